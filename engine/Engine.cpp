@@ -1,0 +1,879 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+constexpr int kPersistentScene = -1;
+// Delays come in as floats; without a little slack a 0.1 s wait after a 0.1 s frame
+// would miss by a rounding error and end a frame late.
+constexpr double kTimeSlack = 1e-6;
+
+std::string LastPathSegment(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CollectHierarchy(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (GameObject* child : o.children()) CollectHierarchy(*child, out);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Transform
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = localPosition + localRotation * Vector3::Scale(localScale, local);
+  return parent() ? parent()->TransformPoint(p) : p;
+}
+
+Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+
+void Transform::set_position(Vector3 world) {
+  const Transform* p = parent();
+  if (!p) {
+    localPosition = world;
+    return;
+  }
+  const Vector3 rel = p->rotation().inverse() * (world - p->position());
+  const Vector3 s = p->lossyScale();
+  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+Quaternion Transform::rotation() const { return parent() ? parent()->rotation() * localRotation : localRotation; }
+
+Vector3 Transform::lossyScale() const {
+  return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : localScale;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return *owner_->engine_; }
+
+void Component::set_enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!awoken_ || destroying_ || !owner_->activeInHierarchy()) return;
+  if (value) {
+    engine().EnableComponent(*this);
+  } else {
+    engine().DisableComponent(*this);
+  }
+}
+
+bool Component::isActiveAndEnabled() const { return onEnableCalled_ && !destroying_; }
+
+RoutineHandle Component::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopCoroutine(RoutineHandle handle) {
+  if (!handle) return;
+  if (std::find(routines_.begin(), routines_.end(), handle.id) == routines_.end()) return;
+  engine().StopRoutine(handle.id);
+}
+
+void Component::StopAllCoroutines() {
+  const std::vector<uint64_t> ids = routines_;
+  for (uint64_t id : ids) engine().StopRoutine(id);
+}
+
+void Component::Invoke(std::string name, std::function<void()> fn, float delay, float repeat) {
+  Engine& e = engine();
+  e.invocations_.push_back(
+      {e.nextId_++, this, life_, std::move(name), std::move(fn), e.gameTime_ + delay, repeat, e.frameCount_});
+}
+
+void Component::CancelInvoke() {
+  std::erase_if(engine().invocations_, [this](const Engine::Invocation& i) { return i.owner == this; });
+}
+
+void Component::CancelInvoke(const std::string& name) {
+  std::erase_if(engine().invocations_,
+                [&](const Engine::Invocation& i) { return i.owner == this && i.name == name; });
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+  const auto& list = engine().invocations_;
+  return std::any_of(list.begin(), list.end(), [&](const Engine::Invocation& i) {
+    return i.owner == this && i.name == name && i.life->alive;
+  });
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Engine* engine, std::string name, int scene)
+    : engine_(engine), name_(std::move(name)), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_ || destroying_) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (was && !now) engine_->DeactivateHierarchy(*this);
+  if (!was && now) engine_->ActivateHierarchy(*this);
+}
+
+bool GameObject::persistent() const { return scene_ == kPersistentScene; }
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_ || parent == this || destroying_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) throw std::invalid_argument("SetParent would make an object its own ancestor");
+  }
+  const bool was = activeInHierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+    std::vector<GameObject*> all;
+    CollectHierarchy(*this, all);
+    for (GameObject* o : all) o->scene_ = parent->scene_;
+  }
+  const bool now = activeInHierarchy();
+  if (was && !now) engine_->DeactivateHierarchy(*this);
+  if (!was && now) engine_->ActivateHierarchy(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+  if (destroying_) throw std::logic_error("cannot add a component to a destroyed object");
+  Component& ref = *c;
+  c->owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->OnComponentAttached(ref);
+}
+
+// ---------------------------------------------------------------- MainThreadQueue
+
+size_t MainThreadQueue::Drain() {
+  std::vector<std::function<void()>> run;
+  {
+    std::lock_guard lock(mutex_);
+    run.swap(pending_);
+  }
+  for (auto& fn : run) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Posted callback failed: ") + e.what());
+    }
+  }
+  return run.size();
+}
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)) {
+  if (!clock_) throw std::invalid_argument("the engine needs a clock");
+  previous_ = g_current;
+  g_current = this;
+  startSeconds_ = clock_->MonotonicSeconds();
+  lastFrameSeconds_ = startSeconds_;
+  loaded_.push_back(Scene{nextSceneHandle_++, -1, "Untitled"});
+  activeHandle_ = loaded_.front().handle;
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.destroying_ && !o.parent_) DestroyNow(o);
+  }
+  // Detached tasks go before the timers and routines they may be waiting on.
+  retained_.clear();
+  while (!routines_.empty()) FinishRoutine(routines_.begin()->first);
+  invocations_.clear();
+  timers_.clear();
+  Compact();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+template <class F>
+void Engine::Guard(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of '" + c.owner_->name_ + "' failed: " + e.what());
+  }
+}
+
+// ---- frames
+
+void Engine::Frame() {
+  if (inFrame_) throw std::logic_error("Engine::Frame is not re-entrant");
+  struct FrameScope {
+    bool& flag;
+    explicit FrameScope(bool& f) : flag(f) { flag = true; }
+    ~FrameScope() { flag = false; }
+  } scope(inFrame_);
+
+  const double now = clock_->MonotonicSeconds();
+  const double real_delta = std::max(0.0, now - lastFrameSeconds_);
+  lastFrameSeconds_ = now;
+  ++frameCount_;
+  unscaledDeltaTime_ = static_cast<float>(real_delta);
+  deltaTime_ = static_cast<float>(real_delta * timeScale_);
+  unscaledTime_ += real_delta;
+  gameTime_ += real_delta * timeScale_;
+
+  ApplySceneOps();
+  RunStarts();
+
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "Update", [c] { c->Update(); });
+  }
+
+  queue_->Drain();
+  RunRealtimeTimers();
+  RunInvocations();
+  RunRoutines(false);
+
+  const size_t m = behaviours_.size();
+  for (size_t i = 0; i < m; ++i) {
+    Component* c = behaviours_[i];
+    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  }
+
+  RunRoutines(true);
+  ProcessPendingDestroys();
+  if (needsCompact_) Compact();
+}
+
+void Engine::Step(double seconds) {
+  auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+  if (!manual) throw std::logic_error("Engine::Step needs a ManualClock");
+  manual->Advance(seconds);
+  Frame();
+}
+
+void Engine::StepFrames(int frames, double seconds_each) {
+  for (int i = 0; i < frames; ++i) Step(seconds_each);
+}
+
+void Engine::Run(double fps, double seconds) {
+  const auto period = std::chrono::duration<double>(1.0 / fps);
+  auto next = std::chrono::steady_clock::now();
+  const double start = realtimeSinceStartup();
+  while (!quitRequested_) {
+    Frame();
+    if (seconds > 0 && realtimeSinceStartup() - start >= seconds) break;
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now;  // running late: don't try to catch up
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// ---- objects
+
+GameObject& Engine::CreateObject(std::string name) {
+  const int scene = buildingScene_ ? buildingScene_ : activeHandle_;
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name), scene)));
+  return *objects_.back();
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyed()) return;
+  object.destroyPending_ = true;
+  pendingDestroys_ = true;
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroying_) return;
+  pendingComponentDestroys_.push_back(component.ref());
+  pendingDestroys_ = true;
+}
+
+void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void Engine::DestroyImmediate(Component& component) { DestroyComponentNow(component); }
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  std::vector<GameObject*> all;
+  CollectHierarchy(*root, all);
+  for (GameObject* o : all) o->scene_ = kPersistentScene;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+size_t Engine::objectCount() const {
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroying_; }));
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  behaviours_.push_back(&c);
+  pendingStart_.push_back(&c);
+  if (deferWake_ > 0 || !c.owner_->activeInHierarchy()) return;
+  WakeComponent(c);
+  if (c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy()) EnableComponent(c);
+}
+
+void Engine::WakeComponent(Component& c) {
+  if (c.awoken_ || c.destroying_) return;
+  c.awoken_ = true;
+  Guard(c, "Awake", [&c] { c.Awake(); });
+}
+
+void Engine::EnableComponent(Component& c) {
+  if (c.destroying_ || c.onEnableCalled_ || !c.enabled_) return;
+  c.onEnableCalled_ = true;
+  Guard(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Engine::DisableComponent(Component& c) {
+  if (!c.onEnableCalled_) return;
+  c.onEnableCalled_ = false;
+  Guard(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Engine::ActivateHierarchy(GameObject& o) {
+  if (o.destroying_ || deferWake_ > 0) return;
+  for (size_t i = 0; i < o.components_.size() && !o.destroying_; ++i) {
+    Component& c = *o.components_[i];
+    WakeComponent(c);
+    if (!o.destroying_ && o.activeInHierarchy()) EnableComponent(c);
+  }
+  const std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) {
+    if (child->activeSelf_ && !o.destroying_) ActivateHierarchy(*child);
+  }
+}
+
+void Engine::DeactivateHierarchy(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    DisableComponent(c);
+    c.StopAllCoroutines();
+  }
+  const std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) {
+    if (child->activeSelf_) DeactivateHierarchy(*child);
+  }
+}
+
+void Engine::WakeObjectsFrom(size_t first) {
+  for (size_t i = first; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.destroying_ || !o.activeInHierarchy()) continue;
+    for (size_t k = 0; k < o.components_.size() && !o.destroying_; ++k) {
+      Component& c = *o.components_[k];
+      WakeComponent(c);
+      if (!o.destroying_ && o.activeInHierarchy()) EnableComponent(c);
+    }
+  }
+}
+
+void Engine::DestroyNow(GameObject& o) {
+  if (o.destroying_) return;
+  std::vector<GameObject*> all;
+  CollectHierarchy(o, all);
+  for (GameObject* x : all) x->destroying_ = true;
+  for (GameObject* x : all) {
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      DisableComponent(c);
+      c.StopAllCoroutines();
+    }
+  }
+  for (GameObject* x : all) {
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      if (c.destroying_) continue;
+      c.destroying_ = true;
+      if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
+      c.StopAllCoroutines();  // a routine started from OnDestroy
+      c.life_->alive = false;
+    }
+    x->life_->alive = false;
+  }
+  if (o.parent_ && !o.parent_->destroying_) std::erase(o.parent_->children_, &o);
+  needsCompact_ = true;
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  DisableComponent(c);
+  c.StopAllCoroutines();
+  c.destroying_ = true;
+  if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  c.StopAllCoroutines();
+  c.life_->alive = false;
+  needsCompact_ = true;
+}
+
+void Engine::ProcessPendingDestroys() {
+  // Destroying may request more destroys (from OnDestroy); those run in the same pass.
+  while (pendingDestroys_) {
+    pendingDestroys_ = false;
+    auto components = std::move(pendingComponentDestroys_);
+    pendingComponentDestroys_.clear();
+    for (const auto& ref : components) {
+      if (Component* c = ref.get()) DestroyComponentNow(*c);
+    }
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject& o = *objects_[i];
+      if (o.destroyPending_ && !o.destroying_) DestroyNow(o);
+    }
+  }
+}
+
+void Engine::Compact() {
+  needsCompact_ = false;
+  std::erase_if(behaviours_, [](Component* c) { return c->destroying_; });
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroying_ || c->started_; });
+  std::erase_if(invocations_, [](const Invocation& i) { return !i.life->alive; });
+  for (auto& o : objects_) {
+    if (!o->destroying_) std::erase_if(o->components_, [](const auto& c) { return c->destroying_; });
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+}
+
+// ---- templates
+
+void Engine::RegisterTemplate(std::string path, TemplateBuilder builder) { templates_[std::move(path)] = std::move(builder); }
+
+GameObject* Engine::Instantiate(const std::string& path) {
+  const auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    Log::Error("The template '" + path + "' does not exist.");
+    return nullptr;
+  }
+  const size_t first = objects_.size();
+  ++deferWake_;
+  GameObject& o = CreateObject(LastPathSegment(path) + "(Clone)");
+  try {
+    it->second(o);
+  } catch (const std::exception& e) {
+    --deferWake_;
+    Log::Error("The template '" + path + "' failed to build: " + e.what());
+    DestroyNow(o);
+    return nullptr;
+  }
+  --deferWake_;
+  if (deferWake_ == 0) WakeObjectsFrom(first);
+  return o.destroying_ ? nullptr : &o;
+}
+
+// ---- scenes
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+  std::erase_if(sceneDefs_, [&](const SceneDef& d) { return d.buildIndex == buildIndex; });
+  sceneDefs_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+const Engine::SceneDef* Engine::FindSceneDef(int buildIndex) const {
+  for (const auto& d : sceneDefs_) {
+    if (d.buildIndex == buildIndex) return &d;
+  }
+  return nullptr;
+}
+
+const Engine::SceneDef* Engine::FindSceneDef(std::string_view name) const {
+  for (const auto& d : sceneDefs_) {
+    if (d.name == name) return &d;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
+  if (!FindSceneDef(buildIndex)) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it has not been registered.");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  sceneOps_.push_back({true, buildIndex, mode, op});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
+  const SceneDef* def = FindSceneDef(name);
+  if (!def) {
+    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered.");
+    return nullptr;
+  }
+  return LoadScene(def->buildIndex, mode);
+}
+
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(int buildIndex) {
+  const SceneDef* def = FindSceneDef(buildIndex);
+  if (!def) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  sceneOps_.push_back({false, buildIndex, LoadSceneMode::Additive, op});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(std::string_view name) {
+  const SceneDef* def = FindSceneDef(name);
+  if (!def) {
+    Log::Error("Scene '" + std::string(name) + "' is not registered.");
+    return nullptr;
+  }
+  return UnloadScene(def->buildIndex);
+}
+
+Scene Engine::activeScene() const {
+  for (const auto& s : loaded_) {
+    if (s.handle == activeHandle_) return s;
+  }
+  return {};
+}
+
+void Engine::SetActiveScene(const Scene& scene) {
+  for (const auto& s : loaded_) {
+    if (s.handle == scene.handle) activeHandle_ = s.handle;
+  }
+}
+
+std::optional<Scene> Engine::GetSceneByName(std::string_view name) const {
+  for (const auto& s : loaded_) {
+    if (s.name == name) return s;
+  }
+  return std::nullopt;
+}
+
+bool Engine::IsSceneLoaded(int buildIndex) const {
+  return std::any_of(loaded_.begin(), loaded_.end(), [&](const Scene& s) { return s.buildIndex == buildIndex; });
+}
+
+void Engine::ApplySceneOps() {
+  if (sceneOps_.empty()) return;
+  auto ops = std::move(sceneOps_);
+  sceneOps_.clear();
+  for (auto& op : ops) {
+    const SceneDef* def = FindSceneDef(op.buildIndex);
+    if (!def) continue;
+    if (op.load) {
+      LoadSceneNow(*def, op.mode);
+    } else {
+      const auto it = std::find_if(loaded_.begin(), loaded_.end(),
+                                   [&](const Scene& s) { return s.buildIndex == op.buildIndex; });
+      if (it == loaded_.end()) {
+        Log::Error("Scene '" + def->name + "' can't be unloaded: it is not loaded.");
+      } else if (loaded_.size() == 1) {
+        Log::Error("Scene '" + def->name + "' can't be unloaded: it is the last loaded scene.");
+      } else {
+        UnloadSceneNow(it->handle);
+      }
+    }
+    op.op->Complete();
+  }
+  Compact();
+}
+
+void Engine::LoadSceneNow(const SceneDef& def, LoadSceneMode mode) {
+  if (mode == LoadSceneMode::Single) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject& o = *objects_[i];
+      if (!o.destroying_ && !o.parent_ && !o.persistent()) DestroyNow(o);
+    }
+    loaded_.clear();
+  }
+  const Scene scene{nextSceneHandle_++, def.buildIndex, def.name};
+  loaded_.push_back(scene);
+  if (mode == LoadSceneMode::Single || activeHandle_ == 0) activeHandle_ = scene.handle;
+
+  const size_t first = objects_.size();
+  const int outer = buildingScene_;
+  buildingScene_ = scene.handle;
+  ++deferWake_;
+  try {
+    def.builder(*this);
+  } catch (const std::exception& e) {
+    Log::Error("Building scene '" + def.name + "' failed: " + e.what());
+  }
+  --deferWake_;
+  buildingScene_ = outer;
+  if (deferWake_ == 0) WakeObjectsFrom(first);
+}
+
+void Engine::UnloadSceneNow(int handle) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.destroying_ && !o.parent_ && o.scene_ == handle) DestroyNow(o);
+  }
+  std::erase_if(loaded_, [&](const Scene& s) { return s.handle == handle; });
+  if (activeHandle_ == handle) activeHandle_ = loaded_.empty() ? 0 : loaded_.front().handle;
+}
+
+// ---- application state
+
+void Engine::SetApplicationPaused(bool paused) {
+  paused_ = paused;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c->onEnableCalled_ && !c->destroying_) Guard(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Engine::SetApplicationFocused(bool focused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (c->onEnableCalled_ && !c->destroying_) Guard(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+  }
+}
+
+void Engine::RunStarts() {
+  // Components added by a Start start in the same pass.
+  for (int pass = 0; pass < 64 && !pendingStart_.empty(); ++pass) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    bool started_any = false;
+    for (Component* c : batch) {
+      if (c->destroying_ || c->started_) continue;
+      if (!c->onEnableCalled_) {
+        pendingStart_.push_back(c);  // starts once it is active and enabled
+        continue;
+      }
+      c->started_ = true;
+      started_any = true;
+      Guard(*c, "Start", [c] { c->Start(); });
+      if (c->onEnableCalled_ && !c->destroying_) {
+        Guard(*c, "OnApplicationPause", [c, this] { c->OnApplicationPause(paused_); });
+      }
+    }
+    if (!started_any) break;
+  }
+}
+
+// ---- main thread helpers
+
+uint64_t Engine::AddRealtimeTimer(double seconds, std::function<void()> fn) {
+  const uint64_t id = nextId_++;
+  timers_.push_back({id, realtimeSinceStartup() + seconds, std::move(fn)});
+  return id;
+}
+
+void Engine::CancelRealtimeTimer(uint64_t id) {
+  std::erase_if(timers_, [id](const RealtimeTimer& t) { return t.id == id; });
+}
+
+void Engine::RunRealtimeTimers() {
+  if (timers_.empty()) return;
+  const double now = realtimeSinceStartup();
+  std::vector<RealtimeTimer> due;
+  std::erase_if(timers_, [&](RealtimeTimer& t) {
+    if (t.due > now + kTimeSlack) return false;
+    due.push_back(std::move(t));
+    return true;
+  });
+  for (auto& t : due) {
+    try {
+      t.fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Timer callback failed: ") + e.what());
+    }
+  }
+}
+
+uint64_t Engine::Retain(std::shared_ptr<void> keep) {
+  const uint64_t id = nextId_++;
+  retained_.emplace(id, std::move(keep));
+  return id;
+}
+
+void Engine::Release(uint64_t id) {
+  if (shuttingDown_) return;
+  // Moved out first: the destructor may re-enter Retain or Release.
+  auto it = retained_.find(id);
+  if (it == retained_.end()) return;
+  auto keep = std::move(it->second);
+  retained_.erase(it);
+}
+
+void Engine::RunInvocations() {
+  if (invocations_.empty()) return;
+  std::vector<uint64_t> due;
+  for (const auto& i : invocations_) {
+    if (i.life->alive && i.requestFrame < frameCount_ && gameTime_ + kTimeSlack >= i.due) due.push_back(i.id);
+  }
+  for (uint64_t id : due) {
+    auto it = std::find_if(invocations_.begin(), invocations_.end(), [id](const Invocation& i) { return i.id == id; });
+    if (it == invocations_.end() || !it->life->alive) continue;
+    std::function<void()> fn = it->fn;
+    Component* owner = it->owner;
+    if (it->repeat > 0) {
+      it->due += it->repeat;
+    } else {
+      invocations_.erase(it);
+    }
+    Guard(*owner, "Invoke", fn);
+  }
+}
+
+// ---- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  if (owner.destroying_ || !owner.owner_->activeInHierarchy() || owner.owner_->destroying_) {
+    Log::Error("Coroutine couldn't be started because the game object '" + owner.owner_->name_ + "' is inactive!");
+    return {};
+  }
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  auto state = std::make_unique<detail::RoutineState>();
+  state->id = nextId_++;
+  state->handle = h;
+  state->owner = &owner;
+  h.promise().state = state.get();
+  detail::RoutineState& r = *state;
+  routines_.emplace(r.id, std::move(state));
+  owner.routines_.push_back(r.id);
+  const uint64_t id = r.id;
+  ResumeRoutine(r);
+  return RoutineHandle{id};
+}
+
+void Engine::StopRoutine(uint64_t id) {
+  const auto it = routines_.find(id);
+  if (it == routines_.end()) return;
+  if (it->second->running) {
+    it->second->stopRequested = true;  // finished once it suspends
+  } else {
+    FinishRoutine(id);
+  }
+}
+
+void Engine::ResumeRoutine(detail::RoutineState& r) {
+  const uint64_t id = r.id;
+  r.running = true;
+  r.wait = detail::WaitKind::None;
+  r.handle.resume();
+  r.running = false;
+  if (r.handle.done()) {
+    if (auto error = r.handle.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed: " + e.what());
+      } catch (...) {
+        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed.");
+      }
+    }
+    FinishRoutine(id);
+  } else if (r.stopRequested) {
+    FinishRoutine(id);
+  }
+}
+
+void Engine::FinishRoutine(uint64_t id) {
+  auto it = routines_.find(id);
+  if (it == routines_.end()) return;
+  std::unique_ptr<detail::RoutineState> state = std::move(it->second);
+  routines_.erase(it);
+  std::erase(state->owner->routines_, id);
+  state->finished = true;
+  state->handle.destroy();
+}
+
+bool Engine::RoutineReady(const detail::RoutineState& r, bool end_of_frame) const {
+  using detail::WaitKind;
+  if (r.running) return false;
+  if (r.wait == WaitKind::EndOfFrame) return end_of_frame;
+  if (end_of_frame || frameCount_ <= r.requestFrame) return false;
+  switch (r.wait) {
+    case WaitKind::NextFrame: return true;
+    case WaitKind::GameSeconds: return gameTime_ + kTimeSlack >= r.until;
+    case WaitKind::RealSeconds: return realtimeSinceStartup() + kTimeSlack >= r.until;
+    case WaitKind::Predicate: return r.predicate();
+    case WaitKind::Routine: return !IsRoutineRunning(r.waitRoutine);
+    default: return false;
+  }
+}
+
+void Engine::RunRoutines(bool end_of_frame) {
+  if (routines_.empty()) return;
+  routineScratch_.clear();
+  for (const auto& [id, r] : routines_) routineScratch_.push_back(id);
+  const std::vector<uint64_t> ids = std::move(routineScratch_);
+  for (uint64_t id : ids) {
+    const auto it = routines_.find(id);
+    if (it == routines_.end()) continue;
+    detail::RoutineState& r = *it->second;
+    bool ready = false;
+    try {
+      ready = RoutineReady(r, end_of_frame);
+    } catch (const std::exception& e) {
+      Log::Error("Routine wait of '" + r.owner->owner_->name_ + "' failed: " + e.what());
+      FinishRoutine(id);
+      continue;
+    }
+    if (ready) ResumeRoutine(r);
+  }
+  routineScratch_ = std::move(const_cast<std::vector<uint64_t>&>(ids));
+}
+
+namespace detail {
+
+void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
+  Engine& e = Engine::Current();
+  state.wait = kind;
+  state.requestFrame = e.frameCount_;
+  if (kind == WaitKind::GameSeconds) state.until = e.gameTime_ + seconds;
+  if (kind == WaitKind::RealSeconds) state.until = e.realtimeSinceStartup() + seconds;
+}
+
+void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready) {
+  SuspendRoutine(state, WaitKind::Predicate);
+  state.predicate = std::move(ready);
+}
+
+void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id) {
+  SuspendRoutine(state, WaitKind::Routine);
+  state.waitRoutine = routine_id;
+}
+
+bool NestedRoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  RoutineState& parent = *h.promise().state;
+  started = parent.owner->StartCoroutine(std::move(child));
+  if (!started || !parent.owner->engine().IsRoutineRunning(started.id)) return false;  // finished at once
+  SuspendRoutineOnRoutine(parent, started.id);
+  return true;
+}
+
+}  // namespace detail
+}  // namespace engine

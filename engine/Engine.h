@@ -1,0 +1,312 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AsyncOperation.h"
+#include "engine/Clock.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+// A loaded scene, or the scene of objects kept across loads (handle -1, build index -1).
+struct Scene {
+  int handle = 0;
+  int buildIndex = -1;
+  std::string name;
+  bool isValid() const { return handle != 0; }
+  friend bool operator==(const Scene&, const Scene&) = default;
+};
+
+// Builds the objects of a scene; objects created while it runs belong to the scene, and
+// they wake after it returns.
+using SceneBuilder = std::function<void(Engine&)>;
+// Fills a new object made from a template.
+using TemplateBuilder = std::function<void(GameObject&)>;
+
+namespace detail {
+struct RoutineState {
+  uint64_t id = 0;
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  WaitKind wait = WaitKind::None;
+  int64_t requestFrame = 0;
+  double until = 0.0;
+  std::function<bool()> predicate;
+  uint64_t waitRoutine = 0;
+  bool running = false;
+  bool stopRequested = false;
+  bool finished = false;
+};
+}  // namespace detail
+
+// The game engine: scene objects and their components, scenes, time, routines, delayed
+// calls and the main-thread queue. One engine is current at a time; the frame loop is
+// driven from outside (the app at 60 frames per second, tests frame by frame).
+class Engine {
+ public:
+  explicit Engine(std::shared_ptr<IClock> clock = std::make_shared<SystemClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  // ---- frames
+  // Runs one frame at the clock's current reading.
+  void Frame();
+  // With a ManualClock: advances it by `seconds` of real time and runs one frame.
+  void Step(double seconds);
+  void StepFrames(int frames, double seconds_each);
+  // Runs frames at `fps` against the real clock until `seconds` have passed (0: no limit)
+  // or quitting is requested. Sleeps between frames; for the app, never for tests.
+  void Run(double fps, double seconds);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- time
+  IClock& clock() const { return *clock_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float time() const { return static_cast<float>(gameTime_); }
+  double timeAsDouble() const { return gameTime_; }
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  double realtimeSinceStartup() const { return clock_->MonotonicSeconds() - startSeconds_; }
+  int64_t frameCount() const { return frameCount_; }
+  float timeScale() const { return timeScale_; }
+  void set_timeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  int64_t UtcNowMilliseconds() const { return clock_->UtcMilliseconds(); }
+
+  // ---- objects
+  GameObject& CreateObject(std::string name);
+  // Destroys at the end of the frame; the object stays reachable until then.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Destroys now: hooks run, references read as absent at once.
+  void DestroyImmediate(GameObject& object);
+  void DestroyImmediate(Component& component);
+  // Keeps a root object (the root of the given one) across single scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+
+  // The first active, live object carrying a component of type T, in creation order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (o->destroying_ || !o->activeInHierarchy()) continue;
+      if (T* t = o->template GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& o : objects_) {
+      if (o->destroying_ || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components_) {
+        if (c->destroying_) continue;
+        if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      }
+    }
+    return found;
+  }
+  GameObject* Find(std::string_view name) const;
+  size_t objectCount() const;
+
+  // ---- templates ("resources")
+  void RegisterTemplate(std::string path, TemplateBuilder builder);
+  bool HasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
+  // A new object from the template at `path` in the active scene; null (with an error
+  // log) when no template has that path.
+  GameObject* Instantiate(const std::string& path);
+
+  // ---- scenes
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  // Loads take effect at the start of the next frame.
+  std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> UnloadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> UnloadScene(std::string_view name);
+  Scene activeScene() const;
+  void SetActiveScene(const Scene& scene);
+  const std::vector<Scene>& loadedScenes() const { return loaded_; }
+  std::optional<Scene> GetSceneByName(std::string_view name) const;
+  bool IsSceneLoaded(int buildIndex) const;
+
+  // ---- application state (reported to every active, enabled component)
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocused(bool focused);
+  bool applicationPaused() const { return paused_; }
+
+  // ---- main thread
+  MainThreadQueue& queue() { return *queue_; }
+  // The queue itself, for services that post from other threads and may outlive the engine.
+  std::shared_ptr<MainThreadQueue> sharedQueue() const { return queue_; }
+
+  // Calls `fn` on the first frame at or after `seconds` of real time from now. For tasks.
+  uint64_t AddRealtimeTimer(double seconds, std::function<void()> fn);
+  void CancelRealtimeTimer(uint64_t id);
+  // Keeps `keep` alive until Release (or the engine goes). For fire-and-forget tasks.
+  uint64_t Retain(std::shared_ptr<void> keep);
+  void Release(uint64_t id);
+
+  // ---- routines (used by Component)
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(uint64_t id);
+  bool IsRoutineRunning(uint64_t id) const { return routines_.count(id) != 0; }
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend void detail::SuspendRoutine(detail::RoutineState&, detail::WaitKind, double);
+
+  struct SceneDef {
+    int buildIndex;
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct SceneOp {
+    bool load;
+    int buildIndex;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  struct Invocation {
+    uint64_t id;
+    Component* owner;
+    std::shared_ptr<detail::LifeToken> life;
+    std::string name;
+    std::function<void()> fn;
+    double due;
+    float repeat;
+    int64_t requestFrame;
+  };
+  struct RealtimeTimer {
+    uint64_t id;
+    double due;
+    std::function<void()> fn;
+  };
+
+  // Wake-up, enable and start bookkeeping.
+  void OnComponentAttached(Component& c);
+  void ActivateHierarchy(GameObject& o);
+  void DeactivateHierarchy(GameObject& o);
+  void WakeComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void WakeObjectsFrom(size_t first);
+
+  // Frame phases.
+  void ApplySceneOps();
+  void RunStarts();
+  void RunInvocations();
+  void RunRealtimeTimers();
+  void RunRoutines(bool end_of_frame);
+  bool RoutineReady(const detail::RoutineState& r, bool end_of_frame) const;
+  void ResumeRoutine(detail::RoutineState& r);
+  void FinishRoutine(uint64_t id);
+  void ProcessPendingDestroys();
+  void Compact();
+
+  // Calls a hook; an exception is logged and the frame goes on.
+  template <class F>
+  void Guard(Component& c, const char* hook, F&& f);
+
+  const SceneDef* FindSceneDef(int buildIndex) const;
+  const SceneDef* FindSceneDef(std::string_view name) const;
+  void LoadSceneNow(const SceneDef& def, LoadSceneMode mode);
+  void UnloadSceneNow(int handle);
+
+  std::shared_ptr<IClock> clock_;
+  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
+  Engine* previous_ = nullptr;
+
+  double startSeconds_ = 0;
+  double lastFrameSeconds_ = 0;
+  double gameTime_ = 0;
+  double unscaledTime_ = 0;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  float timeScale_ = 1;
+  int64_t frameCount_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  bool shuttingDown_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> behaviours_;  // every component, in order of addition
+  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Component>> pendingComponentDestroys_;
+  bool pendingDestroys_ = false;
+  bool needsCompact_ = false;
+  int buildingScene_ = 0;  // handle of the scene a builder is filling, or 0
+  int deferWake_ = 0;      // objects wake once the scene or template is built
+
+  std::map<std::string, TemplateBuilder> templates_;
+  std::vector<SceneDef> sceneDefs_;
+  std::vector<Scene> loaded_;
+  int activeHandle_ = 0;
+  int nextSceneHandle_ = 1;
+  std::vector<SceneOp> sceneOps_;
+
+  uint64_t nextId_ = 1;
+  std::map<uint64_t, std::unique_ptr<detail::RoutineState>> routines_;  // ordered by start
+  std::vector<uint64_t> routineScratch_;
+  std::vector<Invocation> invocations_;
+  std::vector<RealtimeTimer> timers_;
+  std::unordered_map<uint64_t, std::shared_ptr<void>> retained_;
+};
+
+// Frame and clock readings of the current engine.
+struct Time {
+  static float deltaTime() { return Engine::Current().deltaTime(); }
+  static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+  static float time() { return Engine::Current().time(); }
+  static float unscaledTime() { return Engine::Current().unscaledTime(); }
+  static float realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
+  static double realtimeSinceStartupAsDouble() { return Engine::Current().realtimeSinceStartup(); }
+  static int64_t frameCount() { return Engine::Current().frameCount(); }
+  static float timeScale() { return Engine::Current().timeScale(); }
+  static void set_timeScale(float scale) { Engine::Current().set_timeScale(scale); }
+  static int64_t UtcNowMilliseconds() { return Engine::Current().UtcNowMilliseconds(); }
+};
+
+// Scene facade of the current engine.
+struct SceneManager {
+  static std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single) {
+    return Engine::Current().LoadScene(buildIndex, mode);
+  }
+  static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
+    return Engine::Current().LoadScene(name, mode);
+  }
+  static std::shared_ptr<AsyncOperation> UnloadScene(std::string_view name) {
+    return Engine::Current().UnloadScene(name);
+  }
+  static Scene GetActiveScene() { return Engine::Current().activeScene(); }
+};
+
+template <class T>
+T* FindObjectOfType() {
+  return Engine::Current().FindObjectOfType<T>();
+}
+inline void Destroy(GameObject& o) { o.engine().Destroy(o); }
+inline void Destroy(Component& c) { c.engine().Destroy(c); }
+inline void DestroyImmediate(GameObject& o) { o.engine().DestroyImmediate(o); }
+inline void DontDestroyOnLoad(GameObject& o) { o.engine().DontDestroyOnLoad(o); }
+
+}  // namespace engine

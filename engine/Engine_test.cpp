@@ -1,0 +1,203 @@
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct Journal {
+  std::vector<std::string> lines;
+  void Add(const std::string& s) { lines.push_back(s); }
+};
+
+class Probe : public Component {
+ public:
+  Probe(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  int updates = 0;
+
+ protected:
+  void Awake() override { j_.Add(tag_ + ".Awake"); }
+  void OnEnable() override { j_.Add(tag_ + ".OnEnable"); }
+  void Start() override { j_.Add(tag_ + ".Start"); }
+  void Update() override { ++updates; }
+  void OnApplicationPause(bool p) override { j_.Add(tag_ + (p ? ".Pause(true)" : ".Pause(false)")); }
+  void OnDisable() override { j_.Add(tag_ + ".OnDisable"); }
+  void OnDestroy() override { j_.Add(tag_ + ".OnDestroy"); }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+struct EngineTest : ::testing::Test {
+  Journal journal;  // outlives the engine, whose shutdown still writes to it
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  Engine engine{clock};
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndReportsNotPausedOnceAfterStart) {
+  GameObject& o = engine.CreateObject("a");
+  Probe& p = o.AddComponent<Probe>(journal, "a");
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  engine.Step(0.016);
+  engine.Step(0.016);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Pause(false)"}));
+  EXPECT_EQ(p.updates, 2);
+  engine.SetApplicationPaused(true);
+  engine.DestroyImmediate(o);
+  EXPECT_EQ(journal.lines.back(), "a.OnDestroy");
+  EXPECT_EQ(journal.lines[journal.lines.size() - 3], "a.Pause(true)");
+}
+
+TEST_F(EngineTest, InactiveObjectWakesWhenActivated) {
+  GameObject& parent = engine.CreateObject("parent");
+  parent.SetActive(false);
+  GameObject& child = engine.CreateObject("child");
+  child.SetParent(&parent);
+  child.AddComponent<Probe>(journal, "c");
+  EXPECT_TRUE(journal.lines.empty());
+  engine.Step(0.1);
+  EXPECT_TRUE(journal.lines.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent.SetActive(false);
+  EXPECT_EQ(journal.lines.back(), "c.OnDisable");
+}
+
+TEST_F(EngineTest, ReferencesReadAbsentAfterDestroy) {
+  GameObject& o = engine.CreateObject("a");
+  Probe& p = o.AddComponent<Probe>(journal, "a");
+  Ref<GameObject> ro = o.ref();
+  Ref<Probe> rp = p.refAs<Probe>();
+  engine.Destroy(o);  // at the end of the frame
+  EXPECT_TRUE(ro);
+  engine.Step(0.1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_THROW((void)rp->updates, MissingReferenceError);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+}
+
+TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveObjects) {
+  GameObject& a = engine.CreateObject("a");
+  a.AddComponent<Probe>(journal, "a");
+  GameObject& b = engine.CreateObject("b");
+  Probe& pb = b.AddComponent<Probe>(journal, "b");
+  a.SetActive(false);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), &pb);
+  b.SetActive(false);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+}
+
+TEST_F(EngineTest, SingleLoadKeepsPersistentObjectsAndTakesEffectAtFrameBoundary) {
+  engine.RegisterScene(0, "start", [&](Engine& e) {
+    e.CreateObject("service").AddComponent<Probe>(journal, "service");
+  });
+  engine.RegisterScene(2, "game", [&](Engine& e) { e.CreateObject("manager").AddComponent<Probe>(journal, "manager"); });
+  auto op = engine.LoadScene(0);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(engine.activeScene().buildIndex, -1);
+  engine.Step(0.016);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(engine.activeScene().buildIndex, 0);
+  GameObject* service = engine.Find("service");
+  ASSERT_NE(service, nullptr);
+  engine.DontDestroyOnLoad(*service);
+  engine.LoadScene(2);
+  engine.Step(0.016);
+  EXPECT_EQ(engine.activeScene().name, "game");
+  EXPECT_NE(engine.Find("service"), nullptr);
+  EXPECT_NE(engine.Find("manager"), nullptr);
+
+  engine.RegisterScene(5, "battle", [&](Engine& e) { e.CreateObject("enemy"); });
+  engine.LoadScene("battle", LoadSceneMode::Additive);
+  engine.Step(0.016);
+  EXPECT_EQ(engine.activeScene().name, "game");
+  EXPECT_NE(engine.Find("enemy"), nullptr);
+  engine.UnloadScene("battle");
+  engine.Step(0.016);
+  EXPECT_EQ(engine.Find("enemy"), nullptr);
+  EXPECT_NE(engine.Find("manager"), nullptr);
+}
+
+TEST_F(EngineTest, SceneObjectsWakeAfterTheWholeSceneIsBuilt) {
+  engine.RegisterScene(0, "start", [&](Engine& e) {
+    e.CreateObject("a").AddComponent<Probe>(journal, "a");
+    journal.Add("built a");
+    e.CreateObject("b").AddComponent<Probe>(journal, "b");
+  });
+  engine.LoadScene(0);
+  engine.Step(0.016);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"built a", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                                     "a.Start", "a.Pause(false)", "b.Start", "b.Pause(false)"}));
+}
+
+TEST_F(EngineTest, TemplatesBuildObjectsThatWakeAfterwards) {
+  engine.RegisterTemplate("_Thing", [&](GameObject& o) { o.AddComponent<Probe>(journal, "t"); });
+  GameObject* o = engine.Instantiate("_Thing");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->name(), "_Thing(Clone)");
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  LogCapture log;
+  EXPECT_EQ(engine.Instantiate("missing"), nullptr);
+  EXPECT_TRUE(log.Contains("missing", LogLevel::Error));
+}
+
+TEST_F(EngineTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  engine.CreateObject("t").AddComponent<Thrower>();
+  Probe& p = engine.CreateObject("p").AddComponent<Probe>(journal, "p");
+  LogCapture log;
+  engine.Step(0.1);
+  EXPECT_TRUE(log.Contains("boom", LogLevel::Error));
+  EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(EngineTest, TimeScalesGameTimeButNotRealTime) {
+  engine.Step(0.5);
+  EXPECT_FLOAT_EQ(engine.deltaTime(), 0.5f);
+  engine.set_timeScale(0);
+  engine.Step(0.5);
+  EXPECT_FLOAT_EQ(engine.deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(engine.unscaledDeltaTime(), 0.5f);
+  EXPECT_FLOAT_EQ(engine.time(), 0.5f);
+  EXPECT_DOUBLE_EQ(engine.realtimeSinceStartup(), 1.0);
+  EXPECT_EQ(engine.frameCount(), 2);
+  EXPECT_EQ(engine.UtcNowMilliseconds(), 1'767'225'600'000 + 1000);
+}
+
+TEST_F(EngineTest, MainThreadQueueRunsPostsOncePerFrame) {
+  int runs = 0;
+  engine.queue().Post([&] {
+    ++runs;
+    engine.queue().Post([&] { ++runs; });  // next frame
+  });
+  engine.Step(0.01);
+  EXPECT_EQ(runs, 1);
+  engine.Step(0.01);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(EngineTest, InvokeCallsAfterGameTimeAndStopsWithItsOwner) {
+  Probe& p = engine.CreateObject("p").AddComponent<Probe>(journal, "p");
+  int calls = 0;
+  p.Invoke("Tick", [&] { ++calls; }, 1.0f);
+  engine.Step(0.5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(p.IsInvoking("Tick"));
+  engine.Step(0.5);
+  EXPECT_EQ(calls, 1);
+  p.Invoke("Tick", [&] { ++calls; }, 0.1f, 0.1f);
+  engine.Step(0.1);
+  EXPECT_EQ(calls, 2);
+  engine.DestroyImmediate(p.gameObject());
+  engine.Step(0.1);
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace engine

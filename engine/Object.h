@@ -1,0 +1,192 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// Position, rotation and scale of a game object, relative to its parent.
+class Transform {
+ public:
+  Vector3 localPosition{};
+  Quaternion localRotation{};
+  Vector3 localScale{1, 1, 1};
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+
+  Vector3 position() const;
+  void set_position(Vector3 world);
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  // A point from this transform's space into world space.
+  Vector3 TransformPoint(Vector3 local) const;
+
+ private:
+  friend class GameObject;
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  GameObject* owner_;
+};
+
+// Base of everything that lives on a game object. The engine calls the hooks:
+// Awake when the object first becomes active, OnEnable/OnDisable as it turns on and off,
+// Start before the first Update, Update and LateUpdate once a frame, OnApplicationPause and
+// OnApplicationFocus as the application changes state (a "not paused" report follows each
+// component's Start once), and OnDestroy when it goes away.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool value);
+  bool isActiveAndEnabled() const;
+  // True from the moment the component starts being destroyed.
+  bool destroyed() const { return destroying_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // A reference that reads as absent once this component is destroyed.
+  Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this), life_); }
+  template <class T>
+  Ref<T> refAs() const {
+    return ref().template As<T>();
+  }
+
+  // Routines owned by this component; destroying the component or deactivating its
+  // object stops them, and a stopped routine is never resumed.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+  // Calls `fn` after `delay` seconds of game time (then every `repeat` seconds, when above 0).
+  void Invoke(std::string name, std::function<void()> fn, float delay, float repeat = 0.0f);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking(const std::string& name) const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  GameObject* owner_ = nullptr;
+  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroying_ = false;
+  std::vector<uint64_t> routines_;
+};
+
+// A named object in a scene, with a transform, children and components.
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  // A new object in the active scene (or in the scene being built).
+  static GameObject& Create(std::string name);
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Keeps the local transform; a null parent makes the object a root.
+  void SetParent(GameObject* parent);
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+  }
+  // First live component of type T (or derived from it).
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_) {
+      if (T* t = child->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  int sceneHandle() const { return scene_; }
+  // True once marked to survive scene loads.
+  bool persistent() const;
+  bool destroyed() const { return destroying_ || destroyPending_; }
+  Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), life_); }
+  Engine& engine() const { return *engine_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  GameObject(Engine* engine, std::string name, int scene);
+  void AttachComponent(std::unique_ptr<Component> c);
+
+  Engine* engine_;
+  std::string name_;
+  bool activeSelf_ = true;
+  Transform transform_{this};
+  std::vector<std::unique_ptr<Component>> components_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  int scene_;
+  bool destroyPending_ = false;
+  bool destroying_ = false;
+  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+class Component;
+
+namespace detail {
+struct RoutineState;
+
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Predicate, Routine };
+
+// Implemented by the engine: records what a suspended routine waits for.
+void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds = 0.0);
+void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready);
+void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id);
+}  // namespace detail
+
+// Identifies a running routine; empty when the routine finished at once or never ran.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+// A routine: a coroutine owned by a component, resumed by the engine's frame loop.
+// Started with Component::StartCoroutine; it runs at once up to its first wait.
+//
+//   Routine Blink() {
+//     while (true) { Toggle(); co_await WaitForSeconds{0.5f}; }
+//   }
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  // Hands the coroutine frame to the caller (the engine).
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+// Waits until the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits the given seconds of game time (stands still while the game-time scale is 0).
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits the given seconds of real time; ends on the first frame after the period.
+struct WaitForSecondsRealtime {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the end of the current frame.
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits, checking once a frame, until the predicate holds.
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate(); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until another routine has finished.
+struct WaitForRoutine {
+  RoutineHandle routine;
+  bool await_ready() const noexcept { return !routine; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+namespace detail {
+// Anything with IsCompleted() and GetResult() (an engine Task) can be awaited in a
+// routine: the routine is resumed on the first frame check after it completed.
+template <class A>
+concept PollableAwaitable = requires(const A& a) {
+  { a.IsCompleted() } -> std::convertible_to<bool>;
+  a.GetResult();
+};
+
+template <class A>
+struct PollAwaiter {
+  A awaited;
+  bool await_ready() const { return awaited.IsCompleted(); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  decltype(auto) await_resume() const { return awaited.GetResult(); }
+};
+
+// Starts a nested routine under the same owner and waits for it.
+struct NestedRoutineAwaiter {
+  Routine child;
+  RoutineHandle started;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+struct Routine::promise_type {
+  detail::RoutineState* state = nullptr;  // set by the engine when started
+  std::exception_ptr error;
+
+  Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  std::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() noexcept {}
+  void unhandled_exception() noexcept { error = std::current_exception(); }
+
+  template <class A>
+  decltype(auto) await_transform(A&& a) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, Routine>) {
+      return detail::NestedRoutineAwaiter{std::forward<A>(a), {}};
+    } else if constexpr (std::is_same_v<D, RoutineHandle>) {
+      return WaitForRoutine{a};
+    } else if constexpr (std::is_same_v<D, NextFrame> || std::is_same_v<D, WaitForSeconds> ||
+                         std::is_same_v<D, WaitForSecondsRealtime> || std::is_same_v<D, WaitForEndOfFrame> ||
+                         std::is_same_v<D, WaitUntil> || std::is_same_v<D, WaitForRoutine>) {
+      return std::forward<A>(a);
+    } else {
+      static_assert(detail::PollableAwaitable<D>, "a routine can await only routine waits, routines and tasks");
+      return detail::PollAwaiter<D>{std::forward<A>(a)};
+    }
+  }
+};
+
+inline void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::NextFrame);
+}
+inline void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::GameSeconds, seconds);
+}
+inline void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::RealSeconds, seconds);
+}
+inline void WaitForEndOfFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::EndOfFrame);
+}
+inline void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutineUntil(*h.promise().state, predicate);
+}
+inline void WaitForRoutine::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  detail::SuspendRoutineOnRoutine(*h.promise().state, routine.id);
+}
+
+template <class A>
+void detail::PollAwaiter<A>::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  detail::SuspendRoutineUntil(*h.promise().state, [this] { return awaited.IsCompleted(); });
+}
+
+}  // namespace engine
