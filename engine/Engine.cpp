@@ -60,7 +60,7 @@ Vector3 Transform::lossyScale() const {
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() = default;
+Component::~Component() { life_->alive = false; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return *owner_->engine_; }
@@ -203,9 +203,15 @@ Engine::~Engine() {
     GameObject& o = *objects_[i];
     if (!o.destroying_ && !o.parent_) DestroyNow(o);
   }
-  // Detached tasks go before the timers and routines they may be waiting on.
-  retained_.clear();
+  // Detached tasks go before the timers and routines they may be waiting on. Freeing one
+  // may retain another (a local's destructor forgetting a task), so go until none is left.
+  while (!retained_.empty()) {
+    auto batch = std::move(retained_);
+    retained_.clear();
+    batch.clear();
+  }
   while (!routines_.empty()) FinishRoutine(routines_.begin()->first);
+  routineOrder_.clear();
   invocations_.clear();
   timers_.clear();
   Compact();
@@ -760,6 +766,8 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   state->handle = h;
   state->owner = &owner;
   h.promise().state = state.get();
+  state->order = routineOrder_.size();
+  routineOrder_.push_back(state.get());
   detail::RoutineState& r = *state;
   routines_.emplace(r.id, std::move(state));
   owner.routines_.push_back(r.id);
@@ -805,6 +813,8 @@ void Engine::FinishRoutine(uint64_t id) {
   if (it == routines_.end()) return;
   std::unique_ptr<detail::RoutineState> state = std::move(it->second);
   routines_.erase(it);
+  routineOrder_[state->order] = nullptr;
+  ++finishedInOrder_;
   std::erase(state->owner->routines_, id);
   state->finished = true;
   state->handle.destroy();
@@ -827,24 +837,26 @@ bool Engine::RoutineReady(const detail::RoutineState& r, bool end_of_frame) cons
 
 void Engine::RunRoutines(bool end_of_frame) {
   if (routines_.empty()) return;
-  routineScratch_.clear();
-  for (const auto& [id, r] : routines_) routineScratch_.push_back(id);
-  const std::vector<uint64_t> ids = std::move(routineScratch_);
-  for (uint64_t id : ids) {
-    const auto it = routines_.find(id);
-    if (it == routines_.end()) continue;
-    detail::RoutineState& r = *it->second;
+  // Routines started meanwhile wait for the next frame; finished ones leave a null slot.
+  const size_t n = routineOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::RoutineState* r = routineOrder_[i];
+    if (!r) continue;
     bool ready = false;
     try {
-      ready = RoutineReady(r, end_of_frame);
+      ready = RoutineReady(*r, end_of_frame);
     } catch (const std::exception& e) {
-      Log::Error("Routine wait of '" + r.owner->owner_->name_ + "' failed: " + e.what());
-      FinishRoutine(id);
+      Log::Error("Routine wait of '" + r->owner->owner_->name_ + "' failed: " + e.what());
+      FinishRoutine(r->id);
       continue;
     }
-    if (ready) ResumeRoutine(r);
+    if (ready) ResumeRoutine(*r);
   }
-  routineScratch_ = std::move(const_cast<std::vector<uint64_t>&>(ids));
+  if (finishedInOrder_ > 64 && finishedInOrder_ * 2 > routineOrder_.size()) {
+    std::erase(routineOrder_, nullptr);
+    for (size_t i = 0; i < routineOrder_.size(); ++i) routineOrder_[i]->order = i;
+    finishedInOrder_ = 0;
+  }
 }
 
 namespace detail {

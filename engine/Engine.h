@@ -48,6 +48,7 @@ struct RoutineState {
   bool running = false;
   bool stopRequested = false;
   bool finished = false;
+  size_t order = 0;  // slot in the engine's start-ordered list
 };
 }  // namespace detail
 
@@ -265,8 +266,9 @@ class Engine {
   std::vector<SceneOp> sceneOps_;
 
   uint64_t nextId_ = 1;
-  std::map<uint64_t, std::unique_ptr<detail::RoutineState>> routines_;  // ordered by start
-  std::vector<uint64_t> routineScratch_;
+  std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineState>> routines_;
+  std::vector<detail::RoutineState*> routineOrder_;  // by start; null where one finished
+  size_t finishedInOrder_ = 0;
   std::vector<Invocation> invocations_;
   std::vector<RealtimeTimer> timers_;
   std::unordered_map<uint64_t, std::shared_ptr<void>> retained_;

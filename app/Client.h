@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+namespace burrow {
+
+struct ClientOptions {
+  std::string dataDir;  // empty: platform::DefaultDataDir()
+  double seconds = 0;   // run this long, then stop; 0: until quit
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool showHelp = false;
+};
+
+struct ParsedArguments {
+  ClientOptions options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the command line (argv[0] is the program). Options take their value as the next
+// argument or after "=".
+ParsedArguments ParseArguments(int argc, const char* const* argv);
+std::string UsageText();
+
+// One run of the client: start-up, the engine, and the orderly stop.
+class Client {
+ public:
+  // `quitSignal`, when given, is watched once a frame; set it (from a signal handler too)
+  // to stop the client.
+  Client(ClientOptions options, std::shared_ptr<engine::IClock> clock,
+         const std::atomic<bool>* quitSignal = nullptr);
+  ~Client();
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Installs the host and the preferences, creates the engine and loads the start scene.
+  // False (logged) when the data folder can't be made.
+  bool Start();
+  // Destroys the engine, saves the preferences and restores what Start replaced.
+  void Stop();
+
+  engine::Engine& engine() { return *engine_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  void WatchQuitSignal();
+
+  ClientOptions options_;
+  std::shared_ptr<engine::IClock> clock_;
+  const std::atomic<bool>* quitSignal_;
+  std::string dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::shared_ptr<engine::IApplicationHost> previousHost_;
+  std::shared_ptr<engine::PreferenceStore> previousStore_;
+  bool started_ = false;
+};
+
+// Runs the client against the real clock at 60 frames per second. Returns the process's
+// exit status.
+int RunClient(const ClientOptions& options, const std::atomic<bool>* quitSignal = nullptr);
+
+}  // namespace burrow

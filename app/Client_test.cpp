@@ -1,0 +1,154 @@
+#include "app/Client.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+
+namespace burrow {
+namespace {
+namespace fs = std::filesystem;
+
+ParsedArguments Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "burrow");
+  return ParseArguments(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ParseArgumentsTest, GoodCommandLines) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string dataDir;
+    double seconds;
+    engine::LogLevel level;
+    bool help;
+  };
+  const Case cases[] = {
+      {{}, "", 0, engine::LogLevel::Info, false},
+      {{"--help"}, "", 0, engine::LogLevel::Info, true},
+      {{"-h"}, "", 0, engine::LogLevel::Info, true},
+      {{"--data-dir", "/tmp/b", "--seconds", "5"}, "/tmp/b", 5, engine::LogLevel::Info, false},
+      {{"--seconds=0.25", "--log-level=WARNING"}, "", 0.25, engine::LogLevel::Warning, false},
+      {{"--log-level", "error", "--data-dir=rel dir"}, "rel dir", 0, engine::LogLevel::Error, false},
+      {{"--seconds", "1", "--seconds", "2"}, "", 2, engine::LogLevel::Info, false},  // the last one wins
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments p = Parse(c.args);
+    SCOPED_TRACE(p.error);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.options.dataDir, c.dataDir);
+    EXPECT_EQ(p.options.seconds, c.seconds);
+    EXPECT_EQ(p.options.logLevel, c.level);
+    EXPECT_EQ(p.options.showHelp, c.help);
+  }
+}
+
+TEST(ParseArgumentsTest, BadCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus=1"}, "unknown option '--bogus=1'"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--seconds"}, "option '--seconds' needs a value"},
+      {{"--data-dir"}, "option '--data-dir' needs a value"},
+      {{"--data-dir="}, "option '--data-dir' needs a folder"},
+      {{"--seconds", "0"}, "needs a positive number, not '0'"},
+      {{"--seconds", "-3"}, "not '-3'"},
+      {{"--seconds", "abc"}, "not 'abc'"},
+      {{"--seconds", "5s"}, "not '5s'"},
+      {{"--seconds", "nan"}, "not 'nan'"},
+      {{"--seconds", "inf"}, "not 'inf'"},
+      {{"--seconds", "1e999"}, "not '1e999'"},
+      {{"--seconds", ""}, "not ''"},
+      {{"--log-level", "debug"}, "needs info, warning or error, not 'debug'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments p = Parse(c.args);
+    EXPECT_FALSE(p.ok()) << c.message;
+    EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
+  }
+}
+
+TEST(ParseArgumentsTest, UsageNamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+struct ClientTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "burrow-client-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    engine::Log::SetMinLevel(engine::LogLevel::Info);
+    fs::remove_all(dir);
+  }
+};
+
+TEST_F(ClientTest, StartsInTheStartSceneStopsOnTheQuitSignalAndSavesPreferences) {
+  const fs::path data = dir / "data";
+  auto clock = std::make_shared<engine::ManualClock>();
+  std::atomic<bool> quit{false};
+  engine::LogCapture log;
+  const auto& hostBefore = engine::Application::Host();
+  {
+    Client client({.dataDir = data.string()}, clock, &quit);
+    ASSERT_TRUE(client.Start());
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(engine::Application::persistentDataPath(), data.string());
+    EXPECT_EQ(engine::Application::platform(), engine::RuntimePlatform::Desktop);
+    EXPECT_TRUE(log.Contains("burrow " + engine::Application::version() + " started", engine::LogLevel::Info));
+
+    client.engine().StepFrames(3, 1.0 / 60);
+    EXPECT_EQ(client.engine().activeScene().name, "start");
+    EXPECT_EQ(client.engine().activeScene().buildIndex, 0);
+    EXPECT_FALSE(client.engine().quitRequested());
+    quit = true;
+    client.engine().Step(1.0 / 60);
+    EXPECT_TRUE(client.engine().quitRequested());
+
+    engine::PlayerPrefs::SetInt("VARNOCK_CHECK", 7);
+    client.Stop();
+  }
+  EXPECT_TRUE(log.Contains("burrow stopped", engine::LogLevel::Info));
+  EXPECT_EQ(&engine::Application::Host(), &hostBefore);  // restored
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_CHECK"));
+  EXPECT_EQ(engine::PreferenceStore((data / "preferences.json").string()).GetInt("VARNOCK_CHECK"), 7);
+}
+
+TEST_F(ClientTest, AllScenesAreRegistered) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  RegisterScenes(engine);
+  const char* names[] = {"start", "menu", "game"};
+  for (int i = 0; i < 3; ++i) {
+    engine.LoadScene(i);
+    engine.Step(0.016);
+    EXPECT_EQ(engine.activeScene().buildIndex, i);
+    EXPECT_EQ(engine.activeScene().name, names[i]);
+  }
+}
+
+TEST_F(ClientTest, UnusableDataFolderIsAnError) {
+  const fs::path blocker = dir / "file";
+  { std::ofstream(blocker) << "x"; }
+  engine::LogCapture log;
+  Client client({.dataDir = (blocker / "data").string()}, std::make_shared<engine::ManualClock>());
+  EXPECT_FALSE(client.Start());
+  EXPECT_TRUE(log.Contains("Cannot use the data folder", engine::LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace burrow

@@ -1,0 +1,111 @@
+#include "core/TimerManager.h"
+
+#include "core/Utils.h"
+#include "core/signin/MyProfile.h"
+#include "engine/Log.h"
+
+namespace burrow {
+
+TimerEvent::TimerEvent(std::string id, int64_t endTimestamp, std::function<void(float)> onTimeUpdate,
+                       std::function<void()> onEventEnd)
+    : _id(std::move(id)),
+      _endTimestamp(endTimestamp),
+      _onTimeUpdate(std::move(onTimeUpdate)),
+      _onEventEnd(std::move(onEventEnd)) {}
+
+void TimerEvent::UpdateTime() const {
+  if (_onTimeUpdate) _onTimeUpdate(TimerManager::CalculateRemainingSeconds(_endTimestamp));
+}
+
+bool TimerEvent::IsTimeOver() const { return MyProfile::ServerNow() >= _endTimestamp; }
+
+void TimerEvent::SetCallbacks(std::function<void(float)> onTimeUpdate, std::function<void()> onEventEnd) {
+  _onTimeUpdate = std::move(onTimeUpdate);
+  _onEventEnd = std::move(onEventEnd);
+}
+
+float TimerManager::CalculateRemainingSeconds(int64_t endTimestamp) {
+  const int64_t seconds = (endTimestamp - MyProfile::ServerNow()) / 1000;  // truncates toward zero
+  return seconds < 0 ? 0.0f : static_cast<float>(seconds);
+}
+
+void TimerManager::AddTimerEvent(std::shared_ptr<TimerEvent> timerEvent) {
+  if (timerEvent) _timersEventsToAdd.push_back(std::move(timerEvent));
+}
+
+void TimerManager::RemoveTimerEvent(const std::string& id) {
+  if (!_timerEvents.count(id)) return;
+  if (_ticking) {
+    // Called from a timer callback: the walk is still going, so drop it once it ends.
+    _removedWhileTicking.insert(id);
+    return;
+  }
+  _timerEvents.erase(id);
+}
+
+void TimerManager::SetCallbacks(const std::string& id, std::function<void(float)> onTimeUpdate,
+                                std::function<void()> onEnd) {
+  const auto it = _timerEvents.find(id);
+  if (it != _timerEvents.end()) it->second->SetCallbacks(std::move(onTimeUpdate), std::move(onEnd));
+}
+
+void TimerManager::Start() { _loop = StartCoroutine(TickLoop()); }
+
+engine::Routine TimerManager::TickLoop() {
+  Tick();
+  while (true) {
+    co_await engine::WaitForSecondsRealtime{LoopFrequencySeconds};
+    Tick();
+  }
+}
+
+void TimerManager::Tick() {
+  // A failing callback is logged and the other timers go on; the loop must not die.
+  auto guarded = [](const std::string& id, const auto& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      engine::Log::Error("<b>TimerManager</b> - timer " + id + " failed: " + e.what());
+    }
+  };
+
+  _ticking = true;
+  std::vector<std::shared_ptr<TimerEvent>> walk;
+  walk.reserve(_timerEvents.size());
+  for (const auto& [id, timer] : _timerEvents) walk.push_back(timer);
+  for (const auto& timer : walk) {
+    if (_removedWhileTicking.count(timer->ID())) continue;
+    guarded(timer->ID(), [&] { timer->UpdateTime(); });
+    if (_removedWhileTicking.count(timer->ID())) continue;
+    if (timer->IsTimeOver()) {
+      if (timer->_onEventEnd) guarded(timer->ID(), [&] { timer->_onEventEnd(); });
+      _timerEventsToRemove.push_back(timer->ID());
+    }
+  }
+  _ticking = false;
+
+  for (const auto& id : _timerEventsToRemove) _timerEvents.erase(id);
+  _timerEventsToRemove.clear();
+  for (const auto& id : _removedWhileTicking) _timerEvents.erase(id);
+  _removedWhileTicking.clear();
+
+  for (auto& timer : _timersEventsToAdd) _timerEvents.emplace(timer->ID(), timer);  // keeps an active id
+  _timersEventsToAdd.clear();
+}
+
+void CountdownTimer::Setup(float remaining, std::optional<std::string> message) {
+  remainingTime = remaining;
+  if (message) countdownCompelteMessage = std::move(*message);
+}
+
+void CountdownTimer::Update() {
+  engine::ui::Text* label = text.get();
+  if (remainingTime > 0) {
+    remainingTime -= engine::Time::deltaTime();
+    if (label) label->text = Utils::FormatTime(remainingTime);
+  } else if (label) {
+    label->text = countdownCompelteMessage;
+  }
+}
+
+}  // namespace burrow

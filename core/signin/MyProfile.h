@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Singleton.h"
+
+namespace burrow {
+
+// Sign-in state and the server clock. For now only the clock: the last server time with
+// the real-time moment it was stored, advanced by real time on every read.
+class MyProfile : public EssentialSingleton<MyProfile> {
+ public:
+  // The server's current time in milliseconds since 1970 UTC.
+  int64_t playfabTimestamp() const;
+  void set_playfabTimestamp(int64_t value);
+
+  // The device's clock in milliseconds since 1970 UTC.
+  static int64_t GetTimeStamp();
+
+  // The server clock of the running service; the device's clock while there is none.
+  static int64_t ServerNow();
+
+ protected:
+  void Awake() override;
+  void DestroyBehaviour() override {}
+
+ private:
+  int64_t _playfabTimestamp = 0;
+  float _playfabTimestampSetTime = 0;
+};
+
+}  // namespace burrow

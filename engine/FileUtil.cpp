@@ -1,0 +1,126 @@
+#include "engine/FileUtil.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+bool WriteAll(int fd, std::string_view data, std::string& error) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "write failed: " + ErrnoText(errno);
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Makes the rename itself durable. Best effort: some file systems refuse to sync folders.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::string& error) {
+  const fs::path folder = path.parent_path();
+  std::string base = ".";
+  base.append(path.filename().string()).append(".tmp-XXXXXX");
+  const std::string pattern = (folder / base).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a temporary file in '" + (folder.empty() ? fs::path(".") : folder).string() +
+            "': " + ErrnoText(errno);
+    return false;
+  }
+  const std::string temp(name.data());
+  bool ok = WriteAll(fd, contents, error);
+  if (ok && ::fsync(fd) != 0) {
+    error = "fsync failed: " + ErrnoText(errno);
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = "close failed: " + ErrnoText(errno);
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = "cannot replace '" + path.string() + "': " + ErrnoText(errno);
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, bool& missing, std::string& error) {
+  missing = false;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    missing = true;
+    return std::nullopt;
+  }
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  if (status.type() != fs::file_type::regular) {
+    error = "not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open: " + ErrnoText(errno);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "read failed";
+    return std::nullopt;
+  }
+  return std::move(text).str();
+}
+
+fs::path MoveAside(const fs::path& path, std::string_view suffix, std::string& error) {
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = path.string();
+    if (n > 1) name.append(".").append(std::to_string(n));
+    name.append(suffix);
+    const fs::path target(name);
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+    fs::rename(path, target, ec);
+    if (ec) {
+      error = "cannot rename '" + path.string() + "' to '" + target.string() + "': " + ec.message();
+      return {};
+    }
+    return target;
+  }
+  error = "too many files named '" + path.string() + ".*" + std::string(suffix) + "'";
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Key-value preferences: strings, 32-bit ints and floats, one type per key (the last Set
+// wins). Backed by a JSON file, or kept in memory only when the path is empty. Changes
+// reach the file on Save only.
+class PreferenceStore {
+ public:
+  // Loads `path`. A missing file gives an empty store; an unreadable or corrupt one is
+  // logged as an error, renamed aside with a ".corrupt" suffix, and the store starts empty.
+  explicit PreferenceStore(std::string path = {});
+
+  const std::string& path() const { return path_; }
+
+  void SetString(const std::string& key, std::string value);
+  void SetInt(const std::string& key, int32_t value);
+  void SetFloat(const std::string& key, float value);
+
+  // The stored value, or `def` when the key is missing or holds another type.
+  std::string GetString(const std::string& key, const std::string& def = {}) const;
+  int32_t GetInt(const std::string& key, int32_t def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void DeleteKey(const std::string& key) { values_.erase(key); }
+  void DeleteAll() { values_.clear(); }
+  size_t size() const { return values_.size(); }
+
+  // Writes the file atomically. On failure logs an error and returns false; the values
+  // stay in memory. Always true for a memory-only store.
+  bool Save();
+
+ private:
+  using Value = std::variant<std::string, int32_t, float>;
+
+  void Load();
+
+  std::string path_;
+  std::map<std::string, Value> values_;
+};
+
+// The game's preferences: a static facade over the current store (memory-only until one
+// is set).
+class PlayerPrefs {
+ public:
+  static void SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
+  static std::string GetString(const std::string& key, const std::string& def = {}) { return Store().GetString(key, def); }
+  static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
+  static int32_t GetInt(const std::string& key, int32_t def = 0) { return Store().GetInt(key, def); }
+  static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+  static float GetFloat(const std::string& key, float def = 0.0f) { return Store().GetFloat(key, def); }
+  static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+  static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+  static void DeleteAll() { Store().DeleteAll(); }
+  static bool Save() { return Store().Save(); }
+
+  static PreferenceStore& Store();
+  // Replaces the store (null: a new memory-only one) and returns the previous one.
+  static std::shared_ptr<PreferenceStore> SetStore(std::shared_ptr<PreferenceStore> store);
+};
+
+// Installs a store (by default a fresh memory-only one) for the scope of a test.
+class ScopedPreferenceStore {
+ public:
+  explicit ScopedPreferenceStore(std::shared_ptr<PreferenceStore> store = std::make_shared<PreferenceStore>())
+      : store_(store ? std::move(store) : std::make_shared<PreferenceStore>()), previous_(PlayerPrefs::SetStore(store_)) {}
+  ~ScopedPreferenceStore() { PlayerPrefs::SetStore(std::move(previous_)); }
+  ScopedPreferenceStore(const ScopedPreferenceStore&) = delete;
+  ScopedPreferenceStore& operator=(const ScopedPreferenceStore&) = delete;
+
+  PreferenceStore& store() const { return *store_; }
+
+ private:
+  std::shared_ptr<PreferenceStore> store_;
+  std::shared_ptr<PreferenceStore> previous_;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Counts its destruction, to show a routine's frame was freed.
+struct Sentinel {
+  int* destroyed;
+  ~Sentinel() { ++*destroyed; }
+};
+
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  int* frames_destroyed = nullptr;  // counts freed GameWait frames; outlives the component
+
+  Routine GameWait(float s) {
+    Sentinel guard{frames_destroyed};
+    log.push_back("game start");
+    co_await WaitForSeconds{s};
+    log.push_back("game done");
+  }
+  Routine RealWait(float s) {
+    log.push_back("real start");
+    co_await WaitForSecondsRealtime{s};
+    log.push_back("real done");
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame{};
+      log.push_back("frame " + std::to_string(i));
+    }
+  }
+  Routine EndOfFrame() {
+    co_await WaitForEndOfFrame{};
+    log.push_back("end of frame");
+  }
+  Routine Parent() {
+    log.push_back("parent");
+    co_await Frames(2);
+    log.push_back("parent done");
+  }
+  Routine Fails() {
+    co_await NextFrame{};
+    throw std::runtime_error("routine broke");
+  }
+  Routine StopsItself(RoutineHandle* self) {
+    co_await NextFrame{};
+    StopCoroutine(*self);
+    log.push_back("after stop request");  // runs up to the next wait
+    co_await NextFrame{};
+    log.push_back("never");
+  }
+  Routine Until(bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+    log.push_back("flag seen");
+  }
+};
+
+struct RoutineTest : ::testing::Test {
+  int freed = 0;  // before the engine: its shutdown frees routine frames
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  Engine engine{clock};
+  Runner& r = Make();
+  Runner& Make() {
+    Runner& runner = engine.CreateObject("runner").AddComponent<Runner>();
+    runner.frames_destroyed = &freed;
+    return runner;
+  }
+};
+
+TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWaitThenOncePerFrame) {
+  r.StartCoroutine(r.Frames(2));
+  EXPECT_TRUE(r.log.empty());
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"frame 0"}));
+  engine.Step(0.01);
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"frame 0", "frame 1"}));
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroAndRealTimeWaitsDoNot) {
+  r.StartCoroutine(r.GameWait(1.0f));
+  r.StartCoroutine(r.RealWait(1.0f));
+  engine.set_timeScale(0);
+  engine.StepFrames(4, 0.5);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"game start", "real start", "real done"}));
+  engine.set_timeScale(1);
+  engine.Step(0.5);
+  EXPECT_EQ(r.log.size(), 3u);
+  engine.Step(0.5);
+  EXPECT_EQ(r.log.back(), "game done");
+}
+
+TEST_F(RoutineTest, RealTimeWaitEndsOnTheFirstFrameAfterThePeriod) {
+  r.StartCoroutine(r.RealWait(0.5f));
+  engine.Step(0.3);
+  engine.Step(0.3);  // 0.6 s: the first frame after the period
+  EXPECT_EQ(r.log.back(), "real done");
+}
+
+TEST_F(RoutineTest, DestroyedObjectsPendingRoutinesNeverResumeAndAreFreed) {
+  r.StartCoroutine(r.GameWait(1.0f));
+  r.StartCoroutine(r.Frames(5));
+  engine.Destroy(r.gameObject());
+  EXPECT_EQ(engine.routineCount(), 2u);  // still there until the end of the frame
+  engine.Step(0.01);
+  EXPECT_EQ(engine.routineCount(), 0u);
+  EXPECT_EQ(freed, 1);
+  engine.StepFrames(3, 1.0);  // nothing may touch the freed component (ASan watches)
+}
+
+TEST_F(RoutineTest, StoppedRoutineFreesItsFrameAndDeactivationStopsAll) {
+  RoutineHandle h = r.StartCoroutine(r.GameWait(1.0f));
+  r.StopCoroutine(h);
+  EXPECT_EQ(freed, 1);
+  engine.Step(2.0);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"game start"}));
+
+  r.StartCoroutine(r.Frames(3));
+  r.gameObject().SetActive(false);
+  EXPECT_EQ(engine.routineCount(), 0u);
+  LogCapture capture;
+  EXPECT_FALSE(r.StartCoroutine(r.Frames(1)));  // an inactive object can't start one
+  EXPECT_TRUE(capture.Contains("inactive", LogLevel::Error));
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
+  RoutineHandle self;
+  self = r.StartCoroutine(r.StopsItself(&self));
+  engine.StepFrames(3, 0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"after stop request"}));
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToTheEndBeforeItsParentGoesOn) {
+  r.StartCoroutine(r.Parent());
+  engine.StepFrames(4, 0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"parent", "frame 0", "frame 1", "parent done"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameAndPredicateWaits) {
+  bool flag = false;
+  r.StartCoroutine(r.Until(&flag));
+  r.StartCoroutine(r.EndOfFrame());
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"end of frame"}));
+  flag = true;
+  engine.Step(0.01);
+  EXPECT_EQ(r.log.back(), "flag seen");
+}
+
+TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
+  LogCapture capture;
+  r.StartCoroutine(r.Fails());
+  engine.Step(0.01);
+  EXPECT_TRUE(capture.Contains("routine broke", LogLevel::Error));
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

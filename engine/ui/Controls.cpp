@@ -1,0 +1,160 @@
+#include "engine/ui/Controls.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Query.h"
+
+namespace engine::ui {
+
+bool IsShown(const Component& c) {
+  if (!c.isActiveAndEnabled()) return false;
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    if (const auto* canvas = o->GetComponent<Canvas>(); canvas && !canvas->enabled()) return false;
+    if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && group->alpha <= 0) return false;
+  }
+  return true;
+}
+
+bool AcceptsInput(const Component& c) {
+  if (!IsShown(c)) return false;
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    if (const auto* group = o->GetComponent<CanvasGroup>();
+        group && group->enabled() && (!group->interactable || !group->blocksRaycasts)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Button::Click() {
+  if (!CanBeUsed()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void Toggle::set_isOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  if (on && group) {
+    // Others of the group switch off.
+    for (Toggle* other : engine().FindObjectsOfType<Toggle>()) {
+      if (other != this && other->group.get() == group.get() && other->isOn_) other->set_isOn(false);
+    }
+  }
+  onValueChanged.Invoke(on);
+}
+
+bool Toggle::Click() {
+  if (!CanBeUsed()) return false;
+  if (isOn_ && group && !group->allowSwitchOff) return true;
+  set_isOn(!isOn_);
+  return true;
+}
+
+namespace {
+// Keeps whole UTF-8 characters up to `limit`.
+std::string TruncateCharacters(const std::string& s, int limit) {
+  if (limit <= 0) return s;
+  int count = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (count == limit) return s.substr(0, i);
+      ++count;
+    }
+  }
+  return s;
+}
+}  // namespace
+
+bool InputField::Type(const std::string& typed) {
+  if (!CanBeUsed()) return false;
+  std::string value = TruncateCharacters(typed, characterLimit);
+  if (contentType == ContentType::IntegerNumber) {
+    std::string digits;
+    for (char ch : value) {
+      if ((ch >= '0' && ch <= '9') || (ch == '-' && digits.empty())) digits += ch;
+    }
+    value = digits;
+  }
+  if (value == text) return true;
+  text = std::move(value);
+  onValueChanged.Invoke(text);
+  return true;
+}
+
+bool InputField::Submit() {
+  if (!CanBeUsed()) return false;
+  onEndEdit.Invoke(text);
+  return true;
+}
+
+void ScrollRect::set_normalizedPosition(Vector2 p) {
+  p.x = std::clamp(p.x, 0.0f, 1.0f);
+  p.y = std::clamp(p.y, 0.0f, 1.0f);
+  if (!horizontal) p.x = position_.x;
+  if (!vertical) p.y = position_.y;
+  if (p == position_) return;
+  position_ = p;
+  onValueChanged.Invoke(position_);
+}
+
+bool ScrollRect::ScrollTo(Vector2 p) {
+  if (!AcceptsInput(*this)) return false;
+  set_normalizedPosition(p);
+  return true;
+}
+
+// ---------------------------------------------------------------- queries
+
+GameObject* FindChild(GameObject& root, std::string_view name) {
+  if (!root.destroyed() && root.name() == name) return &root;
+  for (GameObject* child : root.children()) {
+    if (GameObject* found = FindChild(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+namespace {
+void CollectTexts(GameObject& o, std::vector<std::string>& out) {
+  for (const auto* t : {o.GetComponent<Text>()}) {
+    if (t && IsShown(*t)) out.push_back(t->plainText());
+  }
+  for (GameObject* child : o.children()) CollectTexts(*child, out);
+}
+}  // namespace
+
+std::vector<std::string> ShownTexts(GameObject& root) {
+  std::vector<std::string> out;
+  CollectTexts(root, out);
+  return out;
+}
+
+std::vector<std::string> ShownTexts(const Engine& engine) {
+  std::vector<std::string> out;
+  for (const Text* t : engine.FindObjectsOfType<Text>()) {
+    if (IsShown(*t)) out.push_back(t->plainText());
+  }
+  return out;
+}
+
+bool IsTextShown(const Engine& engine, std::string_view plain) {
+  const auto texts = ShownTexts(engine);
+  return std::find(texts.begin(), texts.end(), plain) != texts.end();
+}
+
+Button* FindButton(const Engine& engine, std::string_view label) {
+  for (Button* b : engine.FindObjectsOfType<Button>()) {
+    if (!IsShown(*b)) continue;
+    const auto texts = ShownTexts(b->gameObject());
+    if (std::find(texts.begin(), texts.end(), label) != texts.end()) return b;
+  }
+  return nullptr;
+}
+
+bool ClickButton(const Engine& engine, std::string_view label) {
+  Button* b = FindButton(engine, label);
+  return b && b->Click();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Signal.h"
+
+namespace engine::ui {
+
+// Shown: the component is active and enabled, every canvas above it is enabled and no
+// canvas group above it is fully transparent.
+bool IsShown(const Component& c);
+// Takes input: shown, and no canvas group above it locks or lets clicks through.
+bool AcceptsInput(const Component& c);
+
+// Base of the controls a player works.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  bool CanBeUsed() const { return interactable && AcceptsInput(*this); }
+};
+
+class Button : public Selectable {
+ public:
+  Signal<> onClick;
+  // A player's tap: runs the listeners when the button can be used; false otherwise.
+  bool Click();
+};
+
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff = false;
+};
+
+class Toggle : public Selectable {
+ public:
+  Signal<bool> onValueChanged;
+  Ref<ToggleGroup> group;
+
+  bool isOn() const { return isOn_; }
+  void set_isOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  // A player's tap: flips the toggle (a toggle of a group without switch-off stays on).
+  bool Click();
+
+ private:
+  bool isOn_ = false;
+};
+
+class InputField : public Selectable {
+ public:
+  enum class ContentType { Standard, IntegerNumber, Alphanumeric, Name };
+
+  std::string text;
+  int characterLimit = 0;  // 0: none; counted in characters, not bytes
+  ContentType contentType = ContentType::Standard;
+  Signal<const std::string&> onValueChanged;
+  Signal<const std::string&> onEndEdit;
+
+  // A player types the whole text; false when the field can't be used.
+  bool Type(const std::string& typed);
+  // The player closes the keyboard.
+  bool Submit();
+};
+
+// A scrolling view over a content rectangle.
+class ScrollRect : public Component {
+ public:
+  Ref<RectTransform> content;
+  bool horizontal = false;
+  bool vertical = true;
+  Signal<Vector2> onValueChanged;
+
+  Vector2 normalizedPosition() const { return position_; }
+  void set_normalizedPosition(Vector2 p);
+  // A player's drag to a position; ignored while the view is disabled or hidden.
+  bool ScrollTo(Vector2 p);
+
+ private:
+  Vector2 position_{0, 1};
+};
+
+}  // namespace engine::ui

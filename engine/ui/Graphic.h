@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+namespace engine::ui {
+
+// Something drawn: a text or an image.
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+};
+
+// A text label; `text` may hold rich-text tags ("<b>", "<color=#ff0000>", "<size=30>").
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 32;
+
+  // The text without its rich-text tags, as a player reads it.
+  std::string plainText() const;
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+
+  SpriteRef sprite;
+  Type type = Type::Simple;
+  bool preserveAspect = false;
+
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float v) { fillAmount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+// Removes rich-text tags; anything else in angle brackets stays.
+std::string StripRichText(const std::string& text);
+
+}  // namespace engine::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+namespace burrow {
+
+// The template of one item kind.
+struct ItemData {
+  enum class ItemType : int32_t {
+    NONE = 0,
+    WEAPON = 1,
+    EQUIPMENT = 2,
+  };
+
+  enum class WeaponType : int32_t {
+    NONE = 0,
+    KNIFE = 1,
+    RIFLE = 2,
+    REVOLVER = 3,
+    CROSSBOW = 4,
+    WRENCH = 5,
+    STICK = 6,
+    SNIPER = 7,
+    SHOTGUN = 8,
+    USP_SIL = 9,
+    BERETTA = 10,
+    BLADE = 11,
+    GUN = 12,
+  };
+
+  enum class ItemRarity : int32_t {
+    NONE = 0,
+    COMMON = 1,
+    UNCOMMON = 2,
+    RARE = 3,
+    EPIC = 4,
+    LEGENDARY = 5,
+    RELIC = 6,
+  };
+
+  enum class ClothType : int32_t {
+    NONE = 0,
+    MELEE = 1,
+    RANGED = 2,
+    CHEMICAL = 3,
+  };
+
+  ItemType Type = ItemType::NONE;
+  WeaponType TypeWeapon = WeaponType::NONE;
+};
+
+}  // namespace burrow

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "zizeriz/ZizerizModuleSettingData.h"
+
+namespace burrow {
+
+// One room slot of the shelter.
+struct ZizerizModuleData {
+  std::string UID;  // "zizeriz_module_" followed by face and row
+  int Level = 0;
+  // The room kind in the slot; none while the slot is empty.
+  std::shared_ptr<const ZizerizModuleSettingData> Setting;
+
+  ZizerizModuleSettingData::ZizerizModuleTypes Type() const {
+    return Setting ? Setting->type : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
+  }
+  ZizerizModuleSettingData::ZizerizModuleResources Resource() const {
+    return Setting ? Setting->resource : ZizerizModuleSettingData::ZizerizModuleResources::NONE;
+  }
+
+  // The row of the current level; the last row beyond the table; all zero at level 0 or
+  // without a room kind.
+  ZizerizModuleSettingData::ZizerizModuleLevel GetCurrentLevelData() const {
+    if (!Setting || Level <= 0 || Setting->levels.empty()) return {};
+    const size_t row = static_cast<size_t>(Level) - 1;
+    return row < Setting->levels.size() ? Setting->levels[row] : Setting->levels.back();
+  }
+};
+
+}  // namespace burrow
