@@ -255,6 +255,7 @@ void Engine::Frame() {
 
   ApplySceneOps();
   RunStarts();
+  RunFixedSteps();
 
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -685,6 +686,23 @@ void Engine::RunStarts() {
     }
     if (!started_any) break;
   }
+}
+
+void Engine::RunFixedSteps() {
+  // A long frame runs at most a third of a second of steps; the rest is dropped.
+  constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+  fixedAccumulator_ += std::min<double>(deltaTime_, kMaximumDeltaTime);
+  while (fixedAccumulator_ + kTimeSlack >= fixedDeltaTime_) {
+    fixedAccumulator_ -= fixedDeltaTime_;
+    inFixedStep_ = true;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = behaviours_[i];
+      if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+    inFixedStep_ = false;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
 // ---- main thread helpers

@@ -79,7 +79,10 @@ class Engine {
 
   // ---- time
   IClock& clock() const { return *clock_; }
-  float deltaTime() const { return deltaTime_; }
+  // Inside FixedUpdate: the physics step.
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void set_fixedDeltaTime(float step) { fixedDeltaTime_ = step > 0.0001f ? step : 0.0001f; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float time() const { return static_cast<float>(gameTime_); }
   double timeAsDouble() const { return gameTime_; }
@@ -214,6 +217,7 @@ class Engine {
   // Frame phases.
   void ApplySceneOps();
   void RunStarts();
+  void RunFixedSteps();
   void RunInvocations();
   void RunRealtimeTimers();
   void RunRoutines(bool end_of_frame);
@@ -243,6 +247,9 @@ class Engine {
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float timeScale_ = 1;
+  float fixedDeltaTime_ = 0.02f;
+  double fixedAccumulator_ = 0;
+  bool inFixedStep_ = false;
   int64_t frameCount_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -201,3 +201,33 @@ TEST_F(EngineTest, InvokeCallsAfterGameTimeAndStopsWithItsOwner) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FixedStepTest, RunsOncePerStepOfGameTimeAndNotWhileStopped) {
+  struct Physics : Component {
+    int steps = 0;
+    float seen = 0;
+    void FixedUpdate() override {
+      ++steps;
+      seen = engine().deltaTime();
+    }
+  };
+  Engine e{std::make_shared<ManualClock>()};
+  Physics& p = e.CreateObject("p").AddComponent<Physics>();
+  e.Step(0.05);  // 2 steps, 0.01 s carried over
+  EXPECT_EQ(p.steps, 2);
+  EXPECT_FLOAT_EQ(p.seen, 0.02f);
+  e.Step(0.01);
+  EXPECT_EQ(p.steps, 3);
+  e.set_timeScale(0);
+  e.Step(1.0);
+  EXPECT_EQ(p.steps, 3);
+  e.set_timeScale(1);
+  e.Step(5.0);  // capped at a third of a second of steps
+  EXPECT_EQ(p.steps, 3 + 16);
+}
+
+}  // namespace
+}  // namespace engine

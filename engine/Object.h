@@ -40,7 +40,8 @@ class Transform {
 
 // Base of everything that lives on a game object. The engine calls the hooks:
 // Awake when the object first becomes active, OnEnable/OnDisable as it turns on and off,
-// Start before the first Update, Update and LateUpdate once a frame, OnApplicationPause and
+// Start before the first Update, FixedUpdate once per physics step of game time (none
+// while game time is stopped), Update and LateUpdate once a frame, OnApplicationPause and
 // OnApplicationFocus as the application changes state (a "not paused" report follows each
 // component's Start once), and OnDestroy when it goes away.
 class Component {
@@ -86,6 +87,7 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
