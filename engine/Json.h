@@ -1,0 +1,373 @@
+#pragma once
+
+// Plain JSON records: a record declares its fields once, and this header reads and writes it.
+//
+//   struct PulledInfo {
+//     int64_t playfabTime = 0;
+//     BURROW_JSON_RECORD(PulledInfo, playfabTime)
+//   };
+//   PulledInfo p = engine::json::Parse<PulledInfo>(text);
+//
+// Reading: keys match fields by exact name; unknown keys are ignored; a missing key (or a
+// null) keeps the value the record was created with; enumerations come as integers; nested
+// records, lists, optionals and maps of text to records are read the same way. The top level
+// must be an object; empty text, text that is not JSON and values of the wrong type fail with
+// a JsonError naming the field.
+//
+// Writing (the wire form of request parameters): keys in declaration order, properties
+// before fields; floats in the shortest form that reads back as the same 32-bit value;
+// enumerations by member name; absent optionals and null pointers as null.
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+// A generic JSON value (raw cloud-function results) and an insertion-ordered one
+// (request parameters, written in the order they were set).
+using Value = nlohmann::json;
+using OrderedValue = nlohmann::ordered_json;
+
+class JsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T, class M>
+struct Field {
+  const char* name;
+  M T::*member;
+};
+template <class T, class M>
+Field(const char*, M T::*) -> Field<T, M>;
+
+// A read-only computed value written ahead of the fields.
+template <class T, class F>
+struct Property {
+  const char* name;
+  F get;
+};
+template <class T, class F>
+Property<T, F> MakeProperty(const char* name, F get) {
+  return {name, get};
+}
+
+template <class T>
+concept Record = requires { T::JsonFields(); };
+
+template <class T>
+concept HasProperties = requires { T::JsonProperties(); };
+
+// An enumeration with member names: declared with BURROW_JSON_ENUM next to the enumeration.
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) { JsonEnumNames(e); };
+
+template <class E>
+const char* EnumName(E value) {
+  if constexpr (NamedEnum<E>) {
+    for (const auto& [v, name] : JsonEnumNames(E{})) {
+      if (v == value) return name;
+    }
+  }
+  return nullptr;
+}
+
+template <class E>
+std::optional<E> EnumFromName(std::string_view name) {
+  for (const auto& [v, n] : JsonEnumNames(E{})) {
+    if (name == n) return v;
+  }
+  return std::nullopt;
+}
+
+// The member name of an enumeration value, or its number as text when it has none.
+template <class E>
+std::string EnumToString(E value) {
+  const char* name = EnumName(value);
+  return name ? std::string(name) : std::to_string(static_cast<std::underlying_type_t<E>>(value));
+}
+
+// The shortest decimal text that reads back as the same float ("12", "0.5", "1e+20").
+inline std::string FloatText(float f) {
+  if (!std::isfinite(f)) return std::isnan(f) ? "NaN" : (f > 0 ? "Infinity" : "-Infinity");
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, res.ptr);
+}
+
+// A float as a JSON number that the writer prints in its shortest 32-bit form.
+inline OrderedValue FloatValue(float f) {
+  if (!std::isfinite(f)) return nullptr;  // JSON has no NaN or infinity
+  const std::string text = FloatText(f);
+  const double d = std::strtod(text.c_str(), nullptr);
+  if (d == std::floor(d) && std::fabs(d) < 9.0e15) return static_cast<int64_t>(d);
+  return d;  // the double nearest the short text prints as that text
+}
+
+namespace detail {
+
+[[noreturn]] inline void Fail(const std::string& path, const std::string& what) {
+  throw JsonError(path.empty() ? what : "'" + path + "': " + what);
+}
+
+inline const char* TypeName(const Value& v) { return v.type_name(); }
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+
+template <class T>
+void Read(const Value& v, T& out, const std::string& path);
+
+template <class I>
+void ReadInteger(const Value& v, I& out, const std::string& path) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) Fail(path, "number out of range");
+      out = static_cast<I>(u);
+      return;
+    }
+    const auto i = v.get<int64_t>();
+    if constexpr (std::is_signed_v<I>) {
+      if (i < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+          i > static_cast<int64_t>(std::numeric_limits<I>::max())) {
+        Fail(path, "number out of range");
+      }
+    } else {
+      if (i < 0 || static_cast<uint64_t>(i) > std::numeric_limits<I>::max()) Fail(path, "number out of range");
+    }
+    out = static_cast<I>(i);
+    return;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (d != std::floor(d)) Fail(path, "expected a whole number, got " + v.dump());
+    if (d < static_cast<double>(std::numeric_limits<I>::min()) || d > static_cast<double>(std::numeric_limits<I>::max())) {
+      Fail(path, "number out of range");
+    }
+    out = static_cast<I>(d);
+    return;
+  }
+  Fail(path, std::string("expected a number, got ") + TypeName(v));
+}
+
+template <class T>
+void ReadRecord(const Value& v, T& out, const std::string& path) {
+  if (!v.is_object()) Fail(path, std::string("expected an object, got ") + TypeName(v));
+  std::apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              const auto it = v.find(field.name);
+              if (it == v.end() || it->is_null()) return;
+              Read(*it, out.*(field.member), path.empty() ? std::string(field.name) : path + "." + field.name);
+            }(),
+            ...);
+      },
+      T::JsonFields());
+}
+
+template <class T>
+void Read(const Value& v, T& out, const std::string& path) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!v.is_boolean()) Fail(path, std::string("expected true or false, got ") + TypeName(v));
+    out = v.get<bool>();
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> raw{};
+    ReadInteger(v, raw, path);
+    out = static_cast<T>(raw);
+  } else if constexpr (std::is_integral_v<T>) {
+    ReadInteger(v, out, path);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!v.is_number()) Fail(path, std::string("expected a number, got ") + TypeName(v));
+    out = static_cast<T>(v.get<double>());
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!v.is_string()) Fail(path, std::string("expected a text, got ") + TypeName(v));
+    out = v.get<std::string>();
+  } else if constexpr (std::is_same_v<T, Value>) {
+    out = v;
+  } else if constexpr (IsOptional<T>::value) {
+    if (v.is_null()) {
+      out.reset();
+    } else {
+      typename T::value_type inner{};
+      Read(v, inner, path);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (v.is_null()) {
+      out.reset();
+    } else {
+      auto inner = std::make_shared<typename T::element_type>();
+      Read(v, *inner, path);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    if (!v.is_array()) Fail(path, std::string("expected a list, got ") + TypeName(v));
+    T list;
+    list.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      typename T::value_type item{};
+      if (!v[i].is_null()) Read(v[i], item, path + "[" + std::to_string(i) + "]");
+      list.push_back(std::move(item));
+    }
+    out = std::move(list);
+  } else if constexpr (IsStringMap<T>::value) {
+    if (!v.is_object()) Fail(path, std::string("expected an object, got ") + TypeName(v));
+    T map;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      typename T::mapped_type item{};
+      if (!it->is_null()) Read(*it, item, path.empty() ? it.key() : path + "." + it.key());
+      map.emplace(it.key(), std::move(item));
+    }
+    out = std::move(map);
+  } else if constexpr (Record<T>) {
+    ReadRecord(v, out, path);
+  } else {
+    static_assert(Record<T>, "not a JSON record type: declare it with BURROW_JSON_RECORD");
+  }
+}
+
+template <class T>
+OrderedValue Write(const T& value);
+
+template <class T>
+OrderedValue WriteRecord(const T& record) {
+  OrderedValue out = OrderedValue::object();
+  if constexpr (HasProperties<T>) {
+    std::apply([&](const auto&... p) { ((out[p.name] = Write(p.get(record))), ...); }, T::JsonProperties());
+  }
+  std::apply([&](const auto&... f) { ((out[f.name] = Write(record.*(f.member))), ...); }, T::JsonFields());
+  return out;
+}
+
+template <class T>
+OrderedValue Write(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return value;
+  } else if constexpr (std::is_enum_v<T>) {
+    return EnumToString(value);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return FloatValue(value);
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, const char*>) {
+    return value ? OrderedValue(value) : OrderedValue(nullptr);
+  } else if constexpr (std::is_same_v<T, OrderedValue>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, Value>) {
+    return OrderedValue::parse(value.dump());
+  } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+    return nullptr;
+  } else if constexpr (IsOptional<T>::value) {
+    return value ? Write(*value) : OrderedValue(nullptr);
+  } else if constexpr (IsSharedPtr<T>::value) {
+    return value ? Write(*value) : OrderedValue(nullptr);
+  } else if constexpr (IsVector<T>::value) {
+    OrderedValue out = OrderedValue::array();
+    for (const auto& item : value) out.push_back(Write(item));
+    return out;
+  } else if constexpr (IsStringMap<T>::value) {
+    OrderedValue out = OrderedValue::object();
+    for (const auto& [k, item] : value) out[k] = Write(item);
+    return out;
+  } else if constexpr (Record<T>) {
+    return WriteRecord(value);
+  } else {
+    static_assert(Record<T>, "not a JSON record type: declare it with BURROW_JSON_RECORD");
+  }
+}
+
+}  // namespace detail
+
+// Reads a record (or list, map, ...) from a parsed value.
+template <class T>
+T FromValue(const Value& v) {
+  T out{};
+  if constexpr (Record<T> || detail::IsStringMap<T>::value) {
+    if (!v.is_object()) throw JsonError(std::string("expected a JSON object, got ") + v.type_name());
+  }
+  detail::Read(v, out, "");
+  return out;
+}
+
+// Parses JSON text; fails with a JsonError on empty or malformed text.
+inline Value ParseValue(std::string_view text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) throw JsonError("empty JSON text");
+  try {
+    return Value::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw JsonError(std::string("not valid JSON: ") + e.what());
+  }
+}
+
+template <class T>
+T Parse(std::string_view text) {
+  return FromValue<T>(ParseValue(text));
+}
+
+// The wire form of a value.
+template <class T>
+OrderedValue ToValue(const T& value) {
+  return detail::Write(value);
+}
+
+template <class T>
+std::string Dump(const T& value) {
+  return detail::Write(value).dump();
+}
+
+}  // namespace engine::json
+
+#define BURROW_JSON_DETAIL_FIELD(member) ::engine::json::Field{#member, &BurrowJsonSelf::member},
+
+// Declares the JSON fields of a record, in order; put it inside the record.
+#define BURROW_JSON_RECORD(Type, ...)                                          \
+  using BurrowJsonSelf = Type;                                                         \
+  static auto JsonFields() {                                                   \
+    return std::tuple{NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BURROW_JSON_DETAIL_FIELD, __VA_ARGS__))}; \
+  }
+
+#define BURROW_JSON_DETAIL_ENUM(member) std::pair{BurrowJsonEnum::member, #member},
+
+// Declares the member names of an enumeration; put it in the enumeration's namespace, after it.
+#define BURROW_JSON_ENUM(Enum, ...)                                                       \
+  [[maybe_unused]] inline auto JsonEnumNames(Enum) {                                      \
+    using BurrowJsonEnum = Enum;                                                                  \
+    return std::array{NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BURROW_JSON_DETAIL_ENUM, __VA_ARGS__))}; \
+  }
+
+// A record without fields.
+#define BURROW_JSON_EMPTY_RECORD(Type) \
+  static auto JsonFields() { return std::tuple<>{}; }

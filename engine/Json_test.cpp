@@ -1,0 +1,120 @@
+#include "engine/Json.h"
+
+#include <gtest/gtest.h>
+
+namespace jsontest {
+
+enum class Rarity { NONE = 0, COMMON = 1, RARE = 3 };
+BURROW_JSON_ENUM(Rarity, NONE, COMMON, RARE)
+
+struct Item {
+  std::string id;
+  int amount = 7;
+  Rarity rarity = Rarity::NONE;
+  BURROW_JSON_RECORD(Item, id, amount, rarity)
+};
+
+struct Reply {
+  bool success = false;
+  std::string errorCode = "unset";
+  int64_t now = 0;
+  float ratio = 0.25f;
+  double big = 0;
+  std::vector<Item> items;
+  std::optional<Item> best;
+  std::map<std::string, Item> byId;
+  engine::json::Value extra;
+  BURROW_JSON_RECORD(Reply, success, errorCode, now, ratio, big, items, best, byId, extra)
+};
+
+struct Player {
+  int victories = 0;
+  std::optional<std::string> name;
+  std::vector<float> scores;
+  static auto JsonProperties() {
+    return std::tuple{engine::json::MakeProperty<Player>("IsDefeated", [](const Player& p) { return p.victories > 0; })};
+  }
+  BURROW_JSON_RECORD(Player, victories, name, scores)
+};
+
+}  // namespace jsontest
+
+namespace engine::json {
+namespace {
+
+using jsontest::Item;
+using jsontest::Player;
+using jsontest::Rarity;
+using jsontest::Reply;
+
+TEST(JsonReadTest, MatchesKeysExactlyIgnoresUnknownAndKeepsDefaultsForMissing) {
+  const Reply r = Parse<Reply>(R"({"success": true, "Success": false, "now": 1700000000123, "unknown": [1,2],
+      "items": [{"id": "a", "rarity": 3}, {"id": "b", "amount": 2, "rarity": 42}],
+      "best": {"id": "x"}, "byId": {"k": {"id": "k1"}}, "ratio": 2, "extra": {"any": [true]}, "errorCode": null})");
+  EXPECT_TRUE(r.success);
+  EXPECT_EQ(r.errorCode, "unset");  // null keeps the created value
+  EXPECT_EQ(r.now, 1700000000123);
+  ASSERT_EQ(r.items.size(), 2u);
+  EXPECT_EQ(r.items[0].amount, 7);
+  EXPECT_EQ(r.items[0].rarity, Rarity::RARE);
+  EXPECT_EQ(static_cast<int>(r.items[1].rarity), 42);  // integers, declared or not
+  ASSERT_TRUE(r.best);
+  EXPECT_EQ(r.best->id, "x");
+  EXPECT_EQ(r.byId.at("k").id, "k1");
+  EXPECT_FLOAT_EQ(r.ratio, 2.0f);
+  EXPECT_EQ(r.extra["any"][0], true);
+  const Reply empty = Parse<Reply>("{}");
+  EXPECT_EQ(empty.errorCode, "unset");
+  EXPECT_FLOAT_EQ(empty.ratio, 0.25f);
+}
+
+TEST(JsonReadTest, BadInputFailsWithAClearError) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {Case{"", "empty JSON text"}, Case{"   ", "empty JSON text"}, Case{"{", "not valid JSON"},
+                        Case{"[1]", "expected a JSON object"}, Case{"\"text\"", "expected a JSON object"},
+                        Case{R"({"now": "soon"})", "'now': expected a number"},
+                        Case{R"({"success": 1})", "'success': expected true or false"},
+                        Case{R"({"items": [{"amount": 1.5}]})", "'items[0].amount': expected a whole number"},
+                        Case{R"({"items": {}})", "'items': expected a list"},
+                        Case{R"({"items": [{"amount": 99999999999}]})", "'items[0].amount': number out of range"},
+                        Case{R"({"best": 3})", "'best': expected an object"}}) {
+    try {
+      (void)Parse<Reply>(c.text);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.text << " -> " << e.what();
+    }
+  }
+}
+
+TEST(JsonWriteTest, WireFormKeepsOrderWritesNullsShortFloatsAndEnumNames) {
+  Player p;
+  p.victories = 2;
+  p.scores = {12.0f, 0.5f, 0.1f, 1e20f, -3.25f, 16777216.0f};
+  EXPECT_EQ(Dump(p), R"({"IsDefeated":true,"victories":2,"name":null,"scores":[12,0.5,0.1,1e+20,-3.25,16777216]})");
+
+  Item item{"sword", 1, Rarity::RARE};
+  EXPECT_EQ(Dump(item), R"({"id":"sword","amount":1,"rarity":"RARE"})");
+  item.rarity = static_cast<Rarity>(9);
+  EXPECT_EQ(Dump(item), R"({"id":"sword","amount":1,"rarity":"9"})");
+
+  OrderedValue params = OrderedValue::object();
+  params["zeta"] = 1;
+  params["alpha"] = ToValue(0.3f);
+  params["item"] = ToValue(Item{"a", 2, Rarity::COMMON});
+  EXPECT_EQ(params.dump(), R"({"zeta":1,"alpha":0.3,"item":{"id":"a","amount":2,"rarity":"COMMON"}})");
+}
+
+TEST(JsonWriteTest, FloatsReadBackAsTheSameValue) {
+  for (float f : {0.1f, 1.0f / 3.0f, 123456.789f, 3.4028235e38f, 1.17549435e-38f, -0.0f, 7e-45f}) {
+    const std::string text = ToValue(f).dump();
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
+    EXPECT_LE(text.size(), FloatText(f).size() + 2) << text;  // no 17-digit double forms
+  }
+}
+
+}  // namespace
+}  // namespace engine::json

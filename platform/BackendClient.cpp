@@ -1,0 +1,58 @@
+#include "platform/BackendClient.h"
+
+#include <array>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::pair<BackendErrorCode, std::string_view>, 17> kCodeNames = {{
+    {BackendErrorCode::Success, "Success"},
+    {BackendErrorCode::Unknown, "Unknown"},
+    {BackendErrorCode::ConnectionError, "ConnectionError"},
+    {BackendErrorCode::JsonParseError, "JsonParseError"},
+    {BackendErrorCode::InvalidParams, "InvalidParams"},
+    {BackendErrorCode::AccountNotFound, "AccountNotFound"},
+    {BackendErrorCode::AccountBanned, "AccountBanned"},
+    {BackendErrorCode::AccountAlreadyLinked, "AccountAlreadyLinked"},
+    {BackendErrorCode::LinkedAccountAlreadyClaimed, "LinkedAccountAlreadyClaimed"},
+    {BackendErrorCode::InvalidGoogleToken, "InvalidGoogleToken"},
+    {BackendErrorCode::ItemNotFound, "ItemNotFound"},
+    {BackendErrorCode::NotAuthenticated, "NotAuthenticated"},
+    {BackendErrorCode::InternalServerError, "InternalServerError"},
+    {BackendErrorCode::ServiceUnavailable, "ServiceUnavailable"},
+    {BackendErrorCode::CloudScriptNotFound, "CloudScriptNotFound"},
+    {BackendErrorCode::AuthTokenExpired, "AuthTokenExpired"},
+    {BackendErrorCode::APIRequestLimitExceeded, "APIRequestLimitExceeded"},
+}};
+
+std::shared_ptr<IBackendClient>& CurrentClient() {
+  static std::shared_ptr<IBackendClient> client;
+  return client;
+}
+
+}  // namespace
+
+std::optional<int> ErrorCodeFromName(std::string_view name) {
+  for (const auto& [code, n] : kCodeNames) {
+    if (n == name) return static_cast<int>(code);
+  }
+  return std::nullopt;
+}
+
+std::string_view ErrorNameFromCode(int code) {
+  for (const auto& [c, n] : kCodeNames) {
+    if (static_cast<int>(c) == code) return n;
+  }
+  return {};
+}
+
+IBackendClient* BackendClient::Current() { return CurrentClient().get(); }
+
+std::shared_ptr<IBackendClient> BackendClient::Set(std::shared_ptr<IBackendClient> client) {
+  auto previous = std::move(CurrentClient());
+  CurrentClient() = std::move(client);
+  return previous;
+}
+
+}  // namespace platform
