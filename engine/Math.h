@@ -49,6 +49,33 @@ struct Quaternion {
 
   Quaternion inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
 
+  // The Euler angles in degrees, each in [0, 360), that Euler() turns back into this
+  // rotation. Facing straight up or down (x of 90 or 270) the z angle is given as 0.
+  Vector3 eulerAngles() const {
+    constexpr float kDeg = 180.0f / 3.14159265358979f;
+    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n == 0) return {};
+    const float qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+    // Entries of the rotation matrix Ry * Rx * Rz that the angles come from.
+    const float m12 = 2 * (qy * qz - qw * qx);
+    const float sx = m12 < -1 ? 1 : (m12 > 1 ? -1 : -m12);
+    float ex = std::asin(sx), ey = 0, ez = 0;
+    if (std::fabs(sx) < 0.99999f) {
+      ey = std::atan2(2 * (qx * qz + qw * qy), 1 - 2 * (qx * qx + qy * qy));
+      ez = std::atan2(2 * (qx * qy + qw * qz), 1 - 2 * (qx * qx + qz * qz));
+    } else {
+      // Gimbal lock: only y - z (up) or y + z (down) is defined; all of it goes to y.
+      const float m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz);
+      ey = sx > 0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+    }
+    const auto wrap = [](float deg) {
+      float d = std::fmod(deg, 360.0f);
+      if (d < 0) d += 360.0f;
+      return d >= 360.0f ? 0.0f : d;
+    };
+    return {wrap(ex * kDeg), wrap(ey * kDeg), wrap(ez * kDeg)};
+  }
+
   friend Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};

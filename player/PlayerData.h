@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
 #include "core/signin/TitleData.h"
+#include "engine/Routine.h"
 #include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace burrow {
 
 // The local model of the player's state in the game scene. So far the currencies, the
-// resource capacities and the game data.
+// resource capacities, the game data, the tutorial flag and the local reset.
 class PlayerData : public Singleton<PlayerData> {
  public:
+  // The screen the player is on.
+  enum class ScreenType : int32_t {
+    NONE = 0,
+    ZIZERIZ = 1,
+    GLOBAL_VIEW = 2,
+    INTERNAL_VIEW = 3,
+    BATTLE = 4,
+  };
+
   // Set once the player has equipped a first assault weapon after the tutorial.
   static constexpr const char* FirstAssaultEquipmentKey = "VARNOCK_FIRST_ASSAULT_EQUIPMENT";
 
@@ -24,9 +38,23 @@ class PlayerData : public Singleton<PlayerData> {
 
   TitleData::GameData GameData;
 
+  // True while the first-time tutorial has not been completed.
+  bool FTUEInProgress = false;
+
   // True when adding `newAmount` to the stock of food, soft currency or gunpowder would
   // exceed its maximum; false for every other resource.
   bool IsResourceLimitReached(ZizerizModuleSettingData::ZizerizModuleResources resource, float newAmount) const;
+
+  // The full local reset of the player: wipes the player's stored keys, then the device
+  // reset ends, 2 s of real time later, in a soft restart. The waiting indicator stays up
+  // until then. Never throws.
+  void CleanData();
+
+  // The stored keys the local reset deletes.
+  static const std::vector<std::string>& PlayerKeys();
+
+ private:
+  engine::Routine ResetPlayerFromDevice();
 };
 
 }  // namespace burrow

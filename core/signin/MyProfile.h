@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Singleton.h"
 
@@ -10,6 +11,9 @@ namespace burrow {
 // the real-time moment it was stored, advanced by real time on every read.
 class MyProfile : public EssentialSingleton<MyProfile> {
  public:
+  // The signed-in player's session ticket; empty before the first sign-in. Never log it.
+  static inline std::string sessionTicket;
+
   // The server's current time in milliseconds since 1970 UTC.
   int64_t playfabTimestamp() const;
   void set_playfabTimestamp(int64_t value);

@@ -1,0 +1,236 @@
+#include "core/ErrorManager.h"
+
+#include <exception>
+#include <iterator>
+
+#include "core/GameEvents.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace burrow {
+
+void ErrorManager::Awake() { GameEvents::OnThrowException.Add(this, &ErrorManager::GetException); }
+
+void ErrorManager::OnDestroy() { GameEvents::OnThrowException.Remove(this, &ErrorManager::GetException); }
+
+void ErrorManager::GetException(GameException exception) {
+  if (_errorProcessed) return;
+  // Marked before announcing: a listener that fails, or reports again, must not bring up a
+  // second screen.
+  _errorProcessed = true;
+  try {
+    Announce(exception);
+  } catch (const std::exception& e) {
+    // The reporter is already handling a failure; the game still has to stop here.
+    engine::Log::Error(std::string("ErrorManager: a listener of the fatal error failed: ") + e.what());
+  } catch (...) {
+    engine::Log::Error("ErrorManager: a listener of the fatal error failed");
+  }
+  engine::Log::Error("ErrorManager->GetException: " + exception.extraMessage);
+  engine().set_timeScale(0);
+}
+
+void ErrorManager::ProcessClientLogicError(GameException exception) { Announce(exception); }
+void ErrorManager::ProcessBackendResponseError(GameException exception) { Announce(exception); }
+void ErrorManager::ProcessBackendError(GameException exception) { Announce(exception); }
+void ErrorManager::ResetGame(GameException exception) { Announce(exception); }
+
+void ErrorManager::Announce(const GameException& exception) { GameEvents::OnErrorManagerShowError.Invoke(exception); }
+
+namespace {
+constexpr const char* kOriginNames[] = {"NONE", "BACKEND_ERROR", "BACKEND_RESPONSE", "CLIENT_LOGIC"};
+constexpr const char* kTypeNames[] = {
+    "NONE",
+    "ADD_PLAYER_CURRENCIES",
+    "REMOVE_PLAYER_ITEMS",
+    "UPDATE_PLAYER_ITEMS",
+    "RESET_PLAYER",
+    "RESET_PROFILE",
+    "REMOVE_PLAYER_CURRENCIES",
+    "REACH_MAX_SC",
+    "REACH_MAX_FOOD",
+    "ADD_BACKPACK_RESOURCES",
+    "SEND_RESOURCES_FROM_BACKPACK_TO_DEAD_BACKPACK",
+    "CLEAN_DEAD_BACKPACK",
+    "SEND_RESOURCES_FROM_BACKPACK_TO_PLAYER",
+    "UPDATE_GLOBAL_LOCATION",
+    "UPDATE_DEAD_GLOBAL_LOCATION",
+    "GET_TRAVEL_INFORMATION",
+    "START_TRAVELLING",
+    "SPEED_UP_TRAVEL",
+    "UPDATE_GLOBAL_LOCATIONS_DATA",
+    "ADD_FOOD",
+    "REMOVE_FOOD",
+    "DROP_ITEM",
+    "BUY_SC_WITH_HC",
+    "BUY_FOOD_WITH_SC",
+    "UPDATE_MARKET_SLOTS_DATA",
+    "OPEN_CRATE",
+    "GENERATE_CRATE",
+    "ZIZERIZ_MODULE_INSTANT_UPGRADE",
+    "ZIZERIZ_MODULE_SPEED_UP_UPGRADE",
+    "ZIZERIZ_MODULE_START_UPGRADE",
+    "ZIZERIZ_MODULE_UPGRADE_COMPLETED",
+    "ZIZERIZ_MODULE_START_BUILDING",
+    "ZIZERIZ_MODULE_UPDATE_DWELLERS_INSIDE",
+    "ZIZERIZ_MODULE_COLLECT_PRODUCTION",
+    "ZIZERIZ_MODULE_UPDATE_DATA",
+    "ZIZERIZ_MODULE_MARK_UPGRADE_AS_COMPLETED",
+    "REGENERATE_ENERGY_FOR_TRAVELLING",
+    "BUY_ENERGY_FOR_TRAVELLING",
+    "GET_ENERGY_FOR_TRAVELLING_BY_AD",
+    "REFILL_ENERGY_ADS",
+    "SET_ENERGY_FOR_TRAVELLING",
+    "UPDATE_DWELLERS_DATA",
+    "ADD_DWELLERS_DATA",
+    "START_TRAINING_DWELLER",
+    "FINISH_TRAINING_DWELLER",
+    "COLLECT_TRAINING_DWELLER",
+    "EVENT_SYSTEM_INVOKE_NEW_EVENT",
+    "EVENT_SYSTEM_FINISH_EVENT",
+    "FTUE_STEP_COMPLETED",
+    "START_BATTLE",
+    "END_BATTLE",
+    "BACK_FROM_BATTLE",
+    "START_GAME",
+    "WATCH_CRATE_AD",
+    "SHOW_INTERNAL_VIEW",
+    "CLOSE_INVENTORY",
+    "UNLOCK_GLOBAL_LOCATION",
+    "MARKET_INITIALIZATION",
+    "FIRST_PLAYER_ITEMS",
+    "END_BATTLE_ANALYTICS",
+    "EXPLORER_TEAM_WAS_DEFEATED",
+    "CREATE_PLAYER_ITEM",
+    "BUY_FOOD_WITH_HC",
+    "OPEN_INVENTORY",
+    "GOAL_REACHED",
+    "LOAD_EXPLORER_DATA_FROM_SERVER",
+    "BUY_HC_BY_IAP",
+    "GET_HC",
+    "ZIZERIZ_UPGRADE_UNLOCKS",
+    "INITIALIZE_ENERGY_ADS",
+    "LOAD_ENERGY_FOR_TRAVELLING",
+    "UPDATE_DURABILITY_ITEMS_ON_BATTLE",
+    "LOAD_GLOBAL_LOCATIONS_PROGRESS_FROM_SERVER",
+    "LOAD_EXPLORER_TEAM_FROM_SERVER",
+    "LOAD_ZIZERIZ_MODULES_FROM_SERVER",
+    "LOAD_EXPLORER_DATA_FROM_BACKGROUND",
+    "LOAD_ENERGY_FOR_TRAVELLING_FROM_BACKGROUND",
+    "LOAD_DWELLERS_HEALTH_FROM_BACKGROUND",
+    "PROCESS_END_BATTLE",
+    "START_TRAVELLING_AT_CURRENT_PROGRESS",
+    "LOAD_CRATES_CONFIGURATION",
+    "LOAD_CATALOG_ITEMS_FROM_SERVER",
+    "LOAD_PLAYER_ITEMS_FROM_SERVER",
+    "LOAD_ENEMIES_DATA_FROM_SERVER",
+    "LOAD_GLOBAL_LOCATIONS_DATA_FROM_SERVER",
+    "LOAD_TRAINING_DATA_BY_LEVEL_FROM_SERVER",
+    "LOAD_DWELLERS_CONFIGURATION_FROM_SERVER",
+    "LOAD_PLAYER_CHARACTERS_FROM_SERVER",
+    "LOAD_PLAYER_CHARACTERS_EQUIPPED_ITEMS",
+    "LOAD_MARKET_CONFIGURATION",
+    "LOAD_MARKET_PROGRESS_FROM_SERVER",
+    "LOAD_PLAYER_CRATES_DATA_FROM_SERVER",
+    "LOAD_PLAYER_CHARACTERS_ACTIONS_FROM_SERVER",
+    "LOAD_FIRST_DWELLERS_AT_SERVER",
+    "CHECK_INCOMPLETE_LOOT_FROM_LAST_WON_BATTLE",
+    "RESUME_GAME_FROM_FTUE_STATE",
+    "GET_ITEM_DURABILITY_INFO",
+    "ITEM_SELECTION",
+    "HACK_FIRST_PLAYER_ITEMS",
+    "OPEN_INVENTORY_FROM_LOOTABLE",
+    "OPEN_INVENTORY_CHARACTER_SELECTED",
+    "OPEN_INVENTORY_EXPLORER_TEAM_SELECTED",
+    "START_GAME_NO_PLAYER_ID",
+    "RECOVER_CHARACTER_EQUIPMENT_BEFORE_FIRST_BATTLE",
+    "RECOVER_CHARACTER_EQUIPMENT_BEFORE_SECOND_BATTLE",
+    "LOAD_PLAYER_ITEMS_FOR_OPEN_INVENTORY",
+    "HACK_FIRST_BATTLE_PLAYER_ITEMS",
+    "HACK_SECOND_BATTLE_PLAYER_ITEMS",
+    "UPDATE_PLAYER_ITEMS_BASED_ON_CHARACTER_EQUIPMENT",
+    "EQUIP_PLAYER_CHARACTERS",
+    "CLAIM_MISSION_REWARD",
+    "CLAIM_CHAPTER_REWARD",
+    "UPDATE_DWELLER_MODULE_DATA",
+    "STORY_INITIALIZATION",
+    "MISSIONS_INITIALIZATION",
+    "OPEN_INVENTORY_FROM_FOOTER",
+    "OPEN_INVENTORY_LOAD_STORAGE_ITEMS",
+    "OPEN_INVENTORY_LOAD_BACKPACK_ITEMS",
+    "REVIVE_DWELLER",
+    "GRANT_BATTLE_REWARD_ITEMS",
+    "SPEED_UP_TRAINING_DWELLER",
+    "ADD_PACK",
+    "CHECK_PACKS_STATE",
+    "CONSUME_PACKS",
+    "SPEED_UP_ACCOUNT_TRAINING_DWELLER",
+    "START_ACCOUNT_TRAINING_DWELLER",
+    "FINISH_ACCOUNT_TRAINING_DWELLER",
+    "COLLECT_ACCOUNT_TRAINING_DWELLER",
+    "CANCEL_ACCOUNT_TRAINING_DWELLER",
+    "START_FOOD_TRAINING_DWELLER",
+    "COLLECT_FOOD_TRAINING_DWELLER",
+    "SPEED_UP_FOOD_TRAINING_DWELLER",
+    "FINISH_FOOD_TRAINING_DWELLER",
+    "CANCEL_FOOD_TRAINING_DWELLER",
+    "START_ITEM_REPAIR",
+    "CLAIM_ITEM_REPAIR",
+    "INSTANT_ITEM_REPAIR",
+    "PURCHASE_REPAIR_SLOT",
+    "SPEED_UP_REPAIR_SLOT",
+    "SPEED_UP_REPAIR_SLOT_WATCH_AD",
+    "GRANT_REPAIR_TUTORIAL_ITEM",
+    "BUY_ASSISTANT_TIME",
+    "BUY_LOOTBOX",
+    "OPEN_LOOTBOX",
+    "INVOKE_NEW_INVASION",
+    "FINISH_INVASION",
+    "GRANT_LOOTBOX_BATTLE_REWARD_ITEMS",
+    "UPDATE_PVP_INFO",
+    "SET_DAILY_PVP_TARGETS",
+    "PROCESS_PVP_BATTLE",
+    "GET_PVP_LEADERBOARD",
+    "PROCESS_OFFLINE_PVP_BATTLES",
+    "BUY_CONSTRUCTOR",
+    "COLLECT_GUNPOWDER_TRAINING_DWELLER",
+    "SPEED_UP_GUNPOWDER_TRAINING_DWELLER",
+    "FINISH_GUNPOWDER_TRAINING_DWELLER",
+    "START_GUNPOWDER_TRAINING_DWELLER",
+    "CANCEL_GUNPOWDER_TRAINING_DWELLER",
+    "POWERUP_ENQUEUE",
+    "POWERUP_UPDATE_LOADOUT",
+    "POWERUP_CANCEL",
+    "POWERUP_CRAFT_SPEEDUP",
+    "POWERUP_UPGRADE_START",
+    "POWERUP_UPGRADE_FINISHED",
+    "POWERUP_UPGRADE_SPEEDUP",
+    "POWERUP_SPENT",
+    "BUY_GUNPOWDER_WITH_HC",
+    "ADD_GUNPOWDER",
+    "REMOVE_MODULES_OVER_CAP",
+    "TUTORIAL_POWERUP_ENQUEUE",
+    "TUTORIAL_POWERUP_SPEED_UP",
+    "TUTORIAL_POWERUP_FINISHED",
+    "CRAFTING_START",
+    "CRAFTING_CLAIM",
+    "CRAFTING_SPEEDUP_HC",
+    "CRAFTING_SPEEDUP_AD",
+    "CRAFTING_UPDATE_AD_CHARGES",
+    "NAME_CHANGE",
+};
+static_assert(std::size(kTypeNames) == static_cast<size_t>(ErrorManager::kGameExceptionTypeCount));
+
+template <size_t N>
+const char* NameOf(const char* const (&names)[N], int32_t value) {
+  return value >= 0 && static_cast<size_t>(value) < N ? names[value] : "UNKNOWN";
+}
+}  // namespace
+
+const char* ToString(ErrorManager::GameExceptionOrigin origin) {
+  return NameOf(kOriginNames, static_cast<int32_t>(origin));
+}
+
+const char* ToString(ErrorManager::GameExceptionType type) { return NameOf(kTypeNames, static_cast<int32_t>(type)); }
+
+}  // namespace burrow

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Ref.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+
+namespace burrow::layout {
+
+// Small builders for the game's own pop-up layouts.
+
+inline engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& o = parent.engine().CreateObject(name);
+  o.SetParent(&parent);
+  o.AddComponent<engine::ui::RectTransform>();
+  return o;
+}
+
+inline engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text = {}) {
+  engine::ui::Text& t = Child(parent, name).AddComponent<engine::ui::Text>();
+  t.text = text;
+  return t;
+}
+
+inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std::string& name,
+                                          const std::string& label) {
+  engine::GameObject& o = Child(parent, name);
+  engine::ui::Button& b = o.AddComponent<engine::ui::Button>();
+  Label(o, "Label", label);
+  return b;
+}
+
+// A button counts as shown when both its object is active and the button is enabled.
+inline void SetShown(const engine::Ref<engine::ui::Button>& button, bool shown) {
+  if (!button) return;
+  button->gameObject().SetActive(shown);
+  button->set_enabled(shown);
+}
+
+template <class T>
+void SetActive(const engine::Ref<T>& component, bool active) {
+  if (component) component->gameObject().SetActive(active);
+}
+
+inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <class T>
+void SetText(const engine::Ref<T>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+}  // namespace burrow::layout

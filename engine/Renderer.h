@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// Drawing settings shared by the renderers that use them.
+struct Material {
+  std::string name;
+  Vector2 mainTextureOffset{};
+};
+
+// Draws its object with a material. The scene (or a test) says whether it is on screen.
+class Renderer : public Component {
+ public:
+  bool isVisible = true;
+  // The material as assigned, possibly shared with other renderers.
+  std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();
+
+  // This renderer's own copy of its material, made on first use, so that changing it
+  // leaves the other renderers alone. From then on it is also the shared material.
+  Material& material() {
+    if (!ownMaterial_ || ownMaterial_ != sharedMaterial) {
+      ownMaterial_ = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material{});
+      sharedMaterial = ownMaterial_;
+    }
+    return *ownMaterial_;
+  }
+
+ private:
+  std::shared_ptr<Material> ownMaterial_;
+};
+
+}  // namespace engine
