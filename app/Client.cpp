@@ -4,10 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/Scenes.h"
 #include "platform/DesktopHost.h"
+#include "platform/HttpBackendClient.h"
+#include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/LocalBackendClient.h"
 
 namespace burrow {
 namespace {
@@ -34,7 +38,10 @@ std::string UsageText() {
          platform::DefaultDataDir() +
          ")\n"
          "  --seconds N             run N seconds, then exit (default: until quit)\n"
-         "  --log-level LEVEL       info, warning or error (default: info)\n";
+         "  --log-level LEVEL       info, warning or error (default: info)\n"
+         "  --backend URL           use the backend served at URL, e.g. http://127.0.0.1:8421\n"
+         "                          (burrow-backend); plain http only to loopback hosts\n"
+         "                          (default: the local backend inside the client)\n";
 }
 
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
@@ -53,7 +60,7 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const bool known = name == "--data-dir" || name == "--seconds" || name == "--log-level";
+    const bool known = name == "--data-dir" || name == "--seconds" || name == "--log-level" || name == "--backend";
     if (!known) {
       result.error = arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
                                           : "unexpected argument '" + std::string(arg) + "'";
@@ -78,6 +85,13 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
         o.seconds = *seconds;
       } else {
         result.error = "option '--seconds' needs a positive number, not '" + std::string(*value) + "'";
+      }
+    } else if (name == "--backend") {
+      try {
+        platform::ParseBackendUrl(*value);
+        o.backendUrl = std::string(*value);
+      } catch (const std::invalid_argument& e) {
+        result.error = std::string("option '--backend': ") + e.what();
       }
     } else {
       if (const auto level = engine::ParseLogLevel(*value)) {
@@ -115,10 +129,40 @@ bool Client::Start() {
   started_ = true;
 
   engine_ = std::make_unique<engine::Engine>(clock_);
+  if (!InstallBackend()) {
+    Stop();
+    return false;
+  }
   RegisterScenes(*engine_);
   engine_->LoadScene(kStartScene);
   if (quitSignal_) WatchQuitSignal();
   engine::Log::Info("burrow " + engine::Application::version() + " started");
+  return true;
+}
+
+bool Client::InstallBackend() {
+  std::shared_ptr<platform::IBackendClient> client;
+  try {
+    if (options_.backendUrl.empty()) {
+      platform::LocalBackendOptions local;
+      local.databasePath = (std::filesystem::path(dataDir_) / "backend.sqlite").string();
+      local.dataFolder = BURROW_DATA_DIR;
+      auto backend = std::make_shared<platform::LocalBackend>(std::move(local));
+      client = std::make_shared<platform::LocalBackendClient>(std::move(backend), engine_->sharedQueue());
+      engine::Log::Info("Backend: the local backend in " + dataDir_);
+    } else {
+      platform::HttpBackendClientOptions http;
+      http.baseUrl = options_.backendUrl;
+      auto httpClient = std::make_shared<platform::HttpBackendClient>(std::move(http), engine_->sharedQueue());
+      engine::Log::Info("Backend: " + httpClient->url().ToString());
+      client = std::move(httpClient);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Cannot set up the backend: ") + e.what());
+    return false;
+  }
+  previousBackend_ = platform::BackendClient::Set(std::move(client));
+  backendInstalled_ = true;
   return true;
 }
 
@@ -139,6 +183,11 @@ void Client::Stop() {
   started_ = false;
   // The engine goes first: components may still write preferences while being destroyed.
   engine_.reset();
+  // After the engine: components may still call the backend while being destroyed.
+  if (backendInstalled_) {
+    platform::BackendClient::Set(std::move(previousBackend_));
+    backendInstalled_ = false;
+  }
   engine::PlayerPrefs::Save();
   engine::PlayerPrefs::SetStore(std::move(previousStore_));
   engine::Application::SetHost(std::move(previousHost_));

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/BackendClient.h"
 
 namespace burrow {
 
@@ -16,6 +17,9 @@ struct ClientOptions {
   std::string dataDir;  // empty: platform::DefaultDataDir()
   double seconds = 0;   // run this long, then stop; 0: until quit
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  // A backend served over HTTP ("http://127.0.0.1:8421"); empty: the local backend in this
+  // process, its database in the data folder.
+  std::string backendUrl{};
   bool showHelp = false;
 };
 
@@ -41,10 +45,12 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  // Installs the host and the preferences, creates the engine and loads the start scene.
-  // False (logged) when the data folder can't be made.
+  // Installs the host, the preferences and the backend client, creates the engine and
+  // loads the start scene. False (logged) when the data folder can't be made or the
+  // backend can't be set up.
   bool Start();
-  // Destroys the engine, saves the preferences and restores what Start replaced.
+  // Destroys the engine, saves the preferences, drops the backend client and restores what
+  // Start replaced.
   void Stop();
 
   engine::Engine& engine() { return *engine_; }
@@ -52,6 +58,7 @@ class Client {
 
  private:
   void WatchQuitSignal();
+  bool InstallBackend();
 
   ClientOptions options_;
   std::shared_ptr<engine::IClock> clock_;
@@ -60,7 +67,9 @@ class Client {
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::IApplicationHost> previousHost_;
   std::shared_ptr<engine::PreferenceStore> previousStore_;
+  std::shared_ptr<platform::IBackendClient> previousBackend_;
   bool started_ = false;
+  bool backendInstalled_ = false;
 };
 
 // Runs the client against the real clock at 60 frames per second. Returns the process's

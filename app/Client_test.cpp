@@ -10,6 +10,8 @@
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
+#include "platform/HttpBackendClient.h"
+#include "platform/localbackend/LocalBackendClient.h"
 
 namespace burrow {
 namespace {
@@ -78,9 +80,36 @@ TEST(ParseArgumentsTest, BadCommandLinesSayWhatIsWrong) {
   }
 }
 
+TEST(ParseArgumentsTest, BackendUrlIsCheckedWhenRead) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string url;      // accepted
+    std::string message;  // or refused with
+  };
+  const Case cases[] = {
+      {{"--backend", "http://127.0.0.1:8421"}, "http://127.0.0.1:8421", ""},
+      {{"--backend=http://[::1]:9000/game"}, "http://[::1]:9000/game", ""},
+      {{"--backend", "http://example.com:8421"}, "", "option '--backend': bad backend URL 'http://example.com:8421'"},
+      {{"--backend", "127.0.0.1:8421"}, "", "needs http:// or https://"},
+      {{"--backend", "http://127.0.0.1:0"}, "", "port"},
+      {{"--backend"}, "", "option '--backend' needs a value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments p = Parse(c.args);
+    SCOPED_TRACE(c.args.back());
+    if (c.message.empty()) {
+      ASSERT_TRUE(p.ok()) << p.error;
+      EXPECT_EQ(p.options.backendUrl, c.url);
+    } else {
+      EXPECT_FALSE(p.ok());
+      EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
+    }
+  }
+}
+
 TEST(ParseArgumentsTest, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level"}) {
+  for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level", "--backend"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -127,6 +156,38 @@ TEST_F(ClientTest, StartsInTheStartSceneStopsOnTheQuitSignalAndSavesPreferences)
   EXPECT_EQ(&engine::Application::Host(), &hostBefore);  // restored
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_CHECK"));
   EXPECT_EQ(engine::PreferenceStore((data / "preferences.json").string()).GetInt("VARNOCK_CHECK"), 7);
+}
+
+TEST_F(ClientTest, InstallsTheChosenBackendClientUntilStop) {
+  ASSERT_EQ(platform::BackendClient::Current(), nullptr);
+  {
+    Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    EXPECT_NE(dynamic_cast<platform::LocalBackendClient*>(platform::BackendClient::Current()), nullptr);
+    EXPECT_TRUE(fs::is_regular_file(dir / "backend.sqlite"));
+    client.Stop();
+    EXPECT_EQ(platform::BackendClient::Current(), nullptr);
+  }
+  {
+    // Made without a connection: nothing listens there, and nothing is asked yet.
+    Client client({.dataDir = dir.string(), .backendUrl = "http://127.0.0.1:9"},
+                  std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    auto* http = dynamic_cast<platform::HttpBackendClient*>(platform::BackendClient::Current());
+    ASSERT_NE(http, nullptr);
+    EXPECT_EQ(http->url().port, 9);
+    client.Stop();
+    EXPECT_EQ(platform::BackendClient::Current(), nullptr);
+  }
+}
+
+TEST_F(ClientTest, UnusableBackendDatabaseIsAnError) {
+  fs::create_directories(dir / "backend.sqlite");  // a folder where the database should be
+  engine::LogCapture log;
+  Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+  EXPECT_FALSE(client.Start());
+  EXPECT_TRUE(log.Contains("Cannot set up the backend", engine::LogLevel::Error));
+  EXPECT_EQ(platform::BackendClient::Current(), nullptr);
 }
 
 TEST_F(ClientTest, AllScenesAreRegistered) {

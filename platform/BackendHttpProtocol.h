@@ -1,0 +1,58 @@
+#pragma once
+
+// The backend's JSON-over-HTTP protocol, spoken by `burrow-backend` and HttpBackendClient.
+//
+//   POST /api/<operation>          operation: the IBackendClient method name
+//   X-Authorization: <ticket>      the session ticket; absent for sign-ins
+//   Content-Type: application/json
+//   body: the request record as a JSON object (at most kMaxRequestBytes)
+//
+//   200                            {"data": <result record>}
+//   any other status               {"error": {"code": int, "errorName": text, "errorMessage": text}}
+//
+// Requests the server can't take (another method, an unknown path, a body that is not a
+// JSON object, a body over the limit) get 400, 404, 405 or 413 with the same error shape
+// and code InvalidParams. The ticket is a secret: neither side ever logs it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "platform/BackendClient.h"
+
+namespace platform::http {
+
+inline constexpr std::string_view kApiPrefix = "/api/";
+inline constexpr const char* kTicketHeader = "X-Authorization";
+inline constexpr const char* kJsonContentType = "application/json";
+inline constexpr size_t kMaxRequestBytes = 8u << 20;
+// Replies carry whole player snapshots and catalogs, so they may be larger.
+inline constexpr size_t kMaxReplyBytes = 64u << 20;
+
+// Deeper JSON is refused before it is parsed: copying or printing a value recurses as deep
+// as it is nested.
+inline constexpr int kMaxJsonDepth = 64;
+bool WithinJsonDepth(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// An operation name as it may stand in a path: a letter, then letters and digits.
+bool IsOperationName(std::string_view name);
+
+// The HTTP status of a backend error (401 for sign-in problems, 403 banned, 404 not found,
+// 429 throttled, 5xx server side, 400 for the rest).
+int StatusForError(int code);
+
+// {"error": {...}} for a backend error.
+std::string ErrorBody(const BackendError& error);
+// {"data": result}.
+std::string DataBody(const engine::json::Value& result);
+
+// Reads an {"error": {...}} body; none when the body does not have that shape.
+std::optional<BackendError> ReadErrorBody(std::string_view body);
+
+// 127.0.0.0/8, ::1 (also IPv4-mapped 127.x) and "localhost" in any case. Names are not
+// resolved: anything else counts as remote.
+bool IsLoopbackHost(std::string_view host);
+
+}  // namespace platform::http

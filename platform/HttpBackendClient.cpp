@@ -1,0 +1,380 @@
+#include "platform/HttpBackendClient.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/BackendHttpProtocol.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+[[noreturn]] void BadUrl(std::string_view url, const std::string& why) {
+  throw std::invalid_argument("bad backend URL '" + std::string(url) + "': " + why);
+}
+
+bool IsHostNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+
+BackendError MakeError(BackendErrorCode code, std::string message, int httpCode = 0) {
+  return BackendError{static_cast<int>(code), std::string(ErrorNameFromCode(static_cast<int>(code))),
+                      std::move(message), httpCode};
+}
+
+std::string Describe(httplib::Error error) {
+  switch (error) {
+    case httplib::Error::Connection: return "cannot connect";
+    case httplib::Error::Read: return "the connection broke while waiting for the reply";
+    case httplib::Error::Write: return "the connection broke while sending the request";
+    case httplib::Error::SSLConnection: return "the TLS handshake failed";
+    case httplib::Error::SSLLoadingCerts: return "the system's certificates could not be loaded";
+    case httplib::Error::SSLServerVerification: return "the server's certificate could not be verified";
+    case httplib::Error::Canceled: return "the request was cancelled";
+    default: return "the request failed (" + httplib::to_string(error) + ")";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- URL
+
+std::string BackendUrl::ToString() const {
+  const bool v6 = host.find(':') != std::string::npos;
+  return scheme + "://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + pathPrefix;
+}
+
+BackendUrl ParseBackendUrl(std::string_view url, bool allowInsecureRemote) {
+  if (url.empty()) BadUrl(url, "it is empty");
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) {
+      BadUrl(url, "it contains a space, a control character or a non-ASCII character");
+    }
+  }
+  BackendUrl out;
+  const auto schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) BadUrl(url, "it needs http:// or https://");
+  out.scheme = Lower(url.substr(0, schemeEnd));
+  if (out.scheme != "http" && out.scheme != "https") BadUrl(url, "only http:// and https:// are supported");
+  std::string_view rest = url.substr(schemeEnd + 3);
+  if (rest.find_first_of("?#") != std::string_view::npos) BadUrl(url, "it may not have a query or fragment");
+
+  const auto slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  if (authority.find('@') != std::string_view::npos) BadUrl(url, "it may not have user information");
+
+  std::string_view host;
+  std::string_view port;
+  if (authority.starts_with('[')) {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos) BadUrl(url, "the IPv6 host has no closing ']'");
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (!after.starts_with(':')) BadUrl(url, "unexpected text after the IPv6 host");
+      port = after.substr(1);
+      if (port.empty()) BadUrl(url, "the port is empty");
+    }
+    in6_addr ignored{};
+    if (inet_pton(AF_INET6, std::string(host).c_str(), &ignored) != 1) BadUrl(url, "the IPv6 host is not valid");
+  } else {
+    const auto colon = authority.find(':');
+    host = authority.substr(0, colon);
+    if (colon != std::string_view::npos) {
+      port = authority.substr(colon + 1);
+      if (port.empty()) BadUrl(url, "the port is empty");
+    }
+    if (!std::all_of(host.begin(), host.end(), IsHostNameChar)) BadUrl(url, "the host is not valid");
+  }
+  if (host.empty()) BadUrl(url, "it has no host");
+  out.host = Lower(host);
+
+  if (port.empty()) {
+    out.port = out.scheme == "https" ? 443 : 80;
+  } else {
+    if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      BadUrl(url, "the port must be a number from 1 to 65535");
+    }
+    out.port = std::stoi(std::string(port));
+    if (out.port < 1 || out.port > 65535) BadUrl(url, "the port must be a number from 1 to 65535");
+  }
+
+  while (path.ends_with('/')) path.remove_suffix(1);
+  if (path.find("//") != std::string_view::npos || path.find("/./") != std::string_view::npos ||
+      path.find("/../") != std::string_view::npos || path.ends_with("/.") || path.ends_with("/..")) {
+    BadUrl(url, "the path is not plain");
+  }
+  out.pathPrefix = std::string(path);
+
+  out.loopback = http::IsLoopbackHost(out.host);
+  if (out.scheme == "http" && !out.loopback && !allowInsecureRemote) {
+    BadUrl(url,
+           "plain http:// is only for loopback hosts (127.0.0.0/8, ::1, localhost): it would send the session "
+           "ticket unencrypted; use https://");
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- the client
+
+struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
+  struct Job {
+    std::string operation;
+    std::string body;
+    std::string ticket;
+    std::function<void(Reply)> done;
+  };
+
+  HttpBackendClientOptions options;
+  BackendUrl url;
+  std::string shownUrl;
+  std::shared_ptr<engine::MainThreadQueue> queue;
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;
+  std::vector<std::thread> threads;
+  std::set<httplib::ClientImpl*> running;
+  size_t idle = 0;
+  bool stopping = false;
+
+  void Enqueue(Job job) {
+    std::lock_guard lock(mutex);
+    if (stopping) return;
+    jobs.push_back(std::move(job));
+    if (jobs.size() > idle && threads.size() < static_cast<size_t>(options.workers)) {
+      try {
+        threads.emplace_back([this] { WorkLoop(); });
+      } catch (const std::system_error&) {
+        if (threads.empty()) {  // nobody would ever run it: the caller hears at once
+          jobs.pop_back();
+          throw;
+        }
+      }
+    }
+    wake.notify_one();
+  }
+
+  void Shutdown() {
+    std::vector<std::thread> joining;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      jobs.clear();
+      for (httplib::ClientImpl* client : running) client->stop();
+      joining.swap(threads);
+    }
+    wake.notify_all();
+    for (auto& t : joining) t.join();
+  }
+
+  void WorkLoop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex);
+        ++idle;
+        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+        --idle;
+        if (stopping) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      Reply reply;
+      try {
+        reply = Perform(job);
+      } catch (const std::exception& e) {
+        reply.error =
+            MakeError(BackendErrorCode::ConnectionError, "backend request '" + job.operation + "' failed: " + e.what());
+      }
+      // The client may be gone by the time the main thread gets here; then its callbacks are too.
+      queue->Post([weak = weak_from_this(), done = std::move(job.done), reply = std::move(reply)]() mutable {
+        if (weak.lock()) done(std::move(reply));
+      });
+    }
+  }
+
+  std::unique_ptr<httplib::ClientImpl> MakeClient() const {
+    // Names are not looked up for loopback: "localhost" could resolve anywhere.
+    const std::string host = url.host == "localhost" ? "127.0.0.1" : url.host;
+    std::unique_ptr<httplib::ClientImpl> client;
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    if (url.scheme == "https") {
+      auto ssl = std::make_unique<httplib::SSLClient>(host, url.port);
+      ssl->enable_server_certificate_verification(true);
+      client = std::move(ssl);
+    }
+#endif
+    if (!client) client = std::make_unique<httplib::ClientImpl>(host, url.port);
+    const auto timeout = std::chrono::duration<double>(options.timeoutSeconds);
+    client->set_connection_timeout(timeout);
+    client->set_read_timeout(timeout);
+    client->set_write_timeout(timeout);
+    client->set_keep_alive(false);
+    client->set_follow_location(false);
+    return client;
+  }
+
+  Reply Perform(const Job& job) {
+    const auto started = Clock::now();
+    const auto deadline =
+        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.timeoutSeconds));
+    Reply reply;
+    std::unique_ptr<httplib::ClientImpl> client;
+    try {
+      client = MakeClient();
+    } catch (const std::exception& e) {
+      reply.error =
+          MakeError(BackendErrorCode::ConnectionError, "cannot set up a connection to " + shownUrl + ": " + e.what());
+      return reply;
+    }
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) {
+        reply.error = MakeError(BackendErrorCode::ConnectionError, "the backend client was closed");
+        return reply;
+      }
+      running.insert(client.get());
+    }
+
+    httplib::Request req;
+    req.method = "POST";
+    req.path = url.pathPrefix + std::string(http::kApiPrefix) + job.operation;
+    req.body = job.body;
+    req.set_header("Content-Type", http::kJsonContentType);
+    req.set_header("Accept", http::kJsonContentType);
+    if (!job.ticket.empty()) req.set_header(http::kTicketHeader, job.ticket);
+    std::string received;
+    bool tooLarge = false;
+    bool late = false;
+    req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
+      if (received.size() + n > http::kMaxReplyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      if (Clock::now() > deadline) {
+        late = true;
+        return false;
+      }
+      received.append(data, n);
+      return true;
+    };
+    httplib::Result result = client->send(req);
+    {
+      std::lock_guard lock(mutex);
+      running.erase(client.get());
+    }
+
+    const std::string what = "'" + job.operation + "' at " + shownUrl;
+    if (!result) {
+      const auto error = result.error();
+      if (tooLarge) {
+        reply.error =
+            MakeError(BackendErrorCode::JsonParseError, "the reply to " + what + " is larger than " +
+                                                            std::to_string(http::kMaxReplyBytes >> 20) + " MiB");
+      } else if (late || error == httplib::Error::ConnectionTimeout ||
+                 Clock::now() - started >= std::chrono::duration<double>(options.timeoutSeconds * 0.99)) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
+        reply.error = MakeError(BackendErrorCode::ConnectionError,
+                                "no reply to " + what + " within " + std::string(seconds) + " s");
+      } else {
+        reply.error =
+            MakeError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(error));
+      }
+      return reply;
+    }
+
+    const int status = result->status;
+    if (status == 200) {
+      const auto body = http::WithinJsonDepth(received)
+                            ? engine::json::Value::parse(received, nullptr, /*allow_exceptions=*/false)
+                            : engine::json::Value();
+      if (body.is_object() && body.contains("data")) {
+        reply.result = body["data"];
+      } else {
+        reply.error = MakeError(BackendErrorCode::JsonParseError,
+                                "the reply to " + what + " is not a JSON object with \"data\"", status);
+      }
+      return reply;
+    }
+    if (auto error = http::ReadErrorBody(received)) {
+      error->httpCode = status;
+      reply.error = std::move(*error);
+    } else {
+      reply.error = MakeError(BackendErrorCode::JsonParseError,
+                              "the backend answered " + what + " with HTTP " + std::to_string(status) +
+                                  " and a body that is not an error record",
+                              status);
+    }
+    return reply;
+  }
+};
+
+HttpBackendClient::HttpBackendClient(HttpBackendClientOptions options, std::shared_ptr<engine::MainThreadQueue> queue)
+    : impl_(std::make_shared<Impl>()) {
+  if (!queue) throw std::invalid_argument("the HTTP backend client needs the main-thread queue");
+  if (!(options.timeoutSeconds > 0 && options.timeoutSeconds <= 3600)) {
+    throw std::invalid_argument("the backend time-out must be more than 0 and at most 3600 seconds");
+  }
+  impl_->url = ParseBackendUrl(options.baseUrl, options.allowInsecureRemote);
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+  if (impl_->url.scheme == "https") throw std::invalid_argument("this build has no TLS support for https://");
+#endif
+  options.workers = std::clamp(options.workers, 1, 16);
+  impl_->options = std::move(options);
+  impl_->shownUrl = impl_->url.ToString();
+  impl_->queue = std::move(queue);
+  if (impl_->url.scheme == "http" && !impl_->url.loopback) {
+    engine::Log::Warning("Backend " + impl_->shownUrl + " is reached over plain HTTP: nothing is encrypted");
+  }
+}
+
+HttpBackendClient::~HttpBackendClient() { impl_->Shutdown(); }
+
+const BackendUrl& HttpBackendClient::url() const { return impl_->url; }
+
+void HttpBackendClient::Send(std::string operation, engine::json::OrderedValue request, std::string sessionTicket,
+                             std::function<void(Reply)> done) {
+  Impl::Job job;
+  job.operation = std::move(operation);
+  job.ticket = std::move(sessionTicket);
+  job.done = std::move(done);
+  if (!http::IsOperationName(job.operation)) {
+    // Never inside the call: the answer goes through the queue like any other.
+    Reply reply;
+    reply.error = MakeError(BackendErrorCode::InvalidParams, "'" + job.operation + "' is not an operation name");
+    impl_->queue->Post(
+        [weak = std::weak_ptr<Impl>(impl_), done = std::move(job.done), reply = std::move(reply)]() mutable {
+          if (weak.lock()) done(std::move(reply));
+        });
+    return;
+  }
+  job.body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  impl_->Enqueue(std::move(job));
+}
+
+}  // namespace platform

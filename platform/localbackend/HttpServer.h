@@ -1,0 +1,51 @@
+#pragma once
+
+// The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h.
+// Requests are answered on the server's own threads; LocalBackend locks itself.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/localbackend/LocalBackend.h"
+
+namespace platform {
+
+struct ListenAddress {
+  std::string host;  // without brackets; "localhost" becomes 127.0.0.1
+  int port = 0;      // 0: any free port
+
+  // host:port, brackets around IPv6 hosts.
+  std::string ToString() const;
+};
+
+// "127.0.0.1:8421", "[::1]:0", "localhost:8421". Only loopback hosts: the local backend
+// signs in anyone who names a device id, so it must not be reachable from elsewhere.
+// Throws std::invalid_argument saying what is wrong.
+ListenAddress ParseListenAddress(std::string_view text);
+
+class HttpServer {
+ public:
+  // `backend` must outlive the server.
+  explicit HttpServer(LocalBackend& backend);
+  ~HttpServer();  // stops
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds `host` (loopback unless another address is given on purpose) and serves on a
+  // thread of its own; connections are taken as soon as this returns. Port 0 picks a free
+  // port. Returns the bound port; throws std::runtime_error when it can't bind or is
+  // already running.
+  int Start(const std::string& host = "127.0.0.1", int port = 0);
+  // Stops taking requests and waits for the serving thread. Safe to call twice.
+  void Stop();
+
+  bool running() const;
+  int port() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

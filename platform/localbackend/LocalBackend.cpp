@@ -1,0 +1,860 @@
+#include "platform/localbackend/LocalBackend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
+#include "platform/localbackend/Sha256.h"
+#include "platform/localbackend/Sqlite.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace json = engine::json;
+
+namespace {
+
+constexpr std::string_view kVersionSuffix = "_16";
+constexpr std::string_view kForceUpdateKey = "forceUpdate";
+constexpr int64_t kTicketLifetimeMs = 24LL * 60 * 60 * 1000;
+// Expired tickets are kept a while so that their holders hear "expired", not "unknown".
+constexpr int64_t kExpiredTicketKeptMs = 7LL * 24 * 60 * 60 * 1000;
+constexpr int kLiveRevision = 1;
+constexpr size_t kMaxIdLength = 128;
+constexpr size_t kMaxLookupIds = 100;
+constexpr size_t kMaxEventBodyBytes = 256 * 1024;
+constexpr std::string_view kGoogleAuthCodePrefix = "authcode:";
+constexpr const char* kScriptExceptionName = "JavascriptException";
+
+constexpr int kSchemaVersion = 1;
+constexpr const char* kSchema = R"sql(
+CREATE TABLE accounts (
+  id TEXT PRIMARY KEY,
+  created_ms INTEGER NOT NULL,
+  banned INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+-- An outside id (device, game services, custom) names one account; an account holds at
+-- most one id of each kind.
+CREATE TABLE links (
+  kind TEXT NOT NULL,
+  external_id TEXT NOT NULL,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (kind, external_id)
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX links_by_account ON links(account_id, kind);
+-- Tickets are secrets: only their SHA-256 is kept.
+CREATE TABLE tickets (
+  hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tickets_by_expiry ON tickets(expires_ms);
+CREATE TABLE player_state (
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  PRIMARY KEY (account_id, key)
+) WITHOUT ROWID;
+CREATE TABLE events (
+  id INTEGER PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  body TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+);
+)sql";
+
+enum class LinkKind { Android, IOS, Custom, Google, GameCenter };
+
+const char* KindKey(LinkKind kind) {
+  switch (kind) {
+    case LinkKind::Android:
+      return "android";
+    case LinkKind::IOS:
+      return "ios";
+    case LinkKind::Custom:
+      return "custom";
+    case LinkKind::Google:
+      return "google";
+    case LinkKind::GameCenter:
+      return "gamecenter";
+  }
+  return "?";
+}
+
+const char* KindLabel(LinkKind kind) {
+  switch (kind) {
+    case LinkKind::Android:
+      return "Android device id";
+    case LinkKind::IOS:
+      return "iOS device id";
+    case LinkKind::Custom:
+      return "custom id";
+    case LinkKind::Google:
+      return "game-services account";
+    case LinkKind::GameCenter:
+      return "Game Center account";
+  }
+  return "id";
+}
+
+// A request answered with a backend error; everything it wrote is rolled back.
+struct Failure {
+  BackendError error;
+};
+
+[[noreturn]] void Fail(BackendErrorCode code, std::string message) {
+  BackendError error;
+  error.code = static_cast<int>(code);
+  error.errorName = std::string(ErrorNameFromCode(error.code));
+  error.errorMessage = std::move(message);
+  throw Failure{std::move(error)};
+}
+
+// Outside text echoed in a message, cut to a sane length.
+std::string Quote(std::string_view text) {
+  constexpr size_t kMax = 64;
+  std::string out = "'";
+  out += text.substr(0, kMax);
+  if (text.size() > kMax) out += "...";
+  return out + "'";
+}
+
+void CheckId(std::string_view field, const std::string& id) {
+  if (id.empty()) Fail(BackendErrorCode::InvalidParams, std::string(field) + " is required");
+  if (id.size() > kMaxIdLength) Fail(BackendErrorCode::InvalidParams, std::string(field) + " is too long");
+  for (unsigned char c : id) {
+    if (c < ' ' || c == 0x7f) Fail(BackendErrorCode::InvalidParams, std::string(field) + " holds control characters");
+  }
+}
+
+// Stand-in for the identity provider: "authcode:<googleUserId>".
+std::string GoogleUserFromAuthCode(const std::string& code) {
+  const auto bad = [] {
+    Fail(BackendErrorCode::InvalidGoogleToken, "The game-services authorization code is not valid");
+  };
+  if (!code.starts_with(kGoogleAuthCodePrefix)) bad();
+  std::string user = code.substr(kGoogleAuthCodePrefix.size());
+  if (user.empty() || user.size() > kMaxIdLength) bad();
+  for (unsigned char c : user) {
+    if (c <= ' ' || c > '~') bad();
+  }
+  return user;
+}
+
+template <class T>
+T Decode(std::string_view operation, const json::Value& request) {
+  try {
+    return json::FromValue<T>(request);
+  } catch (const json::JsonError& e) {
+    Fail(BackendErrorCode::InvalidParams, "Invalid " + std::string(operation) + " request: " + e.what());
+  }
+}
+
+template <class T>
+json::Value Out(const T& record) {
+  return json::Value(json::ToValue(record));
+}
+
+int IntOrZero(const json::Value* v) {
+  if (!v || !v->is_number_integer()) return 0;
+  const auto n = v->get<int64_t>();
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(n);
+}
+
+const json::Value* Member(const json::Value& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+int64_t SystemNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    engine::Log::Warning("Local backend: no folder '" + folder.string() + "'");
+    return files;
+  }
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  if (ec) engine::Log::Error("Local backend: folder '" + folder.string() + "' could not be read: " + ec.message());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<json::Value> ReadJsonFile(const fs::path& file) {
+  bool missing = false;
+  std::string error;
+  const auto text = engine::ReadWholeFile(file, missing, error);
+  if (!text) {
+    engine::Log::Error("Local backend: '" + file.string() + "' could not be read: " + (missing ? "missing" : error));
+    return std::nullopt;
+  }
+  try {
+    return json::ParseValue(*text);
+  } catch (const json::JsonError& e) {
+    engine::Log::Error("Local backend: '" + file.string() + "' is left out: " + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the backend's inside
+
+struct LocalBackend::Impl {
+  using Handler = json::Value (Impl::*)(const std::string& player, const json::Value& request);
+  struct Operation {
+    std::string_view name;
+    bool signIn;
+    Handler handler;
+  };
+  static const std::vector<Operation>& Operations();
+
+  class Context;
+
+  explicit Impl(Options opts) : options(std::move(opts)), db(options.databasePath) {
+    OpenSchema();
+    LoadTitleData(fs::path(options.dataFolder) / "title-data");
+    LoadCatalogs(fs::path(options.dataFolder) / "catalogs");
+  }
+
+  int64_t Now() const { return options.nowMs ? options.nowMs() : SystemNowMs(); }
+
+  // ---- set-up
+
+  void OpenSchema() {
+    db.Exec("PRAGMA foreign_keys = ON");
+    if (options.databasePath != ":memory:" && !options.databasePath.empty()) db.Exec("PRAGMA journal_mode = WAL");
+    // An answered request must survive a crash of the machine, not only of the process.
+    db.Exec("PRAGMA synchronous = FULL");
+    db.Exec("BEGIN IMMEDIATE");
+    try {
+      auto version = db.Prepare("PRAGMA user_version");
+      const int64_t found = version.Step() ? version.Int(0) : 0;
+      if (found == 0) {
+        db.Exec(kSchema);
+        db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+      } else if (found != kSchemaVersion) {
+        throw sqlite::Error("database '" + options.databasePath + "' has schema version " + std::to_string(found) +
+                            ", this backend knows " + std::to_string(kSchemaVersion));
+      }
+      db.Exec("COMMIT");
+    } catch (...) {
+      Rollback();
+      throw;
+    }
+  }
+
+  void LoadTitleData(const fs::path& folder) {
+    for (const fs::path& file : JsonFilesIn(folder)) {
+      auto value = ReadJsonFile(file);
+      if (!value) continue;
+      const std::string base = file.stem().string();
+      const std::string key = base == kForceUpdateKey ? base : base + std::string(kVersionSuffix);
+      // The hosted backend hands title data out as texts, so the client gets JSON in JSON.
+      titleText[key] = value->dump();
+      titleParsed[base] = std::move(*value);
+    }
+  }
+
+  void LoadCatalogs(const fs::path& folder) {
+    for (const fs::path& file : JsonFilesIn(folder)) {
+      auto value = ReadJsonFile(file);
+      if (!value) continue;
+      try {
+        if (!value->is_array()) throw json::JsonError(std::string("expected a list, got ") + value->type_name());
+        auto items = json::FromValue<std::vector<CatalogItem>>(*value);
+        for (size_t i = 0; i < items.size(); ++i) {
+          if (items[i].itemId.empty()) throw json::JsonError("item " + std::to_string(i) + " has no itemId");
+        }
+        catalogs[file.stem().string()] = std::move(items);
+      } catch (const json::JsonError& e) {
+        engine::Log::Error("Local backend: catalog '" + file.string() + "' is left out: " + e.what());
+      }
+    }
+  }
+
+  // ---- requests
+
+  Reply Handle(std::string_view operation, const json::Value& request, std::string_view sessionTicket) {
+    Reply reply;
+    try {
+      const auto& ops = Operations();
+      const auto op = std::find_if(ops.begin(), ops.end(), [&](const Operation& o) { return o.name == operation; });
+      if (op == ops.end()) Fail(BackendErrorCode::InvalidParams, "Unknown operation " + Quote(operation));
+      if (!request.is_object()) {
+        Fail(BackendErrorCode::InvalidParams, "The request of " + std::string(operation) + " must be a JSON object");
+      }
+      db.Exec("BEGIN IMMEDIATE");
+      try {
+        const std::string player = op->signIn ? std::string() : Authenticate(sessionTicket);
+        reply.result = (this->*(op->handler))(player, request);
+        db.Exec("COMMIT");
+      } catch (...) {
+        Rollback();
+        throw;
+      }
+    } catch (const Failure& f) {
+      reply.error = f.error;
+      reply.result = nullptr;
+    } catch (const std::exception& e) {
+      engine::Log::Error("Local backend: " + std::string(operation) + " failed: " + e.what());
+      reply.error = BackendError{static_cast<int>(BackendErrorCode::InternalServerError), "InternalServerError",
+                                 "The local backend failed: " + std::string(e.what()), 0};
+      reply.result = nullptr;
+    } catch (...) {
+      engine::Log::Error("Local backend: " + std::string(operation) + " failed");
+      reply.error = BackendError{static_cast<int>(BackendErrorCode::InternalServerError), "InternalServerError",
+                                 "The local backend failed", 0};
+      reply.result = nullptr;
+    }
+    return reply;
+  }
+
+  void Rollback() noexcept {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (const std::exception& e) {
+      // SQLite may already have rolled back by itself after a hard error.
+      engine::Log::Warning(std::string("Local backend: rollback: ") + e.what());
+    }
+  }
+
+  std::string Authenticate(std::string_view ticket) {
+    if (ticket.empty()) Fail(BackendErrorCode::NotAuthenticated, "This request needs a session ticket");
+    auto st = db.Prepare(
+        "SELECT t.account_id, t.expires_ms, a.banned FROM tickets t JOIN accounts a ON a.id = t.account_id "
+        "WHERE t.hash = ?");
+    st.Bind(1, Sha256Hex(ticket));
+    if (!st.Step()) Fail(BackendErrorCode::NotAuthenticated, "The session ticket is not valid");
+    if (st.Int(1) <= Now()) Fail(BackendErrorCode::AuthTokenExpired, "The session ticket has expired");
+    if (st.Int(2) != 0) Fail(BackendErrorCode::AccountBanned, "The account is banned");
+    return st.Text(0);
+  }
+
+  // ---- accounts, links, tickets
+
+  std::string RandomHex(size_t bytes, bool upper) {
+    static constexpr char kLower[] = "0123456789abcdef";
+    static constexpr char kUpper[] = "0123456789ABCDEF";
+    const char* digits = upper ? kUpper : kLower;
+    std::string out;
+    out.reserve(bytes * 2);
+    while (out.size() < bytes * 2) {
+      uint32_t word = entropy();
+      for (int i = 0; i < 4 && out.size() < bytes * 2; ++i, word >>= 8) {
+        out.push_back(digits[(word >> 4) & 15]);
+        out.push_back(digits[word & 15]);
+      }
+    }
+    return out;
+  }
+
+  std::optional<std::string> FindLink(LinkKind kind, const std::string& id) {
+    auto st = db.Prepare("SELECT account_id FROM links WHERE kind = ? AND external_id = ?");
+    st.Bind(1, KindKey(kind)).Bind(2, id);
+    if (!st.Step()) return std::nullopt;
+    return st.Text(0);
+  }
+
+  std::optional<std::string> LinkOf(const std::string& player, LinkKind kind) {
+    auto st = db.Prepare("SELECT external_id FROM links WHERE account_id = ? AND kind = ?");
+    st.Bind(1, player).Bind(2, KindKey(kind));
+    if (!st.Step()) return std::nullopt;
+    return st.Text(0);
+  }
+
+  void AddLink(const std::string& player, LinkKind kind, const std::string& id) {
+    db.Prepare("INSERT INTO links (kind, external_id, account_id) VALUES (?, ?, ?)")
+        .Bind(1, KindKey(kind))
+        .Bind(2, id)
+        .Bind(3, player)
+        .Run();
+  }
+
+  void RemoveLink(LinkKind kind, const std::string& id) {
+    db.Prepare("DELETE FROM links WHERE kind = ? AND external_id = ?").Bind(1, KindKey(kind)).Bind(2, id).Run();
+  }
+
+  bool AccountExists(std::string_view player) {
+    auto st = db.Prepare("SELECT 1 FROM accounts WHERE id = ?");
+    st.Bind(1, player);
+    return st.Step();
+  }
+
+  std::string CreateAccount() {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      std::string id = RandomHex(8, true);
+      if (AccountExists(id)) continue;
+      db.Prepare("INSERT INTO accounts (id, created_ms) VALUES (?, ?)").Bind(1, id).Bind(2, Now()).Run();
+      return id;
+    }
+    throw std::runtime_error("no free account id found");
+  }
+
+  std::string NewTicket(const std::string& player) {
+    db.Prepare("DELETE FROM tickets WHERE expires_ms < ?").Bind(1, Now() - kExpiredTicketKeptMs).Run();
+    std::string ticket = RandomHex(32, false);
+    db.Prepare("INSERT INTO tickets (hash, account_id, expires_ms) VALUES (?, ?, ?)")
+        .Bind(1, Sha256Hex(ticket))
+        .Bind(2, player)
+        .Bind(3, Now() + kTicketLifetimeMs)
+        .Run();
+    return ticket;
+  }
+
+  json::Value SignIn(LinkKind kind, const std::string& id, bool createAccount, const CombinedInfoRequest& info) {
+    std::optional<std::string> player = FindLink(kind, id);
+    bool created = false;
+    if (!player) {
+      if (!createAccount) {
+        Fail(BackendErrorCode::AccountNotFound, std::string("No account has this ") + KindLabel(kind));
+      }
+      player = CreateAccount();
+      AddLink(*player, kind, id);
+      created = true;
+    }
+    auto banned = db.Prepare("SELECT banned FROM accounts WHERE id = ?");
+    banned.Bind(1, *player);
+    if (banned.Step() && banned.Int(0) != 0) Fail(BackendErrorCode::AccountBanned, "The account is banned");
+
+    LoginResult result;
+    result.playFabId = *player;
+    result.sessionTicket = NewTicket(*player);
+    result.newlyCreated = created;
+    result.infoResultPayload = Combined(*player, info);
+    return Out(result);
+  }
+
+  void Link(const std::string& player, LinkKind kind, const std::string& id, bool forceLink) {
+    const std::optional<std::string> owner = FindLink(kind, id);
+    if (owner == player) return;
+    if (owner) {
+      if (!forceLink) {
+        Fail(BackendErrorCode::LinkedAccountAlreadyClaimed,
+             std::string("This ") + KindLabel(kind) + " is already linked to another account");
+      }
+      RemoveLink(kind, id);
+    }
+    if (const auto current = LinkOf(player, kind)) {
+      if (!forceLink) {
+        Fail(BackendErrorCode::AccountAlreadyLinked,
+             std::string("The account is already linked to another ") + KindLabel(kind));
+      }
+      RemoveLink(kind, *current);
+    }
+    AddLink(player, kind, id);
+  }
+
+  // ---- player state
+
+  std::optional<json::Value> GetState(const std::string& player, std::string_view key) {
+    auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
+    st.Bind(1, player).Bind(2, key);
+    if (!st.Step()) return std::nullopt;
+    try {
+      return json::ParseValue(st.Text(0));
+    } catch (const json::JsonError& e) {
+      throw std::runtime_error("stored state " + Quote(key) + " of " + player + " is broken: " + e.what());
+    }
+  }
+
+  void SetState(const std::string& player, std::string_view key, const json::Value& value) {
+    if (key.empty()) throw std::invalid_argument("a player-state key may not be empty");
+    db.Prepare(
+          "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
+          "ON CONFLICT (account_id, key) DO UPDATE SET value = excluded.value")
+        .Bind(1, player)
+        .Bind(2, key)
+        .Bind(3, value.dump())
+        .Run();
+  }
+
+  void AddEvent(const std::string& player, std::string_view name, const json::Value& body) {
+    db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
+        .Bind(1, player)
+        .Bind(2, name)
+        .Bind(3, body.dump())
+        .Bind(4, Now())
+        .Run();
+  }
+
+  std::map<std::string, int> Currencies(const std::string& player) {
+    const json::Value stored = GetState(player, kStateVirtualCurrency).value_or(json::Value::object());
+    return {{"HC", IntOrZero(Member(stored, "HC"))}, {"SC", IntOrZero(Member(stored, "SC"))}};
+  }
+
+  std::map<std::string, std::string> TitleData(const std::vector<std::string>& keys) const {
+    if (keys.empty()) return titleText;
+    std::map<std::string, std::string> out;
+    for (const auto& key : keys) {
+      if (const auto it = titleText.find(key); it != titleText.end()) out.insert(*it);
+    }
+    return out;
+  }
+
+  CombinedInfo Combined(const std::string& player, const CombinedInfoRequest& ask) {
+    CombinedInfo info;
+    if (ask.getUserAccountInfo) {
+      UserAccountInfo account;
+      account.playFabId = player;
+      auto created = db.Prepare("SELECT created_ms FROM accounts WHERE id = ?");
+      created.Bind(1, player);
+      if (created.Step()) account.created = created.Int(0);
+      account.googleId = LinkOf(player, LinkKind::Google).value_or("");
+      account.androidDeviceId = LinkOf(player, LinkKind::Android).value_or("");
+      account.customId = LinkOf(player, LinkKind::Custom).value_or("");
+      info.accountInfo = std::move(account);
+    }
+    if (ask.getTitleData) info.titleData = TitleData(ask.titleDataKeys);
+    if (ask.getUserVirtualCurrency) info.userVirtualCurrency = Currencies(player);
+    if (ask.getPlayerProfile) {
+      PlayerProfileInfo profile;
+      if (auto name = GetState(player, kStateDisplayName); name && name->is_string()) {
+        profile.displayName = name->get<std::string>();
+      }
+      if (auto spent = GetState(player, kStateTotalSpentUsd); spent && spent->is_number()) {
+        profile.totalValueToDateInUSD = spent->get<double>();
+      }
+      info.playerProfile = std::move(profile);
+    }
+    return info;
+  }
+
+  const std::vector<CatalogItem>& Catalog(const std::string& version) const {
+    if (version.size() > kVersionSuffix.size() && version.ends_with(kVersionSuffix)) {
+      const auto it = catalogs.find(version.substr(0, version.size() - kVersionSuffix.size()));
+      if (it != catalogs.end()) return it->second;
+    }
+    Fail(BackendErrorCode::ItemNotFound, "Catalog version " + Quote(version) + " is not known");
+  }
+
+  // ---- operations
+
+  json::Value LoginWithAndroidDeviceID(const std::string&, const json::Value& request) {
+    const auto req = Decode<LoginWithAndroidDeviceIDRequest>("LoginWithAndroidDeviceID", request);
+    CheckId("androidDeviceId", req.androidDeviceId);
+    return SignIn(LinkKind::Android, req.androidDeviceId, req.createAccount, req.infoRequestParameters);
+  }
+  json::Value LoginWithIOSDeviceID(const std::string&, const json::Value& request) {
+    const auto req = Decode<LoginWithIOSDeviceIDRequest>("LoginWithIOSDeviceID", request);
+    CheckId("deviceId", req.deviceId);
+    return SignIn(LinkKind::IOS, req.deviceId, req.createAccount, req.infoRequestParameters);
+  }
+  json::Value LoginWithGoogleAccount(const std::string&, const json::Value& request) {
+    const auto req = Decode<LoginWithGoogleAccountRequest>("LoginWithGoogleAccount", request);
+    return SignIn(LinkKind::Google, GoogleUserFromAuthCode(req.serverAuthCode), req.createAccount,
+                  req.infoRequestParameters);
+  }
+  json::Value LoginWithCustomID(const std::string&, const json::Value& request) {
+    const auto req = Decode<LoginWithCustomIDRequest>("LoginWithCustomID", request);
+    CheckId("customId", req.customId);
+    return SignIn(LinkKind::Custom, req.customId, req.createAccount, req.infoRequestParameters);
+  }
+  json::Value LoginWithGameCenter(const std::string&, const json::Value& request) {
+    const auto req = Decode<LoginWithGameCenterRequest>("LoginWithGameCenter", request);
+    CheckId("playerId", req.playerId);
+    return SignIn(LinkKind::GameCenter, req.playerId, req.createAccount, req.infoRequestParameters);
+  }
+
+  json::Value LinkAndroidDeviceID(const std::string& player, const json::Value& request) {
+    const auto req = Decode<LinkAndroidDeviceIDRequest>("LinkAndroidDeviceID", request);
+    CheckId("androidDeviceId", req.androidDeviceId);
+    Link(player, LinkKind::Android, req.androidDeviceId, req.forceLink);
+    return json::Value::object();
+  }
+  json::Value LinkIOSDeviceID(const std::string& player, const json::Value& request) {
+    const auto req = Decode<LinkIOSDeviceIDRequest>("LinkIOSDeviceID", request);
+    CheckId("deviceId", req.deviceId);
+    Link(player, LinkKind::IOS, req.deviceId, req.forceLink);
+    return json::Value::object();
+  }
+  json::Value LinkGoogleAccount(const std::string& player, const json::Value& request) {
+    const auto req = Decode<LinkGoogleAccountRequest>("LinkGoogleAccount", request);
+    Link(player, LinkKind::Google, GoogleUserFromAuthCode(req.serverAuthCode), req.forceLink);
+    return json::Value::object();
+  }
+  json::Value LinkGameCenterAccount(const std::string& player, const json::Value& request) {
+    const auto req = Decode<LinkGameCenterAccountRequest>("LinkGameCenterAccount", request);
+    CheckId("gameCenterId", req.gameCenterId);
+    Link(player, LinkKind::GameCenter, req.gameCenterId, req.forceLink);
+    return json::Value::object();
+  }
+  json::Value LinkCustomID(const std::string& player, const json::Value& request) {
+    const auto req = Decode<LinkCustomIDRequest>("LinkCustomID", request);
+    CheckId("customId", req.customId);
+    Link(player, LinkKind::Custom, req.customId, req.forceLink);
+    return json::Value::object();
+  }
+  json::Value UnlinkCustomID(const std::string& player, const json::Value& request) {
+    const auto req = Decode<UnlinkCustomIDRequest>("UnlinkCustomID", request);
+    const auto current = LinkOf(player, LinkKind::Custom);
+    // No id given: whatever custom id the account has.
+    if (!current || (!req.customId.empty() && req.customId != *current)) {
+      Fail(BackendErrorCode::InvalidParams, "The account has no such custom id linked");
+    }
+    RemoveLink(LinkKind::Custom, *current);
+    return json::Value::object();
+  }
+
+  template <class Pair>
+  std::vector<Pair> LookUp(LinkKind kind, const std::vector<std::string>& ids, std::string Pair::*idField) {
+    if (ids.size() > kMaxLookupIds) {
+      Fail(BackendErrorCode::InvalidParams, "At most " + std::to_string(kMaxLookupIds) + " ids per request");
+    }
+    std::vector<Pair> pairs;
+    for (const auto& id : ids) {
+      Pair pair;
+      pair.*idField = id;
+      pair.playFabId = FindLink(kind, id).value_or("");
+      pairs.push_back(std::move(pair));
+    }
+    return pairs;
+  }
+  json::Value GetPlayFabIDsFromGoogleIDs(const std::string&, const json::Value& request) {
+    const auto req = Decode<GetPlayFabIDsFromGoogleIDsRequest>("GetPlayFabIDsFromGoogleIDs", request);
+    return Out(
+        GetPlayFabIDsFromGoogleIDsResult{LookUp(LinkKind::Google, req.googleIDs, &GooglePlayFabIdPair::googleId)});
+  }
+  json::Value GetPlayFabIDsFromGameCenterIDs(const std::string&, const json::Value& request) {
+    const auto req = Decode<GetPlayFabIDsFromGameCenterIDsRequest>("GetPlayFabIDsFromGameCenterIDs", request);
+    return Out(GetPlayFabIDsFromGameCenterIDsResult{
+        LookUp(LinkKind::GameCenter, req.gameCenterIDs, &GameCenterPlayFabIdPair::gameCenterId)});
+  }
+
+  json::Value GetPlayerCombinedInfo(const std::string& player, const json::Value& request) {
+    const auto req = Decode<GetPlayerCombinedInfoRequest>("GetPlayerCombinedInfo", request);
+    return Out(GetPlayerCombinedInfoResult{player, Combined(player, req.infoRequestParameters)});
+  }
+
+  json::Value GetTitleData(const std::string&, const json::Value& request) {
+    const auto req = Decode<GetTitleDataRequest>("GetTitleData", request);
+    return Out(GetTitleDataResult{TitleData(req.keys)});
+  }
+
+  json::Value GetCatalogItems(const std::string&, const json::Value& request) {
+    const auto req = Decode<GetCatalogItemsRequest>("GetCatalogItems", request);
+    return Out(GetCatalogItemsResult{Catalog(req.catalogVersion)});
+  }
+
+  // The price and currency come from our catalog; the client's are only compared.
+  json::Value PurchaseItem(const std::string& player, const json::Value& request) {
+    const auto req = Decode<PurchaseItemRequest>("PurchaseItem", request);
+    const auto& catalog = Catalog(req.catalogVersion);
+    const auto item =
+        std::find_if(catalog.begin(), catalog.end(), [&](const CatalogItem& i) { return i.itemId == req.itemId; });
+    if (item == catalog.end()) Fail(BackendErrorCode::ItemNotFound, "No item " + Quote(req.itemId) + " in the catalog");
+    const auto price = item->virtualCurrencyPrices.find(req.virtualCurrency);
+    if (req.virtualCurrency == "RM" || price == item->virtualCurrencyPrices.end()) {
+      Fail(BackendErrorCode::InvalidParams, "The item is not sold for " + Quote(req.virtualCurrency));
+    }
+    if (req.price != price->second) {
+      Fail(BackendErrorCode::InvalidParams, "The price sent (" + std::to_string(req.price) +
+                                                ") is not the item's price (" + std::to_string(price->second) + ")");
+    }
+    json::Value wallet = GetState(player, kStateVirtualCurrency).value_or(json::Value::object());
+    if (!wallet.is_object()) wallet = json::Value::object();
+    const int64_t balance = IntOrZero(Member(wallet, req.virtualCurrency));
+    if (balance < price->second) Fail(BackendErrorCode::InvalidParams, "Not enough " + req.virtualCurrency);
+    wallet[req.virtualCurrency] = balance - price->second;
+
+    PurchaseItemResult result;
+    result.items.push_back(item->itemId);
+    if (item->bundle) {
+      for (const auto& [currency, amount] : item->bundle->bundledVirtualCurrencies) {
+        wallet[currency] = static_cast<int64_t>(IntOrZero(Member(wallet, currency))) + amount;
+      }
+      result.items.insert(result.items.end(), item->bundle->bundledItems.begin(), item->bundle->bundledItems.end());
+    }
+    SetState(player, kStateVirtualCurrency, wallet);
+    json::Value inventory = GetState(player, kStateInventory).value_or(json::Value::array());
+    if (!inventory.is_array()) inventory = json::Value::array();
+    for (const auto& id : result.items) inventory.push_back(id);
+    SetState(player, kStateInventory, inventory);
+    return Out(result);
+  }
+
+  json::Value ExecuteCloudScript(const std::string& player, const json::Value& request);
+
+  json::Value WritePlayerEvent(const std::string& player, const json::Value& request) {
+    const auto req = Decode<WriteEventRequest>("WritePlayerEvent", request);
+    const bool nameOk = !req.eventName.empty() && req.eventName.size() <= 64 &&
+                        std::all_of(req.eventName.begin(), req.eventName.end(),
+                                    [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (!nameOk) Fail(BackendErrorCode::InvalidParams, "eventName must be 1 to 64 letters, digits or '_'");
+    if (!req.body.is_object()) Fail(BackendErrorCode::InvalidParams, "body must be a JSON object");
+    if (req.body.dump().size() > kMaxEventBodyBytes) Fail(BackendErrorCode::InvalidParams, "body is too large");
+    AddEvent(player, req.eventName, req.body);
+    return json::Value::object();
+  }
+
+  Options options;
+  sqlite::Database db;
+  std::random_device entropy;                      // a CSPRNG source on our platforms
+  std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
+  std::map<std::string, json::Value> titleParsed;  // file base name -> value
+  std::map<std::string, std::vector<CatalogItem>> catalogs;
+  std::map<std::string, CloudFunction, std::less<>> functions;
+};
+
+class LocalBackend::Impl::Context final : public CloudContext {
+ public:
+  Context(Impl& impl, const std::string& player, json::Value args)
+      : impl_(impl), player_(player), args_(std::move(args)) {}
+  const std::string& playerId() const override { return player_; }
+  const json::Value& args() const override { return args_; }
+  int64_t nowMs() const override { return impl_.Now(); }
+  const json::Value* titleData(std::string_view base) const override {
+    const auto it = impl_.titleParsed.find(std::string(base));
+    return it == impl_.titleParsed.end() ? nullptr : &it->second;
+  }
+  std::optional<json::Value> Get(std::string_view key) override { return impl_.GetState(player_, key); }
+  void Set(std::string_view key, const json::Value& value) override { impl_.SetState(player_, key, value); }
+
+ private:
+  Impl& impl_;
+  const std::string& player_;
+  json::Value args_;
+};
+
+json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const json::Value& request) {
+  ExecuteCloudScriptRequest req;
+  try {
+    req = CloudScriptRequestFromValue(request);
+  } catch (const json::JsonError& e) {
+    Fail(BackendErrorCode::InvalidParams, std::string("Invalid ExecuteCloudScript request: ") + e.what());
+  }
+  if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
+
+  ExecuteCloudScriptResult result;
+  result.functionName = req.functionName;
+  result.revision = req.specificRevision.value_or(kLiveRevision);
+  json::Value args(req.functionParameter);
+  args.erase("sessionTicket");  // a secret: never handed on, logged or stored
+  const auto scriptError = [&](std::string name, std::string message) {
+    result.error = ScriptExecutionError{std::move(name), std::move(message)};
+  };
+
+  const auto fn = functions.find(req.functionName);
+  const json::Value* version = Member(args, "version");
+  if (fn == functions.end()) {
+    scriptError("CloudScriptNotFound", "No cloud function " + Quote(req.functionName));
+  } else if (!version || !version->is_string() || version->get<std::string>() != kVersionSuffix) {
+    scriptError("InvalidParams", "The parameter \"version\" must be \"" + std::string(kVersionSuffix) + "\"");
+  } else {
+    // A failing function leaves none of its writes; the request itself still succeeds.
+    db.Exec("SAVEPOINT cloud_function");
+    try {
+      Context context(*this, player, std::move(args));
+      result.functionResult = fn->second(context);
+      db.Exec("RELEASE cloud_function");
+    } catch (const sqlite::Error&) {
+      throw;  // the database failed, not the function: the whole request fails
+    } catch (const CloudScriptError& e) {
+      db.Exec("ROLLBACK TO cloud_function");
+      db.Exec("RELEASE cloud_function");
+      scriptError(e.name(), e.message());
+    } catch (const std::exception& e) {
+      db.Exec("ROLLBACK TO cloud_function");
+      db.Exec("RELEASE cloud_function");
+      engine::Log::Error("Local backend: cloud function " + Quote(req.functionName) + " failed: " + e.what());
+      scriptError(kScriptExceptionName, e.what());
+    }
+  }
+  if (req.generatePlayStreamEvent) {
+    AddEvent(player, "player_executed_cloudscript",
+             {{"functionName", req.functionName},
+              {"error", result.error ? json::Value(result.error->error) : json::Value()}});
+  }
+  return Out(result);
+}
+
+const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations() {
+#define BURROW_OP(name, signIn) \
+  Operation { #name, signIn, &Impl::name }
+  static const std::vector<Operation> ops = {
+      BURROW_OP(LoginWithAndroidDeviceID, true),
+      BURROW_OP(LoginWithIOSDeviceID, true),
+      BURROW_OP(LoginWithGoogleAccount, true),
+      BURROW_OP(LoginWithCustomID, true),
+      BURROW_OP(LoginWithGameCenter, true),
+      BURROW_OP(LinkAndroidDeviceID, false),
+      BURROW_OP(LinkIOSDeviceID, false),
+      BURROW_OP(LinkGoogleAccount, false),
+      BURROW_OP(LinkGameCenterAccount, false),
+      BURROW_OP(LinkCustomID, false),
+      BURROW_OP(UnlinkCustomID, false),
+      BURROW_OP(GetPlayFabIDsFromGoogleIDs, false),
+      BURROW_OP(GetPlayFabIDsFromGameCenterIDs, false),
+      BURROW_OP(GetPlayerCombinedInfo, false),
+      BURROW_OP(GetTitleData, false),
+      BURROW_OP(GetCatalogItems, false),
+      BURROW_OP(PurchaseItem, false),
+      BURROW_OP(ExecuteCloudScript, false),
+      BURROW_OP(WritePlayerEvent, false),
+  };
+#undef BURROW_OP
+  return ops;
+}
+
+// ---------------------------------------------------------------- the public face
+
+LocalBackend::LocalBackend(Options options) {
+  try {
+    impl_ = std::make_unique<Impl>(std::move(options));
+  } catch (const sqlite::Error& e) {
+    throw std::runtime_error(std::string("Local backend: ") + e.what());
+  }
+  RegisterCloudFunction("pullInfo", [](CloudContext& ctx) { return json::Value{{"playfabTime", ctx.nowMs()}}; });
+}
+
+LocalBackend::~LocalBackend() = default;
+
+Reply LocalBackend::Handle(std::string_view operation, const json::Value& request, std::string_view sessionTicket) {
+  std::lock_guard lock(mutex_);
+  return impl_->Handle(operation, request, sessionTicket);
+}
+
+void LocalBackend::RegisterCloudFunction(std::string name, CloudFunction fn) {
+  std::lock_guard lock(mutex_);
+  impl_->functions[std::move(name)] = std::move(fn);
+}
+
+bool LocalBackend::SetBanned(std::string_view playFabId, bool banned) {
+  std::lock_guard lock(mutex_);
+  impl_->db.Prepare("UPDATE accounts SET banned = ? WHERE id = ?")
+      .Bind(1, int64_t{banned ? 1 : 0})
+      .Bind(2, playFabId)
+      .Run();
+  return impl_->db.Changes() > 0;
+}
+
+std::optional<json::Value> LocalBackend::GetPlayerState(std::string_view playFabId, std::string_view key) {
+  std::lock_guard lock(mutex_);
+  return impl_->GetState(std::string(playFabId), key);
+}
+
+bool LocalBackend::SetPlayerState(std::string_view playFabId, std::string_view key, const json::Value& value) {
+  std::lock_guard lock(mutex_);
+  if (!impl_->AccountExists(playFabId)) return false;
+  impl_->SetState(std::string(playFabId), key, value);
+  return true;
+}
+
+int64_t LocalBackend::Now() const { return impl_->Now(); }
+
+}  // namespace platform

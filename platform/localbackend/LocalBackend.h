@@ -1,0 +1,103 @@
+#pragma once
+
+// Our own stand-in for the hosted game backend: each player's state in SQLite, session
+// tickets checked on every call, title data and catalogs read from a data folder, and
+// cloud functions that recompute everything from the server's own data. One mutex; every
+// request runs in one transaction, so an answered request is durable and a failed one
+// leaves nothing behind.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "platform/JsonBackendClient.h"
+
+namespace platform {
+
+// Player-state keys the backend itself reads and writes; cloud functions share them.
+inline constexpr std::string_view kStateVirtualCurrency = "virtualCurrency";      // {"HC": int, "SC": int}
+inline constexpr std::string_view kStateInventory = "inventory";                  // [item id, ...]
+inline constexpr std::string_view kStateDisplayName = "displayName";              // text
+inline constexpr std::string_view kStateTotalSpentUsd = "totalValueToDateInUSD";  // number
+
+struct LocalBackendOptions {
+  std::string databasePath = ":memory:";  // SQLite file, or ":memory:"
+  std::string dataFolder = "data";        // holds title-data/*.json and catalogs/*.json
+  std::function<int64_t()> nowMs;         // server time in ms since 1970; empty: the system UTC clock
+};
+
+// Thrown by a cloud function to answer a script error named `name`.
+class CloudScriptError : public std::runtime_error {
+ public:
+  CloudScriptError(std::string name, std::string message)
+      : std::runtime_error(message), name_(std::move(name)), message_(std::move(message)) {}
+  const std::string& name() const { return name_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string name_;
+  std::string message_;
+};
+
+// What a cloud function sees: the caller, its arguments, the time, the title data and the
+// caller's state. State writes join the request's transaction and are undone when the
+// function throws. Valid only during the call; the backend's lock is held, so a function
+// must not call back into the backend.
+class CloudContext {
+ public:
+  virtual ~CloudContext() = default;
+  virtual const std::string& playerId() const = 0;
+  // The request's functionParameter (an object; the client's standard keys included,
+  // except "sessionTicket").
+  virtual const engine::json::Value& args() const = 0;
+  virtual int64_t nowMs() const = 0;
+  // The parsed title-data file `<base>.json`, or null when there is none (or it is broken).
+  virtual const engine::json::Value* titleData(std::string_view base) const = 0;
+  virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
+  virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
+};
+
+using CloudFunction = std::function<engine::json::Value(CloudContext&)>;
+
+class LocalBackend {
+ public:
+  using Options = LocalBackendOptions;
+
+  // Opens (or creates) the database; throws std::runtime_error when it can't.
+  explicit LocalBackend(Options options);
+  ~LocalBackend();
+  LocalBackend(const LocalBackend&) = delete;
+  LocalBackend& operator=(const LocalBackend&) = delete;
+
+  // Answers one request: `operation` is an IBackendClient method name, `request` its
+  // request record, `sessionTicket` the ticket of a sign-in (ignored for sign-ins).
+  // Never throws.
+  Reply Handle(std::string_view operation, const engine::json::Value& request, std::string_view sessionTicket);
+
+  // Adds (or replaces) a cloud function callable through ExecuteCloudScript.
+  void RegisterCloudFunction(std::string name, CloudFunction fn);
+
+  // Bans or unbans an account; false when there is no such account.
+  bool SetBanned(std::string_view playFabId, bool banned);
+
+  // A player's state outside any request, for tooling and tests. Set is false when there
+  // is no such account.
+  std::optional<engine::json::Value> GetPlayerState(std::string_view playFabId, std::string_view key);
+  bool SetPlayerState(std::string_view playFabId, std::string_view key, const engine::json::Value& value);
+
+  int64_t Now() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace platform

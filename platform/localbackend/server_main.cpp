@@ -1,0 +1,137 @@
+// burrow-backend: the local backend as a process of its own, for `burrow --backend URL`.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "platform/DesktopHost.h"
+#include "platform/localbackend/HttpServer.h"
+#include "platform/localbackend/LocalBackend.h"
+
+namespace {
+
+struct ServerOptions {
+  std::optional<platform::ListenAddress> listen;
+  std::string dataDir;
+  std::string gameData = BURROW_DATA_DIR;
+  bool showHelp = false;
+};
+
+std::string DefaultBackendDir() { return platform::DefaultDataDir() + "/backend"; }
+
+std::string UsageText() {
+  return "Usage: burrow-backend --listen HOST:PORT [options]\n"
+         "Serves the local game backend over HTTP, for 'burrow --backend http://HOST:PORT'.\n"
+         "\n"
+         "Options:\n"
+         "  --listen HOST:PORT      loopback address to serve on; port 0 picks a free one\n"
+         "  --data-dir DIR          folder of the database backend.sqlite (default: " +
+         DefaultBackendDir() +
+         ")\n"
+         "  --game-data DIR         folder of title data and catalogs (default: " BURROW_DATA_DIR
+         ")\n"
+         "  --help                  show this text and exit\n";
+}
+
+// Empty error: good.
+std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] ? argv[i] : "";
+    if (arg == "--help" || arg == "-h") {
+      o.showHelp = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    if (name != "--listen" && name != "--data-dir" && name != "--game-data") {
+      return arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
+                                  : "unexpected argument '" + std::string(arg) + "'";
+    }
+    if (!value) {
+      if (i + 1 >= argc) return "option '" + std::string(name) + "' needs a value";
+      value = argv[++i];
+    }
+    if (value->empty()) return "option '" + std::string(name) + "' needs a value";
+    if (name == "--listen") {
+      try {
+        o.listen = platform::ParseListenAddress(*value);
+      } catch (const std::invalid_argument& e) {
+        return e.what();
+      }
+    } else if (name == "--data-dir") {
+      o.dataDir = std::string(*value);
+    } else {
+      o.gameData = std::string(*value);
+    }
+  }
+  if (o.showHelp) return {};
+  if (!o.listen) return "option '--listen HOST:PORT' is required";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.gameData, ec)) return "the game data folder '" + o.gameData + "' does not exist";
+  return {};
+}
+
+int Serve(const ServerOptions& o) {
+  const std::string dataDir = o.dataDir.empty() ? DefaultBackendDir() : o.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec || !std::filesystem::is_directory(dataDir)) {
+    std::cerr << "burrow-backend: cannot use the data folder '" << dataDir
+              << "': " << (ec ? ec.message() : std::string("not a folder")) << "\n";
+    return 1;
+  }
+
+  // Blocked before any thread starts, so every thread inherits it and the signals wait
+  // for sigwait below instead of killing the process mid-write.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    platform::LocalBackendOptions options;
+    options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
+    options.dataFolder = o.gameData;
+    platform::LocalBackend backend(options);
+    platform::HttpServer server(backend);
+    const platform::ListenAddress bound{o.listen->host, server.Start(o.listen->host, o.listen->port)};
+    std::cout << "burrow-backend listening on http://" << bound.ToString() << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    engine::Log::Info(std::string("burrow-backend stopping (") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ")");
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::cerr << "burrow-backend: " << e.what() << "\n";
+    return 1;
+  }
+  engine::Log::Info("burrow-backend stopped");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ServerOptions options;
+  const std::string error = ParseArguments(argc, argv, options);
+  if (!error.empty()) {
+    std::cerr << "burrow-backend: " << error << "\nTry 'burrow-backend --help'.\n";
+    return 2;
+  }
+  if (options.showHelp) {
+    std::cout << UsageText();
+    return 0;
+  }
+  return Serve(options);
+}
