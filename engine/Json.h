@@ -121,7 +121,28 @@ inline OrderedValue FloatValue(float f) {
 
 namespace detail {
 
-[[noreturn]] inline void Fail(const std::string& path, const std::string& what) {
+// Where a value sits in the document, rendered only when something fails there.
+struct Path {
+  const Path* parent = nullptr;
+  const char* key = nullptr;  // a field or map key
+  const std::string* mapKey = nullptr;
+  size_t index = 0;  // a list index, when neither key is set
+
+  std::string str() const {
+    if (!parent) return {};
+    std::string head = parent->str();
+    if (key || mapKey) {
+      if (!head.empty()) head += '.';
+      head += key ? std::string(key) : *mapKey;
+    } else {
+      head += "[" + std::to_string(index) + "]";
+    }
+    return head;
+  }
+};
+
+[[noreturn]] inline void Fail(const Path& at, const std::string& what) {
+  const std::string path = at.str();
   throw JsonError(path.empty() ? what : "'" + path + "': " + what);
 }
 
@@ -145,10 +166,10 @@ template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 template <class T>
-void Read(const Value& v, T& out, const std::string& path);
+void Read(const Value& v, T& out, const Path& path);
 
 template <class I>
-void ReadInteger(const Value& v, I& out, const std::string& path) {
+void ReadInteger(const Value& v, I& out, const Path& path) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned()) {
       const auto u = v.get<uint64_t>();
@@ -181,7 +202,7 @@ void ReadInteger(const Value& v, I& out, const std::string& path) {
 }
 
 template <class T>
-void ReadRecord(const Value& v, T& out, const std::string& path) {
+void ReadRecord(const Value& v, T& out, const Path& path) {
   if (!v.is_object()) Fail(path, std::string("expected an object, got ") + TypeName(v));
   std::apply(
       [&](const auto&... field) {
@@ -189,7 +210,8 @@ void ReadRecord(const Value& v, T& out, const std::string& path) {
             [&] {
               const auto it = v.find(field.name);
               if (it == v.end() || it->is_null()) return;
-              Read(*it, out.*(field.member), path.empty() ? std::string(field.name) : path + "." + field.name);
+              const Path at{&path, field.name, nullptr, 0};
+              Read(*it, out.*(field.member), at);
             }(),
             ...);
       },
@@ -197,7 +219,7 @@ void ReadRecord(const Value& v, T& out, const std::string& path) {
 }
 
 template <class T>
-void Read(const Value& v, T& out, const std::string& path) {
+void Read(const Value& v, T& out, const Path& path) {
   if constexpr (std::is_same_v<T, bool>) {
     if (!v.is_boolean()) Fail(path, std::string("expected true or false, got ") + TypeName(v));
     out = v.get<bool>();
@@ -237,7 +259,7 @@ void Read(const Value& v, T& out, const std::string& path) {
     list.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       typename T::value_type item{};
-      if (!v[i].is_null()) Read(v[i], item, path + "[" + std::to_string(i) + "]");
+      if (!v[i].is_null()) Read(v[i], item, Path{&path, nullptr, nullptr, i});
       list.push_back(std::move(item));
     }
     out = std::move(list);
@@ -246,7 +268,8 @@ void Read(const Value& v, T& out, const std::string& path) {
     T map;
     for (auto it = v.begin(); it != v.end(); ++it) {
       typename T::mapped_type item{};
-      if (!it->is_null()) Read(*it, item, path.empty() ? it.key() : path + "." + it.key());
+      const std::string& key = it.key();
+      if (!it->is_null()) Read(*it, item, Path{&path, nullptr, &key, 0});
       map.emplace(it.key(), std::move(item));
     }
     out = std::move(map);
@@ -318,7 +341,7 @@ T FromValue(const Value& v) {
   if constexpr (Record<T> || detail::IsStringMap<T>::value) {
     if (!v.is_object()) throw JsonError(std::string("expected a JSON object, got ") + v.type_name());
   }
-  detail::Read(v, out, "");
+  detail::Read(v, out, detail::Path{});
   return out;
 }
 
