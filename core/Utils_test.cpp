@@ -259,7 +259,9 @@ struct CapacityEvents {
 
 TEST_F(UtilsTest, StorageRoomSetsItsResourceCapacityAndRaisesItsEvent) {
   auto& player = Add<PlayerData>();
-  player.GameData = {50, 70, 90};
+  player.GameData.zizerizFoodInitialCapacity = 50;
+  player.GameData.zizerizMoneyInitialCapacity = 70;
+  player.GameData.zizerizGunpowderInitialCapacity = 90;
   player.MaxFoodCapacity = player.MaxMoneyCapacity = player.MaxGunpowderCapacity = 1;
   CapacityEvents events;
 
@@ -283,7 +285,9 @@ TEST_F(UtilsTest, StorageRoomSetsItsResourceCapacityAndRaisesItsEvent) {
 
 TEST_F(UtilsTest, OnlyStorageRoomsOfTheThreeResourcesChangeCapacities) {
   auto& player = Add<PlayerData>();
-  player.GameData = {50, 70, 90};
+  player.GameData.zizerizFoodInitialCapacity = 50;
+  player.GameData.zizerizMoneyInitialCapacity = 70;
+  player.GameData.zizerizGunpowderInitialCapacity = 90;
   player.MaxFoodCapacity = 1;
   CapacityEvents events;
   Utils::CheckResourcesMaxCapacityUpdated(*Module("p", ModuleTypes::PRODUCTION, Resources::FOOD, 1, {100}));

@@ -38,6 +38,9 @@ class PlayerData : public Singleton<PlayerData> {
 
   TitleData::GameData GameData;
 
+  // The player's level, from 1; the level lootbox rewards are chosen by.
+  int PlayerLevel = 1;
+
   // True while the first-time tutorial has not been completed.
   bool FTUEInProgress = false;
 

@@ -24,6 +24,10 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   // The server clock of the running service; the device's clock while there is none.
   static int64_t ServerNow();
 
+  // The account's creation moment in milliseconds since 1970 UTC, from the sign-in's account
+  // information; decides which A/B tests apply.
+  int64_t creationTime = 0;
+
  protected:
   void Awake() override;
   void DestroyBehaviour() override {}

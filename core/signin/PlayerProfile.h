@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "items/ItemData.h"
+
 namespace burrow {
 
 // The player snapshot as loaded from the server. So far the player's id and the loaded flag.
@@ -15,6 +17,13 @@ class PlayerProfile {
     std::string slotId;
     std::string playerItemInstanceId;  // the item under repair
     int64_t expirationTimestamp = 0;   // server time (ms) the repair ends
+  };
+
+  // An amount of blueprints of one rarity.
+  struct BlueprintCurrency {
+    ItemData::ItemRarity rarity = ItemData::ItemRarity::NONE;
+    int amount = 0;
+    friend bool operator==(const BlueprintCurrency&, const BlueprintCurrency&) = default;
   };
 
   // The signed-in player's backend id; empty before the snapshot is loaded.

@@ -1,5 +1,7 @@
 #include "platform/localbackend/LocalBackend.h"
 
+#include "platform/localbackend/GameFunctions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -820,6 +822,7 @@ LocalBackend::LocalBackend(Options options) {
     throw std::runtime_error(std::string("Local backend: ") + e.what());
   }
   RegisterCloudFunction("pullInfo", [](CloudContext& ctx) { return json::Value{{"playfabTime", ctx.nowMs()}}; });
+  RegisterGameFunctions(*this);
 }
 
 LocalBackend::~LocalBackend() = default;
