@@ -6,8 +6,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "app/Scenes.h"
+#include "core/signin/ConnectionStatus.h"
 #include "platform/DesktopHost.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/localbackend/LocalBackend.h"
@@ -26,6 +28,19 @@ std::optional<double> ParsePositiveSeconds(std::string_view text) {
   return value;
 }
 
+std::optional<int> ParseVersion(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string WithTrailingSlash(std::string url) {
+  if (!url.ends_with('/')) url += '/';
+  return url;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -41,7 +56,14 @@ std::string UsageText() {
          "  --log-level LEVEL       info, warning or error (default: info)\n"
          "  --backend URL           use the backend served at URL, e.g. http://127.0.0.1:8421\n"
          "                          (burrow-backend); plain http only to loopback hosts\n"
-         "                          (default: the local backend inside the client)\n";
+         "                          (default: the local backend inside the client)\n"
+         "  --web-host URL          the game's web host (version and status files), e.g.\n"
+         "                          http://127.0.0.1:8421/; plain http only to loopback hosts\n"
+         "                          (default: the --backend server, else one inside the client)\n"
+         "  --web-status STATUS     what the web host inside the client says: ok, um (under\n"
+         "                          maintenance) or fail (an error reply) (default: ok)\n"
+         "  --web-android-version N the forced-update Android version the web host inside the\n"
+         "                          client announces (default: 0, no update needed)\n";
 }
 
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
@@ -60,7 +82,8 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const bool known = name == "--data-dir" || name == "--seconds" || name == "--log-level" || name == "--backend";
+    const bool known = name == "--data-dir" || name == "--seconds" || name == "--log-level" || name == "--backend" ||
+                       name == "--web-host" || name == "--web-status" || name == "--web-android-version";
     if (!known) {
       result.error = arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
                                           : "unexpected argument '" + std::string(arg) + "'";
@@ -92,6 +115,27 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
         o.backendUrl = std::string(*value);
       } catch (const std::invalid_argument& e) {
         result.error = std::string("option '--backend': ") + e.what();
+      }
+    } else if (name == "--web-host") {
+      try {
+        if (value->find('?') != std::string_view::npos) throw std::invalid_argument("it may not have a query");
+        platform::CheckWebUrl(*value);
+        o.webHostUrl = WithTrailingSlash(std::string(*value));
+      } catch (const std::invalid_argument& e) {
+        result.error = std::string("option '--web-host': ") + e.what();
+      }
+    } else if (name == "--web-status") {
+      if (platform::WebHost::ParseStatusSetting(*value)) {
+        o.webStatus = std::string(*value);
+      } else {
+        result.error = "option '--web-status' needs ok, um or fail, not '" + std::string(*value) + "'";
+      }
+    } else if (name == "--web-android-version") {
+      if (const auto version = ParseVersion(*value)) {
+        o.webAndroidVersion = *version;
+      } else {
+        result.error =
+            "option '--web-android-version' needs a whole number from 0, not '" + std::string(*value) + "'";
       }
     } else {
       if (const auto level = engine::ParseLogLevel(*value)) {
@@ -129,7 +173,7 @@ bool Client::Start() {
   started_ = true;
 
   engine_ = std::make_unique<engine::Engine>(clock_);
-  if (!InstallBackend()) {
+  if (!InstallBackend() || !InstallWebClient()) {
     Stop();
     return false;
   }
@@ -166,6 +210,36 @@ bool Client::InstallBackend() {
   return true;
 }
 
+bool Client::InstallWebClient() {
+  std::shared_ptr<platform::IWebClient> client;
+  std::string base;
+  try {
+    if (!options_.webHostUrl.empty() || !options_.backendUrl.empty()) {
+      base = !options_.webHostUrl.empty() ? options_.webHostUrl : WithTrailingSlash(options_.backendUrl);
+      if (!options_.webStatus.empty() || options_.webAndroidVersion) {
+        engine::Log::Warning("--web-status and --web-android-version set the web host inside the client; " + base +
+                             " answers for itself (burrow-backend takes the same options)");
+      }
+      client = std::make_shared<platform::HttpWebClient>(platform::HttpWebClientOptions{}, engine_->sharedQueue());
+    } else {
+      auto host = std::make_shared<platform::WebHost>();
+      if (const auto setting = platform::WebHost::ParseStatusSetting(options_.webStatus)) host->Apply(*setting);
+      if (options_.webAndroidVersion) host->SetAndroidVersion(*options_.webAndroidVersion);
+      client = std::make_shared<platform::LocalWebClient>(host, engine_->sharedQueue());
+      base = platform::kLocalWebHostBase;
+      webHost_ = std::move(host);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Cannot set up the web client: ") + e.what());
+    return false;
+  }
+  engine::Log::Info("Web host: " + base);
+  previousWebClient_ = platform::WebClient::Set(std::move(client));
+  previousWebHosts_ = std::exchange(ConnectionStatus::defaultHosts, {base});
+  webInstalled_ = true;
+  return true;
+}
+
 void Client::WatchQuitSignal() {
   // Re-posted each frame; the flag is all a signal handler may safely touch.
   engine_->queue().Post([this] {
@@ -187,6 +261,12 @@ void Client::Stop() {
   if (backendInstalled_) {
     platform::BackendClient::Set(std::move(previousBackend_));
     backendInstalled_ = false;
+  }
+  if (webInstalled_) {
+    platform::WebClient::Set(std::move(previousWebClient_));
+    ConnectionStatus::defaultHosts = std::move(previousWebHosts_);
+    webHost_.reset();
+    webInstalled_ = false;
   }
   engine::PlayerPrefs::Save();
   engine::PlayerPrefs::SetStore(std::move(previousStore_));

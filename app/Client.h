@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -10,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "platform/BackendClient.h"
+#include "platform/WebClient.h"
+#include "platform/localbackend/WebHost.h"
 
 namespace burrow {
 
@@ -20,6 +24,13 @@ struct ClientOptions {
   // A backend served over HTTP ("http://127.0.0.1:8421"); empty: the local backend in this
   // process, its database in the data folder.
   std::string backendUrl{};
+  // Base address of the game's web host (its version and status files), ending in "/";
+  // empty: the --backend server when given, else the web host inside this process.
+  std::string webHostUrl{};
+  // For trying by hand, what the web host inside this process answers: its status ("ok",
+  // "um" or "fail"; empty: "ok") and its forced-update Android version (none: 0).
+  std::string webStatus{};
+  std::optional<int> webAndroidVersion{};
   bool showHelp = false;
 };
 
@@ -45,20 +56,23 @@ class Client {
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  // Installs the host, the preferences and the backend client, creates the engine and
-  // loads the start scene. False (logged) when the data folder can't be made or the
-  // backend can't be set up.
+  // Installs the host, the preferences, the backend client and the web client, creates the
+  // engine and loads the start scene. False (logged) when the data folder can't be made or
+  // the backend can't be set up.
   bool Start();
-  // Destroys the engine, saves the preferences, drops the backend client and restores what
-  // Start replaced.
+  // Destroys the engine, saves the preferences, drops the backend and web clients and
+  // restores what Start replaced.
   void Stop();
 
   engine::Engine& engine() { return *engine_; }
   const std::string& dataDir() const { return dataDir_; }
+  // The web host inside this process; null when the client uses one over HTTP.
+  platform::WebHost* embeddedWebHost() const { return webHost_.get(); }
 
  private:
   void WatchQuitSignal();
   bool InstallBackend();
+  bool InstallWebClient();
 
   ClientOptions options_;
   std::shared_ptr<engine::IClock> clock_;
@@ -68,8 +82,12 @@ class Client {
   std::shared_ptr<engine::IApplicationHost> previousHost_;
   std::shared_ptr<engine::PreferenceStore> previousStore_;
   std::shared_ptr<platform::IBackendClient> previousBackend_;
+  std::shared_ptr<platform::WebHost> webHost_;
+  std::shared_ptr<platform::IWebClient> previousWebClient_;
+  std::vector<std::string> previousWebHosts_;
   bool started_ = false;
   bool backendInstalled_ = false;
+  bool webInstalled_ = false;
 };
 
 // Runs the client against the real clock at 60 frames per second. Returns the process's

@@ -4,13 +4,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <vector>
 
 #include "app/Scenes.h"
+#include "core/signin/ConnectionStatus.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "platform/HttpBackendClient.h"
+#include "platform/WebClient.h"
 #include "platform/localbackend/LocalBackendClient.h"
 
 namespace burrow {
@@ -107,9 +110,44 @@ TEST(ParseArgumentsTest, BackendUrlIsCheckedWhenRead) {
   }
 }
 
+TEST(ParseArgumentsTest, WebHostOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string webHost;
+    std::string status;
+    std::optional<int> version;
+    std::string message;  // or refused with
+  };
+  const Case cases[] = {
+      {{"--web-host", "http://127.0.0.1:8421"}, "http://127.0.0.1:8421/", "", std::nullopt, ""},
+      {{"--web-host=https://web.example.com/files/"}, "https://web.example.com/files/", "", std::nullopt, ""},
+      {{"--web-status", "um", "--web-android-version", "18"}, "", "um", 18, ""},
+      {{"--web-status=fail", "--web-android-version=0"}, "", "fail", 0, ""},
+      {{"--web-host", "http://example.com/"}, "", "", std::nullopt, "option '--web-host': bad web address"},
+      {{"--web-host", "http://127.0.0.1/?r=1"}, "", "", std::nullopt, "may not have a query"},
+      {{"--web-status", "down"}, "", "", std::nullopt, "needs ok, um or fail, not 'down'"},
+      {{"--web-android-version", "-1"}, "", "", std::nullopt, "needs a whole number from 0, not '-1'"},
+      {{"--web-android-version", "x"}, "", "", std::nullopt, "not 'x'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments p = Parse(c.args);
+    SCOPED_TRACE(c.args.front());
+    if (c.message.empty()) {
+      ASSERT_TRUE(p.ok()) << p.error;
+      EXPECT_EQ(p.options.webHostUrl, c.webHost);
+      EXPECT_EQ(p.options.webStatus, c.status);
+      EXPECT_EQ(p.options.webAndroidVersion, c.version);
+    } else {
+      EXPECT_FALSE(p.ok());
+      EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
+    }
+  }
+}
+
 TEST(ParseArgumentsTest, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level", "--backend"}) {
+  for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
+                             "--web-status", "--web-android-version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
@@ -178,6 +216,60 @@ TEST_F(ClientTest, InstallsTheChosenBackendClientUntilStop) {
     EXPECT_EQ(http->url().port, 9);
     client.Stop();
     EXPECT_EQ(platform::BackendClient::Current(), nullptr);
+  }
+}
+
+TEST_F(ClientTest, InstallsTheWebClientAndTheWatchdogsHostUntilStop) {
+  ASSERT_EQ(platform::WebClient::Current(), nullptr);
+  const auto hostsBefore = ConnectionStatus::defaultHosts;
+  struct Case {
+    ClientOptions options;
+    bool embedded;
+    std::string host;
+  };
+  const Case cases[] = {
+      {{.dataDir = dir.string()}, true, platform::kLocalWebHostBase},
+      {{.dataDir = dir.string(), .backendUrl = "http://127.0.0.1:9"}, false, "http://127.0.0.1:9/"},
+      {{.dataDir = dir.string(), .backendUrl = "http://127.0.0.1:9", .webHostUrl = "http://127.0.0.1:10/web/"},
+       false,
+       "http://127.0.0.1:10/web/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    Client client(c.options, std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    EXPECT_EQ(dynamic_cast<platform::LocalWebClient*>(platform::WebClient::Current()) != nullptr, c.embedded);
+    EXPECT_EQ(dynamic_cast<platform::HttpWebClient*>(platform::WebClient::Current()) != nullptr, !c.embedded);
+    EXPECT_EQ(client.embeddedWebHost() != nullptr, c.embedded);
+    EXPECT_EQ(ConnectionStatus::defaultHosts, std::vector<std::string>{c.host});
+    client.Stop();
+    EXPECT_EQ(platform::WebClient::Current(), nullptr);
+    EXPECT_EQ(ConnectionStatus::defaultHosts, hostsBefore);
+  }
+}
+
+TEST_F(ClientTest, TheEmbeddedWebHostAnswersAsTheCommandLineSays) {
+  struct Case {
+    std::string status;
+    std::optional<int> version;
+    ConnectionStatus::CSSreen screen;
+  };
+  const Case cases[] = {
+      {"um", std::nullopt, ConnectionStatus::CSSreen::UnderMaintenance},
+      {"fail", std::nullopt, ConnectionStatus::CSSreen::NotConnected},
+      {"ok", 18, ConnectionStatus::CSSreen::NewVersion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Client client({.dataDir = dir.string(), .webStatus = c.status, .webAndroidVersion = c.version},
+                  std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    client.engine().StepFrames(10, 1.0 / 60);
+    const ConnectionStatus* watchdog = ConnectionStatus::Instance();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(watchdog->shownScreen(), c.screen);
+    EXPECT_FALSE(ConnectionStatus::connected);
+    client.Stop();
   }
 }
 

@@ -12,4 +12,9 @@ inline constexpr int kGameScene = 2;
 // Registers "start" (0), "menu" (1) and "game" (2) with their builders.
 void RegisterScenes(engine::Engine& engine);
 
+// The start scene holds the persistent services of the cold start; the game scene the
+// error path, the timer service and the background handler.
+void BuildStartScene(engine::Engine& engine);
+void BuildGameScene(engine::Engine& engine);
+
 }  // namespace burrow

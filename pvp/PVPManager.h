@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,12 @@
 
 namespace burrow {
 
-// The raids on other players. So far only the records that tune them, which come from the
-// title data ("pvpOpponentsData"), and the squad member that raid records carry.
+// Wire records of the cloud functions' JSON, below the manager.
+struct PvpPlayerData;
+struct PvpTargetsData;
+
+// The raids on other players. So far the records that tune them, which come from the title
+// data ("pvpOpponentsData"), and the players' own raid records.
 class PVPManager {
  public:
   // One squad member; also part of the players' own raid records, carried unchanged.
@@ -18,6 +23,62 @@ class PVPManager {
     std::string weaponId;
     std::string armorId;
     BURROW_JSON_RECORD(PvpSquadMember, dwellerId, training, weaponId, armorId)
+  };
+
+  // One attack on the player's shelter.
+  struct PvpPillagerData {
+    std::string id;
+    std::string name;
+    int level = 0;
+    int pvpPoints = 0;
+    std::vector<PvpSquadMember> squad;
+    bool didWin = false;  // the attacker won
+    int pillagedSc = 0;
+    int attackerDeltaPvpPoints = 0;
+    BURROW_JSON_RECORD(PvpPillagerData, id, name, level, pvpPoints, squad, didWin, pillagedSc, attackerDeltaPvpPoints)
+  };
+
+  struct PvpResources {
+    int sc = 0;  // soft currency open to pillage
+    int pillagedCount = 0;
+    std::vector<PvpPillagerData> pillagedBy;
+    BURROW_JSON_RECORD(PvpResources, sc, pillagedCount, pillagedBy)
+  };
+
+  // The raid record of the player or of an opponent.
+  struct PvpPlayerData {
+    std::string playerId;
+    std::string playerName;
+    int pvpPoints = 0;  // Elo points
+    int playerLevel = 0;
+    int playerMapPositionIndex = 0;
+    PvpResources resources;
+    std::vector<PvpSquadMember> squad;
+    int victories = 0;
+
+    PvpPlayerData() = default;
+    explicit PvpPlayerData(const ::burrow::PvpPlayerData& wire);
+
+    bool IsDefeated() const { return victories > 0; }
+
+    // Written ahead of the fields, as the server expects it.
+    static auto JsonProperties() {
+      return std::tuple{engine::json::MakeProperty<PvpPlayerData>(
+          "IsDefeated", [](const PvpPlayerData& p) { return p.IsDefeated(); })};
+    }
+    BURROW_JSON_RECORD(PvpPlayerData, playerId, playerName, pvpPoints, playerLevel, playerMapPositionIndex, resources,
+                       squad, victories)
+  };
+
+  // Today's opponents.
+  struct PvpDailyTargets {
+    int64_t expirationTimestamp = 0;  // server time (ms)
+    std::vector<PvpPlayerData> opponents;
+
+    PvpDailyTargets() = default;
+    explicit PvpDailyTargets(const PvpTargetsData& wire);
+
+    BURROW_JSON_RECORD(PvpDailyTargets, expirationTimestamp, opponents)
   };
 
   // A computer opponent; it carries no name of its own.
@@ -80,5 +141,44 @@ class PVPManager {
                        matchmakingAroundPlayerCount)
   };
 };
+
+// A player's raid record as the server writes it (the player's own one and each opponent).
+struct PvpPlayerData {
+  std::string playerId;
+  std::string playerName;
+  int pvpPoints = 0;
+  int playerLevel = 0;
+  int playerMapPositionIndex = 0;
+  PVPManager::PvpResources resources;
+  std::vector<PVPManager::PvpSquadMember> squad;
+  int victories = 0;
+  BURROW_JSON_RECORD(PvpPlayerData, playerId, playerName, pvpPoints, playerLevel, playerMapPositionIndex, resources,
+                     squad, victories)
+};
+
+// Today's opponent list as the server writes it.
+struct PvpTargetsData {
+  int64_t expirationTimestamp = 0;  // server time (ms)
+  std::vector<PvpPlayerData> opponents;
+  std::vector<int> opponentsDefeated;
+  BURROW_JSON_RECORD(PvpTargetsData, expirationTimestamp, opponents, opponentsDefeated)
+};
+
+inline PVPManager::PvpPlayerData::PvpPlayerData(const ::burrow::PvpPlayerData& wire)
+    : playerId(wire.playerId),
+      playerName(wire.playerName),
+      pvpPoints(wire.pvpPoints),
+      playerLevel(wire.playerLevel),
+      playerMapPositionIndex(wire.playerMapPositionIndex),
+      resources(wire.resources),
+      squad(wire.squad),
+      victories(wire.victories) {}
+
+// The defeated list stays with the server.
+inline PVPManager::PvpDailyTargets::PvpDailyTargets(const PvpTargetsData& wire)
+    : expirationTimestamp(wire.expirationTimestamp) {
+  opponents.reserve(wire.opponents.size());
+  for (const auto& opponent : wire.opponents) opponents.emplace_back(opponent);
+}
 
 }  // namespace burrow

@@ -1,16 +1,609 @@
 #include "core/signin/MyProfile.h"
 
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "backend/gateway/PlayfabUtils.h"
+#include "backend/records/NameChangeRequest.h"
+#include "backend/records/PlayerInfoSmall.h"
+#include "backend/records/PlayerProfileResponse.h"
+#include "backend/records/PulledInfo.h"
+#include "backend/records/SimpleResponse.h"
+#include "core/GameEvents.h"
+#include "core/Utils.h"
+#include "core/signin/ConnectionStatus.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
+#include "core/signin/UIAccountExistPopup.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "platform/SecureSettings.h"
+#include "player/PlayerData.h"
+#include "ui/services/GameServicesMgr.h"
+#include "ui/services/MyAnalytics.h"
+
 namespace burrow {
 
+namespace {
+
+using engine::Log;
+using engine::PlayerPrefs;
+using BackendCode = platform::BackendErrorCode;
+
+constexpr int kRetryMs = 1000;
+constexpr int kSnapshotTries = 5;
+constexpr int kDeviceIdTries = 5;
+constexpr int kMaxPullSeconds = 24 * 60 * 60;
+
+bool Is(int code, BackendCode expected) { return code == static_cast<int>(expected); }
+
+// The engine is running and not on its way out.
+bool ApplicationRunning() {
+  const engine::Engine* e = engine::Engine::TryCurrent();
+  return e && !e->quitRequested();
+}
+
+bool ClientSignedIn() {
+  const platform::IBackendClient* client = platform::BackendClient::Current();
+  return client && client->IsClientLoggedIn();
+}
+
+// What a failed request left: the backend's code when the backend refused it.
+struct Failure {
+  bool backend = false;
+  int code = 0;
+  std::string message;
+
+  static Failure From(std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const PlayfabUtils::PlayFabException& e) {
+      return {true, e.error->code, e.what()};
+    } catch (const std::exception& e) {
+      return {false, 0, e.what()};
+    } catch (...) {
+      return {false, 0, "unknown error"};
+    }
+  }
+};
+
+// ---- the watchdog, where it exists
+
+void ShowBannedScreen() {
+  if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) {
+    watchdog->ShowScreen(ConnectionStatus::CSSreen::Banned, false);
+  }
+}
+
+void ShowDebugPopup(const std::string& text) { ConnectionStatus::ShowDebugPopup(text); }
+
+void SoftRestart() {
+  if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) {
+    watchdog->Restart();
+  } else {
+    Log::Warning("<b>MyProfile</b> - no connection watchdog to restart the game");
+  }
+}
+
+// The text without its last two characters (the country code).
+std::string WithoutCountryCode(const std::string& name) {
+  size_t cut = name.size();
+  for (int dropped = 0; dropped < 2 && cut > 0; ++dropped) {
+    do {
+      --cut;
+    } while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80);
+  }
+  return name.substr(0, cut);
+}
+
+// Counts the characters (code points) of UTF-8 text.
+size_t CharacterCount(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+platform::CombinedInfoRequest MyProfile::InitialInfoRequest() {
+  platform::CombinedInfoRequest request;
+  request.getTitleData = true;
+  request.getUserAccountInfo = true;
+  request.getPlayerProfile = true;
+  return request;
+}
+
+// ---------------------------------------------------------------- wake-up and destruction
+
+void MyProfile::Awake() {
+  EssentialSingleton::Awake();
+  if (Instance() != this) return;  // a duplicate, destroyed at once
+  _harcodedUser = testAccount.enabled;
+  _harcodedUserDeviceId = testAccount.deviceId;
+  _isIOSDeviceTesting = testAccount.iosDevice;
+  if (_harcodedUser && _harcodedUserDeviceId.empty()) Log::Warning("<b>MyProfile</b> - test account without an id: off");
+  engine().set_timeScale(1);
+  StartLogin().Forget();
+  set_playfabTimestamp(GetTimeStamp());
+}
+
+void MyProfile::DestroyBehaviour() {
+  PlayerProfile::loaded = false;
+  PlayerPrefs::Save();
+  if (pullInfoCancelToken) pullInfoCancelToken->Cancel();
+  pullInfoCancelToken.reset();
+}
+
+void MyProfile::OnApplicationPause(bool paused) {
+  if (!paused) StartPullInfo(true);
+}
+
+// ---------------------------------------------------------------- sign-in
+
+engine::Task<void> MyProfile::StartLogin() {
+  const auto self = refAs<MyProfile>();
+  while (!ConnectionStatus::connected) {
+    co_await engine::Delay(500);
+    if (!self) co_return;
+  }
+  co_await Login(false);
+}
+
+engine::Task<void> MyProfile::Login(bool force) {
+  if (!ApplicationRunning()) co_return;
+  if (!force && !restarting && ClientSignedIn()) co_return;
+
+  PlayerProfile::loaded = false;
+  forcingSocialLogin = false;
+  restarting = false;
+  socialId.reset();
+  ++signInCount_;
+  if (IsHarcodedUser()) loginType = LoginType::deviceId;
+
+  switch (loginType) {
+    case LoginType::custom:
+      co_await LoginCustom();
+      break;
+    case LoginType::social:
+      co_await LoginSocial();
+      break;
+    case LoginType::deviceId: {
+      std::string id;
+      if (IsHarcodedUser()) {
+        id = _harcodedUserDeviceId;
+      } else if (PlayerPrefs::HasKey(kDeviceIdKey) && !PlayerPrefs::GetString(kDeviceIdKey).empty()) {
+        id = PlayerPrefs::GetString(kDeviceIdKey);
+      } else {
+        id = GetDeviceId(0);
+      }
+      co_await LoginWithDeviceID(std::move(id));
+      break;
+    }
+  }
+}
+
+std::string MyProfile::GetDeviceId(int retryCount) {
+  if (platform::ISecureSettings* settings = platform::SecureSettings::Current()) {
+    for (int failed = retryCount;;) {
+      try {
+        // A missing value leads to the engine's identifier below, never to an empty id.
+        if (std::optional<std::string> id = settings->GetString("android_id"); id && !id->empty()) return *id;
+        break;
+      } catch (const std::exception& e) {
+        Log::Warning(std::string("<b>MyProfile</b> - android_id could not be read: ") + e.what());
+        if (++failed >= kDeviceIdTries) break;
+      }
+    }
+  }
+  return engine::Application::deviceUniqueIdentifier();
+}
+
+engine::Task<void> MyProfile::LoginWithDeviceID(std::string id) {
+  const auto self = refAs<MyProfile>();
+  accountInfoReady = false;
+  std::exception_ptr error;
+  try {
+    platform::LoginResult result;
+    if (IsHarcodedUser() && _isIOSDeviceTesting) {
+      platform::LoginWithIOSDeviceIDRequest req;
+      req.deviceId = id;
+      req.createAccount = true;
+      req.infoRequestParameters = initialInfoRequest;
+      result = co_await PlayfabUtils::LoginWithIOSDeviceID(std::move(req));
+    } else {
+      platform::LoginWithAndroidDeviceIDRequest req;
+      req.androidDeviceId = id;
+      req.createAccount = true;
+      req.infoRequestParameters = initialInfoRequest;
+      result = co_await PlayfabUtils::LoginWithAndroidDeviceID(std::move(req));
+    }
+    if (self) OnLoginResult(result);
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return;
+  const Failure failure = Failure::From(error);
+  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
+    ShowBannedScreen();
+    co_return;
+  }
+  if (failure.backend) ShowDebugPopup(failure.message);
+  Log::Warning("<b>MyProfile</b> - device sign-in failed: " + failure.message);
+  // Only a definite "no such account" makes the stored id worthless; a network failure or
+  // a busy server says nothing about it.
+  if (failure.backend && Is(failure.code, BackendCode::AccountNotFound) && PlayerPrefs::HasKey(kDeviceIdKey)) {
+    PlayerPrefs::DeleteKey(kDeviceIdKey);
+  }
+  restarting = true;
+  RetryLogin(kRetryMs).Forget();
+}
+
+engine::Task<void> MyProfile::RetryLogin(int ms) {
+  const auto self = refAs<MyProfile>();
+  co_await engine::Delay(ms);
+  if (!self) co_return;
+  restarting = true;
+  co_await Login(false);
+}
+
+engine::Task<void> MyProfile::LoginCustom() {
+  const auto self = refAs<MyProfile>();
+  std::exception_ptr error;
+  try {
+    platform::LoginWithCustomIDRequest req;
+    req.customId = customLinkId.value_or(engine::Application::deviceUniqueIdentifier());
+    req.createAccount = !customLinkId.has_value();
+    req.infoRequestParameters = initialInfoRequest;
+    const platform::LoginResult result = co_await PlayfabUtils::LoginWithCustomID(std::move(req));
+    if (self) OnLoginResult(result);
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return;
+  const Failure failure = Failure::From(error);
+  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
+    ShowBannedScreen();
+    co_return;
+  }
+  customLinkId.reset();
+  loginType = LoginType::deviceId;
+  restarting = true;
+  RetryLogin(kRetryMs).Forget();
+}
+
+void MyProfile::OnLoginResult(const platform::LoginResult& result) {
+  if (Instance() != this) return;  // a reply for an instance that a restart replaced
+  newlyCreated = result.newlyCreated;
+  try {
+    MyAnalytics::SetUserId(result.playFabId);
+    Log::Info("<b>LOG IN:</b> " + result.playFabId);
+    PlayerProfile::id = result.playFabId;
+    sessionTicket = result.sessionTicket;
+    TitleData::SetTitleData(result.infoResultPayload.titleData);
+    GetAccountInfo(result.infoResultPayload.accountInfo);
+    GetAllData();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("<b>MyProfile</b> - sign-in could not be completed: ") + e.what());
+    RetryLogin(kRetryMs).Forget();
+  }
+}
+
+void MyProfile::GetAccountInfo(const std::optional<platform::UserAccountInfo>& info) {
+  if (!info) throw std::runtime_error("the sign-in reply holds no account info");
+  socialId.reset();
+  linkedToGooglePlus = !info->googleId.empty();
+  creationTime = info->created;
+  if (linkedToGooglePlus) socialId = info->googleId;
+  customLinkId.reset();
+
+  if (loginType == LoginType::social) {
+    // The sign-in that completes an account switch: bind a device id to the account.
+    if (!info->androidDeviceId.empty()) {
+      loginType = LoginType::deviceId;
+      PlayerPrefs::SetString(kDeviceIdKey, info->androidDeviceId);
+      PlayerPrefs::Save();
+    } else {
+      LinkDeviceId(true).Forget();
+    }
+  }
+  accountInfoReady = true;
+}
+
+void MyProfile::GetAllData() { LoadAllData(signInCount_).Forget(); }
+
+engine::Task<void> MyProfile::LoadAllData(uint64_t signIn) {
+  const auto self = refAs<MyProfile>();
+  for (int i = 0; i < kSnapshotTries; ++i) {
+    if (!ApplicationRunning()) co_return;
+    try {
+      PlayerProfileResponse data = co_await PlayfabUtils::ExecuteCloudscript<PlayerProfileResponse>("getAllUserData");
+      // A later sign-in (or a restart) owns the snapshot now.
+      if (!self || signIn != signInCount_) co_return;
+      PlayerProfile::SetData(std::move(data));
+      co_return;
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("<b>MyProfile</b> - getAllUserData failed: ") + e.what());
+    }
+    co_await engine::Delay(i * 500 + 500);
+    if (!self || signIn != signInCount_) co_return;
+  }
+  // The watchdog's message screen offers the way on from here.
+  ShowDebugPopup(kSnapshotFailedMessage);
+}
+
+// ---------------------------------------------------------------- account operations
+
+namespace {
+
+engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::function<void()> onSuccess,
+                                    MyProfile::NameErrorCallback onError) {
+  using Origin = ErrorManager::GameExceptionOrigin;
+  using Type = ErrorManager::GameExceptionType;
+  GameEvents::OnStartWaiting.Invoke();
+  std::optional<ErrorManager::GameException> report;
+  try {
+    engine::json::OrderedValue parameters = engine::json::OrderedValue::object();
+    parameters["name"] = playerName + "US";
+    parameters["hcCost"] = hcCost;
+    const NameChangeRequest reply = co_await PlayfabUtils::ExecuteCloudscript<NameChangeRequest>("changePlayerName", &parameters);
+    if (reply.success) {
+      if (CharacterCount(reply.name) < 2) throw std::runtime_error("the new name is too short: '" + reply.name + "'");
+      PlayerProfile::name = WithoutCountryCode(reply.name);
+      PlayerProfile::country = "US";
+      if (PlayerData* player = PlayerData::Instance(); player && player->HardCurrency != reply.hc) {
+        player->HardCurrency = reply.hc;
+        GameEvents::OnHardCurrencyHasChanged.Invoke();
+      }
+      MyProfile::OnNameChanged.Invoke();
+      if (onSuccess) onSuccess();
+    } else if (const auto type = PopupChangeDisplayName::ParseErrorType(reply.errorCode)) {
+      if (onError) onError(*type);
+    } else {
+      Log::Error("Error when try to edit the player name: " + reply.name);
+      report = ErrorManager::GameException{Origin::BACKEND_ERROR, Type::NAME_CHANGE, reply.errorCode};
+    }
+  } catch (const std::exception& e) {
+    report = ErrorManager::GameException{Origin::CLIENT_LOGIC, Type::NAME_CHANGE, e.what()};
+  }
+  if (report) GameEvents::OnThrowException.Invoke(*report);
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+}  // namespace
+
+void MyProfile::SetPlayerName(std::string playerName, int hcCost, std::function<void()> onSuccessCallback,
+                              NameErrorCallback onErrorCallback) {
+  ChangePlayerName(std::move(playerName), hcCost, std::move(onSuccessCallback), std::move(onErrorCallback)).Forget();
+}
+
+engine::Task<bool> MyProfile::ResetServerProfile() {
+  try {
+    const SimpleResponse reply = co_await PlayfabUtils::ExecuteCloudscript<SimpleResponse>("resetProfile");
+    co_return reply.success;
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("<b>MyProfile</b> - resetProfile failed: ") + e.what());
+  }
+  co_return false;
+}
+
+engine::Task<void> MyProfile::RemoveProfile() {
+  if (!co_await ResetServerProfile()) co_return;
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+  SoftRestart();
+}
+
+void MyProfile::UpdateCurrencys(const std::string&) { RefreshCurrencies().Forget(); }
+
+engine::Task<void> MyProfile::RefreshCurrencies() {
+  std::string error;
+  try {
+    platform::GetPlayerCombinedInfoRequest req;
+    req.infoRequestParameters.getUserVirtualCurrency = true;
+    const platform::GetPlayerCombinedInfoResult result = co_await PlayfabUtils::GetPlayerCombinedInfo(std::move(req));
+    const auto& balances = result.infoResultPayload.userVirtualCurrency;
+    PlayerProfile::hc = balances.at("HC");
+    PlayerProfile::sc = balances.at("SC");
+  } catch (const std::out_of_range&) {
+    error = "a currency balance is missing";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!error.empty()) ShowDebugPopup(error);
+}
+
+// ---------------------------------------------------------------- game services
+
+void MyProfile::OnSocialInfoReady() {
+  const auto& userId = GameServicesMgr::userId;
+  const auto& loginKey = GameServicesMgr::loginKey;
+  if (!userId || userId->empty() || !loginKey || loginKey->empty() || !accountInfoReady) return;
+  if (!linkedToGooglePlus) {
+    LinkSocial(false).Forget();
+  } else if (socialId != userId) {
+    GetProfileFromSocialId();
+  }
+}
+
+engine::Task<bool> MyProfile::LinkSocial(bool force) {
+  const auto self = refAs<MyProfile>();
+  if (!ClientSignedIn()) co_return false;
+  std::exception_ptr error;
+  try {
+    platform::LinkGoogleAccountRequest req;
+    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.forceLink = force;
+    co_await PlayfabUtils::LinkGoogleAccount(std::move(req));
+    if (!self) co_return false;
+    linkedToGooglePlus = true;
+    socialId = GameServicesMgr::userId;
+    co_return true;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return false;
+  const Failure failure = Failure::From(error);
+  if (!failure.backend) co_return false;
+  if (Is(failure.code, BackendCode::LinkedAccountAlreadyClaimed)) {
+    GetProfileFromSocialId();
+  } else if (Is(failure.code, BackendCode::InvalidGoogleToken)) {
+    try {
+      co_await GameServicesMgr::GetToken();
+    } catch (const std::exception&) {
+      co_return false;
+    }
+    if (self) LinkSocial(force).Forget();
+  } else {
+    ShowDebugPopup(failure.message);
+  }
+  co_return false;
+}
+
+void MyProfile::GetProfileFromSocialId() { ReadProfileFromSocialId().Forget(); }
+
+engine::Task<void> MyProfile::ReadProfileFromSocialId() {
+  const auto self = refAs<MyProfile>();
+  PlayerInfoSmall info;
+  try {
+    if (!GameServicesMgr::userId) co_await GameServicesMgr::GetUserId();
+    if (!GameServicesMgr::userId) co_return;
+    platform::GetPlayFabIDsFromGoogleIDsRequest req;
+    req.googleIDs = {*GameServicesMgr::userId};
+    const platform::GetPlayFabIDsFromGoogleIDsResult ids = co_await PlayfabUtils::GetPlayFabIDsFromGoogleIDs(std::move(req));
+    if (ids.data.empty() || ids.data.front().playFabId.empty()) co_return;  // no account holds this user
+    engine::json::OrderedValue parameters = engine::json::OrderedValue::object();
+    parameters["userId"] = ids.data.front().playFabId;
+    info = co_await PlayfabUtils::ExecuteCloudscript<PlayerInfoSmall>("getPlayerInfoSmall", &parameters);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("<b>MyProfile</b> - the game-services account could not be looked up: ") + e.what());
+    co_return;
+  }
+  if (!self) co_return;
+  if (!info.error) {
+    if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) {
+      UIAccountExistPopup::EnsureOn(*watchdog);
+      watchdog->ShowOtherAccount(info);
+    }
+  } else if (info.accountDontExist && !SocialLinked()) {
+    LinkSocial(true).Forget();
+  } else if (GameServicesMgr* services = GameServicesMgr::Instance()) {
+    services->Logout();
+  }
+}
+
+void MyProfile::ForceSocialLogin() {
+  forcingSocialLogin = true;
+  loginType = LoginType::social;
+  if (newlyCreated) {
+    newlyCreated = false;
+    // The account made for this device in this sign-in goes first; the preferences are
+    // wiped only once it has, and a failure calls the switch off.
+    SwitchFromNewAccount().Forget();
+    return;
+  }
+  if (Utils::InSplash()) {
+    restarting = true;
+    Login(false).Forget();
+  } else {
+    SoftRestart();  // destroys this object: nothing of it is touched below
+  }
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+}
+
+engine::Task<void> MyProfile::SwitchFromNewAccount() {
+  const auto self = refAs<MyProfile>();
+  if (co_await ResetServerProfile()) {
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    SoftRestart();  // the reloaded start scene signs in with the game-services account
+    co_return;
+  }
+  // The player stays on the current account and the start scene goes on; the account
+  // screen has gone, so the watchdog may show other screens again.
+  forcingSocialLogin = false;
+  loginType = LoginType::deviceId;
+  if (self) newlyCreated = true;
+  if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) watchdog->freeze = false;
+  ShowDebugPopup(kSwitchFailedMessage);
+}
+
+engine::Task<void> MyProfile::LoginSocial() {
+  const auto self = refAs<MyProfile>();
+  accountInfoReady = false;
+  std::exception_ptr error;
+  try {
+    platform::LoginWithGoogleAccountRequest req;
+    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.createAccount = false;
+    req.infoRequestParameters = initialInfoRequest;
+    const platform::LoginResult result = co_await PlayfabUtils::LoginWithGoogleAccount(std::move(req));
+    if (self) OnLoginResult(result);
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return;
+  const Failure failure = Failure::From(error);
+  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
+    ShowBannedScreen();
+    co_return;
+  }
+  if (failure.backend && Is(failure.code, BackendCode::InvalidGoogleToken)) {
+    bool renewed = false;
+    try {
+      co_await GameServicesMgr::GetToken();
+      renewed = true;
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("<b>MyProfile</b> - no new game-services code: ") + e.what());
+    }
+    if (!self) co_return;
+    if (renewed) {
+      ForceSocialLogin();
+      co_return;
+    }
+  }
+  if (failure.backend) ShowDebugPopup(failure.message);
+  // Back to the device's own account.
+  restarting = true;
+  loginType = LoginType::deviceId;
+  RetryLogin(kRetryMs).Forget();
+}
+
+engine::Task<bool> MyProfile::LinkDeviceId(bool force) {
+  const std::string id = GetDeviceId(0);
+  if (id.empty()) co_return false;
+  try {
+    platform::LinkAndroidDeviceIDRequest req;
+    req.androidDeviceId = id;
+    req.forceLink = force;
+    co_await PlayfabUtils::LinkAndroidDeviceID(std::move(req));
+  } catch (const std::exception& e) {
+    // The link did not happen: this device still reaches the other account only through
+    // the game services, so the next sign-in stays social.
+    ShowDebugPopup(e.what());
+    co_return false;
+  }
+  PlayerPrefs::SetString(kDeviceIdKey, id);
+  loginType = LoginType::deviceId;
+  co_return true;
+}
+
+// ---------------------------------------------------------------- server clock
+
 int64_t MyProfile::playfabTimestamp() const {
-  float elapsed = engine::Time::realtimeSinceStartup() - _playfabTimestampSetTime;
+  double elapsed = engine::Time::realtimeSinceStartupAsDouble() - _playfabTimestampSetTime;
   if (elapsed < 0) elapsed = 0;
-  return _playfabTimestamp + static_cast<int64_t>(elapsed * 1000.0f);
+  return _playfabTimestamp + static_cast<int64_t>(elapsed * 1000.0);
 }
 
 void MyProfile::set_playfabTimestamp(int64_t value) {
   _playfabTimestamp = value;
-  _playfabTimestampSetTime = engine::Time::realtimeSinceStartup();
+  _playfabTimestampSetTime = engine::Time::realtimeSinceStartupAsDouble();
 }
 
 int64_t MyProfile::GetTimeStamp() { return engine::Time::UtcNowMilliseconds(); }
@@ -20,9 +613,32 @@ int64_t MyProfile::ServerNow() {
   return profile ? profile->playfabTimestamp() : GetTimeStamp();
 }
 
-void MyProfile::Awake() {
-  EssentialSingleton::Awake();
-  set_playfabTimestamp(GetTimeStamp());
+void MyProfile::StartPullInfo(bool poolNow) {
+  if (pullInfoCancelToken) pullInfoCancelToken->Cancel();
+  pullInfoCancelToken.emplace();
+  PullInfo(pullInfoCancelToken->Token(), poolNow).Forget();
+}
+
+engine::Task<void> MyProfile::PullInfo(engine::CancellationToken cancelToken, bool poolNow) {
+  const auto self = refAs<MyProfile>();
+  // Whole seconds (a fraction of the setting is cut off), at least one, so that a broken
+  // setting can't make the loop spin.
+  const auto interval = [] {
+    const float seconds = TitleData::pullFrequency;
+    if (!(seconds >= 1.0f)) return 1000;
+    return seconds >= kMaxPullSeconds ? kMaxPullSeconds * 1000 : static_cast<int>(seconds) * 1000;
+  };
+  // The waits run to their end; a cancelled loop stops at its next check.
+  if (!poolNow) co_await engine::Delay(interval());
+  while (self && !cancelToken.IsCancellationRequested()) {
+    try {
+      const PulledInfo info = co_await PlayfabUtils::ExecuteCloudscript<PulledInfo>("pullInfo");
+      if (self) self->set_playfabTimestamp(info.playfabTime);
+    } catch (const std::exception&) {
+      // The clock runs on from the last server time; the next pull may do better.
+    }
+    co_await engine::Delay(interval());
+  }
 }
 
 }  // namespace burrow

@@ -44,9 +44,10 @@ void SendInvalid(httplib::Response& res, int status, std::string message) {
 }  // namespace
 
 struct HttpServer::Impl {
-  explicit Impl(LocalBackend& b) : backend(b) {}
+  Impl(LocalBackend& b, std::shared_ptr<WebHost> w) : backend(b), web(w ? std::move(w) : std::make_shared<WebHost>()) {}
 
   LocalBackend& backend;
+  std::shared_ptr<WebHost> web;
   httplib::Server server;
   std::thread thread;
   std::atomic<bool> serving{false};
@@ -94,6 +95,14 @@ struct HttpServer::Impl {
                       (outcome.empty() ? "" : " " + outcome) + " (" + std::to_string(ms.count()) + " ms)");
   }
 
+  void AnswerWebFile(const httplib::Request& req, httplib::Response& res) {
+    const WebReply reply = web->Answer(req.path);
+    res.status = reply.status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(reply.body, reply.contentType);
+    engine::Log::Info("GET " + Shorten(req.path) + " " + std::to_string(res.status));
+  }
+
   void Setup() {
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     // The library's default adds SO_REUSEPORT, which would let a second process bind our
@@ -113,6 +122,9 @@ struct HttpServer::Impl {
         SendInvalid(res, 404, "no such path: '" + Shorten(req.path) + "'");
       }
     };
+    for (const char* file : {WebHost::kVersionFile, WebHost::kStatusFile}) {
+      server.Get(file, [this](const httplib::Request& req, httplib::Response& res) { AnswerWebFile(req, res); });
+    }
     server.Get(".*", wrongMethod);
     server.Put(".*", wrongMethod);
     server.Patch(".*", wrongMethod);
@@ -191,7 +203,10 @@ ListenAddress ParseListenAddress(std::string_view text) {
   return out;
 }
 
-HttpServer::HttpServer(LocalBackend& backend) : impl_(std::make_unique<Impl>(backend)) { impl_->Setup(); }
+HttpServer::HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web)
+    : impl_(std::make_unique<Impl>(backend, std::move(web))) {
+  impl_->Setup();
+}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -234,5 +249,7 @@ void HttpServer::Stop() {
 bool HttpServer::running() const { return impl_->serving && !impl_->threadDone; }
 
 int HttpServer::port() const { return impl_->port; }
+
+WebHost& HttpServer::webHost() { return *impl_->web; }
 
 }  // namespace platform

@@ -1,13 +1,15 @@
 #pragma once
 
-// The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h.
-// Requests are answered on the server's own threads; LocalBackend locks itself.
+// The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h,
+// and beside it the web host's files (GET /version2.html, GET /status.html; a query is
+// ignored). Requests are answered on the server's own threads; LocalBackend locks itself.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/WebHost.h"
 
 namespace platform {
 
@@ -26,8 +28,9 @@ ListenAddress ParseListenAddress(std::string_view text);
 
 class HttpServer {
  public:
-  // `backend` must outlive the server.
-  explicit HttpServer(LocalBackend& backend);
+  // `backend` must outlive the server. `web` answers the web host's files; without one a
+  // host of its own answers ("ok", versions 0).
+  explicit HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web = nullptr);
   ~HttpServer();  // stops
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -42,6 +45,7 @@ class HttpServer {
 
   bool running() const;
   int port() const;
+  WebHost& webHost();
 
  private:
   struct Impl;

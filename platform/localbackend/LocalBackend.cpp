@@ -486,6 +486,32 @@ struct LocalBackend::Impl {
         .Run();
   }
 
+  void ClearState(const std::string& player) {
+    db.Prepare("DELETE FROM player_state WHERE account_id = ?").Bind(1, player).Run();
+  }
+
+  bool OtherAccountHoldsText(const std::string& player, std::string_view key, std::string_view value) {
+    auto st = db.Prepare(
+        "SELECT 1 FROM player_state WHERE key = ? AND account_id <> ? AND lower(value) = lower(?) LIMIT 1");
+    st.Bind(1, key).Bind(2, player).Bind(3, json::Value(std::string(value)).dump());
+    return st.Step();
+  }
+
+  std::optional<CloudContext::AccountView> AccountOf(std::string_view id) {
+    auto st = db.Prepare("SELECT created_ms FROM accounts WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    CloudContext::AccountView view;
+    view.id = std::string(id);
+    view.createdMs = st.Int(0);
+    view.googleId = LinkOf(view.id, LinkKind::Google).value_or("");
+    view.androidDeviceId = LinkOf(view.id, LinkKind::Android).value_or("");
+    auto state = db.Prepare("SELECT 1 FROM player_state WHERE account_id = ? LIMIT 1");
+    state.Bind(1, view.id);
+    view.hasState = state.Step();
+    return view;
+  }
+
   void AddEvent(const std::string& player, std::string_view name, const json::Value& body) {
     db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
         .Bind(1, player)
@@ -587,7 +613,11 @@ struct LocalBackend::Impl {
   }
   json::Value LinkGoogleAccount(const std::string& player, const json::Value& request) {
     const auto req = Decode<LinkGoogleAccountRequest>("LinkGoogleAccount", request);
-    Link(player, LinkKind::Google, GoogleUserFromAuthCode(req.serverAuthCode), req.forceLink);
+    const std::string user = GoogleUserFromAuthCode(req.serverAuthCode);
+    // Kept outside the transaction: a refused link (claimed by another account) still
+    // proves that the caller holds this user.
+    provenGoogle[player] = user;
+    Link(player, LinkKind::Google, user, req.forceLink);
     return json::Value::object();
   }
   json::Value LinkGameCenterAccount(const std::string& player, const json::Value& request) {
@@ -711,6 +741,7 @@ struct LocalBackend::Impl {
   std::map<std::string, json::Value> titleParsed;  // file base name -> value
   std::map<std::string, std::vector<CatalogItem>> catalogs;
   std::map<std::string, CloudFunction, std::less<>> functions;
+  std::map<std::string, std::string> provenGoogle;  // account -> game-services user of its last link request
 };
 
 class LocalBackend::Impl::Context final : public CloudContext {
@@ -726,6 +757,18 @@ class LocalBackend::Impl::Context final : public CloudContext {
   }
   std::optional<json::Value> Get(std::string_view key) override { return impl_.GetState(player_, key); }
   void Set(std::string_view key, const json::Value& value) override { impl_.SetState(player_, key, value); }
+  void ClearState() override { impl_.ClearState(player_); }
+  std::optional<AccountView> Account(std::string_view playerId) override { return impl_.AccountOf(playerId); }
+  std::optional<json::Value> GetOf(std::string_view playerId, std::string_view key) override {
+    return impl_.GetState(std::string(playerId), key);
+  }
+  bool OtherAccountHoldsText(std::string_view key, std::string_view value) override {
+    return impl_.OtherAccountHoldsText(player_, key, value);
+  }
+  std::string provenGameServicesUser() const override {
+    const auto it = impl_.provenGoogle.find(player_);
+    return it == impl_.provenGoogle.end() ? std::string() : it->second;
+  }
 
  private:
   Impl& impl_;

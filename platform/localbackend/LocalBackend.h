@@ -26,6 +26,32 @@ inline constexpr std::string_view kStateVirtualCurrency = "virtualCurrency";    
 inline constexpr std::string_view kStateInventory = "inventory";                  // [item id, ...]
 inline constexpr std::string_view kStateDisplayName = "displayName";              // text
 inline constexpr std::string_view kStateTotalSpentUsd = "totalValueToDateInUSD";  // number
+inline constexpr std::string_view kStateAppPauseTimeData = "appPauseTimeData";     // {"pauseTime": ms}
+// The slices of the player snapshot ("getAllUserData"), each stored as the record the reply
+// carries under the same key; HC and SC are kStateVirtualCurrency's, the name is
+// kStateDisplayName. A slice that is missing is created from the starting state.
+inline constexpr std::string_view kStateCountry = "country";                                    // text
+inline constexpr std::string_view kStateItems = "items";                                        // [PlayerItem]
+inline constexpr std::string_view kStateAssistantData = "assistantData";                        // AssistantData
+inline constexpr std::string_view kStateExplorerTeamData = "explorerTeamData";                  // ExplorerTeamData
+inline constexpr std::string_view kStatePlayerProgressData = "playerProgressData";              // PlayerProgressData
+inline constexpr std::string_view kStateZizerizProgressData = "zizerizProgressData";            // ZizerizProgressData
+inline constexpr std::string_view kStatePlayerDwellersData = "playerDwellersData";              // PlayerDwellersData
+inline constexpr std::string_view kStateMarketProgressData = "marketProgressData";              // MarketProgressData
+inline constexpr std::string_view kStatePlayerCratesData = "playerCratesData";                  // PlayerCratesData
+inline constexpr std::string_view kStateEventSystemProgressData = "playerEventSystemProgressData";
+inline constexpr std::string_view kStateFTUEStepsData = "FTUEStepsData";                        // FTUEStepsData
+inline constexpr std::string_view kStateTutorialsStatesData = "tutorialsStatesData";            // TutorialsStatesData
+inline constexpr std::string_view kStatePlayerAirDropData = "playerAirDropData";                // PlayerAirDropData
+inline constexpr std::string_view kStatePlayerMissionsData = "playerMissionsData";              // PlayerMissionsData
+inline constexpr std::string_view kStateSmartPacksData = "smartPacksData";                      // SmartPackData
+inline constexpr std::string_view kStateSegments = "segments";                                  // [text]
+inline constexpr std::string_view kStateRepairWorkshopData = "repairWorkshopData";              // RepairWorkshopData
+inline constexpr std::string_view kStateInvasionProgress = "playerInvasionProgress";            // PlayerInvasionProgressData
+inline constexpr std::string_view kStatePvpPlayerData = "pvpPlayerData";                        // PvpPlayerData
+inline constexpr std::string_view kStatePvpTargetsData = "pvpTargetsData";                      // PvpTargetsData
+inline constexpr std::string_view kStatePlayerPowerupsData = "playerPowerupsData";              // PlayerPowerupsData
+inline constexpr std::string_view kStatePlayerCraftingData = "playerCraftingData";              // PlayerCraftingData
 
 struct LocalBackendOptions {
   std::string databasePath = ":memory:";  // SQLite file, or ":memory:"
@@ -62,6 +88,34 @@ class CloudContext {
   virtual const engine::json::Value* titleData(std::string_view base) const = 0;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
   virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
+
+  // Account-level reads and writes for the sign-in functions. Contexts that don't back them
+  // throw std::logic_error.
+  struct AccountView {
+    std::string id;
+    int64_t createdMs = 0;
+    std::string googleId;         // linked game-services user, or empty
+    std::string androidDeviceId;  // linked Android device, or empty
+    bool hasState = false;        // any state is stored for it
+  };
+  // Deletes every state value of the caller.
+  virtual void ClearState() { throw std::logic_error("CloudContext: ClearState is not supported"); }
+  // The account with this id, or none.
+  virtual std::optional<AccountView> Account(std::string_view /*playerId*/) {
+    throw std::logic_error("CloudContext: Account is not supported");
+  }
+  // A state value of any account (read only).
+  virtual std::optional<engine::json::Value> GetOf(std::string_view /*playerId*/, std::string_view /*key*/) {
+    throw std::logic_error("CloudContext: GetOf is not supported");
+  }
+  // Whether an account other than the caller's holds the text `value` under `key`, compared
+  // without regard to ASCII case.
+  virtual bool OtherAccountHoldsText(std::string_view /*key*/, std::string_view /*value*/) {
+    throw std::logic_error("CloudContext: OtherAccountHoldsText is not supported");
+  }
+  // The game-services user whose valid auth code the caller presented last in a link
+  // request, or empty: proof that the caller holds that user.
+  virtual std::string provenGameServicesUser() const { return {}; }
 };
 
 using CloudFunction = std::function<engine::json::Value(CloudContext&)>;

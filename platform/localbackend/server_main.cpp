@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/DesktopHost.h"
 #include "platform/localbackend/HttpServer.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/WebHost.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ struct ServerOptions {
   std::optional<platform::ListenAddress> listen;
   std::string dataDir;
   std::string gameData = BURROW_DATA_DIR;
+  platform::WebHost::StatusSetting webStatus{"ok", false};
+  int webAndroidVersion = 0;
   bool showHelp = false;
 };
 
@@ -36,6 +40,10 @@ std::string UsageText() {
          ")\n"
          "  --game-data DIR         folder of title data and catalogs (default: " BURROW_DATA_DIR
          ")\n"
+         "  --web-status STATUS     what the web host's status.html says: ok, um (under\n"
+         "                          maintenance) or fail (an error reply) (default: ok)\n"
+         "  --web-android-version N the forced-update Android version in version2.html\n"
+         "                          (default: 0, no update needed)\n"
          "  --help                  show this text and exit\n";
 }
 
@@ -53,7 +61,8 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name != "--listen" && name != "--data-dir" && name != "--game-data") {
+    if (name != "--listen" && name != "--data-dir" && name != "--game-data" && name != "--web-status" &&
+        name != "--web-android-version") {
       return arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
                                   : "unexpected argument '" + std::string(arg) + "'";
     }
@@ -70,6 +79,18 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
       }
     } else if (name == "--data-dir") {
       o.dataDir = std::string(*value);
+    } else if (name == "--web-status") {
+      const auto setting = platform::WebHost::ParseStatusSetting(*value);
+      if (!setting) return "option '--web-status' needs ok, um or fail, not '" + std::string(*value) + "'";
+      o.webStatus = *setting;
+    } else if (name == "--web-android-version") {
+      int version = 0;
+      const char* end = value->data() + value->size();
+      const auto [ptr, ec] = std::from_chars(value->data(), end, version);
+      if (ec != std::errc() || ptr != end || version < 0) {
+        return "option '--web-android-version' needs a whole number from 0, not '" + std::string(*value) + "'";
+      }
+      o.webAndroidVersion = version;
     } else {
       o.gameData = std::string(*value);
     }
@@ -104,7 +125,10 @@ int Serve(const ServerOptions& o) {
     options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     options.dataFolder = o.gameData;
     platform::LocalBackend backend(options);
-    platform::HttpServer server(backend);
+    auto web = std::make_shared<platform::WebHost>();
+    web->Apply(o.webStatus);
+    web->SetAndroidVersion(o.webAndroidVersion);
+    platform::HttpServer server(backend, web);
     const platform::ListenAddress bound{o.listen->host, server.Start(o.listen->host, o.listen->port)};
     std::cout << "burrow-backend listening on http://" << bound.ToString() << std::endl;
 

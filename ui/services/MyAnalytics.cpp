@@ -24,6 +24,10 @@ void MyAnalytics::SetUserId(const std::string& id) {
   Guarded("SetUserId", [&] { platform::Analytics::Current().SetUserId(id); });
 }
 
+void MyAnalytics::TrackAppStart() {
+  Guarded("AppStart", [] { platform::Analytics::Current().CustomEvent("AppStart", {}); });
+}
+
 void MyAnalytics::TrackError(const std::string& origin, const std::string& type, const std::string& extraMessage) {
   const platform::IAnalytics::Params params = {
       {"error_origin", origin},

@@ -16,6 +16,9 @@ class MyAnalytics {
 
   static void SetUserId(const std::string& id);
 
+  // The event "AppStart" without parameters, to the engine's service only.
+  static void TrackAppStart();
+
   // The event "error" with "error_origin", "error_type" and "error_message".
   static void TrackError(const std::string& origin, const std::string& type, const std::string& extraMessage);
 

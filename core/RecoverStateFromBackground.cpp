@@ -1,0 +1,67 @@
+#include "core/RecoverStateFromBackground.h"
+
+#include "backend/gateway/PlayfabUtils.h"
+#include "backend/records/SimpleResponse.h"
+#include "core/GameEvents.h"
+#include "core/signin/ConnectionStatus.h"
+#include "core/signin/MyProfile.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "player/PlayerData.h"
+
+namespace burrow {
+
+void RecoverStateFromBackground::Awake() {
+  GameEvents::OnInitialized.Add(this, &RecoverStateFromBackground::GameInitialization);
+  GameEvents::OnErrorManagerShowError.Add(this, &RecoverStateFromBackground::OnFatalErrorShown);
+}
+
+void RecoverStateFromBackground::OnDestroy() {
+  GameEvents::OnInitialized.Remove(this, &RecoverStateFromBackground::GameInitialization);
+  GameEvents::OnErrorManagerShowError.Remove(this, &RecoverStateFromBackground::OnFatalErrorShown);
+}
+
+void RecoverStateFromBackground::GameInitialization() { StartCoroutine(WaitThenInitialize()); }
+
+engine::Routine RecoverStateFromBackground::WaitThenInitialize() {
+  co_await engine::WaitForSecondsRealtime{kInitializationDelay};
+  _gameWasInitialized = true;
+}
+
+void RecoverStateFromBackground::OnFatalErrorShown(ErrorManager::GameException) { fatalErrorShown_ = true; }
+
+bool RecoverStateFromBackground::MayRestoreGameTime() const {
+  if (fatalErrorShown_) return false;
+  // While the link is down the watchdog holds game time and gives it back itself.
+  return !ConnectionStatus::Instance() || ConnectionStatus::connected;
+}
+
+void RecoverStateFromBackground::OnApplicationPause(bool paused) {
+  if (!_gameWasInitialized) return;
+  if (paused) {
+    engine().set_timeScale(0);
+    engine::Log::Info("PAUSED");
+    GameEvents::OnGameWasSentToBackground.Invoke();
+    SaveAppPauseData().Forget();
+    return;
+  }
+  if (MayRestoreGameTime()) engine().set_timeScale(1);
+  engine::Log::Info("<b>Unpaused</b> -- <color=blue>RecoverStateFromBackground</color>");
+  RecoverState();
+}
+
+engine::Task<void> RecoverStateFromBackground::SaveAppPauseData() {
+  // Touches no component: the scene may be gone by the time the reply comes.
+  try {
+    co_await PlayfabUtils::ExecuteCloudscript<SimpleResponse>(kPauseFunction);
+  } catch (...) {
+  }
+}
+
+void RecoverStateFromBackground::RecoverState() {
+  const MyProfile* profile = MyProfile::Instance();
+  if (!PlayerData::Instance() || !profile) return;
+  GameEvents::OnResumeFromBackground.Invoke(profile->playfabTimestamp());
+}
+
+}  // namespace burrow

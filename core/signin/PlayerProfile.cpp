@@ -1,0 +1,93 @@
+#include "core/signin/PlayerProfile.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/signin/MyProfile.h"
+#include "core/signin/TitleData.h"
+#include "engine/Log.h"
+
+namespace burrow {
+
+void PlayerProfile::SetData(PlayerProfileResponse data) {
+  hc = data.HC;
+  sc = data.SC;
+  name = std::move(data.name);
+  country = std::move(data.country);
+  assistantData = std::move(data.assistantData);
+  explorerTeamData = std::move(data.explorerTeamData);
+  playerProgressData = PlayerProgressData(data.playerProgressData);
+  zizerizProgressData.modules = std::move(data.zizerizProgressData.modules);
+  playerDwellersData.dwellers = std::move(data.playerDwellersData.dwellers);
+  marketProgressData.slots = std::move(data.marketProgressData.slots);
+  marketProgressData.purchaseLog = std::move(data.marketProgressData.purchaseLog);
+  playerCratesData.crates = std::move(data.playerCratesData.crates);
+  playerEventSystemProgressData = std::move(data.playerEventSystemProgressData);
+  ftueStepsData.currentStep = data.FTUEStepsData.currentStep;
+  tutorialsStatesData = std::move(data.tutorialsStatesData);
+  playerAirDropData = std::move(data.playerAirDropData);
+  playerMissionsData = std::move(data.playerMissionsData);
+  smartPacksData = std::move(data.smartPacksData);
+  repairWorkshopData = std::move(data.repairWorkshopData);
+  playerInvasionProgressData = std::move(data.playerInvasionProgress);
+  pvpPlayerData = PVPManager::PvpPlayerData(data.pvpPlayerData);
+  pvpTargetsData = PVPManager::PvpDailyTargets(data.pvpTargetsData);
+  playerPowerupsData = std::move(data.playerPowerupsData);
+  playerCraftingData = PlayerCraftingData(data.playerCraftingData);
+  UpdateItems(data.items);
+
+  MyProfile* profile = MyProfile::Instance();
+  if (data.time <= 0) {
+    // Setting it would move every timer back to 1970.
+    engine::Log::Warning("<b>PlayerProfile</b> - The snapshot carries no server time; the server clock is kept");
+  } else if (profile) {
+    profile->set_playfabTimestamp(data.time);
+  }
+  loaded = true;
+
+  if (profile) {
+    profile->playerSegments = data.segments;
+    if (TitleData::loaded) TitleData::SetABTest(data.segments);
+  }
+  OnSetDataCompleted.Invoke();
+}
+
+void PlayerProfile::UpdateItems(const std::optional<std::vector<::burrow::PlayerItem>>& items) {
+  if (!items) return;
+  playerItems.clear();
+  playerItems.reserve(items->size() + 10);
+  for (const ::burrow::PlayerItem& item : *items) playerItems.emplace_back(item);
+}
+
+bool PlayerProfile::IsItemInRepairWorkshop(const std::string& instanceId) {
+  const auto& slots = repairWorkshopData.slotDatas;
+  return std::any_of(slots.begin(), slots.end(),
+                     [&](const RepairWorkshopSlotData& slot) { return slot.playerItemInstanceId == instanceId; });
+}
+
+std::optional<PlayerProfile::PlayerItem> PlayerProfile::GetPlayerItem(const std::string& instanceId) {
+  for (const PlayerItem& item : playerItems) {
+    if (item.instanceId == instanceId) return item;
+  }
+  return std::nullopt;
+}
+
+bool PlayerProfile::RemovePlayerItem(const std::string& instanceId) {
+  const auto it = std::find_if(playerItems.begin(), playerItems.end(),
+                               [&](const PlayerItem& item) { return item.instanceId == instanceId; });
+  if (it == playerItems.end()) return false;
+  playerItems.erase(it);
+  return true;
+}
+
+void PlayerProfile::UpdateOrAddPlayerItem(const PlayerItem& item) {
+  for (PlayerItem& owned : playerItems) {
+    if (owned.instanceId == item.instanceId) {
+      owned = item;
+      return;
+    }
+  }
+  playerItems.push_back(item);
+}
+
+}  // namespace burrow

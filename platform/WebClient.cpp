@@ -1,0 +1,322 @@
+#include "platform/WebClient.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "engine/Log.h"
+#include "platform/HttpBackendClient.h"
+
+namespace platform {
+namespace {
+
+std::shared_ptr<IWebClient>& CurrentClient() {
+  static std::shared_ptr<IWebClient> client;
+  return client;
+}
+
+struct WebTarget {
+  BackendUrl url;
+  std::string pathAndQuery;
+};
+
+bool Printable(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > ' ' && u < 0x7f;
+  });
+}
+
+WebTarget ParseWebUrl(std::string_view url, bool allowInsecureRemote) {
+  const auto bad = [&](const std::string& why) {
+    throw std::invalid_argument("bad web address '" + std::string(url.substr(0, 200)) + "': " + why);
+  };
+  if (url.find('#') != std::string_view::npos) bad("it may not have a fragment");
+  const auto q = url.find('?');
+  const std::string_view base = url.substr(0, q);
+  const std::string_view query = q == std::string_view::npos ? std::string_view() : url.substr(q + 1);
+  if (!Printable(query)) bad("the query contains a space, a control character or a non-ASCII character");
+  WebTarget target;
+  try {
+    // The loopback rule is checked below, with a reason that fits web files.
+    target.url = ParseBackendUrl(base, /*allowInsecureRemote=*/true);
+  } catch (const std::invalid_argument& e) {
+    std::string why = e.what();
+    if (const auto colon = why.find("': "); colon != std::string::npos) why = why.substr(colon + 3);
+    bad(why);
+  }
+  if (target.url.scheme == "http" && !target.url.loopback && !allowInsecureRemote) {
+    bad("plain http:// is only for loopback hosts (127.0.0.0/8, ::1, localhost); use https://");
+  }
+  target.pathAndQuery = target.url.pathPrefix.empty() ? "/" : target.url.pathPrefix;
+  if (q != std::string_view::npos) target.pathAndQuery += "?" + std::string(query);
+  return target;
+}
+
+bool HeadersPlain(const WebHeaders& headers) {
+  for (const auto& [name, value] : headers) {
+    if (name.empty() || !Printable(name) || name.find(':') != std::string::npos) return false;
+    for (char c : value) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < ' ' || u == 0x7f) return false;
+    }
+  }
+  return true;
+}
+
+std::string StatusError(int status) {
+  return status >= 200 && status < 300 ? std::string() : "the web host answered HTTP " + std::to_string(status);
+}
+
+std::string Describe(httplib::Error error) {
+  switch (error) {
+    case httplib::Error::Connection: return "cannot connect";
+    case httplib::Error::Read: return "the connection broke while waiting for the reply";
+    case httplib::Error::Write: return "the connection broke while sending the request";
+    case httplib::Error::SSLConnection: return "the TLS handshake failed";
+    case httplib::Error::SSLServerVerification: return "the server's certificate could not be verified";
+    case httplib::Error::Canceled: return "the request was cancelled";
+    default: return "the request failed (" + httplib::to_string(error) + ")";
+  }
+}
+
+}  // namespace
+
+IWebClient* WebClient::Current() { return CurrentClient().get(); }
+
+std::shared_ptr<IWebClient> WebClient::Set(std::shared_ptr<IWebClient> client) {
+  auto previous = std::move(CurrentClient());
+  CurrentClient() = std::move(client);
+  return previous;
+}
+
+void CheckWebUrl(std::string_view url, bool allowInsecureRemote) { ParseWebUrl(url, allowInsecureRemote); }
+
+// ---------------------------------------------------------------- in process
+
+LocalWebClient::LocalWebClient(std::shared_ptr<IWebContent> content, std::shared_ptr<engine::MainThreadQueue> queue)
+    : content_(std::move(content)), queue_(std::move(queue)) {
+  if (!content_ || !queue_) throw std::invalid_argument("LocalWebClient needs web content and a queue");
+}
+
+void LocalWebClient::Get(const std::string& url, const WebHeaders&, WebCallback callback) {
+  const std::string_view base = kLocalWebHostBase;
+  int status = 0;
+  std::string body;
+  std::string error;
+  if (!url.starts_with(base)) {
+    error = "unknown web host in '" + url.substr(0, 200) + "'";
+  } else {
+    std::string path = "/" + url.substr(base.size());
+    path = path.substr(0, path.find('?'));
+    try {
+      WebReply reply = content_->Answer(path);
+      status = reply.status;
+      body = std::move(reply.body);
+      error = StatusError(status);
+    } catch (const std::exception& e) {
+      error = std::string("the local web host failed: ") + e.what();
+    }
+  }
+  queue_->Post([callback = std::move(callback), status, body = std::move(body), error = std::move(error)]() mutable {
+    if (callback) callback(status, std::move(body), std::move(error));
+  });
+}
+
+// ---------------------------------------------------------------- over HTTP
+
+struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
+  using Clock = std::chrono::steady_clock;
+
+  struct Job {
+    WebTarget target;
+    WebHeaders headers;
+    WebCallback done;
+  };
+  struct Outcome {
+    int status = 0;
+    std::string body;
+    std::string error;
+  };
+
+  HttpWebClientOptions options;
+  std::shared_ptr<engine::MainThreadQueue> queue;
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;
+  std::vector<std::thread> threads;
+  std::set<httplib::ClientImpl*> running;
+  size_t idle = 0;
+  bool stopping = false;
+
+  void Deliver(WebCallback done, Outcome outcome) {
+    // The client may be gone by the time the main thread gets here; then so are its callers.
+    queue->Post([weak = weak_from_this(), done = std::move(done), o = std::move(outcome)]() mutable {
+      if (weak.lock() && done) done(o.status, std::move(o.body), std::move(o.error));
+    });
+  }
+
+  // False when the client is closing (the job is dropped).
+  bool Enqueue(Job job) {
+    std::lock_guard lock(mutex);
+    if (stopping) return false;
+    jobs.push_back(std::move(job));
+    if (jobs.size() > idle && threads.size() < static_cast<size_t>(options.workers)) {
+      try {
+        threads.emplace_back([this] { WorkLoop(); });
+      } catch (const std::system_error&) {
+        if (threads.empty()) {  // nobody would ever run it
+          jobs.pop_back();
+          throw;
+        }
+      }
+    }
+    wake.notify_one();
+    return true;
+  }
+
+  void Shutdown() {
+    std::vector<std::thread> joining;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      jobs.clear();
+      for (httplib::ClientImpl* client : running) client->stop();
+      joining.swap(threads);
+    }
+    wake.notify_all();
+    for (auto& t : joining) t.join();
+  }
+
+  void WorkLoop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex);
+        ++idle;
+        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+        --idle;
+        if (stopping) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      Outcome outcome;
+      try {
+        outcome = Perform(job);
+      } catch (const std::exception& e) {
+        outcome = Outcome{0, {}, std::string("the web request failed: ") + e.what()};
+      }
+      Deliver(std::move(job.done), std::move(outcome));
+    }
+  }
+
+  Outcome Perform(const Job& job) {
+    const BackendUrl& url = job.target.url;
+    const auto timeout = std::chrono::duration<double>(options.timeoutSeconds);
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
+    // Names are not looked up for loopback: "localhost" could resolve anywhere.
+    const std::string host = url.host == "localhost" ? "127.0.0.1" : url.host;
+    std::unique_ptr<httplib::ClientImpl> client;
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    if (url.scheme == "https") {
+      auto ssl = std::make_unique<httplib::SSLClient>(host, url.port);
+      ssl->enable_server_certificate_verification(true);
+      client = std::move(ssl);
+    }
+#endif
+    if (!client) client = std::make_unique<httplib::ClientImpl>(host, url.port);
+    client->set_connection_timeout(timeout);
+    client->set_read_timeout(timeout);
+    client->set_write_timeout(timeout);
+    client->set_keep_alive(false);
+    client->set_follow_location(false);
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return Outcome{0, {}, "the web client was closed"};
+      running.insert(client.get());
+    }
+
+    httplib::Request req;
+    req.method = "GET";
+    req.path = job.target.pathAndQuery;
+    for (const auto& [name, value] : job.headers) req.set_header(name, value);
+    std::string received;
+    bool tooLarge = false;
+    bool late = false;
+    req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
+      if (received.size() + n > options.maxReplyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      if (Clock::now() > deadline) {
+        late = true;
+        return false;
+      }
+      received.append(data, n);
+      return true;
+    };
+    httplib::Result result = client->send(req);
+    {
+      std::lock_guard lock(mutex);
+      running.erase(client.get());
+    }
+    const std::string where = url.ToString() + req.path.substr(0, req.path.find('?'));
+    if (!result) {
+      if (tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
+      if (late || result.error() == httplib::Error::ConnectionTimeout || Clock::now() >= deadline) {
+        return Outcome{0, {}, "no reply from " + where + " in time"};
+      }
+      return Outcome{0, {}, "GET " + where + ": " + Describe(result.error())};
+    }
+    return Outcome{result->status, std::move(received), StatusError(result->status)};
+  }
+};
+
+HttpWebClient::HttpWebClient(HttpWebClientOptions options, std::shared_ptr<engine::MainThreadQueue> queue)
+    : impl_(std::make_shared<Impl>()) {
+  if (!queue) throw std::invalid_argument("the web client needs the main-thread queue");
+  if (!(options.timeoutSeconds > 0 && options.timeoutSeconds <= 3600)) {
+    throw std::invalid_argument("the web time-out must be more than 0 and at most 3600 seconds");
+  }
+  if (options.maxReplyBytes == 0) throw std::invalid_argument("the web reply limit must be above 0");
+  options.workers = std::clamp(options.workers, 1, 16);
+  impl_->options = options;
+  impl_->queue = std::move(queue);
+}
+
+HttpWebClient::~HttpWebClient() { impl_->Shutdown(); }
+
+void HttpWebClient::Get(const std::string& url, const WebHeaders& headers, WebCallback callback) {
+  Impl::Job job;
+  job.done = std::move(callback);
+  job.headers = headers;
+  try {
+    job.target = ParseWebUrl(url, impl_->options.allowInsecureRemote);
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+    if (job.target.url.scheme == "https") throw std::invalid_argument("this build has no TLS support for https://");
+#endif
+    if (!HeadersPlain(job.headers)) throw std::invalid_argument("a header name or value is not plain text");
+  } catch (const std::invalid_argument& e) {
+    impl_->Deliver(std::move(job.done), Impl::Outcome{0, {}, e.what()});
+    return;
+  }
+  WebCallback keep = job.done;
+  try {
+    if (!impl_->Enqueue(std::move(job))) {
+      impl_->Deliver(std::move(keep), Impl::Outcome{0, {}, "the web client was closed"});
+    }
+  } catch (const std::system_error& e) {
+    impl_->Deliver(std::move(keep), Impl::Outcome{0, {}, std::string("cannot start a web request: ") + e.what()});
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+// The game's web host stood in for locally: the two files the connection watchdog polls.
+//
+//   /version2.html   {"android": int, "ios": int}  the forced-update versions
+//   /status.html     the status text: "ok" connected, "um" under maintenance
+//
+// In the failing mode both answer 503. Other paths get 404. Safe to use from any thread.
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/WebClient.h"
+
+namespace platform {
+
+class WebHost final : public IWebContent {
+ public:
+  static constexpr const char* kVersionFile = "/version2.html";
+  static constexpr const char* kStatusFile = "/status.html";
+
+  // What --web-status takes: "ok" and "um" set the status text, "fail" the failing mode.
+  // None for anything else.
+  struct StatusSetting {
+    std::string statusText;
+    bool failing = false;
+  };
+  static std::optional<StatusSetting> ParseStatusSetting(std::string_view text);
+
+  WebHost() = default;
+
+  void SetStatusText(std::string text);
+  std::string statusText() const;
+  void SetAndroidVersion(int version);
+  void SetIosVersion(int version);
+  int androidVersion() const;
+  void SetFailing(bool failing);
+  bool failing() const;
+  void Apply(const StatusSetting& setting);
+
+  WebReply Answer(std::string_view path) override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string status_ = "ok";
+  int android_ = 0;  // no build is ever told to update
+  int ios_ = 0;
+  bool failing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "ui/SplashLoader.h"
+
+#include <charconv>
+#include <string>
+
+#include "core/signin/Catalog.h"
+#include "core/signin/ConnectionStatus.h"
+#include "core/signin/MyProfile.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
+#include "engine/Log.h"
+#include "platform/BackendClient.h"
+
+namespace burrow {
+namespace {
+
+// Seconds with two decimals and a point, whatever the locale.
+std::string Seconds(double seconds) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 2);
+  return std::string(buf, res.ptr);
+}
+
+void LogReached(const char* what, double seconds) {
+  engine::Log::Info(std::string("<b>SplashLoader</b> - ") + what + " after " + Seconds(seconds) + " s");
+}
+
+bool SignedIn() {
+  const platform::IBackendClient* client = platform::BackendClient::Current();
+  return client && client->IsClientLoggedIn();
+}
+
+}  // namespace
+
+void SplashLoader::Start() {
+  if (progressBar) progressBar->set_fillAmount(progress_);
+  Check();
+}
+
+void SplashLoader::Update() { Check(); }
+
+void SplashLoader::AddQuarter() {
+  progress_ += 0.25f;
+  if (progressBar) progressBar->set_fillAmount(progress_);
+}
+
+bool SplashLoader::Reached(Stage stage, bool reached) {
+  if (!reached || seen_[stage]) return false;
+  seen_[stage] = true;
+  static constexpr const char* kLines[kStageCount] = {"connected", "signed in", "title data loaded",
+                                                      "snapshot loaded", "catalogs loaded"};
+  LogReached(kLines[stage], engine().realtimeSinceStartup());
+  return true;
+}
+
+void SplashLoader::Check() {
+  if (Reached(kConnected, ConnectionStatus::connected)) AddQuarter();
+  Reached(kSignedIn, SignedIn());
+  if (Reached(kTitleData, TitleData::loaded)) AddQuarter();
+  if (Reached(kSnapshot, PlayerProfile::loaded)) AddQuarter();
+  if (Reached(kCatalogs, Catalog::loaded)) AddQuarter();
+
+  if (sceneRequested_) return;
+  if (!TitleData::loaded || !PlayerProfile::loaded || !Catalog::loaded || MyProfile::forcingSocialLogin) return;
+  sceneRequested_ = true;
+  auto load = engine().LoadScene(nextScene);
+  if (!load) return;  // not registered: the engine has logged it
+  load->OnCompleted([](engine::AsyncOperation&) {
+    if (const engine::Engine* e = engine::Engine::TryCurrent()) LogReached("scene loaded", e->realtimeSinceStartup());
+  });
+}
+
+}  // namespace burrow
