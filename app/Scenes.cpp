@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "core/AssetManager.h"
 #include "core/ErrorManager.h"
 #include "core/ErrorManagerPopup.h"
 #include "core/ErrorMessagePopup.h"
@@ -10,6 +11,7 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/TitleData.h"
 #include "player/PlayerData.h"
+#include "engine/Log.h"
 #include "ui/SplashLoader.h"
 
 namespace burrow {
@@ -20,7 +22,15 @@ void BuildStartScene(engine::Engine& engine) {
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
   engine.CreateObject("TitleData").AddComponent<TitleData>();
   engine.CreateObject("Catalog").AddComponent<Catalog>();
-  engine.CreateObject("SplashLoader").AddComponent<SplashLoader>();
+  engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;
+  // The registry survives loads too; a restart keeps the one already read.
+  if (!AssetManager::Instance()) {
+    auto& assets = engine.CreateObject("AssetManager").AddComponent<AssetManager>();
+    std::string error;
+    if (!assets.LoadAssetsFile(std::string(BURROW_DATA_DIR) + "/assets.json", error)) {
+      engine::Log::Error("Cannot read the asset registry: " + error);
+    }
+  }
 }
 
 void BuildGameScene(engine::Engine& engine) {

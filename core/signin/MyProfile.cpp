@@ -1,5 +1,6 @@
 #include "core/signin/MyProfile.h"
 
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -606,6 +607,17 @@ void MyProfile::set_playfabTimestamp(int64_t value) {
   _playfabTimestampSetTime = engine::Time::realtimeSinceStartupAsDouble();
 }
 
+void MyProfile::StoreServerTime(int64_t value) {
+  set_playfabTimestamp(value);
+  if (serverTimeLogged_) return;
+  serverTimeLogged_ = true;
+  const std::time_t seconds = static_cast<std::time_t>(value / 1000);
+  std::tm utc{};
+  char text[32] = "?";
+  if (gmtime_r(&seconds, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  Log::Info(std::string("<b>MyProfile</b> - server time: ") + text + " UTC");
+}
+
 int64_t MyProfile::GetTimeStamp() { return engine::Time::UtcNowMilliseconds(); }
 
 int64_t MyProfile::ServerNow() {
@@ -633,7 +645,7 @@ engine::Task<void> MyProfile::PullInfo(engine::CancellationToken cancelToken, bo
   while (self && !cancelToken.IsCancellationRequested()) {
     try {
       const PulledInfo info = co_await PlayfabUtils::ExecuteCloudscript<PulledInfo>("pullInfo");
-      if (self) self->set_playfabTimestamp(info.playfabTime);
+      if (self) self->StoreServerTime(info.playfabTime);
     } catch (const std::exception&) {
       // The clock runs on from the last server time; the next pull may do better.
     }

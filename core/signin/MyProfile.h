@@ -108,6 +108,8 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   // The server's current time in milliseconds since 1970 UTC.
   int64_t playfabTimestamp() const;
   void set_playfabTimestamp(int64_t value);
+  // Stores a time the server sent (snapshot or pull); the first one is logged.
+  void StoreServerTime(int64_t value);
   // The device's clock in milliseconds since 1970 UTC.
   static int64_t GetTimeStamp();
   // The server clock of the running service; the device's clock while there is none.
@@ -139,6 +141,7 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   bool _isIOSDeviceTesting = false;
   std::string _harcodedUserDeviceId;
 
+  bool serverTimeLogged_ = false;
   int64_t _playfabTimestamp = 0;
   // Real time since start-up, in seconds, when _playfabTimestamp was stored.
   double _playfabTimestampSetTime = 0;

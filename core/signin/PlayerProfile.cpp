@@ -41,7 +41,7 @@ void PlayerProfile::SetData(PlayerProfileResponse data) {
     // Setting it would move every timer back to 1970.
     engine::Log::Warning("<b>PlayerProfile</b> - The snapshot carries no server time; the server clock is kept");
   } else if (profile) {
-    profile->set_playfabTimestamp(data.time);
+    profile->StoreServerTime(data.time);
   }
   loaded = true;
 
