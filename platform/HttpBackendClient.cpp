@@ -7,19 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <set>
+#include <exception>
+#include <functional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
+#include "platform/HttpWorkers.h"
 
 namespace platform {
 namespace {
@@ -153,68 +149,23 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
   std::string shownUrl;
   std::shared_ptr<engine::MainThreadQueue> queue;
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Job> jobs;
-  std::vector<std::thread> threads;
-  std::set<httplib::ClientImpl*> running;
-  size_t idle = 0;
-  bool stopping = false;
-
-  void Enqueue(Job job) {
-    std::lock_guard lock(mutex);
-    if (stopping) return;
-    jobs.push_back(std::move(job));
-    if (jobs.size() > idle && threads.size() < static_cast<size_t>(options.workers)) {
-      try {
-        threads.emplace_back([this] { WorkLoop(); });
-      } catch (const std::system_error&) {
-        if (threads.empty()) {  // nobody would ever run it: the caller hears at once
-          jobs.pop_back();
-          throw;
-        }
-      }
-    }
-    wake.notify_one();
-  }
-
-  void Shutdown() {
-    std::vector<std::thread> joining;
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-      jobs.clear();
-      for (httplib::ClientImpl* client : running) client->stop();
-      joining.swap(threads);
-    }
-    wake.notify_all();
-    for (auto& t : joining) t.join();
-  }
-
-  void WorkLoop() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex);
-        ++idle;
-        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-        --idle;
-        if (stopping) return;
-        job = std::move(jobs.front());
-        jobs.pop_front();
-      }
-      Reply reply;
-      try {
-        reply = Perform(job);
-      } catch (const std::exception& e) {
+  // Last, so that it goes first: its threads call back into the members above.
+  HttpWorkers<Job, Reply> workers{{
+      [this](const Job& job) { return Perform(job); },
+      [](const Job& job, const std::exception& e) {
+        Reply reply;
         reply.error =
             MakeError(BackendErrorCode::ConnectionError, "backend request '" + job.operation + "' failed: " + e.what());
-      }
-      // The client may be gone by the time the main thread gets here; then its callbacks are too.
-      queue->Post([weak = weak_from_this(), done = std::move(job.done), reply = std::move(reply)]() mutable {
-        if (weak.lock()) done(std::move(reply));
-      });
-    }
+        return reply;
+      },
+      [this](Job&& job, Reply&& reply) { Deliver(std::move(job.done), std::move(reply)); },
+  }};
+
+  void Deliver(std::function<void(Reply)> done, Reply reply) {
+    // The client may be gone by the time the main thread gets here; then its callbacks are too.
+    queue->Post([weak = weak_from_this(), done = std::move(done), reply = std::move(reply)]() mutable {
+      if (weak.lock()) done(std::move(reply));
+    });
   }
 
   std::unique_ptr<httplib::ClientImpl> MakeClient() const {
@@ -251,14 +202,6 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
           MakeError(BackendErrorCode::ConnectionError, "cannot set up a connection to " + shownUrl + ": " + e.what());
       return reply;
     }
-    {
-      std::lock_guard lock(mutex);
-      if (stopping) {
-        reply.error = MakeError(BackendErrorCode::ConnectionError, "the backend client was closed");
-        return reply;
-      }
-      running.insert(client.get());
-    }
 
     httplib::Request req;
     req.method = "POST";
@@ -282,11 +225,12 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
       received.append(data, n);
       return true;
     };
-    httplib::Result result = client->send(req);
-    {
-      std::lock_guard lock(mutex);
-      running.erase(client.get());
+    std::optional<httplib::Result> sent = workers.Send(*client, req);
+    if (!sent) {
+      reply.error = MakeError(BackendErrorCode::ConnectionError, "the backend client was closed");
+      return reply;
     }
+    httplib::Result& result = *sent;
 
     const std::string what = "'" + job.operation + "' at " + shownUrl;
     if (!result) {
@@ -353,7 +297,7 @@ HttpBackendClient::HttpBackendClient(HttpBackendClientOptions options, std::shar
   }
 }
 
-HttpBackendClient::~HttpBackendClient() { impl_->Shutdown(); }
+HttpBackendClient::~HttpBackendClient() { impl_->workers.Shutdown(); }
 
 const BackendUrl& HttpBackendClient::url() const { return impl_->url; }
 
@@ -367,14 +311,11 @@ void HttpBackendClient::Send(std::string operation, engine::json::OrderedValue r
     // Never inside the call: the answer goes through the queue like any other.
     Reply reply;
     reply.error = MakeError(BackendErrorCode::InvalidParams, "'" + job.operation + "' is not an operation name");
-    impl_->queue->Post(
-        [weak = std::weak_ptr<Impl>(impl_), done = std::move(job.done), reply = std::move(reply)]() mutable {
-          if (weak.lock()) done(std::move(reply));
-        });
+    impl_->Deliver(std::move(job.done), std::move(reply));
     return;
   }
   job.body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  impl_->Enqueue(std::move(job));
+  impl_->workers.Enqueue(std::move(job), static_cast<size_t>(impl_->options.workers));  // dropped when closing
 }
 
 }  // namespace platform

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <set>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "engine/Log.h"
 #include "platform/HttpBackendClient.h"
+#include "platform/HttpWorkers.h"
 
 namespace platform {
 namespace {
@@ -149,74 +146,20 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
 
   HttpWebClientOptions options;
   std::shared_ptr<engine::MainThreadQueue> queue;
-
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Job> jobs;
-  std::vector<std::thread> threads;
-  std::set<httplib::ClientImpl*> running;
-  size_t idle = 0;
-  bool stopping = false;
+  // Last, so that it goes first: its threads call back into the members above.
+  HttpWorkers<Job, Outcome> workers{{
+      [this](const Job& job) { return Perform(job); },
+      [](const Job&, const std::exception& e) {
+        return Outcome{0, {}, std::string("the web request failed: ") + e.what()};
+      },
+      [this](Job&& job, Outcome&& outcome) { Deliver(std::move(job.done), std::move(outcome)); },
+  }};
 
   void Deliver(WebCallback done, Outcome outcome) {
     // The client may be gone by the time the main thread gets here; then so are its callers.
     queue->Post([weak = weak_from_this(), done = std::move(done), o = std::move(outcome)]() mutable {
       if (weak.lock() && done) done(o.status, std::move(o.body), std::move(o.error));
     });
-  }
-
-  // False when the client is closing (the job is dropped).
-  bool Enqueue(Job job) {
-    std::lock_guard lock(mutex);
-    if (stopping) return false;
-    jobs.push_back(std::move(job));
-    if (jobs.size() > idle && threads.size() < static_cast<size_t>(options.workers)) {
-      try {
-        threads.emplace_back([this] { WorkLoop(); });
-      } catch (const std::system_error&) {
-        if (threads.empty()) {  // nobody would ever run it
-          jobs.pop_back();
-          throw;
-        }
-      }
-    }
-    wake.notify_one();
-    return true;
-  }
-
-  void Shutdown() {
-    std::vector<std::thread> joining;
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-      jobs.clear();
-      for (httplib::ClientImpl* client : running) client->stop();
-      joining.swap(threads);
-    }
-    wake.notify_all();
-    for (auto& t : joining) t.join();
-  }
-
-  void WorkLoop() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex);
-        ++idle;
-        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-        --idle;
-        if (stopping) return;
-        job = std::move(jobs.front());
-        jobs.pop_front();
-      }
-      Outcome outcome;
-      try {
-        outcome = Perform(job);
-      } catch (const std::exception& e) {
-        outcome = Outcome{0, {}, std::string("the web request failed: ") + e.what()};
-      }
-      Deliver(std::move(job.done), std::move(outcome));
-    }
   }
 
   Outcome Perform(const Job& job) {
@@ -239,11 +182,6 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
     client->set_write_timeout(timeout);
     client->set_keep_alive(false);
     client->set_follow_location(false);
-    {
-      std::lock_guard lock(mutex);
-      if (stopping) return Outcome{0, {}, "the web client was closed"};
-      running.insert(client.get());
-    }
 
     httplib::Request req;
     req.method = "GET";
@@ -264,11 +202,9 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
       received.append(data, n);
       return true;
     };
-    httplib::Result result = client->send(req);
-    {
-      std::lock_guard lock(mutex);
-      running.erase(client.get());
-    }
+    std::optional<httplib::Result> sent = workers.Send(*client, req);
+    if (!sent) return Outcome{0, {}, "the web client was closed"};
+    httplib::Result& result = *sent;
     const std::string where = url.ToString() + req.path.substr(0, req.path.find('?'));
     if (!result) {
       if (tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
@@ -293,7 +229,7 @@ HttpWebClient::HttpWebClient(HttpWebClientOptions options, std::shared_ptr<engin
   impl_->queue = std::move(queue);
 }
 
-HttpWebClient::~HttpWebClient() { impl_->Shutdown(); }
+HttpWebClient::~HttpWebClient() { impl_->workers.Shutdown(); }
 
 void HttpWebClient::Get(const std::string& url, const WebHeaders& headers, WebCallback callback) {
   Impl::Job job;
@@ -311,7 +247,7 @@ void HttpWebClient::Get(const std::string& url, const WebHeaders& headers, WebCa
   }
   WebCallback keep = job.done;
   try {
-    if (!impl_->Enqueue(std::move(job))) {
+    if (!impl_->workers.Enqueue(std::move(job), static_cast<size_t>(impl_->options.workers))) {
       impl_->Deliver(std::move(keep), Impl::Outcome{0, {}, "the web client was closed"});
     }
   } catch (const std::system_error& e) {

@@ -161,7 +161,7 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   using Remover = std::function<void(engine::Engine&, const engine::GameObject& keep)>;
   static const std::map<std::string, Remover, std::less<>>& RemovableClasses();
 
-  // ---- data (editor data in the original layout)
+  // ---- data (set when the scene is built)
   std::vector<std::string> classesToRemove{"MyProfile", "TitleData", "Catalog"};
   // Skips the version check, and keeps polling after a newer version or maintenance.
   bool versionCheckOverride = false;
