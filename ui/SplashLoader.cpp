@@ -21,8 +21,10 @@ std::string Seconds(double seconds) {
   return std::string(buf, res.ptr);
 }
 
-void LogReached(const char* what, double seconds) {
-  engine::Log::Info(std::string("<b>SplashLoader</b> - ") + what + " after " + Seconds(seconds) + " s");
+// Since start-up, and since the stage before.
+void LogReached(const char* what, double seconds, double previous) {
+  engine::Log::Info(std::string("<b>SplashLoader</b> - ") + what + " after " + Seconds(seconds) + " s (+" +
+                    Seconds(seconds - previous) + " s)");
 }
 
 bool SignedIn() {
@@ -49,7 +51,9 @@ bool SplashLoader::Reached(Stage stage, bool reached) {
   seen_[stage] = true;
   static constexpr const char* kLines[kStageCount] = {"connected", "signed in", "title data loaded",
                                                       "snapshot loaded", "catalogs loaded"};
-  LogReached(kLines[stage], engine().realtimeSinceStartup());
+  const double now = engine().realtimeSinceStartup();
+  LogReached(kLines[stage], now, lastLine_);
+  lastLine_ = now;
   return true;
 }
 
@@ -65,8 +69,11 @@ void SplashLoader::Check() {
   sceneRequested_ = true;
   auto load = engine().LoadScene(nextScene);
   if (!load) return;  // not registered: the engine has logged it
-  load->OnCompleted([](engine::AsyncOperation&) {
-    if (const engine::Engine* e = engine::Engine::TryCurrent()) LogReached("scene loaded", e->realtimeSinceStartup());
+  // The loader goes with this scene, so the callback keeps what it needs.
+  load->OnCompleted([previous = lastLine_](engine::AsyncOperation&) {
+    if (const engine::Engine* e = engine::Engine::TryCurrent()) {
+      LogReached("scene loaded", e->realtimeSinceStartup(), previous);
+    }
   });
 }
 

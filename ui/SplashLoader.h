@@ -34,6 +34,7 @@ class SplashLoader : public engine::Component {
   bool seen_[kStageCount] = {};
   float progress_ = 0;
   bool sceneRequested_ = false;
+  double lastLine_ = 0;  // real time of the last stage logged
 };
 
 }  // namespace burrow

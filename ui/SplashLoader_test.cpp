@@ -132,11 +132,11 @@ TEST_F(SplashLoaderTest, TheSwitchEndingLetsTheSceneLoadOnceWithOneLinePerStage)
   EXPECT_FALSE(loader_);  // went with the start scene
 
   const std::vector<std::string> expected = {
-      "<b>SplashLoader</b> - connected after 0.32 s",
-      "<b>SplashLoader</b> - title data loaded after 0.44 s",
-      "<b>SplashLoader</b> - catalogs loaded after 0.44 s",
-      "<b>SplashLoader</b> - snapshot loaded after 0.94 s",
-      "<b>SplashLoader</b> - scene loaded after 1.15 s",
+      "<b>SplashLoader</b> - connected after 0.32 s (+0.32 s)",
+      "<b>SplashLoader</b> - title data loaded after 0.44 s (+0.12 s)",
+      "<b>SplashLoader</b> - catalogs loaded after 0.44 s (+0.00 s)",
+      "<b>SplashLoader</b> - snapshot loaded after 0.94 s (+0.50 s)",
+      "<b>SplashLoader</b> - scene loaded after 1.15 s (+0.22 s)",
   };
   EXPECT_EQ(Lines(), expected);
 }
