@@ -10,6 +10,7 @@
 
 #include "app/Scenes.h"
 #include "core/signin/ConnectionStatus.h"
+#include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/localbackend/LocalBackend.h"
@@ -25,14 +26,6 @@ std::optional<double> ParsePositiveSeconds(std::string_view text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0) return std::nullopt;
-  return value;
-}
-
-std::optional<int> ParseVersion(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
   return value;
 }
 
@@ -69,82 +62,51 @@ std::string UsageText() {
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
   ParsedArguments result;
   ClientOptions& o = result.options;
-  for (int i = 1; i < argc && result.ok(); ++i) {
-    std::string_view arg = argv[i] ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") {
-      o.showHelp = true;
-      continue;
-    }
-
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    const bool known = name == "--data-dir" || name == "--seconds" || name == "--log-level" || name == "--backend" ||
-                       name == "--web-host" || name == "--web-status" || name == "--web-android-version";
-    if (!known) {
-      result.error = arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
-                                          : "unexpected argument '" + std::string(arg) + "'";
-      break;
-    }
-    if (!value) {
-      if (i + 1 >= argc) {
-        result.error = "option '" + std::string(name) + "' needs a value";
-        break;
-      }
-      value = argv[++i];
-    }
-
+  const auto apply = [&o](std::string_view name, std::string_view value) -> std::string {
     if (name == "--data-dir") {
-      if (value->empty()) {
-        result.error = "option '--data-dir' needs a folder";
-      } else {
-        o.dataDir = std::string(*value);
-      }
+      if (value.empty()) return "option '--data-dir' needs a folder";
+      o.dataDir = std::string(value);
     } else if (name == "--seconds") {
-      if (const auto seconds = ParsePositiveSeconds(*value)) {
-        o.seconds = *seconds;
-      } else {
-        result.error = "option '--seconds' needs a positive number, not '" + std::string(*value) + "'";
-      }
+      const auto seconds = ParsePositiveSeconds(value);
+      if (!seconds) return "option '--seconds' needs a positive number, not '" + std::string(value) + "'";
+      o.seconds = *seconds;
     } else if (name == "--backend") {
       try {
-        platform::ParseBackendUrl(*value);
-        o.backendUrl = std::string(*value);
+        platform::ParseBackendUrl(value);
+        o.backendUrl = std::string(value);
       } catch (const std::invalid_argument& e) {
-        result.error = std::string("option '--backend': ") + e.what();
+        return std::string("option '--backend': ") + e.what();
       }
     } else if (name == "--web-host") {
       try {
-        if (value->find('?') != std::string_view::npos) throw std::invalid_argument("it may not have a query");
-        platform::CheckWebUrl(*value);
-        o.webHostUrl = WithTrailingSlash(std::string(*value));
+        if (value.find('?') != std::string_view::npos) throw std::invalid_argument("it may not have a query");
+        platform::CheckWebUrl(value);
+        o.webHostUrl = WithTrailingSlash(std::string(value));
       } catch (const std::invalid_argument& e) {
-        result.error = std::string("option '--web-host': ") + e.what();
+        return std::string("option '--web-host': ") + e.what();
       }
     } else if (name == "--web-status") {
-      if (platform::WebHost::ParseStatusSetting(*value)) {
-        o.webStatus = std::string(*value);
-      } else {
-        result.error = "option '--web-status' needs ok, um or fail, not '" + std::string(*value) + "'";
+      if (!platform::WebHost::ParseStatusSetting(value)) {
+        return "option '--web-status' needs ok, um or fail, not '" + std::string(value) + "'";
       }
+      o.webStatus = std::string(value);
     } else if (name == "--web-android-version") {
-      if (const auto version = ParseVersion(*value)) {
-        o.webAndroidVersion = *version;
-      } else {
-        result.error =
-            "option '--web-android-version' needs a whole number from 0, not '" + std::string(*value) + "'";
+      const auto version = platform::ParseWholeNumber(value);
+      if (!version) {
+        return "option '--web-android-version' needs a whole number from 0, not '" + std::string(value) + "'";
       }
+      o.webAndroidVersion = *version;
     } else {
-      if (const auto level = engine::ParseLogLevel(*value)) {
-        o.logLevel = *level;
-      } else {
-        result.error = "option '--log-level' needs info, warning or error, not '" + std::string(*value) + "'";
-      }
+      const auto level = engine::ParseLogLevel(value);
+      if (!level) return "option '--log-level' needs info, warning or error, not '" + std::string(value) + "'";
+      o.logLevel = *level;
     }
-  }
+    return {};
+  };
+  result.error = platform::ReadOptions(argc, argv,
+                                       {"--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
+                                        "--web-status", "--web-android-version"},
+                                       o.showHelp, apply);
   return result;
 }
 

@@ -2,60 +2,43 @@
 
 #include <stdexcept>
 
-#include "core/AssetKeys.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace burrow {
-namespace {
 
 using engine::Log;
 
-void WarnMissing(const std::string& key) { Log::Warning("Asset id [" + key + "] not found!"); }
+void detail::LogAssetMissing(const std::string& key) { Log::Warning("Asset id [" + key + "] not found!"); }
 
-// A repeated key keeps its first entry: the data must not have one, and a lookup never fails.
-template <class Map, class Key, class Value>
-void AddOnce(Map& map, const Key& key, Value value, const std::string& keyText) {
-  if (!map.emplace(key, std::move(value)).second) {
-    Log::Error("Asset id [" + keyText + "] is repeated; the first is kept.");
-  }
+void detail::LogAssetRepeated(const std::string& key) {
+  Log::Error("Asset id [" + key + "] is repeated; the first is kept.");
 }
 
-}  // namespace
-
 void SpriteAssetCollection::InitDictionary() {
-  std::unordered_map<std::string, engine::ui::SpriteRef> table;
-  for (const SpriteAsset& asset : sprites) AddOnce(table, asset.id, asset.sprite, asset.id);
+  detail::AssetTable<std::string, engine::ui::SpriteRef> table;
+  for (const SpriteAsset& asset : sprites) table.Add(asset.id, asset.sprite);
   assetDictionary = std::move(table);
 }
 
 engine::ui::SpriteRef SpriteAssetCollection::GetSprite(const std::string& id) {
   if (!assetDictionary) InitDictionary();
-  const auto it = assetDictionary->find(id);
-  if (it == assetDictionary->end()) {
-    WarnMissing(id);
-    return nullptr;
-  }
-  return it->second;
+  const engine::ui::SpriteRef* sprite = assetDictionary->Find(id);
+  return sprite ? *sprite : nullptr;
 }
 
 void ColorAssetCollection::InitDictionary() {
-  std::unordered_map<ItemData::ItemRarity, std::array<engine::Color, 3>> table;
+  detail::AssetTable<ItemData::ItemRarity, std::array<engine::Color, 3>> table;
   for (const ColorAsset& asset : colorAssets) {
-    AddOnce(table, asset.rarity, std::array{asset.colorMain, asset.colorBorder, asset.colorQuestion},
-            assetkeys::MemberName(asset.rarity));
+    table.Add(asset.rarity, {asset.colorMain, asset.colorBorder, asset.colorQuestion});
   }
   assetDictionary = std::move(table);
 }
 
 engine::Color ColorAssetCollection::Lookup(ItemData::ItemRarity rarity, size_t which) {
   if (!assetDictionary) InitDictionary();
-  const auto it = assetDictionary->find(rarity);
-  if (it == assetDictionary->end()) {
-    WarnMissing(assetkeys::MemberName(rarity));
-    return engine::Color::clear();
-  }
-  return it->second[which];
+  const std::array<engine::Color, 3>* colors = assetDictionary->Find(rarity);
+  return colors ? (*colors)[which] : engine::Color::clear();
 }
 
 engine::Color ColorAssetCollection::GetRarityColor(ItemData::ItemRarity rarity) { return Lookup(rarity, 0); }
@@ -63,19 +46,16 @@ engine::Color ColorAssetCollection::GetRarityBorderColor(ItemData::ItemRarity ra
 engine::Color ColorAssetCollection::GetRarityQuestionColor(ItemData::ItemRarity rarity) { return Lookup(rarity, 2); }
 
 void TemplateAssetCollection::InitDictionary() {
-  std::unordered_map<std::string, std::string> table;
-  for (const TemplateAsset& asset : templates) AddOnce(table, asset.id, asset.objectTemplate, asset.id);
+  detail::AssetTable<std::string, std::string> table;
+  for (const TemplateAsset& asset : templates) table.Add(asset.id, asset.objectTemplate);
   assetDictionary = std::move(table);
 }
 
 std::optional<std::string> TemplateAssetCollection::GetTemplate(const std::string& id) {
   if (!assetDictionary) InitDictionary();
-  const auto it = assetDictionary->find(id);
-  if (it == assetDictionary->end()) {
-    WarnMissing(id);
-    return std::nullopt;
-  }
-  return it->second;
+  const std::string* objectTemplate = assetDictionary->Find(id);
+  if (!objectTemplate) return std::nullopt;
+  return *objectTemplate;
 }
 
 std::shared_ptr<const EnemyData> EnemyDataAssetCollection::GetEnemyData(const std::string& id) const {

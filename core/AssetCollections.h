@@ -7,16 +7,54 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/EnemyData.h"
+#include "core/AssetKeys.h"
 #include "core/CConstants.h"
 #include "engine/Math.h"
 #include "engine/ui/Graphic.h"
 #include "items/ItemData.h"
 
 namespace burrow {
+
+namespace detail {
+
+void LogAssetMissing(const std::string& key);
+void LogAssetRepeated(const std::string& key);
+
+// The key as the logs name it: the id itself, or the member name of an enumeration.
+inline const std::string& AssetKeyText(const std::string& id) { return id; }
+template <class E>
+  requires std::is_enum_v<E>
+std::string AssetKeyText(E key) {
+  return assetkeys::MemberName(key);
+}
+
+// The lookup table of an id-keyed collection. A repeated key keeps its first entry (the
+// data must not have one, and a lookup never fails); a missing key gives none with the
+// warning "Asset id [<key>] not found!".
+template <class Key, class Value>
+class AssetTable {
+ public:
+  void Add(const Key& key, Value value) {
+    if (!table_.emplace(key, std::move(value)).second) LogAssetRepeated(AssetKeyText(key));
+  }
+  const Value* Find(const Key& key) const {
+    const auto it = table_.find(key);
+    if (it != table_.end()) return &it->second;
+    LogAssetMissing(AssetKeyText(key));
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<Key, Value> table_;
+};
+
+}  // namespace detail
 
 class AssetCollectionSO {
  public:
@@ -38,7 +76,7 @@ class SpriteAssetCollection : public AssetCollectionSO {
   void InitDictionary() override;
 
  private:
-  std::optional<std::unordered_map<std::string, engine::ui::SpriteRef>> assetDictionary;
+  std::optional<detail::AssetTable<std::string, engine::ui::SpriteRef>> assetDictionary;
 };
 
 class ColorAssetCollection : public AssetCollectionSO {
@@ -60,7 +98,7 @@ class ColorAssetCollection : public AssetCollectionSO {
  private:
   engine::Color Lookup(ItemData::ItemRarity rarity, size_t which);
   // main, border, question
-  std::optional<std::unordered_map<ItemData::ItemRarity, std::array<engine::Color, 3>>> assetDictionary;
+  std::optional<detail::AssetTable<ItemData::ItemRarity, std::array<engine::Color, 3>>> assetDictionary;
 };
 
 // Object templates are the paths of engine templates (engine::Engine::Instantiate).
@@ -77,7 +115,7 @@ class TemplateAssetCollection : public AssetCollectionSO {
   void InitDictionary() override;
 
  private:
-  std::optional<std::unordered_map<std::string, std::string>> assetDictionary;
+  std::optional<detail::AssetTable<std::string, std::string>> assetDictionary;
 };
 
 // Short lists, searched in order; there is no table.

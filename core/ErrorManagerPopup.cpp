@@ -1,6 +1,5 @@
 #include "core/ErrorManagerPopup.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/GameEvents.h"
@@ -52,25 +51,16 @@ void ErrorManagerPopup::Build(engine::GameObject& root) {
   engine::ui::Button& close = LabelledButton(root, "CloseButton", "CLOSE");
 
   const engine::Ref<ErrorManagerPopup> self = popup.refAs<ErrorManagerPopup>();
-  auto wire = [&self](engine::ui::Button& button, void (ErrorManagerPopup::*op)()) {
-    button.onClick.AddListener([self, op] {
-      if (self) (self.get()->*op)();
-    });
-  };
-  wire(contentRestart, &ErrorManagerPopup::Quit);
-  wire(connectivityRestart, &ErrorManagerPopup::Quit);
-  wire(resetProfile, &ErrorManagerPopup::ResetPlayerProfile);
-  wire(confirmReset, &ErrorManagerPopup::ResetPlayerProfile);
-  wire(resetRestart, &ErrorManagerPopup::RestartFromResetProfilePanel);
-  wire(close, &ErrorManagerPopup::Close);
+  OnClick(contentRestart, self, &ErrorManagerPopup::Quit);
+  OnClick(connectivityRestart, self, &ErrorManagerPopup::Quit);
+  OnClick(resetProfile, self, &ErrorManagerPopup::ResetPlayerProfile);
+  OnClick(confirmReset, self, &ErrorManagerPopup::ResetPlayerProfile);
+  OnClick(resetRestart, self, &ErrorManagerPopup::RestartFromResetProfilePanel);
+  OnClick(close, self, &ErrorManagerPopup::Close);
 }
 
 ErrorManagerPopup& ErrorManagerPopup::Create(engine::Engine& engine) {
-  if (!engine.HasTemplate(kTemplate)) engine.RegisterTemplate(kTemplate, &ErrorManagerPopup::Build);
-  engine::GameObject* object = engine.Instantiate(kTemplate);
-  ErrorManagerPopup* popup = object ? object->GetComponent<ErrorManagerPopup>() : nullptr;
-  if (!popup) throw std::runtime_error("ErrorManagerPopup: the template did not build");
-  return *popup;
+  return layout::CreatePopup<ErrorManagerPopup>(engine);
 }
 
 void ErrorManagerPopup::Awake() {

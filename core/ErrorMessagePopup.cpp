@@ -1,7 +1,5 @@
 #include "core/ErrorMessagePopup.h"
 
-#include <stdexcept>
-
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "dwellers/DwellersManager.h"
@@ -33,24 +31,15 @@ void ErrorMessagePopup::Build(engine::GameObject& root) {
   popup._btnResetGame = quit.refAs<engine::ui::Button>();
 
   const engine::Ref<ErrorMessagePopup> self = popup.refAs<ErrorMessagePopup>();
-  auto wire = [&self](engine::ui::Button& button, void (ErrorMessagePopup::*op)()) {
-    button.onClick.AddListener([self, op] {
-      if (self) (self.get()->*op)();
-    });
-  };
-  wire(close, &ErrorMessagePopup::Close);
-  wire(ok, &ErrorMessagePopup::Close);
-  wire(market, &ErrorMessagePopup::GoToMarket);
-  wire(inventory, &ErrorMessagePopup::GoToInventory);
-  wire(quit, &ErrorMessagePopup::ResetGameAfterError);
+  OnClick(close, self, &ErrorMessagePopup::Close);
+  OnClick(ok, self, &ErrorMessagePopup::Close);
+  OnClick(market, self, &ErrorMessagePopup::GoToMarket);
+  OnClick(inventory, self, &ErrorMessagePopup::GoToInventory);
+  OnClick(quit, self, &ErrorMessagePopup::ResetGameAfterError);
 }
 
 ErrorMessagePopup& ErrorMessagePopup::Create(engine::Engine& engine) {
-  if (!engine.HasTemplate(kTemplate)) engine.RegisterTemplate(kTemplate, &ErrorMessagePopup::Build);
-  engine::GameObject* object = engine.Instantiate(kTemplate);
-  ErrorMessagePopup* popup = object ? object->GetComponent<ErrorMessagePopup>() : nullptr;
-  if (!popup) throw std::runtime_error("ErrorMessagePopup: the template did not build");
-  return *popup;
+  return layout::CreatePopup<ErrorMessagePopup>(engine);
 }
 
 void ErrorMessagePopup::Awake() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Ref.h"
+#include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 
@@ -30,6 +32,25 @@ inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std:
   engine::ui::Button& b = o.AddComponent<engine::ui::Button>();
   Label(o, "Label", label);
   return b;
+}
+
+// Clicks call `op` on `owner` for as long as it lives.
+template <class T>
+void OnClick(engine::ui::Button& button, const engine::Ref<T>& owner, void (T::*op)()) {
+  button.onClick.AddListener([owner, op] {
+    if (owner) (owner.get()->*op)();
+  });
+}
+
+// A new pop-up T in the active scene from its template `T::kTemplate`, which `T::Build`
+// fills (registered on first use). Throws std::runtime_error when the template did not build.
+template <class T>
+T& CreatePopup(engine::Engine& engine) {
+  if (!engine.HasTemplate(T::kTemplate)) engine.RegisterTemplate(T::kTemplate, &T::Build);
+  engine::GameObject* object = engine.Instantiate(T::kTemplate);
+  T* popup = object ? object->template GetComponent<T>() : nullptr;
+  if (!popup) throw std::runtime_error(engine::TypeName<T>() + ": the template did not build");
+  return *popup;
 }
 
 // A button counts as shown when both its object is active and the button is enabled.

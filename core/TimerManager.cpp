@@ -69,17 +69,16 @@ void TimerManager::Tick() {
     }
   };
 
+  // The walk needs no copy of the map: additions are queued and removals deferred until it
+  // ends.
   _ticking = true;
-  std::vector<std::shared_ptr<TimerEvent>> walk;
-  walk.reserve(_timerEvents.size());
-  for (const auto& [id, timer] : _timerEvents) walk.push_back(timer);
-  for (const auto& timer : walk) {
-    if (_removedWhileTicking.count(timer->ID())) continue;
-    guarded(timer->ID(), [&] { timer->UpdateTime(); });
-    if (_removedWhileTicking.count(timer->ID())) continue;
+  for (const auto& [id, timer] : _timerEvents) {
+    if (_removedWhileTicking.count(id)) continue;
+    guarded(id, [&] { timer->UpdateTime(); });
+    if (_removedWhileTicking.count(id)) continue;
     if (timer->IsTimeOver()) {
-      if (timer->_onEventEnd) guarded(timer->ID(), [&] { timer->_onEventEnd(); });
-      _timerEventsToRemove.push_back(timer->ID());
+      if (timer->_onEventEnd) guarded(id, [&] { timer->_onEventEnd(); });
+      _timerEventsToRemove.push_back(id);
     }
   }
   _ticking = false;

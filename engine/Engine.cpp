@@ -170,7 +170,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 // ---------------------------------------------------------------- MainThreadQueue
 
 size_t MainThreadQueue::Drain() {
-  std::vector<std::function<void()>> run;
+  // The spare list becomes the pending one, so that a steady trickle of posts (one a
+  // frame, say) allocates nothing.
+  std::vector<std::function<void()>> run = std::move(spare_);
+  run.clear();
   {
     std::lock_guard lock(mutex_);
     run.swap(pending_);
@@ -182,7 +185,10 @@ size_t MainThreadQueue::Drain() {
       Log::Error(std::string("Posted callback failed: ") + e.what());
     }
   }
-  return run.size();
+  const size_t count = run.size();
+  run.clear();
+  spare_ = std::move(run);
+  return count;
 }
 
 // ---------------------------------------------------------------- Engine
@@ -666,12 +672,13 @@ void Engine::SetApplicationFocused(bool focused) {
 }
 
 void Engine::RunStarts() {
-  // Components added by a Start start in the same pass.
+  // Components added by a Start start in the same pass. The two lists trade places, so
+  // components waiting to be enabled cost no allocation frame after frame.
   for (int pass = 0; pass < 64 && !pendingStart_.empty(); ++pass) {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
+    startBatch_.clear();
+    startBatch_.swap(pendingStart_);
     bool started_any = false;
-    for (Component* c : batch) {
+    for (Component* c : startBatch_) {
       if (c->destroying_ || c->started_) continue;
       if (!c->onEnableCalled_) {
         pendingStart_.push_back(c);  // starts once it is active and enabled
@@ -684,6 +691,7 @@ void Engine::RunStarts() {
         Guard(*c, "OnApplicationPause", [c, this] { c->OnApplicationPause(paused_); });
       }
     }
+    startBatch_.clear();
     if (!started_any) break;
   }
 }

@@ -259,6 +259,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every component, in order of addition
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its storage
   std::vector<Ref<Component>> pendingComponentDestroys_;
   bool pendingDestroys_ = false;
   bool needsCompact_ = false;

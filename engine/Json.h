@@ -310,7 +310,7 @@ OrderedValue Write(const T& value) {
   } else if constexpr (std::is_same_v<T, OrderedValue>) {
     return value;
   } else if constexpr (std::is_same_v<T, Value>) {
-    return OrderedValue::parse(value.dump());
+    return OrderedValue(value);
   } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
     return nullptr;
   } else if constexpr (IsOptional<T>::value) {

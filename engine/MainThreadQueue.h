@@ -26,6 +26,7 @@ class MainThreadQueue {
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
+  std::vector<std::function<void()>> spare_;  // main thread only: Drain's storage for the next posts
 };
 
 }  // namespace engine

@@ -47,6 +47,11 @@ std::string_view ErrorNameFromCode(int code) {
   return {};
 }
 
+BackendError MakeBackendError(BackendErrorCode code, std::string message, int httpCode) {
+  const int value = static_cast<int>(code);
+  return BackendError{value, std::string(ErrorNameFromCode(value)), std::move(message), httpCode};
+}
+
 IBackendClient* BackendClient::Current() { return CurrentClient().get(); }
 
 std::shared_ptr<IBackendClient> BackendClient::Set(std::shared_ptr<IBackendClient> client) {

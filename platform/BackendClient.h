@@ -51,6 +51,9 @@ struct BackendError {
   int httpCode = 0;          // 0 when no web request was made
 };
 
+// An error of `code`, named after it.
+BackendError MakeBackendError(BackendErrorCode code, std::string message, int httpCode = 0);
+
 // ---------------------------------------------------------------- sign-in
 
 // What a sign-in reply brings besides the ticket.

@@ -3,22 +3,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "platform/AnswerLater.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kAuthCodePrefix = "authcode:";
 constexpr std::string_view kIdTokenPrefix = "idtoken:";
-
-// Runs on the main thread later, like a platform's answer.
-void Later(std::function<void()> fn) {
-  if (engine::Engine* e = engine::Engine::TryCurrent()) {
-    e->queue().Post(std::move(fn));
-  } else {
-    fn();
-  }
-}
 
 std::shared_ptr<IGameServices>& CurrentServices() {
   static std::shared_ptr<IGameServices> services = std::make_shared<LocalGameServices>();
@@ -28,7 +19,7 @@ std::shared_ptr<IGameServices>& CurrentServices() {
 }  // namespace
 
 void LocalGameServices::Authenticate(std::function<void(bool success)> done) {
-  Later([alive = alive_, this, done = std::move(done)] {
+  AnswerLater([alive = alive_, this, done = std::move(done)] {
     if (!*alive) return;
     authenticated_ = !userId.empty();
     if (done) done(authenticated_);
@@ -42,7 +33,7 @@ void LocalGameServices::RequestServerSideAccess(bool, std::function<void(const s
     if (stale) --staleCodesLeft;
     code = (stale ? std::string("stale:") : std::string(kAuthCodePrefix)) + userId;
   }
-  Later([alive = alive_, code = std::move(code), done = std::move(done)] {
+  AnswerLater([alive = alive_, code = std::move(code), done = std::move(done)] {
     if (*alive && done) done(code);
   });
 }
@@ -58,7 +49,7 @@ void LocalGameServices::GetTokenInfo(const std::string& idToken, std::function<v
   } else {
     info.error = "Invalid Value";
   }
-  Later([alive = alive_, info = std::move(info), done = std::move(done)] {
+  AnswerLater([alive = alive_, info = std::move(info), done = std::move(done)] {
     if (*alive && done) done(info);
   });
 }

@@ -35,11 +35,6 @@ std::string Lower(std::string_view text) {
 
 bool IsHostNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
 
-BackendError MakeError(BackendErrorCode code, std::string message, int httpCode = 0) {
-  return BackendError{static_cast<int>(code), std::string(ErrorNameFromCode(static_cast<int>(code))),
-                      std::move(message), httpCode};
-}
-
 std::string Describe(httplib::Error error) {
   switch (error) {
     case httplib::Error::Connection: return "cannot connect";
@@ -155,7 +150,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
       [](const Job& job, const std::exception& e) {
         Reply reply;
         reply.error =
-            MakeError(BackendErrorCode::ConnectionError, "backend request '" + job.operation + "' failed: " + e.what());
+            MakeBackendError(BackendErrorCode::ConnectionError, "backend request '" + job.operation + "' failed: " + e.what());
         return reply;
       },
       [this](Job&& job, Reply&& reply) { Deliver(std::move(job.done), std::move(reply)); },
@@ -168,27 +163,6 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     });
   }
 
-  std::unique_ptr<httplib::ClientImpl> MakeClient() const {
-    // Names are not looked up for loopback: "localhost" could resolve anywhere.
-    const std::string host = url.host == "localhost" ? "127.0.0.1" : url.host;
-    std::unique_ptr<httplib::ClientImpl> client;
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-    if (url.scheme == "https") {
-      auto ssl = std::make_unique<httplib::SSLClient>(host, url.port);
-      ssl->enable_server_certificate_verification(true);
-      client = std::move(ssl);
-    }
-#endif
-    if (!client) client = std::make_unique<httplib::ClientImpl>(host, url.port);
-    const auto timeout = std::chrono::duration<double>(options.timeoutSeconds);
-    client->set_connection_timeout(timeout);
-    client->set_read_timeout(timeout);
-    client->set_write_timeout(timeout);
-    client->set_keep_alive(false);
-    client->set_follow_location(false);
-    return client;
-  }
-
   Reply Perform(const Job& job) {
     const auto started = Clock::now();
     const auto deadline =
@@ -196,10 +170,10 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     Reply reply;
     std::unique_ptr<httplib::ClientImpl> client;
     try {
-      client = MakeClient();
+      client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
     } catch (const std::exception& e) {
       reply.error =
-          MakeError(BackendErrorCode::ConnectionError, "cannot set up a connection to " + shownUrl + ": " + e.what());
+          MakeBackendError(BackendErrorCode::ConnectionError, "cannot set up a connection to " + shownUrl + ": " + e.what());
       return reply;
     }
 
@@ -210,24 +184,12 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     req.set_header("Content-Type", http::kJsonContentType);
     req.set_header("Accept", http::kJsonContentType);
     if (!job.ticket.empty()) req.set_header(http::kTicketHeader, job.ticket);
-    std::string received;
-    bool tooLarge = false;
-    bool late = false;
-    req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
-      if (received.size() + n > http::kMaxReplyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      if (Clock::now() > deadline) {
-        late = true;
-        return false;
-      }
-      received.append(data, n);
-      return true;
-    };
+    ReplyBody body{http::kMaxReplyBytes, deadline};
+    req.content_receiver = body.Receiver();
+    const std::string& received = body.received;
     std::optional<httplib::Result> sent = workers.Send(*client, req);
     if (!sent) {
-      reply.error = MakeError(BackendErrorCode::ConnectionError, "the backend client was closed");
+      reply.error = MakeBackendError(BackendErrorCode::ConnectionError, "the backend client was closed");
       return reply;
     }
     httplib::Result& result = *sent;
@@ -235,32 +197,32 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     const std::string what = "'" + job.operation + "' at " + shownUrl;
     if (!result) {
       const auto error = result.error();
-      if (tooLarge) {
+      if (body.tooLarge) {
         reply.error =
-            MakeError(BackendErrorCode::JsonParseError, "the reply to " + what + " is larger than " +
+            MakeBackendError(BackendErrorCode::JsonParseError, "the reply to " + what + " is larger than " +
                                                             std::to_string(http::kMaxReplyBytes >> 20) + " MiB");
-      } else if (late || error == httplib::Error::ConnectionTimeout ||
+      } else if (body.late || error == httplib::Error::ConnectionTimeout ||
                  Clock::now() - started >= std::chrono::duration<double>(options.timeoutSeconds * 0.99)) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
-        reply.error = MakeError(BackendErrorCode::ConnectionError,
+        reply.error = MakeBackendError(BackendErrorCode::ConnectionError,
                                 "no reply to " + what + " within " + std::string(seconds) + " s");
       } else {
         reply.error =
-            MakeError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(error));
+            MakeBackendError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(error));
       }
       return reply;
     }
 
     const int status = result->status;
     if (status == 200) {
-      const auto body = http::WithinJsonDepth(received)
-                            ? engine::json::Value::parse(received, nullptr, /*allow_exceptions=*/false)
-                            : engine::json::Value();
-      if (body.is_object() && body.contains("data")) {
-        reply.result = body["data"];
+      const auto parsed = http::WithinJsonDepth(received)
+                              ? engine::json::Value::parse(received, nullptr, /*allow_exceptions=*/false)
+                              : engine::json::Value();
+      if (parsed.is_object() && parsed.contains("data")) {
+        reply.result = parsed["data"];
       } else {
-        reply.error = MakeError(BackendErrorCode::JsonParseError,
+        reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
                                 "the reply to " + what + " is not a JSON object with \"data\"", status);
       }
       return reply;
@@ -269,7 +231,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
       error->httpCode = status;
       reply.error = std::move(*error);
     } else {
-      reply.error = MakeError(BackendErrorCode::JsonParseError,
+      reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
                               "the backend answered " + what + " with HTTP " + std::to_string(status) +
                                   " and a body that is not an error record",
                               status);
@@ -310,7 +272,7 @@ void HttpBackendClient::Send(std::string operation, engine::json::OrderedValue r
   if (!http::IsOperationName(job.operation)) {
     // Never inside the call: the answer goes through the queue like any other.
     Reply reply;
-    reply.error = MakeError(BackendErrorCode::InvalidParams, "'" + job.operation + "' is not an operation name");
+    reply.error = MakeBackendError(BackendErrorCode::InvalidParams, "'" + job.operation + "' is not an operation name");
     impl_->Deliver(std::move(job.done), std::move(reply));
     return;
   }

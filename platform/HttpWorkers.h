@@ -2,24 +2,86 @@
 
 // The worker threads of an HTTP client: jobs wait in a queue, threads start as they are needed
 // (up to a limit), and closing cancels the requests in flight and joins the threads. What a job
-// does, and where its outcome goes, is up to the client.
+// does, and where its outcome goes, is up to the client. Also the set-up both clients share.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+// A client for one request: certificates checked, `timeoutSeconds` for each phase, no
+// keep-alive and no redirects.
+inline std::unique_ptr<httplib::ClientImpl> MakeHttpClient(const std::string& scheme, const std::string& host,
+                                                           int port, double timeoutSeconds) {
+  // Names are not looked up for loopback: "localhost" could resolve anywhere.
+  const std::string address = host == "localhost" ? "127.0.0.1" : host;
+  std::unique_ptr<httplib::ClientImpl> client;
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+  if (scheme == "https") {
+    auto ssl = std::make_unique<httplib::SSLClient>(address, port);
+    ssl->enable_server_certificate_verification(true);
+    client = std::move(ssl);
+  }
+#else
+  (void)scheme;
+#endif
+  if (!client) client = std::make_unique<httplib::ClientImpl>(address, port);
+  const auto timeout = std::chrono::duration<double>(timeoutSeconds);
+  client->set_connection_timeout(timeout);
+  client->set_read_timeout(timeout);
+  client->set_write_timeout(timeout);
+  client->set_keep_alive(false);
+  client->set_follow_location(false);
+  return client;
+}
+
+// Collects a reply body; stops the transfer past `limit` bytes or after `deadline`, so that a
+// slow trickle can't outlast the time-out.
+struct ReplyBody {
+  using Clock = std::chrono::steady_clock;
+
+  ReplyBody(size_t limit, Clock::time_point deadline) : limit(limit), deadline(deadline) {}
+  ReplyBody(const ReplyBody&) = delete;  // the receiver points at this one
+  ReplyBody& operator=(const ReplyBody&) = delete;
+
+  const size_t limit;
+  const Clock::time_point deadline;
+  std::string received;
+  bool tooLarge = false;
+  bool late = false;
+
+  // For Request::content_receiver; the body must outlive the request.
+  httplib::ContentReceiverWithProgress Receiver() {
+    return [this](const char* data, size_t n, uint64_t, uint64_t) {
+      if (received.size() + n > limit) {
+        tooLarge = true;
+        return false;
+      }
+      if (Clock::now() > deadline) {
+        late = true;
+        return false;
+      }
+      received.append(data, n);
+      return true;
+    };
+  }
+};
 
 template <class Job, class Outcome>
 class HttpWorkers {

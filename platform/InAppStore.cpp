@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "platform/AnswerLater.h"
 
 namespace platform {
 namespace {
-
-// Runs on the main thread later, like a real store's answer.
-void Later(std::function<void()> fn) {
-  if (engine::Engine* e = engine::Engine::TryCurrent()) {
-    e->queue().Post(std::move(fn));
-  } else {
-    fn();
-  }
-}
 
 std::shared_ptr<IInAppStore>& CurrentStore() {
   static std::shared_ptr<IInAppStore> store = std::make_shared<LocalInAppStore>();
@@ -35,7 +26,7 @@ void LocalInAppStore::Add(const std::vector<ProductDefinition>& products) {
 void LocalInAppStore::Initialize(std::vector<ProductDefinition> products, IStoreListener* listener) {
   ++initializeCalls_;
   Add(products);
-  Later([alive = alive_, this, listener] {
+  AnswerLater([alive = alive_, this, listener] {
     if (!*alive) return;
     initialized_ = true;
     if (listener) listener->OnInitialized();
@@ -46,13 +37,13 @@ void LocalInAppStore::FetchAdditionalProducts(std::vector<ProductDefinition> pro
                                               std::function<void(const std::string& reason)> onFailure) {
   ++fetchCalls_;
   if (!initialized_) {
-    Later([alive = alive_, onFailure = std::move(onFailure)] {
+    AnswerLater([alive = alive_, onFailure = std::move(onFailure)] {
       if (*alive && onFailure) onFailure("the store is not initialised");
     });
     return;
   }
   Add(products);
-  Later([alive = alive_, onSuccess = std::move(onSuccess)] {
+  AnswerLater([alive = alive_, onSuccess = std::move(onSuccess)] {
     if (*alive && onSuccess) onSuccess();
   });
 }

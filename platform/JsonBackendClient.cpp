@@ -19,11 +19,7 @@ struct CloudScriptWire {
 };
 
 BackendError UnreadableReply(const std::string& operation, const std::string& what) {
-  BackendError error;
-  error.code = static_cast<int>(BackendErrorCode::JsonParseError);
-  error.errorName = "JsonParseError";
-  error.errorMessage = "The reply of " + operation + " could not be read: " + what;
-  return error;
+  return MakeBackendError(BackendErrorCode::JsonParseError, "The reply of " + operation + " could not be read: " + what);
 }
 
 }  // namespace

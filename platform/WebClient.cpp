@@ -166,54 +166,26 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
     const BackendUrl& url = job.target.url;
     const auto timeout = std::chrono::duration<double>(options.timeoutSeconds);
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
-    // Names are not looked up for loopback: "localhost" could resolve anywhere.
-    const std::string host = url.host == "localhost" ? "127.0.0.1" : url.host;
-    std::unique_ptr<httplib::ClientImpl> client;
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-    if (url.scheme == "https") {
-      auto ssl = std::make_unique<httplib::SSLClient>(host, url.port);
-      ssl->enable_server_certificate_verification(true);
-      client = std::move(ssl);
-    }
-#endif
-    if (!client) client = std::make_unique<httplib::ClientImpl>(host, url.port);
-    client->set_connection_timeout(timeout);
-    client->set_read_timeout(timeout);
-    client->set_write_timeout(timeout);
-    client->set_keep_alive(false);
-    client->set_follow_location(false);
+    auto client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
 
     httplib::Request req;
     req.method = "GET";
     req.path = job.target.pathAndQuery;
     for (const auto& [name, value] : job.headers) req.set_header(name, value);
-    std::string received;
-    bool tooLarge = false;
-    bool late = false;
-    req.content_receiver = [&](const char* data, size_t n, uint64_t, uint64_t) {
-      if (received.size() + n > options.maxReplyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      if (Clock::now() > deadline) {
-        late = true;
-        return false;
-      }
-      received.append(data, n);
-      return true;
-    };
+    ReplyBody body{options.maxReplyBytes, deadline};
+    req.content_receiver = body.Receiver();
     std::optional<httplib::Result> sent = workers.Send(*client, req);
     if (!sent) return Outcome{0, {}, "the web client was closed"};
     httplib::Result& result = *sent;
     const std::string where = url.ToString() + req.path.substr(0, req.path.find('?'));
     if (!result) {
-      if (tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
-      if (late || result.error() == httplib::Error::ConnectionTimeout || Clock::now() >= deadline) {
+      if (body.tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
+      if (body.late || result.error() == httplib::Error::ConnectionTimeout || Clock::now() >= deadline) {
         return Outcome{0, {}, "no reply from " + where + " in time"};
       }
       return Outcome{0, {}, "GET " + where + ": " + Describe(result.error())};
     }
-    return Outcome{result->status, std::move(received), StatusError(result->status)};
+    return Outcome{result->status, std::move(body.received), StatusError(result->status)};
   }
 };
 

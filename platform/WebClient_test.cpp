@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/WebTestSupport.h"
 
 namespace platform {
 namespace {
@@ -60,21 +61,6 @@ class FixedContent final : public IWebContent {
   }
 };
 
-struct Delivered {
-  int calls = 0;
-  int status = -1;
-  std::string body;
-  std::string error;
-  WebCallback callback() {
-    return [this](int s, std::string b, std::string e) {
-      ++calls;
-      status = s;
-      body = std::move(b);
-      error = std::move(e);
-    };
-  }
-};
-
 TEST(LocalWebClientTest, AnswersThroughTheQueueFromTheContent) {
   engine::Engine engine(std::make_shared<engine::ManualClock>());
   auto content = std::make_shared<FixedContent>();
@@ -93,7 +79,7 @@ TEST(LocalWebClientTest, AnswersThroughTheQueueFromTheContent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    Delivered d;
+    WebFetch d;
     client.Get(c.url, {}, d.callback());
     EXPECT_EQ(d.calls, 0);  // never inside the call
     engine.Step(0.016);
@@ -110,7 +96,7 @@ TEST(LocalWebClientTest, AnswersThroughTheQueueFromTheContent) {
   EXPECT_EQ(content->paths, (std::vector<std::string>{"/status.html", "/missing.html"}));
 
   content->fail = true;
-  Delivered d;
+  WebFetch d;
   client.Get(std::string(kLocalWebHostBase) + "status.html", {}, d.callback());
   engine.Step(0.016);
   EXPECT_EQ(d.status, 0);

@@ -15,9 +15,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/WebTestSupport.h"
 
 extern char** environ;
 
@@ -98,16 +100,10 @@ class BackendProcess {
   std::string buffer_;
 };
 
-// Frames run until `done` holds: the replies come over a socket, so real waits, bounded.
+// Frames run until `done` holds; a child process may be slow to answer.
 template <class F>
 inline bool PumpUntil(engine::Engine& engine, F done) {
-  const auto limit = Clock::now() + 10s;
-  while (!done()) {
-    if (Clock::now() > limit) return false;
-    std::this_thread::sleep_for(2ms);
-    engine.Frame();
-  }
-  return true;
+  return platform::PumpUntil(engine, std::move(done), 10s);
 }
 
 }  // namespace e2e

@@ -688,13 +688,12 @@ TEST_F(AccountSwitchTest, AFailedDeletionOfTheNewAccountCallsTheSwitchOffAndKeep
   ASSERT_TRUE(engine::ui::ClickButton(engine, "YES"));
   ASSERT_TRUE(engine::ui::ClickButton(engine, "YES"));
   ASSERT_TRUE(StepUntil([&] { return !MyProfile::forcingSocialLogin; }, 2));
-  for (int i = 0; i < 60; ++i) { printf("F%d %d %d\n", i, Watchdog().shownScreen() ? (int)*Watchdog().shownScreen() : -1, (int)log.entries().size()); engine.Step(0.05); }
+  for (int i = 0; i < 60; ++i) engine.Step(0.05);
   EXPECT_EQ(MyProfile::loginType, MyProfile::LoginType::deviceId);
   EXPECT_EQ(engine::PlayerPrefs::GetString("some setting"), "kept?");
   EXPECT_EQ(PlayerProfile::id, mine);
   EXPECT_TRUE(PlayerProfile::loaded);
   EXPECT_EQ(Watchdog().shownScreen(), Screen::DebugPopup);
-  for (auto& e : log.entries()) printf("LOG %s\n", e.text.c_str());
 }
 
 TEST_F(AccountSwitchTest, NoKeepsTheCurrentAccountAndSignsOutOfGameServices) {

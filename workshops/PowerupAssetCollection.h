@@ -1,13 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/AssetCollections.h"
-#include "core/AssetKeys.h"
-#include "engine/Log.h"
 #include "workshops/Powerup.h"
 
 namespace burrow {
@@ -28,32 +25,21 @@ class PowerupAssetCollection : public AssetCollectionSO {
   void GetPowerupAsset(Powerup::PowerupType type, engine::ui::SpriteRef& sprite, engine::Color& spriteColor,
                        engine::Color& backgroundColor) {
     if (!assetDictionary) InitDictionary();
-    const auto it = assetDictionary->find(type);
-    if (it == assetDictionary->end()) {
-      engine::Log::Warning("Asset id [" + assetkeys::MemberName(type) + "] not found!");
-      sprite = nullptr;
-      spriteColor = engine::Color::clear();
-      backgroundColor = engine::Color::clear();
-      return;
-    }
-    sprite = it->second.sprite;
-    spriteColor = it->second.spriteColor;
-    backgroundColor = it->second.backgroundColor;
+    const PowerupAsset* asset = assetDictionary->Find(type);
+    sprite = asset ? asset->sprite : nullptr;
+    spriteColor = asset ? asset->spriteColor : engine::Color::clear();
+    backgroundColor = asset ? asset->backgroundColor : engine::Color::clear();
   }
 
   // A repeated kind keeps its first entry.
   void InitDictionary() override {
-    std::unordered_map<Powerup::PowerupType, PowerupAsset> table;
-    for (const PowerupAsset& asset : powerups) {
-      if (!table.emplace(asset.type, asset).second) {
-        engine::Log::Error("Asset id [" + assetkeys::MemberName(asset.type) + "] is repeated; the first is kept.");
-      }
-    }
+    detail::AssetTable<Powerup::PowerupType, PowerupAsset> table;
+    for (const PowerupAsset& asset : powerups) table.Add(asset.type, asset);
     assetDictionary = std::move(table);
   }
 
  private:
-  std::optional<std::unordered_map<Powerup::PowerupType, PowerupAsset>> assetDictionary;
+  std::optional<detail::AssetTable<Powerup::PowerupType, PowerupAsset>> assetDictionary;
 };
 
 }  // namespace burrow

@@ -47,86 +47,32 @@ class FakeBackend : public platform::IBackendClient {
     return out;
   }
 
-  void LoginWithAndroidDeviceID(const platform::LoginWithAndroidDeviceIDRequest& req,
-                                platform::ResultCallback<platform::LoginResult> r, platform::ErrorCallback e) override {
-    Record("LoginWithAndroidDeviceID", req, std::move(r), std::move(e));
+#define BURROW_FAKE_CALL(Operation, Request, Result)                                                      \
+  void Operation(const platform::Request& req, platform::ResultCallback<platform::Result> r,              \
+                 platform::ErrorCallback e) override {                                                    \
+    Record(#Operation, req, std::move(r), std::move(e));                                                  \
   }
-  void LoginWithIOSDeviceID(const platform::LoginWithIOSDeviceIDRequest& req,
-                            platform::ResultCallback<platform::LoginResult> r, platform::ErrorCallback e) override {
-    Record("LoginWithIOSDeviceID", req, std::move(r), std::move(e));
-  }
-  void LoginWithGoogleAccount(const platform::LoginWithGoogleAccountRequest& req,
-                              platform::ResultCallback<platform::LoginResult> r, platform::ErrorCallback e) override {
-    Record("LoginWithGoogleAccount", req, std::move(r), std::move(e));
-  }
-  void LoginWithCustomID(const platform::LoginWithCustomIDRequest& req, platform::ResultCallback<platform::LoginResult> r,
-                         platform::ErrorCallback e) override {
-    Record("LoginWithCustomID", req, std::move(r), std::move(e));
-  }
-  void LoginWithGameCenter(const platform::LoginWithGameCenterRequest& req,
-                           platform::ResultCallback<platform::LoginResult> r, platform::ErrorCallback e) override {
-    Record("LoginWithGameCenter", req, std::move(r), std::move(e));
-  }
-  void LinkAndroidDeviceID(const platform::LinkAndroidDeviceIDRequest& req,
-                           platform::ResultCallback<platform::EmptyResult> r, platform::ErrorCallback e) override {
-    Record("LinkAndroidDeviceID", req, std::move(r), std::move(e));
-  }
-  void LinkIOSDeviceID(const platform::LinkIOSDeviceIDRequest& req, platform::ResultCallback<platform::EmptyResult> r,
-                       platform::ErrorCallback e) override {
-    Record("LinkIOSDeviceID", req, std::move(r), std::move(e));
-  }
-  void LinkGoogleAccount(const platform::LinkGoogleAccountRequest& req,
-                         platform::ResultCallback<platform::EmptyResult> r, platform::ErrorCallback e) override {
-    Record("LinkGoogleAccount", req, std::move(r), std::move(e));
-  }
-  void LinkGameCenterAccount(const platform::LinkGameCenterAccountRequest& req,
-                             platform::ResultCallback<platform::EmptyResult> r, platform::ErrorCallback e) override {
-    Record("LinkGameCenterAccount", req, std::move(r), std::move(e));
-  }
-  void LinkCustomID(const platform::LinkCustomIDRequest& req, platform::ResultCallback<platform::EmptyResult> r,
-                    platform::ErrorCallback e) override {
-    Record("LinkCustomID", req, std::move(r), std::move(e));
-  }
-  void UnlinkCustomID(const platform::UnlinkCustomIDRequest& req, platform::ResultCallback<platform::EmptyResult> r,
-                      platform::ErrorCallback e) override {
-    Record("UnlinkCustomID", req, std::move(r), std::move(e));
-  }
-  void GetPlayFabIDsFromGoogleIDs(const platform::GetPlayFabIDsFromGoogleIDsRequest& req,
-                                  platform::ResultCallback<platform::GetPlayFabIDsFromGoogleIDsResult> r,
-                                  platform::ErrorCallback e) override {
-    Record("GetPlayFabIDsFromGoogleIDs", req, std::move(r), std::move(e));
-  }
-  void GetPlayFabIDsFromGameCenterIDs(const platform::GetPlayFabIDsFromGameCenterIDsRequest& req,
-                                      platform::ResultCallback<platform::GetPlayFabIDsFromGameCenterIDsResult> r,
-                                      platform::ErrorCallback e) override {
-    Record("GetPlayFabIDsFromGameCenterIDs", req, std::move(r), std::move(e));
-  }
-  void GetPlayerCombinedInfo(const platform::GetPlayerCombinedInfoRequest& req,
-                             platform::ResultCallback<platform::GetPlayerCombinedInfoResult> r,
-                             platform::ErrorCallback e) override {
-    Record("GetPlayerCombinedInfo", req, std::move(r), std::move(e));
-  }
-  void GetTitleData(const platform::GetTitleDataRequest& req, platform::ResultCallback<platform::GetTitleDataResult> r,
-                    platform::ErrorCallback e) override {
-    Record("GetTitleData", req, std::move(r), std::move(e));
-  }
-  void GetCatalogItems(const platform::GetCatalogItemsRequest& req,
-                       platform::ResultCallback<platform::GetCatalogItemsResult> r, platform::ErrorCallback e) override {
-    Record("GetCatalogItems", req, std::move(r), std::move(e));
-  }
-  void PurchaseItem(const platform::PurchaseItemRequest& req, platform::ResultCallback<platform::PurchaseItemResult> r,
-                    platform::ErrorCallback e) override {
-    Record("PurchaseItem", req, std::move(r), std::move(e));
-  }
-  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
-                          platform::ResultCallback<platform::ExecuteCloudScriptResult> r,
-                          platform::ErrorCallback e) override {
-    Record("ExecuteCloudScript", req, std::move(r), std::move(e));
-  }
-  void WritePlayerEvent(const platform::WriteEventRequest& req, platform::ResultCallback<platform::EmptyResult> r,
-                        platform::ErrorCallback e) override {
-    Record("WritePlayerEvent", req, std::move(r), std::move(e));
-  }
+  BURROW_FAKE_CALL(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, LoginResult)
+  BURROW_FAKE_CALL(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, LoginResult)
+  BURROW_FAKE_CALL(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, LoginResult)
+  BURROW_FAKE_CALL(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
+  BURROW_FAKE_CALL(LoginWithGameCenter, LoginWithGameCenterRequest, LoginResult)
+  BURROW_FAKE_CALL(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, EmptyResult)
+  BURROW_FAKE_CALL(LinkIOSDeviceID, LinkIOSDeviceIDRequest, EmptyResult)
+  BURROW_FAKE_CALL(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult)
+  BURROW_FAKE_CALL(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult)
+  BURROW_FAKE_CALL(LinkCustomID, LinkCustomIDRequest, EmptyResult)
+  BURROW_FAKE_CALL(UnlinkCustomID, UnlinkCustomIDRequest, EmptyResult)
+  BURROW_FAKE_CALL(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult)
+  BURROW_FAKE_CALL(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
+                   GetPlayFabIDsFromGameCenterIDsResult)
+  BURROW_FAKE_CALL(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
+  BURROW_FAKE_CALL(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
+  BURROW_FAKE_CALL(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
+  BURROW_FAKE_CALL(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+  BURROW_FAKE_CALL(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult)
+  BURROW_FAKE_CALL(WritePlayerEvent, WriteEventRequest, EmptyResult)
+#undef BURROW_FAKE_CALL
   bool IsClientLoggedIn() const override { return false; }
   void ForgetAllCredentials() override {}
 

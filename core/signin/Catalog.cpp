@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backend/gateway/PlayfabUtils.h"
+#include "core/AssetKeys.h"
 #include "core/Const.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/PlayerProfile.h"
@@ -103,14 +104,8 @@ std::optional<int> WholeNumber(std::string_view text) {
 }
 
 std::optional<int> ClothTypeFromName(std::string_view text) {
-  static constexpr std::pair<const char*, ItemData::ClothType> kMembers[] = {
-      {"NONE", ItemData::ClothType::NONE},
-      {"MELEE", ItemData::ClothType::MELEE},
-      {"RANGED", ItemData::ClothType::RANGED},
-      {"CHEMICAL", ItemData::ClothType::CHEMICAL},
-  };
   text = Trimmed(text);
-  for (const auto& [name, value] : kMembers) {
+  for (const auto& [value, name] : assetkeys::kClothType) {
     const std::string_view member(name);
     if (member.size() != text.size()) continue;
     const bool same = std::equal(member.begin(), member.end(), text.begin(), [](char a, char b) {
@@ -129,13 +124,27 @@ int ParseClothType(const std::string& text) {
 }
 
 // Names the entry in a decoding failure, so the message says which item is broken.
+std::runtime_error CustomDataError(const platform::CatalogItem& entry, const engine::json::JsonError& e) {
+  return std::runtime_error("the custom data of \"" + entry.itemId + "\" (" + entry.itemClass + ") can't be read: " +
+                            e.what());
+}
+
 template <class T>
 T DecodeCustomData(const platform::CatalogItem& entry) {
   try {
     return engine::json::Parse<T>(entry.customData);
   } catch (const engine::json::JsonError& e) {
-    throw std::runtime_error("the custom data of \"" + entry.itemId + "\" (" + entry.itemClass + ") can't be read: " +
-                             e.what());
+    throw CustomDataError(entry, e);
+  }
+}
+
+// A weapon or outfit template built from the entry.
+template <class T>
+std::shared_ptr<const Catalog::ItemData> BuildTemplate(const platform::CatalogItem& entry) {
+  try {
+    return std::make_shared<const T>(T::FromCatalog(entry.displayName, entry.customData, entry.description));
+  } catch (const engine::json::JsonError& e) {
+    throw CustomDataError(entry, e);
   }
 }
 
@@ -273,21 +282,9 @@ engine::Routine Catalog::Load() {
 void Catalog::ReadEntry(const platform::CatalogItem& entry, std::vector<std::string>& productIds) {
   const std::string& itemClass = entry.itemClass;
   if (itemClass == "weapon") {
-    WeaponData weapon;
-    try {
-      weapon = WeaponData::FromCatalog(entry.displayName, entry.customData, entry.description);
-    } catch (const engine::json::JsonError& e) {
-      throw std::runtime_error("the custom data of \"" + entry.itemId + "\" (weapon) can't be read: " + e.what());
-    }
-    items[entry.itemId] = std::make_shared<const WeaponData>(std::move(weapon));
+    items[entry.itemId] = BuildTemplate<WeaponData>(entry);
   } else if (itemClass == "cloth") {
-    ClothData cloth;
-    try {
-      cloth = ClothData::FromCatalog(entry.displayName, entry.customData, entry.description);
-    } catch (const engine::json::JsonError& e) {
-      throw std::runtime_error("the custom data of \"" + entry.itemId + "\" (cloth) can't be read: " + e.what());
-    }
-    items[entry.itemId] = std::make_shared<const ClothData>(std::move(cloth));
+    items[entry.itemId] = BuildTemplate<ClothData>(entry);
   } else if (itemClass == "hcpack") {
     const int amount = BundledHardCurrency(entry);
     const int price = RealMoneyPrice(entry);

@@ -97,9 +97,7 @@ void ConnectionStatus::ShowDebugPopup(const std::string& text) {
     engine::Log::Warning("<b>ConnectionStatus</b> - no watchdog to show: " + text);
     return;
   }
-  layout::SetText(self->debugText, text);
-  layout::SetText(self->debugButtonLabel, Utils::InSplash() ? Texts::kRetryButton : Texts::kRestartButton);
-  self->ShowScreen(CSSreen::DebugPopup, false);
+  self->ShowMessage(text, false);
 }
 
 void ConnectionStatus::DefaultPlayfabErrorHandler(const platform::BackendError& error) {
@@ -392,11 +390,16 @@ void ConnectionStatus::ShowNonProgressionError(int code, bool freezeScreen) {
   char number[16];
   std::snprintf(number, sizeof number, "%03d", code);
   const std::string id = PlayerProfile::loaded ? PlayerProfile::id : std::string("?");
-  layout::SetText(debugText, "FATAL ERROR: " + std::string(number) + "\n\nUSER ID: " + id +
-                                 "\n\nSend this screenshot to " + supportAddress);
+  ShowMessage("FATAL ERROR: " + std::string(number) + "\n\nUSER ID: " + id + "\n\nSend this screenshot to " +
+                  supportAddress,
+              freezeScreen);
+  GameEvents::OnPlayfabError.Invoke();
+}
+
+void ConnectionStatus::ShowMessage(const std::string& text, bool freezeScreen) {
+  layout::SetText(debugText, text);
   layout::SetText(debugButtonLabel, Utils::InSplash() ? Texts::kRetryButton : Texts::kRestartButton);
   ShowScreen(CSSreen::DebugPopup, freezeScreen);
-  GameEvents::OnPlayfabError.Invoke();
 }
 
 void ConnectionStatus::OnClickStore() { engine::Application::OpenURL(Const::RateLinkAndroid()); }

@@ -230,6 +230,8 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   // not-connected screen and counts the attempt.
   bool FailedRequest(const std::string& what, const std::string& error);
   engine::Task<WebResult> Fetch(const std::string& file);
+  // The message screen with `text` and the way on that fits the scene.
+  void ShowMessage(const std::string& text, bool freezeScreen);
   void OnNewVersion();
   void OnFatalErrorShown(ErrorManager::GameException exception);
   static engine::Task<void> WaitForProfileThenShow(engine::Ref<ConnectionStatus> self);

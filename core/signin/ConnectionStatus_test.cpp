@@ -173,6 +173,16 @@ struct ConnectionStatusTest : ::testing::Test {
     return ConnectionStatus::connected;
   }
 
+  // Connected in the game scene, then the host fails long enough for a poll to miss it.
+  ConnectionStatus& LoseTheLinkInTheGameScene() {
+    ConnectionStatus& watchdog = Boot();
+    EnterGameScene();
+    Run(0.5);
+    webHost->SetFailing(true);
+    Run(11);
+    return watchdog;
+  }
+
   static void SetLoadedFlags() {
     PlayerProfile::loaded = true;
     Catalog::loaded = true;
@@ -589,11 +599,7 @@ TEST_F(ConnectionStatusTest, OtherAccountWaitsForTheProfile) {
 }
 
 TEST_F(ConnectionStatusTest, GameTimeStaysStoppedBehindTheFatalErrorScreen) {
-  ConnectionStatus& watchdog = Boot();
-  EnterGameScene();
-  Run(0.5);
-  webHost->SetFailing(true);
-  Run(11);
+  ConnectionStatus& watchdog = LoseTheLinkInTheGameScene();
   ASSERT_EQ(watchdog.savedTimeScale(), 1.0f);
   GameEvents::OnErrorManagerShowError.Invoke(ErrorManager::GameException{});
   webHost->SetFailing(false);
@@ -603,11 +609,7 @@ TEST_F(ConnectionStatusTest, GameTimeStaysStoppedBehindTheFatalErrorScreen) {
 }
 
 TEST_F(ConnectionStatusTest, AReturnWhileDisconnectedKeepsTheScaleToGiveBack) {
-  ConnectionStatus& watchdog = Boot();
-  EnterGameScene();
-  Run(0.5);
-  webHost->SetFailing(true);
-  Run(11);
+  ConnectionStatus& watchdog = LoseTheLinkInTheGameScene();
   ASSERT_EQ(watchdog.savedTimeScale(), 1.0f);
   engine->SetApplicationPaused(true);
   clock->Advance(60);

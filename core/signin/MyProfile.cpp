@@ -38,8 +38,6 @@ constexpr int kSnapshotTries = 5;
 constexpr int kDeviceIdTries = 5;
 constexpr int kMaxPullSeconds = 24 * 60 * 60;
 
-bool Is(int code, BackendCode expected) { return code == static_cast<int>(expected); }
-
 // The engine is running and not on its way out.
 bool ApplicationRunning() {
   const engine::Engine* e = engine::Engine::TryCurrent();
@@ -56,6 +54,9 @@ struct Failure {
   bool backend = false;
   int code = 0;
   std::string message;
+
+  // The backend refused the request with this code.
+  bool Is(BackendCode expected) const { return backend && code == static_cast<int>(expected); }
 
   static Failure From(std::exception_ptr error) {
     try {
@@ -86,6 +87,29 @@ void SoftRestart() {
   } else {
     Log::Warning("<b>MyProfile</b> - no connection watchdog to restart the game");
   }
+}
+
+// Sends one sign-in request (made by `request`) and hands a success to the service; a
+// banned account gets the banned screen. Returns the failure the caller still has to
+// handle; none after a success, a ban, or when the service went meanwhile.
+template <class MakeRequest>
+engine::Task<std::optional<Failure>> SendSignIn(MyProfile& profile, MakeRequest request) {
+  const auto self = profile.refAs<MyProfile>();
+  std::exception_ptr error;
+  try {
+    const platform::LoginResult result = co_await request();
+    if (self) profile.OnLoginResult(result);
+    co_return std::nullopt;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!self) co_return std::nullopt;
+  Failure failure = Failure::From(error);
+  if (failure.Is(BackendCode::AccountBanned)) {
+    ShowBannedScreen();
+    co_return std::nullopt;
+  }
+  co_return failure;
 }
 
 // The text without its last two characters (the country code).
@@ -174,8 +198,8 @@ engine::Task<void> MyProfile::Login(bool force) {
       std::string id;
       if (IsHarcodedUser()) {
         id = _harcodedUserDeviceId;
-      } else if (PlayerPrefs::HasKey(kDeviceIdKey) && !PlayerPrefs::GetString(kDeviceIdKey).empty()) {
-        id = PlayerPrefs::GetString(kDeviceIdKey);
+      } else if (std::string stored = PlayerPrefs::GetString(kDeviceIdKey); !stored.empty()) {
+        id = std::move(stored);
       } else {
         id = GetDeviceId(0);
       }
@@ -202,40 +226,27 @@ std::string MyProfile::GetDeviceId(int retryCount) {
 }
 
 engine::Task<void> MyProfile::LoginWithDeviceID(std::string id) {
-  const auto self = refAs<MyProfile>();
   accountInfoReady = false;
-  std::exception_ptr error;
-  try {
-    platform::LoginResult result;
+  const std::optional<Failure> failure = co_await SendSignIn(*this, [&]() -> engine::Task<platform::LoginResult> {
     if (IsHarcodedUser() && _isIOSDeviceTesting) {
       platform::LoginWithIOSDeviceIDRequest req;
       req.deviceId = id;
       req.createAccount = true;
       req.infoRequestParameters = initialInfoRequest;
-      result = co_await PlayfabUtils::LoginWithIOSDeviceID(std::move(req));
-    } else {
-      platform::LoginWithAndroidDeviceIDRequest req;
-      req.androidDeviceId = id;
-      req.createAccount = true;
-      req.infoRequestParameters = initialInfoRequest;
-      result = co_await PlayfabUtils::LoginWithAndroidDeviceID(std::move(req));
+      return PlayfabUtils::LoginWithIOSDeviceID(std::move(req));
     }
-    if (self) OnLoginResult(result);
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!self) co_return;
-  const Failure failure = Failure::From(error);
-  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
-    ShowBannedScreen();
-    co_return;
-  }
-  if (failure.backend) ShowDebugPopup(failure.message);
-  Log::Warning("<b>MyProfile</b> - device sign-in failed: " + failure.message);
+    platform::LoginWithAndroidDeviceIDRequest req;
+    req.androidDeviceId = id;
+    req.createAccount = true;
+    req.infoRequestParameters = initialInfoRequest;
+    return PlayfabUtils::LoginWithAndroidDeviceID(std::move(req));
+  });
+  if (!failure) co_return;
+  if (failure->backend) ShowDebugPopup(failure->message);
+  Log::Warning("<b>MyProfile</b> - device sign-in failed: " + failure->message);
   // Only a definite "no such account" makes the stored id worthless; a network failure or
   // a busy server says nothing about it.
-  if (failure.backend && Is(failure.code, BackendCode::AccountNotFound) && PlayerPrefs::HasKey(kDeviceIdKey)) {
+  if (failure->Is(BackendCode::AccountNotFound) && PlayerPrefs::HasKey(kDeviceIdKey)) {
     PlayerPrefs::DeleteKey(kDeviceIdKey);
   }
   restarting = true;
@@ -251,25 +262,14 @@ engine::Task<void> MyProfile::RetryLogin(int ms) {
 }
 
 engine::Task<void> MyProfile::LoginCustom() {
-  const auto self = refAs<MyProfile>();
-  std::exception_ptr error;
-  try {
+  const std::optional<Failure> failure = co_await SendSignIn(*this, [&] {
     platform::LoginWithCustomIDRequest req;
     req.customId = customLinkId.value_or(engine::Application::deviceUniqueIdentifier());
     req.createAccount = !customLinkId.has_value();
     req.infoRequestParameters = initialInfoRequest;
-    const platform::LoginResult result = co_await PlayfabUtils::LoginWithCustomID(std::move(req));
-    if (self) OnLoginResult(result);
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!self) co_return;
-  const Failure failure = Failure::From(error);
-  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
-    ShowBannedScreen();
-    co_return;
-  }
+    return PlayfabUtils::LoginWithCustomID(std::move(req));
+  });
+  if (!failure) co_return;
   customLinkId.reset();
   loginType = LoginType::deviceId;
   restarting = true;
@@ -449,9 +449,9 @@ engine::Task<bool> MyProfile::LinkSocial(bool force) {
   if (!self) co_return false;
   const Failure failure = Failure::From(error);
   if (!failure.backend) co_return false;
-  if (Is(failure.code, BackendCode::LinkedAccountAlreadyClaimed)) {
+  if (failure.Is(BackendCode::LinkedAccountAlreadyClaimed)) {
     GetProfileFromSocialId();
-  } else if (Is(failure.code, BackendCode::InvalidGoogleToken)) {
+  } else if (failure.Is(BackendCode::InvalidGoogleToken)) {
     try {
       co_await GameServicesMgr::GetToken();
     } catch (const std::exception&) {
@@ -536,25 +536,15 @@ engine::Task<void> MyProfile::SwitchFromNewAccount() {
 engine::Task<void> MyProfile::LoginSocial() {
   const auto self = refAs<MyProfile>();
   accountInfoReady = false;
-  std::exception_ptr error;
-  try {
+  const std::optional<Failure> failure = co_await SendSignIn(*this, [&] {
     platform::LoginWithGoogleAccountRequest req;
     req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
     req.createAccount = false;
     req.infoRequestParameters = initialInfoRequest;
-    const platform::LoginResult result = co_await PlayfabUtils::LoginWithGoogleAccount(std::move(req));
-    if (self) OnLoginResult(result);
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!self) co_return;
-  const Failure failure = Failure::From(error);
-  if (failure.backend && Is(failure.code, BackendCode::AccountBanned)) {
-    ShowBannedScreen();
-    co_return;
-  }
-  if (failure.backend && Is(failure.code, BackendCode::InvalidGoogleToken)) {
+    return PlayfabUtils::LoginWithGoogleAccount(std::move(req));
+  });
+  if (!failure) co_return;
+  if (failure->Is(BackendCode::InvalidGoogleToken)) {
     bool renewed = false;
     try {
       co_await GameServicesMgr::GetToken();
@@ -568,7 +558,7 @@ engine::Task<void> MyProfile::LoginSocial() {
       co_return;
     }
   }
-  if (failure.backend) ShowDebugPopup(failure.message);
+  if (failure->backend) ShowDebugPopup(failure->message);
   // Back to the device's own account.
   restarting = true;
   loginType = LoginType::deviceId;

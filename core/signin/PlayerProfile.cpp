@@ -17,13 +17,12 @@ void PlayerProfile::SetData(PlayerProfileResponse data) {
   assistantData = std::move(data.assistantData);
   explorerTeamData = std::move(data.explorerTeamData);
   playerProgressData = PlayerProgressData(data.playerProgressData);
-  zizerizProgressData.modules = std::move(data.zizerizProgressData.modules);
-  playerDwellersData.dwellers = std::move(data.playerDwellersData.dwellers);
-  marketProgressData.slots = std::move(data.marketProgressData.slots);
-  marketProgressData.purchaseLog = std::move(data.marketProgressData.purchaseLog);
-  playerCratesData.crates = std::move(data.playerCratesData.crates);
+  zizerizProgressData = std::move(data.zizerizProgressData);
+  playerDwellersData = std::move(data.playerDwellersData);
+  marketProgressData = std::move(data.marketProgressData);
+  playerCratesData = std::move(data.playerCratesData);
   playerEventSystemProgressData = std::move(data.playerEventSystemProgressData);
-  ftueStepsData.currentStep = data.FTUEStepsData.currentStep;
+  ftueStepsData = data.FTUEStepsData;
   tutorialsStatesData = std::move(data.tutorialsStatesData);
   playerAirDropData = std::move(data.playerAirDropData);
   playerMissionsData = std::move(data.playerMissionsData);
@@ -65,29 +64,35 @@ bool PlayerProfile::IsItemInRepairWorkshop(const std::string& instanceId) {
                      [&](const RepairWorkshopSlotData& slot) { return slot.playerItemInstanceId == instanceId; });
 }
 
+namespace {
+
+std::vector<PlayerProfile::PlayerItem>::iterator FindOwnedItem(const std::string& instanceId) {
+  auto& items = PlayerProfile::playerItems;
+  return std::find_if(items.begin(), items.end(),
+                      [&](const PlayerProfile::PlayerItem& item) { return item.instanceId == instanceId; });
+}
+
+}  // namespace
+
 std::optional<PlayerProfile::PlayerItem> PlayerProfile::GetPlayerItem(const std::string& instanceId) {
-  for (const PlayerItem& item : playerItems) {
-    if (item.instanceId == instanceId) return item;
-  }
-  return std::nullopt;
+  const auto it = FindOwnedItem(instanceId);
+  if (it == playerItems.end()) return std::nullopt;
+  return *it;
 }
 
 bool PlayerProfile::RemovePlayerItem(const std::string& instanceId) {
-  const auto it = std::find_if(playerItems.begin(), playerItems.end(),
-                               [&](const PlayerItem& item) { return item.instanceId == instanceId; });
+  const auto it = FindOwnedItem(instanceId);
   if (it == playerItems.end()) return false;
   playerItems.erase(it);
   return true;
 }
 
 void PlayerProfile::UpdateOrAddPlayerItem(const PlayerItem& item) {
-  for (PlayerItem& owned : playerItems) {
-    if (owned.instanceId == item.instanceId) {
-      owned = item;
-      return;
-    }
+  if (const auto it = FindOwnedItem(item.instanceId); it != playerItems.end()) {
+    *it = item;
+  } else {
+    playerItems.push_back(item);
   }
-  playerItems.push_back(item);
 }
 
 }  // namespace burrow

@@ -1,7 +1,6 @@
 #include "core/signin/ProfileRecords.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/AssetKeys.h"
 #include "core/FennickUtils.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
@@ -22,19 +22,16 @@ namespace {
 
 using Rarity = ItemData::ItemRarity;
 
-constexpr std::array<std::string_view, 7> kRarityNames{"NONE", "COMMON", "UNCOMMON", "RARE",
-                                                       "EPIC", "LEGENDARY", "RELIC"};
-
 // A member name (exact case) or a member's number.
 std::optional<Rarity> ParseRarity(std::string_view text) {
-  for (size_t i = 0; i < kRarityNames.size(); ++i) {
-    if (text == kRarityNames[i]) return static_cast<Rarity>(i);
-  }
+  if (const auto member = assetkeys::MemberFromName<Rarity>(text)) return member;
   int number = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  if (number < 0 || number >= static_cast<int>(kRarityNames.size())) return std::nullopt;
-  return static_cast<Rarity>(number);
+  for (const auto& [member, name] : assetkeys::kItemRarity) {
+    if (static_cast<int>(member) == number) return member;
+  }
+  return std::nullopt;
 }
 
 bool IsBlueprintRarity(Rarity rarity) {
@@ -57,6 +54,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
   return out;
+}
+
+// Seconds from the server clock to a server time; 0 once it has passed.
+float SecondsUntil(int64_t timestamp) {
+  const double left = (static_cast<double>(timestamp) - static_cast<double>(MyProfile::ServerNow())) / 1000.0;
+  return left > 0 ? static_cast<float>(left) : 0.0f;
 }
 
 int ClampToInt(int64_t value) {
@@ -94,12 +97,6 @@ bool PlayerPowerupData::IsReady() const { return MyProfile::ServerNow() >= ready
 
 namespace profile {
 
-std::string RarityName(ItemData::ItemRarity rarity) {
-  const auto index = static_cast<size_t>(rarity);
-  if (index < kRarityNames.size()) return std::string(kRarityNames[index]);
-  return std::to_string(static_cast<int>(rarity));
-}
-
 // ---- owned items
 
 PlayerItem::PlayerItem(const ::burrow::PlayerItem& wire)
@@ -132,17 +129,13 @@ bool PlayerItem::IsItemInRepairWorkshop() const { return PlayerProfile::IsItemIn
 
 bool PlayerItem::IsItemInRepairWorkshop(float& remainingTime) const {
   remainingTime = 0;
-  if (!IsItemInRepairWorkshop()) return false;
-  if (PlayerProfile::getRemainingRepairTime) {
-    remainingTime = PlayerProfile::getRemainingRepairTime(instanceId);
-    return true;
-  }
-  for (const RepairWorkshopSlotData& slot : PlayerProfile::repairWorkshopData.slotDatas) {
-    if (slot.playerItemInstanceId != instanceId) continue;
-    const double left = (static_cast<double>(slot.expirationTimestamp) - static_cast<double>(MyProfile::ServerNow())) / 1000.0;
-    remainingTime = left > 0 ? static_cast<float>(left) : 0.0f;
-    break;
-  }
+  const auto& slots = PlayerProfile::repairWorkshopData.slotDatas;
+  const auto slot = std::find_if(slots.begin(), slots.end(), [this](const RepairWorkshopSlotData& candidate) {
+    return candidate.playerItemInstanceId == instanceId;
+  });
+  if (slot == slots.end()) return false;
+  remainingTime = PlayerProfile::getRemainingRepairTime ? PlayerProfile::getRemainingRepairTime(instanceId)
+                                                        : SecondsUntil(slot->expirationTimestamp);
   return true;
 }
 
@@ -190,7 +183,7 @@ void Blueprints::AddCurrency(ItemData::ItemRarity rarity, int amount) {
     return;
   }
   if (!IsBlueprintRarity(rarity)) {
-    engine::Log::Error("Cannot add Blueprint Currency. Rarity " + RarityName(rarity) + " not found!");
+    engine::Log::Error("Cannot add Blueprint Currency. Rarity " + assetkeys::MemberName(rarity) + " not found!");
     return;
   }
   // A partial list from the server: the grant gets its own entry rather than being lost.
@@ -232,10 +225,7 @@ PlayerCurrentCraftingProgress::PlayerCurrentCraftingProgress(const ::burrow::Pla
       adsCharges(wire.adsCharges),
       adRechargeTimestamp(wire.adRechargeTimestamp) {}
 
-float PlayerCurrentCraftingProgress::TimeLeft() const {
-  const double left = (static_cast<double>(timestamp) - static_cast<double>(MyProfile::ServerNow())) / 1000.0;
-  return left > 0 ? static_cast<float>(left) : 0.0f;
-}
+float PlayerCurrentCraftingProgress::TimeLeft() const { return SecondsUntil(timestamp); }
 
 bool PlayerCurrentCraftingProgress::ShouldRefreshAdCharges() const {
   const TitleData::CraftingData& crafting = TitleData::craftingData;

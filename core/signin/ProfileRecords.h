@@ -153,7 +153,4 @@ struct PlayerCraftingData {
   BURROW_JSON_RECORD(PlayerCraftingData, weaponCraftingProgress, outfitCraftingProgress)
 };
 
-// The member name of a rarity ("RARE"), or its number as text.
-std::string RarityName(ItemData::ItemRarity rarity);
-
 }  // namespace burrow::profile

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/AssetKeys.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
@@ -89,8 +90,16 @@ const std::map<std::string, Decoder, std::less<>>& Decoders() {
   return decoders;
 }
 
-std::string ReadError(const std::string& key, const std::exception& e) {
-  return "<b>TitleData</b> - Cannot read the title data key [" + key + "]: " + e.what();
+// Runs one key's decoding; a failure is logged and rethrown naming the key.
+template <class Decode>
+auto ReadKey(const std::string& key, Decode&& decode) {
+  try {
+    return decode();
+  } catch (const std::exception& e) {
+    const std::string message = "<b>TitleData</b> - Cannot read the title data key [" + key + "]: " + e.what();
+    Log::Error(message);
+    throw engine::json::JsonError(message);
+  }
 }
 
 // floor(value x factor) in single precision, kept inside the int range (NaN gives 0).
@@ -116,24 +125,6 @@ E ParseMemberIgnoringCase(const std::string& text, const std::string& failure) {
     if (lower(name) == wanted) return value;
   }
   throw std::invalid_argument(failure);
-}
-
-const char* RarityName(ItemData::ItemRarity rarity) {
-  switch (rarity) {
-    case ItemData::ItemRarity::NONE: return "NONE";
-    case ItemData::ItemRarity::COMMON: return "COMMON";
-    case ItemData::ItemRarity::UNCOMMON: return "UNCOMMON";
-    case ItemData::ItemRarity::RARE: return "RARE";
-    case ItemData::ItemRarity::EPIC: return "EPIC";
-    case ItemData::ItemRarity::LEGENDARY: return "LEGENDARY";
-    case ItemData::ItemRarity::RELIC: return "RELIC";
-  }
-  return nullptr;
-}
-
-std::string RarityText(ItemData::ItemRarity rarity) {
-  const char* name = RarityName(rarity);
-  return name ? std::string(name) : std::to_string(static_cast<int32_t>(rarity));
 }
 
 int CurrentPlayerLevel() {
@@ -198,7 +189,7 @@ titledata::CraftingConfig FindRecipe(const std::vector<titledata::CraftingConfig
   for (const titledata::CraftingConfig& config : list) {
     if (config.workshopLevel == workshopLevel && config.resultItemRarity == rarity) return config;
   }
-  Log::Error("Crafting config for WorkshopLevel " + std::to_string(workshopLevel) + " & Rarity " + RarityText(rarity) +
+  Log::Error("Crafting config for WorkshopLevel " + std::to_string(workshopLevel) + " & Rarity " + assetkeys::MemberName(rarity) +
              " not found!");
   return {};
 }
@@ -220,23 +211,11 @@ void TitleData::SetTitleData(const std::map<std::string, std::string>& titleData
   if (version.empty()) version = Const::backendVersionSuffix();
   for (const auto& [key, text] : titleData) {
     if (key == kForceUpdateKey) {
-      ConnectionStatus::BackendVersion backend;
-      try {
-        backend = engine::json::Parse<ConnectionStatus::BackendVersion>(text);
-      } catch (const std::exception& e) {
-        const std::string message = ReadError(key, e);
-        Log::Error(message);
-        throw engine::json::JsonError(message);
-      }
+      const auto backend =
+          ReadKey(key, [&text] { return engine::json::Parse<ConnectionStatus::BackendVersion>(text); });
       if (ConnectionStatus::CheckNewVersion(backend)) return;  // the new-version screen is up for good
     } else if (key.find(version) != std::string::npos) {
-      try {
-        ProcessData(key, text, false);
-      } catch (const std::exception& e) {
-        const std::string message = ReadError(key, e);
-        Log::Error(message);
-        throw engine::json::JsonError(message);
-      }
+      ReadKey(key, [&key, &text] { ProcessData(key, text, false); });
     }
   }
   loaded = true;
@@ -458,45 +437,54 @@ int LootboxReward::GetRandomFoodReward() const { return RandomOf(food); }
 int LootboxReward::GetRandomGunpowderReward() const { return RandomOf(gunpowder); }
 
 namespace {
-const char* BlueprintListName(ItemData::ItemRarity rarity) {
-  switch (rarity) {
-    case ItemData::ItemRarity::COMMON: return "commonBlueprints";
-    case ItemData::ItemRarity::UNCOMMON: return "uncommonBlueprints";
-    case ItemData::ItemRarity::RARE: return "rareBlueprints";
-    case ItemData::ItemRarity::EPIC: return "epicBlueprints";
-    case ItemData::ItemRarity::LEGENDARY: return "legendaryBlueprints";
-    default: return "";
+
+// Each blueprint rarity's range of a reward, with the range's key for the warnings.
+struct BlueprintRange {
+  ItemData::ItemRarity rarity;
+  std::vector<int> LootboxReward::*range;
+  const char* key;
+};
+
+constexpr BlueprintRange kBlueprintRanges[] = {
+    {ItemData::ItemRarity::COMMON, &LootboxReward::commonBlueprints, "commonBlueprints"},
+    {ItemData::ItemRarity::UNCOMMON, &LootboxReward::uncommonBlueprints, "uncommonBlueprints"},
+    {ItemData::ItemRarity::RARE, &LootboxReward::rareBlueprints, "rareBlueprints"},
+    {ItemData::ItemRarity::EPIC, &LootboxReward::epicBlueprints, "epicBlueprints"},
+    {ItemData::ItemRarity::LEGENDARY, &LootboxReward::legendaryBlueprints, "legendaryBlueprints"},
+};
+
+const BlueprintRange* FindBlueprintRange(ItemData::ItemRarity rarity) {
+  for (const BlueprintRange& entry : kBlueprintRanges) {
+    if (entry.rarity == rarity) return &entry;
   }
+  return nullptr;
 }
+
+// Per rarity of CraftingUI::blueprintRarities, in that order, the amounts above 0.
+template <class Amount>
+std::vector<PlayerProfile::BlueprintCurrency> BlueprintAmounts(const LootboxReward& reward, Amount amountOf) {
+  std::vector<PlayerProfile::BlueprintCurrency> out;
+  for (const ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
+    const BlueprintRange& entry = *FindBlueprintRange(rarity);
+    const int amount = amountOf(reward.*entry.range, entry.key);
+    if (amount > 0) out.push_back({rarity, amount});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<PlayerProfile::BlueprintCurrency> LootboxReward::GetMaxBlueprints() const {
-  std::vector<PlayerProfile::BlueprintCurrency> out;
-  for (const ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
-    const int amount = MaxOf(*GetBlueprintRewardRange(rarity), id, BlueprintListName(rarity));
-    if (amount > 0) out.push_back({rarity, amount});
-  }
-  return out;
+  return BlueprintAmounts(*this, [this](const std::vector<int>& range, const char* key) { return MaxOf(range, id, key); });
 }
 
 std::vector<PlayerProfile::BlueprintCurrency> LootboxReward::GetRandomBlueprintRewards() const {
-  std::vector<PlayerProfile::BlueprintCurrency> out;
-  for (const ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
-    const int amount = RandomOf(*GetBlueprintRewardRange(rarity));
-    if (amount > 0) out.push_back({rarity, amount});
-  }
-  return out;
+  return BlueprintAmounts(*this, [](const std::vector<int>& range, const char*) { return RandomOf(range); });
 }
 
 std::optional<std::vector<int>> LootboxReward::GetBlueprintRewardRange(ItemData::ItemRarity rarity) const {
-  switch (rarity) {
-    case ItemData::ItemRarity::COMMON: return commonBlueprints;
-    case ItemData::ItemRarity::UNCOMMON: return uncommonBlueprints;
-    case ItemData::ItemRarity::RARE: return rareBlueprints;
-    case ItemData::ItemRarity::EPIC: return epicBlueprints;
-    case ItemData::ItemRarity::LEGENDARY: return legendaryBlueprints;
-    default: return std::nullopt;
-  }
+  if (const BlueprintRange* entry = FindBlueprintRange(rarity)) return this->*entry->range;
+  return std::nullopt;
 }
 
 bool LootboxReward::HasReward(const std::vector<int>& range) { return Defined(range) && range.back() > 0; }

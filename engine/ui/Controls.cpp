@@ -117,9 +117,7 @@ GameObject* FindChild(GameObject& root, std::string_view name) {
 
 namespace {
 void CollectTexts(GameObject& o, std::vector<std::string>& out) {
-  for (const auto* t : {o.GetComponent<Text>()}) {
-    if (t && IsShown(*t)) out.push_back(t->plainText());
-  }
+  if (const auto* t = o.GetComponent<Text>(); t && IsShown(*t)) out.push_back(t->plainText());
   for (GameObject* child : o.children()) CollectTexts(*child, out);
 }
 }  // namespace

@@ -29,12 +29,8 @@ std::string Shorten(std::string_view text, size_t max = 80) {
 }
 
 void SendError(httplib::Response& res, int status, BackendErrorCode code, std::string message) {
-  BackendError error;
-  error.code = static_cast<int>(code);
-  error.errorName = std::string(ErrorNameFromCode(error.code));
-  error.errorMessage = std::move(message);
   res.status = status;
-  res.set_content(http::ErrorBody(error), http::kJsonContentType);
+  res.set_content(http::ErrorBody(MakeBackendError(code, std::move(message))), http::kJsonContentType);
 }
 
 void SendInvalid(httplib::Response& res, int status, std::string message) {

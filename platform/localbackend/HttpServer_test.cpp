@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/HttpBackendClient.h"
+#include "platform/WebTestSupport.h"
 
 namespace platform {
 namespace {
@@ -23,19 +24,6 @@ namespace json = engine::json;
 using namespace std::chrono_literals;
 
 constexpr int64_t kServerNowMs = 1'767'225'600'000;
-
-// Frames run until `done` holds. The replies come over a real socket, so this is the one
-// place a test waits for real time: short sleeps, at most five seconds.
-template <class F>
-bool PumpUntil(engine::Engine& engine, F done) {
-  const auto limit = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(2ms);
-    engine.Frame();
-  }
-  return true;
-}
 
 // One callback of a request: the result or the error.
 template <class T>

@@ -112,11 +112,7 @@ struct Failure {
 };
 
 [[noreturn]] void Fail(BackendErrorCode code, std::string message) {
-  BackendError error;
-  error.code = static_cast<int>(code);
-  error.errorName = std::string(ErrorNameFromCode(error.code));
-  error.errorMessage = std::move(message);
-  throw Failure{std::move(error)};
+  throw Failure{MakeBackendError(code, std::move(message))};
 }
 
 // Outside text echoed in a message, cut to a sane length.
@@ -154,6 +150,16 @@ template <class T>
 T Decode(std::string_view operation, const json::Value& request) {
   try {
     return json::FromValue<T>(request);
+  } catch (const json::JsonError& e) {
+    Fail(BackendErrorCode::InvalidParams, "Invalid " + std::string(operation) + " request: " + e.what());
+  }
+}
+
+// The parameter object of a cloud-function call keeps its key order.
+template <>
+ExecuteCloudScriptRequest Decode<ExecuteCloudScriptRequest>(std::string_view operation, const json::Value& request) {
+  try {
+    return CloudScriptRequestFromValue(request);
   } catch (const json::JsonError& e) {
     Fail(BackendErrorCode::InvalidParams, "Invalid " + std::string(operation) + " request: " + e.what());
   }
@@ -218,7 +224,8 @@ std::optional<json::Value> ReadJsonFile(const fs::path& file) {
 // ---------------------------------------------------------------- the backend's inside
 
 struct LocalBackend::Impl {
-  using Handler = json::Value (Impl::*)(const std::string& player, const json::Value& request);
+  // Decodes the request record and calls the operation's member of the same name.
+  using Handler = json::Value (*)(Impl& impl, const std::string& player, const json::Value& request);
   struct Operation {
     std::string_view name;
     bool signIn;
@@ -304,7 +311,7 @@ struct LocalBackend::Impl {
       db.Exec("BEGIN IMMEDIATE");
       try {
         const std::string player = op->signIn ? std::string() : Authenticate(sessionTicket);
-        reply.result = (this->*(op->handler))(player, request);
+        reply.result = op->handler(*this, player, request);
         db.Exec("COMMIT");
       } catch (...) {
         Rollback();
@@ -315,13 +322,12 @@ struct LocalBackend::Impl {
       reply.result = nullptr;
     } catch (const std::exception& e) {
       engine::Log::Error("Local backend: " + std::string(operation) + " failed: " + e.what());
-      reply.error = BackendError{static_cast<int>(BackendErrorCode::InternalServerError), "InternalServerError",
-                                 "The local backend failed: " + std::string(e.what()), 0};
+      reply.error =
+          MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed: " + std::string(e.what()));
       reply.result = nullptr;
     } catch (...) {
       engine::Log::Error("Local backend: " + std::string(operation) + " failed");
-      reply.error = BackendError{static_cast<int>(BackendErrorCode::InternalServerError), "InternalServerError",
-                                 "The local backend failed", 0};
+      reply.error = MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed");
       reply.result = nullptr;
     }
     return reply;
@@ -573,46 +579,38 @@ struct LocalBackend::Impl {
 
   // ---- operations
 
-  json::Value LoginWithAndroidDeviceID(const std::string&, const json::Value& request) {
-    const auto req = Decode<LoginWithAndroidDeviceIDRequest>("LoginWithAndroidDeviceID", request);
+  json::Value LoginWithAndroidDeviceID(const std::string&, const LoginWithAndroidDeviceIDRequest& req) {
     CheckId("androidDeviceId", req.androidDeviceId);
     return SignIn(LinkKind::Android, req.androidDeviceId, req.createAccount, req.infoRequestParameters);
   }
-  json::Value LoginWithIOSDeviceID(const std::string&, const json::Value& request) {
-    const auto req = Decode<LoginWithIOSDeviceIDRequest>("LoginWithIOSDeviceID", request);
+  json::Value LoginWithIOSDeviceID(const std::string&, const LoginWithIOSDeviceIDRequest& req) {
     CheckId("deviceId", req.deviceId);
     return SignIn(LinkKind::IOS, req.deviceId, req.createAccount, req.infoRequestParameters);
   }
-  json::Value LoginWithGoogleAccount(const std::string&, const json::Value& request) {
-    const auto req = Decode<LoginWithGoogleAccountRequest>("LoginWithGoogleAccount", request);
+  json::Value LoginWithGoogleAccount(const std::string&, const LoginWithGoogleAccountRequest& req) {
     return SignIn(LinkKind::Google, GoogleUserFromAuthCode(req.serverAuthCode), req.createAccount,
                   req.infoRequestParameters);
   }
-  json::Value LoginWithCustomID(const std::string&, const json::Value& request) {
-    const auto req = Decode<LoginWithCustomIDRequest>("LoginWithCustomID", request);
+  json::Value LoginWithCustomID(const std::string&, const LoginWithCustomIDRequest& req) {
     CheckId("customId", req.customId);
     return SignIn(LinkKind::Custom, req.customId, req.createAccount, req.infoRequestParameters);
   }
-  json::Value LoginWithGameCenter(const std::string&, const json::Value& request) {
-    const auto req = Decode<LoginWithGameCenterRequest>("LoginWithGameCenter", request);
+  json::Value LoginWithGameCenter(const std::string&, const LoginWithGameCenterRequest& req) {
     CheckId("playerId", req.playerId);
     return SignIn(LinkKind::GameCenter, req.playerId, req.createAccount, req.infoRequestParameters);
   }
 
-  json::Value LinkAndroidDeviceID(const std::string& player, const json::Value& request) {
-    const auto req = Decode<LinkAndroidDeviceIDRequest>("LinkAndroidDeviceID", request);
+  json::Value LinkAndroidDeviceID(const std::string& player, const LinkAndroidDeviceIDRequest& req) {
     CheckId("androidDeviceId", req.androidDeviceId);
     Link(player, LinkKind::Android, req.androidDeviceId, req.forceLink);
     return json::Value::object();
   }
-  json::Value LinkIOSDeviceID(const std::string& player, const json::Value& request) {
-    const auto req = Decode<LinkIOSDeviceIDRequest>("LinkIOSDeviceID", request);
+  json::Value LinkIOSDeviceID(const std::string& player, const LinkIOSDeviceIDRequest& req) {
     CheckId("deviceId", req.deviceId);
     Link(player, LinkKind::IOS, req.deviceId, req.forceLink);
     return json::Value::object();
   }
-  json::Value LinkGoogleAccount(const std::string& player, const json::Value& request) {
-    const auto req = Decode<LinkGoogleAccountRequest>("LinkGoogleAccount", request);
+  json::Value LinkGoogleAccount(const std::string& player, const LinkGoogleAccountRequest& req) {
     const std::string user = GoogleUserFromAuthCode(req.serverAuthCode);
     // Kept outside the transaction: a refused link (claimed by another account) still
     // proves that the caller holds this user.
@@ -620,20 +618,17 @@ struct LocalBackend::Impl {
     Link(player, LinkKind::Google, user, req.forceLink);
     return json::Value::object();
   }
-  json::Value LinkGameCenterAccount(const std::string& player, const json::Value& request) {
-    const auto req = Decode<LinkGameCenterAccountRequest>("LinkGameCenterAccount", request);
+  json::Value LinkGameCenterAccount(const std::string& player, const LinkGameCenterAccountRequest& req) {
     CheckId("gameCenterId", req.gameCenterId);
     Link(player, LinkKind::GameCenter, req.gameCenterId, req.forceLink);
     return json::Value::object();
   }
-  json::Value LinkCustomID(const std::string& player, const json::Value& request) {
-    const auto req = Decode<LinkCustomIDRequest>("LinkCustomID", request);
+  json::Value LinkCustomID(const std::string& player, const LinkCustomIDRequest& req) {
     CheckId("customId", req.customId);
     Link(player, LinkKind::Custom, req.customId, req.forceLink);
     return json::Value::object();
   }
-  json::Value UnlinkCustomID(const std::string& player, const json::Value& request) {
-    const auto req = Decode<UnlinkCustomIDRequest>("UnlinkCustomID", request);
+  json::Value UnlinkCustomID(const std::string& player, const UnlinkCustomIDRequest& req) {
     const auto current = LinkOf(player, LinkKind::Custom);
     // No id given: whatever custom id the account has.
     if (!current || (!req.customId.empty() && req.customId != *current)) {
@@ -657,35 +652,29 @@ struct LocalBackend::Impl {
     }
     return pairs;
   }
-  json::Value GetPlayFabIDsFromGoogleIDs(const std::string&, const json::Value& request) {
-    const auto req = Decode<GetPlayFabIDsFromGoogleIDsRequest>("GetPlayFabIDsFromGoogleIDs", request);
+  json::Value GetPlayFabIDsFromGoogleIDs(const std::string&, const GetPlayFabIDsFromGoogleIDsRequest& req) {
     return Out(
         GetPlayFabIDsFromGoogleIDsResult{LookUp(LinkKind::Google, req.googleIDs, &GooglePlayFabIdPair::googleId)});
   }
-  json::Value GetPlayFabIDsFromGameCenterIDs(const std::string&, const json::Value& request) {
-    const auto req = Decode<GetPlayFabIDsFromGameCenterIDsRequest>("GetPlayFabIDsFromGameCenterIDs", request);
+  json::Value GetPlayFabIDsFromGameCenterIDs(const std::string&, const GetPlayFabIDsFromGameCenterIDsRequest& req) {
     return Out(GetPlayFabIDsFromGameCenterIDsResult{
         LookUp(LinkKind::GameCenter, req.gameCenterIDs, &GameCenterPlayFabIdPair::gameCenterId)});
   }
 
-  json::Value GetPlayerCombinedInfo(const std::string& player, const json::Value& request) {
-    const auto req = Decode<GetPlayerCombinedInfoRequest>("GetPlayerCombinedInfo", request);
+  json::Value GetPlayerCombinedInfo(const std::string& player, const GetPlayerCombinedInfoRequest& req) {
     return Out(GetPlayerCombinedInfoResult{player, Combined(player, req.infoRequestParameters)});
   }
 
-  json::Value GetTitleData(const std::string&, const json::Value& request) {
-    const auto req = Decode<GetTitleDataRequest>("GetTitleData", request);
+  json::Value GetTitleData(const std::string&, const GetTitleDataRequest& req) {
     return Out(GetTitleDataResult{TitleData(req.keys)});
   }
 
-  json::Value GetCatalogItems(const std::string&, const json::Value& request) {
-    const auto req = Decode<GetCatalogItemsRequest>("GetCatalogItems", request);
+  json::Value GetCatalogItems(const std::string&, const GetCatalogItemsRequest& req) {
     return Out(GetCatalogItemsResult{Catalog(req.catalogVersion)});
   }
 
   // The price and currency come from our catalog; the client's are only compared.
-  json::Value PurchaseItem(const std::string& player, const json::Value& request) {
-    const auto req = Decode<PurchaseItemRequest>("PurchaseItem", request);
+  json::Value PurchaseItem(const std::string& player, const PurchaseItemRequest& req) {
     const auto& catalog = Catalog(req.catalogVersion);
     const auto item =
         std::find_if(catalog.begin(), catalog.end(), [&](const CatalogItem& i) { return i.itemId == req.itemId; });
@@ -720,10 +709,9 @@ struct LocalBackend::Impl {
     return Out(result);
   }
 
-  json::Value ExecuteCloudScript(const std::string& player, const json::Value& request);
+  json::Value ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req);
 
-  json::Value WritePlayerEvent(const std::string& player, const json::Value& request) {
-    const auto req = Decode<WriteEventRequest>("WritePlayerEvent", request);
+  json::Value WritePlayerEvent(const std::string& player, const WriteEventRequest& req) {
     const bool nameOk = !req.eventName.empty() && req.eventName.size() <= 64 &&
                         std::all_of(req.eventName.begin(), req.eventName.end(),
                                     [](unsigned char c) { return std::isalnum(c) || c == '_'; });
@@ -776,13 +764,7 @@ class LocalBackend::Impl::Context final : public CloudContext {
   json::Value args_;
 };
 
-json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const json::Value& request) {
-  ExecuteCloudScriptRequest req;
-  try {
-    req = CloudScriptRequestFromValue(request);
-  } catch (const json::JsonError& e) {
-    Fail(BackendErrorCode::InvalidParams, std::string("Invalid ExecuteCloudScript request: ") + e.what());
-  }
+json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
 
   ExecuteCloudScriptResult result;
@@ -829,28 +811,32 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
 }
 
 const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations() {
-#define BURROW_OP(name, signIn) \
-  Operation { #name, signIn, &Impl::name }
+#define BURROW_OP(name, Request, signIn)                                                 \
+  Operation {                                                                             \
+    #name, signIn, [](Impl& impl, const std::string& player, const json::Value& request) { \
+      return impl.name(player, Decode<Request>(#name, request));                          \
+    }                                                                                     \
+  }
   static const std::vector<Operation> ops = {
-      BURROW_OP(LoginWithAndroidDeviceID, true),
-      BURROW_OP(LoginWithIOSDeviceID, true),
-      BURROW_OP(LoginWithGoogleAccount, true),
-      BURROW_OP(LoginWithCustomID, true),
-      BURROW_OP(LoginWithGameCenter, true),
-      BURROW_OP(LinkAndroidDeviceID, false),
-      BURROW_OP(LinkIOSDeviceID, false),
-      BURROW_OP(LinkGoogleAccount, false),
-      BURROW_OP(LinkGameCenterAccount, false),
-      BURROW_OP(LinkCustomID, false),
-      BURROW_OP(UnlinkCustomID, false),
-      BURROW_OP(GetPlayFabIDsFromGoogleIDs, false),
-      BURROW_OP(GetPlayFabIDsFromGameCenterIDs, false),
-      BURROW_OP(GetPlayerCombinedInfo, false),
-      BURROW_OP(GetTitleData, false),
-      BURROW_OP(GetCatalogItems, false),
-      BURROW_OP(PurchaseItem, false),
-      BURROW_OP(ExecuteCloudScript, false),
-      BURROW_OP(WritePlayerEvent, false),
+      BURROW_OP(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, true),
+      BURROW_OP(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, true),
+      BURROW_OP(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, true),
+      BURROW_OP(LoginWithCustomID, LoginWithCustomIDRequest, true),
+      BURROW_OP(LoginWithGameCenter, LoginWithGameCenterRequest, true),
+      BURROW_OP(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, false),
+      BURROW_OP(LinkIOSDeviceID, LinkIOSDeviceIDRequest, false),
+      BURROW_OP(LinkGoogleAccount, LinkGoogleAccountRequest, false),
+      BURROW_OP(LinkGameCenterAccount, LinkGameCenterAccountRequest, false),
+      BURROW_OP(LinkCustomID, LinkCustomIDRequest, false),
+      BURROW_OP(UnlinkCustomID, UnlinkCustomIDRequest, false),
+      BURROW_OP(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, false),
+      BURROW_OP(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest, false),
+      BURROW_OP(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, false),
+      BURROW_OP(GetTitleData, GetTitleDataRequest, false),
+      BURROW_OP(GetCatalogItems, GetCatalogItemsRequest, false),
+      BURROW_OP(PurchaseItem, PurchaseItemRequest, false),
+      BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false),
+      BURROW_OP(WritePlayerEvent, WriteEventRequest, false),
   };
 #undef BURROW_OP
   return ops;

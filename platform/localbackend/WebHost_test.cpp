@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "platform/WebTestSupport.h"
 #include "platform/localbackend/HttpServer.h"
 
 namespace platform {
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(WebHostTest, ServesTheTwoFilesAsSet) {
   WebHost host;
@@ -60,34 +57,6 @@ TEST(WebHostTest, StatusSettingsOfTheCommandLine) {
   }
 }
 
-// Frames run until `done` holds. The replies come over a real socket, so this is the one
-// place a test waits for real time: short sleeps, at most five seconds.
-template <class F>
-bool PumpUntil(engine::Engine& engine, F done) {
-  const auto limit = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(2ms);
-    engine.Frame();
-  }
-  return true;
-}
-
-struct Fetched {
-  int calls = 0;
-  int status = -1;
-  std::string body;
-  std::string error;
-  WebCallback callback() {
-    return [this](int s, std::string b, std::string e) {
-      ++calls;
-      status = s;
-      body = std::move(b);
-      error = std::move(e);
-    };
-  }
-};
-
 struct WebOverHttpTest : ::testing::Test {
   engine::Engine engine{std::make_shared<engine::ManualClock>()};
   LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, [] { return int64_t{1'767'225'600'000}; }}};
@@ -98,8 +67,8 @@ struct WebOverHttpTest : ::testing::Test {
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
-  Fetched Get(const std::string& path) {
-    Fetched f;
+  WebFetch Get(const std::string& path) {
+    WebFetch f;
     client.Get(Url(path), {}, f.callback());
     EXPECT_EQ(f.calls, 0);  // never inside the call
     EXPECT_TRUE(PumpUntil(engine, [&] { return f.calls > 0; }));
@@ -110,12 +79,12 @@ struct WebOverHttpTest : ::testing::Test {
 
 TEST_F(WebOverHttpTest, BurrowBackendServesTheWebFilesWithTheQueryIgnored) {
   web->SetAndroidVersion(17);
-  const Fetched status = Get("/status.html?r=00000000420000000042");
+  const WebFetch status = Get("/status.html?r=00000000420000000042");
   EXPECT_EQ(status.status, 200);
   EXPECT_EQ(status.body, "ok");
   EXPECT_EQ(status.error, "");
 
-  const Fetched version = Get("/version2.html?r=12345678901234567890");
+  const WebFetch version = Get("/version2.html?r=12345678901234567890");
   EXPECT_EQ(version.status, 200);
   EXPECT_EQ(engine::json::Value::parse(version.body)["android"], 17);
 
@@ -125,16 +94,16 @@ TEST_F(WebOverHttpTest, BurrowBackendServesTheWebFilesWithTheQueryIgnored) {
 
 TEST_F(WebOverHttpTest, FailuresArriveAsErrors) {
   web->SetFailing(true);
-  const Fetched failing = Get("/status.html?r=1");
+  const WebFetch failing = Get("/status.html?r=1");
   EXPECT_EQ(failing.status, 503);
   EXPECT_NE(failing.error.find("HTTP 503"), std::string::npos) << failing.error;
 
-  const Fetched missing = Get("/nothing.html");
+  const WebFetch missing = Get("/nothing.html");
   EXPECT_EQ(missing.status, 404);
   EXPECT_FALSE(missing.error.empty());
 
   // A refused address fails through the callback too, without a request.
-  Fetched remote;
+  WebFetch remote;
   client.Get("http://example.com/status.html", {}, remote.callback());
   EXPECT_EQ(remote.calls, 0);
   engine.Frame();
@@ -144,13 +113,13 @@ TEST_F(WebOverHttpTest, FailuresArriveAsErrors) {
 
   // Nothing listens once the server has stopped.
   server.Stop();
-  const Fetched gone = Get("/status.html");
+  const WebFetch gone = Get("/status.html");
   EXPECT_EQ(gone.status, 0);
   EXPECT_NE(gone.error.find("cannot connect"), std::string::npos) << gone.error;
 }
 
 TEST_F(WebOverHttpTest, RepliesOfAClosedClientAreDropped) {
-  Fetched f;
+  WebFetch f;
   {
     HttpWebClient shortLived{HttpWebClientOptions{}, engine.sharedQueue()};
     shortLived.Get(Url("/status.html"), {}, f.callback());

@@ -3,7 +3,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
 #include "platform/localbackend/HttpServer.h"
 #include "platform/localbackend/LocalBackend.h"
@@ -49,52 +49,35 @@ std::string UsageText() {
 
 // Empty error: good.
 std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i] ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") {
-      o.showHelp = true;
-      continue;
-    }
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    if (name != "--listen" && name != "--data-dir" && name != "--game-data" && name != "--web-status" &&
-        name != "--web-android-version") {
-      return arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
-                                  : "unexpected argument '" + std::string(arg) + "'";
-    }
-    if (!value) {
-      if (i + 1 >= argc) return "option '" + std::string(name) + "' needs a value";
-      value = argv[++i];
-    }
-    if (value->empty()) return "option '" + std::string(name) + "' needs a value";
+  const auto apply = [&o](std::string_view name, std::string_view value) -> std::string {
+    if (value.empty()) return "option '" + std::string(name) + "' needs a value";
     if (name == "--listen") {
       try {
-        o.listen = platform::ParseListenAddress(*value);
+        o.listen = platform::ParseListenAddress(value);
       } catch (const std::invalid_argument& e) {
         return e.what();
       }
     } else if (name == "--data-dir") {
-      o.dataDir = std::string(*value);
+      o.dataDir = std::string(value);
     } else if (name == "--web-status") {
-      const auto setting = platform::WebHost::ParseStatusSetting(*value);
-      if (!setting) return "option '--web-status' needs ok, um or fail, not '" + std::string(*value) + "'";
+      const auto setting = platform::WebHost::ParseStatusSetting(value);
+      if (!setting) return "option '--web-status' needs ok, um or fail, not '" + std::string(value) + "'";
       o.webStatus = *setting;
     } else if (name == "--web-android-version") {
-      int version = 0;
-      const char* end = value->data() + value->size();
-      const auto [ptr, ec] = std::from_chars(value->data(), end, version);
-      if (ec != std::errc() || ptr != end || version < 0) {
-        return "option '--web-android-version' needs a whole number from 0, not '" + std::string(*value) + "'";
+      const auto version = platform::ParseWholeNumber(value);
+      if (!version) {
+        return "option '--web-android-version' needs a whole number from 0, not '" + std::string(value) + "'";
       }
-      o.webAndroidVersion = version;
+      o.webAndroidVersion = *version;
     } else {
-      o.gameData = std::string(*value);
+      o.gameData = std::string(value);
     }
-  }
+    return {};
+  };
+  const std::string error = platform::ReadOptions(
+      argc, argv, {"--listen", "--data-dir", "--game-data", "--web-status", "--web-android-version"}, o.showHelp,
+      apply);
+  if (!error.empty()) return error;
   if (o.showHelp) return {};
   if (!o.listen) return "option '--listen HOST:PORT' is required";
   std::error_code ec;
