@@ -15,12 +15,15 @@
 #include "app/Client.h"
 #include "app/Scenes.h"
 #include "core/AssetManager.h"
+#include "core/signin/ConnectionStatus.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
+#include "platform/BackendClient.h"
 #include "tests/BackendProcess.h"
+#include "tests/ScriptedBackendClient.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,6 +78,30 @@ TEST_F(ColdStartTest, TheEmbeddedBackendTakesANewPlayerToTheGameSceneAndBackOnTh
     client.Stop();
     EXPECT_FALSE(burrow::TitleData::loaded);
   }
+}
+
+TEST_F(ColdStartTest, FailuresThatRetriesMendLeaveNoScreenOnTheWayToTheGameScene) {
+  engine::LogCapture log;
+  Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+  ASSERT_TRUE(client.Start());
+  auto scripted = std::make_shared<burrow::tests::ScriptedClient>(platform::BackendClient::Set(nullptr),
+                                                                   client.engine().sharedQueue());
+  platform::BackendClient::Set(scripted);
+  scripted->FailNext("LoginWithAndroidDeviceID", burrow::tests::Error(platform::BackendErrorCode::ServiceUnavailable));
+  scripted->FailNext("cloud:getAllUserData", burrow::tests::Error(platform::BackendErrorCode::InternalServerError));
+
+  bool screenSeen = false;
+  for (int frame = 0; frame < 60 * 30 && !InGameScene(client); ++frame) {
+    client.engine().Step(1.0 / 60);
+    const auto* watchdog = burrow::ConnectionStatus::Instance();
+    screenSeen = screenSeen || (watchdog && watchdog->overlayShown());
+  }
+  ASSERT_TRUE(InGameScene(client));
+  EXPECT_EQ(scripted->Calls("LoginWithAndroidDeviceID"), 2);
+  EXPECT_EQ(scripted->Calls("cloud:getAllUserData"), 2);
+  EXPECT_FALSE(screenSeen);
+  ExpectEverythingLoaded(log);
+  client.Stop();
 }
 
 TEST_F(ColdStartTest, ABackendProcessOverLoopbackHttpDoesTheSame) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/localbackend/LocalBackendClient.h"
 #include "platform/localbackend/WebHost.h"
 #include "player/PlayerData.h"
+#include "tests/ScriptedBackendClient.h"
 #include "ui/services/GameServicesMgr.h"
 
 namespace burrow {
@@ -43,87 +45,8 @@ constexpr int64_t kServerNow = 1'798'000'000'000;  // the backend's clock
 constexpr int64_t kDeviceNow = 1'767'225'600'000;  // the device's, weeks behind
 constexpr const char* kDevice = "device-own";
 
-BackendError Error(BackendErrorCode code, std::string message = "injected") {
-  return BackendError{static_cast<int>(code), std::string(platform::ErrorNameFromCode(static_cast<int>(code))),
-                      std::move(message), 0};
-}
-
-// The in-process client, with failures injected per operation ("LoginWithAndroidDeviceID",
-// or "cloud:<function>") and every request counted. Injected failures arrive with a later
-// frame, like real ones.
-class ScriptedClient final : public platform::IBackendClient {
- public:
-  ScriptedClient(std::shared_ptr<platform::IBackendClient> inner, std::shared_ptr<engine::MainThreadQueue> queue)
-      : inner_(std::move(inner)), queue_(std::move(queue)) {}
-
-  void FailNext(const std::string& operation, BackendError error, int times = 1) {
-    for (int i = 0; i < times; ++i) failures_[operation].push_back(error);
-  }
-  int Calls(const std::string& operation) const {
-    const auto it = calls_.find(operation);
-    return it == calls_.end() ? 0 : it->second;
-  }
-  std::vector<std::string> androidIds;                 // of every Android sign-in, in order
-  std::map<std::string, json::Value> lastParameters;  // of each cloud function
-
-#define BURROW_FORWARD(Op, Req, Res)                                                                         \
-  void Op(const platform::Req& req, platform::ResultCallback<platform::Res> ok, platform::ErrorCallback err) \
-      override {                                                                                             \
-    if (Intercept(#Op, err)) return;                                                                         \
-    inner_->Op(req, std::move(ok), std::move(err));                                                          \
-  }
-  BURROW_FORWARD(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, LoginResult)
-  BURROW_FORWARD(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, LoginResult)
-  BURROW_FORWARD(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
-  BURROW_FORWARD(LoginWithGameCenter, LoginWithGameCenterRequest, LoginResult)
-  BURROW_FORWARD(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, EmptyResult)
-  BURROW_FORWARD(LinkIOSDeviceID, LinkIOSDeviceIDRequest, EmptyResult)
-  BURROW_FORWARD(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult)
-  BURROW_FORWARD(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult)
-  BURROW_FORWARD(LinkCustomID, LinkCustomIDRequest, EmptyResult)
-  BURROW_FORWARD(UnlinkCustomID, UnlinkCustomIDRequest, EmptyResult)
-  BURROW_FORWARD(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult)
-  BURROW_FORWARD(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
-                 GetPlayFabIDsFromGameCenterIDsResult)
-  BURROW_FORWARD(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
-  BURROW_FORWARD(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
-  BURROW_FORWARD(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
-  BURROW_FORWARD(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
-  BURROW_FORWARD(WritePlayerEvent, WriteEventRequest, EmptyResult)
-#undef BURROW_FORWARD
-
-  void LoginWithAndroidDeviceID(const platform::LoginWithAndroidDeviceIDRequest& req,
-                                platform::ResultCallback<platform::LoginResult> ok,
-                                platform::ErrorCallback err) override {
-    androidIds.push_back(req.androidDeviceId);
-    if (Intercept("LoginWithAndroidDeviceID", err)) return;
-    inner_->LoginWithAndroidDeviceID(req, std::move(ok), std::move(err));
-  }
-  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
-                          platform::ResultCallback<platform::ExecuteCloudScriptResult> ok,
-                          platform::ErrorCallback err) override {
-    lastParameters[req.functionName] = json::Value(req.functionParameter);
-    if (Intercept("cloud:" + req.functionName, err)) return;
-    inner_->ExecuteCloudScript(req, std::move(ok), std::move(err));
-  }
-  bool IsClientLoggedIn() const override { return inner_->IsClientLoggedIn(); }
-  void ForgetAllCredentials() override { inner_->ForgetAllCredentials(); }
-
- private:
-  bool Intercept(const std::string& operation, const platform::ErrorCallback& err) {
-    ++calls_[operation];
-    auto& queued = failures_[operation];
-    if (queued.empty()) return false;
-    queue_->Post([err, error = queued.front()] { err(error); });
-    queued.pop_front();
-    return true;
-  }
-
-  std::shared_ptr<platform::IBackendClient> inner_;
-  std::shared_ptr<engine::MainThreadQueue> queue_;
-  std::map<std::string, std::deque<BackendError>> failures_;
-  std::map<std::string, int> calls_;
-};
+using tests::Error;
+using tests::ScriptedClient;
 
 void ResetStatics() {
   MyProfile::sessionTicket.clear();
@@ -309,6 +232,112 @@ TEST_F(SignInTest, FailedSignInsAreRetriedAfterASecondAndOnlyAMissingAccountDrop
     EXPECT_EQ(engine::PlayerPrefs::HasKey(MyProfile::kDeviceIdKey), c.keepsStoredId);
     EXPECT_FALSE(MyProfile::restarting);
   }
+}
+
+TEST_F(SignInTest, ATransientSignInErrorIsRetriedWithoutAScreen) {
+  client->FailNext("LoginWithAndroidDeviceID", Error(BackendErrorCode::ServiceUnavailable), 2);
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }, 10));
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 3);
+  EXPECT_TRUE(log.Contains("debug report: injected", engine::LogLevel::Warning));
+  // Neither while it failed nor after: the retries are the way on.
+  EXPECT_FALSE(Watchdog().overlayShown());
+  StepFor(12);
+  EXPECT_FALSE(Watchdog().overlayShown());
+}
+
+TEST_F(SignInTest, AFailureInTheSuccessPathSignsInAgainAfterASecond) {
+  client->editNextLogin = [](platform::LoginResult& result) { result.infoResultPayload.accountInfo.reset(); };
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return client->Calls("LoginWithAndroidDeviceID") == 1 && !client->editNextLogin; }));
+  engine.Step(0.01);
+  EXPECT_TRUE(log.Contains("the sign-in reply holds no account info", engine::LogLevel::Error));
+  StepFor(0.95, 0.01);
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 1);
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }, 2, 0.01));
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 2);
+  EXPECT_TRUE(Profile().accountInfoReady);
+  EXPECT_FALSE(Watchdog().overlayShown());
+}
+
+TEST_F(SignInTest, ASignInReplyArrivingAfterARestartChangesNothing) {
+  client->HoldNext("LoginWithAndroidDeviceID");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return client->HeldCount() == 1; }));
+  Watchdog().Restart();
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+  ASSERT_EQ(client->Calls("LoginWithAndroidDeviceID"), 2);
+  const std::string ticket = MyProfile::sessionTicket;
+  const int snapshots = client->Calls("cloud:getAllUserData");
+
+  // The first service's reply comes last: nothing of it is taken.
+  TitleData::loaded = false;  // would be set again by a reply that got through
+  client->ReleaseHeld();
+  StepFor(3);
+  EXPECT_EQ(MyProfile::sessionTicket, ticket);
+  EXPECT_FALSE(TitleData::loaded);
+  EXPECT_EQ(client->Calls("cloud:getAllUserData"), snapshots);
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 2);
+}
+
+TEST_F(SignInTest, TheCurrencyRefreshCopiesHardThenSoftAndKeepsWhatItCannotRead) {
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+  struct Case {
+    const char* what;
+    std::optional<std::map<std::string, int>> balances;  // none: the request fails
+    int hc, sc;
+  } cases[] = {
+      {"both", std::map<std::string, int>{{"HC", 7}, {"SC", 9}}, 7, 9},
+      {"no soft currency: the hard one is copied first", std::map<std::string, int>{{"HC", 11}}, 11, 9},
+      {"no hard currency: nothing is copied", std::map<std::string, int>{{"SC", 5}}, 11, 9},
+      {"a failed request", std::nullopt, 11, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.balances) {
+      client->editCombinedInfo = [b = *c.balances](platform::GetPlayerCombinedInfoResult& r) {
+        r.infoResultPayload.userVirtualCurrency = b;
+      };
+    } else {
+      client->FailNext("GetPlayerCombinedInfo", Error(BackendErrorCode::ServiceUnavailable));
+    }
+    const int before = client->Calls("GetPlayerCombinedInfo");
+    Profile().UpdateCurrencys("hc_pack_1");
+    StepFor(0.2);
+    EXPECT_EQ(client->Calls("GetPlayerCombinedInfo"), before + 1);
+    EXPECT_EQ(PlayerProfile::hc, c.hc);
+    EXPECT_EQ(PlayerProfile::sc, c.sc);
+    EXPECT_FALSE(Watchdog().overlayShown());  // reported, not shown: the next snapshot mends it
+  }
+  EXPECT_TRUE(log.Contains("debug report: a currency balance is missing", engine::LogLevel::Warning));
+}
+
+TEST_F(SignInTest, RemovingTheProfileWipesThePreferencesThenRestarts) {
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+  engine::PlayerPrefs::SetString(MyProfile::kDeviceIdKey, kDevice);
+  engine::PlayerPrefs::SetInt("VARNOCK_TUTORIAL", 1);
+
+  // A refused or failed deletion changes nothing.
+  client->FailNext("cloud:resetProfile", Error(BackendErrorCode::ServiceUnavailable));
+  auto failed = Profile().RemoveProfile();
+  StepFor(0.5);
+  EXPECT_TRUE(failed.IsCompleted());
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 1);
+  EXPECT_TRUE(PlayerProfile::loaded);
+
+  const std::string account = PlayerProfile::id;
+  auto removed = Profile().RemoveProfile();
+  ASSERT_TRUE(StepUntil([&] { return removed.IsCompleted(); }));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
+  // The restart signs in afresh, to the same account, whose state starts over.
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+  EXPECT_EQ(client->Calls("cloud:resetProfile"), 2);
+  EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 2);
+  EXPECT_EQ(PlayerProfile::id, account);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
 }
 
 TEST_F(SignInTest, TheDeviceIdComesFromThePreferenceThenThePlatformThenTheEngine) {
@@ -669,7 +698,9 @@ TEST_F(AccountSwitchTest, AnOwnerWithoutADeviceGetsThisOneLinkedAndAFailedLinkKe
   // The link failed: no stored id, and the next sign-in is again by game services.
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(MyProfile::kDeviceIdKey));
   EXPECT_EQ(MyProfile::loginType, MyProfile::LoginType::social);
-  EXPECT_TRUE(engine::ui::IsTextShown(engine, "link failed"));
+  // Reported, not shown: the player plays on and the next sign-in links again.
+  EXPECT_TRUE(log.Contains("debug report: link failed", engine::LogLevel::Warning));
+  EXPECT_FALSE(Watchdog().overlayShown());
 
   auto link = Profile().LinkDeviceId(true);
   ASSERT_TRUE(StepUntil([&] { return link.IsCompleted(); }, 2));

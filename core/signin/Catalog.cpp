@@ -185,7 +185,7 @@ std::string FailureText(const std::exception& e) {
 void ReportFailure(const std::string& catalog, const std::string& reason) {
   const std::string text = "Cannot load the catalog " + catalog + ": " + reason;
   Log::Error("<b>Catalog</b> - " + text);
-  ConnectionStatus::ShowDebugPopup(text);
+  ConnectionStatus::ShowFailureMessage(text);
 }
 
 }  // namespace

@@ -92,12 +92,29 @@ bool ConnectionStatus::TimeOut() {
 }
 
 void ConnectionStatus::ShowDebugPopup(const std::string& text) {
+  engine::Log::Warning("<b>ConnectionStatus</b> - debug report: " + text);
+}
+
+void ConnectionStatus::ShowFailureMessage(const std::string& text) {
   ConnectionStatus* self = Instance();
   if (!self) {
     engine::Log::Warning("<b>ConnectionStatus</b> - no watchdog to show: " + text);
     return;
   }
-  self->ShowMessage(text, false);
+  engine::Log::Warning("<b>ConnectionStatus</b> - failure shown: " + text);
+  if (self->freeze && !self->failureShown_) return;  // a final screen says more than this
+  // Frozen, so that the link's "ok" doesn't lower it before the player has answered.
+  self->ShowMessage(text, true);
+  self->failureShown_ = true;  // after ShowScreen, which clears it
+}
+
+void ConnectionStatus::LowerFailureMessage() {
+  ConnectionStatus* self = Instance();
+  if (!self || !self->failureShown_) return;
+  self->failureShown_ = false;
+  if (self->shown_ != CSSreen::DebugPopup) return;
+  self->freeze = false;
+  self->HideAll(true);
 }
 
 void ConnectionStatus::DefaultPlayfabErrorHandler(const platform::BackendError& error) {
@@ -169,8 +186,8 @@ void ConnectionStatus::OnApplicationPause(bool pause) {
     paused = true;
     return;
   }
-  // The engine also reports "not paused" once after the start: no return from anywhere.
-  if (!paused) return;
+  // The engine also reports "not paused" once after the start; that counts as a short
+  // stay away too: the loop starts afresh and the listeners hear of it.
   if (TimeOut()) {
     paused = false;
     Restart();
@@ -244,8 +261,7 @@ engine::Routine ConnectionStatus::Check() {
         connected = true;
         if (attempt >= maxAttempt && !Utils::InSplash()) Restart();
         attempt = 0;
-        // A message the player has to answer stays up; everything else was about the link.
-        if (overlayShown() && shown_ != CSSreen::DebugPopup) HideAll(false);
+        if (overlayShown()) HideAll(false);
       } else if (reply.body == "um") {
         ShowScreen(CSSreen::UnderMaintenance, false);
         connected = false;
@@ -324,6 +340,7 @@ void ConnectionStatus::Restart() {
   Catalog::loaded = false;
   TitleData::loaded = false;
   fatalErrorShown_ = false;
+  failureShown_ = false;
   const std::vector<std::string> names = classesToRemove;
   for (const std::string& name : names) {
     const auto& classes = RemovableClasses();
@@ -346,7 +363,9 @@ void ConnectionStatus::ShowScreen(CSSreen screen, bool forceFreeze) {
   engine::Log::Info("Show ConnectionStatus screen: " + std::string(ToString(screen)));
   const auto index = static_cast<size_t>(screen);
   if (index >= kScreenCount) return;
-  if (freeze) return;  // the final screen stays
+  // The final screen stays; a failure message gives way to one.
+  if (freeze && !(failureShown_ && IsFinal(screen))) return;
+  failureShown_ = false;
   if (overlayCanvas && !overlayCanvas->activeSelf()) overlayCanvas->SetActive(true);
   if (IsFinal(screen) || forceFreeze) freeze = true;
   for (size_t i = 0; i < kScreenCount; ++i) {

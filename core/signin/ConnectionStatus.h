@@ -149,8 +149,15 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   // `paused` is set and more than 1200 s of real time have passed since `pauseTime`.
   static bool TimeOut();
 
-  // Shows an error text the player can do nothing about, with the way on (a restart).
+  // The debug report of a failure that is retried or does no harm: a log line only, so a
+  // failure that mends itself never leaves a screen behind.
   static void ShowDebugPopup(const std::string& text);
+  // A failure nothing will recover from by itself: the message screen with the way on (a
+  // restart). It stays up through "ok" polls until the player answers it or a sign-in
+  // succeeds.
+  static void ShowFailureMessage(const std::string& text);
+  // Lowers a failure message when one is up; final screens stay.
+  static void LowerFailureMessage();
 
   // Restarts the game softly for a banned account or a missing or expired sign-in, when a
   // watchdog exists.
@@ -241,6 +248,8 @@ class ConnectionStatus : public EssentialSingleton<ConnectionStatus> {
   std::optional<float> savedTimeScale_;
   // The fatal-error screen is up: game time stays stopped until the restart.
   bool fatalErrorShown_ = false;
+  // The message screen holds a failure message (frozen by it, not by a final screen).
+  bool failureShown_ = false;
 };
 
 }  // namespace burrow

@@ -212,7 +212,7 @@ TEST_F(ConnectionStatusTest, TheVersionFileDecidesWhetherTheGameGoesOn) {
       EXPECT_TRUE(watchdog.newVersionExist);
       EXPECT_FALSE(ConnectionStatus::connected);
       EXPECT_EQ(statusPolls, 0u);  // polling has ended
-      EXPECT_EQ(web->requests.size(), 1u);
+      EXPECT_EQ(web->requests.size(), 2u);  // the start's version check and the first not-paused's
       EXPECT_TRUE(engine::ui::ClickButton(*engine, Texts::kNewVersionButton));
       EXPECT_EQ(host->openedUrls, std::vector<std::string>{Const::RateLinkAndroid()});
     } else {
@@ -504,38 +504,85 @@ TEST_F(ConnectionStatusTest, RestartSkipsUnknownClassNames) {
   EXPECT_FALSE(titleData);
 }
 
-TEST_F(ConnectionStatusTest, SignInErrorsShowAMessageWithAWayOn) {
+TEST_F(ConnectionStatusTest, ADebugReportOnlyLogsAndLeavesTheScreenAlone) {
   ConnectionStatus& watchdog = Boot();
   Run(0.5);
-  ASSERT_TRUE(ConnectionStatus::connected);
-  SetLoadedFlags();
-
-  ConnectionStatus::ShowDebugPopup("Cannot connect to your profile");
-  EXPECT_EQ(watchdog.shownScreen(), CSSreen::DebugPopup);
-  EXPECT_TRUE(engine::ui::IsTextShown(*engine, "Cannot connect to your profile"));
-  EXPECT_FALSE(watchdog.freeze);
-  // The link is fine, but the message waits for the player.
-  Run(12);
-  EXPECT_TRUE(engine::ui::IsTextShown(*engine, "Cannot connect to your profile"));
-
-  ASSERT_TRUE(engine::ui::ClickButton(*engine, Texts::kRetryButton));
+  engine::LogCapture log;
+  ConnectionStatus::ShowDebugPopup("ServiceUnavailable");
   EXPECT_FALSE(watchdog.overlayShown());
-  EXPECT_TRUE(MyProfile::restarting);
-  EXPECT_FALSE(TitleData::loaded);
-
-  // Outside the start scene the same way on is a restart.
-  Run(0.5);
-  EnterGameScene();
-  ConnectionStatus::ShowDebugPopup("Cannot load the catalog Items");
-  EXPECT_TRUE(engine::ui::ClickButton(*engine, Texts::kRestartButton));
-  engine->Step(kFrame);
-  EXPECT_EQ(ActiveScene(), kStart);
+  EXPECT_TRUE(log.Contains("ServiceUnavailable", engine::LogLevel::Warning));
 }
 
 TEST_F(ConnectionStatusTest, DebugPopupWithoutAWatchdogOnlyLogs) {
   engine::LogCapture log;
   ConnectionStatus::ShowDebugPopup("lost");
+  ConnectionStatus::ShowFailureMessage("lost too");
   EXPECT_TRUE(log.Contains("lost", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("lost too", engine::LogLevel::Warning));
+}
+
+TEST_F(ConnectionStatusTest, AFailureMessageOutlastsTheOkPollsUntilThePlayerAnswersIt) {
+  ConnectionStatus& watchdog = Boot();
+  Run(0.5);
+  ASSERT_TRUE(ConnectionStatus::connected);
+  SetLoadedFlags();
+
+  ConnectionStatus::ShowFailureMessage("Cannot connect to your profile");
+  EXPECT_EQ(watchdog.shownScreen(), CSSreen::DebugPopup);
+  EXPECT_TRUE(engine::ui::IsTextShown(*engine, "Cannot connect to your profile"));
+  // The link is fine, but nothing will load the profile: the message waits for the player,
+  // and the not-connected screen doesn't push it away either.
+  Run(21);
+  EXPECT_TRUE(engine::ui::IsTextShown(*engine, "Cannot connect to your profile"));
+  webHost->SetFailing(true);
+  Run(11);
+  EXPECT_EQ(watchdog.shownScreen(), CSSreen::DebugPopup);
+  webHost->SetFailing(false);
+
+  ASSERT_TRUE(engine::ui::ClickButton(*engine, Texts::kRetryButton));
+  EXPECT_FALSE(watchdog.overlayShown());
+  EXPECT_FALSE(watchdog.freeze);
+  EXPECT_TRUE(MyProfile::restarting);
+  EXPECT_FALSE(TitleData::loaded);
+
+  // Outside the start scene the same way on is a restart.
+  ASSERT_TRUE(RunUntilConnected(5));
+  EnterGameScene();
+  ConnectionStatus::ShowFailureMessage("Cannot load the catalog Items");
+  EXPECT_TRUE(engine::ui::ClickButton(*engine, Texts::kRestartButton));
+  engine->Step(kFrame);
+  EXPECT_EQ(ActiveScene(), kStart);
+}
+
+TEST_F(ConnectionStatusTest, AFailureMessageGivesWayToFinalScreensAndToASignIn) {
+  ConnectionStatus& watchdog = Boot();
+  Run(0.5);
+  // A sign-in that succeeds lowers it.
+  ConnectionStatus::ShowFailureMessage("first");
+  ConnectionStatus::LowerFailureMessage();
+  EXPECT_FALSE(watchdog.overlayShown());
+  EXPECT_FALSE(watchdog.freeze);
+
+  // A final screen replaces it and is not lowered in its place.
+  ConnectionStatus::ShowFailureMessage("second");
+  watchdog.ShowScreen(CSSreen::Banned, false);
+  EXPECT_EQ(watchdog.shownScreen(), CSSreen::Banned);
+  ConnectionStatus::LowerFailureMessage();
+  EXPECT_EQ(watchdog.shownScreen(), CSSreen::Banned);
+  // Nor does a message replace a final screen.
+  ConnectionStatus::ShowFailureMessage("third");
+  EXPECT_EQ(watchdog.shownScreen(), CSSreen::Banned);
+  EXPECT_FALSE(engine::ui::IsTextShown(*engine, "third"));
+}
+
+TEST_F(ConnectionStatusTest, TheFirstNotPausedStartsTheLoopAfresh) {
+  // The engine reports "not paused" right after the first start: the loop starts again
+  // with its version check, and only one loop polls from then on.
+  Boot();
+  EXPECT_EQ(web->Of("version2.html").size(), 2u);
+  Run(25);
+  EXPECT_EQ(web->Of("version2.html").size(), 2u);
+  EXPECT_EQ(web->Of("status.html").size(), 3u);  // at once, after 10 s and after 20 s
 }
 
 TEST_F(ConnectionStatusTest, NonProgressionErrorNamesCodeAndPlayer) {

@@ -79,7 +79,10 @@ void ShowBannedScreen() {
   }
 }
 
+// A failure that a retry mends, or that costs the player nothing: a log line only.
 void ShowDebugPopup(const std::string& text) { ConnectionStatus::ShowDebugPopup(text); }
+// A failure nothing retries: the player gets a message with a way on.
+void ShowFailureMessage(const std::string& text) { ConnectionStatus::ShowFailureMessage(text); }
 
 void SoftRestart() {
   if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) {
@@ -282,6 +285,7 @@ void MyProfile::OnLoginResult(const platform::LoginResult& result) {
   try {
     MyAnalytics::SetUserId(result.playFabId);
     Log::Info("<b>LOG IN:</b> " + result.playFabId);
+    ConnectionStatus::LowerFailureMessage();  // whatever failed before, this sign-in starts afresh
     PlayerProfile::id = result.playFabId;
     sessionTicket = result.sessionTicket;
     TitleData::SetTitleData(result.infoResultPayload.titleData);
@@ -332,8 +336,8 @@ engine::Task<void> MyProfile::LoadAllData(uint64_t signIn) {
     co_await engine::Delay(i * 500 + 500);
     if (!self || signIn != signInCount_) co_return;
   }
-  // The watchdog's message screen offers the way on from here.
-  ShowDebugPopup(kSnapshotFailedMessage);
+  // Nothing tries again from here: the message offers the way on.
+  ShowFailureMessage(kSnapshotFailedMessage);
 }
 
 // ---------------------------------------------------------------- account operations
@@ -392,7 +396,9 @@ engine::Task<bool> MyProfile::ResetServerProfile() {
 }
 
 engine::Task<void> MyProfile::RemoveProfile() {
-  if (!co_await ResetServerProfile()) co_return;
+  // Awaited into a variable: GCC 12 miscompiles a co_await in an if condition.
+  const bool reset = co_await ResetServerProfile();
+  if (!reset) co_return;
   PlayerPrefs::DeleteAll();
   PlayerPrefs::Save();
   SoftRestart();
@@ -518,7 +524,8 @@ void MyProfile::ForceSocialLogin() {
 
 engine::Task<void> MyProfile::SwitchFromNewAccount() {
   const auto self = refAs<MyProfile>();
-  if (co_await ResetServerProfile()) {
+  const bool reset = co_await ResetServerProfile();  // not in the condition: see RemoveProfile
+  if (reset) {
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Save();
     SoftRestart();  // the reloaded start scene signs in with the game-services account
@@ -530,7 +537,7 @@ engine::Task<void> MyProfile::SwitchFromNewAccount() {
   loginType = LoginType::deviceId;
   if (self) newlyCreated = true;
   if (ConnectionStatus* watchdog = ConnectionStatus::Instance()) watchdog->freeze = false;
-  ShowDebugPopup(kSwitchFailedMessage);
+  ShowFailureMessage(kSwitchFailedMessage);
 }
 
 engine::Task<void> MyProfile::LoginSocial() {

@@ -28,7 +28,9 @@ engine::Task<void> GameServicesMgr::SignIn() {
   if (platform::GameServices::Current().IsAuthenticated()) co_return;
   engine::TaskCompletionSource<bool> done;
   platform::GameServices::Current().Authenticate([done](bool success) { done.TrySetResult(success); });
-  if (!co_await done.task()) throw std::runtime_error("login failed");
+  // Awaited into a variable: GCC 12 miscompiles a co_await in an if condition.
+  const bool success = co_await done.task();
+  if (!success) throw std::runtime_error("login failed");
 }
 
 engine::Task<void> GameServicesMgr::GetToken() {
