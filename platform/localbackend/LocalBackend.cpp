@@ -335,17 +335,19 @@ struct LocalBackend::Impl {
         std::move(requestEvents.begin(), requestEvents.end(), std::back_inserter(pendingEvents));
         requestEvents.clear();
         // A call that writes commits with a sync anyway: the waiting events go with it.
-        const bool store = !pendingEvents.empty() &&
-                           (db.TotalChanges() != changesBefore || pendingEvents.size() >= kEventBatch ||
-                            std::chrono::steady_clock::now() - pendingSince >= kEventDelay);
-        if (store) StoreEvents();
+        const bool withThisCall = !pendingEvents.empty() && db.TotalChanges() != changesBefore;
+        if (withThisCall) StoreEvents();
         db.Run("COMMIT");
-        if (store) pendingEvents.clear();
+        if (withThisCall) pendingEvents.clear();
       } catch (...) {
         pendingEvents.resize(std::min(pendingEvents.size(), pendingBefore));
         requestEvents.clear();
         Rollback();
         throw;
+      }
+      if (pendingEvents.size() >= kEventBatch ||
+          (!pendingEvents.empty() && std::chrono::steady_clock::now() - pendingSince >= kEventDelay)) {
+        FlushEventsQuietly();
       }
     } catch (const Failure& f) {
       reply.error = f.error;
@@ -575,8 +577,23 @@ struct LocalBackend::Impl {
     }
   }
 
-  void FlushEvents() {
+  // A transaction of their own. Unless `sync`, it reaches the disk with the next commit that
+  // syncs (or the next checkpoint): it survives the process, not the machine, until then.
+  void FlushEvents(bool sync) {
     if (pendingEvents.empty()) return;
+    if (!sync) db.Run("PRAGMA synchronous = NORMAL");
+    struct FullAgain {
+      Impl& impl;
+      bool active;
+      ~FullAgain() {
+        if (!active) return;
+        try {
+          impl.db.Run("PRAGMA synchronous = FULL");
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("Local backend: could not turn full sync back on: ") + e.what());
+        }
+      }
+    } fullAgain{*this, !sync};
     db.Run("BEGIN IMMEDIATE");
     try {
       StoreEvents();
@@ -585,6 +602,19 @@ struct LocalBackend::Impl {
     } catch (...) {
       Rollback();
       throw;
+    }
+  }
+
+  // After an answered call: a failure here is the events', not the call's.
+  void FlushEventsQuietly() noexcept {
+    try {
+      FlushEvents(false);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+      // Bounded while the database fails: the oldest go.
+      if (pendingEvents.size() > 4 * kEventBatch) {
+        pendingEvents.erase(pendingEvents.begin(), pendingEvents.end() - static_cast<ptrdiff_t>(kEventBatch));
+      }
     }
   }
 
@@ -928,7 +958,8 @@ LocalBackend::LocalBackend(Options options) {
 
 LocalBackend::~LocalBackend() {
   try {
-    FlushEvents();
+    std::lock_guard lock(mutex_);
+    impl_->FlushEvents(/*sync=*/true);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
   }
@@ -936,12 +967,12 @@ LocalBackend::~LocalBackend() {
 
 void LocalBackend::FlushEvents() {
   std::lock_guard lock(mutex_);
-  impl_->FlushEvents();
+  impl_->FlushEvents(/*sync=*/false);
 }
 
 std::vector<LocalBackend::StoredEvent> LocalBackend::PlayerEvents(std::string_view playFabId) {
   std::lock_guard lock(mutex_);
-  impl_->FlushEvents();
+  impl_->FlushEvents(/*sync=*/false);
   std::vector<StoredEvent> out;
   auto st = impl_->db.Prepare("SELECT name, body, at_ms FROM events WHERE account_id = ? ORDER BY id");
   st.Bind(1, playFabId);

@@ -5,7 +5,8 @@
 // cloud functions that recompute everything from the server's own data. One mutex; every
 // request runs in one transaction, so an answered request is durable and a failed one
 // leaves nothing behind. Player events (analytics) are the exception: those of a call that
-// writes nothing else are stored with the next call that does, or within about a second.
+// writes nothing else are stored with the next call that does, or within about a second
+// without a sync of their own, so that a read-only call costs no sync to disk.
 
 #include <cstdint>
 #include <functional>
@@ -148,8 +149,9 @@ class LocalBackend {
   std::optional<engine::json::Value> GetPlayerState(std::string_view playFabId, std::string_view key);
   bool SetPlayerState(std::string_view playFabId, std::string_view key, const engine::json::Value& value);
 
-  // Stores the player events still waiting (see above). The server calls it when idle; the
-  // destructor calls it too. Throws std::runtime_error when the database fails.
+  // Stores the player events still waiting (see above), without a sync of their own. The
+  // server calls it when idle; the destructor does too, with a sync. Throws
+  // std::runtime_error when the database fails.
   void FlushEvents();
 
   // A player's stored events, oldest first (the waiting ones are stored first). For tooling
