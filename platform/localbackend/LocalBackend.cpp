@@ -39,6 +39,7 @@ constexpr int64_t kMaxEventsPerAccount = 1000;
 constexpr size_t kEventBatch = 256;
 constexpr auto kEventDelay = std::chrono::seconds(1);
 constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxCountedAccounts = 100000;
 constexpr std::string_view kGoogleAuthCodePrefix = "authcode:";
 constexpr const char* kScriptExceptionName = "JavascriptException";
 
@@ -336,9 +337,9 @@ struct LocalBackend::Impl {
         requestEvents.clear();
         // A call that writes commits with a sync anyway: the waiting events go with it.
         const bool withThisCall = !pendingEvents.empty() && db.TotalChanges() != changesBefore;
-        if (withThisCall) StoreEvents();
+        auto counts = withThisCall ? StoreEvents() : decltype(StoreEvents()){};
         db.Run("COMMIT");
-        if (withThisCall) pendingEvents.clear();
+        if (withThisCall) EventsStored(std::move(counts));
       } catch (...) {
         pendingEvents.resize(std::min(pendingEvents.size(), pendingBefore));
         requestEvents.clear();
@@ -555,26 +556,46 @@ struct LocalBackend::Impl {
     requestEvents.push_back({player, std::string(name), body.dump(), Now()});
   }
 
-  // Inside the running transaction.
-  void StoreEvents() {
-    std::vector<std::string_view> accounts;
+  // Inside the running transaction. Returns the accounts' event counts, for EventsStored once
+  // the transaction is committed.
+  std::vector<std::pair<std::string, int64_t>> StoreEvents() {
+    std::vector<std::pair<std::string, int64_t>> counts;
     for (const PendingEvent& e : pendingEvents) {
+      auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.account; });
+      if (it == counts.end()) it = counts.insert(counts.end(), {e.account, StoredEventCount(e.account)});
       db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
           .Bind(1, e.account)
           .Bind(2, e.name)
           .Bind(3, e.body)
           .Bind(4, e.atMs)
           .Run();
-      if (std::find(accounts.begin(), accounts.end(), e.account) == accounts.end()) accounts.push_back(e.account);
+      ++it->second;
     }
-    for (std::string_view account : accounts) {
+    // Only the oldest beyond the cap are visited, not all that stay.
+    for (auto& [account, count] : counts) {
+      if (count <= kMaxEventsPerAccount) continue;
       db.Prepare(
-            "DELETE FROM events WHERE account_id = ?1 AND id <= "
-            "(SELECT id FROM events WHERE account_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+            "DELETE FROM events WHERE id IN "
+            "(SELECT id FROM events WHERE account_id = ? ORDER BY id LIMIT ?)")
           .Bind(1, account)
-          .Bind(2, kMaxEventsPerAccount)
+          .Bind(2, count - kMaxEventsPerAccount)
           .Run();
+      count = kMaxEventsPerAccount;
     }
+    return counts;
+  }
+
+  int64_t StoredEventCount(const std::string& account) {
+    if (const auto it = eventCounts.find(account); it != eventCounts.end()) return it->second;
+    auto st = db.Prepare("SELECT count(*) FROM events WHERE account_id = ?");
+    st.Bind(1, account);
+    return st.Step() ? st.Int(0) : 0;
+  }
+
+  void EventsStored(std::vector<std::pair<std::string, int64_t>> counts) {
+    if (eventCounts.size() > kMaxCountedAccounts) eventCounts.clear();  // counted again when needed
+    for (auto& [account, count] : counts) eventCounts[std::move(account)] = count;
+    pendingEvents.clear();
   }
 
   // A transaction of their own. Unless `sync`, it reaches the disk with the next commit that
@@ -596,9 +617,9 @@ struct LocalBackend::Impl {
     } fullAgain{*this, !sync};
     db.Run("BEGIN IMMEDIATE");
     try {
-      StoreEvents();
+      auto counts = StoreEvents();
       db.Run("COMMIT");
-      pendingEvents.clear();
+      EventsStored(std::move(counts));
     } catch (...) {
       Rollback();
       throw;
@@ -822,6 +843,7 @@ struct LocalBackend::Impl {
   std::vector<PendingEvent> requestEvents;  // of the request running
   std::vector<PendingEvent> pendingEvents;  // of answered requests, not stored yet
   std::chrono::steady_clock::time_point pendingSince;
+  std::map<std::string, int64_t, std::less<>> eventCounts;  // stored events of accounts seen lately
   std::random_device entropy;                      // a CSPRNG source on our platforms
   std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
   std::map<std::string, json::Value> titleParsed;  // file base name -> value
