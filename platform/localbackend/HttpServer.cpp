@@ -39,8 +39,6 @@ void SendTooLarge(httplib::Response& res) {
   SendInvalid(res, 413, "the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
 }
 
-}  // namespace
-
 HttpConnectionLimits ConnectionLimits(const HttpServerLimits& limits) {
   HttpConnectionLimits out;
   out.maxConnections = limits.maxConnections;
@@ -66,6 +64,8 @@ void StoreWaitingEvents(LocalBackend& backend) {
     engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
   }
 }
+
+}  // namespace
 
 struct HttpServer::Impl {
   Impl(LocalBackend& b, std::shared_ptr<WebHost> w, const HttpServerLimits& limits)
