@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -19,8 +20,11 @@ LogSink g_sink;
 
 void DefaultSink(const LogEntry& e) {
   if (e.level < g_min_level) return;
-  std::ostream& out = std::cerr;
-  out << '[' << ToString(e.level) << "] " << e.text << '\n';
+  // One write per line: stderr is unbuffered, and lines from several threads must not mix.
+  std::string line;
+  line.reserve(e.text.size() + 12);
+  line.append("[").append(ToString(e.level)).append("] ").append(e.text).push_back('\n');
+  std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 //   any other status               {"error": {"code": int, "errorName": text, "errorMessage": text}}
 //
 // Requests the server can't take (another method, an unknown path, a body that is not a
-// JSON object, a body over the limit) get 400, 404, 405 or 413 with the same error shape
-// and code InvalidParams. The ticket is a secret: neither side ever logs it.
+// JSON object, a body over the limit however it is sent, a compressed body) get 400, 404,
+// 405, 413 or 415 with the same error shape and code InvalidParams; a connection past the
+// server's cap gets 503 with code ServiceUnavailable. The ticket is a secret: neither side
+// ever logs it.
 
 #include <cstddef>
 #include <optional>

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +35,17 @@ std::string Lower(std::string_view text) {
 }
 
 bool IsHostNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+
+// How long an open connection may wait for its next request: half what the server announces
+// it keeps one open ("Keep-Alive: timeout=N"), so that the server never closes it under a
+// request on the way. Without the header, a second.
+Clock::duration ReuseWindow(const httplib::Response& res) {
+  const std::string keepAlive = res.get_header_value("Keep-Alive");
+  const auto at = keepAlive.find("timeout=");
+  if (at == std::string::npos) return std::chrono::seconds(1);
+  const long seconds = std::strtol(keepAlive.c_str() + at + 8, nullptr, 10);
+  return std::chrono::milliseconds(std::clamp(seconds, 0L, 120L) * 500);
+}
 
 std::string Describe(httplib::Error error) {
   switch (error) {
@@ -144,6 +156,34 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
   std::string shownUrl;
   std::shared_ptr<engine::MainThreadQueue> queue;
 
+  // Connections kept open between requests, each a client of its own (one request at a time).
+  struct OpenConnection {
+    std::unique_ptr<httplib::ClientImpl> client;
+    Clock::time_point reusableUntil;
+  };
+  std::mutex openMutex;
+  std::vector<OpenConnection> open;
+
+  std::unique_ptr<httplib::ClientImpl> TakeConnection() {
+    std::lock_guard lock(openMutex);
+    const auto now = Clock::now();
+    while (!open.empty()) {
+      OpenConnection last = std::move(open.back());
+      open.pop_back();
+      if (now < last.reusableUntil) return std::move(last.client);
+    }
+    auto client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
+    client->set_keep_alive(true);
+    return client;
+  }
+
+  void KeepConnection(std::unique_ptr<httplib::ClientImpl> client, Clock::duration window) {
+    std::lock_guard lock(openMutex);
+    if (open.size() < static_cast<size_t>(options.workers)) {
+      open.push_back({std::move(client), Clock::now() + window});
+    }
+  }
+
   // Last, so that it goes first: its threads call back into the members above.
   HttpWorkers<Job, Reply> workers{{
       [this](const Job& job) { return Perform(job); },
@@ -170,7 +210,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     Reply reply;
     std::unique_ptr<httplib::ClientImpl> client;
     try {
-      client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
+      client = TakeConnection();
     } catch (const std::exception& e) {
       reply.error =
           MakeBackendError(BackendErrorCode::ConnectionError, "cannot set up a connection to " + shownUrl + ": " + e.what());
@@ -215,6 +255,10 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     }
 
     const int status = result->status;
+    // A connection that answered whole may take the next request, unless the server closes it.
+    if (result->get_header_value("Connection") != "close" && !body.tooLarge && !body.late) {
+      KeepConnection(std::move(client), ReuseWindow(*result));
+    }
     if (status == 200) {
       const auto parsed = http::WithinJsonDepth(received)
                               ? engine::json::Value::parse(received, nullptr, /*allow_exceptions=*/false)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The backend client over HTTP (the protocol is in BackendHttpProtocol.h). Requests run on
-// a few worker threads of the client's own; each reply is posted to the main-thread queue.
+// a few worker threads of the client's own, over connections kept open between requests;
+// each reply is posted to the main-thread queue.
 
 #include <memory>
 #include <string>

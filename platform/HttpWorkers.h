@@ -25,8 +25,9 @@
 
 namespace platform {
 
-// A client for one request: certificates checked, `timeoutSeconds` for each phase, no
-// keep-alive and no redirects.
+// A client: certificates checked, `timeoutSeconds` for each phase, no redirects, TCP_NODELAY
+// (a request's head and body go out at once, not after a delayed acknowledgement). No
+// keep-alive unless the caller turns it on.
 inline std::unique_ptr<httplib::ClientImpl> MakeHttpClient(const std::string& scheme, const std::string& host,
                                                            int port, double timeoutSeconds) {
   // Names are not looked up for loopback: "localhost" could resolve anywhere.
@@ -47,6 +48,7 @@ inline std::unique_ptr<httplib::ClientImpl> MakeHttpClient(const std::string& sc
   client->set_read_timeout(timeout);
   client->set_write_timeout(timeout);
   client->set_keep_alive(false);
+  client->set_tcp_nodelay(true);
   client->set_follow_location(false);
   return client;
 }

@@ -11,12 +11,10 @@
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
+#include "platform/localbackend/HttpConnections.h"
 
 namespace platform {
 namespace {
-
-// Threads answering requests; the backend serialises them anyway.
-constexpr size_t kServerThreads = 4;
 
 // Client text as it may appear in a message or log line: short and printable.
 std::string Shorten(std::string_view text, size_t max = 80) {
@@ -37,32 +35,90 @@ void SendInvalid(httplib::Response& res, int status, std::string message) {
   SendError(res, status, BackendErrorCode::InvalidParams, std::move(message));
 }
 
+void SendTooLarge(httplib::Response& res) {
+  SendInvalid(res, 413, "the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
+}
+
+HttpConnectionLimits ConnectionLimits(const HttpServerLimits& limits) {
+  HttpConnectionLimits out;
+  out.maxConnections = limits.maxConnections;
+  out.idle = limits.idle;
+  out.request = limits.request;
+  out.reply = limits.reply;
+  // The body's own limit is checked as it is read; this bounds the head and the framing too.
+  out.maxRequestBytes = http::kMaxRequestBytes + (1u << 20);
+  return out;
+}
+
+std::string RefusalBody(size_t maxConnections) {
+  return http::ErrorBody(MakeBackendError(BackendErrorCode::ServiceUnavailable,
+                                          "the server is serving as many connections as it takes (" +
+                                              std::to_string(maxConnections) + "); try again in a moment"));
+}
+
+// While no request comes, the events of read-only calls still reach the disk soon.
+void StoreWaitingEvents(LocalBackend& backend) {
+  try {
+    backend.FlushEvents();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+  }
+}
+
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(LocalBackend& b, std::shared_ptr<WebHost> w) : backend(b), web(w ? std::move(w) : std::make_shared<WebHost>()) {}
+  Impl(LocalBackend& b, std::shared_ptr<WebHost> w, const HttpServerLimits& limits)
+      : backend(b),
+        web(w ? std::move(w) : std::make_shared<WebHost>()),
+        server(ConnectionLimits(limits), RefusalBody(limits.maxConnections), [&b] { StoreWaitingEvents(b); }) {}
 
   LocalBackend& backend;
   std::shared_ptr<WebHost> web;
-  httplib::Server server;
+  BoundedHttpServer server;
   std::thread thread;
   std::atomic<bool> serving{false};
   std::atomic<bool> threadDone{false};
   int port = 0;
 
-  void Answer(const httplib::Request& req, httplib::Response& res) {
+  // Reads the body as it comes, so that its limit holds however it is framed.
+  void AnswerApi(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+    std::string body;
+    bool tooLarge = false;
+    const bool complete = read([&](const char* data, size_t n) {
+      if (body.size() + n > http::kMaxRequestBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, n);
+      return true;
+    });
+    if (!complete || tooLarge) {
+      BoundedHttpServer::CloseAfterReply();
+      if (tooLarge || res.status == 413) {
+        SendTooLarge(res);
+      } else {
+        SendInvalid(res, 400, "the request body could not be read whole");
+      }
+      engine::Log::Info("POST " + Shorten(req.path) + " " + std::to_string(res.status) + " InvalidParams");
+      return;
+    }
+    Answer(req, body, res);
+  }
+
+  void Answer(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const auto started = std::chrono::steady_clock::now();
     const std::string operation = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
     std::string outcome;
     if (!http::IsOperationName(operation)) {
       SendInvalid(res, 404, "no such operation: '" + Shorten(operation) + "'");
       outcome = "InvalidParams";
-    } else if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) {
+    } else if (body.find_first_not_of(" \t\r\n") == std::string::npos) {
       SendInvalid(res, 400, "the request body is empty; send the request record as a JSON object");
       outcome = "InvalidParams";
     } else {
-      const auto request = http::WithinJsonDepth(req.body)
-                               ? engine::json::Value::parse(req.body, nullptr, /*allow_exceptions=*/false)
+      const auto request = http::WithinJsonDepth(body)
+                               ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
                                : engine::json::Value(engine::json::Value::value_t::discarded);
       if (request.is_discarded()) {
         SendInvalid(res, 400,
@@ -100,7 +156,6 @@ struct HttpServer::Impl {
   }
 
   void Setup() {
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     // The library's default adds SO_REUSEPORT, which would let a second process bind our
     // port and take a share of the connections (tickets included).
     server.set_socket_options([](socket_t sock) {
@@ -108,7 +163,27 @@ struct HttpServer::Impl {
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     server.set_payload_max_length(http::kMaxRequestBytes);
-    server.Post(R"(/api/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    // Before any body is read: a body that can't be taken is not read at all.
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+      const std::string encoding = req.get_header_value("Content-Encoding");
+      if (!encoding.empty() && encoding != "identity") {
+        BoundedHttpServer::CloseAfterReply();
+        SendInvalid(res, 415, "compressed request bodies are not taken (Content-Encoding: " + Shorten(encoding) +
+                                  "); send the JSON as it is");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (req.has_header("Content-Length") &&
+          req.get_header_value<uint64_t>("Content-Length") > static_cast<uint64_t>(http::kMaxRequestBytes)) {
+        BoundedHttpServer::CloseAfterReply();
+        SendTooLarge(res);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Post(R"(/api/([^/]*))",
+                [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                  AnswerApi(req, res, read);
+                });
 
     auto wrongMethod = [](const httplib::Request& req, httplib::Response& res) {
       if (req.path.starts_with(http::kApiPrefix)) {
@@ -134,10 +209,7 @@ struct HttpServer::Impl {
           if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
           switch (res.status) {
             case 404: SendInvalid(res, 404, "no such path: '" + Shorten(req.path) + "'"); break;
-            case 413:
-              SendInvalid(res, 413,
-                          "the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
-              break;
+            case 413: SendTooLarge(res); break;
             case 414: SendInvalid(res, 414, "the request path is too long"); break;
             default:
               SendInvalid(res, res.status, "the request could not be read (HTTP " + std::to_string(res.status) + ")");
@@ -199,8 +271,8 @@ ListenAddress ParseListenAddress(std::string_view text) {
   return out;
 }
 
-HttpServer::HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web)
-    : impl_(std::make_unique<Impl>(backend, std::move(web))) {
+HttpServer::HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web, HttpServerLimits limits)
+    : impl_(std::make_unique<Impl>(backend, std::move(web), limits)) {
   impl_->Setup();
 }
 
@@ -221,6 +293,7 @@ int HttpServer::Start(const std::string& host, int port) {
   }
   impl_->port = bound;
   impl_->threadDone = false;
+  impl_->server.Rearm();
   impl_->thread = std::thread([impl = impl_.get()] {
     impl->server.listen_after_bind();
     impl->threadDone = true;
@@ -237,6 +310,7 @@ int HttpServer::Start(const std::string& host, int port) {
 
 void HttpServer::Stop() {
   if (!impl_->thread.joinable()) return;
+  impl_->server.CloseConnections();
   impl_->server.stop();
   impl_->thread.join();
   impl_->serving = false;
@@ -245,6 +319,8 @@ void HttpServer::Stop() {
 bool HttpServer::running() const { return impl_->serving && !impl_->threadDone; }
 
 int HttpServer::port() const { return impl_->port; }
+
+size_t HttpServer::openConnections() const { return impl_->server.openConnections(); }
 
 WebHost& HttpServer::webHost() { return *impl_->web; }
 

@@ -4,6 +4,8 @@
 // and beside it the web host's files (GET /version2.html, GET /status.html; a query is
 // ignored). Requests are answered on the server's own threads; LocalBackend locks itself.
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,11 +28,19 @@ struct ListenAddress {
 // Throws std::invalid_argument saying what is wrong.
 ListenAddress ParseListenAddress(std::string_view text);
 
+// How long and how many: every connection holds a thread of the server while it is open.
+struct HttpServerLimits {
+  size_t maxConnections = 128;               // open at once; past it a connection gets 503
+  std::chrono::milliseconds idle{2000};      // a keep-alive connection waiting for its next request
+  std::chrono::milliseconds request{10000};  // receiving one whole request, from its first byte
+  std::chrono::milliseconds reply{10000};    // sending one reply
+};
+
 class HttpServer {
  public:
   // `backend` must outlive the server. `web` answers the web host's files; without one a
   // host of its own answers ("ok", versions 0).
-  explicit HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web = nullptr);
+  explicit HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web = nullptr, HttpServerLimits limits = {});
   ~HttpServer();  // stops
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -44,6 +54,8 @@ class HttpServer {
   void Stop();
 
   bool running() const;
+  // Connections being served right now.
+  size_t openConnections() const;
   int port() const;
   WebHost& webHost();
 

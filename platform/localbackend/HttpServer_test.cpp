@@ -1,7 +1,12 @@
 #include "platform/localbackend/HttpServer.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +64,64 @@ ExecuteCloudScriptRequest PullInfo() {
   req.functionParameter["version"] = "_16";
   req.functionParameter["analytics"] = nullptr;
   return req;
+}
+
+// A bare loopback connection, for peers that don't behave like a client should.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool Send(std::string_view text) {
+    return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Everything until the server closes; none when it doesn't close within `limit`.
+  std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds limit) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return got;
+      got.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+constexpr const char* kPartialHead = "POST /api/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len";
+
+// Waits (bounded) until the server holds `n` connections.
+bool OpenConnectionsReach(const HttpServer& server, size_t n) {
+  const auto limit = std::chrono::steady_clock::now() + 5s;
+  while (server.openConnections() != n) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+httplib::Result CustomSignIn(httplib::Client& client, const std::string& id) {
+  return client.Post("/api/LoginWithCustomID", R"({"customId": ")" + id + R"(", "createAccount": true})",
+                     "application/json");
 }
 
 struct HttpServerTest : ::testing::Test {
@@ -178,6 +241,130 @@ TEST_F(HttpServerTest, MalformedRequestsGetClearErrorsAndTheServerGoesOn) {
   EXPECT_TRUE(body["data"]["sessionTicket"].is_string());
 }
 
+TEST(HttpServerLimitsTest, IdleAndSlowPeersDontKeepOthersWaiting) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  // Long enough that every peer below is still held when the newcomer asks.
+  HttpServer server(backend, nullptr, {.idle = 60s, .request = 60s});
+  const int port = server.Start();
+  // Far more than the few threads a server used to have: silent connections, keep-alive
+  // clients between requests, and peers that stop in the middle of a request's head.
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  std::vector<std::unique_ptr<httplib::Client>> idle;
+  for (int i = 0; i < 12; ++i) {
+    silent.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(silent.back()->connected());
+    slow.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(slow.back()->Send(kPartialHead));
+    idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+    idle.back()->set_keep_alive(true);
+    auto res = CustomSignIn(*idle.back(), "idle-" + std::to_string(i));
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 36));
+
+  // A generous bound: the point is that it is answered at all, not how fast.
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(5s);
+  client.set_read_timeout(5s);
+  auto res = CustomSignIn(client, "newcomer");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 200);
+
+  // A keep-alive client goes on over the same connection, many requests long.
+  for (int i = 0; i < 20; ++i) {
+    auto again = CustomSignIn(*idle.front(), "idle-0");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_NE(again->get_header_value("Connection"), "close") << "request " << i;
+  }
+}
+
+TEST(HttpServerLimitsTest, SilentAndSlowPeersAreClosedAndPastTheCapConnectionsAreRefusedClearly) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer server(backend, nullptr,
+                    {.maxConnections = 3, .idle = std::chrono::milliseconds(300), .request = std::chrono::milliseconds(600)});
+  const int port = server.Start();
+
+  {
+    RawConnection silent(port);
+    RawConnection slow(port);
+    ASSERT_TRUE(slow.Send(kPartialHead));
+    const auto silentEnd = silent.ReadUntilClosed(5s);
+    ASSERT_TRUE(silentEnd);
+    EXPECT_EQ(*silentEnd, "");
+    const auto slowEnd = slow.ReadUntilClosed(5s);
+    ASSERT_TRUE(slowEnd);  // cut off at the deadline, with or without a 400
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 0));
+
+  // Three held open (each sending a byte now and then would be no different).
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(held.back()->Send(kPartialHead));
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 3));
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(5s);
+  auto refused = CustomSignIn(client, "fourth");
+  ASSERT_TRUE(refused) << httplib::to_string(refused.error());
+  EXPECT_EQ(refused->status, 503);
+  const auto error = http::ReadErrorBody(refused->body);
+  ASSERT_TRUE(error) << refused->body;
+  EXPECT_EQ(error->code, static_cast<int>(BackendErrorCode::ServiceUnavailable));
+  EXPECT_NE(error->errorMessage.find("as many connections as it takes (3)"), std::string::npos) << error->errorMessage;
+
+  // Once they are gone (closed at their deadline), there is room again.
+  ASSERT_TRUE(OpenConnectionsReach(server, 0));
+  auto served = CustomSignIn(client, "fourth");
+  ASSERT_TRUE(served) << httplib::to_string(served.error());
+  EXPECT_EQ(served->status, 200);
+}
+
+TEST_F(HttpServerTest, BodiesAreHeldToTheLimitHoweverTheyAreSent) {
+  const std::string login = R"({"customId": "big", "createAccount": true})";
+  const std::string padding((20u << 20) - login.size(), ' ');  // valid JSON, 20 MiB
+
+  // Chunked: no Content-Length to check in advance.
+  httplib::Client chunked("127.0.0.1", port);
+  chunked.set_read_timeout(10s);
+  chunked.set_write_timeout(10s);
+  const std::string whole = login + padding;
+  auto res = chunked.Post(
+      "/api/LoginWithCustomID",
+      [&](size_t offset, httplib::DataSink& sink) {
+        if (offset < whole.size()) {
+          const size_t n = std::min<size_t>(64 * 1024, whole.size() - offset);
+          sink.write(whole.data() + offset, n);
+        }
+        if (offset + 64 * 1024 >= whole.size()) sink.done();
+        return true;
+      },
+      "application/json");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 413);
+  EXPECT_NE(res->body.find("larger than 8 MiB"), std::string::npos) << res->body;
+
+  // Compressed: small on the wire, 20 MiB inflated. Compressed bodies are not taken at all.
+  for (const std::string& body : {whole, login}) {
+    httplib::Client gzip("127.0.0.1", port);
+    gzip.set_compress(true);
+    gzip.set_read_timeout(10s);
+    auto zipped = gzip.Post("/api/LoginWithCustomID", body, "application/json");
+    ASSERT_TRUE(zipped) << httplib::to_string(zipped.error());
+    EXPECT_EQ(zipped->status, 415);
+    const auto error = http::ReadErrorBody(zipped->body);
+    ASSERT_TRUE(error) << zipped->body;
+    EXPECT_NE(error->errorMessage.find("compressed request bodies are not taken"), std::string::npos);
+  }
+
+  httplib::Client plain("127.0.0.1", port);
+  auto fine = plain.Post("/api/LoginWithCustomID", login + std::string(1000, ' '), "application/json");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->status, 200);
+}
+
 // A server of the test's own, answering sign-ins by the custom id asked for, to see how the
 // client takes replies that are not what they should be.
 struct OddServer {
@@ -186,12 +373,14 @@ struct OddServer {
   int port = 0;
   std::mutex mutex;
   std::vector<std::string> tickets;  // X-Authorization of each request, "-" when absent
+  std::vector<int> ports;            // the client's port of each request: one per connection
 
   OddServer() {
     server.Post("/api/([A-Za-z]+)", [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex);
         tickets.push_back(req.has_header(http::kTicketHeader) ? req.get_header_value(http::kTicketHeader) : "-");
+        ports.push_back(req.remote_port);
       }
       const auto request = json::Value::parse(req.body, nullptr, false);
       const std::string id = request.is_object() ? request.value("customId", std::string()) : std::string();
@@ -292,6 +481,10 @@ TEST(HttpBackendClientTest, TicketGoesInTheHeaderOnlyAfterSignInAndNeverToTheLog
   std::lock_guard lock(odd.mutex);
   EXPECT_EQ(odd.tickets, (std::vector<std::string>{"-", "odd-ticket-42", "-"}));
   EXPECT_FALSE(log.Contains("odd-ticket-42"));
+  // One after another, the requests share one connection.
+  ASSERT_EQ(odd.ports.size(), 3u);
+  EXPECT_EQ(odd.ports[1], odd.ports[0]);
+  EXPECT_EQ(odd.ports[2], odd.ports[0]);
 }
 
 TEST(HttpBackendClientTest, NobodyListeningIsAConnectionError) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <utility>
@@ -31,6 +32,14 @@ constexpr int kLiveRevision = 1;
 constexpr size_t kMaxIdLength = 128;
 constexpr size_t kMaxLookupIds = 100;
 constexpr size_t kMaxEventBodyBytes = 256 * 1024;
+// Player events are analytics: the newest this many are kept per account.
+constexpr int64_t kMaxEventsPerAccount = 1000;
+// Events of calls that write nothing else wait for a call that does, or for this many, or
+// this long, so that a read-only call costs no sync to disk.
+constexpr size_t kEventBatch = 256;
+constexpr auto kEventDelay = std::chrono::seconds(1);
+constexpr size_t kMaxNameLength = 64;
+constexpr size_t kMaxCountedAccounts = 100000;
 constexpr std::string_view kGoogleAuthCodePrefix = "authcode:";
 constexpr const char* kScriptExceptionName = "JavascriptException";
 
@@ -122,6 +131,12 @@ std::string Quote(std::string_view text) {
   out += text.substr(0, kMax);
   if (text.size() > kMax) out += "...";
   return out + "'";
+}
+
+// A cloud-function or event name: 1 to 64 letters, digits or '_'.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxNameLength &&
+         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 void CheckId(std::string_view field, const std::string& id) {
@@ -250,7 +265,7 @@ struct LocalBackend::Impl {
     if (options.databasePath != ":memory:" && !options.databasePath.empty()) db.Exec("PRAGMA journal_mode = WAL");
     // An answered request must survive a crash of the machine, not only of the process.
     db.Exec("PRAGMA synchronous = FULL");
-    db.Exec("BEGIN IMMEDIATE");
+    db.Run("BEGIN IMMEDIATE");
     try {
       auto version = db.Prepare("PRAGMA user_version");
       const int64_t found = version.Step() ? version.Int(0) : 0;
@@ -261,7 +276,9 @@ struct LocalBackend::Impl {
         throw sqlite::Error("database '" + options.databasePath + "' has schema version " + std::to_string(found) +
                             ", this backend knows " + std::to_string(kSchemaVersion));
       }
-      db.Exec("COMMIT");
+      // For keeping each account's newest events; databases made before it get it here.
+      db.Exec("CREATE INDEX IF NOT EXISTS events_by_account ON events(account_id, id)");
+      db.Run("COMMIT");
     } catch (...) {
       Rollback();
       throw;
@@ -308,14 +325,30 @@ struct LocalBackend::Impl {
       if (!request.is_object()) {
         Fail(BackendErrorCode::InvalidParams, "The request of " + std::string(operation) + " must be a JSON object");
       }
-      db.Exec("BEGIN IMMEDIATE");
+      db.Run("BEGIN IMMEDIATE");
+      requestEvents.clear();
+      const int64_t changesBefore = db.TotalChanges();
+      const size_t pendingBefore = pendingEvents.size();
       try {
         const std::string player = op->signIn ? std::string() : Authenticate(sessionTicket);
         reply.result = op->handler(*this, player, request);
-        db.Exec("COMMIT");
+        if (pendingEvents.empty()) pendingSince = std::chrono::steady_clock::now();
+        std::move(requestEvents.begin(), requestEvents.end(), std::back_inserter(pendingEvents));
+        requestEvents.clear();
+        // A call that writes commits with a sync anyway: the waiting events go with it.
+        const bool withThisCall = !pendingEvents.empty() && db.TotalChanges() != changesBefore;
+        auto counts = withThisCall ? StoreEvents() : decltype(StoreEvents()){};
+        db.Run("COMMIT");
+        if (withThisCall) EventsStored(std::move(counts));
       } catch (...) {
+        pendingEvents.resize(std::min(pendingEvents.size(), pendingBefore));
+        requestEvents.clear();
         Rollback();
         throw;
+      }
+      if (pendingEvents.size() >= kEventBatch ||
+          (!pendingEvents.empty() && std::chrono::steady_clock::now() - pendingSince >= kEventDelay)) {
+        FlushEventsQuietly();
       }
     } catch (const Failure& f) {
       reply.error = f.error;
@@ -335,7 +368,7 @@ struct LocalBackend::Impl {
 
   void Rollback() noexcept {
     try {
-      db.Exec("ROLLBACK");
+      db.Run("ROLLBACK");
     } catch (const std::exception& e) {
       // SQLite may already have rolled back by itself after a hard error.
       engine::Log::Warning(std::string("Local backend: rollback: ") + e.what());
@@ -518,13 +551,92 @@ struct LocalBackend::Impl {
     return view;
   }
 
+  // Kept with the request; stored when it succeeds (see Handle).
   void AddEvent(const std::string& player, std::string_view name, const json::Value& body) {
-    db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
-        .Bind(1, player)
-        .Bind(2, name)
-        .Bind(3, body.dump())
-        .Bind(4, Now())
-        .Run();
+    requestEvents.push_back({player, std::string(name), body.dump(), Now()});
+  }
+
+  // Inside the running transaction. Returns the accounts' event counts, for EventsStored once
+  // the transaction is committed.
+  std::vector<std::pair<std::string, int64_t>> StoreEvents() {
+    std::vector<std::pair<std::string, int64_t>> counts;
+    for (const PendingEvent& e : pendingEvents) {
+      auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.account; });
+      if (it == counts.end()) it = counts.insert(counts.end(), {e.account, StoredEventCount(e.account)});
+      db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
+          .Bind(1, e.account)
+          .Bind(2, e.name)
+          .Bind(3, e.body)
+          .Bind(4, e.atMs)
+          .Run();
+      ++it->second;
+    }
+    // Only the oldest beyond the cap are visited, not all that stay.
+    for (auto& [account, count] : counts) {
+      if (count <= kMaxEventsPerAccount) continue;
+      db.Prepare(
+            "DELETE FROM events WHERE id IN "
+            "(SELECT id FROM events WHERE account_id = ? ORDER BY id LIMIT ?)")
+          .Bind(1, account)
+          .Bind(2, count - kMaxEventsPerAccount)
+          .Run();
+      count = kMaxEventsPerAccount;
+    }
+    return counts;
+  }
+
+  int64_t StoredEventCount(const std::string& account) {
+    if (const auto it = eventCounts.find(account); it != eventCounts.end()) return it->second;
+    auto st = db.Prepare("SELECT count(*) FROM events WHERE account_id = ?");
+    st.Bind(1, account);
+    return st.Step() ? st.Int(0) : 0;
+  }
+
+  void EventsStored(std::vector<std::pair<std::string, int64_t>> counts) {
+    if (eventCounts.size() > kMaxCountedAccounts) eventCounts.clear();  // counted again when needed
+    for (auto& [account, count] : counts) eventCounts[std::move(account)] = count;
+    pendingEvents.clear();
+  }
+
+  // A transaction of their own. Unless `sync`, it reaches the disk with the next commit that
+  // syncs (or the next checkpoint): it survives the process, not the machine, until then.
+  void FlushEvents(bool sync) {
+    if (pendingEvents.empty()) return;
+    if (!sync) db.Run("PRAGMA synchronous = NORMAL");
+    struct FullAgain {
+      Impl& impl;
+      bool active;
+      ~FullAgain() {
+        if (!active) return;
+        try {
+          impl.db.Run("PRAGMA synchronous = FULL");
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("Local backend: could not turn full sync back on: ") + e.what());
+        }
+      }
+    } fullAgain{*this, !sync};
+    db.Run("BEGIN IMMEDIATE");
+    try {
+      auto counts = StoreEvents();
+      db.Run("COMMIT");
+      EventsStored(std::move(counts));
+    } catch (...) {
+      Rollback();
+      throw;
+    }
+  }
+
+  // After an answered call: a failure here is the events', not the call's.
+  void FlushEventsQuietly() noexcept {
+    try {
+      FlushEvents(false);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+      // Bounded while the database fails: the oldest go.
+      if (pendingEvents.size() > 4 * kEventBatch) {
+        pendingEvents.erase(pendingEvents.begin(), pendingEvents.end() - static_cast<ptrdiff_t>(kEventBatch));
+      }
+    }
   }
 
   std::map<std::string, int> Currencies(const std::string& player) {
@@ -712,18 +824,26 @@ struct LocalBackend::Impl {
   json::Value ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req);
 
   json::Value WritePlayerEvent(const std::string& player, const WriteEventRequest& req) {
-    const bool nameOk = !req.eventName.empty() && req.eventName.size() <= 64 &&
-                        std::all_of(req.eventName.begin(), req.eventName.end(),
-                                    [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-    if (!nameOk) Fail(BackendErrorCode::InvalidParams, "eventName must be 1 to 64 letters, digits or '_'");
+    if (!IsPlainName(req.eventName)) Fail(BackendErrorCode::InvalidParams, "eventName must be 1 to 64 letters, digits or '_'");
     if (!req.body.is_object()) Fail(BackendErrorCode::InvalidParams, "body must be a JSON object");
     if (req.body.dump().size() > kMaxEventBodyBytes) Fail(BackendErrorCode::InvalidParams, "body is too large");
     AddEvent(player, req.eventName, req.body);
     return json::Value::object();
   }
 
+  struct PendingEvent {
+    std::string account;
+    std::string name;
+    std::string body;
+    int64_t atMs = 0;
+  };
+
   Options options;
   sqlite::Database db;
+  std::vector<PendingEvent> requestEvents;  // of the request running
+  std::vector<PendingEvent> pendingEvents;  // of answered requests, not stored yet
+  std::chrono::steady_clock::time_point pendingSince;
+  std::map<std::string, int64_t, std::less<>> eventCounts;  // stored events of accounts seen lately
   std::random_device entropy;                      // a CSPRNG source on our platforms
   std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
   std::map<std::string, json::Value> titleParsed;  // file base name -> value
@@ -766,6 +886,10 @@ class LocalBackend::Impl::Context final : public CloudContext {
 
 json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
+  // Refused before anything stores or echoes it.
+  if (!IsPlainName(req.functionName)) {
+    Fail(BackendErrorCode::InvalidParams, "functionName must be 1 to 64 letters, digits or '_'");
+  }
 
   ExecuteCloudScriptResult result;
   result.functionName = req.functionName;
@@ -784,20 +908,20 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
     scriptError("InvalidParams", "The parameter \"version\" must be \"" + std::string(kVersionSuffix) + "\"");
   } else {
     // A failing function leaves none of its writes; the request itself still succeeds.
-    db.Exec("SAVEPOINT cloud_function");
+    db.Run("SAVEPOINT cloud_function");
     try {
       Context context(*this, player, std::move(args));
       result.functionResult = fn->second(context);
-      db.Exec("RELEASE cloud_function");
+      db.Run("RELEASE cloud_function");
     } catch (const sqlite::Error&) {
       throw;  // the database failed, not the function: the whole request fails
     } catch (const CloudScriptError& e) {
-      db.Exec("ROLLBACK TO cloud_function");
-      db.Exec("RELEASE cloud_function");
+      db.Run("ROLLBACK TO cloud_function");
+      db.Run("RELEASE cloud_function");
       scriptError(e.name(), e.message());
     } catch (const std::exception& e) {
-      db.Exec("ROLLBACK TO cloud_function");
-      db.Exec("RELEASE cloud_function");
+      db.Run("ROLLBACK TO cloud_function");
+      db.Run("RELEASE cloud_function");
       engine::Log::Error("Local backend: cloud function " + Quote(req.functionName) + " failed: " + e.what());
       scriptError(kScriptExceptionName, e.what());
     }
@@ -854,7 +978,29 @@ LocalBackend::LocalBackend(Options options) {
   RegisterGameFunctions(*this);
 }
 
-LocalBackend::~LocalBackend() = default;
+LocalBackend::~LocalBackend() {
+  try {
+    std::lock_guard lock(mutex_);
+    impl_->FlushEvents(/*sync=*/true);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+  }
+}
+
+void LocalBackend::FlushEvents() {
+  std::lock_guard lock(mutex_);
+  impl_->FlushEvents(/*sync=*/false);
+}
+
+std::vector<LocalBackend::StoredEvent> LocalBackend::PlayerEvents(std::string_view playFabId) {
+  std::lock_guard lock(mutex_);
+  impl_->FlushEvents(/*sync=*/false);
+  std::vector<StoredEvent> out;
+  auto st = impl_->db.Prepare("SELECT name, body, at_ms FROM events WHERE account_id = ? ORDER BY id");
+  st.Bind(1, playFabId);
+  while (st.Step()) out.push_back({st.Text(0), json::ParseValue(st.Text(1)), st.Int(2)});
+  return out;
+}
 
 Reply LocalBackend::Handle(std::string_view operation, const json::Value& request, std::string_view sessionTicket) {
   std::lock_guard lock(mutex_);

@@ -4,7 +4,9 @@
 // tickets checked on every call, title data and catalogs read from a data folder, and
 // cloud functions that recompute everything from the server's own data. One mutex; every
 // request runs in one transaction, so an answered request is durable and a failed one
-// leaves nothing behind.
+// leaves nothing behind. Player events (analytics) are the exception: those of a call that
+// writes nothing else are stored with the next call that does, or within about a second
+// without a sync of their own, so that a read-only call costs no sync to disk.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Json.h"
 #include "platform/JsonBackendClient.h"
@@ -145,6 +148,20 @@ class LocalBackend {
   // is no such account.
   std::optional<engine::json::Value> GetPlayerState(std::string_view playFabId, std::string_view key);
   bool SetPlayerState(std::string_view playFabId, std::string_view key, const engine::json::Value& value);
+
+  // Stores the player events still waiting (see above), without a sync of their own. The
+  // server calls it when idle; the destructor does too, with a sync. Throws
+  // std::runtime_error when the database fails.
+  void FlushEvents();
+
+  // A player's stored events, oldest first (the waiting ones are stored first). For tooling
+  // and tests.
+  struct StoredEvent {
+    std::string name;
+    engine::json::Value body;
+    int64_t atMs = 0;
+  };
+  std::vector<StoredEvent> PlayerEvents(std::string_view playFabId);
 
   int64_t Now() const;
 

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "platform/localbackend/LocalBackendClient.h"
 #include "platform/localbackend/Sha256.h"
+#include "platform/localbackend/Sqlite.h"
 
 namespace platform {
 namespace {
@@ -327,6 +328,109 @@ TEST_F(LocalBackendTest, StateAndTicketsSurviveReopeningTheFileAndNoTicketIsStor
   ASSERT_NE(stored.find(login.playFabId), std::string::npos);  // the search itself works
   EXPECT_EQ(stored.find(login.sessionTicket), std::string::npos);
   EXPECT_EQ(stored.find(again.sessionTicket), std::string::npos);
+}
+
+TEST_F(LocalBackendTest, FunctionNamesAreCheckedBeforeAnythingIsStoredOrEchoed) {
+  const LoginResult login = SignIn("dev-1");
+  const auto callWithEvent = [&](const std::string& function) {
+    return Call("ExecuteCloudScript",
+                {{"functionName", function},
+                 {"functionParameter", {{"version", "_16"}}},
+                 {"generatePlayStreamEvent", true}},
+                login.sessionTicket);
+  };
+  const std::string bad[] = {std::string(1 << 20, 'a'), std::string(65, 'a'), "pull info", "pull/Info",
+                             "pullInfo\n", "p\xc3\xbcll", std::string("pull\0Info", 9)};
+  for (const std::string& name : bad) {
+    SCOPED_TRACE(name.substr(0, 20));
+    const Reply reply = callWithEvent(name);
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(reply.error->code, static_cast<int>(BackendErrorCode::InvalidParams));
+    EXPECT_NE(reply.error->errorMessage.find("functionName must be 1 to 64"), std::string::npos);
+    EXPECT_LT(reply.error->errorMessage.size(), 200u);
+    EXPECT_TRUE(reply.result.is_null());
+  }
+  EXPECT_TRUE(backend_->PlayerEvents(login.playFabId).empty());
+
+  // A well-formed name that names nothing is a script error, and is kept as such.
+  const std::string longest(64, 'z');
+  const Reply unknown = callWithEvent(longest);
+  ASSERT_FALSE(unknown.error);
+  EXPECT_EQ(unknown.result["error"]["error"], "CloudScriptNotFound");
+  ASSERT_FALSE(callWithEvent("pullInfo").error);
+  const auto events = backend_->PlayerEvents(login.playFabId);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "player_executed_cloudscript");
+  EXPECT_EQ(events[0].body["functionName"], longest);
+  EXPECT_EQ(events[0].body["error"], "CloudScriptNotFound");
+  EXPECT_EQ(events[1].body["functionName"], "pullInfo");
+  EXPECT_TRUE(events[1].body["error"].is_null());
+}
+
+TEST_F(LocalBackendTest, EachAccountKeepsItsNewestEventsOnly) {
+  const LoginResult busy = SignIn("dev-busy");
+  const LoginResult quiet = SignIn("dev-quiet");
+  constexpr int kKept = 1000;
+  for (int i = 0; i < kKept + 25; ++i) {
+    ASSERT_EQ(ErrorCode(Call("WritePlayerEvent", {{"eventName", "Tap"}, {"body", {{"n", i}}}}, busy.sessionTicket)), 0);
+  }
+  ASSERT_EQ(ErrorCode(Call("WritePlayerEvent", {{"eventName", "Tap"}, {"body", {{"n", -1}}}}, quiet.sessionTicket)), 0);
+
+  const auto events = backend_->PlayerEvents(busy.playFabId);
+  ASSERT_EQ(events.size(), static_cast<size_t>(kKept));
+  EXPECT_EQ(events.front().body["n"], 25);  // the oldest went
+  EXPECT_EQ(events.back().body["n"], kKept + 24);
+  ASSERT_EQ(backend_->PlayerEvents(quiet.playFabId).size(), 1u);  // others keep theirs
+}
+
+TEST_F(LocalBackendTest, ReadOnlyCallsStoreTheirEventsWithTheNextWriteAndWritesAreDurableAtOnce) {
+  const std::string file = (dir_ / "backend.sqlite").string();
+  Open(file);
+  const LoginResult login = SignIn("dev-1");
+  backend_->RegisterCloudFunction("save", [](CloudContext& ctx) {
+    ctx.Set("progress", ctx.args().at("progress"));
+    return json::Value();
+  });
+  // What another reader of the file (or the file after a crash) holds right now.
+  sqlite::Database reader(file);
+  const auto storedEvents = [&] {
+    auto st = reader.Prepare("SELECT count(*) FROM events");
+    return st.Step() ? st.Int(0) : -1;
+  };
+  const auto storedProgress = [&] {
+    auto st = reader.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = 'progress'");
+    st.Bind(1, login.playFabId);
+    return st.Step() ? st.Text(0) : std::string();
+  };
+  const auto call = [&](const std::string& function, json::Value params) {
+    params["version"] = "_16";
+    const Reply reply = Call(
+        "ExecuteCloudScript",
+        {{"functionName", function}, {"functionParameter", params}, {"generatePlayStreamEvent", true}},
+        login.sessionTicket);
+    ASSERT_FALSE(reply.error) << reply.error->errorMessage;
+    ASSERT_TRUE(reply.result["error"].is_null());
+  };
+
+  for (int i = 0; i < 3; ++i) call("pullInfo", json::Value::object());
+  EXPECT_EQ(storedEvents(), 0);  // read-only: nothing written, nothing synced
+
+  call("save", {{"progress", 4}});
+  EXPECT_EQ(storedProgress(), "4");  // answered means stored
+  EXPECT_EQ(storedEvents(), 4);     // the waiting events went with it
+
+  call("pullInfo", json::Value::object());
+  EXPECT_EQ(storedEvents(), 4);
+  backend_->FlushEvents();
+  EXPECT_EQ(storedEvents(), 5);
+
+  // A failed request leaves no event behind; the ones waiting stay.
+  call("pullInfo", json::Value::object());
+  EXPECT_TRUE(Call("ExecuteCloudScript", {{"functionName", "save"}, {"functionParameter", {{"version", "_16"}}},
+                                          {"generatePlayStreamEvent", true}}, "no-such-ticket")
+                  .error);
+  backend_.reset();  // closing stores what waits
+  EXPECT_EQ(storedEvents(), 6);
 }
 
 TEST_F(LocalBackendTest, PullInfoThroughTheInProcessClientArrivesWithAFrame) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <unordered_map>
+
 namespace platform::sqlite {
 namespace {
 
@@ -15,7 +18,35 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
   if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail(db_, "SQL statement could not be prepared");
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  if (inUse_) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
+  } else {
+    sqlite3_finalize(stmt_);
+  }
+}
+
+struct Database::Kept {
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  std::unordered_map<std::string, Entry> bySql;
+};
+
+Statement Database::Prepare(const char* sql) {
+  auto [it, added] = kept_->bySql.try_emplace(sql);
+  Kept::Entry& entry = it->second;
+  if (added && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr) != SQLITE_OK) {
+    kept_->bySql.erase(it);
+    Fail(db_, "SQL statement could not be prepared");
+  }
+  if (entry.inUse) return Statement(db_, sql);
+  entry.inUse = true;
+  return Statement(db_, entry.stmt, &entry.inUse);
+}
 
 Statement& Statement::Bind(int index, std::string_view text) {
   if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
@@ -55,7 +86,7 @@ int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, co
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
+Database::Database(const std::string& path) : kept_(std::make_unique<Kept>()) {
   const int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -68,7 +99,10 @@ Database::Database(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (auto& [sql, entry] : kept_->bySql) sqlite3_finalize(entry.stmt);
+  sqlite3_close(db_);
+}
 
 void Database::Exec(const char* sql) {
   char* message = nullptr;
@@ -80,5 +114,7 @@ void Database::Exec(const char* sql) {
 }
 
 int Database::Changes() const { return sqlite3_changes(db_); }
+
+int64_t Database::TotalChanges() const { return sqlite3_total_changes64(db_); }
 
 }  // namespace platform::sqlite

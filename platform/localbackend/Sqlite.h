@@ -1,9 +1,11 @@
 #pragma once
 
 // A thin layer over SQLite: one connection, prepared statements with bound parameters
-// (SQL text is always a literal of ours; values from outside are only ever bound).
+// (SQL text is always a literal of ours; values from outside are only ever bound). Each
+// statement is prepared once and kept for the connection's life.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,10 +21,13 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class Database;
+
 class Statement {
  public:
+  // A statement of its own, finalized with it.
   Statement(sqlite3* db, const char* sql);
-  ~Statement();
+  ~Statement();  // a kept statement is reset for its next use
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -41,8 +46,12 @@ class Statement {
   bool IsNull(int column) const;
 
  private:
+  friend class Database;
+  Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse) : db_(db), stmt_(kept), inUse_(inUse) {}
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* inUse_ = nullptr;  // the kept statement's flag; null for one of its own
 };
 
 class Database {
@@ -53,14 +62,22 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Runs fixed SQL of ours (schema, pragmas, transaction control); never input.
+  // Runs fixed SQL of ours (schema, pragmas); never input.
   void Exec(const char* sql);
-  Statement Prepare(const char* sql) { return Statement(db_, sql); }
+  // The kept statement for `sql` (prepared on first use); while it is in use, for instance by
+  // a caller further up, one of its own.
+  Statement Prepare(const char* sql);
+  // Prepare(sql).Run(), for transaction control.
+  void Run(const char* sql) { Prepare(sql).Run(); }
   // Rows changed by the last statement.
   int Changes() const;
+  // Rows changed since the connection opened.
+  int64_t TotalChanges() const;
 
  private:
+  struct Kept;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace platform::sqlite

@@ -1,0 +1,170 @@
+// Load on burrow's HTTP server over loopback: a number of keep-alive clients, each on a thread
+// of its own, send cloud-function calls exactly as the game's client sends them (same HTTP
+// set-up, headers and bodies), against a database on disk. Bounded in time; prints calls/s
+// and the latency percentiles.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/gateway/PlayfabUtils.h"
+#include "core/signin/MyProfile.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/BackendClient.h"
+#include "platform/BackendHttpProtocol.h"
+#include "platform/HttpWorkers.h"
+#include "platform/JsonBackendClient.h"
+#include "platform/localbackend/HttpServer.h"
+#include "platform/localbackend/LocalBackend.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr auto kWarmUp = std::chrono::milliseconds(300);
+constexpr auto kMeasured = std::chrono::seconds(3);
+
+// Keeps what the gateway would send instead of sending it.
+class CapturingClient final : public platform::JsonBackendClient {
+ public:
+  std::string operation;
+  std::string body;
+
+ protected:
+  void Send(std::string op, engine::json::OrderedValue request, std::string, std::function<void(platform::Reply)>) override {
+    operation = std::move(op);
+    body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+};
+
+// The server's log lines go where the process's stderr goes; while the load runs that is
+// /dev/null, so that the cost of writing them is measured but they don't flood the output.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+struct Call {
+  std::string path;
+  std::string body;
+  std::string ticket;
+};
+
+// Signs `n` players in and returns the request each would send for `functionName`.
+std::vector<Call> ClientCalls(platform::LocalBackend& backend, int n, const std::string& functionName) {
+  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  engine::Engine e{std::make_shared<engine::ManualClock>()};
+  auto capture = std::make_shared<CapturingClient>();
+  auto previous = platform::BackendClient::Set(capture);
+  std::vector<Call> calls;
+  for (int i = 0; i < n; ++i) {
+    const platform::Reply login = backend.Handle(
+        "LoginWithCustomID", {{"customId", "load-" + std::to_string(i)}, {"createAccount", true}}, "");
+    const std::string ticket = login.result["sessionTicket"].get<std::string>();
+    burrow::MyProfile::sessionTicket = ticket;
+    auto task = burrow::PlayfabUtils::ExecuteCloudscript<engine::json::Value>(functionName);
+    (void)task;
+    calls.push_back({std::string(platform::http::kApiPrefix) + capture->operation, capture->body, ticket});
+  }
+  burrow::MyProfile::sessionTicket.clear();
+  platform::BackendClient::Set(previous);
+  engine::Log::SetSink(std::move(previousSink));
+  return calls;
+}
+
+void RunLoad(benchmark::State& state, const std::string& functionName) {
+  const int clients = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / ("burrow-load-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    platform::LocalBackendOptions options;
+    options.databasePath = (dir / "backend.sqlite").string();
+    options.dataFolder = BURROW_DATA_DIR;
+    platform::LocalBackend backend(options);
+    const std::vector<Call> calls = ClientCalls(backend, clients, functionName);
+    platform::HttpServer server(backend);
+    const int port = server.Start();
+
+    for (auto _ : state) {
+      QuietStderr quiet;
+      std::vector<std::vector<double>> latencies(clients);
+      std::atomic<long> failures{0};
+      const auto start = Clock::now() + kWarmUp;
+      const auto end = start + kMeasured;
+      std::vector<std::thread> threads;
+      for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&, i] {
+          auto client = platform::MakeHttpClient("http", "127.0.0.1", port, 10);
+          client->set_keep_alive(true);
+          const httplib::Headers headers{{"Accept", platform::http::kJsonContentType},
+                                         {platform::http::kTicketHeader, calls[i].ticket}};
+          for (;;) {
+            const auto sent = Clock::now();
+            if (sent >= end) break;
+            auto res = client->Post(calls[i].path.c_str(), headers, calls[i].body, platform::http::kJsonContentType);
+            const auto done = Clock::now();
+            if (!res || res->status != 200) {
+              failures.fetch_add(1);
+              continue;
+            }
+            if (sent >= start && done <= end) {
+              latencies[i].push_back(std::chrono::duration<double, std::milli>(done - sent).count());
+            }
+          }
+        });
+      }
+      for (auto& t : threads) t.join();
+
+      std::vector<double> all;
+      for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+      std::sort(all.begin(), all.end());
+      const auto at = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))]; };
+      const double seconds = std::chrono::duration<double>(kMeasured).count();
+      state.counters["calls_per_s"] = static_cast<double>(all.size()) / seconds;
+      state.counters["p50_ms"] = at(0.50);
+      state.counters["p99_ms"] = at(0.99);
+      state.counters["failures"] = static_cast<double>(failures.load());
+    }
+    server.Stop();
+  }
+  fs::remove_all(dir);
+}
+
+// A read-only call: the server clock.
+void BM_ServerLoadPullInfo(benchmark::State& state) { RunLoad(state, "pullInfo"); }
+BENCHMARK(BM_ServerLoadPullInfo)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A call that writes player state, committed durably before it is answered.
+void BM_ServerLoadSavePauseTime(benchmark::State& state) { RunLoad(state, "saveAppPauseTimeData"); }
+BENCHMARK(BM_ServerLoadSavePauseTime)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
