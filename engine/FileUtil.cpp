@@ -123,7 +123,7 @@ bool CreatePrivateFolders(const fs::path& folder, std::error_code& ec) {
 }
 
 bool MakePrivateFile(const fs::path& path, std::initializer_list<std::string_view> companions, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = "cannot open '" + path.string() + "': " + ErrnoText(errno);
     return false;

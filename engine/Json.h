@@ -356,6 +356,8 @@ namespace detail {
 // it breaks. Only run on the failure path.
 class FailureLocator : public nlohmann::json_sax<Value> {
  public:
+  explicit FailureLocator(size_t maxDepth) : maxDepth_(maxDepth) {}
+
   std::string path;     // "items[2].amount", or empty at the top level
   std::string message;  // what is wrong there
 
@@ -366,29 +368,16 @@ class FailureLocator : public nlohmann::json_sax<Value> {
   bool number_float(number_float_t, const string_t&) override { return Done(); }
   bool string(string_t&) override { return Done(); }
   bool binary(binary_t&) override { return Done(); }
-  bool start_object(std::size_t) override {
-    frames_.push_back(Frame{false, 0, {}});
-    return true;
-  }
+  bool start_object(std::size_t) override { return Open(false); }
   bool key(string_t& k) override {
     frames_.back().key = k;
     return true;
   }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override {
-    frames_.push_back(Frame{true, 0, {}});
-    return true;
-  }
+  bool start_array(std::size_t) override { return Open(true); }
   bool end_array() override { return Close(); }
   bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) override {
-    for (const Frame& f : frames_) {
-      if (f.array) {
-        path += "[" + std::to_string(f.count) + "]";
-      } else if (!f.key.empty()) {
-        if (!path.empty()) path += '.';
-        path += f.key;
-      }
-    }
+    path = Where();
     if (e.id == 406) {  // a number beyond the range of a double
       message = "number out of range: " + lastToken.substr(0, 40);
     } else {
@@ -403,8 +392,30 @@ class FailureLocator : public nlohmann::json_sax<Value> {
     size_t count;     // values read so far, for a list
     std::string key;  // the key being read, for an object; cleared once its value is read
   };
+  size_t maxDepth_;
   std::vector<Frame> frames_;
 
+  std::string Where() const {
+    std::string at;
+    for (const Frame& f : frames_) {
+      if (f.array) {
+        at += "[" + std::to_string(f.count) + "]";
+      } else if (!f.key.empty()) {
+        if (!at.empty()) at += '.';
+        at += f.key;
+      }
+    }
+    return at;
+  }
+  bool Open(bool array) {
+    if (frames_.size() >= maxDepth_) {
+      path = Where();
+      message = "nested deeper than " + std::to_string(maxDepth_) + " levels";
+      return false;
+    }
+    frames_.push_back(Frame{array, 0, {}});
+    return true;
+  }
   bool Done() {
     if (!frames_.empty()) {
       if (frames_.back().array) {
@@ -421,19 +432,49 @@ class FailureLocator : public nlohmann::json_sax<Value> {
   }
 };
 
+// Whether no list or object in the text is nested deeper than `maxDepth`.
+inline bool WithinDepth(std::string_view text, size_t maxDepth) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace detail
 
-// Parses JSON text; fails with a JsonError on empty or malformed text (or a number beyond
-// the range of a double), naming where it breaks.
+// Copying, printing or comparing a value recurses as deep as it is nested.
+inline constexpr size_t kMaxDepth = 256;
+
+// Parses JSON text; fails with a JsonError on empty or malformed text, a number beyond the
+// range of a double or nesting deeper than kMaxDepth, naming where it breaks.
 inline Value ParseValue(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) throw JsonError("empty JSON text");
+  const auto located = [text](const std::string& fallback) {
+    detail::FailureLocator locator(kMaxDepth);
+    (void)Value::sax_parse(text.data(), text.data() + text.size(), &locator);
+    if (locator.message.empty()) return JsonError(fallback);
+    return JsonError(locator.path.empty() ? locator.message : "'" + locator.path + "': " + locator.message);
+  };
+  if (!detail::WithinDepth(text, kMaxDepth)) throw located("nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
     return Value::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    detail::FailureLocator locator;
-    (void)Value::sax_parse(text.data(), text.data() + text.size(), &locator);
-    if (locator.message.empty()) throw JsonError(std::string("not valid JSON: ") + e.what());
-    throw JsonError(locator.path.empty() ? locator.message : "'" + locator.path + "': " + locator.message);
+    throw located(std::string("not valid JSON: ") + e.what());
   }
 }
 

@@ -101,6 +101,26 @@ TEST(JsonReadTest, BadInputFailsWithAClearError) {
   }
 }
 
+TEST(JsonReadTest, NestingIsBoundedSoCopyingAndPrintingCantRunOutOfStack) {
+  const auto nested = [](size_t depth) {
+    return R"({"items": [{"id": "a"}], "extra": {"deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+  };
+  const Reply r = Parse<Reply>(nested(kMaxDepth - 2));  // the outer object and "extra" count
+  EXPECT_EQ(r.items.size(), 1u);
+  EXPECT_FALSE(r.extra.dump().empty());
+  for (size_t depth : {kMaxDepth - 1, size_t{100000}}) {
+    try {
+      (void)Parse<Reply>(nested(depth));
+      ADD_FAILURE() << "no error at depth " << depth;
+    } catch (const JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find("'extra.deep[0]"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("nested deeper than 256 levels"), std::string::npos) << e.what();
+    }
+  }
+  // Brackets inside texts don't count.
+  EXPECT_EQ(Parse<Reply>(R"({"errorCode": ")" + std::string(1000, '[') + R"("})").errorCode.size(), 1000u);
+}
+
 TEST(JsonReadTest, WholeNumbersWrittenAsFloatsReadUpToTheEdgeOfTheirType) {
   struct Case {
     const char* text;

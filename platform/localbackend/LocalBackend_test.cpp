@@ -43,6 +43,7 @@ class LocalBackendTest : public ::testing::Test {
     WriteFile(data / "title-data" / "forceUpdate.json", R"({"android": 17, "ios": 17})");
     WriteFile(data / "title-data" / "broken.json", "{\"pullFrequency\": ");
     WriteFile(data / "title-data" / "huge.json", "{\"speedUpUnitTime\": [1, 1e400]}");
+    WriteFile(data / "title-data" / "deep.json", "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     WriteFile(data / "catalogs" / "Items.json",
               R"([{"itemId": "sword", "itemClass": "weapon", "virtualCurrencyPrices": {"HC": 30},
                    "bundle": {"bundledVirtualCurrencies": {"SC": 5}, "bundledItems": ["sheath"]}}])");
@@ -181,6 +182,7 @@ TEST_F(LocalBackendTest, LinkingMovesAClaimedIdOnlyWhenForced) {
 TEST_F(LocalBackendTest, TitleDataComesAsCompactJsonTextsWithTheVersionSuffix) {
   EXPECT_TRUE(log_.Contains("broken.json", engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("huge.json' is left out: 'speedUpUnitTime[1]': number out of range", engine::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("deep.json' is left out: 'x", engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("Broken.json", engine::LogLevel::Error));
 
   const Reply reply = Call(
