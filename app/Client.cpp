@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/Scenes.h"
+#include "engine/FileUtil.h"
 #include "core/signin/ConnectionStatus.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
@@ -122,7 +123,7 @@ Client::~Client() { Stop(); }
 bool Client::Start() {
   engine::Log::SetMinLevel(options_.logLevel);
   std::error_code ec;
-  std::filesystem::create_directories(dataDir_, ec);
+  engine::CreatePrivateFolders(dataDir_, ec);
   if (ec || !std::filesystem::is_directory(dataDir_)) {
     engine::Log::Error("Cannot use the data folder '" + dataDir_ + "': " +
                        (ec ? ec.message() : std::string("not a folder")));

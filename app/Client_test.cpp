@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "app/Scenes.h"
@@ -291,6 +293,27 @@ TEST_F(ClientTest, AllScenesAreRegistered) {
     engine.Step(0.016);
     EXPECT_EQ(engine.activeScene().buildIndex, i);
     EXPECT_EQ(engine.activeScene().name, names[i]);
+  }
+}
+
+TEST_F(ClientTest, TheDataFolderAndItsSecretsAreTheOwnersAlone) {
+  const mode_t oldMask = ::umask(022);
+  const fs::path data = dir / "share" / "burrow";
+  {
+    Client client({.dataDir = data.string()}, std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    engine::PlayerPrefs::SetInt("VARNOCK_CHECK", 1);
+    client.Stop();
+  }
+  ::umask(oldMask);
+  for (const auto& [path, mode] : std::vector<std::pair<fs::path, unsigned>>{{dir / "share", 0700},
+                                                                             {data, 0700},
+                                                                             {data / "device-id", 0600},
+                                                                             {data / "preferences.json", 0600},
+                                                                             {data / "backend.sqlite", 0600}}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 0777, mode) << path;
   }
 }
 

@@ -74,10 +74,10 @@ void TimerManager::Tick() {
   _ticking = true;
   for (const auto& [id, timer] : _timerEvents) {
     if (_removedWhileTicking.count(id)) continue;
-    guarded(id, [&] { timer->UpdateTime(); });
+    guarded(id, [&timer = timer] { timer->UpdateTime(); });
     if (_removedWhileTicking.count(id)) continue;
     if (timer->IsTimeOver()) {
-      if (timer->_onEventEnd) guarded(id, [&] { timer->_onEventEnd(); });
+      if (timer->_onEventEnd) guarded(id, [&timer = timer] { timer->_onEventEnd(); });
       _timerEventsToRemove.push_back(id);
     }
   }

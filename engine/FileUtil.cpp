@@ -1,6 +1,7 @@
 #include "engine/FileUtil.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,44 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, bool& missing, st
     return std::nullopt;
   }
   return std::move(text).str();
+}
+
+bool CreatePrivateFolders(const fs::path& folder, std::error_code& ec) {
+  ec.clear();
+  if (folder.empty()) return true;
+  if (fs::is_directory(folder, ec)) return true;
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder && !CreatePrivateFolders(parent, ec)) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    ec = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  if (!fs::is_directory(folder, ec)) {
+    if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+    return false;
+  }
+  return true;
+}
+
+bool MakePrivateFile(const fs::path& path, std::initializer_list<std::string_view> companions, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot open '" + path.string() + "': " + ErrnoText(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+    (void)::fchmod(fd, st.st_mode & 0700);  // made by an older build or another tool
+  }
+  ::close(fd);
+  for (std::string_view suffix : companions) {
+    const std::string companion = path.string() + std::string(suffix);
+    struct stat cs {};
+    if (::lstat(companion.c_str(), &cs) == 0 && S_ISREG(cs.st_mode) && (cs.st_mode & 077) != 0) {
+      (void)::chmod(companion.c_str(), cs.st_mode & 0700);
+    }
+  }
+  return true;
 }
 
 fs::path MoveAside(const fs::path& path, std::string_view suffix, std::string& error) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <system_error>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +22,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, bool
 // Renames a bad file to "<path><suffix>" (or "<path>.2<suffix>", ... when that is taken)
 // so that nothing is lost. Returns the new path, or an empty one with `error` set.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix, std::string& error);
+
+// Makes the folder and any missing parents readable by the owner alone (0700), since the
+// data folders hold the device id and the accounts it signs in to. Folders that exist
+// already are left as they are. False with `ec` set when it fails or is not a folder.
+bool CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& ec);
+
+// Creates the file empty with mode 0600 when it is missing, and takes group and other
+// access away from it and from the files beside it named "<path><suffix>" for each of
+// `companions` that exist. False with `error` set when the file can't be made.
+bool MakePrivateFile(const std::filesystem::path& path, std::initializer_list<std::string_view> companions,
+                     std::string& error);
 
 }  // namespace engine

@@ -192,9 +192,10 @@ void ReadInteger(const Value& v, I& out, const Path& path) {
   if (v.is_number_float()) {
     const double d = v.get<double>();
     if (d != std::floor(d)) Fail(path, "expected a whole number, got " + v.dump());
-    if (d < static_cast<double>(std::numeric_limits<I>::min()) || d > static_cast<double>(std::numeric_limits<I>::max())) {
-      Fail(path, "number out of range");
-    }
+    // 2^digits is exact in a double, where (double)max may round up past the range.
+    const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);
+    const double lowest = std::is_signed_v<I> ? -limit : 0.0;
+    if (!(d >= lowest && d < limit)) Fail(path, "number out of range");
     out = static_cast<I>(d);
     return;
   }
@@ -231,7 +232,11 @@ void Read(const Value& v, T& out, const Path& path) {
     ReadInteger(v, out, path);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!v.is_number()) Fail(path, std::string("expected a number, got ") + TypeName(v));
-    out = static_cast<T>(v.get<double>());
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+      Fail(path, "number out of range");
+    }
+    out = static_cast<T>(d);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!v.is_string()) Fail(path, std::string("expected a text, got ") + TypeName(v));
     out = v.get<std::string>();
@@ -345,13 +350,131 @@ T FromValue(const Value& v) {
   return out;
 }
 
-// Parses JSON text; fails with a JsonError on empty or malformed text.
+namespace detail {
+
+// Reads text that failed to parse a second time, without building anything, to say where
+// it breaks. Only run on the failure path.
+class FailureLocator : public nlohmann::json_sax<Value> {
+ public:
+  explicit FailureLocator(size_t maxDepth) : maxDepth_(maxDepth) {}
+
+  std::string path;     // "items[2].amount", or empty at the top level
+  std::string message;  // what is wrong there
+
+  bool null() override { return Done(); }
+  bool boolean(bool) override { return Done(); }
+  bool number_integer(number_integer_t) override { return Done(); }
+  bool number_unsigned(number_unsigned_t) override { return Done(); }
+  bool number_float(number_float_t, const string_t&) override { return Done(); }
+  bool string(string_t&) override { return Done(); }
+  bool binary(binary_t&) override { return Done(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& k) override {
+    frames_.back().key = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) override {
+    path = Where();
+    if (e.id == 406) {  // a number beyond the range of a double
+      message = "number out of range: " + lastToken.substr(0, 40);
+    } else {
+      message = std::string("not valid JSON: ") + e.what();
+    }
+    return false;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t count;     // values read so far, for a list
+    std::string key;  // the key being read, for an object; cleared once its value is read
+  };
+  size_t maxDepth_;
+  std::vector<Frame> frames_;
+
+  std::string Where() const {
+    std::string at;
+    for (const Frame& f : frames_) {
+      if (f.array) {
+        at += "[" + std::to_string(f.count) + "]";
+      } else if (!f.key.empty()) {
+        if (!at.empty()) at += '.';
+        at += f.key;
+      }
+    }
+    return at;
+  }
+  bool Open(bool array) {
+    if (frames_.size() >= maxDepth_) {
+      path = Where();
+      message = "nested deeper than " + std::to_string(maxDepth_) + " levels";
+      return false;
+    }
+    frames_.push_back(Frame{array, 0, {}});
+    return true;
+  }
+  bool Done() {
+    if (!frames_.empty()) {
+      if (frames_.back().array) {
+        ++frames_.back().count;
+      } else {
+        frames_.back().key.clear();
+      }
+    }
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return Done();
+  }
+};
+
+// Whether no list or object in the text is nested deeper than `maxDepth`.
+inline bool WithinDepth(std::string_view text, size_t maxDepth) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+// Copying, printing or comparing a value recurses as deep as it is nested.
+inline constexpr size_t kMaxDepth = 256;
+
+// Parses JSON text; fails with a JsonError on empty or malformed text, a number beyond the
+// range of a double or nesting deeper than kMaxDepth, naming where it breaks.
 inline Value ParseValue(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) throw JsonError("empty JSON text");
+  const auto located = [text](const std::string& fallback) {
+    detail::FailureLocator locator(kMaxDepth);
+    (void)Value::sax_parse(text.data(), text.data() + text.size(), &locator);
+    if (locator.message.empty()) return JsonError(fallback);
+    return JsonError(locator.path.empty() ? locator.message : "'" + locator.path + "': " + locator.message);
+  };
+  if (!detail::WithinDepth(text, kMaxDepth)) throw located("nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
     return Value::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw JsonError(std::string("not valid JSON: ") + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw located(std::string("not valid JSON: ") + e.what());
   }
 }
 

@@ -80,13 +80,61 @@ TEST(JsonReadTest, BadInputFailsWithAClearError) {
                         Case{R"({"items": [{"amount": 1.5}]})", "'items[0].amount': expected a whole number"},
                         Case{R"({"items": {}})", "'items': expected a list"},
                         Case{R"({"items": [{"amount": 99999999999}]})", "'items[0].amount': number out of range"},
-                        Case{R"({"best": 3})", "'best': expected an object"}}) {
+                        Case{R"({"best": 3})", "'best': expected an object"},
+                        Case{R"({"now": 1e400})", "'now': number out of range"},
+                        Case{R"({"items": [{"amount": 1}, {"amount": -1e400}]})", "'items[1].amount': number out of range"},
+                        Case{R"({"byId": {"k": {"id": "a"}, "m": {"amount": 2e999}}})", "'byId.m.amount': number out of range"},
+                        Case{R"([{}, [1e400]])", "'[1][0]': number out of range"},
+                        Case{R"({"items": [{"amount": 1}, {"id": "a",}]})", "'items[1]': not valid JSON"},
+                        Case{R"({"now": 9223372036854775808.0})", "'now': number out of range"},
+                        Case{R"({"now": -9223372036854777856.0})", "'now': number out of range"},
+                        Case{R"({"now": 1e19})", "'now': number out of range"},
+                        Case{R"({"items": [{"amount": 2147483648.0}]})", "'items[0].amount': number out of range"},
+                        Case{R"({"items": [{"amount": -2147483649.0}]})", "'items[0].amount': number out of range"},
+                        Case{R"({"ratio": 1e39})", "'ratio': number out of range"}}) {
     try {
       (void)Parse<Reply>(c.text);
       ADD_FAILURE() << "no error for " << c.text;
     } catch (const JsonError& e) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.text << " -> " << e.what();
     }
+  }
+}
+
+TEST(JsonReadTest, NestingIsBoundedSoCopyingAndPrintingCantRunOutOfStack) {
+  const auto nested = [](size_t depth) {
+    return R"({"items": [{"id": "a"}], "extra": {"deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+  };
+  const Reply r = Parse<Reply>(nested(kMaxDepth - 2));  // the outer object and "extra" count
+  EXPECT_EQ(r.items.size(), 1u);
+  EXPECT_FALSE(r.extra.dump().empty());
+  for (size_t depth : {kMaxDepth - 1, size_t{100000}}) {
+    try {
+      (void)Parse<Reply>(nested(depth));
+      ADD_FAILURE() << "no error at depth " << depth;
+    } catch (const JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find("'extra.deep[0]"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("nested deeper than 256 levels"), std::string::npos) << e.what();
+    }
+  }
+  // Brackets inside texts don't count.
+  EXPECT_EQ(Parse<Reply>(R"({"errorCode": ")" + std::string(1000, '[') + R"("})").errorCode.size(), 1000u);
+}
+
+TEST(JsonReadTest, WholeNumbersWrittenAsFloatsReadUpToTheEdgeOfTheirType) {
+  struct Case {
+    const char* text;
+    int64_t now;
+    int amount;
+  };
+  for (const Case& c : {Case{R"({"now": -9223372036854775808.0, "items": [{"amount": 2147483647.0}]})", INT64_MIN, INT32_MAX},
+                        Case{R"({"now": 9223372036854774784.0, "items": [{"amount": -2147483648.0}]})",
+                             9223372036854774784, INT32_MIN},
+                        Case{R"({"now": -0.0, "items": [{"amount": 1e9}]})", 0, 1000000000}}) {
+    const Reply r = Parse<Reply>(c.text);
+    EXPECT_EQ(r.now, c.now) << c.text;
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_EQ(r.items[0].amount, c.amount) << c.text;
   }
 }
 

@@ -156,7 +156,7 @@ bool PreferenceStore::Save() {
 
   std::error_code ec;
   const std::filesystem::path target(path_);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  if (target.has_parent_path()) CreatePrivateFolders(target.parent_path(), ec);
   std::string error;
   if (!WriteFileAtomically(target, text, error)) {
     Log::Error("Preferences could not be saved to '" + path_ + "': " + error);

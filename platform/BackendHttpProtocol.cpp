@@ -94,6 +94,31 @@ std::optional<BackendError> ReadErrorBody(std::string_view body) {
   return error;
 }
 
+Reply ReadReply(int status, std::string_view body, const std::string& what) {
+  Reply reply;
+  if (status == 200) {
+    const auto parsed = WithinJsonDepth(body) ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
+                                              : engine::json::Value();
+    if (parsed.is_object() && parsed.contains("data")) {
+      reply.result = parsed["data"];
+    } else {
+      reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
+                                     "the reply to " + what + " is not a JSON object with \"data\"", status);
+    }
+    return reply;
+  }
+  if (auto error = ReadErrorBody(body)) {
+    error->httpCode = status;
+    reply.error = std::move(*error);
+  } else {
+    reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
+                                   "the backend answered " + what + " with HTTP " + std::to_string(status) +
+                                       " and a body that is not an error record",
+                                   status);
+  }
+  return reply;
+}
+
 bool IsLoopbackHost(std::string_view host) {
   std::string text(host);
   std::transform(text.begin(), text.end(), text.begin(),

@@ -23,6 +23,7 @@
 
 #include "engine/Json.h"
 #include "platform/BackendClient.h"
+#include "platform/JsonBackendClient.h"
 
 namespace platform::http {
 
@@ -52,6 +53,10 @@ std::string DataBody(const engine::json::Value& result);
 
 // Reads an {"error": {...}} body; none when the body does not have that shape.
 std::optional<BackendError> ReadErrorBody(std::string_view body);
+
+// The backend's answer in an HTTP reply: the "data" of a 200, else the error record; a body
+// of neither shape is a JsonParseError. `what` names the request in messages.
+Reply ReadReply(int status, std::string_view body, const std::string& what);
 
 // 127.0.0.0/8, ::1 (also IPv4-mapped 127.x) and "localhost" in any case. Names are not
 // resolved: anything else counts as remote.

@@ -59,7 +59,7 @@ std::string LoadOrCreateDeviceId(const std::string& dataDir) {
 
   const std::string id = NewDeviceId();
   std::error_code ec;
-  fs::create_directories(dataDir, ec);
+  engine::CreatePrivateFolders(dataDir, ec);
   if (!engine::WriteFileAtomically(file, id + "\n", error)) {
     engine::Log::Error("Device id could not be stored in '" + file.string() + "': " + error +
                        "; it lasts for this run only.");

@@ -259,28 +259,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     if (result->get_header_value("Connection") != "close" && !body.tooLarge && !body.late) {
       KeepConnection(std::move(client), ReuseWindow(*result));
     }
-    if (status == 200) {
-      const auto parsed = http::WithinJsonDepth(received)
-                              ? engine::json::Value::parse(received, nullptr, /*allow_exceptions=*/false)
-                              : engine::json::Value();
-      if (parsed.is_object() && parsed.contains("data")) {
-        reply.result = parsed["data"];
-      } else {
-        reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
-                                "the reply to " + what + " is not a JSON object with \"data\"", status);
-      }
-      return reply;
-    }
-    if (auto error = http::ReadErrorBody(received)) {
-      error->httpCode = status;
-      reply.error = std::move(*error);
-    } else {
-      reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
-                              "the backend answered " + what + " with HTTP " + std::to_string(status) +
-                                  " and a body that is not an error record",
-                              status);
-    }
-    return reply;
+    return http::ReadReply(status, received, what);
   }
 };
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; quick when they are already there.
+# Installs the Debian packages the build needs, and any named as arguments; quick when they
+# are already there.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev libsqlite3-dev libcpp-httplib-dev
+  "$@"
 )
 
 missing=()

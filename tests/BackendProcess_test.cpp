@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,9 +70,11 @@ struct BackendProcessTest : ::testing::Test {
 };
 
 TEST_F(BackendProcessTest, ServesSignInAndPullInfoKeepsAccountsAndStopsOnSigterm) {
+  const mode_t oldMask = ::umask(022);
+  const fs::path data = dir / "state" / "backend";  // made by the backend
   for (const bool first : {true, false}) {
     SCOPED_TRACE(first ? "first run" : "second run, same data folder");
-    BackendProcess backend({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
+    BackendProcess backend({"--listen", "127.0.0.1:0", "--data-dir", data.string()});
     ASSERT_TRUE(backend.started());
     const std::optional<std::string> line = backend.ReadLine(10s);
     ASSERT_TRUE(line) << "no listening line";
@@ -94,8 +97,15 @@ TEST_F(BackendProcessTest, ServesSignInAndPullInfoKeepsAccountsAndStopsOnSigterm
     ASSERT_TRUE(status) << "still running after SIGTERM";
     ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(fs::is_regular_file(dir / "backend.sqlite"));
+    EXPECT_TRUE(fs::is_regular_file(data / "backend.sqlite"));
+    // The folders and the database are the owner's alone, whatever the umask allows.
+    for (const fs::path& path : {dir / "state", data, data / "backend.sqlite"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+      EXPECT_EQ(st.st_mode & 0777, fs::is_directory(path) ? 0700u : 0600u) << path;
+    }
   }
+  ::umask(oldMask);
 }
 
 TEST_F(BackendProcessTest, BadArgumentsExitWithStatusTwo) {

@@ -384,7 +384,7 @@ TEST_F(SampleDataTest, RoomKindsCoverTheGameAndTheirLevelTablesGrow) {
     } else {
       const json& layout = d().gameData().at("firstZizerizModulesConfiguration");
       EXPECT_TRUE(
-          std::any_of(layout.begin(), layout.end(), [&](const json& s) { return s.at("settingsDataUID") == uid; }))
+          std::any_of(layout.begin(), layout.end(), [&uid = uid](const json& s) { return s.at("settingsDataUID") == uid; }))
           << uid << " can neither be built nor is in the first layout";
     }
   }

@@ -435,6 +435,28 @@ TEST_F(SignInTest, FiveFailedSnapshotLoadsReachThePlayerWithAWayOn) {
 
 // ---- server clock
 
+TEST_F(SignInTest, AServerTimeOutsideTheCenturiesItCanBeIsRefusedAndTheClockRunsOn) {
+  engine.CreateObject("MyProfile").AddComponent<MyProfile>();
+  engine.Step(0.016);
+  MyProfile& p = Profile();
+  ASSERT_TRUE(p.StoreServerTime(kServerNow));
+  struct Case {
+    int64_t time;
+    bool taken;
+  };
+  for (const Case& c : {Case{INT64_MAX, false}, Case{INT64_MIN, false}, Case{-1, false}, Case{0, false},
+                        Case{946'684'799'999, false}, Case{7'258'118'400'000, false}, Case{946'684'800'000, true},
+                        Case{7'258'118'399'999, true}}) {
+    SCOPED_TRACE(c.time);
+    log.Clear();
+    EXPECT_EQ(p.StoreServerTime(c.time), c.taken);
+    clock->Advance(2.0);
+    EXPECT_NEAR(static_cast<double>(p.playfabTimestamp()), static_cast<double>(c.taken ? c.time : kServerNow) + 2000, 1);
+    EXPECT_EQ(log.Contains("can't be right", engine::LogLevel::Warning), !c.taken);
+    ASSERT_TRUE(p.StoreServerTime(kServerNow));
+  }
+}
+
 TEST_F(SignInTest, TheClockAdvancesWithRealTimeInWholeMillisecondsWithoutDrift) {
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
   engine.Step(0.016);

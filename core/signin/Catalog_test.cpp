@@ -318,6 +318,10 @@ TEST_F(CatalogTest, ABrokenEntryStopsTheLoadAndTellsThePlayer) {
       {"weapon with text for custom data", Template("broken", "weapon", "sharp"), "custom data of \"broken\" (weapon)"},
       {"cloth with a wrong type", Template("broken", "cloth", R"({"defense": "high"})"),
        "custom data of \"broken\" (cloth)"},
+      {"weapon with a number beyond any double", Template("broken", "weapon", R"({"damage": 1e400})"),
+       "custom data of \"broken\" (weapon) can't be read: 'damage': number out of range"},
+      {"lootbox with a number beyond any double", Box("broken", 1, R"({"x": [1e400]})"),
+       "custom data of \"broken\" (lootboxReward) can't be read: 'x[0]': number out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -604,15 +604,27 @@ void MyProfile::set_playfabTimestamp(int64_t value) {
   _playfabTimestampSetTime = engine::Time::realtimeSinceStartupAsDouble();
 }
 
-void MyProfile::StoreServerTime(int64_t value) {
+bool MyProfile::IsPlausibleServerTime(int64_t ms) {
+  constexpr int64_t kEarliest = 946'684'800'000;   // 2000-01-01 UTC
+  constexpr int64_t kLatest = 7'258'118'400'000;   // 2200-01-01 UTC
+  return ms >= kEarliest && ms < kLatest;
+}
+
+bool MyProfile::StoreServerTime(int64_t value) {
+  if (!IsPlausibleServerTime(value)) {
+    Log::Warning("<b>MyProfile</b> - the server sent the time " + std::to_string(value) +
+                 ", which can't be right; the server clock is kept");
+    return false;
+  }
   set_playfabTimestamp(value);
-  if (serverTimeLogged_) return;
+  if (serverTimeLogged_) return true;
   serverTimeLogged_ = true;
   const std::time_t seconds = static_cast<std::time_t>(value / 1000);
   std::tm utc{};
   char text[32] = "?";
   if (gmtime_r(&seconds, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
   Log::Info(std::string("<b>MyProfile</b> - server time: ") + text + " UTC");
+  return true;
 }
 
 int64_t MyProfile::GetTimeStamp() { return engine::Time::UtcNowMilliseconds(); }

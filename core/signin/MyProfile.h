@@ -108,8 +108,12 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   // The server's current time in milliseconds since 1970 UTC.
   int64_t playfabTimestamp() const;
   void set_playfabTimestamp(int64_t value);
-  // Stores a time the server sent (snapshot or pull); the first one is logged.
-  void StoreServerTime(int64_t value);
+  // Stores a time the server sent (snapshot or pull); the first one is logged. A time
+  // outside IsPlausibleServerTime is refused with a warning (false): the clock keeps running.
+  bool StoreServerTime(int64_t value);
+  // 2000-01-01 to 2200-01-01 UTC: anything else is a broken reply, and adding to it could
+  // overflow.
+  static bool IsPlausibleServerTime(int64_t ms);
   // The device's clock in milliseconds since 1970 UTC.
   static int64_t GetTimeStamp();
   // The server clock of the running service; the device's clock while there is none.

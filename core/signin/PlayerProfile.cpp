@@ -10,6 +10,10 @@
 namespace burrow {
 
 void PlayerProfile::SetData(PlayerProfileResponse data) {
+  // Refused before anything is taken over, like any other snapshot that can't be read.
+  if (data.time > 0 && !MyProfile::IsPlausibleServerTime(data.time)) {
+    throw engine::json::JsonError("'time': the server time " + std::to_string(data.time) + " is out of range");
+  }
   hc = data.HC;
   sc = data.SC;
   name = std::move(data.name);

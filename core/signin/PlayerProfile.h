@@ -88,7 +88,8 @@ class PlayerProfile {
   // Fills every slice from a decoded "getAllUserData" reply, sets the server clock to the
   // reply's time (a reply without one keeps the clock, with a warning), hands the segments
   // to the sign-in service and, once the title data are loaded, applies their A/B tests;
-  // then sets `loaded` and raises OnSetDataCompleted.
+  // then sets `loaded` and raises OnSetDataCompleted. A time outside the plausible range
+  // throws engine::json::JsonError and takes over nothing.
   static void SetData(PlayerProfileResponse data);
 
   // Rebuilds the owned items from the wire; absent items leave them as they are.

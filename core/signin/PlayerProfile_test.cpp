@@ -288,6 +288,11 @@ TEST_F(PlayerProfileTest, MalformedSnapshotsFailNamingTheFieldAndLeaveTheProfile
            Case{"{\"FTUEStepsData\": 7}", "FTUEStepsData"},
            Case{"{\"playerInvasionProgress\": {\"currentInvokedEvents\": [1]}}", "currentInvokedEvents[0]"},
            Case{"{\"time\": 17980", "not valid JSON"},
+           Case{"{\"HC\": 5, \"time\": 1e400}", "'time': number out of range"},
+           Case{"{\"HC\": 5, \"time\": 9223372036854775808.0}", "'time': number out of range"},
+           Case{"{\"HC\": 5, \"time\": 9223372036854775807}", "'time': the server time"},
+           Case{"{\"HC\": 5, \"time\": 946684799999}", "'time': the server time"},   // before 2000
+           Case{"{\"HC\": 5, \"time\": 7258118400000}", "'time': the server time"},  // 2200 on
        }) {
     SCOPED_TRACE(c.text);
     try {
@@ -299,6 +304,7 @@ TEST_F(PlayerProfileTest, MalformedSnapshotsFailNamingTheFieldAndLeaveTheProfile
   }
   EXPECT_EQ(PlayerProfile::hc, 250);
   EXPECT_EQ(PlayerProfile::playerItems.size(), 4u);
+  EXPECT_EQ(MyProfile::ServerNow(), T);
 }
 
 TEST_F(PlayerProfileTest, ASnapshotWithoutServerTimeKeepsTheClock) {

@@ -212,10 +212,10 @@ void TitleData::SetTitleData(const std::map<std::string, std::string>& titleData
   for (const auto& [key, text] : titleData) {
     if (key == kForceUpdateKey) {
       const auto backend =
-          ReadKey(key, [&text] { return engine::json::Parse<ConnectionStatus::BackendVersion>(text); });
+          ReadKey(key, [&text = text] { return engine::json::Parse<ConnectionStatus::BackendVersion>(text); });
       if (ConnectionStatus::CheckNewVersion(backend)) return;  // the new-version screen is up for good
     } else if (key.find(version) != std::string::npos) {
-      ReadKey(key, [&key, &text] { ProcessData(key, text, false); });
+      ReadKey(key, [&key = key, &text = text] { ProcessData(key, text, false); });
     }
   }
   loaded = true;

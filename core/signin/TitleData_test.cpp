@@ -185,6 +185,7 @@ TEST_F(TitleDataTest, UnreadableTextIsReportedAndKeepsTheRecordAndTheFlags) {
   struct Case {
     const char* key;
     const char* text;
+    const char* mentions = "";
   };
   const Case cases[] = {
       {"gameData_16", "{\"nameChangeCosts\": [1, 2"},       // cut off
@@ -197,6 +198,9 @@ TEST_F(TitleDataTest, UnreadableTextIsReportedAndKeepsTheRecordAndTheFlags) {
       {"cloudscriptVersion_16", "seven"},
       {"cloudscriptVersion_16", "99999999999"},
       {"forceUpdate", "{\"android\": "},
+      {"gameData_16", R"({"nameChangeCosts": [1, 1e400]})", "'nameChangeCosts[1]': number out of range"},
+      {"gameData_16", R"({"speedUpUnitTime": 9223372036854775808.0})", "'speedUpUnitTime': number out of range"},
+      {"forceUpdate", R"({"android": -1e999})", "'android': number out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.text);
@@ -209,7 +213,8 @@ TEST_F(TitleDataTest, UnreadableTextIsReportedAndKeepsTheRecordAndTheFlags) {
     TitleData::segmentsTitleDataKeys["old"] = {};
     EXPECT_THROW(TitleData::SetTitleData({{c.key, c.text}, {"teamRequirements_16", R"({"createCost": 9})"}}),
                  engine::json::JsonError);
-    EXPECT_TRUE(log.Contains(std::string("Cannot read the title data key [") + c.key + "]", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(std::string("Cannot read the title data key [") + c.key + "]: " + c.mentions,
+                             LogLevel::Error));
     EXPECT_EQ(TitleData::gameData.nameChangeCosts, (std::vector<int>{5}));
     EXPECT_EQ(TitleData::cloudscriptVersion, 4);
     EXPECT_EQ(TitleData::teamRequirements.createCost, 0);  // after the bad key: not read

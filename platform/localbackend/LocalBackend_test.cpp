@@ -1,6 +1,7 @@
 #include "platform/localbackend/LocalBackend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,8 @@ class LocalBackendTest : public ::testing::Test {
     WriteFile(data / "title-data" / "gameData.json", "{\n  \"pullFrequency\": 50,\n  \"ranges\": [1, 2]\n}\n");
     WriteFile(data / "title-data" / "forceUpdate.json", R"({"android": 17, "ios": 17})");
     WriteFile(data / "title-data" / "broken.json", "{\"pullFrequency\": ");
+    WriteFile(data / "title-data" / "huge.json", "{\"speedUpUnitTime\": [1, 1e400]}");
+    WriteFile(data / "title-data" / "deep.json", "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     WriteFile(data / "catalogs" / "Items.json",
               R"([{"itemId": "sword", "itemClass": "weapon", "virtualCurrencyPrices": {"HC": 30},
                    "bundle": {"bundledVirtualCurrencies": {"SC": 5}, "bundledItems": ["sheath"]}}])");
@@ -179,6 +182,8 @@ TEST_F(LocalBackendTest, LinkingMovesAClaimedIdOnlyWhenForced) {
 
 TEST_F(LocalBackendTest, TitleDataComesAsCompactJsonTextsWithTheVersionSuffix) {
   EXPECT_TRUE(log_.Contains("broken.json", engine::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("huge.json' is left out: 'speedUpUnitTime[1]': number out of range", engine::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("deep.json' is left out: 'x", engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("Broken.json", engine::LogLevel::Error));
 
   const Reply reply = Call(
@@ -187,7 +192,7 @@ TEST_F(LocalBackendTest, TitleDataComesAsCompactJsonTextsWithTheVersionSuffix) {
   ASSERT_FALSE(reply.error);
   const json::Value& data = reply.result["infoResultPayload"]["titleData"];
   ASSERT_TRUE(data.is_object());
-  EXPECT_EQ(data.size(), 2u) << data.dump();  // the broken file is left out
+  EXPECT_EQ(data.size(), 2u) << data.dump();  // the broken files are left out
   ASSERT_TRUE(data["gameData_16"].is_string());
   EXPECT_EQ(data["gameData_16"], R"({"pullFrequency":50,"ranges":[1,2]})");
   EXPECT_EQ(json::ParseValue(data["forceUpdate"].get<std::string>())["android"], 17);
@@ -431,6 +436,28 @@ TEST_F(LocalBackendTest, ReadOnlyCallsStoreTheirEventsWithTheNextWriteAndWritesA
                   .error);
   backend_.reset();  // closing stores what waits
   EXPECT_EQ(storedEvents(), 6);
+}
+
+TEST_F(LocalBackendTest, TheDatabaseAndTheFilesBesideItAreTheOwnersAlone) {
+  const mode_t oldMask = ::umask(022);
+  const std::string file = (dir_ / "backend.sqlite").string();
+  auto modeOf = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 0u;
+  };
+  Open(file);
+  const LoginResult login = SignIn("dev-1");
+  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_EQ(modeOf(file + "-wal"), 0600u);
+  EXPECT_EQ(modeOf(file + "-shm"), 0600u);
+
+  // Left readable by an older build: tightened when opened.
+  backend_.reset();
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  Open(file);
+  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_EQ(SignIn("dev-1", false).playFabId, login.playFabId);
+  ::umask(oldMask);
 }
 
 TEST_F(LocalBackendTest, PullInfoThroughTheInProcessClientArrivesWithAFrame) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/FileUtil.h"
+
 namespace platform::sqlite {
 namespace {
 
@@ -87,6 +89,14 @@ int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, co
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& path) : kept_(std::make_unique<Kept>()) {
+  // The file maps device ids to accounts, so it is the owner's alone; SQLite gives its
+  // journal, WAL and shared-memory files the mode of the database.
+  if (!path.empty() && path != ":memory:" && !path.starts_with("file:")) {
+    std::string error;
+    if (!engine::MakePrivateFile(path, {"-journal", "-wal", "-shm"}, error)) {
+      throw Error("database '" + path + "' could not be opened: " + error);
+    }
+  }
   const int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
@@ -88,7 +89,7 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
 int Serve(const ServerOptions& o) {
   const std::string dataDir = o.dataDir.empty() ? DefaultBackendDir() : o.dataDir;
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  engine::CreatePrivateFolders(dataDir, ec);
   if (ec || !std::filesystem::is_directory(dataDir)) {
     std::cerr << "burrow-backend: cannot use the data folder '" << dataDir
               << "': " << (ec ? ec.message() : std::string("not a folder")) << "\n";
