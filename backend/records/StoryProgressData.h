@@ -13,7 +13,6 @@ struct StoryDialog {
   BURROW_JSON_RECORD(StoryDialog, uid_dialog, uid_character)
 };
 
-// One point of the story and the dialogs told there.
 struct StoryCheckpoint {
   std::string uid;
   std::string moment;
@@ -23,7 +22,7 @@ struct StoryCheckpoint {
   BURROW_JSON_RECORD(StoryCheckpoint, uid, moment, mission_uid, dialogs, reached)
 };
 
-// The story's checkpoints, as the replies that move the story on carry them.
+// The story's checkpoints, as the battle, chapter, story and location replies carry them.
 struct StoryProgressData {
   std::vector<StoryCheckpoint> checkpoints;
   BURROW_JSON_RECORD(StoryProgressData, checkpoints)
