@@ -51,13 +51,11 @@ struct ItemData {
   WeaponType TypeWeapon = WeaponType::NONE;
 };
 
-// Member names for the JSON writer, which sends rarities by name ("EPIC"). Written out here
-// rather than with engine/Json.h's macro to keep this header light.
+// Rarities go to the server by member name ("EPIC"); found by the JSON writer.
 [[maybe_unused]] inline auto JsonEnumNames(ItemData::ItemRarity) {
   using R = ItemData::ItemRarity;
-  return std::array{std::pair{R::NONE, "NONE"},         std::pair{R::COMMON, "COMMON"},
-                    std::pair{R::UNCOMMON, "UNCOMMON"}, std::pair{R::RARE, "RARE"},
-                    std::pair{R::EPIC, "EPIC"},         std::pair{R::LEGENDARY, "LEGENDARY"},
+  return std::array{std::pair{R::NONE, "NONE"},         std::pair{R::COMMON, "COMMON"}, std::pair{R::UNCOMMON, "UNCOMMON"},
+                    std::pair{R::RARE, "RARE"},         std::pair{R::EPIC, "EPIC"},     std::pair{R::LEGENDARY, "LEGENDARY"},
                     std::pair{R::RELIC, "RELIC"}};
 }
 
