@@ -104,7 +104,8 @@ Value Reply() {
 }
 
 // The whole client side of one operation: parameters written and handed over, the reply
-// decoded into its record, the continuation run on the next frame.
+// decoded into its record, the continuation run on the next frame. Compare with the floor
+// below: the ratio of the two is the service's and the gateway's own cost.
 void BM_OperationClientSide(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   {
@@ -120,6 +121,7 @@ void BM_OperationClientSide(benchmark::State& state) {
       benchmark::DoNotOptimize(task.GetResult().now);
     }
     state.counters["params_bytes"] = static_cast<double>(client->lastParameters.size());
+    state.counters["reply_bytes"] = static_cast<double>(Reply().dump().size());
     platform::BackendClient::Set(previous);
     burrow::MyProfile::sessionTicket.clear();
   }

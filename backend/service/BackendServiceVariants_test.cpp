@@ -12,6 +12,7 @@
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/records/ZizerizRecords.h"
+#include "backend/service/BackendOperation.h"
 #include "backend/service/FakeCloud.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
@@ -462,6 +463,111 @@ TEST_F(VariantTest, SignInAgainWithoutASignInServiceFaultsUnreported) {
   auto login = service_.LoginAsync();
   ASSERT_TRUE(login.IsFaulted());
   EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace burrow::testing
+
+namespace burrow::testing {
+namespace {
+
+// The algorithm's settings that the families built here use least, reached directly.
+struct Probe : BackendServicePlayfab {
+  using BackendServicePlayfab::Run;
+  using BackendServicePlayfab::RunInBatches;
+};
+
+using PatternTest = BackendServiceTest;
+
+TEST_F(PatternTest, BatchesGoOneCallEachInOrderAndTheFirstRefusalEndsTheRest) {
+  Probe probe;
+  BackendServicePlayfab::Operation<SimpleResponse> op;
+  op.function = "batch";
+  op.type = Type::DROP_ITEM;
+  const std::vector<std::string> ids = {"a", "b", "c", "d", "e", "f"};
+  auto params = [ids](size_t begin, size_t end) {
+    return BackendServicePlayfab::Dict("ids", std::vector<std::string>(ids.begin() + begin, ids.begin() + end));
+  };
+  struct Case {
+    size_t count, batch, calls;
+  } cases[] = {{5, 5, 1}, {6, 5, 2}, {1, 5, 1}, {6, 1, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + "/" + std::to_string(c.batch));
+    cloud_->calls.clear();
+    auto task = probe.RunInBatches<SimpleResponse>(op, c.count, c.batch, params);
+    Await(task);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(cloud_->calls.size(), c.calls);
+  }
+  EXPECT_EQ(cloud_->calls.back().parameters, WithGatewayKeys(R"({"ids":["f"]})"));
+
+  cloud_->calls.clear();
+  auto none = probe.RunInBatches<SimpleResponse>(op, 0, 5, params);
+  ASSERT_TRUE(none.IsCompletedSuccessfully());
+  EXPECT_TRUE(none.GetResult().success);
+  EXPECT_TRUE(cloud_->calls.empty());
+
+  cloud_->Answer("batch", R"({"success":false,"errorCode":"first batch refused"})");
+  cloud_->Answer("batch", R"({"success":true})");
+  auto refused = probe.RunInBatches<SimpleResponse>(op, 6, 3, params);
+  Await(refused);
+  EXPECT_EQ(FaultOf(refused), "first batch refused");
+  EXPECT_EQ(cloud_->calls.size(), 1u);
+  EXPECT_EQ(reports_.size(), 2u);
+}
+
+TEST_F(PatternTest, AClientRefusalMakesNoCallReportsItsOriginAndFailsThroughTheFailurePath) {
+  Probe probe;
+  BackendServicePlayfab::Operation<SimpleResponse> op;
+  op.function = "travel";
+  op.type = Type::START_TRAVELLING;
+  op.clientRefusal = BackendServicePlayfab::ClientRefusal{Origin::CLIENT_LOGIC, "bad goal"};
+  auto task = probe.Run(op, BackendServicePlayfab::Dict());
+  Await(task);
+  EXPECT_EQ(FaultOf(task), "bad goal");
+  EXPECT_TRUE(cloud_->calls.empty());
+  ExpectReports(reports_, {{Origin::CLIENT_LOGIC, Type::START_TRAVELLING, "bad goal"},
+                           {Origin::BACKEND_ERROR, Type::START_TRAVELLING, "bad goal"}});
+}
+
+TEST_F(PatternTest, FixedTextsStandInForRepliesWithoutOne) {
+  Probe probe;
+  BackendServicePlayfab::Operation<SimpleResponse> op;
+  op.function = "info";
+  op.type = Type::GET_TRAVEL_INFORMATION;
+  op.fixedReportText = "No error field";
+  op.fixedThrowText = "Response error";
+  cloud_->Answer("info", R"({"success":false})");
+  auto task = probe.Run(op, BackendServicePlayfab::Dict());
+  Await(task);
+  EXPECT_EQ(FaultOf(task), "Response error");
+  ExpectReports(reports_, {{Origin::BACKEND_RESPONSE, Type::GET_TRAVEL_INFORMATION, "No error field"},
+                           {Origin::BACKEND_ERROR, Type::GET_TRAVEL_INFORMATION, "Response error"}});
+}
+
+TEST_F(PatternTest, EffectsRunOnlyForAnAcceptedReplyAndTheirFaultsStayOnTheClient) {
+  Probe probe;
+  int runs = 0;
+  BackendServicePlayfab::Operation<SimpleResponse> op;
+  op.function = "apply";
+  op.type = Type::FINISH_INVASION;
+  op.onSuccess = [&runs](SimpleResponse&) {
+    ++runs;
+    throw std::out_of_range("no such invasion");
+  };
+  auto accepted = probe.Run(op, BackendServicePlayfab::Dict());
+  Await(accepted);
+  ASSERT_TRUE(accepted.IsCompletedSuccessfully()) << FaultOf(accepted);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_TRUE(log_.Contains("apply applied on the server; client fault after it. Error: no such invasion",
+                            engine::LogLevel::Error));
+
+  cloud_->Answer("apply", R"({"success":false,"errorCode":"no"})");
+  auto refused = probe.Run(op, BackendServicePlayfab::Dict());
+  Await(refused);
+  EXPECT_TRUE(refused.IsFaulted());
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
