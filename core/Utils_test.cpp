@@ -338,8 +338,14 @@ TEST(UtilsItemTest, AssaultWeapons) {
 
 TEST_F(UtilsTest, CurrentLocationPositionFallsBackToTheShelterThenToZero) {
   auto& world = Add<GlobalLocationsManager>();
-  auto shelter = std::make_shared<GlobalLocationData>(GlobalLocationData{"zizeriz", {1, 2, 3}});
-  auto forest = std::make_shared<GlobalLocationData>(GlobalLocationData{"forest", {4, 5, 6}});
+  auto location = [](const char* uid, engine::Vector3 pivot) {
+    auto data = std::make_shared<GlobalLocationData>();
+    data->UID = uid;
+    data->GlobalViewCameraPivot = pivot;
+    return data;
+  };
+  auto shelter = location("zizeriz", {1, 2, 3});
+  auto forest = location("forest", {4, 5, 6});
   world.GlobalLocations = {forest, shelter};
 
   world.GlobalLocationSelected = forest;

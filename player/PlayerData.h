@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -10,6 +13,8 @@
 #include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace burrow {
+
+class IBackendService;
 
 // The local model of the player's state in the game scene. So far the currencies, the
 // resource capacities, the game data, the tutorial flag and the local reset.
@@ -26,6 +31,21 @@ class PlayerData : public Singleton<PlayerData> {
 
   // Set once the player has equipped a first assault weapon after the tutorial.
   static constexpr const char* FirstAssaultEquipmentKey = "VARNOCK_FIRST_ASSAULT_EQUIPMENT";
+  // The last location the server accepted as the squad's current one.
+  static constexpr const char* CurrentGlobalLocationUIDKey = "VARNOCK_CURRENT_GLOBAL_LOCATION_UID";
+
+  // The locations a journey may lead to.
+  static bool IsValidGlobalLocationUID(std::string_view globalLocationUID) {
+    if (globalLocationUID.size() < 2) return false;
+    static constexpr std::array<std::string_view, 7> kValid{"zizeriz",           "global_location_0",
+                                                            "global_location_1", "global_location_2",
+                                                            "global_location_4", "global_location_7",
+                                                            "global_location_8"};
+    for (std::string_view uid : kValid) {
+      if (uid == globalLocationUID) return true;
+    }
+    return false;
+  }
 
   int Money = 0;  // soft currency
   int HardCurrency = 0;
@@ -43,6 +63,11 @@ class PlayerData : public Singleton<PlayerData> {
 
   // True while the first-time tutorial has not been completed.
   bool FTUEInProgress = false;
+
+  // The server operations that all game code uses; null until one is given. The game
+  // scene's start-up makes it; tests hand in their own.
+  std::shared_ptr<IBackendService> _backendService;
+  IBackendService* BackendService() const { return _backendService.get(); }
 
   // True when adding `newAmount` to the stock of food, soft currency or gunpowder would
   // exceed its maximum; false for every other resource.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Log.h"
 #include "world/GlobalLocationData.h"
 
 namespace burrow {
@@ -17,8 +18,15 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   // The location the player selected last; null while none is.
   std::shared_ptr<GlobalLocationData> GlobalLocationSelected;
 
-  // The first location whose UID equals `globalLocationUID`; null (with an error log) when none.
-  GlobalLocationData* GetGlobalLocationDataByUID(const std::string& globalLocationUID) const;
+  // The first location whose UID equals `globalLocationUID`; null (with an error log) when
+  // none. Inline: the server operations, built before this folder, look locations up too.
+  GlobalLocationData* GetGlobalLocationDataByUID(const std::string& globalLocationUID) const {
+    for (const auto& location : GlobalLocations) {
+      if (location && location->UID == globalLocationUID) return location.get();
+    }
+    engine::Log::Error("Global Location ID [" + globalLocationUID + "] not found!");
+    return nullptr;
+  }
 };
 
 }  // namespace burrow
