@@ -15,25 +15,7 @@ bool IsOperationName(std::string_view name) {
 }
 
 bool WithinJsonDepth(std::string_view text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
+  return maxDepth >= 0 && engine::json::detail::WithinDepth(text, static_cast<size_t>(maxDepth));
 }
 
 int StatusForError(int code) {
