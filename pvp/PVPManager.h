@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Json.h"
 
 namespace burrow {
@@ -140,6 +141,9 @@ class PVPManager {
                        fakePlayerModifier, beAttackedConfig, topPlayersLeaderboardCount, leaderboardAroundPlayerCount,
                        matchmakingAroundPlayerCount)
   };
+
+  // The player's raid record after the server stored a new one (the profile holds it already).
+  static inline engine::Event<PvpPlayerData&> OnClientPvpDataUpdated;
 };
 
 // A player's raid record as the server writes it (the player's own one and each opponent).

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zizeriz/ZizerizModuleSettingData.h"
 
@@ -13,6 +14,9 @@ struct ZizerizModuleData {
   int Level = 0;
   // The room kind in the slot; none while the slot is empty.
   std::shared_ptr<const ZizerizModuleSettingData> Setting;
+  std::string SettingsDataUID{};  // uid of the room kind; empty while the slot is empty
+  std::vector<std::string> DwellersInside{};
+  float CurrentProductionAmount = 0;  // produced, not yet collected
 
   ZizerizModuleSettingData::ZizerizModuleTypes Type() const {
     return Setting ? Setting->type : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;

@@ -1,0 +1,61 @@
+#pragma once
+
+// Replies of the raid operations.
+
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "pvp/PVPManager.h"
+
+namespace burrow {
+
+// One row of a leaderboard.
+struct PlayerLeaderboardEntry {
+  std::string DisplayName;
+  std::string PlayFabId;
+  int Position = 0;
+  int StatValue = 0;
+  BURROW_JSON_RECORD(PlayerLeaderboardEntry, DisplayName, PlayFabId, Position, StatValue)
+};
+
+struct UpdatePvpInfoResponse {
+  bool success = false;
+  std::string errorCode;
+  PVPManager::PvpPlayerData pvpPlayerData;
+  BURROW_JSON_RECORD(UpdatePvpInfoResponse, success, errorCode, pvpPlayerData)
+};
+
+struct SetDailyPvpTargetsResponse {
+  bool success = false;
+  std::string errorCode;
+  PVPManager::PvpDailyTargets pvpTargetsData;
+  BURROW_JSON_RECORD(SetDailyPvpTargetsResponse, success, errorCode, pvpTargetsData)
+};
+
+struct ProcessPvpBattleResponse {
+  bool success = false;
+  std::string errorCode;
+  PVPManager::PvpPlayerData playerPvpData;
+  PVPManager::PvpPlayerData targetPvpData;  // the raided opponent
+  PVPManager::PvpDailyTargets pvpTargetsData;
+  BURROW_JSON_RECORD(ProcessPvpBattleResponse, success, errorCode, playerPvpData, targetPvpData, pvpTargetsData)
+};
+
+struct GetPvpLeaderboardResponse {
+  bool success = false;
+  std::string errorCode;
+  std::vector<PlayerLeaderboardEntry> topLeaderboard;
+  std::vector<PlayerLeaderboardEntry> leaderboardAroundPlayer;
+  BURROW_JSON_RECORD(GetPvpLeaderboardResponse, success, errorCode, topLeaderboard, leaderboardAroundPlayer)
+};
+
+struct ProcessOfflinePvpBattlesResponse {
+  bool success = false;
+  std::string errorCode;
+  PVPManager::PvpPlayerData playerPvpData;
+  int sc = 0;  // soft currency after the raids
+  BURROW_JSON_RECORD(ProcessOfflinePvpBattlesResponse, success, errorCode, playerPvpData, sc)
+};
+
+}  // namespace burrow

@@ -1,0 +1,272 @@
+#pragma once
+
+// Test bed of the backend service: a backend client that records each cloud-function call
+// (name and parameter JSON text) and answers canned replies on a later frame, an engine to
+// step, a report recorder, and the table runner for one row per operation. Tests only.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend/service/BackendServicePlayfab.h"
+#include "core/ErrorManager.h"
+#include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "core/signin/TitleData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "platform/BackendClient.h"
+
+namespace burrow::testing {
+
+class FakeCloud : public platform::IBackendClient {
+ public:
+  struct Call {
+    std::string function;
+    std::string parameters;  // the JSON text the server receives
+  };
+  struct Reply {
+    std::optional<engine::json::Value> result;  // the function's result
+    std::optional<platform::BackendError> failure;  // a failed call instead
+    std::optional<std::string> scriptError;         // a script error name instead
+  };
+
+  std::vector<Call> calls;
+  // Replies by function, used in order; the last one stays for further calls.
+  std::map<std::string, std::deque<Reply>> replies;
+  // Answer of a function without a canned reply.
+  Reply fallback{engine::json::Value{{"success", true}}, std::nullopt, std::nullopt};
+  // While set, calls wait until Release().
+  bool hold = false;
+
+  void Answer(const std::string& function, const std::string& resultJson) {
+    replies[function].push_back(Reply{engine::json::Value::parse(resultJson), std::nullopt, std::nullopt});
+  }
+  void Fail(const std::string& function, int code, std::string message) {
+    platform::BackendError e;
+    e.code = code;
+    e.errorName = std::string(platform::ErrorNameFromCode(code));
+    e.errorMessage = std::move(message);
+    e.httpCode = 400;
+    replies[function].push_back(Reply{std::nullopt, e, std::nullopt});
+  }
+  // Answers the held calls in order.
+  void Release() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& send : held) send();
+  }
+  std::vector<std::string> functions() const {
+    std::vector<std::string> out;
+    for (const Call& c : calls) out.push_back(c.function);
+    return out;
+  }
+
+  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
+                          platform::ResultCallback<platform::ExecuteCloudScriptResult> onResult,
+                          platform::ErrorCallback onError) override {
+    calls.push_back(Call{req.functionName, req.functionParameter.dump()});
+    Reply reply = fallback;
+    if (auto it = replies.find(req.functionName); it != replies.end() && !it->second.empty()) {
+      reply = it->second.front();
+      if (it->second.size() > 1) it->second.pop_front();
+    }
+    auto queue = engine::Engine::Current().sharedQueue();
+    auto send = [queue, reply, name = req.functionName, onResult, onError] {
+      queue->Post([reply, name, onResult, onError] {
+        if (reply.failure) {
+          onError(*reply.failure);
+          return;
+        }
+        platform::ExecuteCloudScriptResult r;
+        r.functionName = name;
+        if (reply.scriptError) r.error = platform::ScriptExecutionError{*reply.scriptError, "script error"};
+        if (reply.result) r.functionResult = *reply.result;
+        onResult(r);
+      });
+    };
+    if (hold) {
+      held_.push_back(send);
+    } else {
+      send();
+    }
+  }
+
+#define BURROW_FAKE_UNUSED(Operation, Request, Result)                                          \
+  void Operation(const platform::Request&, platform::ResultCallback<platform::Result>,          \
+                 platform::ErrorCallback onError) override {                                    \
+    auto queue = engine::Engine::Current().sharedQueue();                                       \
+    queue->Post([onError] {                                                                     \
+      onError(platform::MakeBackendError(platform::BackendErrorCode::Unknown, #Operation " is not faked")); \
+    });                                                                                         \
+  }
+  BURROW_FAKE_UNUSED(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, LoginResult)
+  BURROW_FAKE_UNUSED(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, LoginResult)
+  BURROW_FAKE_UNUSED(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, LoginResult)
+  BURROW_FAKE_UNUSED(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
+  BURROW_FAKE_UNUSED(LoginWithGameCenter, LoginWithGameCenterRequest, LoginResult)
+  BURROW_FAKE_UNUSED(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(LinkIOSDeviceID, LinkIOSDeviceIDRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(LinkCustomID, LinkCustomIDRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(UnlinkCustomID, UnlinkCustomIDRequest, EmptyResult)
+  BURROW_FAKE_UNUSED(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult)
+  BURROW_FAKE_UNUSED(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
+                     GetPlayFabIDsFromGameCenterIDsResult)
+  BURROW_FAKE_UNUSED(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
+  BURROW_FAKE_UNUSED(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
+  BURROW_FAKE_UNUSED(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
+  BURROW_FAKE_UNUSED(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+  BURROW_FAKE_UNUSED(WritePlayerEvent, WriteEventRequest, EmptyResult)
+#undef BURROW_FAKE_UNUSED
+  bool IsClientLoggedIn() const override { return true; }
+  void ForgetAllCredentials() override {}
+
+ private:
+  std::vector<std::function<void()>> held_;
+};
+
+// The four keys the gateway adds, as the test bed sets them up.
+inline const std::string kGatewayKeys = R"("sessionTicket":"TICKET","version":"_16","analytics":null,"app_version":"1.0.0")";
+
+// The exact parameter text of a call whose own keys are `own` (a JSON object text).
+inline std::string WithGatewayKeys(const std::string& own) {
+  if (own == "{}") return "{" + kGatewayKeys + "}";
+  return own.substr(0, own.size() - 1) + "," + kGatewayKeys + "}";
+}
+
+using Report = ErrorManager::GameException;
+
+// Owns the engine, the fake client, the reports raised and one service.
+class BackendServiceTest : public ::testing::Test {
+ protected:
+  BackendServiceTest() : scopedHost_(Host()) {
+    previous_ = platform::BackendClient::Set(cloud_);
+    MyProfile::sessionTicket = "TICKET";
+    TitleData::cloudscriptVersion = -1;
+    GameEvents::OnThrowException.Add(this, [this](Report r) { reports_.push_back(std::move(r)); });
+  }
+  ~BackendServiceTest() override {
+    GameEvents::OnThrowException.RemoveAll(this);
+    platform::BackendClient::Set(std::move(previous_));
+    MyProfile::sessionTicket.clear();
+  }
+
+  static std::shared_ptr<engine::BasicApplicationHost> Host() {
+    auto host = std::make_shared<engine::BasicApplicationHost>();
+    host->versionText = "1.0.0";
+    return host;
+  }
+
+  void Frame() { engine_.Step(1.0 / 60); }
+
+  // Steps frames until the task completes (at most a few hundred).
+  template <class T>
+  void Await(const engine::Task<T>& task) {
+    for (int i = 0; i < 400 && !task.IsCompleted(); ++i) Frame();
+    ASSERT_TRUE(task.IsCompleted()) << "the operation did not complete";
+  }
+
+  // The message of a faulted task; empty when it did not fault.
+  template <class T>
+  static std::string FaultOf(const engine::Task<T>& task) {
+    if (!task.IsFaulted()) return {};
+    try {
+      (void)task.GetResult();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "(not a std::exception)";
+  }
+
+  engine::ScopedApplicationHost scopedHost_;
+  engine::Engine engine_{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<FakeCloud> cloud_ = std::make_shared<FakeCloud>();
+  std::shared_ptr<platform::IBackendClient> previous_;
+  std::vector<Report> reports_;
+  BackendServicePlayfab service_;
+};
+
+// The decoded result of an operation as JSON text, or "" for one without a value.
+template <class T>
+engine::Task<std::string> DecodedText(engine::Task<T> task) {
+  if constexpr (std::is_void_v<T>) {
+    co_await task;
+    co_return std::string();
+  } else {
+    const T value = co_await task;
+    co_return engine::json::Dump(value);
+  }
+}
+
+// One row of the operation table: a call with sample arguments, what it sends, the canned
+// reply, and what the decoded result must hold.
+struct CloudCase {
+  std::string operation;
+  std::string function;    // the cloud function called
+  std::string parameters;  // the operation's own keys, exact JSON text; the gateway's four follow
+  std::string reply;       // the function's canned result
+  std::function<engine::Task<std::string>(BackendServicePlayfab&)> run;
+  std::string decoded;  // keys and values the decoded result must hold (JSON object text); "" for none
+};
+
+// Wraps an operation call for a row: [](auto& s) { return s.AddFoodAsync(2.5f); }.
+template <class F>
+std::function<engine::Task<std::string>(BackendServicePlayfab&)> Calls(F f) {
+  return [f](BackendServicePlayfab& s) { return DecodedText(f(s)); };
+}
+
+// True when every key of `expected` is in `actual` with an equal value (objects compared
+// the same way, recursively; everything else exactly).
+inline bool HoldsSubset(const engine::json::Value& actual, const engine::json::Value& expected, std::string& where) {
+  if (expected.is_object()) {
+    if (!actual.is_object()) return where = "not an object", false;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+      if (!actual.contains(it.key())) return where = "missing " + it.key(), false;
+      if (!HoldsSubset(actual[it.key()], *it, where)) return where = it.key() + "." + where, false;
+    }
+    return true;
+  }
+  if (actual != expected) return where = actual.dump() + " != " + expected.dump(), false;
+  return true;
+}
+
+// Runs each row against a fresh fake cloud answer, on the test bed of `test`.
+class CloudTable : public BackendServiceTest {
+ protected:
+  void RunCases(const std::vector<CloudCase>& cases) {
+    for (const CloudCase& c : cases) {
+      SCOPED_TRACE(c.operation);
+      cloud_->calls.clear();
+      cloud_->replies.clear();
+      reports_.clear();
+      cloud_->Answer(c.function, c.reply);
+      auto task = c.run(service_);
+      Await(task);
+      ASSERT_TRUE(task.IsCompletedSuccessfully()) << FaultOf(task);
+      ASSERT_EQ(cloud_->calls.size(), 1u);
+      EXPECT_EQ(cloud_->calls[0].function, c.function);
+      EXPECT_EQ(cloud_->calls[0].parameters, WithGatewayKeys(c.parameters));
+      EXPECT_TRUE(reports_.empty());
+      const std::string decoded = task.GetResult();
+      if (c.decoded.empty()) {
+        EXPECT_EQ(decoded, "");
+      } else {
+        std::string where;
+        EXPECT_TRUE(HoldsSubset(engine::json::Value::parse(decoded), engine::json::Value::parse(c.decoded), where))
+            << where << "\n decoded: " << decoded;
+      }
+    }
+  }
+};
+
+}  // namespace burrow::testing
