@@ -19,6 +19,9 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
 
   // The first location whose UID equals `globalLocationUID`; null (with an error log) when none.
   GlobalLocationData* GetGlobalLocationDataByUID(const std::string& globalLocationUID) const;
+
+  // Fills the locations from the title data.
+  void Init();
 };
 
 }  // namespace burrow
