@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace burrow {
 
@@ -48,5 +50,13 @@ struct ItemData {
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
 };
+
+// Rarities go to the server by member name ("EPIC"); found by the JSON writer.
+[[maybe_unused]] inline auto JsonEnumNames(ItemData::ItemRarity) {
+  using R = ItemData::ItemRarity;
+  return std::array{std::pair{R::NONE, "NONE"},         std::pair{R::COMMON, "COMMON"}, std::pair{R::UNCOMMON, "UNCOMMON"},
+                    std::pair{R::RARE, "RARE"},         std::pair{R::EPIC, "EPIC"},     std::pair{R::LEGENDARY, "LEGENDARY"},
+                    std::pair{R::RELIC, "RELIC"}};
+}
 
 }  // namespace burrow

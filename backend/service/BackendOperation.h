@@ -42,6 +42,21 @@ inline std::string MessageOf(const std::exception_ptr& e) {
   }
 }
 
+// Runs an effect of an accepted reply. The server has applied the change already, so a throw
+// (a listener, say) is a fault of the client: logged, not reported as a failed call.
+template <class F>
+void ClientEffect(const std::string& function, F&& effect) {
+  try {
+    effect();
+  } catch (const std::exception& e) {
+    engine::Log::Error("BackendServicePlayfab - " + function + " applied on the server; client fault after it. Error: " +
+                       e.what());
+  } catch (...) {
+    engine::Log::Error("BackendServicePlayfab - " + function +
+                       " applied on the server; client fault after it. Error: unknown error");
+  }
+}
+
 template <class R>
 void MarkSuccessful(R& record) {
   if constexpr (requires { record.success; }) record.success = true;
@@ -93,19 +108,7 @@ engine::Task<R> BackendServicePlayfab::Run(Operation<R> op, Params params) {
     GenerateGameException(op.type, Origin::BACKEND_ERROR, message);
     std::rethrow_exception(failure);
   }
-  if (!done && op.onSuccess) {
-    // The server has applied the change: a failing listener is the client's fault, not a
-    // failed call.
-    try {
-      op.onSuccess(record);
-    } catch (const std::exception& e) {
-      engine::Log::Error("BackendServicePlayfab - " + op.function + " applied on the server; client fault after it. Error: " +
-                         e.what());
-    } catch (...) {
-      engine::Log::Error("BackendServicePlayfab - " + op.function +
-                         " applied on the server; client fault after it. Error: unknown error");
-    }
-  }
+  if (!done && op.onSuccess) backend_detail::ClientEffect(op.function, [&] { op.onSuccess(record); });
   co_return record;
 }
 

@@ -1,33 +1,83 @@
-#include <stdexcept>
+// The raids: the player's raid record, the day's opponents, one raid's settlement, the
+// leaderboards and the raids made on this shelter while the game was away.
 
-#include "backend/records/CurrencyRecords.h"
-#include "backend/records/DwellerRecords.h"
+#include <utility>
+
 #include "backend/records/PvpRecords.h"
-#include "backend/records/SharedResponses.h"
-#include "backend/records/SimpleResponse.h"
-#include "backend/records/ZizerizRecords.h"
-#include "backend/service/BackendServicePlayfab.h"
+#include "backend/service/BackendOperation.h"
+#include "core/GameEvents.h"
+#include "engine/Log.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
 
-BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::UpdatePvpInfo(PVPManager::PvpPlayerData) {
-  return engine::Task<UpdatePvpInfoResponse>::FromException(std::make_exception_ptr(std::logic_error("UpdatePvpInfo")));
+namespace {
+
+template <class R>
+BackendServicePlayfab::Operation<R> Op(std::string function, ErrorManager::GameExceptionType type) {
+  BackendServicePlayfab::Operation<R> op;
+  op.function = std::move(function);
+  op.type = type;
+  return op;
 }
 
-BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::SetDailyPvpTargets(std::vector<PVPManager::PvpPlayerData>) {
-  return engine::Task<SetDailyPvpTargetsResponse>::FromException(std::make_exception_ptr(std::logic_error("SetDailyPvpTargets")));
+// Listeners see the record the profile already holds; one that fails keeps the rest of the
+// reply from being lost.
+void AnnouncePlayerRecord(const std::string& function) {
+  if (PVPManager::OnClientPvpDataUpdated.empty()) return;
+  backend_detail::ClientEffect(function, [] { PVPManager::OnClientPvpDataUpdated.Invoke(PlayerProfile::pvpPlayerData); });
 }
 
-BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::ProcessPvpBattle(std::string, bool, EloRatingSystem::EloInfo) {
-  return engine::Task<ProcessPvpBattleResponse>::FromException(std::make_exception_ptr(std::logic_error("ProcessPvpBattle")));
+}  // namespace
+
+BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::UpdatePvpInfo(
+    PVPManager::PvpPlayerData newClientPvpData) {
+  auto op = Op<UpdatePvpInfoResponse>("UpdatePvpInfo", Type::UPDATE_PVP_INFO);
+  op.onSuccess = [](UpdatePvpInfoResponse& r) {
+    PlayerProfile::pvpPlayerData = r.pvpPlayerData;
+    AnnouncePlayerRecord("UpdatePvpInfo");
+  };
+  return Run(std::move(op), Dict("newClientPvpData", newClientPvpData));
 }
 
-BackendServicePlayfab::Task<GetPvpLeaderboardResponse> BackendServicePlayfab::GetPvpLeaderboard(int, int) {
-  return engine::Task<GetPvpLeaderboardResponse>::FromException(std::make_exception_ptr(std::logic_error("GetPvpLeaderboard")));
+BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::SetDailyPvpTargets(
+    std::vector<PVPManager::PvpPlayerData> opponents) {
+  auto op = Op<SetDailyPvpTargetsResponse>("SetDailyPvpTargets", Type::SET_DAILY_PVP_TARGETS);
+  op.onSuccess = [](SetDailyPvpTargetsResponse& r) { PlayerProfile::pvpTargetsData = r.pvpTargetsData; };
+  return Run(std::move(op), Dict("opponents", opponents));
 }
 
-BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlayfab::ProcessOfflinePvpBattles(std::vector<PVPManager::PvpPillagerData>) {
-  return engine::Task<ProcessOfflinePvpBattlesResponse>::FromException(std::make_exception_ptr(std::logic_error("ProcessOfflinePvpBattles")));
+BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::ProcessPvpBattle(
+    std::string pvpTargetId, bool battleWon, EloRatingSystem::EloInfo eloInfo) {
+  auto op = Op<ProcessPvpBattleResponse>("ProcessPvpBattle", Type::PROCESS_PVP_BATTLE);
+  op.onSuccess = [](ProcessPvpBattleResponse& r) {
+    PlayerProfile::pvpPlayerData = r.playerPvpData;
+    PlayerProfile::pvpTargetsData = r.pvpTargetsData;
+    AnnouncePlayerRecord("ProcessPvpBattle");
+  };
+  return Run(std::move(op), Dict("pvpTargetId", pvpTargetId, "battleWon", battleWon, "eloInfo", eloInfo));
+}
+
+BackendServicePlayfab::Task<GetPvpLeaderboardResponse> BackendServicePlayfab::GetPvpLeaderboard(
+    int playersAroundUserCount, int topPlayersCount) {
+  return Run(Op<GetPvpLeaderboardResponse>("GetPvpLeaderboard", Type::GET_PVP_LEADERBOARD),
+             Dict("playersAroundUserCount", playersAroundUserCount, "topPlayersCount", topPlayersCount));
+}
+
+BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlayfab::ProcessOfflinePvpBattles(
+    std::vector<PVPManager::PvpPillagerData> pillagerData) {
+  auto op = Op<ProcessOfflinePvpBattlesResponse>("ProcessOfflinePvpBattles", Type::PROCESS_OFFLINE_PVP_BATTLES);
+  op.onSuccess = [](ProcessOfflinePvpBattlesResponse& r) {
+    PlayerProfile::pvpPlayerData = r.playerPvpData;
+    AnnouncePlayerRecord("ProcessOfflinePvpBattles");
+    if (PlayerData* player = PlayerData::Instance()) {
+      player->Money = r.sc;  // set and announced even when unchanged
+    } else {
+      engine::Log::Warning("BackendServicePlayfab - ProcessOfflinePvpBattles: no player data to take the soft currency");
+    }
+    if (!GameEvents::OnSoftCurrencyHasChanged.empty()) GameEvents::OnSoftCurrencyHasChanged.Invoke();
+  };
+  return Run(std::move(op), Dict("pillagerData", pillagerData));
 }
 
 }  // namespace burrow

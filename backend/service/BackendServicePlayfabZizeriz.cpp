@@ -1,61 +1,155 @@
-#include <stdexcept>
+// The shelter's rooms, its builders and the assistant's time.
 
-#include "backend/records/CurrencyRecords.h"
-#include "backend/records/DwellerRecords.h"
-#include "backend/records/PvpRecords.h"
-#include "backend/records/SharedResponses.h"
+#include <cmath>
+#include <utility>
+
 #include "backend/records/SimpleResponse.h"
 #include "backend/records/ZizerizRecords.h"
-#include "backend/service/BackendServicePlayfab.h"
+#include "backend/service/BackendOperation.h"
+#include "core/GameEvents.h"
+#include "market/UIStoreAssistantPanel.h"
+#include "player/PlayerData.h"
+#include "zizeriz/CAssistantsManager.h"
+#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 
-BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::BuyAssistantTime(int) {
-  return engine::Task<BuyAssistantTimeResponse>::FromException(std::make_exception_ptr(std::logic_error("BuyAssistantTime")));
+namespace {
+
+template <class R>
+BackendServicePlayfab::Operation<R> Op(std::string function, ErrorManager::GameExceptionType type) {
+  BackendServicePlayfab::Operation<R> op;
+  op.function = std::move(function);
+  op.type = type;
+  return op;
 }
 
-BackendServicePlayfab::Task<BuyConstructorResponse> BackendServicePlayfab::BuyConstructor(int) {
-  return engine::Task<BuyConstructorResponse>::FromException(std::make_exception_ptr(std::logic_error("BuyConstructor")));
+// A room's stock as the server counts it: whole units, rounded down.
+int Floor(float amount) { return static_cast<int>(std::floor(amount)); }
+
+}  // namespace
+
+BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::BuyAssistantTime(int buttonID) {
+  GameEvents::OnStartWaiting.Invoke();
+  auto op = Op<BuyAssistantTimeResponse>("buyAssistantTime", Type::BUY_ASSISTANT_TIME);
+  op.refusalIsResult = true;  // the panel checked the price; a refusal changes nothing
+  op.onSuccess = [function = op.function](BuyAssistantTimeResponse& r) {
+    PlayerProfile::assistantData = PlayerProfile::AssistantData(r.assistantData);
+    backend_detail::ClientEffect(function, [] {
+      if (CAssistantsManager* assistants = CAssistantsManager::Instance()) assistants->SpawnAssistant();
+    });
+    backend_detail::ClientEffect(function, [&r] {
+      if (PlayerData* player = PlayerData::Instance()) player->HardCurrency = r.HCbalance;
+      GameEvents::OnHardCurrencyHasChanged.Invoke();
+    });
+    backend_detail::ClientEffect(function, [] {
+      if (UIStoreAssistantPanel* panel = UIStoreAssistantPanel::Instance()) panel->UpdatePanelUI();
+    });
+  };
+  BuyAssistantTimeResponse reply = co_await Run(std::move(op), Dict("buttonID", buttonID));
+  // Not reached after a failed call: the error screen covers the game then.
+  GameEvents::OnEndWaiting.Invoke();
+  co_return reply;
 }
 
-BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleInstantUpgrade(const ZizerizModuleData&, int) {
-  return engine::Task<ZizerizProgressDataResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleInstantUpgrade")));
+BackendServicePlayfab::Task<BuyConstructorResponse> BackendServicePlayfab::BuyConstructor(int hcCost) {
+  return Run(Op<BuyConstructorResponse>("BuyConstructor", Type::BUY_CONSTRUCTOR), Dict("hcCost", hcCost));
 }
 
-BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleSpeedUpUpgrade(const ZizerizModuleData&, int) {
-  return engine::Task<ZizerizProgressDataResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleSpeedUpUpgrade")));
+BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleInstantUpgrade(
+    const ZizerizModuleData& moduleData, int costHC) {
+  return Run(Op<ZizerizProgressDataResponse>("instantUpgradeZizerizModule", Type::ZIZERIZ_MODULE_INSTANT_UPGRADE),
+             Dict("module_uid", moduleData.UID, "cost", costHC, "currentProduction",
+                  Floor(moduleData.CurrentProductionAmount)));
 }
 
-BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartRegularUpgrade(const ZizerizModuleData&, int, int) {
-  return engine::Task<ZizerizProgressDataResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleStartRegularUpgrade")));
+BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleSpeedUpUpgrade(
+    const ZizerizModuleData& moduleData, int costHC) {
+  return Run(Op<ZizerizProgressDataResponse>("speedUpUpgradeZizerizModule", Type::ZIZERIZ_MODULE_SPEED_UP_UPGRADE),
+             Dict("module_uid", moduleData.UID, "cost", costHC, "currentProduction",
+                  Floor(moduleData.CurrentProductionAmount)));
 }
 
-BackendServicePlayfab::Task<ZizerizUpgradeModuleCompletedResponse> BackendServicePlayfab::ZizerizModuleRegularUpgradeCompleted(const ZizerizModuleData&) {
-  return engine::Task<ZizerizUpgradeModuleCompletedResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleRegularUpgradeCompleted")));
+BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartRegularUpgrade(
+    const ZizerizModuleData& moduleData, int costSC, int duration) {
+  return Run(Op<ZizerizProgressDataResponse>("startUpgradingZizerizModule", Type::ZIZERIZ_MODULE_START_UPGRADE),
+             Dict("module_uid", moduleData.UID, "module_settings_uid", moduleData.SettingsDataUID, "cost", costSC,
+                  "duration", duration));
 }
 
-BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartBuildingAsync(const ZizerizModuleData&, int, int, std::string) {
-  return engine::Task<ZizerizProgressDataResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleStartBuildingAsync")));
+BackendServicePlayfab::Task<ZizerizUpgradeModuleCompletedResponse>
+BackendServicePlayfab::ZizerizModuleRegularUpgradeCompleted(const ZizerizModuleData& moduleData) {
+  return Run(Op<ZizerizUpgradeModuleCompletedResponse>("regularUpUpgradeZizerizModuleCompleted",
+                                                       Type::ZIZERIZ_MODULE_UPGRADE_COMPLETED),
+             Dict("module_uid", moduleData.UID, "currentProduction", Floor(moduleData.CurrentProductionAmount)));
 }
 
-BackendServicePlayfab::Task<> BackendServicePlayfab::ZizerizModuleDwellersMovement(const ZizerizModuleData&, const ZizerizModuleData&, std::vector<DwellerData>) {
-  return engine::Task<void>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleDwellersMovement")));
+BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartBuildingAsync(
+    const ZizerizModuleData& moduleData, int cost, int duration, std::string slotMarketUID) {
+  return Run(Op<ZizerizProgressDataResponse>("startBuildingZizerizModule", Type::ZIZERIZ_MODULE_START_BUILDING),
+             Dict("module_uid", moduleData.UID, "module_settings_uid", moduleData.SettingsDataUID, "cost", cost,
+                  "duration", duration, "slot_market_uid", slotMarketUID));
 }
 
-BackendServicePlayfab::Task<ZizerizProductionRecollectionResponse> BackendServicePlayfab::ZizerizModuleProductionRecollection(std::string, int, int, std::string) {
-  return engine::Task<ZizerizProductionRecollectionResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModuleProductionRecollection")));
+BackendServicePlayfab::Task<> BackendServicePlayfab::ZizerizModuleDwellersMovement(
+    const ZizerizModuleData& moduleDataFrom, const ZizerizModuleData& moduleDataTo,
+    std::vector<DwellerData> dwellersToUpdate) {
+  // The rooms are read here, before the call: the caller's objects may change meanwhile.
+  Params params = Dict("from_module_uid", moduleDataFrom.UID, "from_dwellers", moduleDataFrom.DwellersInside,
+                       "to_module_uid", moduleDataTo.UID, "to_dwellers", moduleDataTo.DwellersInside,
+                       "dwellersToUpdate", dwellersToUpdate);
+  co_await Run(Op<ZizerizProgressDataResponse>("processDwellersMovementAtZizerizBetweenModules",
+                                               Type::ZIZERIZ_MODULE_UPDATE_DWELLERS_INSIDE),
+               std::move(params));
 }
 
-BackendServicePlayfab::Task<> BackendServicePlayfab::UpdateZizerizModuleData(const Modules&) {
-  return engine::Task<void>::FromException(std::make_exception_ptr(std::logic_error("UpdateZizerizModuleData")));
+BackendServicePlayfab::Task<ZizerizProductionRecollectionResponse>
+BackendServicePlayfab::ZizerizModuleProductionRecollection(std::string moduleUID, int amount, int currentProduction,
+                                                           std::string resourceType) {
+  return Run(Op<ZizerizProductionRecollectionResponse>("recollectProductionFromZizerizModule",
+                                                       Type::ZIZERIZ_MODULE_COLLECT_PRODUCTION),
+             Dict("module_uid", moduleUID, "amount", amount, "currentProduction", currentProduction, "resourceType",
+                  resourceType));
 }
 
-BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModulesUpdateAfterLoadingAsync(const Modules&) {
-  return engine::Task<ZizerizProgressDataResponse>::FromException(std::make_exception_ptr(std::logic_error("ZizerizModulesUpdateAfterLoadingAsync")));
+BackendServicePlayfab::Task<> BackendServicePlayfab::UpdateZizerizModuleData(const Modules& modules) {
+  std::vector<ZizerizModuleProductionData> production;
+  production.reserve(modules.size());
+  for (const auto& module : modules) {
+    if (module) production.push_back(ZizerizModuleProductionData{module->UID, module->CurrentProductionAmount});
+  }
+  Params params = Dict("modules", production);
+  co_await Run(Op<ZizerizProgressDataResponse>("updateZizerizModulesData", Type::ZIZERIZ_MODULE_UPDATE_DATA),
+               std::move(params));
+}
+
+BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModulesUpdateAfterLoadingAsync(
+    const Modules& modulesData) {
+  std::vector<std::string> uids;
+  uids.reserve(modulesData.size());
+  for (const auto& module : modulesData) {
+    if (module) uids.push_back(module->UID);
+  }
+  return Run(Op<ZizerizProgressDataResponse>("markUpgradeZizerizModulesAsCompleted",
+                                             Type::ZIZERIZ_MODULE_MARK_UPGRADE_AS_COMPLETED),
+             Dict("modules_uid", uids));
 }
 
 BackendServicePlayfab::Task<SimpleResponse> BackendServicePlayfab::RemoveModulesOverCap() {
-  return engine::Task<SimpleResponse>::FromException(std::make_exception_ptr(std::logic_error("RemoveModulesOverCap")));
+  GameEvents::OnStartWaiting.Invoke();
+  auto op = Op<SimpleResponse>("RemoveModulesOverCap", Type::REMOVE_MODULES_OVER_CAP);
+  op.reportText = Text::Error;
+  std::exception_ptr failure;
+  SimpleResponse reply;
+  try {
+    reply = co_await Run(std::move(op), std::nullopt);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // On every path, after the reports and before the caller hears.
+  GameEvents::OnEndWaiting.Invoke();
+  if (failure) std::rethrow_exception(failure);
+  co_return reply;
 }
 
 }  // namespace burrow

@@ -23,6 +23,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
 #include "platform/BackendClient.h"
 
 namespace burrow::testing {
@@ -193,6 +194,7 @@ class BackendServiceTest : public ::testing::Test {
   std::shared_ptr<FakeCloud> cloud_ = std::make_shared<FakeCloud>();
   std::shared_ptr<platform::IBackendClient> previous_;
   std::vector<Report> reports_;
+  engine::LogCapture log_;
   BackendServicePlayfab service_;
 };
 
@@ -225,14 +227,20 @@ std::function<engine::Task<std::string>(BackendServicePlayfab&)> Calls(F f) {
   return [f](BackendServicePlayfab& s) { return DecodedText(f(s)); };
 }
 
-// True when every key of `expected` is in `actual` with an equal value (objects compared
-// the same way, recursively; everything else exactly).
+// True when every key of `expected` is in `actual` with an equal value (objects and arrays
+// of the same length compared the same way, recursively; everything else exactly).
 inline bool HoldsSubset(const engine::json::Value& actual, const engine::json::Value& expected, std::string& where) {
   if (expected.is_object()) {
     if (!actual.is_object()) return where = "not an object", false;
     for (auto it = expected.begin(); it != expected.end(); ++it) {
       if (!actual.contains(it.key())) return where = "missing " + it.key(), false;
       if (!HoldsSubset(actual[it.key()], *it, where)) return where = it.key() + "." + where, false;
+    }
+    return true;
+  }
+  if (expected.is_array() && actual.is_array() && expected.size() == actual.size()) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (!HoldsSubset(actual[i], expected[i], where)) return where = "[" + std::to_string(i) + "]." + where, false;
     }
     return true;
   }

@@ -1,0 +1,83 @@
+// The backend service against the local backend in process: what it serves completes, what
+// it does not serve yet fails as a clear, reported script error.
+
+#include <gtest/gtest.h>
+
+#include "backend/gateway/PlayfabUtils.h"
+#include "backend/records/CurrencyRecords.h"
+#include "backend/records/DwellerRecords.h"
+#include "backend/service/BackendServicePlayfab.h"
+#include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/LocalBackendClient.h"
+
+namespace burrow {
+namespace {
+
+constexpr int64_t kServerNow = 1'798'000'000'000;
+
+class BackendServiceLocalTest : public ::testing::Test {
+ protected:
+  BackendServiceLocalTest() {
+    auto backend = std::make_shared<platform::LocalBackend>(platform::LocalBackendOptions{
+        .databasePath = ":memory:", .dataFolder = BURROW_DATA_DIR, .nowMs = [] { return kServerNow; }});
+    previous_ = platform::BackendClient::Set(std::make_shared<platform::LocalBackendClient>(backend, engine_.sharedQueue()));
+    platform::LoginWithAndroidDeviceIDRequest login;
+    login.androidDeviceId = "device-service";
+    login.createAccount = true;
+    auto signin = PlayfabUtils::LoginWithAndroidDeviceID(login);
+    Pump([&] { return signin.IsCompleted(); });
+    MyProfile::sessionTicket = signin.GetResult().sessionTicket;
+    GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException r) { reports_.push_back(r); });
+  }
+  ~BackendServiceLocalTest() override {
+    GameEvents::OnThrowException.RemoveAll(this);
+    platform::BackendClient::Set(previous_);
+    MyProfile::sessionTicket.clear();
+  }
+  template <class Done>
+  void Pump(Done done) {
+    for (int i = 0; i < 50 && !done(); ++i) engine_.Step(0.016);
+    ASSERT_TRUE(done());
+  }
+
+  engine::Engine engine_{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<platform::IBackendClient> previous_;
+  std::vector<ErrorManager::GameException> reports_;
+  engine::LogCapture log_;
+  BackendServicePlayfab service_;
+};
+
+TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAndNoCrash) {
+  auto buy = service_.BuySCWithHCAsync(100, 5);
+  auto train = service_.StartAccountTrainingDwellerAsync("d1");
+  Pump([&] { return buy.IsCompleted() && train.IsCompleted(); });
+  ASSERT_TRUE(buy.IsFaulted());
+  ASSERT_TRUE(train.IsFaulted());
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
+  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::BUY_SC_WITH_HC);
+  EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::START_ACCOUNT_TRAINING_DWELLER);
+  // The gateway keeps the script error's code, not its text.
+  try {
+    buy.GetResult();
+    ADD_FAILURE() << "no fault";
+  } catch (const PlayfabUtils::PlayFabException& e) {
+    EXPECT_EQ(e.error->code, static_cast<int>(platform::BackendErrorCode::CloudScriptNotFound));
+  }
+}
+
+TEST_F(BackendServiceLocalTest, TheServedPauseNoticeAndAnUnservedNoticeBothCompleteQuietly) {
+  auto pause = service_.SaveAppPauseData();
+  auto cap = service_.ReachMaxFood(250);
+  Pump([&] { return pause.IsCompleted() && cap.IsCompleted(); });
+  EXPECT_TRUE(pause.IsCompletedSuccessfully());
+  EXPECT_TRUE(cap.IsCompletedSuccessfully());
+  EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace burrow
