@@ -25,7 +25,15 @@ void LogFailure(const char* what, std::exception_ptr error) {
   }
 }
 
-int CeilDiv(float amount, float equivalence) { return static_cast<int>(std::ceil(amount / equivalence)); }
+// A title data without the equivalence gives no price rather than an undefined one; the
+// server charges its own price anyway.
+int CeilDiv(float amount, float equivalence) {
+  if (!(equivalence > 0)) {
+    engine::Log::Error("PlayerData - a currency equivalence of the game data is not above 0");
+    return 0;
+  }
+  return static_cast<int>(std::ceil(amount / equivalence));
+}
 
 // Row `index` of a table; the last row past the end; an empty row for an empty table.
 template <class Row>
@@ -359,6 +367,31 @@ int PlayerData::GetCurrentBarracksCapacity() const {
 
 void PlayerData::SetPlayerProgressEnergyForTravellingTimestamp(int64_t now) {
   _playerProgress.energyForTravellingRegenerationTimestamp = now;
+}
+
+std::string PlayerData::GetPlayerItemEquipped(const profile::PlayerItem& playerItem) const {
+  if (managers_) {
+    for (const auto& dweller : managers_->Dwellers()) {
+      if (dweller && (dweller->WeaponEquippedUID == playerItem.instanceId ||
+                      dweller->ClothEquippedUID == playerItem.instanceId)) {
+        return dweller->UID;
+      }
+    }
+  }
+  return "-";
+}
+
+void PlayerData::CleanPlayerCharactersEquipmentData() {
+  if (!managers_) return;
+  for (const auto& dweller : managers_->Dwellers()) {
+    if (!dweller) continue;
+    dweller->WeaponEquippedUID.clear();
+    dweller->ClothEquippedUID.clear();
+  }
+}
+
+void PlayerData::GivePlayerItem(const std::string& itemId) {
+  if (MyProfile* profile = MyProfile::Instance()) profile->AddItem(itemId);
 }
 
 int PlayerData::PlayerLevelFromExperience(int experience, const std::vector<int>& levelTable) {

@@ -163,6 +163,11 @@ class PlayerData : public Singleton<PlayerData> {
   static int GetBarrackLevelToUnlockExplorerSlot(int slotIndex);
   int GetCurrentBarracksCapacity() const;
   void SetPlayerProgressEnergyForTravellingTimestamp(int64_t now);
+  // The UID of the first dweller wearing the item; "-" when none does.
+  std::string GetPlayerItemEquipped(const profile::PlayerItem& playerItem) const;
+  // Every dweller of the roster takes off both items.
+  void CleanPlayerCharactersEquipmentData();
+  void GivePlayerItem(const std::string& itemId);
   // 1 + the number of leading entries of the level table that are <= experience.
   static int PlayerLevelFromExperience(int experience, const std::vector<int>& levelTable);
 

@@ -189,6 +189,9 @@ TEST_F(PlayerStateTest, ConversionsRoundUp) {
   EXPECT_EQ(sc, 250);
   EXPECT_EQ(player->GetConversionBetweenSCAndFood(5), 3);
   EXPECT_EQ(player->GetConversionBetweenHCAndEnergy(6), 3);
+  engine::LogCapture log;
+  EXPECT_EQ(player->GetConversionHCtoGunpowder(50), 0);  // no equivalence in the game data
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(PlayerStateTest, SlotLookUpsTakeTheFirstMatchAndRegularAcceptsFtue) {
@@ -519,6 +522,14 @@ TEST_F(StartupTest, TheLongestTrainingIsTheOneWithMostTimeLeft) {
   const int64_t left = player->GetLongestDwellerTrainingCompletionRemainingTime(name);
   EXPECT_NEAR(static_cast<double>(left), 70000, 50);
   EXPECT_EQ(name, "A");
+
+  managers->roster[3]->UID = "dweller_c";
+  managers->roster[3]->ClothEquippedUID = "cloth-1";
+  profile::PlayerItem cloth;
+  cloth.instanceId = "cloth-1";
+  EXPECT_EQ(player->GetPlayerItemEquipped(cloth), "dweller_c");
+  player->CleanPlayerCharactersEquipmentData();
+  EXPECT_EQ(player->GetPlayerItemEquipped(cloth), "-");
 }
 
 // ---- the request pattern
