@@ -149,6 +149,8 @@ void PlayerData::StartGame() {
 int PlayerData::ProfileTutorialIndex() const { return backendService_->GetFTUEStepsData().currentStep; }
 
 engine::Task<void> PlayerData::StartGameSequence() {
+  // The scene may go (a restart) while the sequence waits: then nothing of it runs on.
+  const engine::Ref<PlayerData> self = refAs<PlayerData>();
   bool firstTime = false;
   bool started = false;
   try {
@@ -210,6 +212,7 @@ engine::Task<void> PlayerData::StartGameSequence() {
     managers_->LoadPlayerCharactersEquippedItems();
     // Awaited: the capacities are known before any currency is stored or credited.
     co_await managers_->InitShelter();
+    if (!self) co_return;
     LoadPlayerLevel();
     LoadMarketConfiguration();
     LoadMarketProgressFromServer();
@@ -259,6 +262,7 @@ engine::Task<void> PlayerData::StartGameSequence() {
     }(this).Forget();
 
     co_await engine::Delay(1000);
+    if (!self) co_return;
 
     GameEvents::OnSoftCurrencyHasChanged.Invoke();
     GameEvents::OnFoodHasChanged.Invoke();
@@ -446,7 +450,10 @@ engine::Task<void> PlayerData::InitializeAdsForEnergy() {
       _remainingTimeToRefillAdsForEnergy = static_cast<float>(GameData.energyAdsRefillTime - elapsed);
       co_return;
     }
-    const GetEnergyByAdResponse reply = co_await backendService_->RefillEnergyAdsAmount();
+    const engine::Ref<PlayerData> self = refAs<PlayerData>();
+    const std::shared_ptr<IBackendService> service = backendService_;
+    const GetEnergyByAdResponse reply = co_await service->RefillEnergyAdsAmount();
+    if (!self) co_return;
     _remainingTimeToRefillAdsForEnergy = 0;
     _remainingAdsForEnergy = RemainingAds(reply, GameData.energyAdsAmount);
   } catch (...) {

@@ -497,6 +497,16 @@ TEST_F(StartupTest, NoCurrencyIsStoredOrCreditedBeforeTheShelterHasSetTheCapacit
   EXPECT_EQ(Count("Initialized"), 1);
 }
 
+TEST_F(StartupTest, APlayerDataGoneDuringThePauseEndsTheSequenceQuietly) {
+  Load();
+  Run(0.5);
+  engine->Destroy(player->gameObject());
+  Run(2);
+  EXPECT_EQ(Count("SC"), 0);
+  EXPECT_EQ(Count("Initialized"), 0);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(StartupTest, TheTravelEnergyMaximumComesFromTheGameData) {
   Load();
   Run(3);
