@@ -1,5 +1,25 @@
 #include "app/Scenes.h"
 
+#include <charconv>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/GameSceneManagersImpl.h"
+#include "core/GameEvents.h"
+#include "dwellers/DwellerManagers.h"
+#include "dwellers/DwellersManager.h"
+#include "items/InventoryManagers.h"
+#include "items/PlayerItemsManager.h"
+#include "market/SmartPacksManager.h"
+#include "pvp/PVPManager.h"
+#include "pvp/PVPTutorialManager.h"
+#include "ui/FTUEManager.h"
+#include "world/GlobalLocationsManager.h"
+#include "world/MissionsManager.h"
+#include "world/WorldManagers.h"
+#include "zizeriz/ZizerizManager.h"
+
 #include "core/AssetManager.h"
 #include "core/ErrorManager.h"
 #include "core/ErrorManagerPopup.h"
@@ -33,13 +53,103 @@ void BuildStartScene(engine::Engine& engine) {
   }
 }
 
+namespace {
+
+// Logs the moment the game scene's start-up has brought the game up, as the splash logs
+// the stages before it.
+class GameInitialisedLog : public engine::Component {
+ protected:
+  void Awake() override {
+    sceneStart_ = engine().realtimeSinceStartup();
+    GameEvents::OnInitialized.Add(this, &GameInitialisedLog::Initialised);
+  }
+  void OnDestroy() override { GameEvents::OnInitialized.Remove(this, &GameInitialisedLog::Initialised); }
+
+ private:
+  static std::string Seconds(double seconds) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 2);
+    return std::string(buf, res.ptr);
+  }
+  void Initialised() {
+    const double now = engine().realtimeSinceStartup();
+    engine::Log::Info("<b>PlayerData</b> - game initialised after " + Seconds(now) + " s (+" +
+                      Seconds(now - sceneStart_) + " s)");
+  }
+  double sceneStart_ = 0;
+};
+
+// The market's building slots, one per room kind, as the scene holds them.
+std::vector<std::shared_ptr<SlotMarketData>> MarketSlots() {
+  static constexpr std::pair<const char*, const char*> kSlots[] = {
+      {"production_0", "zizeriz_module_dinning_hall"},   {"production_1", "zizeriz_module_print_shop"},
+      {"production_2", "zizeriz_module_powder_mill"},    {"training_0", "zizeriz_module_gym"},
+      {"support_0", "zizeriz_module_refrigerator"},      {"support_1", "zizeriz_module_vault"},
+      {"support_2", "zizeriz_module_powder_magazine"},   {"account_office_0", "zizeriz_module_account_office"},
+      {"kitchen_0", "zizeriz_module_kitchen"},           {"armourer_0", "zizeriz_module_armourer_academy"},
+      {"repair_0", "zizeriz_module_repair_workshop"},    {"supplies_0", "zizeriz_module_supplies_workshop"},
+      {"lab_0", "zizeriz_module_supplies_lab"},          {"weapon_0", "zizeriz_module_weapon_workshop"},
+      {"outfit_0", "zizeriz_module_outfit_workshop"},
+  };
+  std::vector<std::shared_ptr<SlotMarketData>> slots;
+  for (const auto& [uid, module] : kSlots) {
+    auto slot = std::make_shared<SlotMarketData>();
+    slot->UID = uid;
+    slot->ModuleUID = module;
+    slots.push_back(std::move(slot));
+  }
+  return slots;
+}
+
+constexpr int kCrateSlots = 3;
+
+}  // namespace
+
 void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("ErrorManager").AddComponent<ErrorManager>();
   ErrorManagerPopup::Create(engine);
   ErrorMessagePopup::Create(engine);
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
-  engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();
+
+  // The managers the start-up initialises, in no particular order: the player data calls
+  // them in its own.
+  engine.CreateObject("FTUEManager").AddComponent<FTUEManager>();
+  engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
+  engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
+  engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
+  engine.CreateObject("CharactersVisualConfigurationManager").AddComponent<CharactersVisualConfigurationManager>();
+  engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
+  auto& dwellers = engine.CreateObject("DwellersManager");
+  dwellers.AddComponent<DwellersManager>();
+  dwellers.AddComponent<DwellersTrainingManager>();
+  dwellers.AddComponent<DwellersTrainingAccountManager>();
+  dwellers.AddComponent<DwellersTrainingFoodManager>();
+  dwellers.AddComponent<DwellersTrainingGunpowderManager>();
+  dwellers.AddComponent<MoodDwellersManager>();
+  dwellers.AddComponent<SquadTeamUnitsManager>();
+  engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
+  auto& items = engine.CreateObject("InventoryManager");
+  items.AddComponent<InventoryManager>();
+  items.AddComponent<FragmentsManager>();
+  auto& world = engine.CreateObject("WorldManagers");
+  world.AddComponent<AirDropManager>();
+  world.AddComponent<MissionsManager>();
+  world.AddComponent<StoryManager>();
+  engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
+  auto& pvp = engine.CreateObject("PVPManager");
+  pvp.AddComponent<PVPManager>();
+  pvp.AddComponent<PVPTutorialManager>();
+
+  // Woken once the scene is built, so the scene's values are in place by then.
+  auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  player.SlotsMarketData = MarketSlots();
+  for (int i = 0; i < kCrateSlots; ++i) {
+    player.CrateSettings.push_back(std::make_shared<SlotCrateSettingData>());
+    player.SlotsCrateData.push_back(std::make_shared<SlotCrateData>());
+  }
+  player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
 }
 
 void RegisterScenes(engine::Engine& engine) {

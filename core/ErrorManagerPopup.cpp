@@ -99,7 +99,7 @@ void ErrorManagerPopup::ShowError(ErrorManager::GameException exception) {
 
 bool ErrorManagerPopup::CanResetProfile() {
   const PlayerData* player = PlayerData::Instance();
-  return !PlayerProfile::id.empty() && player && player->FTUEInProgress;
+  return !PlayerProfile::id.empty() && player && player->FTUEInProgress();
 }
 
 void ErrorManagerPopup::Quit() {

@@ -88,7 +88,7 @@ struct ErrorScreenTest : ::testing::Test {
 
   void AddPlayer(bool inTutorial) {
     player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
-    player->FTUEInProgress = inTutorial;
+    player->SetFTUEWasCompleted(!inTutorial);
   }
   static void Report(Origin origin, Type type, const std::string& message) {
     GameEvents::OnThrowException.Invoke({origin, type, message});
@@ -220,7 +220,7 @@ TEST_F(ErrorScreenTest, ResetPanelLeadsOnEvenWhenTheResetNoLongerApplies) {
   AddPlayer(true);
   Report(Origin::CLIENT_LOGIC, Type::FTUE_STEP_COMPLETED, "step");
   ASSERT_TRUE(ClickButton(engine, "RESTART"));
-  player->FTUEInProgress = false;
+  player->SetFTUEWasCompleted(true);
 
   ASSERT_TRUE(ClickButton(engine, "RESET PROFILE"));  // does nothing
   EXPECT_TRUE(popup->shown());

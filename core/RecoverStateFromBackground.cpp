@@ -1,7 +1,6 @@
 #include "core/RecoverStateFromBackground.h"
 
-#include "backend/gateway/PlayfabUtils.h"
-#include "backend/records/SimpleResponse.h"
+#include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
@@ -26,6 +25,7 @@ void RecoverStateFromBackground::GameInitialization() { StartCoroutine(WaitThenI
 engine::Routine RecoverStateFromBackground::WaitThenInitialize() {
   co_await engine::WaitForSecondsRealtime{kInitializationDelay};
   _gameWasInitialized = true;
+  if (const PlayerData* player = PlayerData::Instance()) _backendService = player->BackendService();
 }
 
 void RecoverStateFromBackground::OnFatalErrorShown(ErrorManager::GameException) { fatalErrorShown_ = true; }
@@ -42,7 +42,7 @@ void RecoverStateFromBackground::OnApplicationPause(bool paused) {
     engine().set_timeScale(0);
     engine::Log::Info("PAUSED");
     GameEvents::OnGameWasSentToBackground.Invoke();
-    SaveAppPauseData().Forget();
+    SaveAppPauseData(_backendService).Forget();
     return;
   }
   if (MayRestoreGameTime()) engine().set_timeScale(1);
@@ -50,17 +50,19 @@ void RecoverStateFromBackground::OnApplicationPause(bool paused) {
   RecoverState();
 }
 
-engine::Task<void> RecoverStateFromBackground::SaveAppPauseData() {
+engine::Task<void> RecoverStateFromBackground::SaveAppPauseData(std::shared_ptr<IBackendService> service) {
   // Touches no component: the scene may be gone by the time the reply comes.
+  if (!service) co_return;
   try {
-    co_await PlayfabUtils::ExecuteCloudscript<SimpleResponse>(kPauseFunction);
+    co_await service->SaveAppPauseData();
   } catch (...) {
   }
 }
 
 void RecoverStateFromBackground::RecoverState() {
   const MyProfile* profile = MyProfile::Instance();
-  if (!PlayerData::Instance() || !profile) return;
+  const PlayerData* player = PlayerData::Instance();
+  if (!player || !player->GameWasInitialized() || !profile) return;
   GameEvents::OnResumeFromBackground.Invoke(profile->playfabTimestamp());
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "core/ErrorManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
 
 namespace burrow {
+
+class IBackendService;
 
 // The game scene's handler of the application going to the background and coming back.
 // From 5 s after the game's start-up on, going away stops game time, tells the game
@@ -21,11 +25,11 @@ class RecoverStateFromBackground : public engine::Component {
 
   // Handler of GameEvents::OnInitialized: arms the handler kInitializationDelay later.
   void GameInitialization();
-  // Records the pause on the server. Fire-and-forget: every failure is swallowed, so the
-  // task always completes normally.
-  static engine::Task<void> SaveAppPauseData();
-  // Raises GameEvents::OnResumeFromBackground when the player model and the sign-in
-  // service exist.
+  // Records the pause on the server through the player model's backend service (none taken:
+  // nothing). Fire-and-forget: every failure is swallowed, so the task always completes normally.
+  static engine::Task<void> SaveAppPauseData(std::shared_ptr<IBackendService> service);
+  // Raises GameEvents::OnResumeFromBackground when the player model exists and has
+  // finished its start-up, and the sign-in service exists.
   void RecoverState();
 
  protected:
@@ -41,6 +45,7 @@ class RecoverStateFromBackground : public engine::Component {
   bool MayRestoreGameTime() const;
 
   bool _gameWasInitialized = false;
+  std::shared_ptr<IBackendService> _backendService;
   bool fatalErrorShown_ = false;
 };
 

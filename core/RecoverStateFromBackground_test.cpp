@@ -81,6 +81,7 @@ struct RecoverStateTest : ::testing::Test {
 
   struct Scene {
     bool playerData = true;
+    bool playerInitialized = true;
     bool watchdog = false;
   };
 
@@ -97,7 +98,9 @@ struct RecoverStateTest : ::testing::Test {
     engine->RegisterScene(2, "game", [scene](engine::Engine& e) {
       e.CreateObject("MyProfile").AddComponent<MyProfile>();
       if (scene.watchdog) e.CreateObject("ConnectionStatus").AddComponent<ConnectionStatus>();
-      if (scene.playerData) e.CreateObject("PlayerData").AddComponent<PlayerData>();
+      if (scene.playerData) {
+        e.CreateObject("PlayerData").AddComponent<PlayerData>().SetGameWasInitialized(scene.playerInitialized);
+      }
       e.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
     });
     engine->LoadScene(2);
@@ -194,21 +197,23 @@ TEST_F(RecoverStateTest, GameTimeComesBackOnlyWhenNothingHoldsItStopped) {
   struct Case {
     const char* name;
     bool playerData;
+    bool playerInitialized;
     bool fatalError;
     Link link;
     float scale;
     bool resumeEvent;
   };
   const Case cases[] = {
-      {"plain", true, false, Link::None, 1, true},
-      {"no player model", false, false, Link::None, 1, false},
-      {"behind the fatal-error screen", true, true, Link::None, 0, true},
-      {"while the link is down", true, false, Link::Lost, 0, true},
-      {"link up", true, false, Link::Connected, 1, true},
+      {"plain", true, true, false, Link::None, 1, true},
+      {"no player model", false, false, false, Link::None, 1, false},
+      {"player model not started yet", true, false, false, Link::None, 1, false},
+      {"behind the fatal-error screen", true, true, true, Link::None, 0, true},
+      {"while the link is down", true, true, false, Link::Lost, 0, true},
+      {"link up", true, true, false, Link::Connected, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh({.playerData = c.playerData, .watchdog = c.link != Link::None});
+    Fresh({.playerData = c.playerData, .playerInitialized = c.playerInitialized, .watchdog = c.link != Link::None});
     Initialize();
     ConnectionStatus::connected = c.link == Link::Connected;
     if (c.fatalError) {

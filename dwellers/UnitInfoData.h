@@ -1,14 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace burrow {
+
+// A dweller definition's fixed values.
+struct UnitData {
+  std::string UID;
+  std::string Name;
+  int InitialHealth = 0;
+};
 
 // The runtime state of one dweller.
 struct UnitInfoData {
   std::string UID;
   bool IsOutsideZizeriz = false;  // away from the shelter
   std::string ModuleUID;          // the room slot it is placed in; empty while in none
+  UnitData BaseData{};
+  int Health = 0;
+  int MaxHealth = 0;
+  std::string WeaponEquippedUID{};  // item instance ids; empty when nothing is worn
+  std::string ClothEquippedUID{};
+  int TrainingLevel = 0;  // fighter level
+  int AccountLevel = 0;
+  int FoodLevel = 0;
+  int GunpowderLevel = 0;
+  bool IsTraining = false;
+  int64_t TimestampStartTraining = 0;  // server ms
+  int TrainingDuration = 0;            // s
+  bool TrainingWasCompleted = false;
+  int HealthBeforeStartingRecovery = 0;
+  int64_t TimeWhenStartHealthRecovery = 0;  // server ms
 };
 
 }  // namespace burrow

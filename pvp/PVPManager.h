@@ -6,6 +6,7 @@
 
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "engine/Object.h"
 
 namespace burrow {
 
@@ -14,9 +15,12 @@ struct PvpPlayerData;
 struct PvpTargetsData;
 
 // The raids on other players. So far the records that tune them, which come from the title
-// data ("pvpOpponentsData"), and the players' own raid records.
-class PVPManager {
+// data ("pvpOpponentsData"), the players' own raid records and the start.
+class PVPManager : public engine::Component {
  public:
+  // Starts PvP after the profile is loaded.
+  void Init();
+
   // One squad member; also part of the players' own raid records, carried unchanged.
   struct PvpSquadMember {
     std::string dwellerId;

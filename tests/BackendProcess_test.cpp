@@ -117,6 +117,7 @@ TEST_F(BackendProcessTest, BadArgumentsExitWithStatusTwo) {
       {"--listen", "192.168.1.2:8421"},
       {"--listen", "127.0.0.1:99999"},
       {"--listen", "127.0.0.1:0", "--game-data", (dir / "missing").string()},
+      {"--listen", "127.0.0.1:0", "--seed-profile", (dir / "missing.json").string()},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.empty() ? "(none)" : args.back());

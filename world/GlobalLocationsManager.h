@@ -27,6 +27,9 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
     engine::Log::Error("Global Location ID [" + globalLocationUID + "] not found!");
     return nullptr;
   }
+
+  // Fills the locations from the title data.
+  void Init();
 };
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace burrow {
@@ -52,8 +53,11 @@ struct ZizerizModuleSettingData {
   // One row of the level table.
   struct ZizerizModuleLevel {
     int maxResourceCapacity = 0;
+    int dwellersCapacity = 0;
+    int xp = 0;  // shelter experience of a room at this level
   };
 
+  std::string UID;  // the room kind's uid
   ZizerizModuleTypes type = ZizerizModuleTypes::NONE;
   ZizerizModuleResources resource = ZizerizModuleResources::NONE;
   std::vector<ZizerizModuleLevel> levels;  // row i is level i + 1

@@ -98,7 +98,7 @@ Task<PlayerInvasionProgressResponse> BackendServicePlayfab::StartInvasionEvent(s
   if (!player) {
     op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Start invasion event: no player data for the player's level"};
   }
-  return Run(std::move(op), Dict("eventId", eventId, "playerLevel", player ? player->PlayerLevel : 0,
+  return Run(std::move(op), Dict("eventId", eventId, "playerLevel", player ? player->PlayerLevel() : 0,
                                  "ignoreCooldown", ignoreCooldown));
 }
 

@@ -42,7 +42,7 @@ class BattleOperations : public CloudTable {
 };
 
 TEST_F(BattleOperations, Table) {
-  player_.PlayerLevel = 4;
+  player_.SetPlayerLevel(4);
   PointLocationData point;
   point.UID = "point_3";
   point.BattleCost = 4;

@@ -40,7 +40,7 @@ Task<OpenCrateResponse> BackendServicePlayfab::OpenCrateAsync(std::string type, 
   const PlayerData* player = PlayerData::Instance();
   if (!player) op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Open crate: no player data for the player's level"};
   return Run(std::move(op), Dict("checkTimeToOpenCrate", checkTime, "crateType", type, "playerLevel",
-                                 player ? player->PlayerLevel : 0));
+                                 player ? player->PlayerLevel() : 0));
 }
 
 Task<GenerateCrateResponse> BackendServicePlayfab::GenerateCrateAsync(std::string type) {

@@ -20,7 +20,7 @@ class MarketOperations : public CloudTable {
 };
 
 TEST_F(MarketOperations, Table) {
-  player_.PlayerLevel = 7;
+  player_.SetPlayerLevel(7);
   MarketSlotData slot;
   slot.uid = "slot_1";
   slot.cap = 2;
@@ -74,9 +74,9 @@ TEST_F(MarketOperations, Table) {
 }
 
 TEST_F(MarketOperations, ACrateSendsTheLevelAtTheMomentOfTheCall) {
-  player_.PlayerLevel = 2;
+  player_.SetPlayerLevel(2);
   auto first = service_.OpenCrateAsync("regular", false, 1, 1);
-  player_.PlayerLevel = 9;
+  player_.SetPlayerLevel(9);
   auto second = service_.OpenCrateAsync("regular", false, 1, 1);
   Await(second);
   ASSERT_EQ(cloud_->calls.size(), 2u);

@@ -69,7 +69,7 @@ Task<ExplorerTeamDataResponse> BackendServicePlayfab::UpdateCurrentGlobalLocatio
   }
   // Remembered only once the server has taken the new location.
   op.onSuccess = [uid](ExplorerTeamDataResponse&) {
-    engine::PlayerPrefs::SetString(PlayerData::CurrentGlobalLocationUIDKey, uid);
+    engine::PlayerPrefs::SetString(PlayerData::CurrentGlobalLocationKey, uid);
   };
   return Run(std::move(op), Dict("globalLocationUID", uid));
 }

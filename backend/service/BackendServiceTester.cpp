@@ -42,7 +42,7 @@ void BackendServiceTester::Awake() {
     engine::Log::Error("Player data wasn't assigned");
     return;
   }
-  _backendService = _playerData->_backendService;
+  _backendService = _playerData->BackendService();
 }
 
 void BackendServiceTester::AddPlayerCurrencies() {

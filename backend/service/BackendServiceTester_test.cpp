@@ -25,7 +25,7 @@ class TesterPanel : public BackendServiceTest {
     BackendServiceTester& panel = *object.GetComponent<BackendServiceTester>();
     if (withPlayerData) {
       PlayerData& player = engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
-      player._backendService = std::make_shared<BackendServicePlayfab>();
+      player.SetBackendService(std::make_shared<BackendServicePlayfab>());
       panel._playerData = player.refAs<PlayerData>();
     }
     panel._playerSC = 10;

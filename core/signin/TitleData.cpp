@@ -128,7 +128,7 @@ E ParseMemberIgnoringCase(const std::string& text, const std::string& failure) {
 }
 
 int CurrentPlayerLevel() {
-  if (const PlayerData* player = PlayerData::Instance()) return player->PlayerLevel;
+  if (const PlayerData* player = PlayerData::Instance()) return player->PlayerLevel();
   Log::Error("<b>TitleData</b> - No player data to take the player level from, using level 1.");
   return 1;
 }

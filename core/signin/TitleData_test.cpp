@@ -369,7 +369,7 @@ TEST_F(TitleDataTest, RewardIdWithoutALevelUsesThePlayersLevel) {
   box.boxReward = {{{1, 5}, "A"}, {{6, 10}, "B"}};
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "A");  // no player data: level 1
   EXPECT_TRUE(log.Contains("No player data", LogLevel::Error));
-  Add<PlayerData>("PlayerData").PlayerLevel = 7;
+  Add<PlayerData>("PlayerData").SetPlayerLevel(7);
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "B");
 }
 

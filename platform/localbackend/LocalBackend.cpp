@@ -1,4 +1,5 @@
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/SeedProfile.h"
 
 #include "platform/localbackend/GameFunctions.h"
 
@@ -253,6 +254,7 @@ struct LocalBackend::Impl {
   explicit Impl(Options opts) : options(std::move(opts)), db(options.databasePath) {
     OpenSchema();
     LoadTitleData(fs::path(options.dataFolder) / "title-data");
+    if (!options.seedProfilePath.empty()) seedProfile = LoadSeedProfile(options.seedProfilePath);
     LoadCatalogs(fs::path(options.dataFolder) / "catalogs");
   }
 
@@ -442,6 +444,10 @@ struct LocalBackend::Impl {
       std::string id = RandomHex(8, true);
       if (AccountExists(id)) continue;
       db.Prepare("INSERT INTO accounts (id, created_ms) VALUES (?, ?)").Bind(1, id).Bind(2, Now()).Run();
+      if (seedProfile) {
+        const json::Value state = SeededState(*seedProfile, Now());
+        for (auto it = state.begin(); it != state.end(); ++it) SetState(id, it.key(), it.value());
+      }
       return id;
     }
     throw std::runtime_error("no free account id found");
@@ -839,6 +845,7 @@ struct LocalBackend::Impl {
   };
 
   Options options;
+  std::optional<SeedProfile> seedProfile;
   sqlite::Database db;
   std::vector<PendingEvent> requestEvents;  // of the request running
   std::vector<PendingEvent> pendingEvents;  // of answered requests, not stored yet

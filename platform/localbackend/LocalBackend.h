@@ -60,6 +60,7 @@ struct LocalBackendOptions {
   std::string databasePath = ":memory:";  // SQLite file, or ":memory:"
   std::string dataFolder = "data";        // holds title-data/*.json and catalogs/*.json
   std::function<int64_t()> nowMs;         // server time in ms since 1970; empty: the system UTC clock
+  std::string seedProfilePath{};          // a profile file every new account starts from; empty: none
 };
 
 // Thrown by a cloud function to answer a script error named `name`.

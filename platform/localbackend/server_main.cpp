@@ -26,6 +26,7 @@ struct ServerOptions {
   platform::WebHost::StatusSetting webStatus{"ok", false};
   int webAndroidVersion = 0;
   bool showHelp = false;
+  std::string seedProfile;  // empty: new accounts get the starting state
 };
 
 std::string DefaultBackendDir() { return platform::DefaultDataDir() + "/backend"; }
@@ -41,6 +42,8 @@ std::string UsageText() {
          ")\n"
          "  --game-data DIR         folder of title data and catalogs (default: " BURROW_DATA_DIR
          ")\n"
+         "  --seed-profile FILE     every new account starts from this profile (for example\n"
+         "                          " BURROW_DATA_DIR "/profiles/late-game.json)\n"
          "  --web-status STATUS     what the web host's status.html says: ok, um (under\n"
          "                          maintenance) or fail (an error reply) (default: ok)\n"
          "  --web-android-version N the forced-update Android version in version2.html\n"
@@ -60,6 +63,8 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
       }
     } else if (name == "--data-dir") {
       o.dataDir = std::string(value);
+    } else if (name == "--seed-profile") {
+      o.seedProfile = std::string(value);
     } else if (name == "--web-status") {
       const auto setting = platform::WebHost::ParseStatusSetting(value);
       if (!setting) return "option '--web-status' needs ok, um or fail, not '" + std::string(value) + "'";
@@ -76,13 +81,16 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
     return {};
   };
   const std::string error = platform::ReadOptions(
-      argc, argv, {"--listen", "--data-dir", "--game-data", "--web-status", "--web-android-version"}, o.showHelp,
+      argc, argv, {"--listen", "--data-dir", "--game-data", "--seed-profile", "--web-status", "--web-android-version"}, o.showHelp,
       apply);
   if (!error.empty()) return error;
   if (o.showHelp) return {};
   if (!o.listen) return "option '--listen HOST:PORT' is required";
   std::error_code ec;
   if (!std::filesystem::is_directory(o.gameData, ec)) return "the game data folder '" + o.gameData + "' does not exist";
+  if (!o.seedProfile.empty() && !std::filesystem::is_regular_file(o.seedProfile, ec)) {
+    return "the profile '" + o.seedProfile + "' does not exist";
+  }
   return {};
 }
 
@@ -108,6 +116,7 @@ int Serve(const ServerOptions& o) {
     platform::LocalBackendOptions options;
     options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     options.dataFolder = o.gameData;
+    options.seedProfilePath = o.seedProfile;
     platform::LocalBackend backend(options);
     auto web = std::make_shared<platform::WebHost>();
     web->Apply(o.webStatus);

@@ -1,0 +1,125 @@
+#include "app/GameSceneManagersImpl.h"
+
+#include <stdexcept>
+
+#include "dwellers/DwellerManagers.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/Engine.h"
+#include "items/InventoryManagers.h"
+#include "items/PlayerItemsManager.h"
+#include "market/SmartPacksManager.h"
+#include "player/PlayerData.h"
+#include "pvp/PVPManager.h"
+#include "pvp/PVPTutorialManager.h"
+#include "ui/FTUEManager.h"
+#include "world/GlobalLocationsManager.h"
+#include "world/MissionsManager.h"
+#include "world/WorldManagers.h"
+#include "zizeriz/ZizerizManager.h"
+
+namespace burrow {
+
+namespace {
+// A manager every game scene holds: its absence is a fault of the scene.
+template <class T>
+T& Required(const char* name) {
+  T* found = T::Instance();
+  if (!found) throw std::runtime_error(std::string(name) + " is not in the game scene");
+  return *found;
+}
+
+using Step = FTUEManager::FTUEStep;
+}  // namespace
+
+void GameSceneManagersImpl::BuildTutorialSteps() { Required<FTUEManager>("FTUEManager").GetMainSteps(); }
+int32_t GameSceneManagersImpl::TutorialStepByIndex(int index) {
+  return static_cast<int32_t>(Required<FTUEManager>("FTUEManager").GetStepByIndex(index));
+}
+int32_t GameSceneManagersImpl::TutorialLastStepSaved() {
+  const PlayerData* player = PlayerData::Instance();
+  const bool inProgress = player && player->FTUEInProgress();
+  return static_cast<int32_t>(Required<FTUEManager>("FTUEManager").GetLastStepSaved(inProgress));
+}
+int32_t GameSceneManagersImpl::TutorialLastStep() {
+  const FTUEManager* tutorial = FTUEManager::Instance();
+  return static_cast<int32_t>(tutorial ? tutorial->LastStep() : Step::NONE);
+}
+bool GameSceneManagersImpl::TutorialOverpassStep(int32_t step, int32_t stepToCheck) {
+  return Required<FTUEManager>("FTUEManager").OverpassStep(static_cast<Step>(step), static_cast<Step>(stepToCheck));
+}
+
+void GameSceneManagersImpl::LoadDialogsState() { Required<DialogSystem>("DialogSystem").LoadDialogsState(); }
+void GameSceneManagersImpl::LoadTravelDistances(const titledata::GameData& gameData) {
+  Required<TravelDistanceInformation>("TravelDistanceInformation").LoadInformation(gameData);
+}
+
+bool GameSceneManagersImpl::ItemsFeatureAvailable() {
+  return Required<PlayerItemsManager>("PlayerItemsManager").FeatureAvailable;
+}
+void GameSceneManagersImpl::InitItems() { Required<PlayerItemsManager>("PlayerItemsManager").Init(); }
+void GameSceneManagersImpl::InitCharactersVisualConfiguration() {
+  if (auto* manager = CharactersVisualConfigurationManager::Instance()) manager->Init();
+}
+void GameSceneManagersImpl::InitGlobalLocations() {
+  Required<GlobalLocationsManager>("GlobalLocationsManager").Init();
+}
+
+void GameSceneManagersImpl::CleanPlayerDwellersData() {
+  if (auto* dwellers = DwellersManager::Instance()) dwellers->CleanPlayerDwellersData();
+}
+void GameSceneManagersImpl::InitDwellers() { Required<DwellersManager>("DwellersManager").Init(); }
+void GameSceneManagersImpl::InitTrainingManagers() {
+  if (auto* m = DwellersTrainingManager::Instance()) m->Init();
+  if (auto* m = DwellersTrainingAccountManager::Instance()) m->Init();
+  if (auto* m = DwellersTrainingFoodManager::Instance()) m->Init();
+  if (auto* m = DwellersTrainingGunpowderManager::Instance()) m->Init();
+}
+void GameSceneManagersImpl::LoadPlayerCharacters() {
+  Required<DwellersManager>("DwellersManager").LoadPlayerCharacters();
+}
+void GameSceneManagersImpl::LoadPlayerCharactersEquippedItems() {
+  Required<DwellersManager>("DwellersManager").LoadPlayerCharactersEquippedItems();
+}
+void GameSceneManagersImpl::LoadCharactersActions() {
+  Required<DwellersManager>("DwellersManager").LoadCharactersActions();
+}
+
+engine::Task<void> GameSceneManagersImpl::InitShelter() { return Required<ZizerizManager>("ZizerizManager").Init(); }
+int GameSceneManagersImpl::ShelterExperience() { return Required<ZizerizManager>("ZizerizManager").GetZizerizExp(); }
+ZizerizModuleData* GameSceneManagersImpl::GetZizerizModuleDataByUID(const std::string& uid) {
+  const ZizerizManager* shelter = ZizerizManager::Instance();
+  return shelter ? shelter->GetZizerizModuleDataByUID(uid) : nullptr;
+}
+
+std::optional<std::string> GameSceneManagersImpl::SelectedGlobalLocationUID() {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  if (!map || !map->GlobalLocationSelected) return std::nullopt;
+  return map->GlobalLocationSelected->UID;
+}
+
+void GameSceneManagersImpl::InitInventory() { Required<InventoryManager>("InventoryManager").Init(); }
+void GameSceneManagersImpl::InitMoodDwellers() { Required<MoodDwellersManager>("MoodDwellersManager").Init(); }
+void GameSceneManagersImpl::InitAirDrop() { Required<AirDropManager>("AirDropManager").Init(); }
+void GameSceneManagersImpl::InitMissions() { Required<MissionsManager>("MissionsManager").Init(); }
+void GameSceneManagersImpl::InitStory() { Required<StoryManager>("StoryManager").Init(); }
+void GameSceneManagersImpl::InitFragments() { Required<FragmentsManager>("FragmentsManager").Init(); }
+void GameSceneManagersImpl::InitSquadTeamUnits() {
+  Required<SquadTeamUnitsManager>("SquadTeamUnitsManager").Init();
+}
+void GameSceneManagersImpl::InitSmartPacks() {
+  if (auto* packs = SmartPacksManager::Instance()) packs->Init();
+}
+void GameSceneManagersImpl::InitPVP() {
+  PVPManager* pvp = engine::Engine::Current().FindObjectOfType<PVPManager>();
+  if (!pvp) throw std::runtime_error("PVPManager is not in the game scene");
+  pvp->Init();
+}
+void GameSceneManagersImpl::InitPVPTutorial() { Required<PVPTutorialManager>("PVPTutorialManager").Init(); }
+
+const std::vector<std::shared_ptr<UnitInfoData>>& GameSceneManagersImpl::Dwellers() {
+  static const std::vector<std::shared_ptr<UnitInfoData>> none;
+  const DwellersManager* dwellers = DwellersManager::Instance();
+  return dwellers ? dwellers->Dwellers : none;
+}
+
+}  // namespace burrow

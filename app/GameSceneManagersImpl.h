@@ -1,0 +1,45 @@
+#pragma once
+
+#include "player/GameSceneManagers.h"
+
+namespace burrow {
+
+// The game scene's managers as the player data's start-up calls them: each looked up in the
+// scene when called, so an optional one that is absent does nothing.
+class GameSceneManagersImpl final : public GameSceneManagers {
+ public:
+  void BuildTutorialSteps() override;
+  int32_t TutorialStepByIndex(int index) override;
+  int32_t TutorialLastStepSaved() override;
+  int32_t TutorialLastStep() override;
+  bool TutorialOverpassStep(int32_t step, int32_t stepToCheck) override;
+  void LoadDialogsState() override;
+  void LoadTravelDistances(const titledata::GameData& gameData) override;
+  bool ItemsFeatureAvailable() override;
+  void InitItems() override;
+  void InitCharactersVisualConfiguration() override;
+  void InitGlobalLocations() override;
+  void CleanPlayerDwellersData() override;
+  void InitDwellers() override;
+  void InitTrainingManagers() override;
+  void LoadPlayerCharacters() override;
+  void LoadPlayerCharactersEquippedItems() override;
+  engine::Task<void> InitShelter() override;
+  int ShelterExperience() override;
+  ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override;
+  void LoadCharactersActions() override;
+  std::optional<std::string> SelectedGlobalLocationUID() override;
+  void InitInventory() override;
+  void InitMoodDwellers() override;
+  void InitAirDrop() override;
+  void InitMissions() override;
+  void InitStory() override;
+  void InitFragments() override;
+  void InitSquadTeamUnits() override;
+  void InitSmartPacks() override;
+  void InitPVP() override;
+  void InitPVPTutorial() override;
+  const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() override;
+};
+
+}  // namespace burrow

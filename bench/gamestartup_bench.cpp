@@ -1,0 +1,143 @@
+// The game scene's start-up and one frame of the started game, for the late-game sample
+// profile, on a manual clock (the waits are frames stepped, not time slept).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Client.h"
+#include "app/Scenes.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "tests/LargeProfile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameBudgetMs = 16.7;
+
+bool InGameScene(burrow::Client& client) { return client.engine().activeScene().buildIndex == burrow::kGameScene; }
+
+// A data folder whose account holds the late-game profile; made once.
+class LateGameFolder {
+ public:
+  static const std::optional<std::filesystem::path>& Get() {
+    static LateGameFolder folder;
+    return folder.dir_;
+  }
+
+ private:
+  LateGameFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-late-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    const std::filesystem::path dir = pattern;
+    {
+      burrow::Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+      if (!client.Start()) return;
+      for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
+      if (!InGameScene(client)) return;
+      const std::string id = burrow::PlayerProfile::id;
+      client.Stop();
+      try {
+        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+      } catch (const std::exception&) {
+        return;
+      }
+    }
+    dir_ = dir;
+  }
+  ~LateGameFolder() {
+    if (dir_) std::filesystem::remove_all(*dir_);
+  }
+  std::optional<std::filesystem::path> dir_;
+};
+
+struct Initialised {
+  int count = 0;
+  Initialised() { burrow::GameEvents::OnInitialized.Add(this, [this] { ++count; }); }
+  ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
+};
+
+// From the game scene loaded to GameEvents::OnInitialized (the sign-in before is not timed).
+void BM_GameSceneStartupLateGame(benchmark::State& state) {
+  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  const auto& dir = LateGameFolder::Get();
+  if (!dir) {
+    state.SkipWithError("the late-game account could not be made");
+    engine::Log::SetSink(std::move(previousSink));
+    return;
+  }
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Initialised initialised;
+    burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
+    if (!client.Start()) {
+      state.SkipWithError("the client did not start");
+      break;
+    }
+    for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
+    state.ResumeTiming();
+    int stepped = 0;
+    while (!initialised.count && stepped < 60 * 60) {
+      client.engine().Step(kFrame);
+      ++stepped;
+    }
+    state.PauseTiming();
+    if (!initialised.count) {
+      state.SkipWithError("the game was not initialised");
+      break;
+    }
+    frames += stepped;
+    client.Stop();
+    state.ResumeTiming();
+  }
+  if (state.iterations() > 0) state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  engine::Log::SetSink(std::move(previousSink));
+}
+BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of the started game scene with the late-game profile; "frame_share" is its part
+// of a 16.7 ms frame.
+void BM_GameSceneFrameLateGame(benchmark::State& state) {
+  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  const auto& dir = LateGameFolder::Get();
+  if (!dir) {
+    state.SkipWithError("the late-game account could not be made");
+    engine::Log::SetSink(std::move(previousSink));
+    return;
+  }
+  Initialised initialised;
+  burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
+  if (!client.Start()) {
+    state.SkipWithError("the client did not start");
+    engine::Log::SetSink(std::move(previousSink));
+    return;
+  }
+  for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
+  // The initialisation routine's last second runs out first.
+  for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+  if (!initialised.count) {
+    state.SkipWithError("the game was not initialised");
+  } else {
+    const auto start = Clock::now();
+    for (auto _ : state) client.engine().Step(kFrame);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (state.iterations() > 0) {
+      state.counters["frame_share"] = ms / static_cast<double>(state.iterations()) / kFrameBudgetMs;
+    }
+  }
+  client.Stop();
+  engine::Log::SetSink(std::move(previousSink));
+}
+BENCHMARK(BM_GameSceneFrameLateGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "dwellers/DwellerManagers.h"
+
+#include "core/signin/TitleData.h"
+#include "player/GameSceneManagers.h"
+
+namespace burrow {
+
+void CharactersVisualConfigurationManager::Init() { GameSceneManagers::Announce("CharactersVisualConfigurationManager"); }
+
+void DwellersTrainingManager::Init() {
+  speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
+  GameSceneManagers::Announce("DwellersTrainingManager");
+}
+void DwellersTrainingAccountManager::Init() {
+  speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
+  GameSceneManagers::Announce("DwellersTrainingAccountManager");
+}
+void DwellersTrainingFoodManager::Init() {
+  speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
+  GameSceneManagers::Announce("DwellersTrainingFoodManager");
+}
+void DwellersTrainingGunpowderManager::Init() {
+  speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
+  GameSceneManagers::Announce("DwellersTrainingGunpowderManager");
+}
+
+void MoodDwellersManager::Init() { GameSceneManagers::Announce("MoodDwellersManager"); }
+void SquadTeamUnitsManager::Init() { GameSceneManagers::Announce("SquadTeamUnitsManager"); }
+
+}  // namespace burrow

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Singleton.h"
+
+namespace burrow {
+
+// Loads the armour parts of the reference rig. Optional in the scene.
+class CharactersVisualConfigurationManager : public Singleton<CharactersVisualConfigurationManager> {
+ public:
+  void Init();
+};
+
+// The four trainings; each optional in the scene. Init reads the speed-up constants and
+// starts with an empty training list.
+class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
+ public:
+  void Init();
+  int speedUpFreeTime = 0;
+};
+class DwellersTrainingAccountManager : public Singleton<DwellersTrainingAccountManager> {
+ public:
+  void Init();
+  int speedUpFreeTime = 0;
+};
+class DwellersTrainingFoodManager : public Singleton<DwellersTrainingFoodManager> {
+ public:
+  void Init();
+  int speedUpFreeTime = 0;
+};
+class DwellersTrainingGunpowderManager : public Singleton<DwellersTrainingGunpowderManager> {
+ public:
+  void Init();
+  int speedUpFreeTime = 0;
+};
+
+// Dwellers' moods.
+class MoodDwellersManager : public Singleton<MoodDwellersManager> {
+ public:
+  void Init();
+};
+
+// The squad, built from the dwellers in the barracks slot.
+class SquadTeamUnitsManager : public Singleton<SquadTeamUnitsManager> {
+ public:
+  void Init();
+};
+
+}  // namespace burrow

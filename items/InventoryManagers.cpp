@@ -1,0 +1,10 @@
+#include "items/InventoryManagers.h"
+
+#include "player/GameSceneManagers.h"
+
+namespace burrow {
+
+void InventoryManager::Init() { GameSceneManagers::Announce("InventoryManager"); }
+void FragmentsManager::Init() { GameSceneManagers::Announce("FragmentsManager"); }
+
+}  // namespace burrow

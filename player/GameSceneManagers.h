@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/signin/TitleDataRecordsGame.h"
+#include "dwellers/UnitInfoData.h"
+#include "engine/Event.h"
+#include "engine/Task.h"
+
+namespace burrow {
+
+struct ZizerizModuleData;
+
+// What the game scene's start-up needs of the managers of the later subsystems. The player
+// data runs the start-up and calls them through this; the scene (which sees every manager)
+// hands it the implementation, so the player data never links against those folders.
+// Optional managers absent from the scene make their calls do nothing.
+class GameSceneManagers {
+ public:
+  virtual ~GameSceneManagers() = default;
+
+  // Raised with a manager's name when its Init runs, only when listened to.
+  static inline engine::Event<std::string> OnManagerInit;
+  static void Announce(const char* manager) {
+    if (!OnManagerInit.empty()) OnManagerInit.Invoke(manager);
+  }
+
+  // Tutorial steps are the FTUEManager's FTUEStep values.
+  virtual void BuildTutorialSteps() = 0;
+  virtual int32_t TutorialStepByIndex(int index) = 0;
+  virtual int32_t TutorialLastStepSaved() = 0;
+  virtual int32_t TutorialLastStep() = 0;
+  virtual bool TutorialOverpassStep(int32_t step, int32_t stepToCheck) = 0;
+
+  virtual void LoadDialogsState() = 0;
+  virtual void LoadTravelDistances(const titledata::GameData& gameData) = 0;
+
+  virtual bool ItemsFeatureAvailable() = 0;
+  virtual void InitItems() = 0;
+  virtual void InitCharactersVisualConfiguration() = 0;
+  virtual void InitGlobalLocations() = 0;
+  virtual void CleanPlayerDwellersData() = 0;
+  virtual void InitDwellers() = 0;
+  virtual void InitTrainingManagers() = 0;
+  virtual void LoadPlayerCharacters() = 0;
+  virtual void LoadPlayerCharactersEquippedItems() = 0;
+  // Completes once the shelter has loaded and set the player data's capacities.
+  virtual engine::Task<void> InitShelter() = 0;
+  virtual int ShelterExperience() = 0;
+  virtual ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) = 0;
+  virtual void LoadCharactersActions() = 0;
+  // The UID of the location selected on the world map; none while none is.
+  virtual std::optional<std::string> SelectedGlobalLocationUID() = 0;
+  virtual void InitInventory() = 0;
+  virtual void InitMoodDwellers() = 0;
+  virtual void InitAirDrop() = 0;
+  virtual void InitMissions() = 0;
+  virtual void InitStory() = 0;
+  virtual void InitFragments() = 0;
+  virtual void InitSquadTeamUnits() = 0;
+  virtual void InitSmartPacks() = 0;
+  virtual void InitPVP() = 0;
+  virtual void InitPVPTutorial() = 0;
+
+  // The dweller roster (null entries allowed); empty without a roster.
+  virtual const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() = 0;
+};
+
+}  // namespace burrow

@@ -1,0 +1,554 @@
+// The game scene's start-up: waking, the start routine, the start-up sequence with its
+// loaders, and the initialisation routine after which the game counts as initialised.
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "backend/records/CurrencyRecords.h"
+#include "backend/records/TravelRecords.h"
+#include "backend/service/BackendServicePlayfab.h"
+#include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "player/GameSceneManagers.h"
+#include "player/PlayerData.h"
+#include "player/RequestHandler.h"
+#include "workshops/CraftingUI.h"
+#include "zizeriz/ZizerizModuleData.h"
+
+namespace burrow {
+
+namespace {
+using Type = ErrorManager::GameExceptionType;
+
+// The tutorial steps the start-up names (FTUEManager::FTUEStep values).
+constexpr int32_t kStepNone = 0;
+constexpr int32_t kStepSelectFirstLocalPoint = 20;
+constexpr int32_t kStepSelectEmptyModuleForBuildingGym = 47;
+constexpr int32_t kStepShowoffFirstDialog = 117;
+
+std::string MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+void Report(Type type, const std::string& message) {
+  GameEvents::OnThrowException.Invoke(
+      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
+}
+
+int64_t ServerNow() {
+  const MyProfile* profile = MyProfile::Instance();
+  return profile ? profile->playfabTimestamp() : MyProfile::ServerNow();
+}
+}  // namespace
+
+// Thrown on by a loader that has reported its own failure, so that the sequence does not
+// report it a second time.
+struct LoaderFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace {
+// Runs a loader: a failure is logged, reported with the loader's type and thrown on.
+template <class F>
+void RunLoader(const char* line, Type type, F&& body) {
+  try {
+    body();
+  } catch (...) {
+    const std::string message = MessageOf(std::current_exception());
+    engine::Log::Error(std::string(line) + message);
+    Report(type, message);
+    throw LoaderFailure(message);
+  }
+}
+}  // namespace
+
+void PlayerData::SetSceneManagers(std::shared_ptr<GameSceneManagers> managers) { managers_ = std::move(managers); }
+
+void PlayerData::SetBackendService(std::shared_ptr<IBackendService> service) { backendService_ = std::move(service); }
+
+// --- waking and destruction
+
+void PlayerData::Awake() {
+  SetupReleaseSlotsMarket();
+  Soldiers = 0;
+  CurrentZizerizColumn = 0;
+  Food = static_cast<float>(_startEnergy);
+  _updatedItems.clear();
+  if (!backendService_) backendService_ = std::make_shared<BackendServicePlayfab>();
+  Subscribe(true);
+}
+
+void PlayerData::OnDestroy() {
+  Subscribe(false);
+  GameEvents::GenerateGold.Remove(this, &PlayerData::GetSoftCurrencyByCheat);
+}
+
+void PlayerData::Subscribe(bool add) {
+  // In the order of the handlers' table; the request handlers of the screens join it as
+  // they are built.
+  const auto on = [add, this](auto& event, auto method) {
+    if (add) {
+      event.Add(this, method);
+    } else {
+      event.Remove(this, method);
+    }
+  };
+  on(GameEvents::CleanAllData, &PlayerData::CleanData);
+  on(GameEvents::OnDebugConsoleVisible, &PlayerData::ShowDebugConsole);
+  on(GameEvents::OnErrorManagerShowError, &PlayerData::GameError);
+  on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
+}
+
+void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
+
+void PlayerData::OnNameChanged() { _playerProgress.nameChangeCount += 1; }
+
+void PlayerData::ShowDebugConsole(bool show) { _debugConsoleVisible = show; }
+
+void PlayerData::SetupReleaseSlotsMarket() {
+  if (TitleData::craftingData.IsFeatureAvailable()) return;
+  for (const char* uid : {"weapon_0", "outfit_0"}) {
+    const auto it = std::find_if(SlotsMarketData.begin(), SlotsMarketData.end(),
+                                 [uid](const auto& slot) { return slot && slot->UID == uid; });
+    if (it != SlotsMarketData.end()) SlotsMarketData.erase(it);
+  }
+}
+
+// --- start routine
+
+void PlayerData::Start() {
+  if (managers_) StartCoroutine(StartRoutine());
+}
+
+engine::Routine PlayerData::StartRoutine() {
+  _playerProgress = backendService_->GetPlayerProgressData();
+  managers_->CleanPlayerDwellersData();
+  GameEvents::StartGame.Invoke(*this);
+  co_await engine::WaitForEndOfFrame{};
+  StartGame();
+}
+
+void PlayerData::StartGame() {
+  // Nobody awaits the sequence; it ends through its own final step.
+  StartGameSequence().Forget();
+}
+
+int PlayerData::ProfileTutorialIndex() const { return backendService_->GetFTUEStepsData().currentStep; }
+
+engine::Task<void> PlayerData::StartGameSequence() {
+  // The scene may go (a restart) while the sequence waits: then nothing of it runs on.
+  const engine::Ref<PlayerData> self = refAs<PlayerData>();
+  bool firstTime = false;
+  bool started = false;
+  try {
+    if (_canDebug) engine::Log::Info("PlayerData - StartScreen ");
+    GameEvents::OnStartWaiting.Invoke();
+    if (PlayerProfile::id.empty()) {
+      Report(Type::START_GAME_NO_PLAYER_ID, "Couldn't load any data related with player id");
+      throw LoaderFailure("no player id");
+    }
+    _allDwellerUIDs.clear();
+    _currentScreen = ScreenType::ZIZERIZ;
+    _playerProgress = backendService_->GetPlayerProgressData();
+    GameData = backendService_->GetGameData();
+    _amountOfCityBattlesToUnlockDurabilityItemsConsumption = GameData.amountOfCityBattlesToUnlockDurabilityItemsConsumption;
+    // Nothing else sets the travel energy's maximum; without it the energy always reads full.
+    MaxEnergyForTravelling = GameData.maxEnergyForTravelling;
+    managers_->BuildTutorialSteps();
+
+    // Owner check.
+    const bool hadKey = engine::PlayerPrefs::HasKey(PlayerUserIdKey);
+    const MyProfile* profile = MyProfile::Instance();
+    const bool testAccount = profile && profile->IsHarcodedUser();
+    bool cleaned = false;
+    if (!testAccount && hadKey && engine::PlayerPrefs::GetString(PlayerUserIdKey) != PlayerProfile::id) {
+      CleanAllPlayerPrefs();
+      engine::PlayerPrefs::SetString(PlayerUserIdKey, PlayerProfile::id);
+      engine::PlayerPrefs::Save();
+      cleaned = true;
+    }
+    _ftueWasCompleted = FTUEWasCompletedFromServerData();
+    if (!cleaned && !testAccount) {
+      if (!hadKey && ShouldResetProfileFTUEIncompletedAfterReinstalling()) {
+        CleanData();
+        throw LoaderFailure("reinstall reset");
+      }
+      engine::PlayerPrefs::SetString(PlayerUserIdKey, PlayerProfile::id);
+      engine::PlayerPrefs::Save();
+    }
+
+    // Intro battle.
+    const int index = ProfileTutorialIndex();
+    if (!_ftueWasCompleted) {
+      const int32_t step = index >= 1 ? managers_->TutorialStepByIndex(index) : managers_->TutorialLastStepSaved();
+      if (step == kStepNone || !managers_->TutorialOverpassStep(step, kStepShowoffFirstDialog)) LoadShowOff();
+    }
+
+    firstTime = IsFirstTimePlaying();
+    _playerProgress.firstTimePlayingGame = firstTime;
+    managers_->LoadDialogsState();
+    LoadGlobalViewDistances();
+    LoadCratesConfiguration();
+    if (managers_->ItemsFeatureAvailable()) managers_->InitItems();
+    managers_->InitCharactersVisualConfiguration();
+    managers_->InitGlobalLocations();
+    LoadTrainingDataByLevel();
+    managers_->InitDwellers();
+    managers_->InitTrainingManagers();
+    managers_->LoadPlayerCharacters();
+    managers_->LoadPlayerCharactersEquippedItems();
+    // Awaited: the capacities are known before any currency is stored or credited.
+    co_await managers_->InitShelter();
+    if (!self) co_return;
+    LoadPlayerLevel();
+    LoadMarketConfiguration();
+    LoadMarketProgressFromServer();
+    LoadPlayerCratesDataFromServer();
+
+    // Currencies.
+    if (firstTime) {
+      Money = GameData.firstTimeGiftSC;
+      HardCurrency = GameData.firstTimeGiftHC;
+      Food = static_cast<float>(GameData.firstTimeGiftFood);
+      Gunpowder = static_cast<float>(GameData.firstTimeGiftGunpowder);
+    } else {
+      Money = backendService_->GetPlayerSC();
+      HardCurrency = backendService_->GetPlayerHC();
+      Food = std::floor(_playerProgress.foodAmount);
+      Gunpowder = std::floor(_playerProgress.gunpowderAmount);
+      for (ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
+        const int amount = _playerProgress.playerBlueprints.GetBlueprintAmountByRarity(rarity);
+        switch (rarity) {
+          case ItemData::ItemRarity::COMMON: BlueprintsCommon = amount; break;
+          case ItemData::ItemRarity::UNCOMMON: BlueprintsUncommon = amount; break;
+          case ItemData::ItemRarity::RARE: BlueprintsRare = amount; break;
+          case ItemData::ItemRarity::EPIC: BlueprintsEpic = amount; break;
+          case ItemData::ItemRarity::LEGENDARY: BlueprintsLegendary = amount; break;
+          default: break;
+        }
+      }
+      managers_->LoadCharactersActions();
+    }
+
+    // Current location.
+    if (_ftueWasCompleted) {
+      const std::optional<std::string> selected = managers_->SelectedGlobalLocationUID();
+      engine::PlayerPrefs::SetString(CurrentGlobalLocationKey, selected && IsValidGlobalLocationUID(*selected)
+                                                                   ? *selected
+                                                                   : std::string(_zizerizGlobalLocationUID));
+    } else if (!engine::PlayerPrefs::HasKey(CurrentGlobalLocationKey)) {
+      engine::PlayerPrefs::SetString(CurrentGlobalLocationKey, _zizerizGlobalLocationUID);
+    }
+    CheckFirstCharactersEquipmentDuringFTUE();
+    [](PlayerData* self) -> engine::Task<void> {
+      // Reported by the loader itself; it must not stop the start-up.
+      try {
+        co_await self->InitializeAdsForEnergy();
+      } catch (...) {
+      }
+    }(this).Forget();
+
+    co_await engine::Delay(1000);
+    if (!self) co_return;
+
+    GameEvents::OnSoftCurrencyHasChanged.Invoke();
+    GameEvents::OnFoodHasChanged.Invoke();
+    GameEvents::OnGunpowderHasChanged.Invoke();
+    GameEvents::OnHardCurrencyHasChanged.Invoke();
+    GameEvents::GenerateGold.Add(this, &PlayerData::GetSoftCurrencyByCheat);
+    managers_->InitInventory();
+    GameEvents::OnDwellersAmountHasChanged.Invoke();
+    engine::PlayerPrefs::Save();
+    managers_->InitMoodDwellers();
+    managers_->InitAirDrop();
+    managers_->InitMissions();
+    managers_->InitStory();
+    managers_->InitFragments();
+    managers_->InitSquadTeamUnits();
+    managers_->InitSmartPacks();
+    managers_->InitPVP();
+    managers_->InitPVPTutorial();
+    CheckLastBattleRewardItemsGranted();
+    if (_ftueWasCompleted) GameEvents::OnEnableAllZizerizFaces.Invoke(true);
+    started = true;
+  } catch (const LoaderFailure& e) {
+    // Reported already (or a planned early end).
+    if (std::string(e.what()) != "reinstall reset" && std::string(e.what()) != "no player id") {
+      engine::Log::Error(std::string("Starting game. Error: ") + e.what());
+    }
+  } catch (...) {
+    // A manager's failure: without a report the player would be left in a game that never
+    // comes up, with nothing on screen to say so.
+    const std::string message = MessageOf(std::current_exception());
+    engine::Log::Error("Starting game. Error: " + message);
+    Report(Type::START_GAME, message);
+  }
+  if (started) StartCoroutine(InitializeGame(firstTime));
+  GameEvents::OnEndWaiting.Invoke();
+  GameEvents::OnHideFirstLoading.Invoke();
+}
+
+engine::Routine PlayerData::InitializeGame(bool firstTime) {
+  co_await engine::WaitForEndOfFrame{};
+  engine::Log::Info(std::string("<i>START GAME</i> - First time: <b>") + (firstTime ? "True" : "False") +
+                    "</b>, FTUE was completed: <b>" + (_ftueWasCompleted ? "True" : "False") + "</b>");
+  if (!_ftueWasCompleted) ResumeGameBasedOnFTUEState();
+  co_await engine::WaitForEndOfFrame{};
+  engine().set_timeScale(1);
+  GameEvents::OnInitialized.Invoke();
+  co_await engine::WaitForEndOfFrame{};
+  co_await engine::WaitForEndOfFrame{};
+  _gameWasInitialized = true;
+  GameEvents::OnEndWaiting.Invoke();
+  co_await engine::WaitForSeconds{1.0f};
+  CheckUnlockLocations();
+}
+
+// --- loaders
+
+void PlayerData::LoadGlobalViewDistances() { managers_->LoadTravelDistances(GameData); }
+
+void PlayerData::LoadCratesConfiguration() {
+  RunLoader("Load Crates Configuration. Error: ", Type::LOAD_CRATES_CONFIGURATION, [this] {
+    const auto& crates = TitleData::lootboxData.crates;
+    for (size_t i = 0; i < crates.size(); ++i) {
+      if (i >= CrateSettings.size()) {
+        engine::Log::Warning("Config has more crate settings than PlayerData");
+        return;
+      }
+      if (!CrateSettings[i]) CrateSettings[i] = std::make_shared<SlotCrateSettingData>();
+      CrateSettings[i]->SetData(crates[i]);
+    }
+  });
+}
+
+void PlayerData::CleanCratesData() {
+  for (const auto& slot : SlotsCrateData) {
+    if (slot) slot->Type.clear();
+  }
+}
+
+void PlayerData::LoadPlayerCratesDataFromServer() {
+  RunLoader("Load player crates data from server. Error: ", Type::LOAD_PLAYER_CRATES_DATA_FROM_SERVER, [this] {
+    CleanCratesData();
+    const int64_t now = ServerNow();
+    size_t j = 0;
+    for (const PlayerCrateData& crate : PlayerProfile::playerCratesData.crates) {
+      if (j >= SlotsCrateData.size()) break;
+      if (CrateTypeWasAlreadyAdded(crate.type)) continue;
+      const SlotCrateSettingData* setting = GetCrateSettingsBasedOnType(crate.type);
+      if (!setting) continue;
+      if (!SlotsCrateData[j]) SlotsCrateData[j] = std::make_shared<SlotCrateData>();
+      SlotsCrateData[j]->SetData(crate, *setting, now);
+      ++j;
+    }
+  });
+}
+
+void PlayerData::LoadTrainingDataByLevel() {
+  RunLoader("Load Training data by level from server. Error: ", Type::LOAD_TRAINING_DATA_BY_LEVEL_FROM_SERVER,
+            [this] {
+              const auto& tables = TitleData::dwellers;
+              auto& s = TrainingSettings;
+              s.ServerSettings.clear();
+              s.ServerSettings.reserve(tables.trainingData.size());
+              for (const auto& row : tables.trainingData) {
+                s.ServerSettings.push_back({row.uid, row.duration, row.rushCost, row.newInitialMaxHealth,
+                                            row.newInitialDPS, row.skillPower, row.power});
+              }
+              s.ServerAccountSettings.clear();
+              for (const auto& row : tables.accountTrainingData) {
+                s.ServerAccountSettings.push_back({row.uid, row.duration, row.rushCost, row.moneyGenerationPerHour});
+              }
+              s.ServerFoodSettings.clear();
+              for (const auto& row : tables.foodTrainingData) {
+                s.ServerFoodSettings.push_back({row.uid, row.duration, row.rushCost, row.foodGenerationPerHour});
+              }
+              s.ServerGunpowderSettings.clear();
+              for (const auto& row : tables.gunpowderTrainingData) {
+                s.ServerGunpowderSettings.push_back(
+                    {row.uid, row.duration, row.rushCost, row.gunpowderGenerationPerHour});
+              }
+            });
+}
+
+void PlayerData::LoadPlayerLevel() {
+  _playerLevel = PlayerLevelFromExperience(managers_->ShelterExperience(), TitleData::playerTitleData.playerLevelTable);
+  GameEvents::OnPlayerLevelChanged.Invoke(_playerLevel);
+}
+
+void PlayerData::LoadMarketConfiguration() {
+  RunLoader("Load Market configuration from server. Error: ", Type::LOAD_MARKET_CONFIGURATION, [this] {
+    const auto& kinds = GameData.zizerizModuleSettings;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      SlotMarketData* slot = GetSlotMarketDataByModuleUID(kinds[i].uid);
+      if (!slot) {
+        engine::Log::Info("<color=red>Market slot for module uid '" + kinds[i].uid + "' couldn't be found</color>");
+        continue;
+      }
+      slot->InitData(kinds[i]);
+      engine::Log::Info("Load slot Index: " + std::to_string(i) + ", module: " + kinds[i].uid);
+    }
+  });
+}
+
+void PlayerData::LoadMarketProgressFromServer() {
+  RunLoader("Load Market progress from server. Error: ", Type::LOAD_MARKET_PROGRESS_FROM_SERVER, [this] {
+    if (_playerProgress.firstTimePlayingGame) return;
+    for (const MarketSlotData& data : PlayerProfile::marketProgressData.slots) {
+      SlotMarketData* slot = GetSlotMarketDataByUID(data.uid);
+      engine::Log::Info("Load <b>slot market</b> uid: " + data.uid + ", module: " + data.moduleUID +
+                        ", slot exists: " + (slot ? "True" : "False"));
+      if (!slot) continue;
+      slot->AmountCap = data.cap;
+      slot->AmountBuilt = data.built;
+      slot->HasUpdates = data.hasUpdates;
+    }
+  });
+}
+
+namespace {
+// The reply's ads left, once its record carries them.
+template <class R>
+int RemainingAds(const R& reply, int fallback) {
+  if constexpr (requires { reply.remainingAds; }) {
+    return reply.remainingAds;
+  } else {
+    return fallback;
+  }
+}
+}  // namespace
+
+engine::Task<void> PlayerData::InitializeAdsForEnergy() {
+  std::exception_ptr failure;
+  try {
+    if (_playerProgress.firstTimePlayingGame) {
+      _remainingAdsForEnergy = GameData.energyAdsAmount;
+      _remainingTimeToRefillAdsForEnergy = 0;
+      co_return;
+    }
+    _remainingAdsForEnergy = _playerProgress.remainingAdsForEnergy;
+    if (_remainingAdsForEnergy != 0) {
+      _remainingTimeToRefillAdsForEnergy = 0;
+      co_return;
+    }
+    const int64_t elapsed = (ServerNow() - _playerProgress.timestampStartRefillAdsForEnergy) / 1000;
+    if (elapsed < GameData.energyAdsRefillTime && elapsed != 0) {
+      _remainingTimeToRefillAdsForEnergy = static_cast<float>(GameData.energyAdsRefillTime - elapsed);
+      co_return;
+    }
+    const engine::Ref<PlayerData> self = refAs<PlayerData>();
+    const std::shared_ptr<IBackendService> service = backendService_;
+    const GetEnergyByAdResponse reply = co_await service->RefillEnergyAdsAmount();
+    if (!self) co_return;
+    _remainingTimeToRefillAdsForEnergy = 0;
+    _remainingAdsForEnergy = RemainingAds(reply, GameData.energyAdsAmount);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    const std::string message = MessageOf(failure);
+    engine::Log::Error("Initialize Ads for Energy. Error: " + message);
+    Report(Type::INITIALIZE_ENERGY_ADS, message);
+    std::rethrow_exception(failure);
+  }
+}
+
+bool PlayerData::CurrentGoalIsEndedEvent(const std::string&) const {
+  // No location knows its event state yet: every goal counts as ended.
+  return true;
+}
+
+// --- tutorial decisions
+
+bool PlayerData::FTUEWasCompletedFromServerData() const {
+  const bool gymLast = managers_ && managers_->TutorialLastStep() == kStepSelectEmptyModuleForBuildingGym;
+  const char* kind = gymLast ? "zizeriz_module_dinning_hall" : "zizeriz_module_gym";
+  const auto progress = gymLast ? PlayerProfile::zizerizProgressData : backendService_->GetZizerizProgressData();
+  for (const auto& module : progress.modules) {
+    if (module.settingsDataUID == kind) return true;
+  }
+  return false;
+}
+
+bool PlayerData::IsFirstTimePlaying() const {
+  const int index = ProfileTutorialIndex();
+  if (index == 0 && _ftueWasCompleted) return false;
+  return index <= 0;
+}
+
+bool PlayerData::BarracksWereUpgradedFromServer() const {
+  const auto progress = backendService_->GetZizerizProgressData();
+  engine::Log::Info("<b>BarracksWereUpgradedFromServer</b> - zizerizProgressData: " + engine::json::Dump(progress));
+  for (const auto& module : progress.modules) {
+    if (module.settingsDataUID.empty()) continue;
+    engine::Log::Info("module data: " + module.uid + ", settings: " + module.settingsDataUID +
+                      ", level: " + std::to_string(module.currentLevel) +
+                      ", is building: " + (module.isBuilding ? "True" : "False"));
+    if (module.settingsDataUID == "zizeriz_module_barracks" &&
+        (module.currentLevel > 1 || (module.currentLevel == 1 && module.isBuilding))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PlayerData::ShouldResetProfileFTUEIncompletedAfterReinstalling() const {
+  if (_ftueWasCompleted) return false;
+  return BarracksWereUpgradedFromServer();
+}
+
+// --- steps whose subsystems come later: the least they need now
+
+void PlayerData::LoadShowOff() { GameEvents::OnShowOffStarts.Invoke(); }
+
+void PlayerData::ResumeGameBasedOnFTUEState() {
+  if (!managers_ || managers_->TutorialLastStepSaved() == kStepNone) {
+    engine::Log::Info("Couldn't find any <b>FTUE step</b> saved");
+  }
+}
+
+void PlayerData::CheckFirstCharactersEquipmentDuringFTUE() {
+  // Needs the item model's first equipment; nothing to do before the step is passed.
+  (void)kStepSelectFirstLocalPoint;
+}
+
+void PlayerData::CheckLastBattleRewardItemsGranted() {}
+
+void PlayerData::CheckUnlockLocations() {}
+
+void PlayerData::GetSoftCurrencyByCheat(int amount) { CheatSoftCurrency(amount).Forget(); }
+
+engine::Task<void> PlayerData::CheatSoftCurrency(int amount) {
+  const int capacity = static_cast<int>(MaxMoneyCapacity);
+  const int old = Money;
+  Money = std::clamp(old + amount, 0, std::max(0, capacity));
+  if (old + amount > capacity) amount = capacity - old;
+  const engine::Ref<PlayerData> self = refAs<PlayerData>();
+  if (amount >= 1) {
+    std::shared_ptr<IBackendService> service = backendService_;
+    co_await RunRequest(
+        {.text = "Error when getting Money (SC)", .type = Type::ADD_PLAYER_CURRENCIES, .showWaiting = false},
+        [service, amount] { return service->AddPlayerCurrenciesAsync(amount, 0); },
+        [self](const VirtualCurrencyResponse& reply) {
+          if (self) self.get()->Money = reply.SC;
+        });
+  }
+  GameEvents::OnSoftCurrencyHasChanged.Invoke();
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+}  // namespace burrow

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/ErrorManager.h"
+#include "core/GameEvents.h"
+#include "engine/Log.h"
+#include "engine/Task.h"
+
+namespace burrow {
+
+// How one request handler of the player data reports and whether the player waits for it.
+struct RequestOptions {
+  std::string text;  // the handler's text: "<text>. Error: <message>"
+  ErrorManager::GameExceptionType type = ErrorManager::GameExceptionType::NONE;
+  bool showWaiting = true;  // bracket the request with the waiting indicator
+};
+
+// Stores a total, then raises its changed event at once.
+template <class T, class V>
+void StoreThenRaise(T& field, V value, engine::Event<>& changed) {
+  field = static_cast<T>(value);
+  changed.Invoke();
+}
+
+// The one pattern of a server request of the player data: the waiting indicator (when the
+// player waits), one awaited operation, then `onSuccess(reply)` when the reply succeeded
+// (copy the totals with StoreThenRaise, then call the caller's callback) or
+// `onRefused(reply)` otherwise. A failed operation (which reported itself already) is logged
+// and reported once more with origin CLIENT_LOGIC; it goes no further, so the caller's
+// callback is not called. The indicator is hidden whatever happened.
+template <class Start, class OnSuccess, class OnRefused>
+engine::Task<void> RunRequest(RequestOptions options, Start start, OnSuccess onSuccess, OnRefused onRefused) {
+  if (options.showWaiting) GameEvents::OnStartWaiting.Invoke();
+  std::string failure;
+  bool failed = false;
+  try {
+    auto reply = co_await start();
+    if (reply.success) {
+      onSuccess(reply);
+    } else {
+      onRefused(reply);
+    }
+  } catch (const std::exception& e) {
+    failed = true;
+    failure = e.what();
+  } catch (...) {
+    failed = true;
+    failure = "unknown error";
+  }
+  if (failed) {
+    engine::Log::Error(options.text + ". Error: " + failure);
+    GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
+        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, options.type, options.text + ". Error: " + failure});
+  }
+  if (options.showWaiting) GameEvents::OnEndWaiting.Invoke();
+}
+
+template <class Start, class OnSuccess>
+engine::Task<void> RunRequest(RequestOptions options, Start start, OnSuccess onSuccess) {
+  return RunRequest(std::move(options), std::move(start), std::move(onSuccess), [](const auto&) {});
+}
+
+}  // namespace burrow

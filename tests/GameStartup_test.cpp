@@ -1,0 +1,103 @@
+// The whole client from launch until the game scene has brought the game up, for a new
+// account and for the late-game sample profile.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Client.h"
+#include "app/Scenes.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/Log.h"
+#include "player/PlayerData.h"
+#include "tests/LargeProfile.h"
+
+namespace {
+namespace fs = std::filesystem;
+using burrow::Client;
+
+struct GameStartupTest : ::testing::Test {
+  fs::path dir;
+  int initialized = 0;
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "burrow-startup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    burrow::GameEvents::OnInitialized.Add(this, [this] { ++initialized; });
+  }
+  void TearDown() override {
+    burrow::GameEvents::OnInitialized.RemoveAll(this);
+    fs::remove_all(dir);
+  }
+
+  // Steps a new client until the game is initialised (at most 60 s of frames).
+  bool RunUntilInitialized(Client& client) {
+    for (int frame = 0; frame < 60 * 60 && !initialized; ++frame) client.engine().Step(1.0 / 60);
+    // The routine's last frames and second run on after the event.
+    for (int frame = 0; frame < 90; ++frame) client.engine().Step(1.0 / 60);
+    return initialized == 1;
+  }
+};
+
+TEST_F(GameStartupTest, ANewAccountReachesTheInitialisedGameWithTheFirstTimeGifts) {
+  engine::LogCapture log;
+  Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+  ASSERT_TRUE(client.Start());
+  ASSERT_TRUE(RunUntilInitialized(client));
+  const burrow::PlayerData* player = burrow::PlayerData::Instance();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->GameWasInitialized());
+  EXPECT_EQ(player->Money, burrow::TitleData::gameData.firstTimeGiftSC);
+  EXPECT_EQ(player->HardCurrency, burrow::TitleData::gameData.firstTimeGiftHC);
+  EXPECT_GT(player->MaxMoneyCapacity, 0);
+  EXPECT_EQ(player->MaxEnergyForTravelling, burrow::TitleData::gameData.maxEnergyForTravelling);
+  EXPECT_TRUE(log.Contains("game initialised after", engine::LogLevel::Info));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  client.Stop();
+}
+
+TEST_F(GameStartupTest, TheLateGameProfileReachesTheInitialisedGameWithItsTotals) {
+  std::string id;
+  {
+    Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    for (int frame = 0; frame < 60 * 30 && client.engine().activeScene().buildIndex != burrow::kGameScene; ++frame) {
+      client.engine().Step(1.0 / 60);
+    }
+    id = burrow::PlayerProfile::id;
+    client.Stop();
+  }
+  ASSERT_FALSE(id.empty());
+  burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+
+  initialized = 0;
+  engine::LogCapture log;
+  Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+  ASSERT_TRUE(client.Start());
+  const bool up = RunUntilInitialized(client);
+  for (const auto& entry : log.entries()) {
+    if (entry.level != engine::LogLevel::Info) ADD_FAILURE() << entry.text;
+  }
+  ASSERT_TRUE(up);
+  const burrow::PlayerData* player = burrow::PlayerData::Instance();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Money, 41000);
+  EXPECT_EQ(player->HardCurrency, 4200);
+  EXPECT_EQ(player->Food, 3200);
+  EXPECT_FALSE(player->FTUEInProgress());
+  EXPECT_GT(player->PlayerLevel(), 10);
+  ASSERT_NE(burrow::DwellersManager::Instance(), nullptr);
+  EXPECT_EQ(burrow::DwellersManager::Instance()->Dwellers.size(), 60u);
+  std::string name;
+  EXPECT_GT(player->GetLongestDwellerTrainingCompletionRemainingTime(name), 0);
+  EXPECT_FALSE(name.empty());
+  EXPECT_TRUE(log.Contains("game initialised after", engine::LogLevel::Info));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  client.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+// The late-game sample profile for tests and benchmarks: seeds an existing account of a
+// local backend's database with it.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/SeedProfile.h"
+
+namespace burrow::tests {
+
+inline std::string LargeProfilePath() { return std::string(BURROW_DATA_DIR) + "/profiles/late-game.json"; }
+
+// Opens the database (no other backend may hold it), replaces the account's state by the
+// profile's and closes it again; throws when the account does not exist.
+inline void SeedLargeProfile(const std::string& databasePath, const std::string& playFabId) {
+  platform::LocalBackendOptions options;
+  options.databasePath = databasePath;
+  options.dataFolder = BURROW_DATA_DIR;
+  platform::LocalBackend backend(std::move(options));
+  if (!platform::SeedAccount(backend, playFabId, platform::LoadSeedProfile(LargeProfilePath()))) {
+    throw std::runtime_error("no account " + playFabId + " to seed");
+  }
+}
+
+}  // namespace burrow::tests

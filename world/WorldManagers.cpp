@@ -1,0 +1,21 @@
+#include "world/WorldManagers.h"
+
+#include "player/GameSceneManagers.h"
+
+namespace burrow {
+
+void DialogSystem::LoadDialogsState() { GameSceneManagers::Announce("DialogSystem"); }
+
+void TravelDistanceInformation::LoadInformation(const titledata::GameData& gameData) {
+  Distances.clear();
+  for (const auto& path : gameData.globalViewPathDistances) {
+    Distances[path.uid_0 + ">" + path.uid_1] = path.distanceInSeconds;
+    Distances[path.uid_1 + ">" + path.uid_0] = path.distanceInSeconds;
+  }
+  GameSceneManagers::Announce("TravelDistanceInformation");
+}
+
+void AirDropManager::Init() { GameSceneManagers::Announce("AirDropManager"); }
+void StoryManager::Init() { GameSceneManagers::Announce("StoryManager"); }
+
+}  // namespace burrow

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/Singleton.h"
+#include "core/signin/TitleDataRecordsGame.h"
+
+namespace burrow {
+
+// The scene's dialog service.
+class DialogSystem : public Singleton<DialogSystem> {
+ public:
+  // Loads the dialogs' use counts.
+  void LoadDialogsState();
+};
+
+// The travel distances between locations.
+class TravelDistanceInformation : public Singleton<TravelDistanceInformation> {
+ public:
+  // Distance by "from>to" location uids.
+  std::map<std::string, float> Distances;
+  void LoadInformation(const titledata::GameData& gameData);
+};
+
+// The air drop.
+class AirDropManager : public Singleton<AirDropManager> {
+ public:
+  bool featureAvailable = false;
+  void Init();
+};
+
+// The story.
+class StoryManager : public Singleton<StoryManager> {
+ public:
+  void Init();
+};
+
+}  // namespace burrow
