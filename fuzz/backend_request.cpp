@@ -1,11 +1,12 @@
 // The backend's side of a request: what burrow-backend does with a POST body and its
-// ticket header before and while answering it, over a backend with the repository's data.
+// ticket header once the body has been read, over a backend with the repository's data.
 // Input: the operation on the first line, the ticket on the second ("*": a valid one, "-":
 // none), the body after.
 
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/localbackend/HttpServer.h"
 #include "platform/localbackend/LocalBackend.h"
 
 namespace {
@@ -23,24 +24,6 @@ struct Server {
   }
 };
 
-// The reply body, as the server would send it.
-std::string Answer(Server& server, std::string_view operation, std::string_view ticket, std::string_view body) {
-  namespace http = platform::http;
-  using platform::BackendErrorCode;
-  if (!http::IsOperationName(operation)) return http::ErrorBody(platform::MakeBackendError(BackendErrorCode::InvalidParams, "no such operation"));
-  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return http::ErrorBody(platform::MakeBackendError(BackendErrorCode::InvalidParams, "empty body"));
-  }
-  const auto request = http::WithinJsonDepth(body)
-                           ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
-                           : engine::json::Value(engine::json::Value::value_t::discarded);
-  if (request.is_discarded() || !request.is_object()) {
-    return http::ErrorBody(platform::MakeBackendError(BackendErrorCode::InvalidParams, "not a JSON object"));
-  }
-  const platform::Reply reply = server.backend.Handle(operation, request, ticket);
-  return reply.error ? http::ErrorBody(*reply.error) : http::DataBody(reply.result);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view ticket = fuzz::TakeLine(input);
   if (ticket == "*") ticket = server->ticket;
   if (ticket == "-") ticket = {};
-  const std::string reply = Answer(*server, operation, ticket, input);
+  const platform::ApiAnswer answer = platform::AnswerApiRequest(server->backend, operation, ticket, input);
   // Whatever it answers, the client can read it back.
-  (void)platform::http::ReadReply(reply.starts_with("{\"data\"") ? 200 : 400, reply, "'fuzz'");
+  (void)platform::http::ReadReply(answer.status, answer.body, "'fuzz'");
   return 0;
 }

@@ -67,6 +67,34 @@ void StoreWaitingEvents(LocalBackend& backend) {
 
 }  // namespace
 
+ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                           std::string_view body) {
+  const auto invalid = [](int status, std::string message) {
+    return ApiAnswer{status, http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message))),
+                     "InvalidParams"};
+  };
+  if (!http::IsOperationName(operation)) return invalid(404, "no such operation: '" + Shorten(operation) + "'");
+  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return invalid(400, "the request body is empty; send the request record as a JSON object");
+  }
+  const auto request = http::WithinJsonDepth(body)
+                           ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
+                           : engine::json::Value(engine::json::Value::value_t::discarded);
+  if (request.is_discarded()) {
+    return invalid(400, "the request body is not JSON (or is nested deeper than " +
+                            std::to_string(http::kMaxJsonDepth) + " levels)");
+  }
+  if (!request.is_object()) {
+    return invalid(400, std::string("the request body must be a JSON object, not ") + request.type_name());
+  }
+  const Reply reply = backend.Handle(operation, request, ticket);
+  if (reply.error) {
+    return ApiAnswer{http::StatusForError(reply.error->code), http::ErrorBody(*reply.error),
+                     reply.error->errorName.empty() ? std::to_string(reply.error->code) : reply.error->errorName};
+  }
+  return ApiAnswer{200, http::DataBody(reply.result), {}};
+}
+
 struct HttpServer::Impl {
   Impl(LocalBackend& b, std::shared_ptr<WebHost> w, const HttpServerLimits& limits)
       : backend(b),
@@ -109,42 +137,14 @@ struct HttpServer::Impl {
   void Answer(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const auto started = std::chrono::steady_clock::now();
     const std::string operation = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
-    std::string outcome;
-    if (!http::IsOperationName(operation)) {
-      SendInvalid(res, 404, "no such operation: '" + Shorten(operation) + "'");
-      outcome = "InvalidParams";
-    } else if (body.find_first_not_of(" \t\r\n") == std::string::npos) {
-      SendInvalid(res, 400, "the request body is empty; send the request record as a JSON object");
-      outcome = "InvalidParams";
-    } else {
-      const auto request = http::WithinJsonDepth(body)
-                               ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
-                               : engine::json::Value(engine::json::Value::value_t::discarded);
-      if (request.is_discarded()) {
-        SendInvalid(res, 400,
-                    "the request body is not JSON (or is nested deeper than " + std::to_string(http::kMaxJsonDepth) +
-                        " levels)");
-        outcome = "InvalidParams";
-      } else if (!request.is_object()) {
-        SendInvalid(res, 400, std::string("the request body must be a JSON object, not ") + request.type_name());
-        outcome = "InvalidParams";
-      } else {
-        // The ticket travels on to the backend and nowhere else.
-        const std::string ticket = req.get_header_value(http::kTicketHeader);
-        Reply reply = backend.Handle(operation, request, ticket);
-        if (reply.error) {
-          res.status = http::StatusForError(reply.error->code);
-          res.set_content(http::ErrorBody(*reply.error), http::kJsonContentType);
-          outcome = reply.error->errorName.empty() ? std::to_string(reply.error->code) : reply.error->errorName;
-        } else {
-          res.status = 200;
-          res.set_content(http::DataBody(reply.result), http::kJsonContentType);
-        }
-      }
-    }
+    // The ticket travels on to the backend and nowhere else.
+    ApiAnswer answer = AnswerApiRequest(backend, operation, req.get_header_value(http::kTicketHeader), body);
+    res.status = answer.status;
+    res.set_content(std::move(answer.body), http::kJsonContentType);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     engine::Log::Info("POST /api/" + Shorten(operation) + " " + std::to_string(res.status) +
-                      (outcome.empty() ? "" : " " + outcome) + " (" + std::to_string(ms.count()) + " ms)");
+                      (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) +
+                      " ms)");
   }
 
   void AnswerWebFile(const httplib::Request& req, httplib::Response& res) {

@@ -29,6 +29,17 @@ struct ListenAddress {
 ListenAddress ParseListenAddress(std::string_view text);
 
 // How long and how many: every connection holds a thread of the server while it is open.
+// What the server answers to one API request whose body has been read whole: the HTTP
+// status, the JSON body, and the outcome for the log line (empty for a success). Checks the
+// operation's name and the body before the backend sees either.
+struct ApiAnswer {
+  int status = 200;
+  std::string body;
+  std::string outcome;
+};
+ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                           std::string_view body);
+
 struct HttpServerLimits {
   size_t maxConnections = 128;               // open at once; past it a connection gets 503
   std::chrono::milliseconds idle{2000};      // a keep-alive connection waiting for its next request
