@@ -64,6 +64,18 @@ void MarkSuccessful(R& record) {
 
 }  // namespace backend_detail
 
+// An operation's settings with its cloud function, report type and report text; the other
+// variants are set on the result.
+template <class R>
+BackendServicePlayfab::Operation<R> MakeOperation(std::string function, ErrorManager::GameExceptionType type,
+                                                  BackendServicePlayfab::Text text = BackendServicePlayfab::Text::Default) {
+  BackendServicePlayfab::Operation<R> op;
+  op.function = std::move(function);
+  op.type = type;
+  op.reportText = text;
+  return op;
+}
+
 template <class R>
 engine::Task<R> BackendServicePlayfab::Run(Operation<R> op, Params params) {
   using backend_detail::ReplyText;

@@ -24,15 +24,6 @@ using Origin = ErrorManager::GameExceptionOrigin;
 
 namespace {
 
-template <class R>
-BackendServicePlayfab::Operation<R> Op(const char* function, Type type, BackendServicePlayfab::Text text) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = function;
-  op.type = type;
-  op.reportText = text;
-  return op;
-}
-
 // Failures of these don't matter to the game: no report, an empty record instead.
 template <class R>
 BackendServicePlayfab::Operation<R> Swallowing(const char* function) {
@@ -66,7 +57,7 @@ Task<BattleEndResponse> BackendServicePlayfab::ProcessEndBattle(
     engine::Log::Info("<b>End Battle</b> - update durability, item: " + item.instanceId +
                       ", durability: " + std::to_string(item.durability));
   }
-  return Run(Op<BattleEndResponse>("processEndBattle", Type::PROCESS_END_BATTLE, kErrorCode),
+  return Run(MakeOperation<BattleEndResponse>("processEndBattle", Type::PROCESS_END_BATTLE, kErrorCode),
              Dict("wonBattle", wonBattle, "itemsFromBackpack", backpack, "deadGlobalLocationUID", deadGlobalLocationUID,
                   "deadLocalPointUID", deadLocalPointUID, "dwellersToUpdate", dwellersToUpdate, "barracksUID",
                   barracksUID, "commandCenterUID", commandCenterUID, "barracksDwellers", barracksDwellers,
@@ -79,20 +70,20 @@ Task<BattleEndResponse> BackendServicePlayfab::ProcessEndBattle(
 }
 
 Task<PlayerEventSystemProgressResponse> BackendServicePlayfab::InvokeNewEvent(std::string eventUID) {
-  auto op = Op<PlayerEventSystemProgressResponse>("invokeEvent", Type::EVENT_SYSTEM_INVOKE_NEW_EVENT, kErrorCode);
+  auto op = MakeOperation<PlayerEventSystemProgressResponse>("invokeEvent", Type::EVENT_SYSTEM_INVOKE_NEW_EVENT, kErrorCode);
   op.tolerated = {"EndpointError_InvokeNewEvent_MaxAmountCurrentEventsReached",
                   "EndpointError_InvokeNewEvent_NoMoreAvailableEvents", "EndpointError_InvokeNewEvent_IsNotAvailable"};
   return Run(std::move(op), Dict("event_uid", eventUID));
 }
 
 Task<PlayerEventSystemProgressResponse> BackendServicePlayfab::FinishEvent(std::string eventUID) {
-  return Run(Op<PlayerEventSystemProgressResponse>("finishEvent", Type::EVENT_SYSTEM_FINISH_EVENT, kErrorCode),
+  return Run(MakeOperation<PlayerEventSystemProgressResponse>("finishEvent", Type::EVENT_SYSTEM_FINISH_EVENT, kErrorCode),
              Dict("event_uid", eventUID));
 }
 
 Task<PlayerInvasionProgressResponse> BackendServicePlayfab::StartInvasionEvent(std::string eventId,
                                                                                bool ignoreCooldown) {
-  auto op = Op<PlayerInvasionProgressResponse>("StartInvasionEvent", Type::INVOKE_NEW_INVASION, kErrorCode);
+  auto op = MakeOperation<PlayerInvasionProgressResponse>("StartInvasionEvent", Type::INVOKE_NEW_INVASION, kErrorCode);
   op.tolerated = {"maxSimultaneousEvents"};
   const PlayerData* player = PlayerData::Instance();
   if (!player) {
@@ -103,7 +94,7 @@ Task<PlayerInvasionProgressResponse> BackendServicePlayfab::StartInvasionEvent(s
 }
 
 Task<PlayerInvasionProgressResponse> BackendServicePlayfab::FinishInvasionEvent(std::string eventId) {
-  auto op = Op<PlayerInvasionProgressResponse>("FinishInvasionEvent", Type::FINISH_INVASION, kErrorCode);
+  auto op = MakeOperation<PlayerInvasionProgressResponse>("FinishInvasionEvent", Type::FINISH_INVASION, kErrorCode);
   // The server has finished the event: its location starts over as not started, finished.
   op.onSuccess = [eventId](PlayerInvasionProgressResponse&) {
     const TitleData::InvasionEventConfig config = TitleData::invasionEventData.GetInvasionEventConfig(eventId);
@@ -126,7 +117,7 @@ Task<PlayerProgressDataResponse> BackendServicePlayfab::StartBattle(std::string 
                                                                     const PointLocationData& pointLocationData,
                                                                     int explorersAmount, int explorersPower,
                                                                     int enemiesAmount, int enemiesPower) {
-  return Run(Op<PlayerProgressDataResponse>("startBattle", Type::START_BATTLE, kError),
+  return Run(MakeOperation<PlayerProgressDataResponse>("startBattle", Type::START_BATTLE, kError),
              Dict("food_cost", pointLocationData.BattleCost, "global_location", globalLocationUID, "local_point",
                   pointLocationData.UID, "explorers_amount", explorersAmount, "explorers_power", explorersPower,
                   "enemies_amount", enemiesAmount, "enemies_power", enemiesPower));
@@ -135,7 +126,7 @@ Task<PlayerProgressDataResponse> BackendServicePlayfab::StartBattle(std::string 
 Task<> BackendServicePlayfab::EndBattle(bool wonBattle, int survivorsAmount, int rewardSC, int rewardHC,
                                         int rewardFood, std::vector<std::string> rewardItems, int weaponsDurability,
                                         int clothsDurability) {
-  co_await Run(Op<SimpleResponse>("endBattle", Type::END_BATTLE, kErrorCode),
+  co_await Run(MakeOperation<SimpleResponse>("endBattle", Type::END_BATTLE, kErrorCode),
                Dict("battle_won", wonBattle, "explorers_survivors_amount", survivorsAmount, "reward_sc", rewardSC,
                     "reward_hc", rewardHC, "reward_food", rewardFood, "reward_items", rewardItems,
                     "weapons_durability", weaponsDurability, "cloths_durability", clothsDurability));
@@ -143,13 +134,13 @@ Task<> BackendServicePlayfab::EndBattle(bool wonBattle, int survivorsAmount, int
 
 Task<BattleRewardItemsResponse> BackendServicePlayfab::GetBattleRewardItemsAsync(std::vector<std::string> items,
                                                                                   std::vector<int> durabilities) {
-  return Run(Op<BattleRewardItemsResponse>("getBattleRewardItems", Type::GRANT_BATTLE_REWARD_ITEMS, kError),
+  return Run(MakeOperation<BattleRewardItemsResponse>("getBattleRewardItems", Type::GRANT_BATTLE_REWARD_ITEMS, kError),
              Dict("items", items, "items_durability", durabilities));
 }
 
 Task<BattleRewardItemsResponse> BackendServicePlayfab::GetLootboxBattleRewardItems(std::string rewardId) {
   return Run(
-      Op<BattleRewardItemsResponse>("GrantLootboxRewardItems", Type::GRANT_LOOTBOX_BATTLE_REWARD_ITEMS, kError),
+      MakeOperation<BattleRewardItemsResponse>("GrantLootboxRewardItems", Type::GRANT_LOOTBOX_BATTLE_REWARD_ITEMS, kError),
       Dict("rewardId", rewardId));
 }
 
@@ -166,20 +157,20 @@ Task<AirDropClaimDataResponse> BackendServicePlayfab::ClaimAirDropRewards() {
 }
 
 Task<PlayerMissionsDataResponse> BackendServicePlayfab::GeneratePlayerMissionsData() {
-  return Run(Op<PlayerMissionsDataResponse>("generateMissionChapters", Type::MISSIONS_INITIALIZATION, kErrorCode),
+  return Run(MakeOperation<PlayerMissionsDataResponse>("generateMissionChapters", Type::MISSIONS_INITIALIZATION, kErrorCode),
              Dict());
 }
 
 Task<ClaimMisionRewardResponse> BackendServicePlayfab::ClaimMissionReward(std::string missionUID, int maxMoneyCapacity,
                                                                           int maxFoodCapacity) {
-  return Run(Op<ClaimMisionRewardResponse>("claimPlayerMissionReward", Type::CLAIM_MISSION_REWARD, kError),
+  return Run(MakeOperation<ClaimMisionRewardResponse>("claimPlayerMissionReward", Type::CLAIM_MISSION_REWARD, kError),
              Dict("mission_uid", missionUID, "max_money_capacity", maxMoneyCapacity, "max_food_capacity",
                   maxFoodCapacity));
 }
 
 Task<ClaimChapterRewardResponse> BackendServicePlayfab::ClaimChapterReward(std::string chapterUID, int maxMoneyCapacity,
                                                                            int maxFoodCapacity) {
-  return Run(Op<ClaimChapterRewardResponse>("claimPlayerChapterMissionsReward", Type::CLAIM_CHAPTER_REWARD, kError),
+  return Run(MakeOperation<ClaimChapterRewardResponse>("claimPlayerChapterMissionsReward", Type::CLAIM_CHAPTER_REWARD, kError),
              Dict("chapter_uid", chapterUID, "max_money_capacity", maxMoneyCapacity, "max_food_capacity",
                   maxFoodCapacity));
 }

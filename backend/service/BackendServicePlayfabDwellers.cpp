@@ -15,18 +15,10 @@ namespace {
 using Service = BackendServicePlayfab;
 using Type = ErrorManager::GameExceptionType;
 
-template <class R>
-Service::Operation<R> Op(std::string function, Type type) {
-  Service::Operation<R> op;
-  op.function = std::move(function);
-  op.type = type;
-  return op;
-}
-
 // The first report carries `error`, the exception (and the second report) `errorCode`.
 template <class R>
 Service::Operation<R> ErrorThenCode(std::string function, Type type) {
-  auto op = Op<R>(std::move(function), type);
+  auto op = MakeOperation<R>(std::move(function), type);
   op.reportText = Service::Text::Error;
   op.throwText = Service::Text::ErrorCode;
   return op;
@@ -35,7 +27,7 @@ Service::Operation<R> ErrorThenCode(std::string function, Type type) {
 // A production training's speed-up that came too late or for nothing: logged, answered.
 template <class R>
 Service::Operation<R> ProductionSpeedUp(std::string function, Type type, const char* logName) {
-  auto op = Op<R>(std::move(function), type);
+  auto op = MakeOperation<R>(std::move(function), type);
   op.tolerated = {"NOT_FOUND", "TRAINING_COMPLETED", "NOT_TRAINING"};
   op.onTolerated = [logName](const R&, const std::string& text) {
     engine::Log::Info(std::string("<color=red>Error at <b>") + logName + "</b>: " + text + "</color>");
@@ -61,18 +53,18 @@ BackendServicePlayfab::Task<PlayerDwellersDataResponse> BackendServicePlayfab::U
 
 BackendServicePlayfab::Task<PlayerDwellersDataResponse> BackendServicePlayfab::StartTrainingDwellerAsync(
     std::string dwellerUID, int trainingDuration, int currentTrainingLevel, std::string moduleUID) {
-  return Run(Op<PlayerDwellersDataResponse>("startTrainingDweller", Type::START_TRAINING_DWELLER),
+  return Run(MakeOperation<PlayerDwellersDataResponse>("startTrainingDweller", Type::START_TRAINING_DWELLER),
              Dict("dwellerUID", dwellerUID, "trainingDuration", trainingDuration, "currentTrainingLevel",
                   currentTrainingLevel, "currentModuleUID", moduleUID));
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::FinishTrainingDwellerAsync(std::string dwellerUID) {
-  co_await Run(Op<SimpleResponse>("finishTrainingDweller", Type::FINISH_TRAINING_DWELLER), Dweller(dwellerUID));
+  co_await Run(MakeOperation<SimpleResponse>("finishTrainingDweller", Type::FINISH_TRAINING_DWELLER), Dweller(dwellerUID));
 }
 
 BackendServicePlayfab::Task<DwellerTrainingResponse> BackendServicePlayfab::RecollectTrainingDwellerAsync(
     DwellerData dwellerData) {
-  return Run(Op<DwellerTrainingResponse>("recollectTrainingDweller", Type::COLLECT_TRAINING_DWELLER),
+  return Run(MakeOperation<DwellerTrainingResponse>("recollectTrainingDweller", Type::COLLECT_TRAINING_DWELLER),
              Dict("dwellerToUpdate", dwellerData));
 }
 
@@ -83,7 +75,7 @@ BackendServicePlayfab::Task<DwellerReviveResponse> BackendServicePlayfab::Revive
 
 BackendServicePlayfab::Task<DwellerTrainingResponse> BackendServicePlayfab::SpeedUpDwellerTrainingAsync(
     std::string dwellerUID) {
-  auto op = Op<DwellerTrainingResponse>("speedUpTrainingDweller", Type::SPEED_UP_TRAINING_DWELLER);
+  auto op = MakeOperation<DwellerTrainingResponse>("speedUpTrainingDweller", Type::SPEED_UP_TRAINING_DWELLER);
   op.tolerated = {"Dweller not found!", "Training was already completed"};
   return Run(std::move(op), Dweller(dwellerUID));
 }
@@ -98,7 +90,7 @@ BackendServicePlayfab::Task<PlayerDwellersDataResponse> BackendServicePlayfab::S
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::FinishAccountTrainingDwellerAsync(std::string dwellerUID) {
-  auto op = Op<SimpleResponse>("finishAccountTrainingDweller", Type::FINISH_ACCOUNT_TRAINING_DWELLER);
+  auto op = MakeOperation<SimpleResponse>("finishAccountTrainingDweller", Type::FINISH_ACCOUNT_TRAINING_DWELLER);
   op.reportText = Text::Error;
   co_await Run(std::move(op), Dweller(dwellerUID));
 }
@@ -113,13 +105,13 @@ BackendServicePlayfab::Task<DwellerAccountTrainingResponse> BackendServicePlayfa
 
 BackendServicePlayfab::Task<DwellerAccountTrainingResponse>
 BackendServicePlayfab::CollectAccountTrainingCompletedAsync(std::string dwellerUID) {
-  return Run(Op<DwellerAccountTrainingResponse>("collectAccountTrainingDweller", Type::COLLECT_ACCOUNT_TRAINING_DWELLER),
+  return Run(MakeOperation<DwellerAccountTrainingResponse>("collectAccountTrainingDweller", Type::COLLECT_ACCOUNT_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }
 
 BackendServicePlayfab::Task<DwellerAccountTrainingResponse> BackendServicePlayfab::CancelAccountTrainingAsync(
     std::string dwellerUID) {
-  return Run(Op<DwellerAccountTrainingResponse>("cancelAccountTrainingDweller", Type::CANCEL_ACCOUNT_TRAINING_DWELLER),
+  return Run(MakeOperation<DwellerAccountTrainingResponse>("cancelAccountTrainingDweller", Type::CANCEL_ACCOUNT_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }
 
@@ -132,7 +124,7 @@ BackendServicePlayfab::Task<PlayerDwellersDataResponse> BackendServicePlayfab::S
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::FinishFoodTrainingDwellerAsync(std::string dwellerUID) {
-  auto op = Op<SimpleResponse>("finishFoodTrainingDweller", Type::FINISH_FOOD_TRAINING_DWELLER);
+  auto op = MakeOperation<SimpleResponse>("finishFoodTrainingDweller", Type::FINISH_FOOD_TRAINING_DWELLER);
   op.reportText = Text::Error;
   co_await Run(std::move(op), Dweller(dwellerUID));
 }
@@ -147,13 +139,13 @@ BackendServicePlayfab::Task<DwellerFoodTrainingResponse> BackendServicePlayfab::
 
 BackendServicePlayfab::Task<DwellerFoodTrainingResponse> BackendServicePlayfab::CollectFoodTrainingCompletedAsync(
     std::string dwellerUID) {
-  return Run(Op<DwellerFoodTrainingResponse>("collectFoodTrainingDweller", Type::COLLECT_FOOD_TRAINING_DWELLER),
+  return Run(MakeOperation<DwellerFoodTrainingResponse>("collectFoodTrainingDweller", Type::COLLECT_FOOD_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }
 
 BackendServicePlayfab::Task<DwellerFoodTrainingResponse> BackendServicePlayfab::CancelFoodTrainingAsync(
     std::string dwellerUID) {
-  return Run(Op<DwellerFoodTrainingResponse>("cancelFoodTrainingDweller", Type::CANCEL_FOOD_TRAINING_DWELLER),
+  return Run(MakeOperation<DwellerFoodTrainingResponse>("cancelFoodTrainingDweller", Type::CANCEL_FOOD_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }
 
@@ -167,7 +159,7 @@ BackendServicePlayfab::Task<PlayerDwellersDataResponse> BackendServicePlayfab::S
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::FinishGunpowderTrainingDwellerAsync(std::string dwellerUID) {
-  auto op = Op<SimpleResponse>("finishGunpowderTrainingDweller", Type::FINISH_GUNPOWDER_TRAINING_DWELLER);
+  auto op = MakeOperation<SimpleResponse>("finishGunpowderTrainingDweller", Type::FINISH_GUNPOWDER_TRAINING_DWELLER);
   op.reportText = Text::Error;
   co_await Run(std::move(op), Dweller(dwellerUID));
 }
@@ -182,14 +174,14 @@ BackendServicePlayfab::SpeedUpDwellerGunpowderTrainingAsync(std::string dwellerU
 
 BackendServicePlayfab::Task<DwellerGunpowderTrainingResponse>
 BackendServicePlayfab::CollectGunpowderTrainingCompletedAsync(std::string dwellerUID) {
-  return Run(Op<DwellerGunpowderTrainingResponse>("collectGunpowderTrainingDweller",
+  return Run(MakeOperation<DwellerGunpowderTrainingResponse>("collectGunpowderTrainingDweller",
                                                   Type::COLLECT_GUNPOWDER_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }
 
 BackendServicePlayfab::Task<DwellerGunpowderTrainingResponse> BackendServicePlayfab::CancelGunpowderTrainingAsync(
     std::string dwellerUID) {
-  return Run(Op<DwellerGunpowderTrainingResponse>("cancelGunpowderTrainingDweller",
+  return Run(MakeOperation<DwellerGunpowderTrainingResponse>("cancelGunpowderTrainingDweller",
                                                   Type::CANCEL_GUNPOWDER_TRAINING_DWELLER),
              Dweller(dwellerUID));
 }

@@ -15,17 +15,9 @@ namespace burrow {
 namespace {
 
 
-template <class R>
-BackendServicePlayfab::Operation<R> Op(std::string function, ErrorManager::GameExceptionType type) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = std::move(function);
-  op.type = type;
-  return op;
-}
-
 // The server is only told; nothing waits on its answer.
 BackendServicePlayfab::Operation<SimpleResponse> Notice(std::string function) {
-  auto op = Op<SimpleResponse>(std::move(function), ErrorManager::GameExceptionType::NONE);
+  auto op = MakeOperation<SimpleResponse>(std::move(function), ErrorManager::GameExceptionType::NONE);
   op.swallow = true;
   return op;
 }
@@ -34,7 +26,7 @@ BackendServicePlayfab::Operation<SimpleResponse> Notice(std::string function) {
 template <class R>
 BackendServicePlayfab::Operation<R> Purchase(std::string function, ErrorManager::GameExceptionType type,
                                              const char* refusal) {
-  auto op = Op<R>(std::move(function), type);
+  auto op = MakeOperation<R>(std::move(function), type);
   op.tolerated = {refusal};
   return op;
 }
@@ -50,7 +42,7 @@ constexpr const char* kNoHcForGunpowder = "Couldn't buy Gunpowder because HC is 
 }  // namespace
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::ResetPlayerProfile() {
-  auto op = Op<ResetPlayerResponse>("resetPlayer", Type::RESET_PLAYER);
+  auto op = MakeOperation<ResetPlayerResponse>("resetPlayer", Type::RESET_PLAYER);
   op.beforeReport = [](Origin origin, const std::string& text) {
     RaiseBackendError(origin == Origin::BACKEND_RESPONSE ? "RESET_PLAYER: not success, error: " + text
                                                          : std::string("RESET_PLAYER: exception"));
@@ -59,7 +51,7 @@ BackendServicePlayfab::Task<> BackendServicePlayfab::ResetPlayerProfile() {
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::ResetProfile() {
-  auto op = Op<ResetPlayerResponse>("resetProfile", Type::RESET_PROFILE);
+  auto op = MakeOperation<ResetPlayerResponse>("resetProfile", Type::RESET_PROFILE);
   op.beforeReport = [](Origin origin, const std::string& text) {
     if (origin == Origin::BACKEND_RESPONSE) RaiseBackendError("RESET_PROFILE: not success, error: " + text);
   };
@@ -68,13 +60,13 @@ BackendServicePlayfab::Task<> BackendServicePlayfab::ResetProfile() {
 
 BackendServicePlayfab::Task<VirtualCurrencyResponse> BackendServicePlayfab::AddPlayerCurrenciesAsync(
     int softCurrencyAmount, int hardCurrencyAmount) {
-  return Run(Op<VirtualCurrencyResponse>("addPlayerCurrencies", Type::ADD_PLAYER_CURRENCIES),
+  return Run(MakeOperation<VirtualCurrencyResponse>("addPlayerCurrencies", Type::ADD_PLAYER_CURRENCIES),
              Dict("HC", hardCurrencyAmount, "SC", softCurrencyAmount));
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::RemovePlayerCurrenciesAsync(int softCurrencyAmount,
                                                                                  int hardCurrencyAmount) {
-  co_await Run(Op<VirtualCurrencyResponse>("removePlayerCurrencies", Type::REMOVE_PLAYER_CURRENCIES),
+  co_await Run(MakeOperation<VirtualCurrencyResponse>("removePlayerCurrencies", Type::REMOVE_PLAYER_CURRENCIES),
                Dict("HC", hardCurrencyAmount, "SC", softCurrencyAmount));
 }
 
@@ -138,24 +130,24 @@ BackendServicePlayfab::Task<BuyGunpowderPackWithHCResponse> BackendServicePlayfa
 }
 
 BackendServicePlayfab::Task<> BackendServicePlayfab::BuyHardCurrencyByPurchase(int amount) {
-  co_await Run(Op<WatchCrateAdResponse>("buyHardCurrencyByPurchase", Type::BUY_HC_BY_IAP), Dict("hc_amount", amount));
+  co_await Run(MakeOperation<WatchCrateAdResponse>("buyHardCurrencyByPurchase", Type::BUY_HC_BY_IAP), Dict("hc_amount", amount));
 }
 
 BackendServicePlayfab::Task<PlayerProgressDataResponse> BackendServicePlayfab::AddFoodAsync(float amount) {
-  return Run(Op<PlayerProgressDataResponse>("addFood", Type::ADD_FOOD), Dict("amount", amount));
+  return Run(MakeOperation<PlayerProgressDataResponse>("addFood", Type::ADD_FOOD), Dict("amount", amount));
 }
 
 BackendServicePlayfab::Task<PlayerProgressDataResponse> BackendServicePlayfab::RemoveFoodAsync(float amount) {
-  return Run(Op<PlayerProgressDataResponse>("removeFood", Type::REMOVE_FOOD), Dict("amount", amount));
+  return Run(MakeOperation<PlayerProgressDataResponse>("removeFood", Type::REMOVE_FOOD), Dict("amount", amount));
 }
 
 BackendServicePlayfab::Task<PlayerProgressDataResponse> BackendServicePlayfab::AddGunpowderAsync(float amount) {
-  return Run(Op<PlayerProgressDataResponse>("addGunpowder", Type::ADD_GUNPOWDER), Dict("amount", amount));
+  return Run(MakeOperation<PlayerProgressDataResponse>("addGunpowder", Type::ADD_GUNPOWDER), Dict("amount", amount));
 }
 
 BackendServicePlayfab::Task<FTUEStepsDataResponse> BackendServicePlayfab::FTUEStepCompleted(int step,
                                                                                             std::string stepName) {
-  return Run(Op<FTUEStepsDataResponse>("ftueStepCompleted", Type::FTUE_STEP_COMPLETED),
+  return Run(MakeOperation<FTUEStepsDataResponse>("ftueStepCompleted", Type::FTUE_STEP_COMPLETED),
              Dict("step", step, "stepName", stepName));
 }
 

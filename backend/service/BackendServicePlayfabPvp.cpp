@@ -13,14 +13,6 @@ namespace burrow {
 
 namespace {
 
-template <class R>
-BackendServicePlayfab::Operation<R> Op(std::string function, ErrorManager::GameExceptionType type) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = std::move(function);
-  op.type = type;
-  return op;
-}
-
 // Listeners see the record the profile already holds; one that fails keeps the rest of the
 // reply from being lost.
 void AnnouncePlayerRecord(const std::string& function) {
@@ -32,7 +24,7 @@ void AnnouncePlayerRecord(const std::string& function) {
 
 BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::UpdatePvpInfo(
     PVPManager::PvpPlayerData newClientPvpData) {
-  auto op = Op<UpdatePvpInfoResponse>("UpdatePvpInfo", Type::UPDATE_PVP_INFO);
+  auto op = MakeOperation<UpdatePvpInfoResponse>("UpdatePvpInfo", Type::UPDATE_PVP_INFO);
   op.onSuccess = [](UpdatePvpInfoResponse& r) {
     PlayerProfile::pvpPlayerData = r.pvpPlayerData;
     AnnouncePlayerRecord("UpdatePvpInfo");
@@ -42,14 +34,14 @@ BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::Update
 
 BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::SetDailyPvpTargets(
     std::vector<PVPManager::PvpPlayerData> opponents) {
-  auto op = Op<SetDailyPvpTargetsResponse>("SetDailyPvpTargets", Type::SET_DAILY_PVP_TARGETS);
+  auto op = MakeOperation<SetDailyPvpTargetsResponse>("SetDailyPvpTargets", Type::SET_DAILY_PVP_TARGETS);
   op.onSuccess = [](SetDailyPvpTargetsResponse& r) { PlayerProfile::pvpTargetsData = r.pvpTargetsData; };
   return Run(std::move(op), Dict("opponents", opponents));
 }
 
 BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::ProcessPvpBattle(
     std::string pvpTargetId, bool battleWon, EloRatingSystem::EloInfo eloInfo) {
-  auto op = Op<ProcessPvpBattleResponse>("ProcessPvpBattle", Type::PROCESS_PVP_BATTLE);
+  auto op = MakeOperation<ProcessPvpBattleResponse>("ProcessPvpBattle", Type::PROCESS_PVP_BATTLE);
   op.onSuccess = [](ProcessPvpBattleResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
     PlayerProfile::pvpTargetsData = r.pvpTargetsData;
@@ -60,13 +52,13 @@ BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::Pro
 
 BackendServicePlayfab::Task<GetPvpLeaderboardResponse> BackendServicePlayfab::GetPvpLeaderboard(
     int playersAroundUserCount, int topPlayersCount) {
-  return Run(Op<GetPvpLeaderboardResponse>("GetPvpLeaderboard", Type::GET_PVP_LEADERBOARD),
+  return Run(MakeOperation<GetPvpLeaderboardResponse>("GetPvpLeaderboard", Type::GET_PVP_LEADERBOARD),
              Dict("playersAroundUserCount", playersAroundUserCount, "topPlayersCount", topPlayersCount));
 }
 
 BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlayfab::ProcessOfflinePvpBattles(
     std::vector<PVPManager::PvpPillagerData> pillagerData) {
-  auto op = Op<ProcessOfflinePvpBattlesResponse>("ProcessOfflinePvpBattles", Type::PROCESS_OFFLINE_PVP_BATTLES);
+  auto op = MakeOperation<ProcessOfflinePvpBattlesResponse>("ProcessOfflinePvpBattles", Type::PROCESS_OFFLINE_PVP_BATTLES);
   op.onSuccess = [](ProcessOfflinePvpBattlesResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
     AnnouncePlayerRecord("ProcessOfflinePvpBattles");

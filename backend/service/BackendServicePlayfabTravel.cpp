@@ -18,51 +18,42 @@ using Origin = ErrorManager::GameExceptionOrigin;
 
 namespace {
 
-template <class R>
-BackendServicePlayfab::Operation<R> Op(const char* function, Type type, BackendServicePlayfab::Text text) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = function;
-  op.type = type;
-  op.reportText = text;
-  return op;
-}
-
 constexpr auto kError = BackendServicePlayfab::Text::Error;
 constexpr auto kErrorCode = BackendServicePlayfab::Text::ErrorCode;
 
 }  // namespace
 
 Task<> BackendServicePlayfab::AddBackpackResourcesAsync(int softCurrencyAmount, int hardCurrencyAmount, int food) {
-  co_await Run(Op<ExplorerTeamDataResponse>("addExplorerBackpackResources", Type::ADD_BACKPACK_RESOURCES, kError),
+  co_await Run(MakeOperation<ExplorerTeamDataResponse>("addExplorerBackpackResources", Type::ADD_BACKPACK_RESOURCES, kError),
                Dict("HC", hardCurrencyAmount, "SC", softCurrencyAmount, "Food", food));
 }
 
 Task<> BackendServicePlayfab::SendResourcesFromBackpackToDeadBackpackAsync() {
-  co_await Run(Op<ExplorerTeamDataResponse>("sendResourcesFromExplorerBackpackToDeadBackpack",
+  co_await Run(MakeOperation<ExplorerTeamDataResponse>("sendResourcesFromExplorerBackpackToDeadBackpack",
                                             Type::SEND_RESOURCES_FROM_BACKPACK_TO_DEAD_BACKPACK, kError),
                Dict());
 }
 
 Task<> BackendServicePlayfab::CleanDeadBackpackAsync() {
-  co_await Run(Op<ExplorerTeamDataResponse>("cleanExplorerDeadBackpack", Type::CLEAN_DEAD_BACKPACK, kError), Dict());
+  co_await Run(MakeOperation<ExplorerTeamDataResponse>("cleanExplorerDeadBackpack", Type::CLEAN_DEAD_BACKPACK, kError), Dict());
 }
 
 Task<> BackendServicePlayfab::SendResourcesFromDeadBackpackToBackpack() {
   // Reported under the dead-backpack clean-up's type, as the server's error table has it.
-  co_await Run(Op<ExplorerTeamDataResponse>("sendResourcesFromExplorerDeadBackpackToBackpack",
+  co_await Run(MakeOperation<ExplorerTeamDataResponse>("sendResourcesFromExplorerDeadBackpackToBackpack",
                                             Type::CLEAN_DEAD_BACKPACK, kError),
                Dict());
 }
 
 Task<BackpackSendResourcesToPlayerResponse> BackendServicePlayfab::SendCurrenciesFromBackpackToPlayerAsync(int sc, int hc,
                                                                                                        int food) {
-  return Run(Op<BackpackSendResourcesToPlayerResponse>("sendResourcesFromExplorerBackpackToPlayer",
+  return Run(MakeOperation<BackpackSendResourcesToPlayerResponse>("sendResourcesFromExplorerBackpackToPlayer",
                                                        Type::SEND_RESOURCES_FROM_BACKPACK_TO_PLAYER, kError),
              Dict("sc", sc, "hc", hc, "food", food));
 }
 
 Task<ExplorerTeamDataResponse> BackendServicePlayfab::UpdateCurrentGlobalLocationAsync(std::string uid) {
-  auto op = Op<ExplorerTeamDataResponse>("updateCurrentGlobalLocation", Type::UPDATE_GLOBAL_LOCATION, kError);
+  auto op = MakeOperation<ExplorerTeamDataResponse>("updateCurrentGlobalLocation", Type::UPDATE_GLOBAL_LOCATION, kError);
   if (uid.size() < 2) {
     op.clientRefusal =
         ClientRefusal{Origin::BACKEND_ERROR, "Current Global location UID can't be empty as parameter for BE"};
@@ -76,7 +67,7 @@ Task<ExplorerTeamDataResponse> BackendServicePlayfab::UpdateCurrentGlobalLocatio
 
 Task<> BackendServicePlayfab::UpdateDeadCurrentGlobalLocationAsync(std::string uid, std::string localPointUID) {
   co_await Run(
-      Op<ExplorerTeamDataResponse>("updateDeadCurrentGlobalLocation", Type::UPDATE_DEAD_GLOBAL_LOCATION, kError),
+      MakeOperation<ExplorerTeamDataResponse>("updateDeadCurrentGlobalLocation", Type::UPDATE_DEAD_GLOBAL_LOCATION, kError),
       Dict("deadGlobalLocationUID", uid, "deadLocalPointUID", localPointUID));
 }
 
@@ -91,7 +82,7 @@ Task<TravelInformationResponse> BackendServicePlayfab::GetTravelInformationAsync
 
 Task<StartTravellingResponse> BackendServicePlayfab::StartTravellingAsync(std::string goalUID, float distance,
                                                                           bool boost, int boostedTime, int boostCost) {
-  auto op = Op<StartTravellingResponse>("startTravelling", Type::START_TRAVELLING, kError);
+  auto op = MakeOperation<StartTravellingResponse>("startTravelling", Type::START_TRAVELLING, kError);
   if (!PlayerData::IsValidGlobalLocationUID(goalUID)) {
     op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Start travelling GOAL should be a valid uid"};
   }
@@ -100,44 +91,44 @@ Task<StartTravellingResponse> BackendServicePlayfab::StartTravellingAsync(std::s
 }
 
 Task<StartTravellingResponse> BackendServicePlayfab::SpeedUpTravelAsync(int durationInSeconds, int energyCost) {
-  return Run(Op<StartTravellingResponse>("speedUpTravel", Type::SPEED_UP_TRAVEL, kError),
+  return Run(MakeOperation<StartTravellingResponse>("speedUpTravel", Type::SPEED_UP_TRAVEL, kError),
              Dict("distanceInSeconds", durationInSeconds, "cost", energyCost));
 }
 
 Task<> BackendServicePlayfab::UpdateGlobalLocationsAsync(std::vector<GlobalLocationProgress> locations) {
-  co_await Run(Op<GlobalLocationsProgressDataResponse>("updateGlobalLocationsData",
+  co_await Run(MakeOperation<GlobalLocationsProgressDataResponse>("updateGlobalLocationsData",
                                                        Type::UPDATE_GLOBAL_LOCATIONS_DATA, kError),
                Dict("locations", locations));
 }
 
 Task<PlayerProgressDataResponse> BackendServicePlayfab::UnlockGlobalLocation(std::string uid) {
-  return Run(Op<PlayerProgressDataResponse>("unlockGlobalLocation", Type::UNLOCK_GLOBAL_LOCATION, kError),
+  return Run(MakeOperation<PlayerProgressDataResponse>("unlockGlobalLocation", Type::UNLOCK_GLOBAL_LOCATION, kError),
              Dict("global_location_uid", uid));
 }
 
 Task<EnergyForTravellingResponse> BackendServicePlayfab::RegenerateEnergyForTravelling() {
-  return Run(Op<EnergyForTravellingResponse>("regenerateEnergyForTravelling", Type::REGENERATE_ENERGY_FOR_TRAVELLING,
+  return Run(MakeOperation<EnergyForTravellingResponse>("regenerateEnergyForTravelling", Type::REGENERATE_ENERGY_FOR_TRAVELLING,
                                              kErrorCode),
              Dict());
 }
 
 Task<BuyEnergyForTravellingResponse> BackendServicePlayfab::BuyEnergyForTravelling(int amount, int cost) {
-  return Run(Op<BuyEnergyForTravellingResponse>("buyEnergyForTravelling", Type::BUY_ENERGY_FOR_TRAVELLING, kErrorCode),
+  return Run(MakeOperation<BuyEnergyForTravellingResponse>("buyEnergyForTravelling", Type::BUY_ENERGY_FOR_TRAVELLING, kErrorCode),
              Dict("energyAmount", amount, "hc", cost));
 }
 
 Task<GetEnergyByAdResponse> BackendServicePlayfab::GetEnergyByAds(int amount) {
-  return Run(Op<GetEnergyByAdResponse>("getEnergyForTravellingByAd", Type::GET_ENERGY_FOR_TRAVELLING_BY_AD, kErrorCode),
+  return Run(MakeOperation<GetEnergyByAdResponse>("getEnergyForTravellingByAd", Type::GET_ENERGY_FOR_TRAVELLING_BY_AD, kErrorCode),
              Dict("amount", amount));
 }
 
 Task<GetEnergyByAdResponse> BackendServicePlayfab::RefillEnergyAdsAmount() {
-  return Run(Op<GetEnergyByAdResponse>("refillEnergyAds", Type::REFILL_ENERGY_ADS, kErrorCode), Dict());
+  return Run(MakeOperation<GetEnergyByAdResponse>("refillEnergyAds", Type::REFILL_ENERGY_ADS, kErrorCode), Dict());
 }
 
 Task<> BackendServicePlayfab::SetEnergyForTravelling(int amount, int64_t timestamp) {
   co_await Run(
-      Op<BuyEnergyForTravellingResponse>("setEnergyForTravelling", Type::SET_ENERGY_FOR_TRAVELLING, kErrorCode),
+      MakeOperation<BuyEnergyForTravellingResponse>("setEnergyForTravelling", Type::SET_ENERGY_FOR_TRAVELLING, kErrorCode),
       Dict("energyAmount", amount, "timestamp", timestamp));
 }
 

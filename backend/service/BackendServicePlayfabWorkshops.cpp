@@ -17,11 +17,7 @@ namespace {
 
 template <class R>
 BackendServicePlayfab::Operation<R> Op(const char* function, Type type) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = function;
-  op.type = type;
-  op.reportText = BackendServicePlayfab::Text::ErrorCode;
-  return op;
+  return MakeOperation<R>(function, type, BackendServicePlayfab::Text::ErrorCode);
 }
 
 }  // namespace

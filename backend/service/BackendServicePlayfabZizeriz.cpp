@@ -16,14 +16,6 @@ namespace burrow {
 
 namespace {
 
-template <class R>
-BackendServicePlayfab::Operation<R> Op(std::string function, ErrorManager::GameExceptionType type) {
-  BackendServicePlayfab::Operation<R> op;
-  op.function = std::move(function);
-  op.type = type;
-  return op;
-}
-
 // A room's stock as the server counts it: whole units, rounded down.
 int Floor(float amount) { return static_cast<int>(std::floor(amount)); }
 
@@ -31,7 +23,7 @@ int Floor(float amount) { return static_cast<int>(std::floor(amount)); }
 
 BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::BuyAssistantTime(int buttonID) {
   GameEvents::OnStartWaiting.Invoke();
-  auto op = Op<BuyAssistantTimeResponse>("buyAssistantTime", Type::BUY_ASSISTANT_TIME);
+  auto op = MakeOperation<BuyAssistantTimeResponse>("buyAssistantTime", Type::BUY_ASSISTANT_TIME);
   op.refusalIsResult = true;  // the panel checked the price; a refusal changes nothing
   op.onSuccess = [function = op.function](BuyAssistantTimeResponse& r) {
     PlayerProfile::assistantData = PlayerProfile::AssistantData(r.assistantData);
@@ -53,40 +45,40 @@ BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::Buy
 }
 
 BackendServicePlayfab::Task<BuyConstructorResponse> BackendServicePlayfab::BuyConstructor(int hcCost) {
-  return Run(Op<BuyConstructorResponse>("BuyConstructor", Type::BUY_CONSTRUCTOR), Dict("hcCost", hcCost));
+  return Run(MakeOperation<BuyConstructorResponse>("BuyConstructor", Type::BUY_CONSTRUCTOR), Dict("hcCost", hcCost));
 }
 
 BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleInstantUpgrade(
     const ZizerizModuleData& moduleData, int costHC) {
-  return Run(Op<ZizerizProgressDataResponse>("instantUpgradeZizerizModule", Type::ZIZERIZ_MODULE_INSTANT_UPGRADE),
+  return Run(MakeOperation<ZizerizProgressDataResponse>("instantUpgradeZizerizModule", Type::ZIZERIZ_MODULE_INSTANT_UPGRADE),
              Dict("module_uid", moduleData.UID, "cost", costHC, "currentProduction",
                   Floor(moduleData.CurrentProductionAmount)));
 }
 
 BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleSpeedUpUpgrade(
     const ZizerizModuleData& moduleData, int costHC) {
-  return Run(Op<ZizerizProgressDataResponse>("speedUpUpgradeZizerizModule", Type::ZIZERIZ_MODULE_SPEED_UP_UPGRADE),
+  return Run(MakeOperation<ZizerizProgressDataResponse>("speedUpUpgradeZizerizModule", Type::ZIZERIZ_MODULE_SPEED_UP_UPGRADE),
              Dict("module_uid", moduleData.UID, "cost", costHC, "currentProduction",
                   Floor(moduleData.CurrentProductionAmount)));
 }
 
 BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartRegularUpgrade(
     const ZizerizModuleData& moduleData, int costSC, int duration) {
-  return Run(Op<ZizerizProgressDataResponse>("startUpgradingZizerizModule", Type::ZIZERIZ_MODULE_START_UPGRADE),
+  return Run(MakeOperation<ZizerizProgressDataResponse>("startUpgradingZizerizModule", Type::ZIZERIZ_MODULE_START_UPGRADE),
              Dict("module_uid", moduleData.UID, "module_settings_uid", moduleData.SettingsDataUID, "cost", costSC,
                   "duration", duration));
 }
 
 BackendServicePlayfab::Task<ZizerizUpgradeModuleCompletedResponse>
 BackendServicePlayfab::ZizerizModuleRegularUpgradeCompleted(const ZizerizModuleData& moduleData) {
-  return Run(Op<ZizerizUpgradeModuleCompletedResponse>("regularUpUpgradeZizerizModuleCompleted",
+  return Run(MakeOperation<ZizerizUpgradeModuleCompletedResponse>("regularUpUpgradeZizerizModuleCompleted",
                                                        Type::ZIZERIZ_MODULE_UPGRADE_COMPLETED),
              Dict("module_uid", moduleData.UID, "currentProduction", Floor(moduleData.CurrentProductionAmount)));
 }
 
 BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::ZizerizModuleStartBuildingAsync(
     const ZizerizModuleData& moduleData, int cost, int duration, std::string slotMarketUID) {
-  return Run(Op<ZizerizProgressDataResponse>("startBuildingZizerizModule", Type::ZIZERIZ_MODULE_START_BUILDING),
+  return Run(MakeOperation<ZizerizProgressDataResponse>("startBuildingZizerizModule", Type::ZIZERIZ_MODULE_START_BUILDING),
              Dict("module_uid", moduleData.UID, "module_settings_uid", moduleData.SettingsDataUID, "cost", cost,
                   "duration", duration, "slot_market_uid", slotMarketUID));
 }
@@ -98,7 +90,7 @@ BackendServicePlayfab::Task<> BackendServicePlayfab::ZizerizModuleDwellersMoveme
   Params params = Dict("from_module_uid", moduleDataFrom.UID, "from_dwellers", moduleDataFrom.DwellersInside,
                        "to_module_uid", moduleDataTo.UID, "to_dwellers", moduleDataTo.DwellersInside,
                        "dwellersToUpdate", dwellersToUpdate);
-  co_await Run(Op<ZizerizProgressDataResponse>("processDwellersMovementAtZizerizBetweenModules",
+  co_await Run(MakeOperation<ZizerizProgressDataResponse>("processDwellersMovementAtZizerizBetweenModules",
                                                Type::ZIZERIZ_MODULE_UPDATE_DWELLERS_INSIDE),
                std::move(params));
 }
@@ -106,7 +98,7 @@ BackendServicePlayfab::Task<> BackendServicePlayfab::ZizerizModuleDwellersMoveme
 BackendServicePlayfab::Task<ZizerizProductionRecollectionResponse>
 BackendServicePlayfab::ZizerizModuleProductionRecollection(std::string moduleUID, int amount, int currentProduction,
                                                            std::string resourceType) {
-  return Run(Op<ZizerizProductionRecollectionResponse>("recollectProductionFromZizerizModule",
+  return Run(MakeOperation<ZizerizProductionRecollectionResponse>("recollectProductionFromZizerizModule",
                                                        Type::ZIZERIZ_MODULE_COLLECT_PRODUCTION),
              Dict("module_uid", moduleUID, "amount", amount, "currentProduction", currentProduction, "resourceType",
                   resourceType));
@@ -119,7 +111,7 @@ BackendServicePlayfab::Task<> BackendServicePlayfab::UpdateZizerizModuleData(con
     if (module) production.push_back(ZizerizModuleProductionData{module->UID, module->CurrentProductionAmount});
   }
   Params params = Dict("modules", production);
-  co_await Run(Op<ZizerizProgressDataResponse>("updateZizerizModulesData", Type::ZIZERIZ_MODULE_UPDATE_DATA),
+  co_await Run(MakeOperation<ZizerizProgressDataResponse>("updateZizerizModulesData", Type::ZIZERIZ_MODULE_UPDATE_DATA),
                std::move(params));
 }
 
@@ -130,14 +122,14 @@ BackendServicePlayfab::Task<ZizerizProgressDataResponse> BackendServicePlayfab::
   for (const auto& module : modulesData) {
     if (module) uids.push_back(module->UID);
   }
-  return Run(Op<ZizerizProgressDataResponse>("markUpgradeZizerizModulesAsCompleted",
+  return Run(MakeOperation<ZizerizProgressDataResponse>("markUpgradeZizerizModulesAsCompleted",
                                              Type::ZIZERIZ_MODULE_MARK_UPGRADE_AS_COMPLETED),
              Dict("modules_uid", uids));
 }
 
 BackendServicePlayfab::Task<SimpleResponse> BackendServicePlayfab::RemoveModulesOverCap() {
   GameEvents::OnStartWaiting.Invoke();
-  auto op = Op<SimpleResponse>("RemoveModulesOverCap", Type::REMOVE_MODULES_OVER_CAP);
+  auto op = MakeOperation<SimpleResponse>("RemoveModulesOverCap", Type::REMOVE_MODULES_OVER_CAP);
   op.reportText = Text::Error;
   std::exception_ptr failure;
   SimpleResponse reply;
