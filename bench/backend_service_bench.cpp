@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
+#include "platform/CloudOnlyBackendClient.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using engine::json::OrderedValue;
 using engine::json::Value;
 
 // Answers every cloud function with one fixed result on the next frame, and nothing else.
-class FixedReplyClient : public platform::IBackendClient {
+class FixedReplyClient : public platform::CloudOnlyBackendClient {
  public:
   explicit FixedReplyClient(Value result) : result_(std::move(result)) {}
   std::string lastParameters;
@@ -32,33 +33,6 @@ class FixedReplyClient : public platform::IBackendClient {
     r.functionResult = result_;
     engine::Engine::Current().sharedQueue()->Post([onResult, r] { onResult(r); });
   }
-#define BURROW_BENCH_UNUSED(Operation, Request, Result)                                            \
-  void Operation(const platform::Request&, platform::ResultCallback<platform::Result>,             \
-                 platform::ErrorCallback e) override {                                             \
-    e(platform::MakeBackendError(platform::BackendErrorCode::Unknown, "unused"));                  \
-  }
-  BURROW_BENCH_UNUSED(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, LoginResult)
-  BURROW_BENCH_UNUSED(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, LoginResult)
-  BURROW_BENCH_UNUSED(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, LoginResult)
-  BURROW_BENCH_UNUSED(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
-  BURROW_BENCH_UNUSED(LoginWithGameCenter, LoginWithGameCenterRequest, LoginResult)
-  BURROW_BENCH_UNUSED(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(LinkIOSDeviceID, LinkIOSDeviceIDRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(LinkCustomID, LinkCustomIDRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(UnlinkCustomID, UnlinkCustomIDRequest, EmptyResult)
-  BURROW_BENCH_UNUSED(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult)
-  BURROW_BENCH_UNUSED(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
-                      GetPlayFabIDsFromGameCenterIDsResult)
-  BURROW_BENCH_UNUSED(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
-  BURROW_BENCH_UNUSED(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
-  BURROW_BENCH_UNUSED(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
-  BURROW_BENCH_UNUSED(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
-  BURROW_BENCH_UNUSED(WritePlayerEvent, WriteEventRequest, EmptyResult)
-#undef BURROW_BENCH_UNUSED
-  bool IsClientLoggedIn() const override { return true; }
-  void ForgetAllCredentials() override {}
 
  private:
   Value result_;

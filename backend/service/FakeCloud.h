@@ -25,10 +25,11 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
+#include "platform/CloudOnlyBackendClient.h"
 
 namespace burrow::testing {
 
-class FakeCloud : public platform::IBackendClient {
+class FakeCloud : public platform::CloudOnlyBackendClient {
  public:
   struct Call {
     std::string function;
@@ -100,37 +101,6 @@ class FakeCloud : public platform::IBackendClient {
       send();
     }
   }
-
-#define BURROW_FAKE_UNUSED(Operation, Request, Result)                                          \
-  void Operation(const platform::Request&, platform::ResultCallback<platform::Result>,          \
-                 platform::ErrorCallback onError) override {                                    \
-    auto queue = engine::Engine::Current().sharedQueue();                                       \
-    queue->Post([onError] {                                                                     \
-      onError(platform::MakeBackendError(platform::BackendErrorCode::Unknown, #Operation " is not faked")); \
-    });                                                                                         \
-  }
-  BURROW_FAKE_UNUSED(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, LoginResult)
-  BURROW_FAKE_UNUSED(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, LoginResult)
-  BURROW_FAKE_UNUSED(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, LoginResult)
-  BURROW_FAKE_UNUSED(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
-  BURROW_FAKE_UNUSED(LoginWithGameCenter, LoginWithGameCenterRequest, LoginResult)
-  BURROW_FAKE_UNUSED(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(LinkIOSDeviceID, LinkIOSDeviceIDRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(LinkCustomID, LinkCustomIDRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(UnlinkCustomID, UnlinkCustomIDRequest, EmptyResult)
-  BURROW_FAKE_UNUSED(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult)
-  BURROW_FAKE_UNUSED(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
-                     GetPlayFabIDsFromGameCenterIDsResult)
-  BURROW_FAKE_UNUSED(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, GetPlayerCombinedInfoResult)
-  BURROW_FAKE_UNUSED(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
-  BURROW_FAKE_UNUSED(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
-  BURROW_FAKE_UNUSED(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
-  BURROW_FAKE_UNUSED(WritePlayerEvent, WriteEventRequest, EmptyResult)
-#undef BURROW_FAKE_UNUSED
-  bool IsClientLoggedIn() const override { return true; }
-  void ForgetAllCredentials() override {}
 
  private:
   std::vector<std::function<void()>> held_;
