@@ -256,9 +256,28 @@ struct LocalBackend::Impl {
     LoadTitleData(fs::path(options.dataFolder) / "title-data");
     if (!options.seedProfilePath.empty()) seedProfile = LoadSeedProfile(options.seedProfilePath);
     LoadCatalogs(fs::path(options.dataFolder) / "catalogs");
+    LoadServerSettings(fs::path(options.dataFolder) / "server" / "backend.json");
+  }
+
+  // Optional: every setting has a default where it is used.
+  void LoadServerSettings(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    auto value = ReadJsonFile(file);
+    if (value && value->is_object()) {
+      serverSettings = std::move(*value);
+    } else if (value) {
+      engine::Log::Warning("Local backend: '" + file.string() + "' is not a JSON object; the defaults apply");
+    }
   }
 
   int64_t Now() const { return options.nowMs ? options.nowMs() : SystemNowMs(); }
+
+  uint64_t RequestSeed() {
+    ++requestCount;
+    if (options.randomSeed) return *options.randomSeed * 0x9E3779B97F4A7C15ULL + requestCount;
+    return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+  }
 
   // ---- set-up
 
@@ -852,6 +871,8 @@ struct LocalBackend::Impl {
   std::chrono::steady_clock::time_point pendingSince;
   std::map<std::string, int64_t, std::less<>> eventCounts;  // stored events of accounts seen lately
   std::random_device entropy;                      // a CSPRNG source on our platforms
+  uint64_t requestCount = 0;                       // seeds the draws of seeded backends
+  json::Value serverSettings = json::Value::object();
   std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
   std::map<std::string, json::Value> titleParsed;  // file base name -> value
   std::map<std::string, std::vector<CatalogItem>> catalogs;
@@ -862,10 +883,17 @@ struct LocalBackend::Impl {
 class LocalBackend::Impl::Context final : public CloudContext {
  public:
   Context(Impl& impl, const std::string& player, json::Value args)
-      : impl_(impl), player_(player), args_(std::move(args)) {}
+      : impl_(impl), player_(player), args_(std::move(args)), now_(impl.Now()), random_(impl.RequestSeed()) {}
   const std::string& playerId() const override { return player_; }
   const json::Value& args() const override { return args_; }
-  int64_t nowMs() const override { return impl_.Now(); }
+  int64_t nowMs() const override { return now_; }
+  std::mt19937_64& random() override { return random_; }
+  bool debugFunctions() const override { return impl_.options.debugFunctions; }
+  const std::vector<CatalogItem>* catalog(std::string_view version) const override {
+    const auto it = impl_.catalogs.find(std::string(version));
+    return it == impl_.catalogs.end() ? nullptr : &it->second;
+  }
+  const json::Value& serverSettings() const override { return impl_.serverSettings; }
   const json::Value* titleData(std::string_view base) const override {
     const auto it = impl_.titleParsed.find(std::string(base));
     return it == impl_.titleParsed.end() ? nullptr : &it->second;
@@ -889,6 +917,8 @@ class LocalBackend::Impl::Context final : public CloudContext {
   Impl& impl_;
   const std::string& player_;
   json::Value args_;
+  int64_t now_;
+  std::mt19937_64 random_;
 };
 
 json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
@@ -922,6 +952,10 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
       db.Run("RELEASE cloud_function");
     } catch (const sqlite::Error&) {
       throw;  // the database failed, not the function: the whole request fails
+    } catch (const Refusal& refusal) {
+      db.Run("ROLLBACK TO cloud_function");
+      db.Run("RELEASE cloud_function");
+      result.functionResult = refusal.reply();
     } catch (const CloudScriptError& e) {
       db.Run("ROLLBACK TO cloud_function");
       db.Run("RELEASE cloud_function");

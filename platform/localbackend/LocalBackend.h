@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ struct LocalBackendOptions {
   std::string dataFolder = "data";        // holds title-data/*.json and catalogs/*.json
   std::function<int64_t()> nowMs;         // server time in ms since 1970; empty: the system UTC clock
   std::string seedProfilePath{};          // a profile file every new account starts from; empty: none
+  // Developer-only functions (currency credits from nothing, client-asserted purchases, …);
+  // off, they refuse with "DEBUG_FUNCTIONS_DISABLED". Never on inside the client.
+  bool debugFunctions = false;
+  // Seeds every request's draws (with a request counter), so a test gets the same draws for
+  // the same calls; none: the platform's entropy source.
+  std::optional<uint64_t> randomSeed{};
 };
 
 // Thrown by a cloud function to answer a script error named `name`.
@@ -76,6 +83,18 @@ class CloudScriptError : public std::runtime_error {
   std::string message_;
 };
 
+// Thrown by a cloud function to refuse: the reply record it carries (success false and the
+// refusal text) is answered as the function's result, and every write of the function is
+// undone. Not a script error: the client reads the record.
+class Refusal : public std::runtime_error {
+ public:
+  explicit Refusal(engine::json::Value reply) : std::runtime_error("refused"), reply_(std::move(reply)) {}
+  const engine::json::Value& reply() const { return reply_; }
+
+ private:
+  engine::json::Value reply_;
+};
+
 // What a cloud function sees: the caller, its arguments, the time, the title data and the
 // caller's state. State writes join the request's transaction and are undone when the
 // function throws. Valid only during the call; the backend's lock is held, so a function
@@ -87,7 +106,16 @@ class CloudContext {
   // The request's functionParameter (an object; the client's standard keys included,
   // except "sessionTicket").
   virtual const engine::json::Value& args() const = 0;
+  // The server clock, read once per call: a call uses one time throughout.
   virtual int64_t nowMs() const = 0;
+  // The call's own draws (seeded per request).
+  virtual std::mt19937_64& random() = 0;
+  virtual bool debugFunctions() const = 0;
+  // The catalog of that version ("Items", "Inapp", "Characters"), or null.
+  virtual const std::vector<CatalogItem>* catalog(std::string_view version) const = 0;
+  // The server-only settings (server/backend.json in the data folder); an empty object when
+  // there are none.
+  virtual const engine::json::Value& serverSettings() const = 0;
   // The parsed title-data file `<base>.json`, or null when there is none (or it is broken).
   virtual const engine::json::Value* titleData(std::string_view base) const = 0;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;

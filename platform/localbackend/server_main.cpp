@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
@@ -27,6 +28,7 @@ struct ServerOptions {
   int webAndroidVersion = 0;
   bool showHelp = false;
   std::string seedProfile;  // empty: new accounts get the starting state
+  bool debugFunctions = false;
 };
 
 std::string DefaultBackendDir() { return platform::DefaultDataDir() + "/backend"; }
@@ -48,11 +50,24 @@ std::string UsageText() {
          "                          maintenance) or fail (an error reply) (default: ok)\n"
          "  --web-android-version N the forced-update Android version in version2.html\n"
          "                          (default: 0, no update needed)\n"
+         "  --debug-functions       serve the developer-only functions (currency credits\n"
+         "                          from nothing, purchases without a receipt, …)\n"
          "  --help                  show this text and exit\n";
 }
 
 // Empty error: good.
 std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) {
+  // The one switch without a value is taken out before the options are read.
+  std::vector<const char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::string_view(argv[i]) == "--debug-functions") {
+      o.debugFunctions = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   const auto apply = [&o](std::string_view name, std::string_view value) -> std::string {
     if (value.empty()) return "option '" + std::string(name) + "' needs a value";
     if (name == "--listen") {
@@ -117,6 +132,8 @@ int Serve(const ServerOptions& o) {
     options.databasePath = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     options.dataFolder = o.gameData;
     options.seedProfilePath = o.seedProfile;
+    options.debugFunctions = o.debugFunctions;
+    if (o.debugFunctions) engine::Log::Warning("burrow-backend: developer-only functions are on");
     platform::LocalBackend backend(options);
     auto web = std::make_shared<platform::WebHost>();
     web->Apply(o.webStatus);
