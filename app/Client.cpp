@@ -150,7 +150,9 @@ bool Client::Start() {
 bool Client::InstallBackend() {
   std::shared_ptr<platform::IBackendClient> client;
   try {
-    if (options_.backendUrl.empty()) {
+    if (options_.localBackend) {
+      client = std::make_shared<platform::LocalBackendClient>(options_.localBackend, engine_->sharedQueue());
+    } else if (options_.backendUrl.empty()) {
       platform::LocalBackendOptions local;
       local.databasePath = (std::filesystem::path(dataDir_) / "backend.sqlite").string();
       local.dataFolder = BURROW_DATA_DIR;

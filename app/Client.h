@@ -15,6 +15,10 @@
 #include "platform/WebClient.h"
 #include "platform/localbackend/WebHost.h"
 
+namespace platform {
+class LocalBackend;
+}
+
 namespace burrow {
 
 struct ClientOptions {
@@ -24,6 +28,9 @@ struct ClientOptions {
   // A backend served over HTTP ("http://127.0.0.1:8421"); empty: the local backend in this
   // process, its database in the data folder.
   std::string backendUrl{};
+  // The local backend to run in this process instead of one in the data folder (tests that
+  // set the server's clock and look at its state).
+  std::shared_ptr<platform::LocalBackend> localBackend{};
   // Base address of the game's web host (its version and status files), ending in "/";
   // empty: the --backend server when given, else the web host inside this process.
   std::string webHostUrl{};

@@ -1,0 +1,92 @@
+#pragma once
+
+// A road of the game played end to end: the whole client on a stepped clock against a local
+// backend in this process whose clock is the same clock, so timers run out on both sides
+// together and the server's state can be read after every step.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Client.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "engine/Clock.h"
+#include "engine/Json.h"
+#include "platform/localbackend/LocalBackend.h"
+
+namespace burrow::tests {
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-road-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    GameEvents::OnInitialized.Add(this, [this] { ++initialized_; });
+    MakeBackend();
+  }
+  void TearDown() override {
+    if (client_) client_->Stop();
+    client_.reset();
+    GameEvents::OnInitialized.RemoveAll(this);
+    backend_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A backend on the test's clock, its database in the test's folder (kept across launches).
+  void MakeBackend(bool debugFunctions = false) {
+    platform::LocalBackendOptions o;
+    o.databasePath = (dir_ / "backend.sqlite").string();
+    o.dataFolder = BURROW_DATA_DIR;
+    o.nowMs = [clock = clock_] { return clock->UtcMilliseconds(); };
+    o.randomSeed = 11;
+    o.debugFunctions = debugFunctions;
+    backend_ = std::make_shared<platform::LocalBackend>(std::move(o));
+  }
+
+  // Launches the client and steps it until the game scene has initialised the game.
+  bool Launch() {
+    initialized_ = 0;
+    client_ = std::make_unique<Client>(ClientOptions{.dataDir = dir_.string(), .localBackend = backend_}, clock_);
+    if (!client_->Start()) return false;
+    for (int frame = 0; frame < 60 * 60 && !initialized_; ++frame) Step();
+    StepSeconds(1.5);  // the routine's last frames run on after the event
+    return initialized_ == 1;
+  }
+  // Quits the client (its preferences saved); the backend and its database stay.
+  void Quit() {
+    client_->Stop();
+    client_.reset();
+  }
+
+  void Step(double seconds = 1.0 / 60) { client_->engine().Step(seconds); }
+  void StepSeconds(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) Step();
+  }
+  // Steps until `done` holds, for at most `seconds`; whether it held.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 30) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  const std::string& PlayerId() const { return PlayerProfile::id; }
+  engine::json::Value ServerState(std::string_view key) {
+    return backend_->GetPlayerState(PlayerProfile::id, key).value_or(engine::json::Value());
+  }
+
+  std::filesystem::path dir_;
+  std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
+  std::shared_ptr<platform::LocalBackend> backend_;
+  std::unique_ptr<Client> client_;
+  int initialized_ = 0;
+};
+
+}  // namespace burrow::tests
