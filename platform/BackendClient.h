@@ -289,6 +289,19 @@ struct ExecuteCloudScriptResult {
   BURROW_JSON_RECORD(ExecuteCloudScriptResult, functionName, revision, error, functionResult)
 };
 
+// A completed purchase of the game's own in-app store, redeemed before the store reports it
+// to the game: hard-currency packs are credited, offers wait for the game to consume them.
+// `Granted` is false for a transaction redeemed before.
+struct RedeemLocalPurchaseRequest {
+  std::string ItemId;         // the Inapp catalog id of the product
+  std::string TransactionId;  // the store's id of this purchase, unique across the store
+  BURROW_JSON_RECORD(RedeemLocalPurchaseRequest, ItemId, TransactionId)
+};
+struct RedeemLocalPurchaseResult {
+  bool Granted = false;
+  BURROW_JSON_RECORD(RedeemLocalPurchaseResult, Granted)
+};
+
 struct WriteEventRequest {
   std::string eventName;
   engine::json::Value body = engine::json::Value::object();
@@ -346,6 +359,8 @@ class IBackendClient {
 
   virtual void ExecuteCloudScript(const ExecuteCloudScriptRequest& req,
                                   ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError) = 0;
+  virtual void RedeemLocalPurchase(const RedeemLocalPurchaseRequest& req,
+                                   ResultCallback<RedeemLocalPurchaseResult> onResult, ErrorCallback onError) = 0;
   virtual void WritePlayerEvent(const WriteEventRequest& req, ResultCallback<EmptyResult> onResult,
                                 ErrorCallback onError) = 0;
 

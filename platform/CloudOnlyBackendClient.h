@@ -37,6 +37,7 @@ class CloudOnlyBackendClient : public IBackendClient {
   BURROW_CLOUD_ONLY_UNUSED(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
   BURROW_CLOUD_ONLY_UNUSED(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
   BURROW_CLOUD_ONLY_UNUSED(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+  BURROW_CLOUD_ONLY_UNUSED(RedeemLocalPurchase, RedeemLocalPurchaseRequest, RedeemLocalPurchaseResult)
   BURROW_CLOUD_ONLY_UNUSED(WritePlayerEvent, WriteEventRequest, EmptyResult)
 #undef BURROW_CLOUD_ONLY_UNUSED
   bool IsClientLoggedIn() const override { return true; }

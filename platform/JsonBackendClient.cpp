@@ -109,6 +109,7 @@ BURROW_JSON_CALL(GetPlayerCombinedInfo, GetPlayerCombinedInfoResult, false)
 BURROW_JSON_CALL(GetTitleData, GetTitleDataResult, false)
 BURROW_JSON_CALL(GetCatalogItems, GetCatalogItemsResult, false)
 BURROW_JSON_CALL(PurchaseItem, PurchaseItemResult, false)
+BURROW_JSON_CALL(RedeemLocalPurchase, RedeemLocalPurchaseResult, false)
 
 #undef BURROW_JSON_CALL
 

@@ -69,6 +69,8 @@ class JsonBackendClient : public IBackendClient {
 
   void ExecuteCloudScript(const ExecuteCloudScriptRequest& req, ResultCallback<ExecuteCloudScriptResult> onResult,
                           ErrorCallback onError) override;
+  void RedeemLocalPurchase(const RedeemLocalPurchaseRequest& req, ResultCallback<RedeemLocalPurchaseResult> onResult,
+                           ErrorCallback onError) override;
   void WritePlayerEvent(const WriteEventRequest& req, ResultCallback<EmptyResult> onResult,
                         ErrorCallback onError) override;
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "backend/gateway/PlayfabUtils.h"
-#include "backend/records/CurrencyRecords.h"
+#include "backend/records/PvpRecords.h"
+#include "backend/records/SimpleResponse.h"
 #include "backend/records/DwellerRecords.h"
 #include "backend/service/BackendServicePlayfab.h"
 #include "core/GameEvents.h"
@@ -52,14 +53,14 @@ class BackendServiceLocalTest : public ::testing::Test {
 };
 
 TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAndNoCrash) {
-  auto buy = service_.BuySCWithHCAsync(100, 5);
+  auto buy = service_.GetPvpLeaderboard(5, 10);
   auto train = service_.StartAccountTrainingDwellerAsync("d1");
   Pump([&] { return buy.IsCompleted() && train.IsCompleted(); });
   ASSERT_TRUE(buy.IsFaulted());
   ASSERT_TRUE(train.IsFaulted());
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
-  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::BUY_SC_WITH_HC);
+  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::GET_PVP_LEADERBOARD);
   EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::START_ACCOUNT_TRAINING_DWELLER);
   // The gateway keeps the script error's code, not its text.
   try {
@@ -72,7 +73,7 @@ TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAnd
 
 TEST_F(BackendServiceLocalTest, TheServedPauseNoticeAndAnUnservedNoticeBothCompleteQuietly) {
   auto pause = service_.SaveAppPauseData();
-  auto cap = service_.ReachMaxFood(250);
+  auto cap = service_.MarkFragmentsAsCompleted();
   Pump([&] { return pause.IsCompleted() && cap.IsCompleted(); });
   EXPECT_TRUE(pause.IsCompletedSuccessfully());
   EXPECT_TRUE(cap.IsCompletedSuccessfully());

@@ -75,6 +75,7 @@ class ScriptedClient final : public platform::IBackendClient {
   BURROW_FORWARD(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
   BURROW_FORWARD(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
   BURROW_FORWARD(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+  BURROW_FORWARD(RedeemLocalPurchase, RedeemLocalPurchaseRequest, RedeemLocalPurchaseResult)
   BURROW_FORWARD(WritePlayerEvent, WriteEventRequest, EmptyResult)
 #undef BURROW_FORWARD
 

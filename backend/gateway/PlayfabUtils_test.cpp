@@ -70,6 +70,7 @@ class FakeBackend : public platform::IBackendClient {
   BURROW_FAKE_CALL(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
   BURROW_FAKE_CALL(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult)
   BURROW_FAKE_CALL(PurchaseItem, PurchaseItemRequest, PurchaseItemResult)
+  BURROW_FAKE_CALL(RedeemLocalPurchase, RedeemLocalPurchaseRequest, RedeemLocalPurchaseResult)
   BURROW_FAKE_CALL(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult)
   BURROW_FAKE_CALL(WritePlayerEvent, WriteEventRequest, EmptyResult)
 #undef BURROW_FAKE_CALL

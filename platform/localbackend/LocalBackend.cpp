@@ -2,6 +2,7 @@
 #include "platform/localbackend/SeedProfile.h"
 
 #include "platform/localbackend/GameFunctions.h"
+#include "platform/localbackend/ProfileFunctions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,6 +81,18 @@ CREATE TABLE events (
   body TEXT NOT NULL,
   at_ms INTEGER NOT NULL
 );
+)sql";
+
+// Every store transaction ever redeemed, so that none is credited twice: the player's own
+// ledger keeps only its last entries and goes with a profile reset. Databases made before
+// it get it when opened.
+constexpr const char* kRedeemedPurchasesSchema = R"sql(
+CREATE TABLE IF NOT EXISTS redeemed_purchases (
+  transaction_id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  item_id TEXT NOT NULL,
+  at_ms INTEGER NOT NULL
+) WITHOUT ROWID;
 )sql";
 
 enum class LinkKind { Android, IOS, Custom, Google, GameCenter };
@@ -299,6 +312,7 @@ struct LocalBackend::Impl {
       }
       // For keeping each account's newest events; databases made before it get it here.
       db.Exec("CREATE INDEX IF NOT EXISTS events_by_account ON events(account_id, id)");
+      db.Exec(kRedeemedPurchasesSchema);
       db.Run("COMMIT");
     } catch (...) {
       Rollback();
@@ -847,6 +861,7 @@ struct LocalBackend::Impl {
   }
 
   json::Value ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req);
+  json::Value RedeemLocalPurchase(const std::string& player, const RedeemLocalPurchaseRequest& req);
 
   json::Value WritePlayerEvent(const std::string& player, const WriteEventRequest& req) {
     if (!IsPlainName(req.eventName)) Fail(BackendErrorCode::InvalidParams, "eventName must be 1 to 64 letters, digits or '_'");
@@ -975,6 +990,31 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
   return Out(result);
 }
 
+// The game's own store redeems a purchase before it reports it, so the balance the game
+// reads next holds the credit. The store belongs to this system; a hosted backend would
+// check a store receipt here.
+json::Value LocalBackend::Impl::RedeemLocalPurchase(const std::string& player, const RedeemLocalPurchaseRequest& req) {
+  CheckId("ItemId", req.ItemId);
+  CheckId("TransactionId", req.TransactionId);
+  Context context(*this, player, json::Value::object());
+  const auto claimOnce = [&] {
+    db.Prepare(
+          "INSERT INTO redeemed_purchases (transaction_id, account_id, item_id, at_ms) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT (transaction_id) DO NOTHING")
+        .Bind(1, req.TransactionId)
+        .Bind(2, player)
+        .Bind(3, req.ItemId)
+        .Bind(4, context.nowMs())
+        .Run();
+    return db.Changes() > 0;
+  };
+  const server::Redemption done = server::RedeemPurchase(context, req.ItemId, req.TransactionId, claimOnce);
+  if (done == server::Redemption::NotRedeemable) {
+    Fail(BackendErrorCode::InvalidParams, "The store sells no " + Quote(req.ItemId));
+  }
+  return Out(RedeemLocalPurchaseResult{done == server::Redemption::Granted});
+}
+
 const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations() {
 #define BURROW_OP(name, Request, signIn)                                                 \
   Operation {                                                                             \
@@ -1000,6 +1040,7 @@ const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations
       BURROW_OP(GetTitleData, GetTitleDataRequest, false),
       BURROW_OP(GetCatalogItems, GetCatalogItemsRequest, false),
       BURROW_OP(PurchaseItem, PurchaseItemRequest, false),
+      BURROW_OP(RedeemLocalPurchase, RedeemLocalPurchaseRequest, false),
       BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false),
       BURROW_OP(WritePlayerEvent, WriteEventRequest, false),
   };

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "platform/localbackend/GameFunctions.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/ServerState.h"
 
 namespace platform {
 namespace json = engine::json;
@@ -153,11 +154,11 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   return NameReply(true, "", full, hc - price);
 }
 
-// "resetProfile": the caller's whole saved state goes; the account and its links stay, and
-// the next snapshot starts afresh.
+// "resetProfile": the caller's whole saved state goes, the server's own keys with it; the
+// account and its links stay, and the next snapshot starts afresh.
 json::Value ResetProfile(CloudContext& ctx) {
   ctx.ClearState();
-  return json::Value{{"success", true}};
+  return json::Value{{"success", true}, {"error", ""}, {"result", ""}};
 }
 
 // "getPlayerInfoSmall": the short view of the caller's own account, or of the account that
@@ -183,10 +184,14 @@ json::Value GetPlayerInfoSmall(CloudContext& ctx) {
                      {"creationTime", account->createdMs}};
 }
 
-// "saveAppPauseTimeData": when the player left the game, by our clock.
+// "saveAppPauseTimeData": when the player left the game, by our clock; the assistant's
+// record carries it too.
 json::Value SaveAppPauseTimeData(CloudContext& ctx) {
   ctx.Set(kStateAppPauseTimeData, json::Value{{"pauseTime", ctx.nowMs()}});
-  return json::Value{{"success", true}};
+  json::Value assistant = server::LoadSlice(ctx, kStateAssistantData);
+  assistant["last_pause_timestamp"] = ctx.nowMs();
+  ctx.Set(kStateAssistantData, assistant);
+  return json::Value{{"success", true}, {"errorCode", ""}, {"error", ""}};
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ TEST_F(SignInFunctionsTest, ANameIsTakenWhateverItsCaseUntilItsHolderLetsItGo) {
   EXPECT_EQ(State(other, kStateVirtualCurrency)["HC"], 500);
   EXPECT_EQ(ChangeName(holder, "RoverDE")["success"], true);  // one's own name is no one else's
 
-  EXPECT_EQ(Cloud(holder, "resetProfile")["functionResult"], json::Value({{"success", true}}));
+  EXPECT_EQ(Cloud(holder, "resetProfile")["functionResult"],
+            json::Value({{"success", true}, {"error", ""}, {"result", ""}}));
   EXPECT_EQ(ChangeName(other, "RoverUS")["success"], true);
 }
 
@@ -189,8 +190,10 @@ TEST_F(SignInFunctionsTest, PlayerInfoOnlyForOneselfOrTheAccountOfAProvenGameSer
 TEST_F(SignInFunctionsTest, ThePauseTimeIsTheServersOwn) {
   const Player p = SignIn("dev-1");
   now_ = kNow + 12'345;
-  EXPECT_EQ(Cloud(p, "saveAppPauseTimeData", {{"pauseTime", 1}})["functionResult"], json::Value({{"success", true}}));
+  EXPECT_EQ(Cloud(p, "saveAppPauseTimeData", {{"pauseTime", 1}})["functionResult"],
+            json::Value({{"success", true}, {"errorCode", ""}, {"error", ""}}));
   EXPECT_EQ(State(p, kStateAppPauseTimeData), json::Value({{"pauseTime", kNow + 12'345}}));
+  EXPECT_EQ(State(p, kStateAssistantData)["last_pause_timestamp"], kNow + 12'345);
 }
 
 }  // namespace
