@@ -7,10 +7,12 @@ class LocalBackend;
 // The game's cloud functions, one family a file; the backend registers them all at start.
 void RegisterSignInFunctions(LocalBackend& backend);    // account: name change, profile reset, player info, pause time
 void RegisterSnapshotFunctions(LocalBackend& backend);  // the player snapshot and the starting state
+void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates, lootboxes, offer packs, builders, assistant
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
   RegisterSnapshotFunctions(backend);
+  RegisterMarketFunctions(backend);
 }
 
 }  // namespace platform
