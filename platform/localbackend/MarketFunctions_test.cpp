@@ -195,6 +195,21 @@ TEST_F(MarketFunctionsTest, ACrateOpensOnItsOwnTimerWhateverTheClientAsks) {
             "REFUSED_NOT_FOUND");
 }
 
+TEST_F(MarketFunctionsTest, ACrateThatCannotPayOutStaysOwned) {
+  // A crate whose type the title data no longer knows: refused, the crate kept for later.
+  json::Value crates = State(p_, kStatePlayerCratesData);
+  crates["crates"].push_back({{"type", "retired"}, {"duration", 0}, {"timestampStart", 0}, {"watchedAds", 0},
+                              {"adsToBeOpened", 0}});
+  SetState(p_, kStatePlayerCratesData, crates);
+  const json::Value before = Snapshot();
+  const auto r = Decoded<OpenCrateResponse>(Call(p_, "openCrate_loot", OpenCrateArgs("retired")));
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.errorCode, "REFUSED_CONFIG");
+  EXPECT_EQ(r.sc, 0);  // a refusal carries empty data, never a half-done payout
+  EXPECT_TRUE(r.playerItems.empty());
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(MarketFunctionsTest, CrateCreditsAreClampedToTheFreeRoomButHardCurrencyIsNot) {
   SetWallet(p_, 5, 1900);        // money capacity 2000
   SetProgress("foodAmount", 950.5);  // food capacity 1000
