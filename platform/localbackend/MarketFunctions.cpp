@@ -85,8 +85,12 @@ constexpr size_t kLedgerSize = 20;
 // A bound on one pack line's item count, against a broken catalog.
 constexpr int kMaxItemsPerPackLine = 100;
 constexpr int64_t kDayMs = 86'400'000;
-// Durations far beyond any game's (about 300 years): the bound keeps sums of times in range.
+// A bound on one grant of a currency, against a broken catalog.
+constexpr int64_t kMaxAmount = 1'000'000'000;
+// Durations and times far beyond any game's (about 300 years): the bounds keep sums of
+// times in range, whatever is stored.
 constexpr int64_t kMaxSeconds = 10'000'000'000;
+constexpr int64_t kMaxMs = kMaxSeconds * 1000;
 
 int Whole(int64_t v) { return Int(json::Value(v)); }
 
@@ -105,7 +109,9 @@ void SetAmount(json::Value& object, const char* key, double value) {
   }
 }
 double Stock(const json::Value& progress, const char* key) { return std::max(0.0, Number(progress, key)); }
-int Floored(const json::Value& progress, const char* key) { return Whole(static_cast<int64_t>(Stock(progress, key))); }
+int Floored(const json::Value& progress, const char* key) { return std::max(0, Int(progress, key)); }
+// A stored time or duration in ms, within the bounds.
+int64_t TimeMs(const json::Value& object, const char* key) { return std::clamp(Int64(object, key), -kMaxMs, kMaxMs); }
 
 // ---- reply records, every field at its empty value
 
@@ -169,7 +175,7 @@ const json::Value* CrateSettings(const json::Value& lootboxData, std::string_vie
 }
 
 int64_t CrateEndMs(const json::Value& crate) {
-  return Int64(crate, "timestampStart") + std::clamp<int64_t>(Int64(crate, "duration"), 0, kMaxSeconds) * 1000;
+  return TimeMs(crate, "timestampStart") + std::clamp<int64_t>(Int64(crate, "duration"), 0, kMaxSeconds) * 1000;
 }
 
 // Crates in title order (unknown types last, as they were).
@@ -560,8 +566,7 @@ json::Value AddPack(CloudContext& ctx) {
     if (!pack) {
       packs["activePacks"].push_back(PackEntry(id, kActive, now, now + OfferMs(ctx), RegenerationMs(ctx)));
     } else if (Text(*pack, "state") == kExpired &&
-               now >= Int64(*pack, "expiration") + std::clamp<int64_t>(Int64(*pack, "regenerationDelay"), 0,
-                                                                       kMaxSeconds * 1000)) {
+               now >= TimeMs(*pack, "expiration") + std::clamp<int64_t>(TimeMs(*pack, "regenerationDelay"), 0, kMaxMs)) {
       *pack = PackEntry(id, kActive, now, now + OfferMs(ctx), RegenerationMs(ctx));
     }
     SettlePacks(packs, now);
@@ -660,7 +665,7 @@ json::Value ConsumePacks(CloudContext& ctx) {
     }
     if (!room && !modules.empty()) room = &modules.front();
     double food = Stock(progress, "foodAmount");
-    int64_t expiration = std::max<int64_t>(0, Int64(assistant, "expiration"));
+    int64_t expiration = std::max<int64_t>(0, TimeMs(assistant, "expiration"));
 
     for (const size_t at : pending) {
       json::Value& purchase = purchases[at];
@@ -672,14 +677,14 @@ json::Value ConsumePacks(CloudContext& ctx) {
         continue;
       }
       const json::Value data = CustomDataOf(*pack);
-      wallet.sc += std::max<int64_t>(0, Int64(data, "scAmount"));
-      food += std::max(0.0, Number(data, "foodAmount"));
+      wallet.sc += std::clamp<int64_t>(Int64(data, "scAmount"), 0, kMaxAmount);
+      food += std::clamp(Number(data, "foodAmount"), 0.0, static_cast<double>(kMaxAmount));
       if (pack->bundle) {
         const auto hc = pack->bundle->bundledVirtualCurrencies.find("HC");
         if (hc != pack->bundle->bundledVirtualCurrencies.end()) wallet.hc += std::max(0, hc->second);
       }
-      const int64_t assistantMs = std::clamp<int64_t>(Int64(data, "assistantTime"), 0, kMaxSeconds * 1000);
-      if (assistantMs > 0) expiration = std::max(now, expiration) + assistantMs;
+      const int64_t assistantMs = std::clamp<int64_t>(Int64(data, "assistantTime"), 0, kMaxMs);
+      if (assistantMs > 0) expiration = std::min(std::max(now, expiration) + assistantMs, kMaxMs);
       for (const json::Value& line : List(data, "items")) {
         const std::string itemId = Text(line, "id");
         const auto facts = FactsOf(catalog, itemId);
@@ -776,7 +781,7 @@ json::Value BuyAssistantTime(CloudContext& ctx) {
   Wallet wallet = LoadWallet(ctx);
   if (wallet.hc < price) p.Refuse(kNotEnoughHc);
   json::Value assistant = LoadSlice(ctx, kStateAssistantData);
-  assistant["expiration"] = std::max(ctx.nowMs(), Int64(assistant, "expiration")) + days * kDayMs;
+  assistant["expiration"] = std::min(std::max(ctx.nowMs(), TimeMs(assistant, "expiration")) + days * kDayMs, kMaxMs);
   wallet.hc -= price;
   StoreWallet(ctx, wallet);
   ctx.Set(kStateAssistantData, assistant);

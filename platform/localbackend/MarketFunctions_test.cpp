@@ -3,7 +3,10 @@
 // client's own record.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -444,6 +447,39 @@ TEST_F(MarketFunctionsTest, OffersRunTheirTimeExpireAndReturnOnlyAfterTheDelay) 
   used["activePacks"] = json::Value::array();
   SetState(p_, kStateSmartPacksData, used);
   EXPECT_TRUE(add(kStarter).activePacks.empty());
+}
+
+TEST(MarketSettingsTest, OfferTimesComeFromTheServerSettings) {
+  // The repository's game data with server settings of its own; a wrong type keeps the default.
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("burrow-market-settings-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "server");
+  fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "title-data", folder / "title-data");
+  fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "catalogs", folder / "catalogs");
+  std::ofstream(folder / "server" / "backend.json") << R"({"packs": {"offerDurationSec": 60, "regenerationDelaySec": "soon"}})";
+
+  engine::LogCapture log;
+  LocalBackendOptions options;
+  options.dataFolder = folder.string();
+  options.nowMs = [] { return kTestNow; };
+  {
+    LocalBackend backend(options);
+    const Reply login =
+        backend.Handle("LoginWithAndroidDeviceID", {{"androidDeviceId", "settings"}, {"createAccount", true}}, "");
+    ASSERT_FALSE(login.error);
+    const Reply reply = backend.Handle(
+        "ExecuteCloudScript",
+        {{"functionName", "addPack"}, {"functionParameter", {{"smartPackID", kStarter}, {"version", "_16"}}}},
+        login.result.value("sessionTicket", ""));
+    ASSERT_FALSE(reply.error);
+    const auto packs = json::FromValue<UpdatePackDataResponse>(reply.result["functionResult"]).smartPacksData;
+    ASSERT_EQ(packs.activePacks.size(), 1u);
+    EXPECT_EQ(packs.activePacks[0].expiration, kTestNow + 60 * kSecond);
+    EXPECT_EQ(packs.activePacks[0].regenerationDelay, 7 * kDay);
+    EXPECT_TRUE(log.Contains("\"packs.regenerationDelaySec\"", engine::LogLevel::Warning));
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(MarketFunctionsTest, BoughtPacksAreGrantedOnceOldestFirstAndUnclamped) {
