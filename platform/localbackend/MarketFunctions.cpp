@@ -133,23 +133,40 @@ Shape MarketShape() {
           {"marketProgressData", {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}}};
 }
 Shape OpenCrateShape() {
-  return {{"success", false},   {"errorCode", ""},  {"playerItems", json::Value::array()},
-          {"hc", 0},            {"sc", 0},          {"food", 0},
-          {"gunpowder", 0},     {"hc_earn", 0},     {"sc_earn", 0},
-          {"food_earn", 0},     {"gunpowder_earn", 0}, {"playerMissionsData", EmptyMissions()},
+  return {{"success", false},
+          {"errorCode", ""},
+          {"playerItems", json::Value::array()},
+          {"hc", 0},
+          {"sc", 0},
+          {"food", 0},
+          {"gunpowder", 0},
+          {"hc_earn", 0},
+          {"sc_earn", 0},
+          {"food_earn", 0},
+          {"gunpowder_earn", 0},
+          {"playerMissionsData", EmptyMissions()},
           {"updatePlayerMissions", false}};
 }
 // "generateCrate" and "markAdCrateAsWatched" answer the same record.
 Shape CratesShape() {
-  return {{"success", false}, {"errorCode", ""}, {"error", ""}, {"playerCratesData", {{"crates", json::Value::array()}}}};
+  return {
+      {"success", false}, {"errorCode", ""}, {"error", ""}, {"playerCratesData", {{"crates", json::Value::array()}}}};
 }
 Shape BuyLootboxShape() {
   return {{"success", false}, {"errorCode", ""}, {"hc", 0}, {"sc", 0}, {"grantedContainerIID", ""}};
 }
 Shape OpenLootboxShape() {
-  return {{"success", false}, {"errorCode", ""}, {"hc", 0},        {"hc_earn", 0},
-          {"sc", 0},          {"sc_earn", 0},    {"food", 0},      {"food_earn", 0},
-          {"gunpowder", 0},   {"gunpowder_earn", 0}, {"playerItems", json::Value::array()}};
+  return {{"success", false},
+          {"errorCode", ""},
+          {"hc", 0},
+          {"hc_earn", 0},
+          {"sc", 0},
+          {"sc_earn", 0},
+          {"food", 0},
+          {"food_earn", 0},
+          {"gunpowder", 0},
+          {"gunpowder_earn", 0},
+          {"playerItems", json::Value::array()}};
 }
 Shape PackShape() { return {{"smartPacksData", EmptyPacks()}, {"success", false}}; }
 Shape ConsumePackShape() {
@@ -226,7 +243,8 @@ json::Value AddContainerItems(const CloudContext& ctx, const json::Value& reward
                               json::Value& items, Durability durability) {
   const std::vector<CatalogItem>* catalog = ctx.catalog("Items");
   json::Value granted = json::Value::array();
-  for (const std::string& id : DrawContainer(ctx.catalog("Inapp"), catalog, Text(reward, "playfab_container_id"), random)) {
+  for (const std::string& id :
+       DrawContainer(ctx.catalog("Inapp"), catalog, Text(reward, "playfab_container_id"), random)) {
     const auto facts = FactsOf(catalog, id);
     if (!facts) continue;
     json::Value item = NewItem(id, facts->itemClass, NewInstanceId(random, items), durability());
@@ -304,7 +322,8 @@ json::Value OpenCrate(CloudContext& ctx) {
 
   json::Value crates = LoadSlice(ctx, kStatePlayerCratesData);
   json::Value& list = Ensure(crates, "crates", json::Value::array());
-  const auto crate = std::find_if(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
+  const auto crate =
+      std::find_if(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
   if (crate == list.end()) p.Refuse(kNotFound);
   if (ctx.nowMs() + kToleranceMs < CrateEndMs(*crate) || Int(*crate, "watchedAds") < Int(*crate, "adsToBeOpened")) {
     p.Refuse(kNotReady);
@@ -313,7 +332,8 @@ json::Value OpenCrate(CloudContext& ctx) {
   const json::Value& lootboxData = Title(ctx, "lootboxData");
   const json::Value* settings = CrateSettings(lootboxData, type);
   const json::Value rooms = LoadSlice(ctx, kStateZizerizProgressData);
-  const auto rewardId = RewardIdForLevel(settings ? List(*settings, "boxReward") : json::Value(), ServerLevel(ctx, rooms));
+  const auto rewardId =
+      RewardIdForLevel(settings ? List(*settings, "boxReward") : json::Value(), ServerLevel(ctx, rooms));
   const json::Value* reward = rewardId ? RewardById(lootboxData, *rewardId) : nullptr;
   if (!reward) p.Refuse(kConfig);
 
@@ -354,7 +374,8 @@ json::Value GenerateCrate(CloudContext& ctx) {
 
   json::Value crates = LoadSlice(ctx, kStatePlayerCratesData);
   json::Value& list = Ensure(crates, "crates", json::Value::array());
-  const bool exists = std::any_of(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
+  const bool exists =
+      std::any_of(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
   if (!exists && type != kTutorialCrate) {
     if (type == kRegularCrate) {
       list.erase(std::remove_if(list.begin(), list.end(),
@@ -452,7 +473,8 @@ json::Value BuyLootbox(CloudContext& ctx) {
   PruneLootboxes(ledger);
   StoreWallet(ctx, wallet);
   ctx.Set(kLootboxes, ledger);
-  return Success(p.shape(), {{"hc", Whole(wallet.hc)}, {"sc", Whole(wallet.sc)}, {"grantedContainerIID", containerIID}});
+  return Success(p.shape(),
+                 {{"hc", Whole(wallet.hc)}, {"sc", Whole(wallet.sc)}, {"grantedContainerIID", containerIID}});
 }
 
 // Pays out the reward chosen at purchase; the client's reward id is only compared.
@@ -468,8 +490,8 @@ json::Value OpenLootbox(CloudContext& ctx) {
   if (entry == ledger.end()) p.Refuse(kNotFound);
   const std::string rewardId = Text(*entry, "rewardId");
   if (asked != rewardId) {
-    engine::Log::Info("Local backend: OpenLootbox gives the reward '" + rewardId + "' chosen at purchase, the client showed '" +
-                      asked + "'");
+    engine::Log::Info("Local backend: OpenLootbox gives the reward '" + rewardId +
+                      "' chosen at purchase, the client showed '" + asked + "'");
   }
   const json::Value* reward = RewardById(Title(ctx, "lootboxData"), rewardId);
   if (!reward) p.Refuse(kConfig);
@@ -566,7 +588,8 @@ json::Value AddPack(CloudContext& ctx) {
     if (!pack) {
       packs["activePacks"].push_back(PackEntry(id, kActive, now, now + OfferMs(ctx), RegenerationMs(ctx)));
     } else if (Text(*pack, "state") == kExpired &&
-               now >= TimeMs(*pack, "expiration") + std::clamp<int64_t>(TimeMs(*pack, "regenerationDelay"), 0, kMaxMs)) {
+               now >=
+                   TimeMs(*pack, "expiration") + std::clamp<int64_t>(TimeMs(*pack, "regenerationDelay"), 0, kMaxMs)) {
       *pack = PackEntry(id, kActive, now, now + OfferMs(ctx), RegenerationMs(ctx));
     }
     SettlePacks(packs, now);
@@ -610,9 +633,9 @@ json::Value NewDweller(const json::Value& def, const json::Value& dwellersTitle,
   d["isRecovering"] = false;
   d["timestampStartRecovering"] = 0;
   d["moduleUID"] = roomUid;
-  for (const char* flag : {"isTraining", "trainingWasCompleted", "isAccountTraining", "accountTrainingWasCompleted",
-                           "isFoodTraining", "foodTrainingWasCompleted", "isGunpowderTraining",
-                           "gunpowderTrainingWasCompleted", "isSquadTeamMemberDead"}) {
+  for (const char* flag :
+       {"isTraining", "trainingWasCompleted", "isAccountTraining", "accountTrainingWasCompleted", "isFoodTraining",
+        "foodTrainingWasCompleted", "isGunpowderTraining", "gunpowderTrainingWasCompleted", "isSquadTeamMemberDead"}) {
     d[flag] = false;
   }
   for (const char* number :
@@ -641,9 +664,8 @@ json::Value ConsumePacks(CloudContext& ctx) {
   for (size_t i = 0; i < purchases.size(); ++i) {
     if (Text(purchases[i], "kind") == "smartpack" && Text(purchases[i], "state") == "pending") pending.push_back(i);
   }
-  std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) {
-    return Int64(purchases[a], "atMs") < Int64(purchases[b], "atMs");
-  });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [&](size_t a, size_t b) { return Int64(purchases[a], "atMs") < Int64(purchases[b], "atMs"); });
 
   json::Value newUnits = json::Value::array();
   json::Value newItems = json::Value::array();
@@ -697,7 +719,8 @@ json::Value ConsumePacks(CloudContext& ctx) {
       }
       for (const json::Value& unit : List(data, "units")) {
         const std::string uid = Text(unit);
-        const bool owned = std::any_of(roster.begin(), roster.end(), [&](const json::Value& d) { return Text(d, "uid") == uid; });
+        const bool owned =
+            std::any_of(roster.begin(), roster.end(), [&](const json::Value& d) { return Text(d, "uid") == uid; });
         const json::Value* def = nullptr;
         for (const json::Value& candidate : List(dwellersTitle, "dwellers")) {
           if (!def && Text(candidate, "uid") == uid) def = &candidate;

@@ -42,9 +42,9 @@ class MarketFunctionsTest : public ServerTest {
   json::Value Snapshot() {
     json::Value s = json::Value::object();
     for (const std::string_view key :
-         {kStateVirtualCurrency, kStatePlayerProgressData, kStateItems, kStatePlayerCratesData, kStateMarketProgressData,
-          kStateSmartPacksData, kStateAssistantData, kStatePlayerDwellersData, kStateZizerizProgressData,
-          std::string_view("_lootboxes"), std::string_view("_purchases")}) {
+         {kStateVirtualCurrency, kStatePlayerProgressData, kStateItems, kStatePlayerCratesData,
+          kStateMarketProgressData, kStateSmartPacksData, kStateAssistantData, kStatePlayerDwellersData,
+          kStateZizerizProgressData, std::string_view("_lootboxes"), std::string_view("_purchases")}) {
       s[std::string(key)] = State(p_, key);
     }
     return s;
@@ -119,13 +119,13 @@ TEST_F(MarketFunctionsTest, MarketSlotsTakeOnlyTheSeenFlagFromTheClient) {
   market["slots"][2]["built"] = 9;          // stale: the rooms say 1
   SetState(p_, kStateMarketProgressData, market);
 
-  const json::Value reply = Call(
-      p_, "updateMarketSlotsData",
-      {{"slots",
-        {{{"uid", "training_0"}, {"cap", 99}, {"built", 7}, {"hasUpdates", false}, {"moduleUID", "x"}},
-         {{"uid", "production_0"}, {"cap", 99}, {"built", 7}, {"hasUpdates", true}, {"moduleUID", "x"}},
-         {{"uid", "support_0"}, {"cap", 0}, {"built", 0}, {"hasUpdates", true}, {"moduleUID", ""}},
-         {{"uid", "no_such_slot"}, {"cap", 1}, {"built", 1}, {"hasUpdates", false}, {"moduleUID", ""}}}}});
+  const json::Value reply =
+      Call(p_, "updateMarketSlotsData",
+           {{"slots",
+             {{{"uid", "training_0"}, {"cap", 99}, {"built", 7}, {"hasUpdates", false}, {"moduleUID", "x"}},
+              {{"uid", "production_0"}, {"cap", 99}, {"built", 7}, {"hasUpdates", true}, {"moduleUID", "x"}},
+              {{"uid", "support_0"}, {"cap", 0}, {"built", 0}, {"hasUpdates", true}, {"moduleUID", ""}},
+              {{"uid", "no_such_slot"}, {"cap", 1}, {"built", 1}, {"hasUpdates", false}, {"moduleUID", ""}}}}});
   const auto r = Decoded<MarketProgressDataResponse>(reply);
   ASSERT_TRUE(r.success) << reply.dump();
   ASSERT_EQ(r.marketProgressData.slots.size(), 15u);
@@ -173,8 +173,7 @@ TEST_F(MarketFunctionsTest, ACrateOpensOnItsOwnTimerWhateverTheClientAsks) {
   EXPECT_EQ(State(p_, kStateVirtualCurrency), json::Value({{"HC", 120}, {"SC", 800}}));
   const json::Value progress = State(p_, kStatePlayerProgressData);
   EXPECT_EQ(progress["foodAmount"], 400);
-  EXPECT_EQ(progress["playerBlueprints"]["blueprintCurrencies"][0],
-            json::Value({{"rarity", "COMMON"}, {"amount", 2}}));
+  EXPECT_EQ(progress["playerBlueprints"]["blueprintCurrencies"][0], json::Value({{"rarity", "COMMON"}, {"amount", 2}}));
 
   ASSERT_EQ(r.playerItems.size(), 2u);
   const json::Value items = State(p_, kStateItems);
@@ -201,8 +200,8 @@ TEST_F(MarketFunctionsTest, ACrateOpensOnItsOwnTimerWhateverTheClientAsks) {
 TEST_F(MarketFunctionsTest, ACrateThatCannotPayOutStaysOwned) {
   // A crate whose type the title data no longer knows: refused, the crate kept for later.
   json::Value crates = State(p_, kStatePlayerCratesData);
-  crates["crates"].push_back({{"type", "retired"}, {"duration", 0}, {"timestampStart", 0}, {"watchedAds", 0},
-                              {"adsToBeOpened", 0}});
+  crates["crates"].push_back(
+      {{"type", "retired"}, {"duration", 0}, {"timestampStart", 0}, {"watchedAds", 0}, {"adsToBeOpened", 0}});
   SetState(p_, kStatePlayerCratesData, crates);
   const json::Value before = Snapshot();
   const auto r = Decoded<OpenCrateResponse>(Call(p_, "openCrate_loot", OpenCrateArgs("retired")));
@@ -214,8 +213,8 @@ TEST_F(MarketFunctionsTest, ACrateThatCannotPayOutStaysOwned) {
 }
 
 TEST_F(MarketFunctionsTest, CrateCreditsAreClampedToTheFreeRoomButHardCurrencyIsNot) {
-  SetWallet(p_, 5, 1900);        // money capacity 2000
-  SetProgress("foodAmount", 950.5);  // food capacity 1000
+  SetWallet(p_, 5, 1900);               // money capacity 2000
+  SetProgress("foodAmount", 950.5);     // food capacity 1000
   SetProgress("gunpowderAmount", 400);  // above its capacity of 300: kept, nothing added
   now_ = kTestNow + 10 * kSecond;
   const auto r = Decoded<OpenCrateResponse>(Call(p_, "openCrate_loot", OpenCrateArgs("ftue")));
@@ -311,8 +310,9 @@ TEST_F(MarketFunctionsTest, ALootboxIsBoughtAtTheServersPriceAndOpenedOnce) {
   EXPECT_EQ(Snapshot(), before);
 
   // The supply box costs 2500 SC whatever the client shows; the reward is chosen at our level.
-  const json::Value bought = Call(
-      p_, "BuyLootbox", {{"lootBoxId", "lootbox_supply"}, {"currencyCode", "SC"}, {"currencyCost", 1}, {"playerLevel", 25}});
+  const json::Value bought =
+      Call(p_, "BuyLootbox",
+           {{"lootBoxId", "lootbox_supply"}, {"currencyCode", "SC"}, {"currencyCost", 1}, {"playerLevel", 25}});
   const auto b = Decoded<BuyLootboxResponse>(bought);
   ASSERT_TRUE(b.success) << bought.dump();
   EXPECT_EQ(b.sc, 500);
@@ -330,9 +330,10 @@ TEST_F(MarketFunctionsTest, ALootboxIsBoughtAtTheServersPriceAndOpenedOnce) {
   const json::Value paid = Snapshot();
   const json::Value malformed = Call(p_, "OpenLootbox", {{"containerIID", b.grantedContainerIID}});
   EXPECT_EQ(Decoded<OpenLootboxResponse>(malformed).errorCode, "REFUSED_BAD_REQUEST");
-  EXPECT_EQ(Decoded<OpenLootboxResponse>(Call(p_, "OpenLootbox", {{"containerIID", "0000000000000000"}, {"rewardId", ""}}))
-                .errorCode,
-            "REFUSED_NOT_FOUND");
+  EXPECT_EQ(
+      Decoded<OpenLootboxResponse>(Call(p_, "OpenLootbox", {{"containerIID", "0000000000000000"}, {"rewardId", ""}}))
+          .errorCode,
+      "REFUSED_NOT_FOUND");
   EXPECT_EQ(Snapshot(), paid);
 
   // The reward of the purchase is paid, not the one the client names.
@@ -379,17 +380,17 @@ TEST_F(MarketFunctionsTest, TheLootboxLedgerDropsOnlyOpenedBoxes) {
   }
   SetState(p_, "_lootboxes", ledger);
   SetWallet(p_, 1000, 0);
-  ASSERT_TRUE(Decoded<BuyLootboxResponse>(Call(p_, "BuyLootbox", {{"lootBoxId", "lootbox_officer"},
-                                                                   {"currencyCode", "HC"},
-                                                                   {"currencyCost", 150},
-                                                                   {"playerLevel", 1}}))
-                  .success);
+  ASSERT_TRUE(
+      Decoded<BuyLootboxResponse>(
+          Call(p_, "BuyLootbox",
+               {{"lootBoxId", "lootbox_officer"}, {"currencyCode", "HC"}, {"currencyCost", 150}, {"playerLevel", 1}}))
+          .success);
   const json::Value kept = State(p_, "_lootboxes");
   EXPECT_EQ(kept.size(), 20u);
   std::set<std::string> ids;
   for (const json::Value& e : kept) ids.insert(e["containerIID"]);
   for (int i = 0; i < 25; i += 5) EXPECT_TRUE(ids.count("c" + std::to_string(i))) << i;  // unopened: owned
-  EXPECT_FALSE(ids.count("c1"));  // the oldest opened ones go
+  EXPECT_FALSE(ids.count("c1"));                                                         // the oldest opened ones go
   EXPECT_TRUE(ids.count("c24"));
   EXPECT_EQ(kept.back()["lootboxId"], "lootbox_officer");
 }
@@ -457,7 +458,8 @@ TEST(MarketSettingsTest, OfferTimesComeFromTheServerSettings) {
   fs::create_directories(folder / "server");
   fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "title-data", folder / "title-data");
   fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "catalogs", folder / "catalogs");
-  std::ofstream(folder / "server" / "backend.json") << R"({"packs": {"offerDurationSec": 60, "regenerationDelaySec": "soon"}})";
+  std::ofstream(folder / "server" / "backend.json")
+      << R"({"packs": {"offerDurationSec": 60, "regenerationDelaySec": "soon"}})";
 
   engine::LogCapture log;
   LocalBackendOptions options;
@@ -488,10 +490,18 @@ TEST_F(MarketFunctionsTest, BoughtPacksAreGrantedOnceOldestFirstAndUnclamped) {
   Call(p_, "addPack", {{"smartPackID", kStarter}});
   const json::Value purchases = {
       {{"transactionId", "t-starter"}, {"itemId", kStarter}, {"kind", "smartpack"}, {"state", "pending"}, {"atMs", 20}},
-      {{"transactionId", "t-hc"}, {"itemId", "com.burrow.hc.pouch"}, {"kind", "hcpack"}, {"state", "credited"}, {"atMs", 5}},
+      {{"transactionId", "t-hc"},
+       {"itemId", "com.burrow.hc.pouch"},
+       {"kind", "hcpack"},
+       {"state", "credited"},
+       {"atMs", 5}},
       {{"transactionId", "t-old"}, {"itemId", kLiberator}, {"kind", "smartpack"}, {"state", "consumed"}, {"atMs", 1}},
       {{"transactionId", "t-lib"}, {"itemId", kLiberator}, {"kind", "smartpack"}, {"state", "pending"}, {"atMs", 10}},
-      {{"transactionId", "t-bad"}, {"itemId", "com.burrow.pack.gone"}, {"kind", "smartpack"}, {"state", "pending"}, {"atMs", 0}}};
+      {{"transactionId", "t-bad"},
+       {"itemId", "com.burrow.pack.gone"},
+       {"kind", "smartpack"},
+       {"state", "pending"},
+       {"atMs", 0}}};
   SetState(p_, "_purchases", purchases);
   const size_t owned = State(p_, kStateItems).size();
 
