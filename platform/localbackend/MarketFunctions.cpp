@@ -191,6 +191,47 @@ const json::Value* CrateSettings(const json::Value& lootboxData, std::string_vie
   return nullptr;
 }
 
+// The player's crates as the client reads them: whole records, one per type. Anything else
+// stored there is no crate and is dropped.
+json::Value LoadCrates(CloudContext& ctx) {
+  const json::Value stored = LoadSlice(ctx, kStatePlayerCratesData);
+  json::Value list = json::Value::array();
+  std::vector<std::string> types;
+  for (const json::Value& c : List(stored, "crates")) {
+    const std::string type = Text(c, "type");
+    if (type.empty() || std::find(types.begin(), types.end(), type) != types.end()) continue;
+    types.push_back(type);
+    json::Value ids = json::Value::array();
+    for (const json::Value& id : List(c, "items")) {
+      if (id.is_string()) ids.push_back(id);
+    }
+    json::Value durabilities = json::Value::array();
+    for (const json::Value& d : List(c, "itemsDurability")) durabilities.push_back(Int(d));
+    list.push_back({{"type", type},
+                    {"items", std::move(ids)},
+                    {"itemsDurability", std::move(durabilities)},
+                    {"food", Int(c, "food")},
+                    {"hc", Int(c, "hc")},
+                    {"sc", Int(c, "sc")},
+                    {"duration", Int(c, "duration")},
+                    {"timestampStart", TimeMs(c, "timestampStart")},
+                    {"watchedAds", Int(c, "watchedAds")},
+                    {"adsToBeOpened", Int(c, "adsToBeOpened")},
+                    {"minItemDurability", Int(c, "minItemDurability")},
+                    {"maxItemDurability", Int(c, "maxItemDurability")}});
+  }
+  json::Value crates = {{"crates", std::move(list)}};
+  if (crates != stored) ctx.Set(kStatePlayerCratesData, crates);
+  return crates;
+}
+
+// The assistant's record as the client reads it.
+json::Value AssistantRecord(const json::Value& stored) {
+  return {{"last_pause_timestamp", TimeMs(stored, "last_pause_timestamp")},
+          {"expiration", TimeMs(stored, "expiration")},
+          {"skin", Text(stored, "skin")}};
+}
+
 int64_t CrateEndMs(const json::Value& crate) {
   return TimeMs(crate, "timestampStart") + std::clamp<int64_t>(Int64(crate, "duration"), 0, kMaxSeconds) * 1000;
 }
@@ -305,7 +346,12 @@ json::Value UpdateMarketSlots(CloudContext& ctx) {
   }
   const json::Value rooms = LoadSlice(ctx, kStateZizerizProgressData);
   market["slots"] = MarketSlots(Title(ctx, "gameData"), rooms, market);
-  Ensure(market, "purchaseLog", json::Value::array());
+  json::Value log = json::Value::array();
+  for (const json::Value& entry : List(market, "purchaseLog")) {
+    if (Field(entry, "id").is_string())
+      log.push_back({{"id", Text(entry, "id")}, {"timesPurchased", Int(entry, "timesPurchased")}});
+  }
+  market["purchaseLog"] = std::move(log);
   ctx.Set(kStateMarketProgressData, market);
   return Success(p.shape(), {{"marketProgressData", market}});
 }
@@ -320,7 +366,7 @@ json::Value OpenCrate(CloudContext& ctx) {
   const std::string type = p.Text("crateType");
   p.Int("playerLevel");
 
-  json::Value crates = LoadSlice(ctx, kStatePlayerCratesData);
+  json::Value crates = LoadCrates(ctx);
   json::Value& list = Ensure(crates, "crates", json::Value::array());
   const auto crate =
       std::find_if(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
@@ -372,7 +418,7 @@ json::Value GenerateCrate(CloudContext& ctx) {
   const json::Value* settings = CrateSettings(lootboxData, type);
   if (!settings) p.Refuse(kNotFound);
 
-  json::Value crates = LoadSlice(ctx, kStatePlayerCratesData);
+  json::Value crates = LoadCrates(ctx);
   json::Value& list = Ensure(crates, "crates", json::Value::array());
   const bool exists =
       std::any_of(list.begin(), list.end(), [&](const json::Value& c) { return Text(c, "type") == type; });
@@ -394,7 +440,7 @@ json::Value GenerateCrate(CloudContext& ctx) {
 json::Value MarkAdCrateAsWatched(CloudContext& ctx) {
   const Params p(ctx, CratesShape());
   const std::string type = p.Text("crateType");
-  json::Value crates = LoadSlice(ctx, kStatePlayerCratesData);
+  json::Value crates = LoadCrates(ctx);
   json::Value& list = Ensure(crates, "crates", json::Value::array());
   for (json::Value& crate : list) {
     if (Text(crate, "type") != type) continue;
@@ -529,16 +575,34 @@ int64_t SettingMs(const CloudContext& ctx, const char* group, const char* key, i
 int64_t OfferMs(const CloudContext& ctx) { return SettingMs(ctx, "packs", "offerDurationSec", 172800); }
 int64_t RegenerationMs(const CloudContext& ctx) { return SettingMs(ctx, "packs", "regenerationDelaySec", 604800); }
 
-// Offers past their end expire; the market shows the first one on offer.
+json::Value PackEntry(const std::string& id, std::string_view state, int64_t startedMs, int64_t expirationMs,
+                      int64_t regenerationMs) {
+  return {{"pack_id", id},
+          {"state", std::string(state)},
+          {"expiration", expirationMs},
+          {"started", startedMs},
+          {"regenerationDelay", regenerationMs}};
+}
+
+// Offers past their end expire; the market shows the first one on offer. The record is
+// put in the client's shape: entries without a pack id are no offers and are dropped.
 void SettlePacks(json::Value& packs, int64_t nowMs) {
-  json::Value& list = Ensure(packs, "activePacks", json::Value::array());
+  json::Value list = json::Value::array();
   int index = -1;
-  for (size_t i = 0; i < list.size(); ++i) {
-    json::Value& pack = list[i];
-    if (Text(pack, "state") == kActive && Int64(pack, "expiration") <= nowMs) pack["state"] = kExpired;
-    if (index < 0 && Text(pack, "state") == kActive) index = static_cast<int>(i);
+  for (const json::Value& pack : List(packs, "activePacks")) {
+    const std::string id = Text(pack, "pack_id");
+    if (id.empty()) continue;
+    std::string state = Text(pack, "state");
+    const int64_t expiration = TimeMs(pack, "expiration");
+    if (state == kActive && expiration <= nowMs) state = kExpired;
+    if (index < 0 && state == kActive) index = static_cast<int>(list.size());
+    list.push_back(PackEntry(id, state, TimeMs(pack, "started"), expiration, TimeMs(pack, "regenerationDelay")));
   }
-  packs["marketPackIndex"] = index;
+  packs = {{"starterPackUsed_01", Bool(packs, "starterPackUsed_01")},
+           {"starterPackUsed_02", Bool(packs, "starterPackUsed_02")},
+           {"starterPackUsed_03", Bool(packs, "starterPackUsed_03")},
+           {"marketPackIndex", index},
+           {"activePacks", std::move(list)}};
 }
 
 json::Value* FindPack(json::Value& packs, std::string_view id) {
@@ -564,15 +628,6 @@ bool IsOfferedPack(const CloudContext& ctx, const std::string& id) {
     }
   }
   return false;
-}
-
-json::Value PackEntry(const std::string& id, const char* state, int64_t startedMs, int64_t expirationMs,
-                      int64_t regenerationMs) {
-  return {{"pack_id", id},
-          {"state", state},
-          {"expiration", expirationMs},
-          {"started", startedMs},
-          {"regenerationDelay", regenerationMs}};
 }
 
 // An offer whose trigger fired. Offers the player may not have are answered unchanged.
@@ -657,7 +712,7 @@ json::Value ConsumePacks(CloudContext& ctx) {
   SettlePacks(packs, now);
   Wallet wallet = LoadWallet(ctx);
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
-  json::Value assistant = LoadSlice(ctx, kStateAssistantData);
+  json::Value assistant = AssistantRecord(LoadSlice(ctx, kStateAssistantData));
 
   json::Value purchases = LoadLedger(ctx, kPurchases);
   std::vector<size_t> pending;
@@ -803,7 +858,7 @@ json::Value BuyAssistantTime(CloudContext& ctx) {
   if (days <= 0) p.Refuse(kConfig);
   Wallet wallet = LoadWallet(ctx);
   if (wallet.hc < price) p.Refuse(kNotEnoughHc);
-  json::Value assistant = LoadSlice(ctx, kStateAssistantData);
+  json::Value assistant = AssistantRecord(LoadSlice(ctx, kStateAssistantData));
   assistant["expiration"] = std::min(std::max(ctx.nowMs(), TimeMs(assistant, "expiration")) + days * kDayMs, kMaxMs);
   wallet.hc -= price;
   StoreWallet(ctx, wallet);

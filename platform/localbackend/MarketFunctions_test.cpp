@@ -611,6 +611,46 @@ TEST_F(MarketFunctionsTest, AssistantTimeIsBoughtByOfferAndExtendsARunningAssist
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(MarketFunctionsTest, BrokenStoredRecordsAreSkippedWithoutAFailure) {
+  SetState(p_, kStatePlayerCratesData, {{"crates", {7, "ads", nullptr, {{"type", 3}}}}});
+  SetState(p_, "_lootboxes", {{"not", "a list"}});
+  SetState(p_, "_purchases", "broken");
+  SetWallet(p_, 0, 5000);
+  EXPECT_EQ(Decoded<OpenCrateResponse>(Call(p_, "openCrate_loot", OpenCrateArgs("ads"))).errorCode,
+            "REFUSED_NOT_FOUND");
+  EXPECT_TRUE(Decoded<WatchCrateAdResponse>(Call(p_, "markAdCrateAsWatched", {{"crateType", "ads"}})).success);
+  EXPECT_TRUE(Decoded<GenerateCrateResponse>(Call(p_, "generateCrate", {{"crateType", "ads"}})).success);
+  EXPECT_EQ(Crate("ads")["adsToBeOpened"], 2);
+  EXPECT_TRUE(
+      Decoded<BuyLootboxResponse>(
+          Call(p_, "BuyLootbox",
+               {{"lootBoxId", "lootbox_supply"}, {"currencyCode", "SC"}, {"currencyCost", 2500}, {"playerLevel", 1}}))
+          .success);
+  EXPECT_EQ(State(p_, "_lootboxes").size(), 1u);
+  EXPECT_TRUE(Decoded<ConsumePackResponse>(Call(p_, "consumePacks")).success);
+  EXPECT_EQ(State(p_, "_purchases"), "broken");  // not ours to rewrite
+
+  SetState(p_, kStateSmartPacksData,
+           {{"activePacks", {1, {{"pack_id", 5}}, {{"pack_id", kStarter}, {"state", "ACTIVE"}, {"expiration", "x"}}}}});
+  SetState(p_, kStateAssistantData, {{"expiration", "soon"}});
+  const auto packs = Decoded<UpdatePackDataResponse>(Call(p_, "checkPackStates")).smartPacksData;
+  ASSERT_EQ(packs.activePacks.size(), 1u);
+  EXPECT_EQ(packs.activePacks[0].state, "EXPIRED");
+  const auto assistant = Decoded<BuyAssistantTimeResponse>(Call(p_, "buyAssistantTime", {{"buttonID", 0}}));
+  EXPECT_FALSE(assistant.success);  // no HC
+  SetWallet(p_, 80, 0);
+  EXPECT_EQ(Decoded<BuyAssistantTimeResponse>(Call(p_, "buyAssistantTime", {{"buttonID", 0}})).assistantData.expiration,
+            kTestNow + kDay);
+  SetState(p_, kStateMarketProgressData,
+           {{"slots", 5}, {"purchaseLog", {3, {{"id", "pack_sc_1"}, {"timesPurchased", 2}}}}});
+  const auto market =
+      Decoded<MarketProgressDataResponse>(Call(p_, "updateMarketSlotsData", {{"slots", json::Value::array()}}));
+  EXPECT_TRUE(market.success);
+  EXPECT_EQ(market.marketProgressData.slots.size(), 15u);
+  ASSERT_EQ(market.marketProgressData.purchaseLog.size(), 1u);
+  EXPECT_EQ(market.marketProgressData.purchaseLog[0].timesPurchased, 2);
+}
+
 TEST_F(MarketFunctionsTest, MalformedRequestsAreRefusedAndChangeNothing) {
   SetWallet(p_, 10000, 10000);
   At(kTestNow + kDay);
