@@ -8,11 +8,13 @@ class LocalBackend;
 void RegisterSignInFunctions(LocalBackend& backend);    // account: name change, profile reset, player info, pause time
 void RegisterSnapshotFunctions(LocalBackend& backend);  // the player snapshot and the starting state
 void RegisterProfileFunctions(LocalBackend& backend);   // resets, currencies, resources bought with HC, tutorial steps
+void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates, lootboxes, offer packs, builders, assistant
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
   RegisterSnapshotFunctions(backend);
   RegisterProfileFunctions(backend);
+  RegisterMarketFunctions(backend);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "platform/localbackend/MarketFunctions.h"
 #include "platform/localbackend/ServerState.h"
 
 namespace platform::server {
@@ -177,8 +178,11 @@ class StartingState {
     return {{"dwellers", std::move(list)}};
   }
 
-  json::Value Market() const { return {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}; }
-  json::Value Crates() const { return {{"crates", json::Value::array()}}; }
+  // The market's building slots over the first layout, none seen yet.
+  json::Value Market() const {
+    return {{"slots", MarketSlots(gameData(), Rooms(), json::Value::object())}, {"purchaseLog", json::Value::array()}};
+  }
+  json::Value Crates() const { return StartingCrates(ctx_.titleData("lootboxData"), ctx_.nowMs()); }
 
   json::Value Events() const {
     return {{"lastEventInvokedTimestamp", 0},
@@ -209,7 +213,7 @@ class StartingState {
     return {{"starterPackUsed_01", false},
             {"starterPackUsed_02", false},
             {"starterPackUsed_03", false},
-            {"marketPackIndex", 0},
+            {"marketPackIndex", -1},  // no pack on offer: 0 would point past the list
             {"activePacks", json::Value::array()}};
   }
 
