@@ -1,14 +1,18 @@
 #include "platform/localbackend/StartingState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "engine/Log.h"
+#include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
+#include "platform/localbackend/ShelterRules.h"
 
 namespace platform::server {
 
@@ -49,7 +53,34 @@ class StartingState {
   }
 
   json::Value Country() const { return ""; }
-  json::Value Items() const { return json::Value::array(); }
+  // The server settings' starting items (the four the first-time tutorial looks for by
+  // default), full durability, in storage. Ids the catalog lacks are never granted.
+  json::Value Items() const {
+    json::Value ids = {"weapon_US_knife01_A", "US_armor_suit01_A", "weapon_US_knife01_A", "US_armor_suit02_A"};
+    const json::Value& setting = Field(ctx_.serverSettings(), "startingItems");
+    if (!setting.is_null()) {
+      const bool texts = setting.is_array() && std::all_of(setting.begin(), setting.end(),
+                                                           [](const json::Value& id) { return id.is_string(); });
+      if (texts) {
+        ids = setting;
+      } else {
+        engine::Log::Warning("Local backend: the server setting startingItems is not a list of texts; the defaults are used");
+      }
+    }
+    // Only the call's draws are needed; the context behind a starting state is always the
+    // call's own, which is not const.
+    std::mt19937_64& random = const_cast<CloudContext&>(ctx_).random();
+    json::Value items = json::Value::array();
+    for (const json::Value& id : ids) {
+      const auto facts = FactsOf(ctx_.catalog("Items"), id.get<std::string>());
+      if (!facts || (facts->itemClass != "weapon" && facts->itemClass != "cloth")) {
+        engine::Log::Warning("Local backend: the starting item '" + id.get<std::string>() + "' is no weapon or cloth of the catalog");
+        continue;
+      }
+      items.push_back(NewItem(id.get<std::string>(), facts->itemClass, NewInstanceId(random, items), 5));
+    }
+    return items;
+  }
 
   json::Value Assistant() const { return {{"last_pause_timestamp", 0}, {"expiration", 0}, {"skin", ""}}; }
 
@@ -215,8 +246,11 @@ class StartingState {
 
   json::Value Segments() const { return json::Value::array(); }
 
+  // The level slots of a repair workshop in the first layout, if it has one.
   json::Value Repair() const {
-    return {{"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+    json::Value repair = {{"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+    RecomputeRepairSlots(gameData(), Rooms(), repair);
+    return repair;
   }
 
   json::Value Invasions() const {
