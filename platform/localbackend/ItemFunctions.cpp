@@ -215,7 +215,8 @@ json::Value CreateNewPlayerItem(CloudContext& ctx) {
 
 // "removePlayerItems": drops or disassembles owned items; items in a repair slot stay.
 json::Value RemovePlayerItems(CloudContext& ctx) {
-  const Shape shape = {{"success", false}, {"errorCode", ""}, {"blueprints", {{"blueprintCurrencies", json::Value::array()}}}};
+  const Shape shape = {
+      {"success", false}, {"errorCode", ""}, {"blueprints", {{"blueprintCurrencies", json::Value::array()}}}};
   const Params params(ctx, shape);
   const json::Value& ids = params.Array("items");
   params.Array("catalogIds");  // sent whole with every batch; the stored items say what they are
@@ -238,7 +239,8 @@ json::Value RemovePlayerItems(CloudContext& ctx) {
   for (const json::Value& idValue : ids) {
     const std::string id = idValue.get<std::string>();
     if (id.empty() || InAnySlot(repair, id)) continue;
-    const auto at = std::find_if(items.begin(), items.end(), [&](const json::Value& i) { return Text(i, "instanceId") == id; });
+    const auto at =
+        std::find_if(items.begin(), items.end(), [&](const json::Value& i) { return Text(i, "instanceId") == id; });
     if (at == items.end()) continue;  // an earlier batch or a repeat
     while (json::Value* wearer = Wearer(dwellers, id)) {
       for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
@@ -272,8 +274,8 @@ json::Value RemovePlayerItems(CloudContext& ctx) {
 // "startItemRepairs": the item goes into the first idle slot for our cost and time; the
 // tutorial's weapon goes for free.
 json::Value StartItemRepairs(CloudContext& ctx) {
-  const Shape shape = {{"success", false}, {"errorCode", ""},  {"sc", 0}, {"slotId", ""},
-                       {"expiration", 0},  {"repairWorkshopData", EmptyRepair()}};
+  const Shape shape = {{"success", false}, {"errorCode", ""}, {"sc", 0},
+                       {"slotId", ""},     {"expiration", 0}, {"repairWorkshopData", EmptyRepair()}};
   const Params params(ctx, shape);
   const std::string instanceId = params.Text("playerItemInstanceId");
   const int64_t shownCost = params.Int("scCost");
@@ -296,13 +298,15 @@ json::Value StartItemRepairs(CloudContext& ctx) {
   const int64_t expiration = call.now() + terms.seconds * 1000;
   (*slot)["playerItemInstanceId"] = instanceId;
   (*slot)["expirationTimestamp"] = expiration;
-  call.jobs()[slotId] = {{"itemInstanceId", instanceId}, {"totalSec", terms.seconds}, {"adSpeedups", 0}, {"readyAtMs", 0}};
+  call.jobs()[slotId] = {
+      {"itemInstanceId", instanceId}, {"totalSec", terms.seconds}, {"adSpeedups", 0}, {"readyAtMs", 0}};
   json::Value& repair = call.repair();
   if (tutorial) RaiseTutorial(repair, kRepairTutorialRepairStarted);
 
   call.Store();
   StoreWallet(ctx, wallet);
-  return Success(shape, {{"sc", wallet.sc}, {"slotId", slotId}, {"expiration", expiration}, {"repairWorkshopData", repair}});
+  return Success(shape,
+                 {{"sc", wallet.sc}, {"slotId", slotId}, {"expiration", expiration}, {"repairWorkshopData", repair}});
 }
 
 // "claimRepairItem": a slot whose time is up (or that was ready before dwellers left) hands
@@ -319,7 +323,8 @@ json::Value ClaimRepairItem(CloudContext& ctx) {
   json::Value items = LoadSlice(ctx, kStateItems);
   json::Value* item = FindItem(items, instanceId);
   if (instanceId.empty() || Text(*slot, "playerItemInstanceId") != instanceId) {
-    const bool repeated = item && Int(*item, "durability") >= kFullDurability && !InAnySlot(call.repairView(), instanceId);
+    const bool repeated =
+        item && Int(*item, "durability") >= kFullDurability && !InAnySlot(call.repairView(), instanceId);
     if (!repeated) params.Refuse(kNotFound);
     call.Store();  // the settlement's changes, if any
     return Success(shape, {{"repairWorkshopData", call.repairView()}});
@@ -432,7 +437,8 @@ json::Value SpeedUpRepairSlot(CloudContext& ctx) {
 // "speedUpRepairSlotWatchAd": an advertisement takes time off a running repair, a few times
 // per job.
 json::Value SpeedUpRepairSlotWatchAd(CloudContext& ctx) {
-  const Shape shape = {{"success", false}, {"errorCode", ""}, {"expirationTime", 0}, {"repairWorkshopData", EmptyRepair()}};
+  const Shape shape = {
+      {"success", false}, {"errorCode", ""}, {"expirationTime", 0}, {"repairWorkshopData", EmptyRepair()}};
   const Params params(ctx, shape);
   const std::string slotId = params.Text("slotId");
 
@@ -444,10 +450,10 @@ json::Value SpeedUpRepairSlotWatchAd(CloudContext& ctx) {
   if (used < AdSpeedupsPerJob(ctx.serverSettings())) {
     const int64_t reduction = std::max<int64_t>(0, Int64(call.game(), "repairSpeedUpWatchAdReductionMs"));
     (*slot)["expirationTimestamp"] = std::max(call.now(), Int64(*slot, "expirationTimestamp") - reduction);
-    json::Value updated = job.is_object() ? job
-                                          : json::Value{{"itemInstanceId", Text(*slot, "playerItemInstanceId")},
-                                                        {"totalSec", 0},
-                                                        {"readyAtMs", 0}};
+    json::Value updated =
+        job.is_object()
+            ? job
+            : json::Value{{"itemInstanceId", Text(*slot, "playerItemInstanceId")}, {"totalSec", 0}, {"readyAtMs", 0}};
     updated["adSpeedups"] = used + 1;
     call.jobs()[slotId] = std::move(updated);
     call.repair();
@@ -459,7 +465,8 @@ json::Value SpeedUpRepairSlotWatchAd(CloudContext& ctx) {
 
 // "grantRepairTutorialItem": the tutorial's worn weapon, once; asked again, the same one.
 json::Value GrantRepairTutorialItem(CloudContext& ctx) {
-  const Shape shape = {{"success", false}, {"errorCode", ""}, {"itemInstanceId", ""}, {"repairWorkshopData", EmptyRepair()}};
+  const Shape shape = {
+      {"success", false}, {"errorCode", ""}, {"itemInstanceId", ""}, {"repairWorkshopData", EmptyRepair()}};
   RepairCall call(ctx, shape);
   json::Value items = LoadSlice(ctx, kStateItems);
   std::string instanceId = Text(call.repairView(), "repairItemInstanceId");

@@ -4,7 +4,6 @@
 // slots at repair-room levels 1, 3 and 6 and one premium slot for 250 HC.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,14 +24,19 @@ using testing::kTestNow;
 
 constexpr const char* kRepairKind = "zizeriz_module_repair_workshop";
 constexpr const char* kRepairRoom = "zizeriz_module_0_2";  // empty in the first layout
-constexpr const char* kPistol = "weapon_US_gun02_A";        // rarity 2
-constexpr const char* kKnife = "weapon_GE_bayonet01_A";     // rarity 1
-constexpr const char* kRare = "weapon_US_revolver03_A";     // rarity 3
+constexpr const char* kPistol = "weapon_US_gun02_A";       // rarity 2
+constexpr const char* kKnife = "weapon_GE_bayonet01_A";    // rarity 1
+constexpr const char* kRare = "weapon_US_revolver03_A";    // rarity 3
 
 json::Value Item(const std::string& instanceId, const std::string& catalogId, int durability,
                  const std::string& wearer = "") {
-  return {{"id", catalogId},     {"type", "weapon"},          {"instanceId", instanceId},   {"is_at_backpack", false},
-          {"is_at_dead_backpack", false}, {"character_equipped", wearer}, {"durability", durability}};
+  return {{"id", catalogId},
+          {"type", "weapon"},
+          {"instanceId", instanceId},
+          {"is_at_backpack", false},
+          {"is_at_dead_backpack", false},
+          {"character_equipped", wearer},
+          {"durability", durability}};
 }
 
 json::Value Slot(const std::string& id, const std::string& item = "", int64_t expiration = 0) {
@@ -40,7 +44,8 @@ json::Value Slot(const std::string& id, const std::string& item = "", int64_t ex
 }
 
 json::Value Repair(json::Value slots, int state = 0, const std::string& tutorialItem = "") {
-  return {{"repairWorkshopTutorialState", state}, {"repairItemInstanceId", tutorialItem}, {"slotDatas", std::move(slots)}};
+  return {
+      {"repairWorkshopTutorialState", state}, {"repairItemInstanceId", tutorialItem}, {"slotDatas", std::move(slots)}};
 }
 
 class ItemFunctionsTest : public testing::ServerTest {
@@ -91,8 +96,9 @@ class ItemFunctionsTest : public testing::ServerTest {
   // Every slice a repair may write, to show that a refusal wrote none.
   json::Value Everything(const Player& p) {
     json::Value all = json::Value::object();
-    for (std::string_view key : {kStateItems, kStateRepairWorkshopData, kStateVirtualCurrency, kStateZizerizProgressData,
-                                 kStatePlayerDwellersData, kStatePlayerProgressData, server::kStateRepairJobs}) {
+    for (std::string_view key :
+         {kStateItems, kStateRepairWorkshopData, kStateVirtualCurrency, kStateZizerizProgressData,
+          kStatePlayerDwellersData, kStatePlayerProgressData, server::kStateRepairJobs}) {
       all[std::string(key)] = State(p, key);
     }
     return all;
@@ -144,11 +150,16 @@ TEST_F(ItemFunctionsTest, ARepairCallFirstCompletesTheConstructionsThatAreDue) {
   rooms["modules"][0]["currentProductionAmount"] = 0;
   SetState(p, kStateZizerizProgressData, rooms);
   SetRoom(p, "zizeriz_module_0_3", "zizeriz_module_supplies_workshop", 0, json::Value::array(), true, kTestNow, 60);
-  SetState(p, kStateMarketProgressData,
-           {{"slots",
-             {{{"uid", "training_0"}, {"cap", 3}, {"built", 0}, {"hasUpdates", false}, {"moduleUID", "zizeriz_module_gym"}},
-              {{"uid", "support_1"}, {"cap", 1}, {"built", 0}, {"hasUpdates", false}, {"moduleUID", "zizeriz_module_vault"}}}},
-            {"purchaseLog", json::Value::array()}});
+  SetState(
+      p, kStateMarketProgressData,
+      {{"slots",
+        {{{"uid", "training_0"}, {"cap", 3}, {"built", 0}, {"hasUpdates", false}, {"moduleUID", "zizeriz_module_gym"}},
+         {{"uid", "support_1"},
+          {"cap", 1},
+          {"built", 0},
+          {"hasUpdates", false},
+          {"moduleUID", "zizeriz_module_vault"}}}},
+       {"purchaseLog", json::Value::array()}});
   const json::Value powerupsBefore = State(p, kStatePlayerPowerupsData);
 
   const auto reply = Decoded<burrow::GrantRepairTutorialItemResponse>(Call(p, "grantRepairTutorialItem"));
@@ -186,12 +197,15 @@ TEST(ShelterRulesTest, ProductionCountsTheDwellersThatFitAndStopsWhileBuilding) 
          {"type", 1},
          {"resource", 1},
          {"levels", {{{"production_per_hour", 10}, {"dwellers_capacity", 2}, {"max_production_amount", 100}}}}}}}};
-  const json::Value titleDwellers = {{"foodTrainingData", {{{"foodGenerationPerHour", 5}}, {{"foodGenerationPerHour", 8}}}}};
-  const json::Value dwellers = {{"dwellers",
-                                 {{{"uid", "a"}, {"foodLevel", 2}}, {{"uid", "b"}, {"foodLevel", 1}}, {{"uid", "c"}, {"foodLevel", 2}}}}};
+  const json::Value titleDwellers = {
+      {"foodTrainingData", {{{"foodGenerationPerHour", 5}}, {{"foodGenerationPerHour", 8}}}}};
+  const json::Value dwellers = {
+      {"dwellers",
+       {{{"uid", "a"}, {"foodLevel", 2}}, {{"uid", "b"}, {"foodLevel", 1}}, {{"uid", "c"}, {"foodLevel", 2}}}}};
   const server::ShelterData data{&game, &titleDwellers, nullptr};
-  json::Value room = {{"settingsDataUID", "mill"},      {"currentLevel", 1},           {"dwellersInside", {"a", "b", "c"}},
-                      {"isBuilding", false},            {"timestampLastProduction", 0}, {"currentProductionAmount", 4.0}};
+  json::Value room = {{"settingsDataUID", "mill"},         {"currentLevel", 1},
+                      {"dwellersInside", {"a", "b", "c"}}, {"isBuilding", false},
+                      {"timestampLastProduction", 0},      {"currentProductionAmount", 4.0}};
   // 10 + 8 + 5 (the third dweller does not fit) = 23 per hour.
   EXPECT_DOUBLE_EQ(server::ProductionRate(data, room, dwellers), 23);
   EXPECT_DOUBLE_EQ(server::Stock(data, room, dwellers, 1'800'000), 4 + 11.5);
@@ -207,7 +221,8 @@ TEST(ShelterRulesTest, TheLatchKeepsAReadyJobReadyWhenDwellersLeave) {
       {"zizerizModuleSettings", {{{"uid", "repair"}, {"type", 9}, {"levels", {json::Value::object()}}}}},
       {"repairWorkshop", {{"reductionPerDweller", {0.0, 0.1, 0.2, 0.3}}}}};
   const auto rooms = [](json::Value inside) {
-    return json::Value{{"modules", {{{"settingsDataUID", "repair"}, {"currentLevel", 1}, {"dwellersInside", std::move(inside)}}}}};
+    return json::Value{
+        {"modules", {{{"settingsDataUID", "repair"}, {"currentLevel", 1}, {"dwellersInside", std::move(inside)}}}}};
   };
   const json::Value crowded = rooms({"a", "b", "c", "d", "e"});  // past the table: its last row
   const json::Value empty = rooms(json::Value::array());
@@ -249,29 +264,46 @@ TEST_F(ItemFunctionsTest, StartingARepairChargesOurCostAndTakesTheFirstIdleSlot)
 TEST_F(ItemFunctionsTest, RepairRequestsTheClientWouldNotSendAreRefusedWithNothingChanged) {
   struct Case {
     const char* name;
-    const char* function;
-    json::Value params;
+    const char* error;
     int64_t sc;
     int64_t hc;
-    const char* error;
+    const char* function;
+    json::Value params;
   };
+  // clang-format off
   const Case cases[] = {
-      {"not owned", "startItemRepairs", {{"playerItemInstanceId", "nope"}, {"scCost", 0}, {"duration", 0}}, 1000, 0, "REFUSED_NOT_OWNED"},
-      {"at full durability", "startItemRepairs", {{"playerItemInstanceId", "full"}, {"scCost", 0}, {"duration", 0}}, 1000, 0, "REFUSED_NOT_OWNED"},
-      {"already in a slot", "startItemRepairs", {{"playerItemInstanceId", "busy"}, {"scCost", 0}, {"duration", 0}}, 1000, 0, "REFUSED_BUSY"},
-      {"short of soft currency", "startItemRepairs", {{"playerItemInstanceId", "worn"}, {"scCost", 0}, {"duration", 0}}, 79, 0, "cannot_afford"},
-      {"a key missing", "startItemRepairs", {{"playerItemInstanceId", "worn"}, {"scCost", 0}}, 1000, 0, "REFUSED_BAD_REQUEST"},
-      {"instant, short of hard currency", "instantItemRepair", {{"playerItemInstanceId", "worn"}, {"repairCost", 0}}, 1000, 7, "REFUSED_NOT_ENOUGH_HC"},
-      {"instant, in a slot", "instantItemRepair", {{"playerItemInstanceId", "busy"}, {"repairCost", 0}}, 1000, 99, "REFUSED_BUSY"},
-      {"claim too early", "claimRepairItem", {{"playerItemInstanceId", "busy"}, {"repairSlotId", "repair_slot_1"}}, 0, 0, "REFUSED_NOT_READY"},
-      {"claim of another slot's item", "claimRepairItem", {{"playerItemInstanceId", "worn"}, {"repairSlotId", "repair_slot_1"}}, 0, 0, "REFUSED_NOT_FOUND"},
-      {"claim of a slot not owned", "claimRepairItem", {{"playerItemInstanceId", "busy"}, {"repairSlotId", "repair_slot_3"}}, 0, 0, "REFUSED_NOT_FOUND"},
-      {"speed-up of another item", "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "worn"}, {"hcCost", 0}}, 0, 99, "REFUSED_NOT_FOUND"},
-      {"speed-up, short of hard currency", "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "busy"}, {"hcCost", 0}}, 0, 5, "REFUSED_NOT_ENOUGH_HC"},
-      {"ad on an idle slot", "speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_2"}}, 0, 0, "REFUSED_NOT_FOUND"},
-      {"a slot that is not next", "purchaseRepairSlot", {{"slotId", "repair_slot_3"}, {"hcCost", 0}}, 0, 1000, "REFUSED_NOT_FOUND"},
-      {"a slot, short of hard currency", "purchaseRepairSlot", {{"slotId", "repair_slot_premium"}, {"hcCost", 0}}, 0, 249, "REFUSED_NOT_ENOUGH_HC"},
+      {"not owned", "REFUSED_NOT_OWNED", 1000, 0,
+       "startItemRepairs", {{"playerItemInstanceId", "nope"}, {"scCost", 0}, {"duration", 0}}},
+      {"at full durability", "REFUSED_NOT_OWNED", 1000, 0,
+       "startItemRepairs", {{"playerItemInstanceId", "full"}, {"scCost", 0}, {"duration", 0}}},
+      {"already in a slot", "REFUSED_BUSY", 1000, 0,
+       "startItemRepairs", {{"playerItemInstanceId", "busy"}, {"scCost", 0}, {"duration", 0}}},
+      {"short of soft currency", "cannot_afford", 79, 0,
+       "startItemRepairs", {{"playerItemInstanceId", "worn"}, {"scCost", 0}, {"duration", 0}}},
+      {"a key missing", "REFUSED_BAD_REQUEST", 1000, 0,
+       "startItemRepairs", {{"playerItemInstanceId", "worn"}, {"scCost", 0}}},
+      {"instant, short of hard currency", "REFUSED_NOT_ENOUGH_HC", 1000, 7,
+       "instantItemRepair", {{"playerItemInstanceId", "worn"}, {"repairCost", 0}}},
+      {"instant, in a slot", "REFUSED_BUSY", 1000, 99,
+       "instantItemRepair", {{"playerItemInstanceId", "busy"}, {"repairCost", 0}}},
+      {"claim too early", "REFUSED_NOT_READY", 0, 0,
+       "claimRepairItem", {{"playerItemInstanceId", "busy"}, {"repairSlotId", "repair_slot_1"}}},
+      {"claim of another slot's item", "REFUSED_NOT_FOUND", 0, 0,
+       "claimRepairItem", {{"playerItemInstanceId", "worn"}, {"repairSlotId", "repair_slot_1"}}},
+      {"claim of a slot not owned", "REFUSED_NOT_FOUND", 0, 0,
+       "claimRepairItem", {{"playerItemInstanceId", "busy"}, {"repairSlotId", "repair_slot_3"}}},
+      {"speed-up of another item", "REFUSED_NOT_FOUND", 0, 99,
+       "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "worn"}, {"hcCost", 0}}},
+      {"speed-up, short of hard currency", "REFUSED_NOT_ENOUGH_HC", 0, 5,
+       "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "busy"}, {"hcCost", 0}}},
+      {"ad on an idle slot", "REFUSED_NOT_FOUND", 0, 0,
+       "speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_2"}}},
+      {"a slot that is not next", "REFUSED_NOT_FOUND", 0, 1000,
+       "purchaseRepairSlot", {{"slotId", "repair_slot_3"}, {"hcCost", 0}}},
+      {"a slot, short of hard currency", "REFUSED_NOT_ENOUGH_HC", 0, 249,
+       "purchaseRepairSlot", {{"slotId", "repair_slot_premium"}, {"hcCost", 0}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // "busy" has 200 s left of 240 (no dwellers inside): 8 HC to speed up.
@@ -289,7 +321,8 @@ TEST_F(ItemFunctionsTest, RepairRequestsTheClientWouldNotSendAreRefusedWithNothi
 }
 
 TEST_F(ItemFunctionsTest, NoIdleSlotOrNoWorkshopMeansNoFreeSlot) {
-  const Player busy = Workshop(1, {Item("a", kKnife, 1), Item("b", kKnife, 1)}, Repair({Slot("repair_slot_1", "b", kTestNow)}));
+  const Player busy =
+      Workshop(1, {Item("a", kKnife, 1), Item("b", kKnife, 1)}, Repair({Slot("repair_slot_1", "b", kTestNow)}));
   const json::Value params = {{"playerItemInstanceId", "a"}, {"scCost", 0}, {"duration", 0}};
   EXPECT_EQ(Call(busy, "startItemRepairs", params)["errorCode"], "REFUSED_NO_FREE_SLOT");
   const Player none = NewPlayer("no-workshop");
@@ -300,8 +333,10 @@ TEST_F(ItemFunctionsTest, NoIdleSlotOrNoWorkshopMeansNoFreeSlot) {
 TEST_F(ItemFunctionsTest, AClaimIsJudgedOnTheTimeTheDwellersLeaveAndRepeatsSucceedUnchanged) {
   // Three dwellers inside take 30 % off: 240 s of work are done after 168 s, 166 s with the
   // tolerance.
-  const Player p = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({Slot("repair_slot_1")}), {"dweller_0", "dweller_1", "dweller_2"});
-  ASSERT_TRUE(Call(p, "startItemRepairs", {{"playerItemInstanceId", "pistol"}, {"scCost", 80}, {"duration", 240}})["success"]);
+  const Player p = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({Slot("repair_slot_1")}),
+                            {"dweller_0", "dweller_1", "dweller_2"});
+  ASSERT_TRUE(
+      Call(p, "startItemRepairs", {{"playerItemInstanceId", "pistol"}, {"scCost", 80}, {"duration", 240}})["success"]);
   const json::Value claim = {{"playerItemInstanceId", "pistol"}, {"repairSlotId", "repair_slot_1"}};
   now_ = kTestNow + 165'000;
   EXPECT_EQ(Call(p, "claimRepairItem", claim)["errorCode"], "REFUSED_NOT_READY");
@@ -319,10 +354,13 @@ TEST_F(ItemFunctionsTest, AClaimIsJudgedOnTheTimeTheDwellersLeaveAndRepeatsSucce
 }
 
 TEST_F(ItemFunctionsTest, ALatchedJobIsClaimableAfterTheDwellersLeft) {
-  const Player p = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({Slot("repair_slot_1", "pistol", kTestNow + 100'000)}));
+  const Player p =
+      Workshop(1, {Item("pistol", kPistol, 3)}, Repair({Slot("repair_slot_1", "pistol", kTestNow + 100'000)}));
   SetState(p, server::kStateRepairJobs,
-           {{"repair_slot_1", {{"itemInstanceId", "pistol"}, {"totalSec", 240}, {"adSpeedups", 0}, {"readyAtMs", kTestNow - 1}}}});
-  const json::Value reply = Call(p, "claimRepairItem", {{"playerItemInstanceId", "pistol"}, {"repairSlotId", "repair_slot_1"}});
+           {{"repair_slot_1",
+             {{"itemInstanceId", "pistol"}, {"totalSec", 240}, {"adSpeedups", 0}, {"readyAtMs", kTestNow - 1}}}});
+  const json::Value reply =
+      Call(p, "claimRepairItem", {{"playerItemInstanceId", "pistol"}, {"repairSlotId", "repair_slot_1"}});
   EXPECT_EQ(reply["success"], true) << reply.dump();
   EXPECT_EQ(ItemState(p, "pistol")["durability"], 5);
 }
@@ -345,10 +383,11 @@ TEST_F(ItemFunctionsTest, SpeedUpsPriceTheReducedTimeLeft) {
     SCOPED_TRACE(c.price);
     now_ = kTestNow;
     const Player p = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({Slot("repair_slot_1")}), c.inside);
-    ASSERT_TRUE(Call(p, "startItemRepairs", {{"playerItemInstanceId", "pistol"}, {"scCost", 80}, {"duration", 240}})["success"]);
+    ASSERT_TRUE(Call(p, "startItemRepairs",
+                     {{"playerItemInstanceId", "pistol"}, {"scCost", 80}, {"duration", 240}})["success"]);
     now_ = kTestNow + c.elapsedMs;
-    const auto reply = Decoded<burrow::SpeedUpRepairSlotResponse>(Call(
-        p, "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "pistol"}, {"hcCost", 0}}));
+    const auto reply = Decoded<burrow::SpeedUpRepairSlotResponse>(
+        Call(p, "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "pistol"}, {"hcCost", 0}}));
     ASSERT_TRUE(reply.success) << reply.errorCode;
     EXPECT_EQ(reply.hc, 1000 - c.price);
     EXPECT_EQ(reply.repairWorkshopData.slotDatas.at(0).playerItemInstanceId, "");
@@ -364,9 +403,9 @@ TEST_F(ItemFunctionsTest, AnInstantRepairCostsTheWholeTimeAndTheSoftCurrencyInHa
     int64_t price;
   };
   const Case cases[] = {
-      {kPistol, 3, 8},   // 240 s: 8; 80 SC: 0
-      {kRare, 0, 54},    // 1500 s: 2 × 25; 400 SC: 4
-      {kKnife, 4, 0},    // 60 s: free; 20 SC: 0
+      {kPistol, 3, 8},  // 240 s: 8; 80 SC: 0
+      {kRare, 0, 54},   // 1500 s: 2 × 25; 400 SC: 4
+      {kKnife, 4, 0},   // 60 s: free; 20 SC: 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.catalogId);
@@ -410,7 +449,8 @@ TEST_F(ItemFunctionsTest, ThePremiumSlotIsBoughtOnceAndKeptInGameDataOrder) {
 
 TEST_F(ItemFunctionsTest, AdvertisementsShortenAJobAFewTimes) {
   const Player p = Workshop(1, {Item("rare", kRare, 0)}, Repair({Slot("repair_slot_1")}));
-  ASSERT_TRUE(Call(p, "startItemRepairs", {{"playerItemInstanceId", "rare"}, {"scCost", 0}, {"duration", 0}})["success"]);
+  ASSERT_TRUE(
+      Call(p, "startItemRepairs", {{"playerItemInstanceId", "rare"}, {"scCost", 0}, {"duration", 0}})["success"]);
   // 1500 s of work; each advertisement takes 300 s off, three per job.
   const int64_t expected[] = {kTestNow + 1'200'000, kTestNow + 900'000, kTestNow + 600'000, kTestNow + 600'000};
   for (const int64_t expiration : expected) {
@@ -441,12 +481,13 @@ TEST_F(ItemFunctionsTest, TheTutorialWeaponIsGrantedOnceAndRepairsForFree) {
   EXPECT_EQ(Everything(p), before);
 
   // Free with nothing in the wallet, and the speed-up too.
-  const auto started = Decoded<burrow::StartItemRepairResponse>(
-      Call(p, "startItemRepairs", {{"playerItemInstanceId", granted.itemInstanceId}, {"scCost", 0}, {"duration", 480}}));
+  const auto started = Decoded<burrow::StartItemRepairResponse>(Call(
+      p, "startItemRepairs", {{"playerItemInstanceId", granted.itemInstanceId}, {"scCost", 0}, {"duration", 480}}));
   ASSERT_TRUE(started.success) << started.errorCode;
   EXPECT_EQ(started.repairWorkshopData.repairWorkshopTutorialState, 70);
-  const auto sped = Decoded<burrow::SpeedUpRepairSlotResponse>(Call(
-      p, "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", granted.itemInstanceId}, {"hcCost", 0}}));
+  const auto sped = Decoded<burrow::SpeedUpRepairSlotResponse>(
+      Call(p, "speedUpRepairSlot",
+           {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", granted.itemInstanceId}, {"hcCost", 0}}));
   ASSERT_TRUE(sped.success) << sped.errorCode;
   EXPECT_EQ(sped.repairWorkshopData.repairWorkshopTutorialState, 80);
   EXPECT_EQ(ItemState(p, granted.itemInstanceId)["durability"], 5);
@@ -455,7 +496,8 @@ TEST_F(ItemFunctionsTest, TheTutorialWeaponIsGrantedOnceAndRepairsForFree) {
   json::Value items = State(p, kStateItems);
   items[0]["durability"] = 4;
   SetState(p, kStateItems, items);
-  EXPECT_EQ(Call(p, "startItemRepairs", {{"playerItemInstanceId", granted.itemInstanceId}, {"scCost", 0}, {"duration", 0}})["errorCode"],
+  EXPECT_EQ(Call(p, "startItemRepairs",
+                 {{"playerItemInstanceId", granted.itemInstanceId}, {"scCost", 0}, {"duration", 0}})["errorCode"],
             "cannot_afford");
 }
 
@@ -469,18 +511,28 @@ TEST_F(ItemFunctionsTest, SavingItemsTakesPlacesButNeverDurabilityOrAFalseWearer
   const std::string wearer = dwellers["dwellers"][0]["uid"];
   SetState(p, kStateItems, {Item("worn", kKnife, 2, wearer), Item("loose", kKnife, 2), Item("other", kKnife, 2)});
   const auto entry = [](const char* id, bool backpack, const std::string& equipped) {
-    return json::Value{{"instanceId", id}, {"isAtBackpack", backpack}, {"isAtDeadBackpack", false},
-                       {"characterEquipped", equipped}, {"durability", 5}};
+    return json::Value{{"instanceId", id},
+                       {"isAtBackpack", backpack},
+                       {"isAtDeadBackpack", false},
+                       {"characterEquipped", equipped},
+                       {"durability", 5}};
   };
-  const auto reply = Decoded<burrow::SimpleResponse>(Call(
-      p, "updateIndividualPlayerItems",
-      {{"collectedItems",
-        {entry("worn", true, wearer), entry("loose", true, wearer), entry("other", false, "-"), entry("ghost", true, "")}}}));
+  const auto reply = Decoded<burrow::SimpleResponse>(Call(p, "updateIndividualPlayerItems",
+                                                          {{"collectedItems",
+                                                            {entry("worn", true, wearer), entry("loose", true, wearer),
+                                                             entry("other", false, "-"), entry("ghost", true, "")}}}));
   EXPECT_TRUE(reply.success);
-  EXPECT_EQ(State(p, kStateItems),
-            json::Value({[&] { json::Value i = Item("worn", kKnife, 2, wearer); i["is_at_backpack"] = true; return i; }(),
-                         [&] { json::Value i = Item("loose", kKnife, 2); i["is_at_backpack"] = true; return i; }(),
-                         Item("other", kKnife, 2, "-")}));
+  EXPECT_EQ(State(p, kStateItems), json::Value({[&] {
+                                                  json::Value i = Item("worn", kKnife, 2, wearer);
+                                                  i["is_at_backpack"] = true;
+                                                  return i;
+                                                }(),
+                                                [&] {
+                                                  json::Value i = Item("loose", kKnife, 2);
+                                                  i["is_at_backpack"] = true;
+                                                  return i;
+                                                }(),
+                                                Item("other", kKnife, 2, "-")}));
 
   const json::Value before = Everything(p);
   for (const json::Value& bad : {json::Value{{"collectedItems", {{{"instanceId", "worn"}}}}}, json::Value::object(),
@@ -491,16 +543,17 @@ TEST_F(ItemFunctionsTest, SavingItemsTakesPlacesButNeverDurabilityOrAFalseWearer
 }
 
 TEST_F(ItemFunctionsTest, RemovingItemsUnequipsThemAndDisassemblyGivesBlueprints) {
-  const Player p = Workshop(1, {Item("worn", kKnife, 2, "dweller_0"), Item("pistol", kPistol, 5), Item("rare", kRare, 5),
-                                Item("busy", kKnife, 1)},
+  const Player p = Workshop(1,
+                            {Item("worn", kKnife, 2, "dweller_0"), Item("pistol", kPistol, 5), Item("rare", kRare, 5),
+                             Item("busy", kKnife, 1)},
                             Repair({Slot("repair_slot_1", "busy", kTestNow + 60'000)}));
   json::Value dwellers = State(p, kStatePlayerDwellersData);
   dwellers["dwellers"][0]["weaponEquippedUID"] = "worn";
   SetState(p, kStatePlayerDwellersData, dwellers);
 
-  const auto reply = Decoded<burrow::DropDisassembleItemsResponse>(
-      Call(p, "removePlayerItems",
-           {{"items", {"worn", "pistol", "busy", "ghost", "worn"}}, {"catalogIds", {kKnife}}, {"grantBlueprints", true}}));
+  const auto reply = Decoded<burrow::DropDisassembleItemsResponse>(Call(
+      p, "removePlayerItems",
+      {{"items", {"worn", "pistol", "busy", "ghost", "worn"}}, {"catalogIds", {kKnife}}, {"grantBlueprints", true}}));
   ASSERT_TRUE(reply.success);
   ASSERT_EQ(reply.blueprints.blueprintCurrencies.size(), 5u);
   const int expected[] = {1, 1, 0, 0, 0};
@@ -513,7 +566,8 @@ TEST_F(ItemFunctionsTest, RemovingItemsUnequipsThemAndDisassemblyGivesBlueprints
       Call(p, "removePlayerItems", {{"items", {"rare"}}, {"catalogIds", {kRare}}, {"grantBlueprints", false}}));
   EXPECT_EQ(dropped.blueprints.blueprintCurrencies.at(2).amount, 0);
   EXPECT_EQ(State(p, kStateItems), json::Value({Item("busy", kKnife, 1)}));
-  EXPECT_EQ(Call(p, "removePlayerItems", {{"items", {7}}, {"catalogIds", json::Value::array()}, {"grantBlueprints", true}})["errorCode"],
+  EXPECT_EQ(Call(p, "removePlayerItems",
+                 {{"items", {7}}, {"catalogIds", json::Value::array()}, {"grantBlueprints", true}})["errorCode"],
             "REFUSED_BAD_REQUEST");
 }
 
@@ -536,7 +590,8 @@ TEST_F(DebugItemFunctionsTest, ADeveloperCreatesAnyWeaponOrCloth) {
   EXPECT_EQ(item["id"], kPistol);
   EXPECT_EQ(item["durability"], 5);
   EXPECT_EQ(item["is_at_backpack"], true);
-  const json::Value unknown = Call(p, "createNewPlayerItem", {{"itemCatalogId", "nothing"}, {"itemDurability", 1}, {"itemAtBackpack", false}});
+  const json::Value unknown =
+      Call(p, "createNewPlayerItem", {{"itemCatalogId", "nothing"}, {"itemDurability", 1}, {"itemAtBackpack", false}});
   EXPECT_EQ(unknown["error"], "REFUSED_NOT_FOUND");
 }
 
@@ -548,9 +603,8 @@ class ItemSettingsTest : public ::testing::Test {
  protected:
   ItemSettingsTest() {
     namespace fs = std::filesystem;
-    dir_ = fs::temp_directory_path() /
-           ("burrow-item-settings-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("burrow-item-settings-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "server");
     fs::create_directories(dir_ / "catalogs");
@@ -560,17 +614,23 @@ class ItemSettingsTest : public ::testing::Test {
     }
     std::ifstream in(fs::path(BURROW_DATA_DIR) / "catalogs" / "Items.json");
     json::Value items = json::Value::parse(in);
-    items.push_back({{"itemId", "relic_blade"}, {"itemClass", "weapon"}, {"displayName", "Relic"}, {"description", ""},
-                     {"customData", R"({"rarity": 6})"}, {"virtualCurrencyPrices", json::Value::object()}});
+    items.push_back({{"itemId", "relic_blade"},
+                     {"itemClass", "weapon"},
+                     {"displayName", "Relic"},
+                     {"description", ""},
+                     {"customData", R"({"rarity": 6})"},
+                     {"virtualCurrencyPrices", json::Value::object()}});
     std::ofstream(dir_ / "catalogs" / "Items.json") << items.dump();
     std::ofstream(dir_ / "server" / "backend.json")
-        << R"({"startingItems": ["relic_blade", "no_such_item", "US_armor_suit02_A"], "repair": {"adSpeedupsPerJob": 1}})";
+        << R"({"startingItems": ["relic_blade", "no_such_item", "US_armor_suit02_A"],)"
+        << R"( "repair": {"adSpeedupsPerJob": 1}})";
     LocalBackendOptions o;
     o.dataFolder = dir_.string();
     o.nowMs = [this] { return now_; };
     o.randomSeed = 3;
     backend_ = std::make_unique<LocalBackend>(o);
-    const Reply reply = backend_->Handle("LoginWithAndroidDeviceID", {{"androidDeviceId", "dev"}, {"createAccount", true}}, "");
+    const Reply reply =
+        backend_->Handle("LoginWithAndroidDeviceID", {{"androidDeviceId", "dev"}, {"createAccount", true}}, "");
     player_ = reply.result.value("playFabId", "");
     ticket_ = reply.result.value("sessionTicket", "");
   }
@@ -601,13 +661,15 @@ TEST_F(ItemSettingsTest, TheSettingsChooseTheStartingItemsAndTheAdvertisementLim
   EXPECT_TRUE(log_.Contains("no_such_item"));
 
   // A relic disassembled gives ten legendary blueprints.
-  const json::Value removed = Call("removePlayerItems", {{"items", {items[0]["instanceId"]}}, {"catalogIds", json::Value::array()},
-                                                         {"grantBlueprints", true}});
+  const json::Value removed =
+      Call("removePlayerItems",
+           {{"items", {items[0]["instanceId"]}}, {"catalogIds", json::Value::array()}, {"grantBlueprints", true}});
   EXPECT_EQ(removed["blueprints"]["blueprintCurrencies"][4], json::Value({{"rarity", "LEGENDARY"}, {"amount", 10}}));
 
   // One advertisement per job.
   const std::string armor = items[1]["instanceId"];
-  backend_->SetPlayerState(player_, kStateRepairWorkshopData, Repair({Slot("repair_slot_1", armor, kTestNow + 1'000'000)}));
+  backend_->SetPlayerState(player_, kStateRepairWorkshopData,
+                           Repair({Slot("repair_slot_1", armor, kTestNow + 1'000'000)}));
   EXPECT_EQ(Call("speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_1"}})["expirationTime"], kTestNow + 700'000);
   EXPECT_EQ(Call("speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_1"}})["expirationTime"], kTestNow + 700'000);
 }

@@ -171,21 +171,21 @@ void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t inde
   room["buildingDuration"] = 0;
   room["timestampLastProduction"] = nowMs;
   shelter.roomsChanged = true;
-
-  if (Int(RoomKind(data.game(), kindUid), "type") == kRoomTypeRepairWorkshop &&
-      Int(shelter.repair, "repairWorkshopTutorialState") < kRepairTutorialRoomBuilt) {
-    shelter.repair["repairWorkshopTutorialState"] = static_cast<int>(kRepairTutorialRoomBuilt);
-    shelter.repairChanged = true;
-  }
   AfterLevelChange(data, shelter, before, kindUid);
 }
 
 void AfterLevelChange(const ShelterData& data, Shelter& shelter, const json::Value& roomsBefore,
                       std::string_view kindUid) {
   const json::Value& game = data.game();
+  const int type = Int(RoomKind(game, kindUid), "type");
+  if (type == kRoomTypeRepairWorkshop &&
+      Int(shelter.repair, "repairWorkshopTutorialState") < kRepairTutorialRoomBuilt) {
+    shelter.repair["repairWorkshopTutorialState"] = static_cast<int>(kRepairTutorialRoomBuilt);
+    shelter.repairChanged = true;
+  }
   if (MarkMetRequirements(game, roomsBefore, shelter.rooms, shelter.market)) shelter.marketChanged = true;
   if (RecomputeRepairSlots(game, shelter.rooms, shelter.repair)) shelter.repairChanged = true;
-  if (Int(RoomKind(game, kindUid), "type") == kRoomTypeSuppliesWorkshop &&
+  if (type == kRoomTypeSuppliesWorkshop &&
       RecomputePowerupUnlocks(data.powerups ? *data.powerups : EmptyObject(), game, shelter.rooms, shelter.powerups)) {
     shelter.powerupsChanged = true;
   }

@@ -64,7 +64,8 @@ class StartingState {
       if (texts) {
         ids = setting;
       } else {
-        engine::Log::Warning("Local backend: the server setting startingItems is not a list of texts; the defaults are used");
+        engine::Log::Warning(
+            "Local backend: the server setting startingItems is not a list of texts; the defaults are used");
       }
     }
     // Only the call's draws are needed; the context behind a starting state is always the
@@ -74,7 +75,8 @@ class StartingState {
     for (const json::Value& id : ids) {
       const auto facts = FactsOf(ctx_.catalog("Items"), id.get<std::string>());
       if (!facts || (facts->itemClass != "weapon" && facts->itemClass != "cloth")) {
-        engine::Log::Warning("Local backend: the starting item '" + id.get<std::string>() + "' is no weapon or cloth of the catalog");
+        engine::Log::Warning("Local backend: the starting item '" + id.get<std::string>() +
+                             "' is no weapon or cloth of the catalog");
         continue;
       }
       items.push_back(NewItem(id.get<std::string>(), facts->itemClass, NewInstanceId(random, items), 5));
@@ -248,7 +250,8 @@ class StartingState {
 
   // The level slots of a repair workshop in the first layout, if it has one.
   json::Value Repair() const {
-    json::Value repair = {{"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+    json::Value repair = {
+        {"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
     RecomputeRepairSlots(gameData(), Rooms(), repair);
     return repair;
   }
