@@ -102,7 +102,7 @@ class RepairCall {
   const json::Value& game() const { return *data_.gameData; }
   int64_t now() const { return ctx_.nowMs(); }
   json::Value& repair() {
-    shelter_.repairChanged = true;  // asked for to change it
+    shelter_.repairChanged = true;  // handed out to be changed
     return shelter_.repair;
   }
   const json::Value& repairView() const { return shelter_.repair; }

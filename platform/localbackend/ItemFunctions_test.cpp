@@ -242,6 +242,26 @@ TEST(ShelterRulesTest, TheLatchKeepsAReadyJobReadyWhenDwellersLeave) {
   EXPECT_DOUBLE_EQ(server::RepairSecondsLeft(game, empty, repair["slotDatas"][1], jobs, now), 40);
 }
 
+TEST(ShelterRulesTest, LevelSlotsComeInGameDataOrderAndNoSlotIsLost) {
+  const json::Value game = {
+      {"zizerizModuleSettings", {{{"uid", "repair"}, {"type", 9}, {"levels", {json::Value::object()}}}}},
+      {"repairWorkshop",
+       {{"slots",
+         {{{"slotId", "a"}, {"unlockCost", 0}, {"unlockLevel", 1}},
+          {{"slotId", "paid"}, {"unlockCost", 250}, {"unlockLevel", 1}},
+          {{"slotId", "b"}, {"unlockCost", 0}, {"unlockLevel", 3}}}}}}};
+  const auto rooms = [](int level) {
+    return json::Value{{"modules", {{{"settingsDataUID", "repair"}, {"currentLevel", level}}}}};
+  };
+  // A bought slot, and one the game data no longer names that still holds an item.
+  json::Value repair = Repair({Slot("gone", "x", 5), Slot("paid")});
+  EXPECT_TRUE(server::RecomputeRepairSlots(game, rooms(0), repair));  // only the order changes
+  EXPECT_EQ(repair["slotDatas"], json::Value({Slot("paid"), Slot("gone", "x", 5)}));
+  EXPECT_TRUE(server::RecomputeRepairSlots(game, rooms(3), repair));
+  EXPECT_EQ(repair["slotDatas"], json::Value({Slot("a"), Slot("paid"), Slot("b"), Slot("gone", "x", 5)}));
+  EXPECT_FALSE(server::RecomputeRepairSlots(game, rooms(1), repair));  // never taken away
+}
+
 // ---- starting and finishing repairs
 
 TEST_F(ItemFunctionsTest, StartingARepairChargesOurCostAndTakesTheFirstIdleSlot) {
