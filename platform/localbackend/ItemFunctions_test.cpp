@@ -150,6 +150,9 @@ TEST_F(ItemFunctionsTest, ARepairCallFirstCompletesTheConstructionsThatAreDue) {
   rooms["modules"][0]["currentProductionAmount"] = 0;
   SetState(p, kStateZizerizProgressData, rooms);
   SetRoom(p, "zizeriz_module_0_3", "zizeriz_module_supplies_workshop", 0, json::Value::array(), true, kTestNow, 60);
+  // The print shop's upgrade ended an hour ago: it produces again from then on.
+  SetRoom(p, "zizeriz_module_1_0", "zizeriz_module_print_shop", 1, json::Value::array(), true, kTestNow - 7'200'000,
+          3600);
   SetState(
       p, kStateMarketProgressData,
       {{"slots",
@@ -172,6 +175,9 @@ TEST_F(ItemFunctionsTest, ARepairCallFirstCompletesTheConstructionsThatAreDue) {
   EXPECT_EQ(workshop["timestampLastProduction"], kTestNow);
   EXPECT_EQ(Room(p, "zizeriz_module_0_0")["currentLevel"], 2);
   EXPECT_EQ(Room(p, "zizeriz_module_0_3")["isBuilding"], true);  // not due yet
+  const json::Value shop = Room(p, "zizeriz_module_1_0");
+  EXPECT_EQ(shop["currentLevel"], 2);
+  EXPECT_EQ(shop["timestampLastProduction"], kTestNow - 3'600'000);
   // The first level slot came with level 1; the tutorial went 10 → 20 (built) → 40 (granted).
   ASSERT_EQ(reply.repairWorkshopData.slotDatas.size(), 1u);
   EXPECT_EQ(reply.repairWorkshopData.slotDatas[0].slotId, "repair_slot_1");

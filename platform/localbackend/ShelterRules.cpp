@@ -160,7 +160,10 @@ void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t inde
   if (index >= modules.size() || !modules[index].is_object()) return;
   const json::Value before = shelter.rooms;
   json::Value& room = modules[index];
-  // Nothing was produced while it built: this only books the time.
+  // Nothing was produced while it built: this only books the time. Production restarts at
+  // the construction's end, not at the call that notices it (a room finished overnight
+  // produced overnight, as the client counts it).
+  const int64_t restartMs = Bool(room, "isBuilding") ? std::min(nowMs, ConstructionEndMs(room)) : nowMs;
   Checkpoint(data, room, shelter.dwellers, nowMs);
   const std::string kindUid = Text(room, "settingsDataUID");
   const int levels = static_cast<int>(List(RoomKind(data.game(), kindUid), "levels").size());
@@ -169,7 +172,7 @@ void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t inde
   room["isBuilding"] = false;
   room["timestampStartBuilding"] = 0;
   room["buildingDuration"] = 0;
-  room["timestampLastProduction"] = nowMs;
+  room["timestampLastProduction"] = restartMs;
   shelter.roomsChanged = true;
   AfterLevelChange(data, shelter, before, kindUid);
 }
