@@ -90,8 +90,16 @@ TEST_F(PlayerSnapshotTest, ANewPlayerStartsFromTheSampleTitleData) {
   // The balances other operations read and charge.
   EXPECT_EQ(backend->GetPlayerState(playerId, platform::kStateVirtualCurrency),
             (Value{{"HC", game.firstTimeGiftHC}, {"SC", game.firstTimeGiftSC}}));
+  // The four items the first-time tutorial looks for, in storage at full durability.
   ASSERT_TRUE(reply.items);
-  EXPECT_TRUE(reply.items->empty());
+  std::vector<std::string> itemIds;
+  for (const PlayerItem& item : *reply.items) {
+    itemIds.push_back(item.id);
+    EXPECT_EQ(item.durability, 5);
+    EXPECT_FALSE(item.is_at_backpack);
+  }
+  EXPECT_EQ(itemIds, (std::vector<std::string>{"weapon_US_knife01_A", "US_armor_suit01_A", "weapon_US_knife01_A",
+                                                "US_armor_suit02_A"}));
   EXPECT_EQ(reply.FTUEStepsData.currentStep, 0);
 
   const PlayerProgressData& progress = reply.playerProgressData;

@@ -9,12 +9,14 @@ void RegisterSignInFunctions(LocalBackend& backend);    // account: name change,
 void RegisterSnapshotFunctions(LocalBackend& backend);  // the player snapshot and the starting state
 void RegisterProfileFunctions(LocalBackend& backend);   // resets, currencies, resources bought with HC, tutorial steps
 void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates, lootboxes, offer packs, builders, assistant
+void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
   RegisterSnapshotFunctions(backend);
   RegisterProfileFunctions(backend);
   RegisterMarketFunctions(backend);
+  RegisterItemFunctions(backend);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/localbackend/StartingState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -9,7 +11,9 @@
 
 #include "engine/Log.h"
 #include "platform/localbackend/MarketFunctions.h"
+#include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
+#include "platform/localbackend/ShelterRules.h"
 
 namespace platform::server {
 
@@ -40,7 +44,7 @@ std::pair<int, int> SlotOf(const std::string& uid) {
 // The state a new player starts from, slice by slice, from the title data.
 class StartingState {
  public:
-  explicit StartingState(const CloudContext& ctx) : ctx_(ctx) {}
+  explicit StartingState(CloudContext& ctx) : ctx_(ctx) {}
 
   const json::Value& gameData() const { return Required("gameData"); }
   const json::Value& dwellers() const { return Required("dwellers"); }
@@ -50,7 +54,36 @@ class StartingState {
   }
 
   json::Value Country() const { return ""; }
-  json::Value Items() const { return json::Value::array(); }
+  // The server settings' starting items (the four the first-time tutorial looks for by
+  // default), full durability, in storage. Ids the catalog lacks are never granted.
+  json::Value Items() const {
+    json::Value ids = {"weapon_US_knife01_A", "US_armor_suit01_A", "weapon_US_knife01_A", "US_armor_suit02_A"};
+    const json::Value& setting = Field(ctx_.serverSettings(), "startingItems");
+    if (!setting.is_null()) {
+      const bool texts = setting.is_array() && std::all_of(setting.begin(), setting.end(),
+                                                           [](const json::Value& id) { return id.is_string(); });
+      if (texts) {
+        ids = setting;
+      } else {
+        engine::Log::Warning(
+            "Local backend: the server setting startingItems is not a list of texts; the defaults are used");
+      }
+    }
+    // Only the call's draws are needed; the context behind a starting state is always the
+    // call's own, which is not const.
+    std::mt19937_64& random = ctx_.random();
+    json::Value items = json::Value::array();
+    for (const json::Value& id : ids) {
+      const auto facts = FactsOf(ctx_.catalog("Items"), id.get<std::string>());
+      if (!facts || (facts->itemClass != "weapon" && facts->itemClass != "cloth")) {
+        engine::Log::Warning("Local backend: the starting item '" + id.get<std::string>() +
+                             "' is no weapon or cloth of the catalog");
+        continue;
+      }
+      items.push_back(NewItem(id.get<std::string>(), facts->itemClass, NewInstanceId(random, items), 5));
+    }
+    return items;
+  }
 
   json::Value Assistant() const { return {{"last_pause_timestamp", 0}, {"expiration", 0}, {"skin", ""}}; }
 
@@ -219,8 +252,12 @@ class StartingState {
 
   json::Value Segments() const { return json::Value::array(); }
 
+  // The level slots of a repair workshop in the first layout, if it has one.
   json::Value Repair() const {
-    return {{"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+    json::Value repair = {
+        {"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+    RecomputeRepairSlots(gameData(), Rooms(), repair);
+    return repair;
   }
 
   json::Value Invasions() const {
@@ -292,7 +329,7 @@ class StartingState {
     return placement;
   }
 
-  const CloudContext& ctx_;
+  CloudContext& ctx_;
 };
 
 struct Slice {
@@ -355,7 +392,7 @@ std::optional<json::Value::value_t> StartingSliceKind(std::string_view key) {
   return slice ? std::optional<json::Value::value_t>(slice->kind) : std::nullopt;
 }
 
-json::Value StartingSlice(const CloudContext& ctx, std::string_view key) {
+json::Value StartingSlice(CloudContext& ctx, std::string_view key) {
   const Slice* slice = SliceOf(key);
   if (!slice) throw std::logic_error("no starting state for '" + std::string(key) + "'");
   const StartingState start(ctx);

@@ -20,6 +20,6 @@ const std::vector<std::string_view>& SnapshotSliceKeys();
 std::optional<engine::json::Value::value_t> StartingSliceKind(std::string_view key);
 
 // A new player's slice `key`; throws std::logic_error for keys without a starting state.
-engine::json::Value StartingSlice(const CloudContext& ctx, std::string_view key);
+engine::json::Value StartingSlice(CloudContext& ctx, std::string_view key);
 
 }  // namespace platform::server
