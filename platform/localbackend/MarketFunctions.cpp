@@ -4,6 +4,7 @@
 // requests, logged when they differ.
 
 #include "platform/localbackend/MarketFunctions.h"
+#include "platform/localbackend/StartingState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -659,48 +660,6 @@ json::Value CheckPackStates(CloudContext& ctx) {
   SettlePacks(packs, ctx.nowMs());
   ctx.Set(kStateSmartPacksData, packs);
   return Success(p.shape(), {{"smartPacksData", packs}});
-}
-
-// A pack unit: a new dweller from its definition, as a new player's dwellers start.
-json::Value NewDweller(const json::Value& def, const json::Value& dwellersTitle, const std::string& roomUid) {
-  const json::Value& training = List(dwellersTitle, "trainingData");
-  const int fighterLevel = std::max(0, Int(def, "initialTrainingLevel"));
-  const bool hasRow = fighterLevel >= 1 && static_cast<size_t>(fighterLevel) <= training.size();
-  const json::Value& row = hasRow ? training[static_cast<size_t>(fighterLevel) - 1] : json::Value::object();
-  const int maxHealth = Field(row, "newInitialMaxHealth").is_number() ? std::max(0, Int(row, "newInitialMaxHealth"))
-                                                                      : std::max(0, Int(def, "initialHealth"));
-  const std::string uid = Text(def, "uid");
-  json::Value d = json::Value::object();
-  d["uid"] = uid;
-  d["baseData"] = uid;
-  d["health"] = maxHealth;
-  d["maxHealth"] = maxHealth;
-  d["dwellerClass"] = 0;
-  d["trainingLevel"] = fighterLevel;
-  d["foodLevel"] = std::max(0, Int(def, "initialFoodLevel"));
-  d["accountLevel"] = std::max(0, Int(def, "initialAccountLevel"));
-  d["gunpowderLevel"] = std::max(0, Int(def, "initialGunpowderLevel"));
-  d["weaponEquippedUID"] = "";
-  d["clothEquippedUID"] = "";
-  d["power"] = std::max(0, Int(row, "power"));
-  d["isExploring"] = false;
-  d["isOutsideZizeriz"] = false;
-  d["isRecovering"] = false;
-  d["timestampStartRecovering"] = 0;
-  d["moduleUID"] = roomUid;
-  for (const char* flag :
-       {"isTraining", "trainingWasCompleted", "isAccountTraining", "accountTrainingWasCompleted", "isFoodTraining",
-        "foodTrainingWasCompleted", "isGunpowderTraining", "gunpowderTrainingWasCompleted", "isSquadTeamMemberDead"}) {
-    d[flag] = false;
-  }
-  for (const char* number :
-       {"timestampStartTraining", "trainingDuration", "timestampStartAccountTraining", "accountTrainingDuration",
-        "timestampExpirationAccountTraining", "timestampStartFoodTraining", "foodTrainingDuration",
-        "timestampExpirationFoodTraining", "timestampStartGunpowderTraining", "gunpowderTrainingDuration",
-        "timestampExpirationGunpowderTraining"}) {
-    d[number] = 0;
-  }
-  return d;
 }
 
 // Grants the smart packs bought in the store (recorded pending by the purchase), oldest

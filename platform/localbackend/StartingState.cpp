@@ -164,49 +164,13 @@ class StartingState {
   // The dwellers placed in the first layout, in definition order, at their initial levels.
   json::Value Dwellers() const {
     const auto placement = Placement();
-    const json::Value& training = List(dwellers(), "trainingData");
     json::Value list = json::Value::array();
     std::set<std::string> done;
     for (const json::Value& def : List(dwellers(), "dwellers")) {
       const std::string uid = Text(def, "uid");
       const auto at = placement.find(uid);
       if (at == placement.end() || !done.insert(uid).second) continue;
-      const int fighterLevel = Amount(def, "initialTrainingLevel");
-      const int health = Amount(def, "initialHealth");
-      const bool hasRow = fighterLevel >= 1 && static_cast<size_t>(fighterLevel) <= training.size();
-      json::Value d = json::Value::object();
-      d["uid"] = uid;
-      d["baseData"] = uid;
-      d["health"] = health;
-      d["maxHealth"] = health;
-      d["dwellerClass"] = 0;
-      d["trainingLevel"] = fighterLevel;
-      d["foodLevel"] = Amount(def, "initialFoodLevel");
-      d["accountLevel"] = Amount(def, "initialAccountLevel");
-      d["gunpowderLevel"] = Amount(def, "initialGunpowderLevel");
-      d["weaponEquippedUID"] = "";
-      d["clothEquippedUID"] = "";
-      d["power"] = hasRow ? Amount(training[static_cast<size_t>(fighterLevel) - 1], "power") : 0;
-      d["isExploring"] = false;
-      d["isOutsideZizeriz"] = false;
-      d["isRecovering"] = false;
-      d["timestampStartRecovering"] = 0;
-      d["moduleUID"] = at->second;
-      // Nothing trains yet.
-      for (const char* flag : {"isTraining", "trainingWasCompleted", "isAccountTraining", "accountTrainingWasCompleted",
-                               "isFoodTraining", "foodTrainingWasCompleted", "isGunpowderTraining",
-                               "gunpowderTrainingWasCompleted"}) {
-        d[flag] = false;
-      }
-      for (const char* number :
-           {"timestampStartTraining", "trainingDuration", "timestampStartAccountTraining", "accountTrainingDuration",
-            "timestampExpirationAccountTraining", "timestampStartFoodTraining", "foodTrainingDuration",
-            "timestampExpirationFoodTraining", "timestampStartGunpowderTraining", "gunpowderTrainingDuration",
-            "timestampExpirationGunpowderTraining"}) {
-        d[number] = 0;
-      }
-      d["isSquadTeamMemberDead"] = false;
-      list.push_back(std::move(d));
+      list.push_back(NewDweller(def, dwellers(), at->second));
     }
     return {{"dwellers", std::move(list)}};
   }
@@ -377,6 +341,47 @@ const Slice* SliceOf(std::string_view key) {
 }
 
 }  // namespace
+
+json::Value NewDweller(const json::Value& def, const json::Value& dwellersTitle, const std::string& roomUid) {
+  const json::Value& training = List(dwellersTitle, "trainingData");
+  const int fighterLevel = std::max(0, Int(def, "initialTrainingLevel"));
+  const bool hasRow = fighterLevel >= 1 && static_cast<size_t>(fighterLevel) <= training.size();
+  const json::Value& row = hasRow ? training[static_cast<size_t>(fighterLevel) - 1] : json::Value::object();
+  const int maxHealth = Field(row, "newInitialMaxHealth").is_number() ? std::max(0, Int(row, "newInitialMaxHealth"))
+                                                                      : std::max(0, Int(def, "initialHealth"));
+  const std::string uid = Text(def, "uid");
+  json::Value d = json::Value::object();
+  d["uid"] = uid;
+  d["baseData"] = uid;
+  d["health"] = maxHealth;
+  d["maxHealth"] = maxHealth;
+  d["dwellerClass"] = 0;
+  d["trainingLevel"] = fighterLevel;
+  d["foodLevel"] = std::max(0, Int(def, "initialFoodLevel"));
+  d["accountLevel"] = std::max(0, Int(def, "initialAccountLevel"));
+  d["gunpowderLevel"] = std::max(0, Int(def, "initialGunpowderLevel"));
+  d["weaponEquippedUID"] = "";
+  d["clothEquippedUID"] = "";
+  d["power"] = std::max(0, Int(row, "power"));
+  d["isExploring"] = false;
+  d["isOutsideZizeriz"] = false;
+  d["isRecovering"] = false;
+  d["timestampStartRecovering"] = 0;
+  d["moduleUID"] = roomUid;
+  for (const char* flag :
+       {"isTraining", "trainingWasCompleted", "isAccountTraining", "accountTrainingWasCompleted", "isFoodTraining",
+        "foodTrainingWasCompleted", "isGunpowderTraining", "gunpowderTrainingWasCompleted", "isSquadTeamMemberDead"}) {
+    d[flag] = false;
+  }
+  for (const char* number :
+       {"timestampStartTraining", "trainingDuration", "timestampStartAccountTraining", "accountTrainingDuration",
+        "timestampExpirationAccountTraining", "timestampStartFoodTraining", "foodTrainingDuration",
+        "timestampExpirationFoodTraining", "timestampStartGunpowderTraining", "gunpowderTrainingDuration",
+        "timestampExpirationGunpowderTraining"}) {
+    d[number] = 0;
+  }
+  return d;
+}
 
 const std::vector<std::string_view>& SnapshotSliceKeys() {
   static const std::vector<std::string_view> keys = [] {
