@@ -5,6 +5,14 @@
 namespace burrow {
 
 void InventoryManager::Init() { GameSceneManagers::Announce("InventoryManager"); }
+
+std::vector<DwellerData> InventoryManager::GetDwellersDataFromCarousel() const {
+  std::vector<DwellerData> records;
+  for (const auto& dweller : CarouselDwellers) {
+    if (dweller) records.push_back(dweller->GetDwellerData());
+  }
+  return records;
+}
 void FragmentsManager::Init() { GameSceneManagers::Announce("FragmentsManager"); }
 
 }  // namespace burrow

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/signin/ProfileRecords.h"
 #include "core/signin/TitleDataRecordsGame.h"
 #include "dwellers/UnitInfoData.h"
 #include "engine/Event.h"
@@ -68,6 +69,23 @@ class GameSceneManagers {
 
   // The dweller roster (null entries allowed); empty without a roster.
   virtual const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() = 0;
+
+  // ---- what the player data's requests and recoveries use; nothing without the manager
+  // The training manager: a finished training waits for collection; a running one goes on.
+  virtual void MarkTrainingAsCompleted(UnitInfoData&) {}
+  virtual void ResumeDwellerTraining(UnitInfoData&, float /*secondsLeft*/) {}
+  // The shelter recomputes its timers and stocks from the server time (ms).
+  virtual void LoadZizerizModulesFromBackground(int64_t /*now*/) {}
+  // The dweller's scene character, when it has hit points: reset to 0, then healed by `health`.
+  virtual void ResetCharacterHealth(const UnitInfoData&, int /*health*/) {}
+  virtual void UpdatePlayerMissions(const PlayerMissionsData&) {}
+  // The item model: an all-empty record when the item is not owned.
+  virtual profile::PlayerItem GetPlayerItemByInstanceId(const std::string&) { return {}; }
+  virtual void UpdatePlayerItemData(const profile::PlayerItem&, bool /*notify*/) {}
+  virtual void AddToPlayerItemsList(const profile::PlayerItem&) {}
+  virtual void MarkAsStorage(const std::string& /*instanceId*/) {}
+  // The server records of the dwellers shown in the inventory's carousel.
+  virtual std::vector<DwellerData> GetDwellersDataFromCarousel() { return {}; }
 };
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "core/signin/ProfileRecordsEvents.h"
 #include "engine/Event.h"
 
 namespace burrow {
@@ -13,6 +14,9 @@ class MissionsManager : public Singleton<MissionsManager> {
 
   // Starts the missions.
   void Init();
+  // A server reply changed the missions: the profile's copy takes them, then the listeners hear.
+  static inline engine::Event<> OnPlayerMissionsUpdated;
+  void UpdatePlayerMissionsData(const PlayerMissionsData& data);
 };
 
 }  // namespace burrow
