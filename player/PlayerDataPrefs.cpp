@@ -7,6 +7,7 @@
 #include "backend/records/TravelRecords.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
+#include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -37,6 +38,8 @@ void Report(Type type, const std::string& message) {
 void DeleteIfPresent(const std::string& key) {
   if (engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::DeleteKey(key);
 }
+
+constexpr const char* kResetFailedMessage = "Your profile could not be reset. Restart to try again.";
 
 bool TestAccountSignedIn() {
   const MyProfile* profile = MyProfile::Instance();
@@ -93,7 +96,13 @@ void PlayerData::CleanData() {
     for (const char* key : {FTUEWasDisabled, _playerUserIdKey, CurrentGlobalLocationUIDKey}) DeleteIfPresent(key);
     for (const std::string& key : BattleLootKeys()) DeleteIfPresent(key);
     CleanAllPlayerPrefs();
-    StartCoroutine(ResetPlayerFromDevice());
+  } catch (...) {
+    engine::Log::Warning("CleanData. Error: " + MessageOf(std::current_exception()));
+  }
+  // Started whatever happened above: only its end (a restart, or the reported failure)
+  // takes the waiting indicator away.
+  StartCoroutine(ResetPlayerFromDevice());
+  try {
     GameEvents::OnStartWaiting.Invoke();
     engine::Log::Info("<b>CleanData</b>");
   } catch (...) {
@@ -117,17 +126,20 @@ engine::Routine PlayerData::ResetPlayerFromDevice() {
       failure = "no signed-in profile";
     } else {
       // On success the preferences are gone and the restart is under way.
-      const bool removed = co_await profile->RemoveProfile();
+      engine::Task<bool> removing = profile->RemoveProfile();
+      const bool removed = co_await removing;
       if (!removed) failure = "the server kept the profile";
     }
   }
   if (failure.empty()) co_return;
   // Without this the player would sit under the indicator with the keys wiped and no
-  // restart coming: the report brings up the fatal-error screen, whose way on is the
-  // restart, after which the start-up finds no owner key and goes on from the server.
+  // restart coming. The error screen may have been shown already (its reset panel starts
+  // this), so the watchdog's failure message gives the way on: a restart, after which the
+  // start-up finds no owner key and goes on from the server's profile.
   GameEvents::OnEndWaiting.Invoke();
   engine::Log::Error("Reset player from device. Error: " + failure);
   Report(Type::RESET_PLAYER, failure);
+  ConnectionStatus::ShowFailureMessage(kResetFailedMessage);
 }
 
 // ---- the return from the background

@@ -764,6 +764,20 @@ TEST_F(RequestsTest, AResetTheServerRefusesIsReportedAndLowersTheIndicatorSoTheE
   EXPECT_EQ(LastClientReport()->type, Type::RESET_PLAYER);
   EXPECT_EQ(events.back(), "end");
   EXPECT_TRUE(log.Contains("Reset player from device. Error: the server kept the profile"));
+  // The watchdog's failure message with its restart (no watchdog here: only its log line).
+  EXPECT_TRUE(log.Contains("Your profile could not be reset. Restart to try again."));
+}
+
+TEST_F(RequestsTest, AResetTheServerAcceptsDeletesEveryStoredPreferenceAndReportsNothing) {
+  MyProfile::testAccount = {};
+  engine.CreateObject("MyProfile").AddComponent<MyProfile>();
+  engine::PlayerPrefs::SetString("deviceId", "D");
+  cloud->Answer("resetProfile", R"({"success":true})");
+  player->CleanData();
+  Run(2.5);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("deviceId"));
+  EXPECT_EQ(LastClientReport(), nullptr);
+  EXPECT_EQ(Count("end"), 0);  // the restart takes the indicator away
 }
 
 TEST_F(RequestsTest, TheTestAccountIsNeverReset) {
