@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/signin/ProfileRecordsState.h"
-
 namespace burrow {
+
+struct DwellerData;
 
 // A dweller definition's fixed values.
 struct UnitData {
@@ -38,27 +38,7 @@ struct UnitInfoData {
   int64_t TimeWhenStartHealthRecovery = 0;  // server ms
 
   // The server record of the dweller's current state (the fighter training's fields only).
-  DwellerData GetDwellerData() const {
-    DwellerData data;
-    data.uid = UID;
-    data.baseData = BaseData.UID;
-    data.health = Health;
-    data.maxHealth = MaxHealth;
-    data.trainingLevel = TrainingLevel;
-    data.foodLevel = FoodLevel;
-    data.accountLevel = AccountLevel;
-    data.gunpowderLevel = GunpowderLevel;
-    data.weaponEquippedUID = WeaponEquippedUID;
-    data.clothEquippedUID = ClothEquippedUID;
-    data.isOutsideZizeriz = IsOutsideZizeriz;
-    data.timestampStartRecovering = TimeWhenStartHealthRecovery;
-    data.moduleUID = ModuleUID;
-    data.isTraining = IsTraining;
-    data.timestampStartTraining = TimestampStartTraining;
-    data.trainingDuration = TrainingDuration;
-    data.trainingWasCompleted = TrainingWasCompleted;
-    return data;
-  }
+  DwellerData GetDwellerData() const;
 };
 
 }  // namespace burrow

@@ -1,5 +1,6 @@
 #include "items/InventoryManagers.h"
 
+#include "core/signin/ProfileRecordsState.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {

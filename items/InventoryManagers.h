@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "dwellers/UnitInfoData.h"
 #include "engine/Event.h"
 
 namespace burrow {
+
+struct DwellerData;
 
 // The inventory screen.
 class InventoryManager : public Singleton<InventoryManager> {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "core/signin/ProfileRecordsEvents.h"
 #include "engine/Event.h"
 
 namespace burrow {
+
+struct PlayerMissionsData;
 
 // Missions and chapters. So far the events other subsystems listen to and the start.
 class MissionsManager : public Singleton<MissionsManager> {
