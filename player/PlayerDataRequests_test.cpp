@@ -449,6 +449,21 @@ TEST_F(RequestsTest, AFailedOpeningKeepsTheBoughtContainerAndTheNextStartOpensIt
   EXPECT_EQ(cloud->calls.size(), 1u);
 }
 
+TEST_F(RequestsTest, TheStartUpOpensTheContainerBoughtBefore) {
+  engine::PlayerPrefs::SetString(PlayerData::PendingLootboxKey,
+                                 R"({"containerIID":"C7","rewardId":"r","lootboxId":"box_1"})");
+  cloud->Answer("OpenLootbox", R"({"success":true,"hc":60,"sc":100,"food":10,"gunpowder":5})");
+  PlayerProfile::id = "PLAYER1";
+  PlayerData& started = engine.CreateObject("StartedPlayerData").AddComponent<PlayerData>();
+  started.SetSceneManagers(managers);
+  Run(3);
+  const auto functions = cloud->functions();
+  EXPECT_EQ(std::count(functions.begin(), functions.end(), "OpenLootbox"), 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::PendingLootboxKey));
+  EXPECT_EQ(started.HardCurrency, 60);
+  PlayerProfile::id.clear();
+}
+
 TEST_F(RequestsTest, ARefusedOrUnreadablePendingContainerIsDroppedSoNoStartLoopsOnIt) {
   for (const char* stored : {R"({"containerIID":"C1","rewardId":"r","lootboxId":"b"})", "not json"}) {
     SCOPED_TRACE(stored);
