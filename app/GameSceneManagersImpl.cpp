@@ -116,6 +116,34 @@ void GameSceneManagersImpl::InitPVP() {
 }
 void GameSceneManagersImpl::InitPVPTutorial() { Required<PVPTutorialManager>("PVPTutorialManager").Init(); }
 
+void GameSceneManagersImpl::MarkTrainingAsCompleted(UnitInfoData& dweller) {
+  if (auto* training = DwellersTrainingManager::Instance()) training->MarkTrainingAsCompleted(dweller);
+}
+void GameSceneManagersImpl::ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft) {
+  if (auto* training = DwellersTrainingManager::Instance()) training->ResumeDwellerTraining(dweller, secondsLeft);
+}
+void GameSceneManagersImpl::LoadZizerizModulesFromBackground(int64_t now) {
+  Required<ZizerizManager>("ZizerizManager").LoadZizerizModulesFromBackground(now);
+}
+void GameSceneManagersImpl::UpdatePlayerMissions(const PlayerMissionsData& data) {
+  Required<MissionsManager>("MissionsManager").UpdatePlayerMissionsData(data);
+}
+profile::PlayerItem GameSceneManagersImpl::GetPlayerItemByInstanceId(const std::string& instanceId) {
+  return Required<PlayerItemsManager>("PlayerItemsManager").GetPlayerItemByInstanceId(instanceId);
+}
+void GameSceneManagersImpl::UpdatePlayerItemData(const profile::PlayerItem& item, bool notify) {
+  Required<PlayerItemsManager>("PlayerItemsManager").UpdatePlayerItemData(item, notify);
+}
+void GameSceneManagersImpl::AddToPlayerItemsList(const profile::PlayerItem& item) {
+  Required<PlayerItemsManager>("PlayerItemsManager").AddToPlayerItemsList(item);
+}
+void GameSceneManagersImpl::MarkAsStorage(const std::string& instanceId) {
+  Required<PlayerItemsManager>("PlayerItemsManager").MarkAsStorage(instanceId);
+}
+std::vector<DwellerData> GameSceneManagersImpl::GetDwellersDataFromCarousel() {
+  return Required<InventoryManager>("InventoryManager").GetDwellersDataFromCarousel();
+}
+
 const std::vector<std::shared_ptr<UnitInfoData>>& GameSceneManagersImpl::Dwellers() {
   static const std::vector<std::shared_ptr<UnitInfoData>> none;
   const DwellersManager* dwellers = DwellersManager::Instance();

@@ -40,6 +40,15 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void InitPVP() override;
   void InitPVPTutorial() override;
   const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() override;
+  void MarkTrainingAsCompleted(UnitInfoData& dweller) override;
+  void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft) override;
+  void LoadZizerizModulesFromBackground(int64_t now) override;
+  void UpdatePlayerMissions(const PlayerMissionsData& data) override;
+  profile::PlayerItem GetPlayerItemByInstanceId(const std::string& instanceId) override;
+  void UpdatePlayerItemData(const profile::PlayerItem& item, bool notify) override;
+  void AddToPlayerItemsList(const profile::PlayerItem& item) override;
+  void MarkAsStorage(const std::string& instanceId) override;
+  std::vector<DwellerData> GetDwellersDataFromCarousel() override;
 };
 
 }  // namespace burrow

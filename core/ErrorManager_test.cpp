@@ -192,7 +192,7 @@ TEST_F(ErrorScreenTest, RestartOffersTheProfileResetOnlyForAClientFailureInTheTu
   }
 }
 
-TEST_F(ErrorScreenTest, ProfileResetWipesThePlayersKeysAndEndsInARestart) {
+TEST_F(ErrorScreenTest, ProfileResetWipesThePlayersKeysThenAsksTheServerAfterTwoSecondsOfRealTime) {
   AddPlayer(true);
   engine::PlayerPrefs::SetString("VARNOCK_PLAYER_USER_ID", "F00DCAFE");
   engine::PlayerPrefs::SetString("VARNOCK_BATTLE_LOOT_ITEMS", "[]");
@@ -208,12 +208,14 @@ TEST_F(ErrorScreenTest, ProfileResetWipesThePlayersKeysAndEndsInARestart) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_BATTLE_LOOT_ITEMS"));
   EXPECT_TRUE(engine::PlayerPrefs::HasKey("deviceId"));
 
-  // Game time is stopped; the device reset waits in real time.
+  // Game time is stopped; the device reset waits in real time. Without a signed-in profile
+  // the server keeps the player, and the failure is said (the restart is the player's).
   engine.Step(1.9);
-  EXPECT_EQ(restarts, 0);
+  EXPECT_FALSE(log.Contains("Reset player from device. Error: no signed-in profile"));
   engine.Step(0.2);
   engine.Step(0.0);
-  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(log.Contains("Reset player from device. Error: no signed-in profile"));
+  EXPECT_EQ(restarts, 0);
 }
 
 TEST_F(ErrorScreenTest, ResetPanelLeadsOnEvenWhenTheResetNoLongerApplies) {

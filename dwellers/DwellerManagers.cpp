@@ -11,6 +11,17 @@ void DwellersTrainingManager::Init() {
   speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
   GameSceneManagers::Announce("DwellersTrainingManager");
 }
+void DwellersTrainingManager::MarkTrainingAsCompleted(UnitInfoData& dweller) {
+  dweller.IsTraining = false;
+  dweller.TrainingWasCompleted = true;
+  RemainingTimes.erase(dweller.UID);
+}
+
+void DwellersTrainingManager::ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft) {
+  dweller.IsTraining = true;
+  RemainingTimes[dweller.UID] = secondsLeft;
+}
+
 void DwellersTrainingAccountManager::Init() {
   speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
   GameSceneManagers::Announce("DwellersTrainingAccountManager");

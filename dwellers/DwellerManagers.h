@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "core/Singleton.h"
+#include "dwellers/UnitInfoData.h"
 
 namespace burrow {
 
@@ -16,6 +20,13 @@ class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
  public:
   void Init();
   int speedUpFreeTime = 0;
+  // Seconds left of each running fighter training, by dweller uid.
+  std::map<std::string, float> RemainingTimes;
+
+  // The training is over and waits for its collection.
+  void MarkTrainingAsCompleted(UnitInfoData& dweller);
+  // A running training goes on with `secondsLeft`.
+  void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
 };
 class DwellersTrainingAccountManager : public Singleton<DwellersTrainingAccountManager> {
  public:

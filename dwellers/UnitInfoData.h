@@ -5,6 +5,8 @@
 
 namespace burrow {
 
+struct DwellerData;
+
 // A dweller definition's fixed values.
 struct UnitData {
   std::string UID;
@@ -30,8 +32,13 @@ struct UnitInfoData {
   int64_t TimestampStartTraining = 0;  // server ms
   int TrainingDuration = 0;            // s
   bool TrainingWasCompleted = false;
+  bool CanTrainAgain = false;
+  bool InBattle = false;  // fighting in a battle scene
   int HealthBeforeStartingRecovery = 0;
   int64_t TimeWhenStartHealthRecovery = 0;  // server ms
+
+  // The server record of the dweller's current state (the fighter training's fields only).
+  DwellerData GetDwellerData() const;
 };
 
 }  // namespace burrow

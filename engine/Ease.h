@@ -17,7 +17,8 @@ enum class Ease {
   InBack,
   OutBack,
   InOutBack,
-  OutBounce
+  OutBounce,
+  InFlash
 };
 
 }  // namespace engine

@@ -1,10 +1,19 @@
 #include "items/InventoryManagers.h"
 
+#include "core/signin/ProfileRecordsState.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {
 
 void InventoryManager::Init() { GameSceneManagers::Announce("InventoryManager"); }
+
+std::vector<DwellerData> InventoryManager::GetDwellersDataFromCarousel() const {
+  std::vector<DwellerData> records;
+  for (const auto& dweller : CarouselDwellers) {
+    if (dweller) records.push_back(dweller->GetDwellerData());
+  }
+  return records;
+}
 void FragmentsManager::Init() { GameSceneManagers::Announce("FragmentsManager"); }
 
 }  // namespace burrow

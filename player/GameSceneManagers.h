@@ -14,6 +14,11 @@
 namespace burrow {
 
 struct ZizerizModuleData;
+struct DwellerData;
+struct PlayerMissionsData;
+namespace profile {
+struct PlayerItem;
+}
 
 // What the game scene's start-up needs of the managers of the later subsystems. The player
 // data runs the start-up and calls them through this; the scene (which sees every manager)
@@ -68,6 +73,24 @@ class GameSceneManagers {
 
   // The dweller roster (null entries allowed); empty without a roster.
   virtual const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() = 0;
+
+  // ---- what the player data's requests and recoveries use; by default (no such manager
+  // in the scene) nothing happens and nothing is found.
+  // The training manager: a finished training waits for collection; a running one goes on.
+  virtual void MarkTrainingAsCompleted(UnitInfoData& dweller);
+  virtual void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
+  // The shelter recomputes its timers and stocks from the server time (ms).
+  virtual void LoadZizerizModulesFromBackground(int64_t now);
+  // The dweller's scene character, when it has hit points: reset to 0, then healed by `health`.
+  virtual void ResetCharacterHealth(const UnitInfoData& dweller, int health);
+  virtual void UpdatePlayerMissions(const PlayerMissionsData& data);
+  // The item model: an all-empty record when the item is not owned.
+  virtual profile::PlayerItem GetPlayerItemByInstanceId(const std::string& instanceId);
+  virtual void UpdatePlayerItemData(const profile::PlayerItem& item, bool notify);
+  virtual void AddToPlayerItemsList(const profile::PlayerItem& item);
+  virtual void MarkAsStorage(const std::string& instanceId);
+  // The server records of the dwellers shown in the inventory's carousel.
+  virtual std::vector<DwellerData> GetDwellersDataFromCarousel();
 };
 
 }  // namespace burrow

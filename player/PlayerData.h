@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,10 +21,15 @@
 #include "market/SlotData.h"
 #include "zizeriz/ZizerizModuleSettingData.h"
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace burrow {
 
 class GameSceneManagers;
 class IBackendService;
+class IconsManagerData;
 
 // The local model of the player's state in the game scene: currencies, capacities, copies
 // of the server's progress and game data, market and crate slots, training tables, screen
@@ -49,10 +55,49 @@ class PlayerData : public Singleton<PlayerData> {
     BOSS = 6,
   };
 
+  // ---- stored preference keys of the player's local state. Integer flags hold 1; lists
+  // are joined with "," without blanks.
+  static constexpr const char* _playerUserIdKey = "VARNOCK_PLAYER_USER_ID";  // owner of the local data
+  static constexpr const char* LocalPointBattleKey = "VARNOCK_LOCAL_POINT";  // point of the battle under way
+  static constexpr const char* BattleFinishedKey = "VARNOCK_BATTLE_FINISHED";  // int: 1 won, 0 lost
+  static constexpr const char* LootItemsKey = "VARNOCK_BATTLE_LOOT_ITEMS";  // list of item ids
+  static constexpr const char* LootDurabilityItemsKey = "VARNOCK_BATTLE_LOOT_ITEMS_DURABILITY";
+  static constexpr const char* LootSurvivorsKey = "VARNOCK_BATTLE_LOOT_SURVIVORS";  // list of dweller uids
+  static constexpr const char* LootItemsTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_ITEMS";
+  static constexpr const char* LootDurabilityTakenItemsKey = "VARNOCK_BATTLE_LOOT_TAKEN_ITEMS_DURABILITY";
+  static constexpr const char* LootFoodKey = "VARNOCK_BATTLE_LOOT_FOOD";  // ints
+  static constexpr const char* LootSCKey = "VARNOCK_BATTLE_LOOT_SC";
+  static constexpr const char* LootHCKey = "VARNOCK_BATTLE_LOOT_HC";
+  static constexpr const char* LootFoodTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_FOOD";
+  static constexpr const char* LootSCTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_SC";
+  static constexpr const char* LootHCTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_HC";
+  // Point whose reward items are being granted.
+  static constexpr const char* _battleRewardItemsKey = "VARNOCK_BATTLE_REWARD_ITEMS";
+  static constexpr const char* FTUEWasDisabled = "VARNOCK_FTUE_DISABLED";
+  // Location uid; "zizeriz" for the shelter.
+  static constexpr const char* CurrentGlobalLocationUIDKey = "VARNOCK_CURRENT_GLOBAL_LOCATION_UID";
+  // The four settings: 1 on, 0 off; 1 when absent.
+  static constexpr const char* SettingsMusicKey = "VARNOCK_SETTINGS_MUSIC";
+  static constexpr const char* SettingsSfxKey = "VARNOCK_SETTINGS_SFX";
+  static constexpr const char* SettingsHdKey = "VARNOCK_SETTINGS_HD";
+  static constexpr const char* SettingsNotificationsKey = "VARNOCK_SETTINGS_NOTIFICATIONS";
+  static constexpr int SettingsDefault = 1;
+  // Last battle id: the first battle gets 0, each next one the stored value + 1.
+  static constexpr const char* BattleIdKey = "VARNOCK_BATTLE_ID";
+  static constexpr const char* ExplorersPowerAfterBattleKey = "VARNOCK_EXPLORERS_POWER_AFTER_BATTLE";
+  static constexpr const char* FtueStepKey = "VARNOCK_FTUE_STEP";  // index of the tutorial's main step
+  static constexpr const char* FirstTimeShowingEventKey = "VARNOCK_FIRST_TIME_SHOWING_EVENT";
+  static constexpr const char* MoodCollectedKey = "VARNOCK_MOOD_COLLECTED";  // counter
+  static constexpr const char* FirstTimeCheckingAirDropKey = "VARNOCK_AIR_DROP_FIRST_TIME";
+  static constexpr const char* FirstTimeMissionsOpenKey = "VARNOCK_FIRST_TIME_MISSIONS_OPEN";
+  static constexpr const char* FirstMissionRewardWithItemsKey = "VARNOCK_FIRST_TIME_MISSION_REWARD_WITH_ITEMS";
+  static constexpr const char* MissionShowIndicatorFirstTimeKey = "VARNOCK_FIRST_TIME_MISSION_SHOW_INDICATOR";
   // Set once the player has equipped a first assault weapon after the tutorial.
   static constexpr const char* FirstAssaultEquipmentKey = "VARNOCK_FIRST_ASSAULT_EQUIPMENT";
-  static constexpr const char* PlayerUserIdKey = "VARNOCK_PLAYER_USER_ID";
-  static constexpr const char* CurrentGlobalLocationKey = "VARNOCK_CURRENT_GLOBAL_LOCATION_UID";
+  static constexpr const char* FirstTimeCollectingTrainingKey = "VARNOCK_FIRST_TIME_COLLECT_TRAINING";
+  // A lootbox bought but not yet opened: "<container instance id>,<reward id>". The server
+  // keeps the container, so the opening is tried again at the next start.
+  static constexpr const char* PendingLootboxKey = "VARNOCK_PENDING_LOOTBOX";
   static constexpr const char* _zizerizGlobalLocationUID = "zizeriz";
   static constexpr int LOW_QUALITY = 1;
   static constexpr int HIGH_QUALITY = 3;
@@ -215,15 +260,93 @@ class PlayerData : public Singleton<PlayerData> {
   bool BarracksWereUpgradedFromServer() const;
   bool ShouldResetProfileFTUEIncompletedAfterReinstalling() const;
 
-  // The full local reset of the player: wipes the player's stored keys, then the device
-  // reset ends, 2 s of real time later, in a soft restart. The waiting indicator stays up
-  // until then. Never throws.
+  // ---- stored keys, local reset and background recovery
+  // The full local reset of the player (nothing for the fixed test account): wipes the
+  // player's stored keys, then, 2 s of real time later, has the server delete the profile,
+  // which ends in a soft restart. When the server keeps the profile the failure is reported:
+  // the fatal-error screen's way on is the restart. Never throws.
   void CleanData();
-  // Deletes the player's stored keys and saves.
+  // Deletes the player's stored keys, saves, and raises GameEvents::OnPlayerProfileWasCleaned.
   static void CleanAllPlayerPrefs();
-
-  // The stored keys the local reset deletes.
+  static void CleanPlayerPrefsByCheat();
+  // The stored keys CleanAllPlayerPrefs deletes, in its order.
   static const std::vector<std::string>& PlayerKeys();
+  // The battle-loot keys, in the order the battle clean-up deletes them.
+  static const std::vector<std::string>& BattleLootKeys();
+  // Handler of GameEvents::OnResumeFromBackground (server ms); nothing after a fatal error.
+  void ResumeStateFromBackground(int64_t nowPlayfab);
+  void LoadUnitsTrainingProgressFromBackground(int64_t nowPlayfab);
+  void LoadDwellersHealthRecoveryFromBackground(int64_t nowPlayfab);
+  engine::Task<void> LoadEnergyForTravellingAdsFromBackground(int64_t nowPlayfab);
+
+  // ---- economy requests (handlers of the GameEvents requests; each returns at once)
+  using Callback = std::function<void()>;
+  void BuySCwithHC(int amountSC, int amountHC, Callback callback);
+  void BuySCPackWithHC(int scEarn, int hcSpend, std::string offerId, Callback callback);
+  void BuyFoodWithHC(int amountFood, int amountHC, Callback callback);
+  void BuyFoodPackWithHC(int amountFood, int amountHC, std::string offerId, Callback callback);
+  void BuyGunpowderWithHC(int amountGunpowder, int amountHC, Callback callback);
+  void BuyGunpowderPackWithHC(int amountGunpowder, int amountHC, std::string offerId, Callback callback);
+  void OpenCrate(std::string crateId);
+  // A purchase, then the opening of the bought container. A container bought but not opened
+  // stays stored and is opened at the next start.
+  void BuyLootbox(std::string lootboxId, std::string currencyCode, int currencyCost, std::string rewardId);
+  // Opens the container bought earlier whose opening did not go through (at start-up). A
+  // refusal drops it; a server out of reach keeps it for the next start.
+  void OpenPendingLootbox();
+  // The store confirmed a hard-currency pack: the balance is read again from the server,
+  // never credited from the catalog here.
+  void UpdateHCAfterPurchase(int newAmountHC, std::string purchaseItemId);
+  void SpeedUpTravel(std::string globalLocationUID, int duration, int cost);
+  void BuyEnergyWithHardCurrency(int amount, int cost, Callback callback);
+  void AccelerateCrates();
+  void GetHardCurrencyFromCheat(int amount);
+  void GetFoodFromCheat(float amount);
+  void GetGunpowderFromCheat(float amount);
+  // Called by the builder pop-up; the waiting indicator goes on every path.
+  engine::Task<void> BuyConstructor(int hcCost, Callback onSuccessCallback, Callback onErrorCallback);
+  void CheckUnlocksAfterUpgrade(const MarketProgressData& marketProgressData);
+  void UpdateSlotDataByUID(const MarketSlotData& serverSlotData);
+  SlotMarketData* GetSlotByZizerizUID(const std::string& zizerizModuleUID) const;
+  void GenerateHardCurrency(int amount);
+  void GetHardCurrency(int amount);
+  void GenerateMoney(int amount);
+  void GenerateFood(float amount);
+  // Editor-set: where bought hard currency flies from.
+  engine::ui::RectTransform* _startPivotForPurchaseHCAnimation = nullptr;
+  std::shared_ptr<IconsManagerData> _iconsManagerData;
+
+  // ---- inventory sync
+  void InventoryOpened();
+  void InventoryClosed();
+  void EquipItemFromStorage(std::string itemInstanceId, std::string characterID);
+  void EquipItemFromBackpack(std::string itemInstanceId, std::string characterID);
+  void UnequipItemToStorage(std::string itemInstanceId, std::string characterID);
+  void UnequipItemToBackpack(std::string itemInstanceId, std::string characterID);
+  void SendItemFromStorageToBackpack(std::string itemInstanceId, std::string characterID);
+  void SendItemFromBackpackToStorage(std::string itemInstanceId, std::string characterID);
+  void SendItemFromLootableToBackpack(std::string itemInstanceId, std::string characterID, std::string lootableID);
+  void BackItemToStorage(std::string itemInstanceId, std::string characterId);
+  void BackItemToBackpack(std::string itemInstanceId, std::string characterId);
+  void AddItemToUpdatedItems(const std::string& itemInstanceId);
+  const std::vector<std::string>& UpdatedItems() const { return _updatedItems; }
+  // Moved items whose save failed; they go again with the next closing.
+  const std::vector<std::string>& UnsavedItems() const { return _unsavedItems; }
+  static std::string Exist(const std::string& uid, const std::vector<std::string>& list);
+  // The catalog ids of the owned items; an empty entry where the item is not owned.
+  std::vector<std::string> GetItemDataUIDs(const std::vector<std::string>& instanceIds) const;
+
+  // ---- repairs
+  static constexpr int RepairedDurability = 5;
+  void StartItemRepairs(std::string playerItemInstanceId, int scCost, int duration,
+                        std::function<void(RepairWorkshopSlotData)> callback);
+  void ClaimItemRepairs(std::string playerItemInstanceId, std::string repairSlotId, Callback onSuccessCallback);
+  void InstantItemRepairs(std::string playerItemInstanceId, int hcCost,
+                          std::function<void(std::string)> onSuccessCallback);
+  void PurchaseRepairSlot(std::string repairSlotId, int hcCost, Callback callback);
+  void SpeedUpRepairSlot(std::string repairSlotId, std::string playerItemInstanceId, int hcCost, Callback callback);
+  void SpeedUpRepairSlotWatchAd(std::string repairSlotId, Callback callback);
+  void GrantRepairTutorialItem(std::function<void(std::string)> callback);
 
  protected:
   void Awake() override;
@@ -232,6 +355,10 @@ class PlayerData : public Singleton<PlayerData> {
 
  private:
   engine::Routine ResetPlayerFromDevice();
+  engine::Routine ShowHCAnimationAfterPurchase(engine::Task<std::string> balances);
+  void ShowHCAnimationToHUD();
+  engine::Task<void> SendInventory(bool waiting);
+
   engine::Routine StartRoutine();
   engine::Task<void> StartGameSequence();
   engine::Routine InitializeGame(bool firstTime);
@@ -259,6 +386,7 @@ class PlayerData : public Singleton<PlayerData> {
   int _showoffDialogAcceptedAmount = 0;
   std::vector<std::string> _allDwellerUIDs;
   std::vector<std::string> _updatedItems;
+  std::vector<std::string> _unsavedItems;
   bool _debugConsoleVisible = false;
   std::shared_ptr<GameSceneManagers> managers_;
   std::shared_ptr<IBackendService> backendService_;

@@ -1,6 +1,9 @@
 // The game scene's start-up: waking, the start routine, the start-up sequence with its
 // loaders, and the initialisation routine after which the game counts as initialised.
 
+// Request options name only the fields they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -16,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
@@ -109,7 +113,45 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::CleanAllData, &PlayerData::CleanData);
   on(GameEvents::OnDebugConsoleVisible, &PlayerData::ShowDebugConsole);
   on(GameEvents::OnErrorManagerShowError, &PlayerData::GameError);
+  on(GameEvents::OnResumeFromBackground, &PlayerData::ResumeStateFromBackground);
   on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
+  // economy
+  on(GameEvents::OnBuySoftCurrencyWithHardCurrency, &PlayerData::BuySCwithHC);
+  on(GameEvents::OnBuySoftCurrencyPackWithHardCurrency, &PlayerData::BuySCPackWithHC);
+  on(GameEvents::OnBuyFoodWithHardCurrency, &PlayerData::BuyFoodWithHC);
+  on(GameEvents::OnBuyFoodPackWithHardCurrency, &PlayerData::BuyFoodPackWithHC);
+  on(GameEvents::OnBuyGunpowderWithHardCurrency, &PlayerData::BuyGunpowderWithHC);
+  on(GameEvents::OnBuyGunpowderPackWithHardCurrency, &PlayerData::BuyGunpowderPackWithHC);
+  on(GameEvents::OnOpenCrate, &PlayerData::OpenCrate);
+  on(GameEvents::OnBuyLootbox, &PlayerData::BuyLootbox);
+  on(GameEvents::OnHCWasUpdatedAfterPurchase, &PlayerData::UpdateHCAfterPurchase);
+  on(GameEvents::OnSpeedUpTravel, &PlayerData::SpeedUpTravel);
+  on(GameEvents::OnBuyEnergyForTravellingWithHardCurrency, &PlayerData::BuyEnergyWithHardCurrency);
+  on(GameEvents::OnAccelerateRegularCrateToBeOpened, &PlayerData::AccelerateCrates);
+  on(GameEvents::OnAccelerateAdsCrateToBeOpened, &PlayerData::AccelerateCrates);
+  on(GameEvents::OnGetHardCurrencyFromCheat, &PlayerData::GetHardCurrencyFromCheat);
+  on(GameEvents::OnGenerateFood, &PlayerData::GetFoodFromCheat);
+  on(GameEvents::OnGenerateGunpowder, &PlayerData::GetGunpowderFromCheat);
+  // inventory
+  on(InventoryManager::OnOpen, &PlayerData::InventoryOpened);
+  on(InventoryManager::OnClose, &PlayerData::InventoryClosed);
+  on(InventoryManager::OnEquipItemFromStorage, &PlayerData::EquipItemFromStorage);
+  on(InventoryManager::OnEquipItemFromBackpack, &PlayerData::EquipItemFromBackpack);
+  on(InventoryManager::OnUnequipItemToStorage, &PlayerData::UnequipItemToStorage);
+  on(InventoryManager::OnUnequipItemToBackpack, &PlayerData::UnequipItemToBackpack);
+  on(InventoryManager::OnSendItemFromStorageToBackpack, &PlayerData::SendItemFromStorageToBackpack);
+  on(InventoryManager::OnSendItemFromBackpackToStorage, &PlayerData::SendItemFromBackpackToStorage);
+  on(InventoryManager::OnSendItemFromLootableToBackpack, &PlayerData::SendItemFromLootableToBackpack);
+  on(InventoryManager::OnBackItemToStorage, &PlayerData::BackItemToStorage);
+  on(InventoryManager::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
+  // repairs
+  on(GameEvents::OnStartItemRepair, &PlayerData::StartItemRepairs);
+  on(GameEvents::OnClaimRepairedItem, &PlayerData::ClaimItemRepairs);
+  on(GameEvents::OnStartInstantItemRepair, &PlayerData::InstantItemRepairs);
+  on(GameEvents::OnPurchaseRepairSlot, &PlayerData::PurchaseRepairSlot);
+  on(GameEvents::OnSpeedUpRepairSlot, &PlayerData::SpeedUpRepairSlot);
+  on(GameEvents::OnStartSpeedUpRepairSlotWatchAd, &PlayerData::SpeedUpRepairSlotWatchAd);
+  on(GameEvents::OnGrantRepairTutorialItem, &PlayerData::GrantRepairTutorialItem);
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
@@ -170,13 +212,13 @@ engine::Task<void> PlayerData::StartGameSequence() {
     managers_->BuildTutorialSteps();
 
     // Owner check.
-    const bool hadKey = engine::PlayerPrefs::HasKey(PlayerUserIdKey);
+    const bool hadKey = engine::PlayerPrefs::HasKey(_playerUserIdKey);
     const MyProfile* profile = MyProfile::Instance();
     const bool testAccount = profile && profile->IsHarcodedUser();
     bool cleaned = false;
-    if (!testAccount && hadKey && engine::PlayerPrefs::GetString(PlayerUserIdKey) != PlayerProfile::id) {
+    if (!testAccount && hadKey && engine::PlayerPrefs::GetString(_playerUserIdKey) != PlayerProfile::id) {
       CleanAllPlayerPrefs();
-      engine::PlayerPrefs::SetString(PlayerUserIdKey, PlayerProfile::id);
+      engine::PlayerPrefs::SetString(_playerUserIdKey, PlayerProfile::id);
       engine::PlayerPrefs::Save();
       cleaned = true;
     }
@@ -186,7 +228,7 @@ engine::Task<void> PlayerData::StartGameSequence() {
         CleanData();
         throw LoaderFailure("reinstall reset");
       }
-      engine::PlayerPrefs::SetString(PlayerUserIdKey, PlayerProfile::id);
+      engine::PlayerPrefs::SetString(_playerUserIdKey, PlayerProfile::id);
       engine::PlayerPrefs::Save();
     }
 
@@ -246,11 +288,11 @@ engine::Task<void> PlayerData::StartGameSequence() {
     // Current location.
     if (_ftueWasCompleted) {
       const std::optional<std::string> selected = managers_->SelectedGlobalLocationUID();
-      engine::PlayerPrefs::SetString(CurrentGlobalLocationKey, selected && IsValidGlobalLocationUID(*selected)
+      engine::PlayerPrefs::SetString(CurrentGlobalLocationUIDKey, selected && IsValidGlobalLocationUID(*selected)
                                                                    ? *selected
                                                                    : std::string(_zizerizGlobalLocationUID));
-    } else if (!engine::PlayerPrefs::HasKey(CurrentGlobalLocationKey)) {
-      engine::PlayerPrefs::SetString(CurrentGlobalLocationKey, _zizerizGlobalLocationUID);
+    } else if (!engine::PlayerPrefs::HasKey(CurrentGlobalLocationUIDKey)) {
+      engine::PlayerPrefs::SetString(CurrentGlobalLocationUIDKey, _zizerizGlobalLocationUID);
     }
     CheckFirstCharactersEquipmentDuringFTUE();
     [](PlayerData* self) -> engine::Task<void> {
@@ -282,6 +324,7 @@ engine::Task<void> PlayerData::StartGameSequence() {
     managers_->InitPVP();
     managers_->InitPVPTutorial();
     CheckLastBattleRewardItemsGranted();
+    OpenPendingLootbox();
     if (_ftueWasCompleted) GameEvents::OnEnableAllZizerizFaces.Invoke(true);
     started = true;
   } catch (const LoaderFailure& e) {
@@ -540,12 +583,15 @@ engine::Task<void> PlayerData::CheatSoftCurrency(int amount) {
   const engine::Ref<PlayerData> self = refAs<PlayerData>();
   if (amount >= 1) {
     std::shared_ptr<IBackendService> service = backendService_;
-    co_await RunRequest(
+    // Made first and awaited after: GCC 12 destroys the temporaries of a co_await expression
+    // that calls a coroutine twice.
+    engine::Task<void> request = RunRequest(
         {.text = "Error when getting Money (SC)", .type = Type::ADD_PLAYER_CURRENCIES, .showWaiting = false},
         [service, amount] { return service->AddPlayerCurrenciesAsync(amount, 0); },
         [self](const VirtualCurrencyResponse& reply) {
           if (self) self.get()->Money = reply.SC;
         });
+    co_await request;
   }
   GameEvents::OnSoftCurrencyHasChanged.Invoke();
   GameEvents::OnEndWaiting.Invoke();

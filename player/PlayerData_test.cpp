@@ -349,8 +349,8 @@ TEST_F(StartupTest, AFirstTimePlayerGetsTheGiftsAndTheManagersStartInTheirOrder)
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(Count("Initialized"), 1);
   EXPECT_TRUE(player->GameWasInitialized());
-  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::PlayerUserIdKey), "PLAYER1");
-  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::CurrentGlobalLocationKey), "zizeriz");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_playerUserIdKey), "PLAYER1");
+  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::CurrentGlobalLocationUIDKey), "zizeriz");
   EXPECT_EQ(player->RemainingAdsForEnergy(), 3);
   // The crate settings come from the title data by position; the market slot from its room kind.
   EXPECT_EQ(player->CrateSettings[0]->type, "regular");
@@ -441,7 +441,7 @@ TEST_F(StartupTest, WithoutAPlayerIdNothingStartsAndTheFirstLoadingGoes) {
 TEST_F(StartupTest, ADifferentStoredOwnerWipesThePlayersKeysAndTheSameOneKeepsThem) {
   for (const char* stored : {"SOMEONE_ELSE", "PLAYER1"}) {
     SCOPED_TRACE(stored);
-    engine::PlayerPrefs::SetString(PlayerData::PlayerUserIdKey, stored);
+    engine::PlayerPrefs::SetString(PlayerData::_playerUserIdKey, stored);
     engine::PlayerPrefs::SetInt("VARNOCK_FTUE_STEP", 12);
     engine::PlayerPrefs::SetInt("VARNOCK_MOOD_COLLECTED", 3);
     engine::PlayerPrefs::SetInt("unrelated", 1);
@@ -451,7 +451,7 @@ TEST_F(StartupTest, ADifferentStoredOwnerWipesThePlayersKeysAndTheSameOneKeepsTh
     EXPECT_EQ(engine::PlayerPrefs::HasKey("VARNOCK_FTUE_STEP"), kept);
     EXPECT_EQ(engine::PlayerPrefs::HasKey("VARNOCK_MOOD_COLLECTED"), kept);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("unrelated"));
-    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::PlayerUserIdKey), "PLAYER1");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_playerUserIdKey), "PLAYER1");
     EXPECT_EQ(Count("Initialized"), 1);
     engine.reset();
     events.clear();
@@ -467,7 +467,7 @@ TEST_F(StartupTest, AReinstallWithAnUpgradedBarracksAndNoTutorialResetsThePlayer
   EXPECT_GE(Count("Cleaned"), 1);
   EXPECT_EQ(Count("HideFirstLoading"), 1);
   EXPECT_EQ(Count("Initialized"), 0);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::PlayerUserIdKey));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::_playerUserIdKey));
 }
 
 TEST_F(StartupTest, WithCraftingOffTheWorkshopSlotsAreGoneBeforeAnythingReadsThem) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -13,10 +14,15 @@
 namespace burrow {
 
 // How one request handler of the player data reports and whether the player waits for it.
+// Handlers give only the fields they change (designated initializers); the files that build
+// them turn off GCC's missing-initializer warning, which counts such fields.
 struct RequestOptions {
   std::string text;  // the handler's text: "<text>. Error: <message>"
   ErrorManager::GameExceptionType type = ErrorManager::GameExceptionType::NONE;
   bool showWaiting = true;  // bracket the request with the waiting indicator
+  // Where a handler words its failure otherwise: each is given the exception's message.
+  std::function<std::string(const std::string&)> logLine;
+  std::function<std::string(const std::string&)> reportText;
 };
 
 // Stores a total, then raises its changed event at once.
@@ -52,9 +58,11 @@ engine::Task<void> RunRequest(RequestOptions options, Start start, OnSuccess onS
     failure = "unknown error";
   }
   if (failed) {
-    engine::Log::Error(options.text + ". Error: " + failure);
+    const std::string standard = options.text + ". Error: " + failure;
+    engine::Log::Error(options.logLine ? options.logLine(failure) : standard);
     GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
-        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, options.type, options.text + ". Error: " + failure});
+        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, options.type,
+        options.reportText ? options.reportText(failure) : standard});
   }
   if (options.showWaiting) GameEvents::OnEndWaiting.Invoke();
 }

@@ -5,6 +5,8 @@
 
 namespace burrow {
 
+struct PlayerMissionsData;
+
 // Missions and chapters. So far the events other subsystems listen to and the start.
 class MissionsManager : public Singleton<MissionsManager> {
  public:
@@ -13,6 +15,9 @@ class MissionsManager : public Singleton<MissionsManager> {
 
   // Starts the missions.
   void Init();
+  // A server reply changed the missions: the profile's copy takes them, then the listeners hear.
+  static inline engine::Event<> OnPlayerMissionsUpdated;
+  void UpdatePlayerMissionsData(const PlayerMissionsData& data);
 };
 
 }  // namespace burrow

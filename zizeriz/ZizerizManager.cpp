@@ -8,6 +8,8 @@
 
 namespace burrow {
 
+void ZizerizManager::LoadZizerizModulesFromBackground(int64_t now) { OnLoadModulesFromBackground.Invoke(now); }
+
 ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID) const {
   for (const auto& module : ModulesData) {
     if (module && module->UID == moduleUID) return module.get();

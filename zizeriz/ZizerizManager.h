@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Event.h"
 #include "engine/Task.h"
 #include "zizeriz/ZizerizModuleData.h"
 
@@ -26,6 +28,11 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   // Loads the room kinds from the title data and the room slots from the profile, then
   // sets the player data's capacities and raises the four capacity events.
   engine::Task<void> Init();
+
+  // Called on the return from the background with the server time (ms): the rooms'
+  // timers and stocks are recomputed from it by their owners, which listen to the event.
+  static inline engine::Event<int64_t> OnLoadModulesFromBackground;
+  void LoadZizerizModulesFromBackground(int64_t now);
 
   // The sum over built rooms of their current level's experience.
   int GetZizerizExp() const;

@@ -60,7 +60,7 @@ Task<ExplorerTeamDataResponse> BackendServicePlayfab::UpdateCurrentGlobalLocatio
   }
   // Remembered only once the server has taken the new location.
   op.onSuccess = [uid](ExplorerTeamDataResponse&) {
-    engine::PlayerPrefs::SetString(PlayerData::CurrentGlobalLocationKey, uid);
+    engine::PlayerPrefs::SetString(PlayerData::CurrentGlobalLocationUIDKey, uid);
   };
   return Run(std::move(op), Dict("globalLocationUID", uid));
 }

@@ -87,7 +87,7 @@ TEST_F(CloudTable, TravelEnergyLocationAndBackpackOperations) {
 
 TEST_F(BackendServiceTest, TheCurrentLocationIsRememberedOnlyOnceTheServerTookIt) {
   engine::ScopedPreferenceStore prefs;
-  const std::string key = PlayerData::CurrentGlobalLocationKey;
+  const std::string key = PlayerData::CurrentGlobalLocationUIDKey;
   engine::PlayerPrefs::SetString(key, "zizeriz");
 
   for (const char* bad : {"", "x"}) {

@@ -38,9 +38,17 @@ BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::Buy
       if (UIStoreAssistantPanel* panel = UIStoreAssistantPanel::Instance()) panel->UpdatePanelUI();
     });
   };
-  BuyAssistantTimeResponse reply = co_await Run(std::move(op), Dict("buttonID", buttonID));
-  // Not reached after a failed call: the error screen covers the game then.
+  std::exception_ptr failure;
+  BuyAssistantTimeResponse reply;
+  try {
+    reply = co_await Run(std::move(op), Dict("buttonID", buttonID));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // On every path, after the reports and before the caller hears: left up, the indicator
+  // would block the error screen's way on.
   GameEvents::OnEndWaiting.Invoke();
+  if (failure) std::rethrow_exception(failure);
   co_return reply;
 }
 

@@ -398,7 +398,7 @@ TEST_F(AssistantTest, AnAcceptedPurchaseAppliesItselfInOrderInsideTheWait) {
   EXPECT_EQ(PlayerProfile::assistantData.skin, "cat");
 }
 
-TEST_F(AssistantTest, ARefusedPurchaseChangesNothingAndAFailedOneLeavesTheWaitToTheErrorScreen) {
+TEST_F(AssistantTest, ARefusedPurchaseChangesNothingAndAFailedOneEndsTheWaitAfterTheReport) {
   cloud_->Answer("buyAssistantTime", R"({"success":false,"assistantData":{"expiration":5000},"HCbalance":1})");
   auto refused = service_.BuyAssistantTime(2);
   Await(refused);
@@ -414,7 +414,8 @@ TEST_F(AssistantTest, ARefusedPurchaseChangesNothingAndAFailedOneLeavesTheWaitTo
   auto failed = service_.BuyAssistantTime(2);
   Await(failed);
   EXPECT_EQ(FaultOf(failed), "offline");
-  EXPECT_EQ(order_, (std::vector<std::string>{"start", "report"}));
+  // Left up, the indicator would cover the error screen's way on.
+  EXPECT_EQ(order_, (std::vector<std::string>{"start", "report", "end"}));
   ExpectReports(reports_, {{Origin::BACKEND_ERROR, Type::BUY_ASSISTANT_TIME, "offline"}});
 }
 

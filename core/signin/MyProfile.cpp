@@ -395,18 +395,24 @@ engine::Task<bool> MyProfile::ResetServerProfile() {
   co_return false;
 }
 
-engine::Task<void> MyProfile::RemoveProfile() {
+engine::Task<bool> MyProfile::RemoveProfile() {
   // Awaited into a variable: GCC 12 miscompiles a co_await in an if condition.
   const bool reset = co_await ResetServerProfile();
-  if (!reset) co_return;
+  if (!reset) co_return false;
   PlayerPrefs::DeleteAll();
   PlayerPrefs::Save();
   SoftRestart();
+  co_return true;
 }
 
 void MyProfile::UpdateCurrencys(const std::string&) { RefreshCurrencies().Forget(); }
 
 engine::Task<void> MyProfile::RefreshCurrencies() {
+  const std::string error = co_await ReadCurrencyBalances();
+  if (!error.empty()) ShowDebugPopup(error);
+}
+
+engine::Task<std::string> MyProfile::ReadCurrencyBalances() {
   std::string error;
   try {
     platform::GetPlayerCombinedInfoRequest req;
@@ -420,7 +426,7 @@ engine::Task<void> MyProfile::RefreshCurrencies() {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (!error.empty()) ShowDebugPopup(error);
+  co_return error;
 }
 
 // ---------------------------------------------------------------- game services

@@ -89,9 +89,12 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   void SetPlayerName(std::string playerName, int hcCost, std::function<void()> onSuccessCallback,
                      NameErrorCallback onErrorCallback);
   // Deletes the server profile; on success wipes the preferences and restarts softly.
-  // Always completes normally.
-  engine::Task<void> RemoveProfile();
+  // Always completes normally: true when the server deleted the profile.
+  engine::Task<bool> RemoveProfile();
   void UpdateCurrencys(const std::string& product_id);
+  // Reads the "HC" and "SC" balances from the backend into the snapshot; the failure's text,
+  // empty after a success.
+  static engine::Task<std::string> ReadCurrencyBalances();
   void AddItem(const std::string&) {}
 
   // ---- game services (account linking and switching)
