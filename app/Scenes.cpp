@@ -11,6 +11,7 @@
 #include "dwellers/DwellersManager.h"
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
+#include "market/MarketManager.h"
 #include "market/SmartPacksManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
@@ -138,6 +139,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<MissionsManager>();
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
+  engine.CreateObject("MarketManager").AddComponent<MarketManager>();
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();
   pvp.AddComponent<PVPTutorialManager>();

@@ -7,12 +7,20 @@
 
 #include "core/Singleton.h"
 #include "engine/Sprite.h"
+#include "engine/Task.h"
 
 namespace burrow {
 
-// The market screen. So far only the display entries of the packs and its sections.
+// The market screen. So far the display entries of the packs, its sections and the fresh
+// crate the server makes after one was opened.
 class MarketManager : public Singleton<MarketManager> {
  public:
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Asks the server for a new crate of that type and puts it in the player's crate slot.
+  engine::Task<void> GenerateNewCrate(std::string type);
+
   // The section the market opens on; GOLD is the hard-currency section.
   enum class MarketFocusType : int32_t {
     MODULES = 0,
