@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/records/MarketRecords.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
