@@ -10,6 +10,7 @@ void RegisterSnapshotFunctions(LocalBackend& backend);  // the player snapshot a
 void RegisterProfileFunctions(LocalBackend& backend);   // resets, currencies, resources bought with HC, tutorial steps
 void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates, lootboxes, offer packs, builders, assistant
 void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
+void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -17,6 +18,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterProfileFunctions(backend);
   RegisterMarketFunctions(backend);
   RegisterItemFunctions(backend);
+  RegisterDwellerFunctions(backend);
 }
 
 }  // namespace platform
