@@ -162,6 +162,41 @@ TEST_F(EconomyRoadTest, AHardCurrencyLootboxIsBoughtThenOpened) {
   EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(EconomyRoadTest, SevenItemMovesAreSentWhenTheInventoryCloses) {
+  // Seven items of the player's own, all in storage.
+  LaunchWithServerState([this] {
+    json::Value items = json::Value::array();
+    for (int i = 0; i < 7; ++i) {
+      items.push_back({{"id", "weapon_US_knife01_A"},
+                       {"type", "weapon"},
+                       {"instanceId", "a00000000000000" + std::to_string(i)},
+                       {"is_at_backpack", false},
+                       {"is_at_dead_backpack", false},
+                       {"character_equipped", ""},
+                       {"durability", 5}});
+    }
+    backend_->SetPlayerState(PlayerId(), "items", items);
+  });
+  PlayerItemsManager* model = PlayerItemsManager::Instance();
+  ASSERT_NE(model, nullptr);
+  InventoryManager::OnOpen.Invoke();
+  for (int i = 0; i < 7; ++i) {
+    // The screen moves the item in the model, then tells the player data.
+    profile::PlayerItem item = model->GetPlayerItemByInstanceId("a00000000000000" + std::to_string(i));
+    ASSERT_FALSE(item.instanceId.empty());
+    item.isAtBackpack = true;
+    model->UpdatePlayerItemData(item, true);
+    InventoryManager::OnSendItemFromStorageToBackpack.Invoke(item.instanceId, "");
+  }
+  InventoryManager::OnClose.Invoke();
+  const auto inBackpack = [this] {
+    const json::Value items = ServerState("items");
+    return Count(items, [](const json::Value& i) { return i["is_at_backpack"] == true; });
+  };
+  ASSERT_TRUE(StepUntil([&] { return inBackpack() == 7; }));
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(EconomyRoadTest, ARepairIsStartedFinishedAndClaimed) {
   // A repair workshop and a worn knife (rarity 1: 20 SC and 60 s per missing point).
   LaunchWithServerState([this] {
