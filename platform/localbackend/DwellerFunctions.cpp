@@ -107,7 +107,8 @@ int64_t HealthLimit(const DwellerRules& rules, json::Value& items, const json::V
                               ? Int64(rows[static_cast<size_t>(level) - 1], "newInitialMaxHealth")
                               : 0;
   int64_t defense = 0;
-  if (const json::Value* cloth = FindItem(items, Text(dweller, kClothKey))) {
+  const std::string clothId = Text(dweller, kClothKey);
+  if (const json::Value* cloth = clothId.empty() ? nullptr : FindItem(items, clothId)) {
     if (const auto facts = FactsOf(rules.items, Text(*cloth, "id"));
         facts && facts->itemClass == "cloth" && std::isfinite(facts->defense)) {
       defense = static_cast<int64_t>(std::floor(std::clamp(facts->defense, -1e9, 1e9)));
@@ -155,10 +156,10 @@ void ApplyDwellerRecords(const DwellerRules& rules, const json::Value& records, 
         break;
       }
     }
-    const std::string now = Text(*item, "character_equipped");
+    const std::string marked = Text(*item, "character_equipped");
     if (!wearer.empty()) {
       (*item)["character_equipped"] = wearer;
-    } else if (!now.empty() && now != "-") {
+    } else if (!marked.empty() && marked != "-") {
       (*item)["character_equipped"] = "";
     }
   }
