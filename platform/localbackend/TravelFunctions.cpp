@@ -314,8 +314,8 @@ json::Value BackpackToPlayer(CloudContext& ctx) {
   auto moved = [&](int64_t asked, std::string_view key) {
     return std::min<int64_t>(std::max<int64_t>(0, asked), Int(t.team, key));
   };
-  const int64_t sc = std::min(moved(askedSc, "backpackSC"),
-                              FreeRoom(game, rooms, Resource::Money, static_cast<double>(wallet.sc)));
+  const int64_t sc =
+      std::min(moved(askedSc, "backpackSC"), FreeRoom(game, rooms, Resource::Money, static_cast<double>(wallet.sc)));
   const int64_t fd = std::min(moved(askedFood, "backpackFood"), FreeRoom(game, rooms, Resource::Food, food));
   const int64_t hc = moved(askedHc, "backpackHC");
   t.team["backpackSC"] = Int(t.team, "backpackSC") - sc;
@@ -432,7 +432,8 @@ json::Value StartTravelling(CloudContext& ctx) {
   const float walk = static_cast<float>(Number(game, "exploringTeamTimeConsumptionPerUnit"));
   const float fast = static_cast<float>(Number(game, "exploringTeamBoostTimeConsumptionPerUnit"));
   const float duration = *d * (boost ? fast : walk);
-  int64_t cost = static_cast<int64_t>(std::ceil(*d * static_cast<float>(Number(game, "exploringTeamEnergyCostPerUnit"))));
+  int64_t cost =
+      static_cast<int64_t>(std::ceil(*d * static_cast<float>(Number(game, "exploringTeamEnergyCostPerUnit"))));
   if (boost) {
     const std::optional<int64_t> extra = BoostEnergy(game, *d * (walk - fast));
     if (!extra) params.Refuse(kConfig);
@@ -497,7 +498,9 @@ json::Value UpdateLocations(CloudContext& ctx) {
     if (!IsProgressRecord(r)) params.Refuse(kBadRequest);
   }
   std::set<std::string> events;
-  for (const json::Value& c : List(Title(ctx, "invasionEventData"), "eventConfigs")) events.insert(Text(c, "map_location"));
+  for (const json::Value& c : List(Title(ctx, "invasionEventData"), "eventConfigs")) {
+    events.insert(Text(c, "map_location"));
+  }
   for (const json::Value& r : records) {
     const std::string uid = Text(r, "uid");
     if (!events.count(uid)) continue;
@@ -506,7 +509,8 @@ json::Value UpdateLocations(CloudContext& ctx) {
     for (const char* key : {"isEvent", "eventStarted", "eventFinished"}) (*entry)[key] = Bool(r, key);
     (*entry)["eventTimestampStart"] = Int64(r, "eventTimestampStart");
     (*entry)["eventDuration"] = Int(r, "eventDuration");
-    (*entry)["mainProgressAmount"] = std::max(0, std::min(Int(r, "mainProgressAmount"), Int(*entry, "mainProgressAmount")));
+    (*entry)["mainProgressAmount"] =
+        std::max(0, std::min(Int(r, "mainProgressAmount"), Int(*entry, "mainProgressAmount")));
     (*entry)["mainProgressCompleted"] = Bool(r, "mainProgressCompleted") && Bool(*entry, "mainProgressCompleted");
   }
   t.Store(ctx);
@@ -546,7 +550,7 @@ json::Value UnlockLocation(CloudContext& ctx) {
 
 // "regenerateEnergyForTravelling"
 json::Value RegenerateEnergy(CloudContext& ctx) {
-  const Shape shape = {{"success", false}, {"errorCode", ""},      {"error", ""}, {"energyAmount", 0},
+  const Shape shape = {{"success", false}, {"errorCode", ""},       {"error", ""},       {"energyAmount", 0},
                        {"timestamp", 0},   {"regenerationTime", 0}, {"now", ctx.nowMs()}};
   Travel t = Settle(ctx);
   t.Store(ctx);

@@ -23,9 +23,9 @@ constexpr const char* kFirst = "global_location_0";
 constexpr const char* kSecond = "global_location_1";
 
 json::Value LocationProgress(const std::string& uid, int amount, bool locked = false) {
-  return {{"uid", uid},          {"mainProgressAmount", amount}, {"mainProgressCompleted", false},
-          {"isEvent", false},    {"eventStarted", false},        {"eventTimestampStart", 0},
-          {"eventDuration", 0},  {"eventFinished", false},       {"isLocked", locked}};
+  return {{"uid", uid},         {"mainProgressAmount", amount}, {"mainProgressCompleted", false},
+          {"isEvent", false},   {"eventStarted", false},        {"eventTimestampStart", 0},
+          {"eventDuration", 0}, {"eventFinished", false},       {"isLocked", locked}};
 }
 
 class TravelFunctionsTest : public testing::ServerTest {
@@ -64,8 +64,7 @@ class TravelFunctionsTest : public testing::ServerTest {
 
   // The call is refused with `text` and leaves every slice it could touch as it was.
   template <class R>
-  void ExpectRefused(const Player& p, const std::string& function, const json::Value& params,
-                     const std::string& text) {
+  void ExpectRefused(const Player& p, const std::string& function, const json::Value& params, const std::string& text) {
     const json::Value progress = State(p, kStatePlayerProgressData);
     const json::Value team = State(p, kStateExplorerTeamData);
     const json::Value wallet = State(p, kStateVirtualCurrency);
@@ -94,12 +93,12 @@ TEST_F(TravelFunctionsTest, EnergyRegeneratesWholeIntervalsUpToTheCap) {
     int64_t stampAfter;  // ms before now
   };
   const Case cases[] = {
-      {20, kInterval - 100, 20, kInterval - 100},           // not a whole interval yet
-      {20, kInterval, 21, 0},                               // exactly one
-      {20, 3 * kInterval + 100'000, 23, 100'000},           // the part interval carries over
-      {29, 5 * kInterval, 30, 0},                           // capped, stamp at now once full
-      {30, 7 * kInterval, 30, 0},                           // full: the stamp follows the clock
-      {20, -kInterval, 20, -kInterval},                     // a stamp ahead of us gives nothing
+      {20, kInterval - 100, 20, kInterval - 100},  // not a whole interval yet
+      {20, kInterval, 21, 0},                      // exactly one
+      {20, 3 * kInterval + 100'000, 23, 100'000},  // the part interval carries over
+      {29, 5 * kInterval, 30, 0},                  // capped, stamp at now once full
+      {30, 7 * kInterval, 30, 0},                  // full: the stamp follows the clock
+      {20, -kInterval, 20, -kInterval},            // a stamp ahead of us gives nothing
   };
   for (const Case& c : cases) {
     const Player p = WithEnergy(c.energy, kTestNow - c.sinceStamp);
@@ -123,11 +122,11 @@ TEST_F(TravelFunctionsTest, EnergyBoughtAtTheServersPriceAndOnlyWhatFits) {
     int64_t hcAfter;
   };
   const Case cases[] = {
-      {20, 10, 5, true, 30, 0},    // exactly enough HC
-      {20, 10, 4, false, 20, 4},   // one short
-      {20, 15, 9, true, 30, 4},    // only the 10 that fit are bought
-      {20, 3, 9, true, 23, 7},     // a half HC is a whole one
-      {30, 5, 9, true, 30, 9},     // full: nothing bought, nothing paid
+      {20, 10, 5, true, 30, 0},   // exactly enough HC
+      {20, 10, 4, false, 20, 4},  // one short
+      {20, 15, 9, true, 30, 4},   // only the 10 that fit are bought
+      {20, 3, 9, true, 23, 7},    // a half HC is a whole one
+      {30, 5, 9, true, 30, 9},    // full: nothing bought, nothing paid
       {20, -4, 9, true, 20, 9},
   };
   for (const Case& c : cases) {
@@ -136,7 +135,7 @@ TEST_F(TravelFunctionsTest, EnergyBoughtAtTheServersPriceAndOnlyWhatFits) {
     const json::Value params = {{"energyAmount", c.asked}, {"hc", 1}};
     if (!c.ok) {
       ExpectRefused<burrow::BuyEnergyForTravellingResponse>(p, "buyEnergyForTravelling", params,
-                                                           "REFUSED_NOT_ENOUGH_HC");
+                                                            "REFUSED_NOT_ENOUGH_HC");
       continue;
     }
     const auto r = Decoded<burrow::BuyEnergyForTravellingResponse>(Call(p, "buyEnergyForTravelling", params));
@@ -151,8 +150,8 @@ TEST_F(TravelFunctionsTest, EnergyBoughtAtTheServersPriceAndOnlyWhatFits) {
 TEST_F(TravelFunctionsTest, BuyingSettlesTheBarFirstAndAFullBarKeepsItsStampAtNow) {
   const Player p = WithEnergy(20, kTestNow - 2 * kInterval);  // 22 once settled
   SetWallet(p, 4, 0);
-  const auto r =
-      Decoded<burrow::BuyEnergyForTravellingResponse>(Call(p, "buyEnergyForTravelling", {{"energyAmount", 8}, {"hc", 5}}));
+  const auto r = Decoded<burrow::BuyEnergyForTravellingResponse>(
+      Call(p, "buyEnergyForTravelling", {{"energyAmount", 8}, {"hc", 5}}));
   EXPECT_TRUE(r.success);
   EXPECT_EQ(r.energyAmount, 30);
   EXPECT_EQ(r.hc, 0);
@@ -165,8 +164,7 @@ TEST_F(TravelFunctionsTest, VideosGiveTheGameDataAmountUntilNoneAreLeftThenRefil
   int64_t emptied = 0;
   for (int i = 0; i < 3; ++i) {
     now_ = kTestNow + i * 1000;
-    const auto r =
-        Decoded<burrow::GetEnergyByAdResponse>(Call(p, "getEnergyForTravellingByAd", {{"amount", 50}}));
+    const auto r = Decoded<burrow::GetEnergyByAdResponse>(Call(p, "getEnergyForTravellingByAd", {{"amount", 50}}));
     EXPECT_TRUE(r.success);
     EXPECT_EQ(r.energyAmount, std::min(30, 17 + 5 * (i + 1)));
     EXPECT_EQ(r.remainingAds, 2 - i);
@@ -207,22 +205,22 @@ TEST_F(TravelFunctionsTest, ALocationOpensOnlyOnceACompletedPointNamesIt) {
       {json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0, true)}), kSecond, true},
       {json::Value::array({LocationProgress(kFirst, 10)}), "global_location_2", false},  // named elsewhere
       {json::Value::array({LocationProgress(kFirst, 10)}), "no_such_location", false},
-      {json::Value::array(), kFirst, true},     // the first is always open
+      {json::Value::array(), kFirst, true},  // the first is always open
       {json::Value::array(), "zizeriz", true},
   };
   for (const Case& c : cases) {
     const Player p = WithEnergy(20, kTestNow, c.locations);
     if (!c.ok) {
       ExpectRefused<burrow::PlayerProgressDataResponse>(p, "unlockGlobalLocation", {{"global_location_uid", c.uid}},
-                                                       "REFUSED_LOCKED");
+                                                        "REFUSED_LOCKED");
       continue;
     }
-    const auto r = Decoded<burrow::PlayerProgressDataResponse>(
-        Call(p, "unlockGlobalLocation", {{"global_location_uid", c.uid}}));
+    const auto r =
+        Decoded<burrow::PlayerProgressDataResponse>(Call(p, "unlockGlobalLocation", {{"global_location_uid", c.uid}}));
     EXPECT_TRUE(r.success) << c.uid;
     EXPECT_FALSE(r.storyProgressUpdated);
-    EXPECT_EQ(r.playerProgressData.globalLocationsProgress.size(), std::max<size_t>(c.locations.size(),
-                                                                                     c.uid == kSecond ? 2 : 0));
+    EXPECT_EQ(r.playerProgressData.globalLocationsProgress.size(),
+              std::max<size_t>(c.locations.size(), c.uid == kSecond ? 2 : 0));
     for (const auto& entry : r.playerProgressData.globalLocationsProgress) EXPECT_FALSE(entry.isLocked) << entry.uid;
     const json::Value stored = State(p, kStatePlayerProgressData)["globalLocationsProgress"];
     EXPECT_EQ(stored.size(), r.playerProgressData.globalLocationsProgress.size());
@@ -257,8 +255,11 @@ TEST_F(TravelFunctionsTest, AJourneyCostsThePathsEnergyAndArrivesAtItsEndWithinT
   };
   for (const Case c : {Case{false, 20, 2}, Case{true, 5, 3}}) {
     const Player p = WithEnergy(30, kTestNow);
-    const json::Value params = {{"goalGlobalLocationUID", kFirst}, {"distanceInSeconds", 99.5}, {"boost", c.boost},
-                                {"boostedDurationInSeconds", 1},     {"boostedEnergyCost", 0}};
+    const json::Value params = {{"goalGlobalLocationUID", kFirst},
+                                {"distanceInSeconds", 99.5},
+                                {"boost", c.boost},
+                                {"boostedDurationInSeconds", 1},
+                                {"boostedEnergyCost", 0}};
     const auto r = Decoded<burrow::StartTravellingResponse>(Call(p, "startTravelling", params));
     EXPECT_TRUE(r.success);
     EXPECT_EQ(r.cost, c.cost);
@@ -285,8 +286,8 @@ TEST_F(TravelFunctionsTest, AJourneyCostsThePathsEnergyAndArrivesAtItsEndWithinT
 }
 
 TEST_F(TravelFunctionsTest, AJourneyIsRefusedForUnknownLockedOrBusyGoalsAndShortEnergy) {
-  const json::Value base = {{"distanceInSeconds", 20.0}, {"boost", false}, {"boostedDurationInSeconds", 0},
-                            {"boostedEnergyCost", 0}};
+  const json::Value base = {
+      {"distanceInSeconds", 20.0}, {"boost", false}, {"boostedDurationInSeconds", 0}, {"boostedEnergyCost", 0}};
   auto to = [&](const std::string& goal) {
     json::Value params = base;
     params["goalGlobalLocationUID"] = goal;
@@ -305,11 +306,15 @@ TEST_F(TravelFunctionsTest, AJourneyIsRefusedForUnknownLockedOrBusyGoalsAndShort
 }
 
 TEST_F(TravelFunctionsTest, ASpeedUpPaysTheRestOfTheJourneyLessTheTolerance) {
-  const Player p = WithEnergy(30, kTestNow, json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0)}));
+  const Player p =
+      WithEnergy(30, kTestNow, json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0)}));
   ExpectRefused<burrow::StartTravellingResponse>(p, "speedUpTravel", {{"distanceInSeconds", 10}, {"cost", 1}},
                                                  "REFUSED_NOT_READY");
-  const json::Value params = {{"goalGlobalLocationUID", kSecond}, {"distanceInSeconds", 35.0}, {"boost", false},
-                              {"boostedDurationInSeconds", 0},      {"boostedEnergyCost", 0}};
+  const json::Value params = {{"goalGlobalLocationUID", kSecond},
+                              {"distanceInSeconds", 35.0},
+                              {"boost", false},
+                              {"boostedDurationInSeconds", 0},
+                              {"boostedEnergyCost", 0}};
   ASSERT_TRUE(Decoded<burrow::StartTravellingResponse>(Call(p, "startTravelling", params)).success);  // 35 s, 4
   EXPECT_EQ(Energy(p), 26);
 
@@ -351,8 +356,8 @@ TEST_F(TravelFunctionsTest, TravelInformationIsThePathsFiguresAndChangesNothingE
   r = Decoded<burrow::TravelInformationResponse>(Call(p, "getTravelInformation", {{"distanceInSeconds", -3}}));
   EXPECT_TRUE(r.success);
   EXPECT_EQ(r.regularDuration, 0);
-  EXPECT_FALSE(
-      Decoded<burrow::TravelInformationResponse>(Call(p, "getTravelInformation", {{"distanceInSeconds", "x"}})).success);
+  EXPECT_FALSE(Decoded<burrow::TravelInformationResponse>(Call(p, "getTravelInformation", {{"distanceInSeconds", "x"}}))
+                   .success);
 }
 
 TEST_F(TravelDebugTest, BackpackResourcesMoveBetweenBackpacksAndToThePlayerWithinCapacity) {
@@ -391,7 +396,8 @@ TEST_F(TravelDebugTest, BackpackResourcesMoveBetweenBackpacksAndToThePlayerWithi
   EXPECT_EQ(State(p, kStatePlayerProgressData)["foodAmount"], 230);
 
   Call(p, "sendResourcesFromExplorerBackpackToDeadBackpack");
-  Call(p, "updateDeadCurrentGlobalLocation", {{"deadGlobalLocationUID", kFirst}, {"deadLocalPointUID", "local_point_0_4"}});
+  Call(p, "updateDeadCurrentGlobalLocation",
+       {{"deadGlobalLocationUID", kFirst}, {"deadLocalPointUID", "local_point_0_4"}});
   EXPECT_EQ(Team(p)["deadLocalPoint"], "local_point_0_4");
   r = Decoded<burrow::ExplorerTeamDataResponse>(Call(p, "cleanExplorerDeadBackpack"));
   EXPECT_EQ(r.explorerTeamData.deadBackpackSC, 0);
@@ -402,17 +408,18 @@ TEST_F(TravelDebugTest, BackpackResourcesMoveBetweenBackpacksAndToThePlayerWithi
 
 TEST_F(TravelFunctionsTest, TheDeadBackpacksPlaceMustBeAKnownLocationAndOneOfItsPoints) {
   const Player p = Fresh();
+  ExpectRefused<burrow::ExplorerTeamDataResponse>(p, "updateDeadCurrentGlobalLocation",
+                                                  {{"deadGlobalLocationUID", "nowhere"}, {"deadLocalPointUID", ""}},
+                                                  "REFUSED_NOT_FOUND");
   ExpectRefused<burrow::ExplorerTeamDataResponse>(
-      p, "updateDeadCurrentGlobalLocation", {{"deadGlobalLocationUID", "nowhere"}, {"deadLocalPointUID", ""}},
-      "REFUSED_NOT_FOUND");
-  ExpectRefused<burrow::ExplorerTeamDataResponse>(
-      p, "updateDeadCurrentGlobalLocation", {{"deadGlobalLocationUID", kFirst}, {"deadLocalPointUID", "local_point_1_0"}},
-      "REFUSED_NOT_FOUND");
+      p, "updateDeadCurrentGlobalLocation",
+      {{"deadGlobalLocationUID", kFirst}, {"deadLocalPointUID", "local_point_1_0"}}, "REFUSED_NOT_FOUND");
   ExpectRefused<burrow::ExplorerTeamDataResponse>(
       p, "updateDeadCurrentGlobalLocation", {{"deadGlobalLocationUID", ""}, {"deadLocalPointUID", "local_point_1_0"}},
       "REFUSED_NOT_FOUND");
   const auto r = Decoded<burrow::ExplorerTeamDataResponse>(
-      Call(p, "updateDeadCurrentGlobalLocation", {{"deadGlobalLocationUID", kSecond}, {"deadLocalPointUID", "local_point_1_0"}}));
+      Call(p, "updateDeadCurrentGlobalLocation",
+           {{"deadGlobalLocationUID", kSecond}, {"deadLocalPointUID", "local_point_1_0"}}));
   EXPECT_TRUE(r.success);
   EXPECT_EQ(r.explorerTeamData.deadCurrentGlobalLocation, kSecond);
   EXPECT_EQ(r.explorerTeamData.deadLocalPoint, "local_point_1_0");
@@ -422,9 +429,8 @@ TEST_F(TravelFunctionsTest, TheDeveloperFunctionsAreRefusedWhenOff) {
   const Player p = Fresh();
   ExpectRefused<burrow::ExplorerTeamDataResponse>(p, "addExplorerBackpackResources",
                                                   {{"HC", 1}, {"SC", 1}, {"Food", 1}}, "DEBUG_FUNCTIONS_DISABLED");
-  ExpectRefused<burrow::BuyEnergyForTravellingResponse>(p, "setEnergyForTravelling",
-                                                        {{"energyAmount", 5}, {"timestamp", kTestNow}},
-                                                        "DEBUG_FUNCTIONS_DISABLED");
+  ExpectRefused<burrow::BuyEnergyForTravellingResponse>(
+      p, "setEnergyForTravelling", {{"energyAmount", 5}, {"timestamp", kTestNow}}, "DEBUG_FUNCTIONS_DISABLED");
 }
 
 TEST_F(TravelDebugTest, SettingEnergyClampsToTheBarAndTakesTheStamp) {
