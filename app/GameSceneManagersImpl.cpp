@@ -144,6 +144,43 @@ std::vector<DwellerData> GameSceneManagersImpl::GetDwellersDataFromCarousel() {
   return Required<InventoryManager>("InventoryManager").GetDwellersDataFromCarousel();
 }
 
+void GameSceneManagersImpl::StartTraining(UnitInfoData& dweller) {
+  if (auto* training = DwellersTrainingManager::Instance()) training->StartTraining(dweller);
+}
+void GameSceneManagersImpl::CollectTrainingCompleted(UnitInfoData& dweller) {
+  if (auto* training = DwellersTrainingManager::Instance()) training->CollectTrainingCompleted(dweller);
+}
+float GameSceneManagersImpl::TimeToRestartTraining() {
+  const DwellersTrainingManager* training = DwellersTrainingManager::Instance();
+  return training ? training->TimeToRestartTraining : 0.0f;
+}
+std::optional<float> GameSceneManagersImpl::GetClothDefense(const std::string& instanceId) {
+  if (instanceId.empty()) return std::nullopt;
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  if (!items) return std::nullopt;
+  const profile::PlayerItem item = items->GetPlayerItemByInstanceId(instanceId);
+  if (item.instanceId.empty()) return std::nullopt;
+  try {
+    return static_cast<float>(item.GetCustomDataCloth().defense);
+  } catch (const std::exception&) {
+    return std::nullopt;  // not a cloth the catalog knows
+  }
+}
+GlobalLocationData* GameSceneManagersImpl::GetGlobalLocationDataByUID(const std::string& uid) {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  return map ? map->GetGlobalLocationDataByUID(uid) : nullptr;
+}
+void GameSceneManagersImpl::ShowMap() {
+  if (auto* map = GlobalLocationsManager::Instance()) map->ShowMap();
+}
+void GameSceneManagersImpl::HideMap() {
+  if (auto* map = GlobalLocationsManager::Instance()) map->HideMap();
+}
+void GameSceneManagersImpl::ProcessStoryProgress(const std::string& checkpointUid,
+                                                 const std::vector<StoryCheckpoint>& checkpoints) {
+  if (auto* story = StoryManager::Instance()) story->ProcessProgress(checkpointUid, checkpoints);
+}
+
 const std::vector<std::shared_ptr<UnitInfoData>>& GameSceneManagersImpl::Dwellers() {
   static const std::vector<std::shared_ptr<UnitInfoData>> none;
   const DwellersManager* dwellers = DwellersManager::Instance();

@@ -49,6 +49,14 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void AddToPlayerItemsList(const profile::PlayerItem& item) override;
   void MarkAsStorage(const std::string& instanceId) override;
   std::vector<DwellerData> GetDwellersDataFromCarousel() override;
+  void StartTraining(UnitInfoData& dweller) override;
+  void CollectTrainingCompleted(UnitInfoData& dweller) override;
+  float TimeToRestartTraining() override;
+  std::optional<float> GetClothDefense(const std::string& instanceId) override;
+  GlobalLocationData* GetGlobalLocationDataByUID(const std::string& uid) override;
+  void ShowMap() override;
+  void HideMap() override;
+  void ProcessStoryProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints) override;
 };
 
 }  // namespace burrow

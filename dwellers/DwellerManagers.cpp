@@ -22,6 +22,17 @@ void DwellersTrainingManager::ResumeDwellerTraining(UnitInfoData& dweller, float
   RemainingTimes[dweller.UID] = secondsLeft;
 }
 
+void DwellersTrainingManager::StartTraining(UnitInfoData& dweller) {
+  dweller.IsTraining = true;
+  dweller.TrainingWasCompleted = false;
+  RemainingTimes[dweller.UID] = static_cast<float>(dweller.TrainingDuration);
+}
+
+void DwellersTrainingManager::CollectTrainingCompleted(UnitInfoData& dweller) {
+  dweller.TrainingWasCompleted = false;
+  RemainingTimes.erase(dweller.UID);
+}
+
 void DwellersTrainingAccountManager::Init() {
   speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
   GameSceneManagers::Announce("DwellersTrainingAccountManager");

@@ -20,8 +20,15 @@ class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
  public:
   void Init();
   int speedUpFreeTime = 0;
+  // Seconds a dweller waits after a collection before it can train again (set in the scene).
+  float TimeToRestartTraining = 0;
   // Seconds left of each running fighter training, by dweller uid.
   std::map<std::string, float> RemainingTimes;
+
+  // The dweller joins the training list with its full duration left.
+  void StartTraining(UnitInfoData& dweller);
+  // The collected training no longer waits for its collection.
+  void CollectTrainingCompleted(UnitInfoData& dweller);
 
   // The training is over and waits for its collection.
   void MarkTrainingAsCompleted(UnitInfoData& dweller);

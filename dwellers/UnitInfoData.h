@@ -33,6 +33,7 @@ struct UnitInfoData {
   int TrainingDuration = 0;            // s
   bool TrainingWasCompleted = false;
   bool CanTrainAgain = false;
+  float TimeToRestartNextLevelTraining = 0;  // s before the next fighter training may start
   bool InBattle = false;  // fighting in a battle scene
   int HealthBeforeStartingRecovery = 0;
   int64_t TimeWhenStartHealthRecovery = 0;  // server ms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 namespace burrow {
 
 struct ZizerizModuleData;
+struct GlobalLocationData;
+struct StoryCheckpoint;
 struct DwellerData;
 struct PlayerMissionsData;
 namespace profile {
@@ -91,6 +94,29 @@ class GameSceneManagers {
   virtual void MarkAsStorage(const std::string& instanceId);
   // The server records of the dwellers shown in the inventory's carousel.
   virtual std::vector<DwellerData> GetDwellersDataFromCarousel();
+
+  // The fighter-training manager: the dweller joins the training list with its full
+  // duration; a collected training no longer waits; the pause before the next training (s).
+  virtual void StartTraining(UnitInfoData& dweller);
+  virtual void CollectTrainingCompleted(UnitInfoData& dweller);
+  virtual float TimeToRestartTraining();
+  // A dweller's scene character; `setHitPoints` (current, maximum) is empty when the
+  // character has no hit-point component.
+  struct DwellerCharacter {
+    std::shared_ptr<UnitInfoData> dweller;
+    std::function<void(int current, int maximum)> setHitPoints;
+  };
+  // The roster's scene characters in order; none without characters.
+  virtual std::vector<DwellerCharacter> DwellerCharacters();
+  // The defense of the equipped cloth's item template; none when the item has no template.
+  virtual std::optional<float> GetClothDefense(const std::string& instanceId);
+
+  // The world map: a location by uid (null when none), and its content shown or hidden.
+  virtual GlobalLocationData* GetGlobalLocationDataByUID(const std::string& uid);
+  virtual void ShowMap();
+  virtual void HideMap();
+  // The story takes the checkpoint a reply reached and the checkpoints it carries.
+  virtual void ProcessStoryProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints);
 };
 
 }  // namespace burrow

@@ -29,6 +29,8 @@ namespace burrow {
 
 class GameSceneManagers;
 class IBackendService;
+struct DwellerData;
+struct GlobalLocationData;
 class IconsManagerData;
 
 // The local model of the player's state in the game scene: currencies, capacities, copies
@@ -348,6 +350,31 @@ class PlayerData : public Singleton<PlayerData> {
   void SpeedUpRepairSlotWatchAd(std::string repairSlotId, Callback callback);
   void GrantRepairTutorialItem(std::function<void(std::string)> callback);
 
+  // ---- fighter training and health (the event handlers return at once)
+  void StartDwellerTraining(UnitInfoData& dwellerData);
+  // A dweller moved into a gym: the next level's duration is asked for. Completes normally
+  // whatever happens.
+  engine::Task<void> StartDwellerTrainingByMovement(UnitInfoData& dwellerData);
+  void CompleteDwellerTraining(UnitInfoData& dwellerData);
+  void RecollectDwellerTraining(UnitInfoData& dwellerData);
+  // The first record with that uid; an all-empty record when none has it.
+  static DwellerData GetDwellerData(const std::string& dwellerUID, const std::vector<DwellerData>& dwellers);
+  // After a battle: dwellers below their initial health are healed to the next level's
+  // health (plus the worn cloth's defense).
+  void ResumeAllDwellersHealth();
+
+  // ---- locations and screens
+  // Unlocks on the server, one after the other, the locations the saved progress has won.
+  engine::Task<void> CheckUnlockLocations();
+  void EventStarted(GlobalLocationData& location);
+  void UpdateGlobalLocationProgress(const GlobalLocationData& location);
+  void ChangeToZizerizView();
+  void ChangeToGlobalView();
+  void EnterGlobalLocation(std::string globalLocationUID);
+  void ExitInternalView();
+  // Hands over the progress copy (the start routine copies the cached one).
+  void SetPlayerProgressData(profile::PlayerProgressData progress) { _playerProgress = std::move(progress); }
+
  protected:
   void Awake() override;
   void Start() override;
@@ -366,7 +393,6 @@ class PlayerData : public Singleton<PlayerData> {
   void ResumeGameBasedOnFTUEState();
   void CheckFirstCharactersEquipmentDuringFTUE();
   void CheckLastBattleRewardItemsGranted();
-  void CheckUnlockLocations();
   void GetSoftCurrencyByCheat(int amount);
   engine::Task<void> CheatSoftCurrency(int amount);
   void GameError(ErrorManager::GameException exception);

@@ -24,6 +24,7 @@
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
 #include "workshops/CraftingUI.h"
+#include "world/GlobalLocationData.h"
 #include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
@@ -152,6 +153,16 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::OnSpeedUpRepairSlot, &PlayerData::SpeedUpRepairSlot);
   on(GameEvents::OnStartSpeedUpRepairSlotWatchAd, &PlayerData::SpeedUpRepairSlotWatchAd);
   on(GameEvents::OnGrantRepairTutorialItem, &PlayerData::GrantRepairTutorialItem);
+  // fighter training
+  on(GameEvents::OnStartDwellerTraining, &PlayerData::StartDwellerTraining);
+  on(GameEvents::OnCompleteDwellerTraining, &PlayerData::CompleteDwellerTraining);
+  on(GameEvents::OnRecollectTrainingCompleted, &PlayerData::RecollectDwellerTraining);
+  // locations and screens
+  on(GameEvents::OnScoutingEventHasStarted, &PlayerData::EventStarted);
+  on(GameEvents::OnZizerizView, &PlayerData::ChangeToZizerizView);
+  on(GameEvents::OnGlobalView, &PlayerData::ChangeToGlobalView);
+  on(GameEvents::EnterGlobalLocation, &PlayerData::EnterGlobalLocation);
+  on(GameEvents::ExitGlobalLocation, &PlayerData::ExitInternalView);
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
@@ -357,7 +368,7 @@ engine::Routine PlayerData::InitializeGame(bool firstTime) {
   _gameWasInitialized = true;
   GameEvents::OnEndWaiting.Invoke();
   co_await engine::WaitForSeconds{1.0f};
-  CheckUnlockLocations();
+  CheckUnlockLocations().Forget();
 }
 
 // --- loaders
@@ -571,7 +582,6 @@ void PlayerData::CheckFirstCharactersEquipmentDuringFTUE() {
 
 void PlayerData::CheckLastBattleRewardItemsGranted() {}
 
-void PlayerData::CheckUnlockLocations() {}
 
 void PlayerData::GetSoftCurrencyByCheat(int amount) { CheatSoftCurrency(amount).Forget(); }
 

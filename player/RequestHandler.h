@@ -23,7 +23,19 @@ struct RequestOptions {
   // Where a handler words its failure otherwise: each is given the exception's message.
   std::function<std::string(const std::string&)> logLine;
   std::function<std::string(const std::string&)> reportText;
+  bool report = true;  // false: a failure is logged only
+  // Told after a failure was logged (and reported): a caller that goes on with more requests.
+  std::function<void()> onFailed;
 };
+
+// What RunRequest tests of an operation that answers nothing: it went through.
+struct Completed {
+  bool success = true;
+};
+inline engine::Task<Completed> AsCompleted(engine::Task<void> operation) {
+  co_await operation;
+  co_return Completed{};
+}
 
 // Stores a total, then raises its changed event at once.
 template <class T, class V>
@@ -60,9 +72,12 @@ engine::Task<void> RunRequest(RequestOptions options, Start start, OnSuccess onS
   if (failed) {
     const std::string standard = options.text + ". Error: " + failure;
     engine::Log::Error(options.logLine ? options.logLine(failure) : standard);
-    GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
-        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, options.type,
-        options.reportText ? options.reportText(failure) : standard});
+    if (options.report) {
+      GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
+          ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, options.type,
+          options.reportText ? options.reportText(failure) : standard});
+    }
+    if (options.onFailed) options.onFailed();
   }
   if (options.showWaiting) GameEvents::OnEndWaiting.Invoke();
 }

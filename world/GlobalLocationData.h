@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/signin/ProfileRecordsState.h"
 #include "engine/Math.h"
 #include "world/PointLocationData.h"
 
@@ -14,11 +16,40 @@ struct GlobalLocationData {
   std::string UID;
   // Where the world-view camera centres for this location (an editor value).
   engine::Vector3 GlobalViewCameraPivot{};
+  bool IsLocked = false;
   // A timed event's state at this location.
+  bool IsEvent = false;
   bool WasStarted = false;
   bool WasFinished = false;
   bool BattlesWereCompleted = false;
+  int64_t EventTimestampStart = 0;  // server ms
+  int EventDuration = 0;            // s
   std::vector<std::shared_ptr<PointLocationData>> PointLocations;
+
+  // The number of completed points.
+  int MainLocationsCompleted() const {
+    int completed = 0;
+    for (const auto& point : PointLocations) {
+      if (point && point->WasCompleted) ++completed;
+    }
+    return completed;
+  }
+
+  // The location's progress as the server keeps it.
+  GlobalLocationProgress GetProgressData() const {
+    GlobalLocationProgress progress;
+    progress.uid = UID;
+    progress.mainProgressAmount = MainLocationsCompleted();
+    progress.mainProgressCompleted =
+        !PointLocations.empty() && progress.mainProgressAmount == static_cast<int>(PointLocations.size());
+    progress.isEvent = IsEvent;
+    progress.eventStarted = WasStarted;
+    progress.eventTimestampStart = EventTimestampStart;
+    progress.eventDuration = EventDuration;
+    progress.eventFinished = WasFinished;
+    progress.isLocked = IsLocked;
+    return progress;
+  }
 };
 
 }  // namespace burrow

@@ -28,8 +28,14 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
     return nullptr;
   }
 
-  // Fills the locations from the title data.
+  // Fills the locations and their points from the title data, then applies the player's
+  // location progress (lock, completed points).
   void Init();
+
+  // Shows or hides the world-map content.
+  bool MapShown = false;
+  void ShowMap() { MapShown = true; }
+  void HideMap() { MapShown = false; }
 };
 
 }  // namespace burrow

@@ -9,6 +9,8 @@ struct PointLocationData {
   std::string UID;
   int BattleCost = 0;  // food a battle here costs
   bool WasCompleted = false;
+  // The location that winning here unlocks; empty when none.
+  std::string GlobalLocationUnlockedAfterWonBattle{};
 };
 
 }  // namespace burrow

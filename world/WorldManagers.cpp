@@ -17,5 +17,9 @@ void TravelDistanceInformation::LoadInformation(const titledata::GameData& gameD
 
 void AirDropManager::Init() { GameSceneManagers::Announce("AirDropManager"); }
 void StoryManager::Init() { GameSceneManagers::Announce("StoryManager"); }
+void StoryManager::ProcessProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints) {
+  ReachedCheckpointUid = checkpointUid;
+  Checkpoints = checkpoints;
+}
 
 }  // namespace burrow
