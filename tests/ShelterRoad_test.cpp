@@ -1,0 +1,186 @@
+// Roads of the shelter, the dwellers and the world map played end to end: the client's
+// requests on a stepped clock, the in-process server's state, and what the client shows
+// afterwards.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/records/SharedResponses.h"
+#include "backend/records/TravelRecords.h"
+#include "backend/records/ZizerizRecords.h"
+#include "backend/service/IBackendService.h"
+#include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
+#include "engine/Log.h"
+#include "player/PlayerData.h"
+#include "tests/BackendProcess.h"
+#include "tests/RoadTest.h"
+#include "world/GlobalLocationsManager.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+
+class ShelterRoadTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    RoadTest::SetUp();
+    GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e.extraMessage); });
+  }
+  void TearDown() override {
+    GameEvents::OnThrowException.RemoveAll(this);
+    RoadTest::TearDown();
+  }
+
+  PlayerData& Player() { return *PlayerData::Instance(); }
+  IBackendService& Service() { return *Player().BackendService(); }
+
+  // A new player's first launch, then a second one after `change` edited the server's state.
+  void LaunchWithServerState(const std::function<void()>& change) {
+    ASSERT_TRUE(Launch());
+    Quit();
+    change();
+    ASSERT_TRUE(Launch());
+  }
+  void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
+    json::Value value = ServerState(key);
+    edit(value);
+    backend_->SetPlayerState(PlayerId(), key, value);
+  }
+  static json::Value& Room(json::Value& rooms, std::string_view uid) {
+    for (json::Value& room : rooms["modules"]) {
+      if (room["uid"] == uid) return room;
+    }
+    throw std::out_of_range(std::string(uid));
+  }
+  json::Value StoredRoom(std::string_view uid) {
+    json::Value rooms = ServerState("zizerizProgressData");
+    return Room(rooms, uid);
+  }
+
+  // Waits for a request of the client's backend service and gives its task back.
+  template <class T>
+  engine::Task<T> Finished(engine::Task<T> task) {
+    EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
+    return task;
+  }
+
+  std::vector<std::string> reports_;
+};
+
+TEST_F(ShelterRoadTest, ACollectionCreditsTheServersAmountUpToTheCapacityAndTheRoomKeepsTheRest) {
+  // The print shop holds 300 SC; the vault has room for 50 only.
+  LaunchWithServerState([this] {
+    EditState("zizerizProgressData", [this](json::Value& rooms) {
+      json::Value& shop = Room(rooms, "zizeriz_module_1_0");
+      shop["currentProductionAmount"] = 300;
+      shop["timestampLastProduction"] = clock_->UtcMilliseconds();
+    });
+    backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 100}, {"SC", 1950}});
+  });
+  const double before = StoredRoom("zizeriz_module_1_0")["currentProductionAmount"].get<double>();
+  ASSERT_GE(before, 300);
+
+  // The client asks for more than the room holds: a request, not a credit.
+  auto collected = Finished(Service().ZizerizModuleProductionRecollection("zizeriz_module_1_0", 900, 900, "MONEY"));
+  ASSERT_TRUE(collected.IsCompletedSuccessfully());
+  const auto reply = collected.GetResult();
+  EXPECT_TRUE(reply.success);
+  EXPECT_EQ(reply.sc, 2000);  // the capacity
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 2000);
+  const double kept = StoredRoom("zizeriz_module_1_0")["currentProductionAmount"].get<double>();
+  EXPECT_NEAR(kept, before - 50, 1.0);  // the remainder stays in the room
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ShelterRoadTest, ARoomIsBuiltWithTheFreeBuilderAndASecondBuildWaitsForIt) {
+  LaunchWithServerState([this] { backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 100}, {"SC", 2000}}); });
+  ZizerizModuleData slot;
+  slot.uid = "zizeriz_module_1_1";
+  slot.settingsDataUID = "zizeriz_module_gym";
+  auto built = Finished(Service().ZizerizModuleStartBuildingAsync(slot, 0, 0, "training_0"));
+  ASSERT_TRUE(built.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
+  EXPECT_TRUE(built.GetResult().success);
+  const json::Value room = StoredRoom("zizeriz_module_1_1");
+  EXPECT_EQ(room["settingsDataUID"], "zizeriz_module_gym");
+  EXPECT_EQ(room["isBuilding"], true);
+  EXPECT_LT(ServerState("virtualCurrency")["SC"].get<int>(), 2000);  // the server's build price
+  const json::Value walletAfterFirst = ServerState("virtualCurrency");
+
+  // The only builder is busy: the second build is refused and changes nothing.
+  ZizerizModuleData second;
+  second.uid = "zizeriz_module_1_2";
+  second.settingsDataUID = "zizeriz_module_dinning_hall";
+  auto refused = Finished(Service().ZizerizModuleStartBuildingAsync(second, 0, 0, "production_0"));
+  EXPECT_FALSE(refused.IsCompletedSuccessfully() && refused.GetResult().success);
+  EXPECT_EQ(StoredRoom("zizeriz_module_1_2")["settingsDataUID"], "");
+  EXPECT_EQ(ServerState("virtualCurrency"), walletAfterFirst);
+}
+
+TEST_F(ShelterRoadTest, AProfileWhosePointsWonALocationGetsItUnlockedOnceAtStart) {
+  // Three points of the first location won: its third point opens the second location.
+  LaunchWithServerState([this] {
+    EditState("playerProgressData", [](json::Value& progress) {
+      progress["globalLocationsProgress"] = json::Value::array({{{"uid", "global_location_0"},
+                                                                  {"mainProgressAmount", 3},
+                                                                  {"mainProgressCompleted", false},
+                                                                  {"isEvent", false},
+                                                                  {"eventStarted", false},
+                                                                  {"eventTimestampStart", 0},
+                                                                  {"eventDuration", 0},
+                                                                  {"eventFinished", false},
+                                                                  {"isLocked", false}}});
+    });
+  });
+  const auto unlocked = [this] {
+    for (const json::Value& entry : ServerState("playerProgressData")["globalLocationsProgress"]) {
+      if (entry["uid"] == "global_location_1") return entry["isLocked"] == false;
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil(unlocked, 5));
+  const GlobalLocationData* location = GlobalLocationsManager::Instance()->GetGlobalLocationDataByUID("global_location_1");
+  ASSERT_NE(location, nullptr);
+  EXPECT_FALSE(location->IsLocked);
+
+  // Once: the next start finds it open and asks for nothing.
+  engine::LogCapture log;
+  Quit();
+  ASSERT_TRUE(Launch());
+  EXPECT_FALSE(log.Contains("Trying to unlock missing location", engine::LogLevel::Info));
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ShelterRoadTest, TravelEnergyIsBoughtAndRegeneratesOnTheServersClock) {
+  ASSERT_TRUE(Launch());
+  const int hc = Player().HardCurrency;
+  const int energy = Player().EnergyForTravelling;
+  ASSERT_LT(energy + 4, TitleData::gameData.maxEnergyForTravelling);
+  // Four energy at two per HC: 2 HC, whatever the client shows.
+  bool bought = false;
+  GameEvents::OnBuyEnergyForTravellingWithHardCurrency.Invoke(4, 1, [&] { bought = true; });
+  ASSERT_TRUE(StepUntil([&] { return bought; }));
+  EXPECT_EQ(Player().EnergyForTravelling, energy + 4);
+  EXPECT_EQ(Player().HardCurrency, hc - 2);
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"], hc - 2);
+
+  // Two intervals of the regeneration later (the device slept): two more.
+  clock_->Advance(2 * TitleData::gameData.energyForTravellingRegenerationTime + 5);
+  auto regenerated = Finished(Service().RegenerateEnergyForTravelling());
+  ASSERT_TRUE(regenerated.IsCompletedSuccessfully());
+  EXPECT_EQ(static_cast<int>(regenerated.GetResult().energyAmount), energy + 6);
+  EXPECT_EQ(ServerState("playerProgressData")["energyAmount"].get<double>(), energy + 6);
+  EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace burrow::tests
