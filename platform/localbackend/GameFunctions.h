@@ -11,6 +11,7 @@ void RegisterProfileFunctions(LocalBackend& backend);   // resets, currencies, r
 void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates, lootboxes, offer packs, builders, assistant
 void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
+void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -19,6 +20,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterMarketFunctions(backend);
   RegisterItemFunctions(backend);
   RegisterDwellerFunctions(backend);
+  RegisterShelterFunctions(backend);
 }
 
 }  // namespace platform
