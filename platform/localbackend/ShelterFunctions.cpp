@@ -575,7 +575,9 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
           if (!d.is_object() || Text(d, "uid") != du || Text(d, "moduleUID") != roomUid) continue;
           d["moduleUID"] = std::string(kHomeRoom);
           dwellersChanged = true;
-          if (home) Ensure(*home, "dwellersInside", json::Value::array()).push_back(du);
+          if (!home) continue;
+          json::Value& inside = Ensure(*home, "dwellersInside", json::Value::array());
+          if (std::find(inside.begin(), inside.end(), json::Value(du)) == inside.end()) inside.push_back(du);
         }
       }
       room["dwellersInside"] = json::Value::array();

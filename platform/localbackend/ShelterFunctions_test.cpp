@@ -43,7 +43,8 @@ class ShelterFunctionsTest : public ServerTest {
     return s;
   }
   json::Value Room(std::string_view uid) {
-    for (const json::Value& room : State(p_, kStateZizerizProgressData)["modules"]) {
+    const json::Value stored = State(p_, kStateZizerizProgressData);
+    for (const json::Value& room : stored["modules"]) {
       if (room["uid"] == uid) return room;
     }
     return {};
@@ -62,7 +63,8 @@ class ShelterFunctionsTest : public ServerTest {
     SetState(p_, kStatePlayerProgressData, progress);
   }
   json::Value MarketSlot(std::string_view uid) {
-    for (const json::Value& slot : State(p_, kStateMarketProgressData)["slots"]) {
+    const json::Value stored = State(p_, kStateMarketProgressData);
+    for (const json::Value& slot : stored["slots"]) {
       if (slot["uid"] == uid) return slot;
     }
     return {};
@@ -420,7 +422,8 @@ TEST_F(ShelterFunctionsTest, RoomsOverACapGoLastFirstAndTheirDwellersGoHome) {
   EXPECT_EQ(gone["currentProductionAmount"], 0);
   EXPECT_TRUE(gone["dwellersInside"].empty());
   EXPECT_EQ(Room(kCenter)["dwellersInside"], json::Value({"dweller_0", "dweller_2", "dweller_1"}));
-  for (const json::Value& d : State(p_, kStatePlayerDwellersData)["dwellers"]) {
+  const json::Value moved = State(p_, kStatePlayerDwellersData);
+  for (const json::Value& d : moved["dwellers"]) {
     if (d["uid"] == "dweller_1") {
       EXPECT_EQ(d["moduleUID"], kCenter);
     }
@@ -473,7 +476,8 @@ TEST_F(ShelterDebugTest, StockIsSetWithinTheRoomsMaximum) {
                                {{"uid", "zizeriz_module_9_9"}, {"currentProductionAmount", 1}}};
   const auto r = Decoded<ZizerizProgressDataResponse>(Call(p, "updateZizerizModulesData", {{"modules", modules}}));
   ASSERT_TRUE(r.success) << r.error;
-  for (const json::Value& room : State(p, kStateZizerizProgressData)["modules"]) {
+  const json::Value set = State(p, kStateZizerizProgressData);
+  for (const json::Value& room : set["modules"]) {
     if (room["uid"] == kPrintShop) {
       EXPECT_EQ(room["currentProductionAmount"], 360);
     }
@@ -485,7 +489,8 @@ TEST_F(ShelterDebugTest, StockIsSetWithinTheRoomsMaximum) {
                 Call(p, "updateZizerizModulesData", {{"modules", {{{"uid", kPrintShop}, {"currentProductionAmount", -1}}}}}))
                 .success,
             true);
-  for (const json::Value& room : State(p, kStateZizerizProgressData)["modules"]) {
+  const json::Value cleared = State(p, kStateZizerizProgressData);
+  for (const json::Value& room : cleared["modules"]) {
     if (room["uid"] == kPrintShop) {
       EXPECT_EQ(room["currentProductionAmount"], 0);
     }
