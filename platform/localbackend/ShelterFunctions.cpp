@@ -64,8 +64,8 @@ json::Value MissionsAndStory(const json::Value& missions) {
 }
 
 Shape ProgressShape(int64_t nowMs) {
-  Shape shape = {{"success", false}, {"error", ""}, {"zizerizProgressData", EmptyRooms()}, {"now", nowMs},
-                 {"sc", 0},          {"hc", 0}};
+  Shape shape = {{"success", false}, {"error", ""}, {"zizerizProgressData", EmptyRooms()},
+                 {"now", nowMs},     {"sc", 0},     {"hc", 0}};
   shape.update(MissionsAndStory(EmptyMissions()));
   shape.update({{"marketProgressData", EmptyMarket()},
                 {"repairWorkshopData", NormalizedRepair(json::Value::object())},
@@ -85,22 +85,26 @@ Shape CompletedShape() {
 }
 
 Shape CollectShape(int64_t nowMs) {
-  return {{"success", false}, {"error", ""},       {"zizerizProgressData", EmptyRooms()},
-          {"now", nowMs},     {"sc", 0},           {"hc", 0},
-          {"food", 0},        {"gunpowder", 0},    {"playerMissionsData", EmptyMissions()},
+  return {{"success", false},
+          {"error", ""},
+          {"zizerizProgressData", EmptyRooms()},
+          {"now", nowMs},
+          {"sc", 0},
+          {"hc", 0},
+          {"food", 0},
+          {"gunpowder", 0},
+          {"playerMissionsData", EmptyMissions()},
           {"updatePlayerMissions", false}};
 }
 
 Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", ""}}; }
-
 
 // ---- one call's ground
 
 // The shelter settled at the call's time, with the balances the family reads.
 class ShelterCall {
  public:
-  ShelterCall(CloudContext& ctx, const Shape& shape)
-      : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)) {
+  ShelterCall(CloudContext& ctx, const Shape& shape) : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape, kConfig);
     shelter_ = LoadShelter(ctx);
     completed_ = SettleConstructions(data_, shelter_, now());
@@ -431,9 +435,7 @@ const char* ResourceName(int resource) {
   }
 }
 
-const char* BalanceKey(Resource resource) {
-  return resource == Resource::Food ? "foodAmount" : "gunpowderAmount";
-}
+const char* BalanceKey(Resource resource) { return resource == Resource::Food ? "foodAmount" : "gunpowderAmount"; }
 
 // "recollectProductionFromZizerizModule": credits what the room holds by our count (a little
 // slack for the client's clock), within the free room; the rest stays in the room.
@@ -505,8 +507,7 @@ json::Value UpdateModulesData(CloudContext& ctx) {
   for (const json::Value& m : modules) {
     for (json::Value& room : list) {
       if (!room.is_object() || Text(room, "uid") != Text(m, "uid")) continue;
-      const json::Value& row =
-          LevelRow(call.game(), Text(room, "settingsDataUID"), Int(room, "currentLevel"));
+      const json::Value& row = LevelRow(call.game(), Text(room, "settingsDataUID"), Int(room, "currentLevel"));
       const double cap = std::max(0.0, Number(row, "max_production_amount"));
       room["currentProductionAmount"] = std::clamp(Number(m, "currentProductionAmount"), 0.0, cap);
       room["timestampLastProduction"] = call.now();

@@ -35,9 +35,9 @@ class ShelterFunctionsTest : public ServerTest {
   // The slices a function of this family may change.
   json::Value Snapshot() {
     json::Value s = json::Value::object();
-    for (const std::string_view key :
-         {kStateVirtualCurrency, kStatePlayerProgressData, kStateZizerizProgressData, kStateMarketProgressData,
-          kStateRepairWorkshopData, kStatePlayerPowerupsData, kStatePlayerDwellersData, std::string_view("_repairJobs")}) {
+    for (const std::string_view key : {kStateVirtualCurrency, kStatePlayerProgressData, kStateZizerizProgressData,
+                                       kStateMarketProgressData, kStateRepairWorkshopData, kStatePlayerPowerupsData,
+                                       kStatePlayerDwellersData, std::string_view("_repairJobs")}) {
       s[std::string(key)] = State(p_, key);
     }
     return s;
@@ -100,8 +100,8 @@ TEST_F(ShelterFunctionsTest, ABuildChargesTheKindsPriceStartsTheRoomAndEndsTheTu
   SetProgress("ftueWasCompleted", false);
   SetProgress("firstTime", true);
   SetProgress("firstTimePlayingGame", true);
-  const auto r = Decoded<ZizerizProgressDataResponse>(
-      Build(kEmpty, "zizeriz_module_dinning_hall", 1, 1, "someone_elses_slot"));
+  const auto r =
+      Decoded<ZizerizProgressDataResponse>(Build(kEmpty, "zizeriz_module_dinning_hall", 1, 1, "someone_elses_slot"));
   ASSERT_TRUE(r.success) << r.error;
   EXPECT_EQ(r.sc, 350);  // build_cost_sc 150, whatever the client showed
   EXPECT_EQ(r.hc, 100);
@@ -216,10 +216,10 @@ TEST_F(ShelterFunctionsTest, ATimedUpgradeRunsOnTheServersClockAndRaisesThePlaye
   EXPECT_EQ(r.playerLevel, 2);                                              // 38 + 16 xp
   // A repeat is a success without change.
   const json::Value before = Snapshot();
-  EXPECT_TRUE(Decoded<ZizerizUpgradeModuleCompletedResponse>(
-                  Call(p_, "regularUpUpgradeZizerizModuleCompleted",
-                       {{"module_uid", kPrintShop}, {"currentProduction", 0}}))
-                  .success);
+  EXPECT_TRUE(
+      Decoded<ZizerizUpgradeModuleCompletedResponse>(
+          Call(p_, "regularUpUpgradeZizerizModuleCompleted", {{"module_uid", kPrintShop}, {"currentProduction", 0}}))
+          .success);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -232,15 +232,19 @@ TEST_F(ShelterFunctionsTest, UpgradeRefusalsChangeNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {"already building", {{"isBuilding", true}, {"timestampStartBuilding", kTestNow}, {"buildingDuration", 600}},
-       "zizeriz_module_print_shop", 5000, "REFUSED_BUSY"},
+      {"already building",
+       {{"isBuilding", true}, {"timestampStartBuilding", kTestNow}, {"buildingDuration", 600}},
+       "zizeriz_module_print_shop",
+       5000,
+       "REFUSED_BUSY"},
       {"other kind", json::Value::object(), "zizeriz_module_dinning_hall", 5000, "REFUSED_NOT_FOUND"},
       {"at the last level", {{"currentLevel", 12}}, "zizeriz_module_print_shop", 5000, "REFUSED_MAX_LEVEL"},
       {"command center too low", {{"currentLevel", 2}}, "zizeriz_module_print_shop", 5000, "REFUSED_REQUIREMENTS"},
       {"one SC short", json::Value::object(), "zizeriz_module_print_shop", 299, "REFUSED_NOT_ENOUGH_SC"},
   };
   for (const Case& c : cases) {
-    SetRoom(kPrintShop, {{"currentLevel", 1}, {"isBuilding", false}, {"timestampStartBuilding", 0}, {"buildingDuration", 0}});
+    SetRoom(kPrintShop,
+            {{"currentLevel", 1}, {"isBuilding", false}, {"timestampStartBuilding", 0}, {"buildingDuration", 0}});
     SetRoom(kPrintShop, c.room);
     SetWallet(p_, 100, c.sc);
     const json::Value before = Snapshot();
@@ -294,12 +298,13 @@ TEST_F(ShelterFunctionsTest, SpeedUpsArePricedOnTheServersTimeLeft) {
     int64_t elapsedMs;  // of the center's 90 s upgrade
     int price;
   };
-  // Two seconds are the player's; 60 s are free.
-  const Case cases[] = {{0, 4}, {27 * kSecond, 4}, {28 * kSecond, 0}, {60 * kSecond, 0}};
+  // Two seconds are the player's; 60 s are free; at 88 s the settlement has finished it already.
+  const Case cases[] = {{0, 4}, {27 * kSecond, 4}, {28 * kSecond, 0}, {60 * kSecond, 0}, {88 * kSecond, 0}};
   for (const Case& c : cases) {
     SetWallet(p_, 100, 500);
-    SetRoom(kCenter, {{"currentLevel", 1}, {"isBuilding", true}, {"timestampStartBuilding", kTestNow},
-                      {"buildingDuration", 90}});
+    SetRoom(
+        kCenter,
+        {{"currentLevel", 1}, {"isBuilding", true}, {"timestampStartBuilding", kTestNow}, {"buildingDuration", 90}});
     now_ = kTestNow + c.elapsedMs;
     const auto r = Decoded<ZizerizProgressDataResponse>(WithCost("speedUpUpgradeZizerizModule", kCenter, 99));
     ASSERT_TRUE(r.success) << r.error;
@@ -307,7 +312,8 @@ TEST_F(ShelterFunctionsTest, SpeedUpsArePricedOnTheServersTimeLeft) {
     EXPECT_EQ(Room(kCenter)["currentLevel"], 2);
   }
   SetWallet(p_, 3, 500);
-  SetRoom(kCenter, {{"currentLevel", 1}, {"isBuilding", true}, {"timestampStartBuilding", now_}, {"buildingDuration", 90}});
+  SetRoom(kCenter,
+          {{"currentLevel", 1}, {"isBuilding", true}, {"timestampStartBuilding", now_}, {"buildingDuration", 90}});
   json::Value before = Snapshot();
   EXPECT_EQ(Error(WithCost("speedUpUpgradeZizerizModule", kCenter, 4)), "REFUSED_NOT_ENOUGH_HC");
   EXPECT_EQ(Snapshot(), before);
@@ -318,7 +324,8 @@ TEST_F(ShelterFunctionsTest, SpeedUpsArePricedOnTheServersTimeLeft) {
 
 TEST_F(ShelterFunctionsTest, RoomsFinishedWhileAwayAreMarkedByTheSettlement) {
   SetProgress("constructorsUnlocked", 2);
-  SetRoom(kCenter, {{"isBuilding", true}, {"timestampStartBuilding", kTestNow - 100 * kSecond}, {"buildingDuration", 90}});
+  SetRoom(kCenter,
+          {{"isBuilding", true}, {"timestampStartBuilding", kTestNow - 100 * kSecond}, {"buildingDuration", 90}});
   SetRoom(kPrintShop, {{"isBuilding", true}, {"timestampStartBuilding", kTestNow}, {"buildingDuration", 60}});
   const auto r = Decoded<ZizerizProgressDataResponse>(
       Call(p_, "markUpgradeZizerizModulesAsCompleted", {{"modules_uid", {kCenter, kPrintShop, "zizeriz_module_9_9"}}}));
@@ -380,8 +387,10 @@ TEST_F(ShelterFunctionsTest, TheRemainderOfACollectionGoesOnGrowing) {
 }
 
 TEST_F(ShelterFunctionsTest, FoodGoesToTheProgressAndRoomsThatMakeNothingCreditNothing) {
-  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_dinning_hall"}, {"currentLevel", 1},
-                   {"currentProductionAmount", 40.5}, {"timestampLastProduction", now_}});
+  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_dinning_hall"},
+                   {"currentLevel", 1},
+                   {"currentProductionAmount", 40.5},
+                   {"timestampLastProduction", now_}});
   SetProgress("foodAmount", 200);
   const auto r = Decoded<ZizerizProductionRecollectionResponse>(Collect(kEmpty, 40, "MONEY"));
   ASSERT_TRUE(r.success) << r.error;
@@ -404,8 +413,10 @@ TEST_F(ShelterFunctionsTest, FoodGoesToTheProgressAndRoomsThatMakeNothingCreditN
 
 TEST_F(ShelterFunctionsTest, RoomsOverACapGoLastFirstAndTheirDwellersGoHome) {
   SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_refrigerator"}, {"currentLevel", 1}});
-  SetRoom(kEmpty2, {{"settingsDataUID", "zizeriz_module_refrigerator"}, {"currentLevel", 2},
-                    {"dwellersInside", {"dweller_1"}}, {"currentProductionAmount", 3}});
+  SetRoom(kEmpty2, {{"settingsDataUID", "zizeriz_module_refrigerator"},
+                    {"currentLevel", 2},
+                    {"dwellersInside", {"dweller_1"}},
+                    {"currentProductionAmount", 3}});
   SetRoom("zizeriz_module_0_1", {{"dwellersInside", json::Value::array()}});
   json::Value dwellers = State(p_, kStatePlayerDwellersData);
   for (json::Value& d : dwellers["dwellers"]) {
@@ -443,8 +454,12 @@ TEST_F(ShelterFunctionsTest, MalformedRequestsAreRefusedAndChangeNothing) {
     json::Value params;
   };
   const Case cases[] = {
-      {"startBuildingZizerizModule", {{"module_uid", kEmpty}, {"module_settings_uid", "zizeriz_module_dinning_hall"},
-                                      {"cost", "150"}, {"duration", 30}, {"slot_market_uid", "production_0"}}},
+      {"startBuildingZizerizModule",
+       {{"module_uid", kEmpty},
+        {"module_settings_uid", "zizeriz_module_dinning_hall"},
+        {"cost", "150"},
+        {"duration", 30},
+        {"slot_market_uid", "production_0"}}},
       {"startBuildingZizerizModule", {{"module_uid", kEmpty}, {"cost", 150}}},
       {"startUpgradingZizerizModule", {{"module_uid", 7}, {"module_settings_uid", "x"}, {"cost", 0}, {"duration", 0}}},
       {"instantUpgradeZizerizModule", {{"module_uid", kPrintShop}, {"cost", 5}}},
@@ -461,10 +476,11 @@ TEST_F(ShelterFunctionsTest, MalformedRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(reply["error"], "REFUSED_BAD_REQUEST") << c.function << " " << c.params.dump();
     EXPECT_EQ(Snapshot(), before) << c.function;
   }
-  EXPECT_EQ(Decoded<ZizerizProgressDataResponse>(
-                Call(p_, "updateZizerizModulesData", {{"modules", {{{"uid", kPrintShop}, {"currentProductionAmount", 5}}}}}))
-                .error,
-            "DEBUG_FUNCTIONS_DISABLED");
+  EXPECT_EQ(
+      Decoded<ZizerizProgressDataResponse>(
+          Call(p_, "updateZizerizModulesData", {{"modules", {{{"uid", kPrintShop}, {"currentProductionAmount", 5}}}}}))
+          .error,
+      "DEBUG_FUNCTIONS_DISABLED");
 }
 
 class ShelterDebugTest : public DebugServerTest {};
@@ -485,10 +501,11 @@ TEST_F(ShelterDebugTest, StockIsSetWithinTheRoomsMaximum) {
       EXPECT_EQ(room["currentProductionAmount"], 0);
     }  // holds nothing
   }
-  EXPECT_EQ(Decoded<ZizerizProgressDataResponse>(
-                Call(p, "updateZizerizModulesData", {{"modules", {{{"uid", kPrintShop}, {"currentProductionAmount", -1}}}}}))
-                .success,
-            true);
+  EXPECT_EQ(
+      Decoded<ZizerizProgressDataResponse>(
+          Call(p, "updateZizerizModulesData", {{"modules", {{{"uid", kPrintShop}, {"currentProductionAmount", -1}}}}}))
+          .success,
+      true);
   const json::Value cleared = State(p, kStateZizerizProgressData);
   for (const json::Value& room : cleared["modules"]) {
     if (room["uid"] == kPrintShop) {
