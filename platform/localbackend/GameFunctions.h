@@ -12,6 +12,7 @@ void RegisterMarketFunctions(LocalBackend& backend);    // market slots, crates,
 void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
 void RegisterTravelFunctions(LocalBackend& backend);    // backpacks, locations, journeys, travel energy
+void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -21,6 +22,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterItemFunctions(backend);
   RegisterDwellerFunctions(backend);
   RegisterTravelFunctions(backend);
+  RegisterShelterFunctions(backend);
 }
 
 }  // namespace platform

@@ -97,6 +97,11 @@ const json::Value& ShelterData::game() const { return gameData ? *gameData : Emp
 
 // ---- production
 
+int ProductionResource(const json::Value& gameData, const json::Value& room) {
+  const json::Value& kind = RoomKind(gameData, Text(room, "settingsDataUID"));
+  return IsProductionRoom(kind) ? Int(kind, "resource") : 0;
+}
+
 double ProductionRate(const ShelterData& data, const json::Value& room, const json::Value& dwellers) {
   const std::string kindUid = Text(room, "settingsDataUID");
   const json::Value& kind = RoomKind(data.game(), kindUid);
@@ -116,7 +121,8 @@ double ProductionRate(const ShelterData& data, const json::Value& room, const js
 }
 
 double Stock(const ShelterData& data, const json::Value& room, const json::Value& dwellers, int64_t nowMs) {
-  const double amount = Number(room, "currentProductionAmount");
+  // A stock stored below zero (a broken record) counts as empty.
+  const double amount = std::max(0.0, Number(room, "currentProductionAmount"));
   const std::string kindUid = Text(room, "settingsDataUID");
   if (Bool(room, "isBuilding") || !IsProductionRoom(RoomKind(data.game(), kindUid))) return amount;
   const double elapsedMs = static_cast<double>(std::max<int64_t>(0, nowMs - Int64(room, "timestampLastProduction")));
@@ -153,6 +159,14 @@ bool RequirementsMet(const json::Value& requirements, const json::Value& rooms) 
     if (!met) return false;
   }
   return true;
+}
+
+int64_t FreeBuilders(const json::Value& rooms, int64_t constructorsUnlocked, int64_t nowMs) {
+  const json::Value& modules = List(rooms, "modules");
+  const auto busy = std::count_if(modules.begin(), modules.end(), [&](const json::Value& room) {
+    return Bool(room, "isBuilding") && !ConstructionDue(room, nowMs);
+  });
+  return constructorsUnlocked - static_cast<int64_t>(busy);
 }
 
 void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t index, int64_t nowMs) {

@@ -59,6 +59,9 @@ struct Shelter {
 
 // ---- production
 
+// The resource a PRODUCTION room makes (Food, Money or Gunpowder as numbered); 0 for any
+// other room.
+int ProductionResource(const json::Value& gameData, const json::Value& room);
 // Per hour: the row's own rate plus the dwellers that fit in the room; 0 for rooms that
 // produce nothing.
 double ProductionRate(const ShelterData& data, const json::Value& room, const json::Value& dwellers);
@@ -74,6 +77,8 @@ int64_t ConstructionEndMs(const json::Value& room);
 bool ConstructionDue(const json::Value& room, int64_t nowMs);
 // Each entry {"zizeriz_module", "level_required"} has a room of that kind at that level.
 bool RequirementsMet(const json::Value& requirements, const json::Value& rooms);
+// Builders not held by a construction that is still running.
+int64_t FreeBuilders(const json::Value& rooms, int64_t constructorsUnlocked, int64_t nowMs);
 
 // Completes `rooms.modules[index]` (one level up, production booked) and recomputes what
 // depends on the level.
