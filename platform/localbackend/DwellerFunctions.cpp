@@ -349,7 +349,12 @@ Shape RoomsShape(int64_t nowMs) {
           {"storyProgressData", {{"checkpoints", json::Value::array()}}},
           {"marketProgressData", {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}},
           {"repairWorkshopData", NormalizedRepair(json::Value::object())},
-          {"playerPowerupsData", json::Value::object()},
+          {"playerPowerupsData",
+           {{"powerupStorage", json::Value::array()},
+            {"powerupEquipped", json::Value::array()},
+            {"powerupUnlocks", json::Value::array()},
+            {"unlockedEquipSlots", 0},
+            {"powerupLabLevelup", json::Value::array()}}},
           {"playerLevel", 0}};
 }
 

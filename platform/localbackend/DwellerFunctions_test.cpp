@@ -405,7 +405,8 @@ class TrainingTest : public DwellerFunctionsTest {
     return p;
   }
   json::Value Room(const Player& p, const std::string& uid) {
-    for (const json::Value& r : State(p, kStateZizerizProgressData)["modules"]) {
+    const json::Value rooms = State(p, kStateZizerizProgressData);
+    for (const json::Value& r : rooms["modules"]) {
       if (r["uid"] == uid) return r;
     }
     return json::Value();
@@ -474,7 +475,8 @@ TEST_F(TrainingTest, MovesKeepRoomsAndTrainingsInStep) {
     EXPECT_EQ(reply["playerDwellersData"], State(p, kStatePlayerDwellersData));
     ExpectFields(StoredDweller(p, kA), c.want);
     // The rooms follow the dweller: listed in the new room only, last.
-    for (const json::Value& room : State(p, kStateZizerizProgressData)["modules"]) {
+    const json::Value rooms = State(p, kStateZizerizProgressData);
+    for (const json::Value& room : rooms["modules"]) {
       const json::Value& inside = room["dwellersInside"];
       const bool listed = std::find(inside.begin(), inside.end(), json::Value(kA)) != inside.end();
       EXPECT_EQ(listed, room["uid"] == c.to) << room["uid"];
