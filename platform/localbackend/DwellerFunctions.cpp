@@ -331,8 +331,13 @@ Shape FighterShape(int64_t nowMs) {
 Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", ""}}; }
 
 Shape ReviveShape(int64_t nowMs) {
-  return {{"success", false}, {"errorCode", ""}, {"error", ""}, {"playerDwellersData", {{"dwellers", json::Value::array()}}},
-          {"now", nowMs},     {"sc", 0},          {"hc", 0}};
+  return {{"success", false},
+          {"errorCode", ""},
+          {"error", ""},
+          {"playerDwellersData", {{"dwellers", json::Value::array()}}},
+          {"now", nowMs},
+          {"sc", 0},
+          {"hc", 0}};
 }
 
 Shape RoomsShape(int64_t nowMs) {

@@ -355,7 +355,8 @@ json::Value Fighter(int64_t startMs, int64_t duration, bool completed = false) {
           {"trainingWasCompleted", completed}};
 }
 json::Value FighterCleared() {
-  return {{"isTraining", false}, {"timestampStartTraining", 0}, {"trainingDuration", 0}, {"trainingWasCompleted", false}};
+  return {
+      {"isTraining", false}, {"timestampStartTraining", 0}, {"trainingDuration", 0}, {"trainingWasCompleted", false}};
 }
 json::Value Cleared(const TrackKeys& t) {
   return {{t.training, false}, {t.start, 0}, {t.duration, 0}, {t.completed, false}, {t.expiration, 0}};
@@ -379,10 +380,14 @@ class TrainingTest : public DwellerFunctionsTest {
     }
     json::Value rooms = State(p, kStateZizerizProgressData);
     const std::map<std::string, std::pair<const char*, int>> kinds = {
-        {kCenter, {"zizeriz_module_command_center", 1}}, {kGym, {"zizeriz_module_gym", 1}},
-        {kOffice, {"zizeriz_module_account_office", 1}}, {kOffice2, {"zizeriz_module_account_office", 1}},
-        {kKitchen, {"zizeriz_module_kitchen", 1}},       {kArmoury, {"zizeriz_module_armourer_academy", 1}},
-        {kRepairRoom, {"zizeriz_module_repair_workshop", 1}}, {kPrint, {"zizeriz_module_print_shop", 1}},
+        {kCenter, {"zizeriz_module_command_center", 1}},
+        {kGym, {"zizeriz_module_gym", 1}},
+        {kOffice, {"zizeriz_module_account_office", 1}},
+        {kOffice2, {"zizeriz_module_account_office", 1}},
+        {kKitchen, {"zizeriz_module_kitchen", 1}},
+        {kArmoury, {"zizeriz_module_armourer_academy", 1}},
+        {kRepairRoom, {"zizeriz_module_repair_workshop", 1}},
+        {kPrint, {"zizeriz_module_print_shop", 1}},
         {kEmptySlot, {"", 0}}};
     for (json::Value& room : rooms["modules"]) {
       const std::string uid = room["uid"].get<std::string>();
@@ -446,24 +451,50 @@ TEST_F(TrainingTest, MovesKeepRoomsAndTrainingsInStep) {
   };
   const MoveCase cases[] = {
       {"entering an office starts the account training at our clock",
-       {}, {}, kOffice, Merged(Running(account, t0, 300), {{"moduleUID", kOffice}})},
+       {},
+       {},
+       kOffice,
+       Merged(Running(account, t0, 300), {{"moduleUID", kOffice}})},
       {"leaving an office for a kitchen clears the one and starts the other",
-       {{kA, kOffice}}, {{kA, Running(account, t0 - 5000, 300)}}, kKitchen,
+       {{kA, kOffice}},
+       {{kA, Running(account, t0 - 5000, 300)}},
+       kKitchen,
        Merged(Merged(Cleared(account), Running(food, t0, 300)), {{"moduleUID", kKitchen}})},
       {"between two offices a running training goes on",
-       {{kA, kOffice}}, {{kA, Running(account, t0 - 5000, 300)}}, kOffice2, Running(account, t0 - 5000, 300)},
+       {{kA, kOffice}},
+       {{kA, Running(account, t0 - 5000, 300)}},
+       kOffice2,
+       Running(account, t0 - 5000, 300)},
       {"a completed training is replaced by a new one in the next office",
-       {{kA, kOffice}}, {{kA, Running(account, t0 - 400000, 300, true)}}, kOffice2, Running(account, t0, 300)},
+       {{kA, kOffice}},
+       {{kA, Running(account, t0 - 400000, 300, true)}},
+       kOffice2,
+       Running(account, t0, 300)},
       {"a dweller at the office's cap starts nothing",
-       {}, {{kA, {{"accountLevel", 4}}}}, kOffice, Merged(Cleared(account), {{"accountLevel", 4}})},
+       {},
+       {{kA, {{"accountLevel", 4}}}},
+       kOffice,
+       Merged(Cleared(account), {{"accountLevel", 4}})},
       {"leaving the gym drops the fighter training, completed or not",
-       {{kA, kGym}}, {{kA, Fighter(t0 - 200000, 120, true)}}, kPrint, FighterCleared()},
+       {{kA, kGym}},
+       {{kA, Fighter(t0 - 200000, 120, true)}},
+       kPrint,
+       FighterCleared()},
       {"between rooms of other types the fighter training stays",
-       {{kA, kPrint}}, {{kA, Fighter(t0 - 200000, 120, true)}}, kCenter, Fighter(t0 - 200000, 120, true)},
+       {{kA, kPrint}},
+       {{kA, Fighter(t0 - 200000, 120, true)}},
+       kCenter,
+       Fighter(t0 - 200000, 120, true)},
       {"entering a gym starts nothing: the client asks for the start",
-       {}, {}, kGym, Merged(FighterCleared(), {{"moduleUID", kGym}})},
+       {},
+       {},
+       kGym,
+       Merged(FighterCleared(), {{"moduleUID", kGym}})},
       {"an over-full room still takes dwellers",
-       {{kB, kRepairRoom}, {kC, kRepairRoom}}, {}, kRepairRoom, {{"moduleUID", kRepairRoom}}},
+       {{kB, kRepairRoom}, {kC, kRepairRoom}},
+       {},
+       kRepairRoom,
+       {{"moduleUID", kRepairRoom}}},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -495,16 +526,26 @@ TEST_F(TrainingTest, RefusedMovesChangeNothing) {
     const char* text;
   };
   const RefusedCase cases[] = {
-      {"a full room", {{kB, kGym}, {kC, kGym}}, {{"dweller_uid", kA}, {"module_uid", kGym}, {"settings_module_uid", ""}},
+      {"a full room",
+       {{kB, kGym}, {kC, kGym}},
+       {{"dweller_uid", kA}, {"module_uid", kGym}, {"settings_module_uid", ""}},
        "REFUSED_CAP_REACHED"},
-      {"an unknown room", {}, {{"dweller_uid", kA}, {"module_uid", "zizeriz_module_9_9"}, {"settings_module_uid", ""}},
+      {"an unknown room",
+       {},
+       {{"dweller_uid", kA}, {"module_uid", "zizeriz_module_9_9"}, {"settings_module_uid", ""}},
        "REFUSED_NOT_FOUND"},
-      {"a slot without a room", {}, {{"dweller_uid", kA}, {"module_uid", kEmptySlot}, {"settings_module_uid", ""}},
+      {"a slot without a room",
+       {},
+       {{"dweller_uid", kA}, {"module_uid", kEmptySlot}, {"settings_module_uid", ""}},
        "REFUSED_NOT_FOUND"},
-      {"an unknown dweller", {}, {{"dweller_uid", "dweller_40"}, {"module_uid", kGym}, {"settings_module_uid", ""}},
+      {"an unknown dweller",
+       {},
+       {{"dweller_uid", "dweller_40"}, {"module_uid", kGym}, {"settings_module_uid", ""}},
        "REFUSED_NOT_FOUND"},
       {"a missing key", {}, {{"dweller_uid", kA}, {"module_uid", kGym}}, "REFUSED_BAD_REQUEST"},
-      {"a key of the wrong type", {}, {{"dweller_uid", 3}, {"module_uid", kGym}, {"settings_module_uid", ""}},
+      {"a key of the wrong type",
+       {},
+       {{"dweller_uid", 3}, {"module_uid", kGym}, {"settings_module_uid", ""}},
        "REFUSED_BAD_REQUEST"},
   };
   for (const RefusedCase& c : cases) {
@@ -548,8 +589,11 @@ TEST_F(TrainingTest, AMoveBooksProductionAndLatchesRepairsFirst) {
   // A gym whose construction is due counts as built: it takes the dweller.
   {
     const Player p = Shelter({});
-    ChangeRoom(p, kGym, {{"currentLevel", 0}, {"isBuilding", true}, {"timestampStartBuilding", now_ - 59'000},
-                         {"buildingDuration", 60}});
+    ChangeRoom(p, kGym,
+               {{"currentLevel", 0},
+                {"isBuilding", true},
+                {"timestampStartBuilding", now_ - 59'000},
+                {"buildingDuration", 60}});
     ASSERT_TRUE(Move(p, kA, kGym)["success"].get<bool>());
     EXPECT_EQ(Room(p, kGym)["currentLevel"], 1);
     EXPECT_EQ(Room(p, kGym)["isBuilding"], false);
@@ -585,8 +629,9 @@ TEST_F(TrainingTest, BetweenModulesMovesTheListedDwellersOfTheFromRoom) {
 
 TEST_F(TrainingTest, FighterTrainingStartsInTheGymWithOurDuration) {
   const auto start = [&](const Player& p, const std::string& room) {
-    return Call(p, "startTrainingDweller",
-                {{"dwellerUID", kA}, {"trainingDuration", 5}, {"currentTrainingLevel", 20}, {"currentModuleUID", room}});
+    return Call(
+        p, "startTrainingDweller",
+        {{"dwellerUID", kA}, {"trainingDuration", 5}, {"currentTrainingLevel", 20}, {"currentModuleUID", room}});
   };
   // From elsewhere: moved in first, then trained for the next row's 120 s.
   {
@@ -634,8 +679,8 @@ TEST_F(TrainingTest, FinishIsTakenWithinTheToleranceOnly) {
     EXPECT_TRUE(Decoded<burrow::SimpleResponse>(Call(p, "finishTrainingDweller", {{"dwellerUID", kB}})).success);
     EXPECT_EQ(StoredDweller(p, kB)["trainingWasCompleted"], elapsed / 5 >= 118'000);
     // The collection follows the same line.
-    const auto c =
-        Decoded<burrow::DwellerGunpowderTrainingResponse>(Call(p, "collectGunpowderTrainingDweller", {{"dwellerUID", kA}}));
+    const auto c = Decoded<burrow::DwellerGunpowderTrainingResponse>(
+        Call(p, "collectGunpowderTrainingDweller", {{"dwellerUID", kA}}));
     EXPECT_EQ(c.success, done);
     EXPECT_EQ(c.error, done ? "" : "REFUSED_NOT_READY");
     EXPECT_EQ(c.gunpowderLevel, done ? 2 : 0);
@@ -648,21 +693,21 @@ TEST_F(TrainingTest, FinishIsTakenWithinTheToleranceOnly) {
 
 TEST_F(TrainingTest, FighterCollectionRaisesTheLevelAndItsStats) {
   // Completed at level 1 with the 20-defense cloth on: level 2, power 40, 110 + 20 health.
-  const Player p = Shelter({{kA, kGym}}, {{kA, Merged(Fighter(now_ - 200'000, 120, true), {{"clothEquippedUID", "cA"}})}});
+  const Player p =
+      Shelter({{kA, kGym}}, {{kA, Merged(Fighter(now_ - 200'000, 120, true), {{"clothEquippedUID", "cA"}})}});
   const json::Value sent = Merged(Sent(kA, {{"trainingLevel", 25}, {"power", 999}}), {{"moduleUID", kOffice}});
   const json::Value reply = Call(p, "recollectTrainingDweller", {{"dwellerToUpdate", sent}});
   const auto r = Decoded<burrow::DwellerTrainingResponse>(reply);
   ASSERT_TRUE(r.success) << reply.dump();
   EXPECT_EQ(r.trainingLevel, 2);
   EXPECT_EQ(r.hc, 100);
-  ExpectFields(StoredDweller(p, kA), Merged(FighterCleared(), {{"trainingLevel", 2},
-                                                               {"power", 40},
-                                                               {"maxHealth", 130},
-                                                               {"health", 100},
-                                                               {"moduleUID", kGym}}));
+  ExpectFields(StoredDweller(p, kA),
+               Merged(FighterCleared(),
+                      {{"trainingLevel", 2}, {"power", 40}, {"maxHealth", 130}, {"health", 100}, {"moduleUID", kGym}}));
   // Nothing left to collect.
   const json::Value before = Snapshot(p);
-  const auto again = Decoded<burrow::DwellerTrainingResponse>(Call(p, "recollectTrainingDweller", {{"dwellerToUpdate", sent}}));
+  const auto again =
+      Decoded<burrow::DwellerTrainingResponse>(Call(p, "recollectTrainingDweller", {{"dwellerToUpdate", sent}}));
   EXPECT_FALSE(again.success);
   EXPECT_EQ(again.errorCode, "REFUSED_NOT_READY");
   EXPECT_EQ(Snapshot(p), before);
@@ -708,8 +753,9 @@ TEST_F(TrainingTest, FighterSpeedUpChargesOurPriceOrChangesNothing) {
   // The two texts the client tolerates, exactly on their conditions.
   const Player p = Shelter({{kA, kGym}}, {{kB, Fighter(now_ - 200'000, 120, true)}});
   const json::Value before = Snapshot(p);
-  const std::pair<const char*, const char*> tolerated[] = {
-      {"dweller_40", "Dweller not found!"}, {kA, "Training was already completed"}, {kB, "Training was already completed"}};
+  const std::pair<const char*, const char*> tolerated[] = {{"dweller_40", "Dweller not found!"},
+                                                           {kA, "Training was already completed"},
+                                                           {kB, "Training was already completed"}};
   for (const auto& [uid, text] : tolerated) {
     const auto r = Decoded<burrow::DwellerTrainingResponse>(Call(p, "speedUpTrainingDweller", {{"dwellerUID", uid}}));
     EXPECT_FALSE(r.success);
@@ -777,7 +823,8 @@ TEST_F(ResourceTrainingTest, StartsOnlyInTheTracksRoomBelowItsCap) {
     // Running: a second start changes nothing.
     now_ += 1000;
     const json::Value running = Snapshot(p);
-    EXPECT_TRUE(Call(p, std::string("start") + t.name + "TrainingDweller", {{"dwellerUID", kA}})["success"].get<bool>());
+    EXPECT_TRUE(
+        Call(p, std::string("start") + t.name + "TrainingDweller", {{"dwellerUID", kA}})["success"].get<bool>());
     EXPECT_EQ(Snapshot(p), running);
     now_ -= 1000;
     const std::pair<const char*, const char*> refused[] = {
@@ -797,7 +844,8 @@ TEST_F(ResourceTrainingTest, SpeedUpsCollectCancelsAndTheirRefusals) {
     SCOPED_TRACE(t.name);
     // 122 s left: 4 HC, exactly what the player has; level 1 → 2.
     {
-      const Player p = Shelter({{kA, t.room}}, {{kA, Running(t, now_ + 122'000 - t.firstDuration * 1000, t.firstDuration)}}, 4);
+      const Player p =
+          Shelter({{kA, t.room}}, {{kA, Running(t, now_ + 122'000 - t.firstDuration * 1000, t.firstDuration)}}, 4);
       ChangeRoom(p, t.room, {{"timestampLastProduction", now_ - 5000}});
       const TrackReply r = CallTrack(p, t, "speedUp", kA);
       ASSERT_TRUE(r.success) << r.error;
@@ -815,10 +863,8 @@ TEST_F(ResourceTrainingTest, SpeedUpsCollectCancelsAndTheirRefusals) {
                                 {kB, Running(t, now_ - 900'000, t.firstDuration, true)}},
                                4);
       const json::Value before = Snapshot(p);
-      const std::pair<const char*, const char*> refused[] = {{kA, "REFUSED_NOT_ENOUGH_HC"},
-                                                             {kB, "TRAINING_COMPLETED"},
-                                                             {kC, "NOT_TRAINING"},
-                                                             {"dweller_40", "NOT_FOUND"}};
+      const std::pair<const char*, const char*> refused[] = {
+          {kA, "REFUSED_NOT_ENOUGH_HC"}, {kB, "TRAINING_COMPLETED"}, {kC, "NOT_TRAINING"}, {"dweller_40", "NOT_FOUND"}};
       for (const auto& [uid, text] : refused) {
         const TrackReply r = CallTrack(p, t, "speedUp", uid);
         EXPECT_FALSE(r.success);
@@ -839,7 +885,8 @@ TEST_F(ResourceTrainingTest, SpeedUpsCollectCancelsAndTheirRefusals) {
     }
     // At the table's end the level stays.
     {
-      const Player p = Shelter({{kA, t.room}}, {{kA, Merged(Running(t, now_ - 900'000, 60, true), {{t.level, t.rows}})}});
+      const Player p =
+          Shelter({{kA, t.room}}, {{kA, Merged(Running(t, now_ - 900'000, 60, true), {{t.level, t.rows}})}});
       EXPECT_EQ(CallTrack(p, t, "collect", kA).level, t.rows);
     }
   }
@@ -851,8 +898,8 @@ TEST_F(ResourceTrainingTest, MalformedRequestsChangeNothing) {
   const std::pair<const char*, json::Value> requests[] = {
       {"collectAccountTrainingDweller", json::Value::object()},
       {"speedUpFoodTrainingDweller", {{"dwellerUID", 7}}},
-      {"startTrainingDweller", {{"dwellerUID", kA}, {"trainingDuration", "120"}, {"currentTrainingLevel", 1},
-                                {"currentModuleUID", kGym}}},
+      {"startTrainingDweller",
+       {{"dwellerUID", kA}, {"trainingDuration", "120"}, {"currentTrainingLevel", 1}, {"currentModuleUID", kGym}}},
       {"recollectTrainingDweller", {{"dwellerToUpdate", kA}}},
       {"recollectTrainingDweller", {{"dwellerToUpdate", {{"uid", nullptr}}}}},
       {"reviveDweller", {{"dwellerUID", kA}}},
