@@ -691,6 +691,23 @@ TEST_F(TrainingTest, FinishIsTakenWithinTheToleranceOnly) {
             "REFUSED_NOT_FOUND");
 }
 
+TEST_F(TrainingTest, ADueTrainingIsCollectedBeforeItsFinishArrives) {
+  // 599.9 s of 600 s and 119.9 s of 120 s: over within the tolerance, no finish report yet.
+  const TrackKeys& gunpowder = kTracks[2];
+  const Player p = Shelter({{kA, kArmoury}, {kB, kGym}},
+                           {{kA, Running(gunpowder, now_ - 599'900, 600)}, {kB, Fighter(now_ - 119'900, 120)}});
+  const auto g = Decoded<burrow::DwellerGunpowderTrainingResponse>(
+      Call(p, "collectGunpowderTrainingDweller", {{"dwellerUID", kA}}));
+  EXPECT_TRUE(g.success);
+  EXPECT_EQ(g.gunpowderLevel, 2);
+  const auto f = Decoded<burrow::DwellerTrainingResponse>(
+      Call(p, "recollectTrainingDweller", {{"dwellerToUpdate", Sent(kB, {})}}));
+  EXPECT_TRUE(f.success);
+  EXPECT_EQ(f.trainingLevel, 6);
+  ExpectFields(StoredDweller(p, kA), Merged(Cleared(gunpowder), {{"gunpowderLevel", 2}}));
+  ExpectFields(StoredDweller(p, kB), Merged(FighterCleared(), {{"trainingLevel", 6}, {"power", 56}}));
+}
+
 TEST_F(TrainingTest, FighterCollectionRaisesTheLevelAndItsStats) {
   // Completed at level 1 with the 20-defense cloth on: level 2, power 40, 110 + 20 health.
   const Player p =
