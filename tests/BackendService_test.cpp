@@ -6,7 +6,7 @@
 #include "backend/gateway/PlayfabUtils.h"
 #include "backend/records/PvpRecords.h"
 #include "backend/records/SimpleResponse.h"
-#include "backend/records/DwellerRecords.h"
+#include "backend/records/WorkshopRecords.h"
 #include "backend/service/BackendServicePlayfab.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
@@ -54,14 +54,14 @@ class BackendServiceLocalTest : public ::testing::Test {
 
 TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAndNoCrash) {
   auto buy = service_.GetPvpLeaderboard(5, 10);
-  auto train = service_.StartAccountTrainingDwellerAsync("d1");
-  Pump([&] { return buy.IsCompleted() && train.IsCompleted(); });
+  auto finish = service_.PowerupUpgradeFinishedAsync();
+  Pump([&] { return buy.IsCompleted() && finish.IsCompleted(); });
   ASSERT_TRUE(buy.IsFaulted());
-  ASSERT_TRUE(train.IsFaulted());
+  ASSERT_TRUE(finish.IsFaulted());
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
   EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::GET_PVP_LEADERBOARD);
-  EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::START_ACCOUNT_TRAINING_DWELLER);
+  EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::POWERUP_UPGRADE_FINISHED);
   // The gateway keeps the script error's code, not its text.
   try {
     buy.GetResult();
