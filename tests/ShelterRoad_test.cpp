@@ -20,11 +20,14 @@
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/DwellersManager.h"
+#include "dwellers/UnitInfoData.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "tests/BackendProcess.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
+#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow::tests {
 namespace {
@@ -105,8 +108,8 @@ TEST_F(ShelterRoadTest, ACollectionCreditsTheServersAmountUpToTheCapacityAndTheR
 TEST_F(ShelterRoadTest, ARoomIsBuiltWithTheFreeBuilderAndASecondBuildWaitsForIt) {
   LaunchWithServerState([this] { backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 100}, {"SC", 2000}}); });
   ZizerizModuleData slot;
-  slot.uid = "zizeriz_module_1_1";
-  slot.settingsDataUID = "zizeriz_module_gym";
+  slot.UID = "zizeriz_module_1_1";
+  slot.SettingsDataUID = "zizeriz_module_gym";
   auto built = Finished(Service().ZizerizModuleStartBuildingAsync(slot, 0, 0, "training_0"));
   ASSERT_TRUE(built.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
   EXPECT_TRUE(built.GetResult().success);
@@ -118,8 +121,8 @@ TEST_F(ShelterRoadTest, ARoomIsBuiltWithTheFreeBuilderAndASecondBuildWaitsForIt)
 
   // The only builder is busy: the second build is refused and changes nothing.
   ZizerizModuleData second;
-  second.uid = "zizeriz_module_1_2";
-  second.settingsDataUID = "zizeriz_module_dinning_hall";
+  second.UID = "zizeriz_module_1_2";
+  second.SettingsDataUID = "zizeriz_module_dinning_hall";
   auto refused = Finished(Service().ZizerizModuleStartBuildingAsync(second, 0, 0, "production_0"));
   EXPECT_FALSE(refused.IsCompletedSuccessfully() && refused.GetResult().success);
   EXPECT_EQ(StoredRoom("zizeriz_module_1_2")["settingsDataUID"], "");
@@ -142,7 +145,8 @@ TEST_F(ShelterRoadTest, AProfileWhosePointsWonALocationGetsItUnlockedOnceAtStart
     });
   });
   const auto unlocked = [this] {
-    for (const json::Value& entry : ServerState("playerProgressData")["globalLocationsProgress"]) {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
       if (entry["uid"] == "global_location_1") return entry["isLocked"] == false;
     }
     return false;
@@ -163,7 +167,7 @@ TEST_F(ShelterRoadTest, AProfileWhosePointsWonALocationGetsItUnlockedOnceAtStart
 TEST_F(ShelterRoadTest, TravelEnergyIsBoughtAndRegeneratesOnTheServersClock) {
   ASSERT_TRUE(Launch());
   const int hc = Player().HardCurrency;
-  const int energy = Player().EnergyForTravelling;
+  const int energy = static_cast<int>(ServerState("playerProgressData")["energyAmount"].get<double>());
   ASSERT_LT(energy + 4, TitleData::gameData.maxEnergyForTravelling);
   // Four energy at two per HC: 2 HC, whatever the client shows.
   bool bought = false;
@@ -179,6 +183,92 @@ TEST_F(ShelterRoadTest, TravelEnergyIsBoughtAndRegeneratesOnTheServersClock) {
   ASSERT_TRUE(regenerated.IsCompletedSuccessfully());
   EXPECT_EQ(static_cast<int>(regenerated.GetResult().energyAmount), energy + 6);
   EXPECT_EQ(ServerState("playerProgressData")["energyAmount"].get<double>(), energy + 6);
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ShelterRoadTest, AFighterTrainingIsStartedFinishedAndCollectedThroughTheServer) {
+  LaunchWithServerState([this] {
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& gym = Room(rooms, "zizeriz_module_2_0");
+      gym["settingsDataUID"] = "zizeriz_module_gym";
+      gym["currentLevel"] = 1;
+    });
+  });
+  std::shared_ptr<UnitInfoData> unit;
+  for (const auto& d : DwellersManager::Instance()->Dwellers) {
+    if (d && d->UID == "dweller_0") unit = d;
+  }
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->TrainingLevel, 1);
+  const auto stored = [this] {
+    const json::Value dwellers = ServerState("playerDwellersData");
+    for (const json::Value& d : dwellers["dwellers"]) {
+      if (d["uid"] == "dweller_0") return d;
+    }
+    return json::Value();
+  };
+
+  // Placed in the gym by the shelter; the duration it shows is a request (the row says 120 s).
+  unit->ModuleUID = "zizeriz_module_2_0";
+  unit->TrainingDuration = 5;
+  GameEvents::OnStartDwellerTraining.Invoke(*unit);
+  ASSERT_TRUE(StepUntil([&] { return stored()["isTraining"] == true; }));
+  StepSeconds(0.2);
+  EXPECT_EQ(stored()["moduleUID"], "zizeriz_module_2_0");
+  EXPECT_EQ(unit->TrainingDuration, 120);
+  EXPECT_EQ(unit->TimestampStartTraining, stored()["timestampStartTraining"].get<int64_t>());
+
+  clock_->Advance(120);
+  Step();
+  GameEvents::OnCompleteDwellerTraining.Invoke(*unit);
+  ASSERT_TRUE(StepUntil([&] { return stored()["trainingWasCompleted"] == true; }));
+  GameEvents::OnRecollectTrainingCompleted.Invoke(*unit);
+  ASSERT_TRUE(StepUntil([&] { return unit->TrainingLevel == 2; }));
+  EXPECT_EQ(stored()["trainingLevel"], 2);
+  EXPECT_EQ(stored()["isTraining"], false);
+  EXPECT_TRUE(reports_.empty());
+}
+
+// Travel energy bought against burrow-backend over loopback HTTP: the replies come over a
+// socket, so frames are stepped with short real waits, bounded.
+TEST_F(ShelterRoadTest, TravelEnergyBoughtOverLoopbackFromABackendProcess) {
+  using namespace std::chrono_literals;
+  const std::filesystem::path serverDir = dir_ / "server";
+  e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", serverDir.string()});
+  ASSERT_TRUE(process.started());
+  const std::optional<std::string> line = process.ReadLine(10s);
+  std::smatch m;
+  ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))")));
+  initialized_ = 0;
+  client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = m[1].str()},
+                                     clock_);
+  ASSERT_TRUE(client_->Start());
+  const auto stepUntil = [this](const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      Step();
+      std::this_thread::sleep_for(1ms);
+    }
+    return done();
+  };
+  ASSERT_TRUE(stepUntil([this] { return initialized_ == 1; }));
+  const int hc = Player().HardCurrency;
+  bool bought = false;
+  GameEvents::OnBuyEnergyForTravellingWithHardCurrency.Invoke(4, 1, [&] { bought = true; });
+  ASSERT_TRUE(stepUntil([&] { return bought; }));
+  EXPECT_EQ(Player().HardCurrency, hc - 2);
+  const int energy = Player().EnergyForTravelling;
+  const std::string player = PlayerId();
+  Quit();
+
+  process.Signal(SIGTERM);
+  ASSERT_TRUE(process.WaitExit(10s));
+  platform::LocalBackendOptions o;
+  o.databasePath = (serverDir / "backend.sqlite").string();
+  o.dataFolder = BURROW_DATA_DIR;
+  platform::LocalBackend stored(o);
+  EXPECT_EQ(stored.GetPlayerState(player, "virtualCurrency").value_or(json::Value())["HC"], hc - 2);
+  EXPECT_EQ(stored.GetPlayerState(player, "playerProgressData").value_or(json::Value())["energyAmount"], energy);
   EXPECT_TRUE(reports_.empty());
 }
 
