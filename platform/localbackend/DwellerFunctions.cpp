@@ -28,10 +28,6 @@ constexpr std::string_view kClothKey = "clothEquippedUID";
 // The flags the client owns: battle and travel outcomes we cannot recompute.
 constexpr const char* kTakenFlags[] = {"isSquadTeamMemberDead", "isExploring", "isOutsideZizeriz", "isRecovering"};
 
-json::Value EmptyMissions() {
-  return {{"first_time", false}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
-}
-
 Shape DwellersShape(int64_t nowMs) {
   return {{"success", false},
           {"errorCode", ""},
@@ -340,29 +336,6 @@ Shape ReviveShape(int64_t nowMs) {
           {"hc", 0}};
 }
 
-Shape RoomsShape(int64_t nowMs) {
-  return {{"success", false},
-          {"error", ""},
-          {"zizerizProgressData", {{"modules", json::Value::array()}}},
-          {"now", nowMs},
-          {"sc", 0},
-          {"hc", 0},
-          {"playerMissionsData", EmptyMissions()},
-          {"updatePlayerMissions", false},
-          {"storyProgressUpdated", false},
-          {"storyCheckpointUid", ""},
-          {"storyProgressData", {{"checkpoints", json::Value::array()}}},
-          {"marketProgressData", {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}},
-          {"repairWorkshopData", NormalizedRepair(json::Value::object())},
-          {"playerPowerupsData",
-           {{"powerupStorage", json::Value::array()},
-            {"powerupEquipped", json::Value::array()},
-            {"powerupUnlocks", json::Value::array()},
-            {"unlockedEquipSlots", 0},
-            {"powerupLabLevelup", json::Value::array()}}},
-          {"playerLevel", 0}};
-}
-
 // One call of the family: the shelter settled at the call's time (a construction the client
 // counted complete raises caps and capacities), the dwellers, and what changed.
 class DwellerCall {
@@ -577,7 +550,7 @@ json::Value UpdateDwellerModuleData(CloudContext& ctx) {
 // "processDwellersMovementAtZizerizBetweenModules": the dwellers of "to_dwellers" that are in
 // the "from" room go to the "to" room, in list order.
 json::Value ProcessDwellersMovement(CloudContext& ctx) {
-  const Shape shape = RoomsShape(ctx.nowMs());
+  const Shape shape = ZizerizProgressShape(ctx.nowMs());
   const Params params(ctx, shape);
   const std::string fromUid = params.Text("from_module_uid");
   const std::string toUid = params.Text("to_module_uid");

@@ -28,12 +28,6 @@ constexpr std::string_view kCannotAfford = "cannot_afford";
 Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", ""}}; }
 json::Value EmptyRepair() { return NormalizedRepair(json::Value::object()); }
 
-void LogPrice(std::string_view function, int64_t charged, int64_t shown) {
-  if (charged == shown) return;
-  engine::Log::Info("Local backend: " + std::string(function) + " charges " + std::to_string(charged) +
-                    ", the client showed " + std::to_string(shown));
-}
-
 // How many advertisements may shorten one repair job (server setting, default 3).
 int64_t AdSpeedupsPerJob(const json::Value& settings) {
   const json::Value& value = Field(Field(settings, "repair"), "adSpeedupsPerJob");

@@ -95,12 +95,6 @@ constexpr int64_t kMaxMs = kMaxSeconds * 1000;
 
 int Whole(int64_t v) { return Int(json::Value(v)); }
 
-const json::Value& Title(const CloudContext& ctx, std::string_view base) {
-  static const json::Value kEmpty = json::Value::object();
-  const json::Value* v = ctx.titleData(base);
-  return v && v->is_object() ? *v : kEmpty;
-}
-
 // A stored amount: whole numbers stay whole.
 void SetAmount(json::Value& object, const char* key, double value) {
   if (value == std::floor(value) && std::fabs(value) < 9e15) {
@@ -115,10 +109,6 @@ int Floored(const json::Value& progress, const char* key) { return std::max(0, I
 int64_t TimeMs(const json::Value& object, const char* key) { return std::clamp(Int64(object, key), -kMaxMs, kMaxMs); }
 
 // ---- reply records, every field at its empty value
-
-json::Value EmptyMissions() {
-  return {{"first_time", false}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
-}
 json::Value EmptyPacks() {
   return {{"starterPackUsed_01", false},
           {"starterPackUsed_02", false},

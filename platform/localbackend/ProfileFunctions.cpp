@@ -47,25 +47,6 @@ int64_t Whole(double amount) {
   return static_cast<int64_t>(std::min(std::floor(amount), static_cast<double>(kMaxBalance)));
 }
 
-const json::Value& GameData(const CloudContext& ctx) {
-  static const json::Value kNone = json::Value::object();
-  const json::Value* game = ctx.titleData("gameData");
-  return game ? *game : kNone;
-}
-
-void LogPrice(std::string_view function, int64_t charged, int64_t shown) {
-  if (charged == shown) return;
-  engine::Log::Info("Local backend: " + std::string(function) + " charges " + std::to_string(charged) +
-                    ", the client showed " + std::to_string(shown));
-}
-
-json::Value StoryFields() {
-  // There is no story yet: no checkpoint is ever pending here.
-  return {{"storyProgressUpdated", false},
-          {"storyCheckpointUid", ""},
-          {"storyProgressData", {{"checkpoints", json::Value::array()}}}};
-}
-
 // ---- the three resources bought with HC
 
 struct Goods {
@@ -135,7 +116,7 @@ json::Value BuyWithHc(CloudContext& ctx, const Goods& goods, std::string_view fu
   const int64_t shown = params.Int("costHC");
   const int64_t asked = params.Int(goods.amountKey);
 
-  const json::Value& game = GameData(ctx);
+  const json::Value& game = Title(ctx, "gameData");
   Balances b = LoadBalances(ctx, goods);
   const int64_t amount =
       std::min(std::max<int64_t>(0, asked), FreeRoom(game, b.rooms, goods.resource, b.Stock(goods.resource)));
@@ -192,7 +173,7 @@ json::Value BuyPackWithHc(CloudContext& ctx, const Goods& goods, std::string_vie
   params.Int(goods.amountKey);  // the client's amount: ours is computed below
   const std::string offerId = params.TextOrNull("offerId");
 
-  const json::Value& game = GameData(ctx);
+  const json::Value& game = Title(ctx, "gameData");
   const json::Value* store = ctx.titleData("storeData");
   const json::Value* row = nullptr;
   if (store && !offerId.empty()) {
@@ -250,7 +231,7 @@ json::Value AddPlayerCurrencies(CloudContext& ctx) {
   w.hc = Clamped(w.hc, hc);
   if (sc > 0) {
     const json::Value rooms = LoadSlice(ctx, kStateZizerizProgressData);
-    w.sc = Clamped(w.sc, std::min(sc, FreeRoom(GameData(ctx), rooms, Resource::Money, static_cast<double>(w.sc))));
+    w.sc = Clamped(w.sc, std::min(sc, FreeRoom(Title(ctx, "gameData"), rooms, Resource::Money, static_cast<double>(w.sc))));
   } else {
     w.sc = Clamped(w.sc, sc);
   }
@@ -314,7 +295,7 @@ CloudFunction AddResource(Resource resource) {
     const json::Value rooms = LoadSlice(ctx, kStateZizerizProgressData);
     const double stock = Number(progress, ProgressKey(resource));
     const double added =
-        std::min(std::max(0.0, amount), static_cast<double>(FreeRoom(GameData(ctx), rooms, resource, stock)));
+        std::min(std::max(0.0, amount), static_cast<double>(FreeRoom(Title(ctx, "gameData"), rooms, resource, stock)));
     if (added > 0) {
       progress[ProgressKey(resource)] = stock + added;
       ctx.Set(kStatePlayerProgressData, progress);

@@ -89,6 +89,28 @@ json::Value Success(const Shape& shape, const json::Value& data) {
   return reply;
 }
 
+const json::Value& Title(const CloudContext& ctx, std::string_view base) {
+  static const json::Value kEmpty = json::Value::object();
+  const json::Value* v = ctx.titleData(base);
+  return v && v->is_object() ? *v : kEmpty;
+}
+
+void LogPrice(std::string_view function, int64_t charged, int64_t shown) {
+  if (charged == shown) return;
+  engine::Log::Info("Local backend: " + std::string(function) + " charges " + std::to_string(charged) +
+                    ", the client showed " + std::to_string(shown));
+}
+
+json::Value EmptyMissions() {
+  return {{"first_time", false}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
+}
+
+json::Value StoryFields() {
+  return {{"storyProgressUpdated", false},
+          {"storyCheckpointUid", ""},
+          {"storyProgressData", {{"checkpoints", json::Value::array()}}}};
+}
+
 void RequireDebug(const CloudContext& ctx, const Shape& shape) {
   if (!ctx.debugFunctions()) Refuse(shape, kDebugDisabled);
 }

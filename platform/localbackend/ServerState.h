@@ -67,6 +67,17 @@ using Shape = json::Value;
 // `data` merged over it.
 json::Value Success(const Shape& shape, const json::Value& data);
 
+// The title data `<base>`, an empty object when it is missing or not an object.
+const json::Value& Title(const CloudContext& ctx, std::string_view base);
+
+// The client asked to pay `shown`; we charge `charged`. A difference is worth a log line.
+void LogPrice(std::string_view function, int64_t charged, int64_t shown);
+
+// The missions slice's empty record, and the story fields of a reply that reaches no
+// checkpoint (missions and story are settled elsewhere).
+json::Value EmptyMissions();
+json::Value StoryFields();
+
 // Refuses debug-only functions unless the backend was started with them on.
 void RequireDebug(const CloudContext& ctx, const Shape& shape);
 

@@ -27,26 +27,7 @@ constexpr std::string_view kCommandCenter = "zizeriz_module_command_center";
 // Where the dwellers of removed rooms go, whatever its capacity.
 constexpr std::string_view kHomeRoom = "zizeriz_module_0_0";
 
-void LogPrice(std::string_view function, int64_t charged, int64_t shown) {
-  if (charged == shown) return;
-  engine::Log::Info("Local backend: " + std::string(function) + " charges " + std::to_string(charged) +
-                    ", the client showed " + std::to_string(shown));
-}
-
 // ---- reply records
-
-json::Value EmptyMissions() {
-  return {{"first_time", false}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
-}
-json::Value EmptyMarket() { return {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}; }
-json::Value EmptyPowerups() {
-  return {{"powerupStorage", json::Value::array()},
-          {"powerupEquipped", json::Value::array()},
-          {"powerupUnlocks", json::Value::array()},
-          {"unlockedEquipSlots", 0},
-          {"powerupLabLevelup", json::Value::array()}};
-}
-json::Value EmptyRooms() { return {{"modules", json::Value::array()}}; }
 
 // A stored slice over its record's empty value, so that no field of the reply is missing.
 json::Value Filled(json::Value empty, const json::Value& stored) {
@@ -56,22 +37,9 @@ json::Value Filled(json::Value empty, const json::Value& stored) {
 
 // Missions and the story come later: the stored missions unchanged, no checkpoint.
 json::Value MissionsAndStory(const json::Value& missions) {
-  return {{"playerMissionsData", Filled(EmptyMissions(), missions)},
-          {"updatePlayerMissions", false},
-          {"storyProgressUpdated", false},
-          {"storyCheckpointUid", ""},
-          {"storyProgressData", {{"checkpoints", json::Value::array()}}}};
-}
-
-Shape ProgressShape(int64_t nowMs) {
-  Shape shape = {{"success", false}, {"error", ""}, {"zizerizProgressData", EmptyRooms()},
-                 {"now", nowMs},     {"sc", 0},     {"hc", 0}};
-  shape.update(MissionsAndStory(EmptyMissions()));
-  shape.update({{"marketProgressData", EmptyMarket()},
-                {"repairWorkshopData", NormalizedRepair(json::Value::object())},
-                {"playerPowerupsData", EmptyPowerups()},
-                {"playerLevel", 0}});
-  return shape;
+  json::Value fields = {{"playerMissionsData", Filled(EmptyMissions(), missions)}, {"updatePlayerMissions", false}};
+  fields.update(StoryFields());
+  return fields;
 }
 
 Shape CompletedShape() {
@@ -234,7 +202,7 @@ std::optional<int64_t> InstantUpgradePrice(const json::Value& gameData, const js
 
 // "startBuildingZizerizModule": a new room of a kind in an empty slot.
 json::Value StartBuilding(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   const std::string uid = p.Text("module_uid");
   const std::string kindUid = p.Text("module_settings_uid");
   const int64_t shownCost = p.Int("cost");
@@ -303,7 +271,7 @@ json::Value StartBuilding(CloudContext& ctx) {
 
 // "startUpgradingZizerizModule": a timed upgrade from the room's level.
 json::Value StartUpgrading(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   const std::string uid = p.Text("module_uid");
   const std::string kindUid = p.Text("module_settings_uid");
   const int64_t shownCost = p.Int("cost");
@@ -342,7 +310,7 @@ json::Value StartUpgrading(CloudContext& ctx) {
 // "instantUpgradeZizerizModule": one level up at once for HC; a running timed upgrade from
 // the same level is finished by it at the same price.
 json::Value InstantUpgrade(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   const std::string uid = p.Text("module_uid");
   const int64_t shownCost = p.Int("cost");
   p.Int("currentProduction");  // the client's floor of its stock; ours decides
@@ -378,7 +346,7 @@ json::Value InstantUpgrade(CloudContext& ctx) {
 
 // "speedUpUpgradeZizerizModule": the running construction finished now for HC.
 json::Value SpeedUpUpgrade(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   const std::string uid = p.Text("module_uid");
   const int64_t shownCost = p.Int("cost");
   p.Int("currentProduction");
@@ -412,7 +380,7 @@ json::Value UpgradeCompleted(CloudContext& ctx) {
 // "markUpgradeZizerizModulesAsCompleted": the same for the rooms finished while the game
 // was away.
 json::Value MarkUpgradesCompleted(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   for (const json::Value& uid : p.Array("modules_uid")) {
     if (!uid.is_string()) p.Refuse(kBadRequest);
   }
@@ -494,7 +462,7 @@ json::Value Recollect(CloudContext& ctx) {
 
 // "updateZizerizModulesData" (debug): sets rooms' stock directly, within each room's maximum.
 json::Value UpdateModulesData(CloudContext& ctx) {
-  const Params p(ctx, ProgressShape(ctx.nowMs()));
+  const Params p(ctx, ZizerizProgressShape(ctx.nowMs()));
   RequireDebug(ctx, p.shape());
   const json::Value& modules = p.Array("modules");
   for (const json::Value& m : modules) {

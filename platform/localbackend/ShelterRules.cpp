@@ -362,4 +362,26 @@ json::Value LoadRepairJobs(CloudContext& ctx) {
   return jobs && jobs->is_object() ? std::move(*jobs) : json::Value::object();
 }
 
+json::Value EmptyMarket() { return {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}; }
+json::Value EmptyPowerups() {
+  return {{"powerupStorage", json::Value::array()},
+          {"powerupEquipped", json::Value::array()},
+          {"powerupUnlocks", json::Value::array()},
+          {"unlockedEquipSlots", 0},
+          {"powerupLabLevelup", json::Value::array()}};
+}
+json::Value EmptyRooms() { return {{"modules", json::Value::array()}}; }
+
+json::Value ZizerizProgressShape(int64_t nowMs) {
+  json::Value shape = {{"success", false}, {"error", ""}, {"zizerizProgressData", EmptyRooms()},
+                       {"now", nowMs},     {"sc", 0},     {"hc", 0},
+                       {"playerMissionsData", EmptyMissions()}, {"updatePlayerMissions", false}};
+  shape.update(StoryFields());
+  shape.update({{"marketProgressData", EmptyMarket()},
+                {"repairWorkshopData", NormalizedRepair(json::Value::object())},
+                {"playerPowerupsData", EmptyPowerups()},
+                {"playerLevel", 0}});
+  return shape;
+}
+
 }  // namespace platform::server

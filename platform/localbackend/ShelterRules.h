@@ -126,4 +126,12 @@ void StoreShelter(CloudContext& ctx, const Shelter& shelter);
 // The repair jobs; a stored value of another kind reads as none.
 json::Value LoadRepairJobs(CloudContext& ctx);
 
+// ---- the room replies' records, every field at its empty value
+
+json::Value EmptyMarket();
+json::Value EmptyPowerups();
+json::Value EmptyRooms();
+// The record most room and dweller-move functions answer; `now` is the call's time.
+json::Value ZizerizProgressShape(int64_t nowMs);
+
 }  // namespace platform::server

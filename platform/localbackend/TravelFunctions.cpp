@@ -34,18 +34,6 @@ int64_t Whole(double amount) {
   return static_cast<int64_t>(std::min(std::floor(amount), static_cast<double>(kMaxAmount)));
 }
 
-const json::Value& Title(const CloudContext& ctx, std::string_view base) {
-  static const json::Value kNone = json::Value::object();
-  const json::Value* v = ctx.titleData(base);
-  return v ? *v : kNone;
-}
-
-void LogPrice(std::string_view function, int64_t charged, int64_t shown) {
-  if (charged == shown) return;
-  engine::Log::Info("Local backend: " + std::string(function) + " charges " + std::to_string(charged) +
-                    ", the client showed " + std::to_string(shown));
-}
-
 // ---- the explorers' record, every field with its type whatever was stored
 
 json::Value Team(const json::Value& stored) {
@@ -213,16 +201,6 @@ Travel Settle(CloudContext& ctx) {
     t.arrived = true;
   }
   return t;
-}
-
-json::Value StoryFields() {
-  return {{"storyProgressUpdated", false},
-          {"storyCheckpointUid", ""},
-          {"storyProgressData", {{"checkpoints", json::Value::array()}}}};
-}
-
-json::Value EmptyMissions() {
-  return {{"first_time", false}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
 }
 
 // ---- the backpacks and the location
