@@ -19,7 +19,6 @@
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
-#include "tests/BackendProcess.h"
 #include "tests/RoadTest.h"
 
 namespace burrow::tests {
@@ -30,21 +29,11 @@ class EconomyRoadTest : public RoadTest {
  protected:
   void SetUp() override {
     RoadTest::SetUp();
-    GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e.extraMessage); });
     GameEvents::OnErrorHardCurrencyNotEnough.Add(this, [this] { ++notEnoughHc_; });
   }
   void TearDown() override {
-    GameEvents::OnThrowException.RemoveAll(this);
     GameEvents::OnErrorHardCurrencyNotEnough.RemoveAll(this);
     RoadTest::TearDown();
-  }
-
-  // A new player's first launch, then a second one after `change` edited the server's state.
-  void LaunchWithServerState(const std::function<void()>& change) {
-    ASSERT_TRUE(Launch());
-    Quit();
-    change();
-    ASSERT_TRUE(Launch());
   }
 
   // A player past the first-time tutorial (it ends with a gym built): the client shows the
@@ -65,7 +54,6 @@ class EconomyRoadTest : public RoadTest {
     backend_->SetPlayerState(PlayerId(), "zizerizProgressData", rooms);
   }
 
-  PlayerData& Player() { return *PlayerData::Instance(); }
   void ExpectClientShowsServerTotals() {
     const json::Value wallet = ServerState("virtualCurrency");
     EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
@@ -76,7 +64,6 @@ class EconomyRoadTest : public RoadTest {
     return static_cast<int>(std::count_if(list.begin(), list.end(), match));
   }
 
-  std::vector<std::string> reports_;
   int notEnoughHc_ = 0;
 };
 
@@ -251,49 +238,22 @@ TEST_F(EconomyRoadTest, CleanDataGivesAFirstTimePlayerOnTheNextStart) {
   EXPECT_TRUE(reports_.empty());
 }
 
-// The same purchase against burrow-backend over loopback HTTP: the replies come over a socket,
-// so frames are stepped with short real waits, bounded.
+// The same purchase against burrow-backend over loopback HTTP.
 TEST_F(EconomyRoadTest, SoftCurrencyBoughtOverLoopbackFromABackendProcess) {
-  using namespace std::chrono_literals;
-  const std::filesystem::path serverDir = dir_ / "server";
-  e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", serverDir.string()});
-  ASSERT_TRUE(process.started());
-  const std::optional<std::string> line = process.ReadLine(10s);
-  std::smatch m;
-  ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))")))
-      << "no listening line";
-
-  initialized_ = 0;
-  client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = m[1].str()},
-                                     clock_);
-  ASSERT_TRUE(client_->Start());
-  const auto stepUntil = [this](const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      Step();
-      std::this_thread::sleep_for(1ms);
-    }
-    return done();
-  };
-  ASSERT_TRUE(stepUntil([this] { return initialized_ == 1; }));
+  ASSERT_TRUE(LaunchOverLoopback());
   const int hc = Player().HardCurrency;
   const int sc = Player().Money;
   bool bought = false;
   GameEvents::OnBuySoftCurrencyWithHardCurrency.Invoke(1000, 10, [&] { bought = true; });
-  ASSERT_TRUE(stepUntil([&] { return bought; }));
+  ASSERT_TRUE(StepUntilReal([&] { return bought; }));
   EXPECT_EQ(Player().HardCurrency, hc - 10);
   EXPECT_EQ(Player().Money, sc + 1000);
   EXPECT_TRUE(reports_.empty());
   const std::string player = PlayerId();
-  Quit();
 
-  process.Signal(SIGTERM);
-  ASSERT_TRUE(process.WaitExit(10s));
-  platform::LocalBackendOptions o;
-  o.databasePath = (serverDir / "backend.sqlite").string();
-  o.dataFolder = BURROW_DATA_DIR;
-  platform::LocalBackend stored(o);
-  EXPECT_EQ(stored.GetPlayerState(player, "virtualCurrency"), json::Value({{"HC", hc - 10}, {"SC", sc + 1000}}));
+  const std::unique_ptr<platform::LocalBackend> stored = StopLoopbackBackend();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetPlayerState(player, "virtualCurrency"), json::Value({{"HC", hc - 10}, {"SC", sc + 1000}}));
 }
 
 }  // namespace

@@ -6,18 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Client.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
 #include "engine/Json.h"
+#include "player/PlayerData.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "tests/BackendProcess.h"
 
 namespace burrow::tests {
 
@@ -28,12 +36,14 @@ class RoadTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     GameEvents::OnInitialized.Add(this, [this] { ++initialized_; });
+    GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e.extraMessage); });
     MakeBackend();
   }
   void TearDown() override {
     if (client_) client_->Stop();
     client_.reset();
     GameEvents::OnInitialized.RemoveAll(this);
+    GameEvents::OnThrowException.RemoveAll(this);
     backend_.reset();
     std::filesystem::remove_all(dir_);
   }
@@ -58,6 +68,13 @@ class RoadTest : public ::testing::Test {
     StepSeconds(1.5);  // the routine's last frames run on after the event
     return initialized_ == 1;
   }
+  // A new player's first launch, then a second one after `change` edited the server's state.
+  void LaunchWithServerState(const std::function<void()>& change) {
+    ASSERT_TRUE(Launch());
+    Quit();
+    change();
+    ASSERT_TRUE(Launch());
+  }
   // Quits the client (its preferences saved); the backend and its database stay.
   void Quit() {
     client_->Stop();
@@ -77,7 +94,46 @@ class RoadTest : public ::testing::Test {
     return done();
   }
 
+  // The same client against burrow-backend on loopback (its database in the test's folder),
+  // until the game is initialised. The replies come over a socket, so frames are stepped
+  // with short real waits, bounded.
+  bool LaunchOverLoopback() {
+    using namespace std::chrono_literals;
+    process_ = std::make_unique<e2e::BackendProcess>(
+        std::vector<std::string>{"--listen", "127.0.0.1:0", "--data-dir", (dir_ / "server").string()});
+    if (!process_->started()) return false;
+    const std::optional<std::string> line = process_->ReadLine(10s);
+    std::smatch m;
+    if (!line || !std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))"))) {
+      return false;
+    }
+    initialized_ = 0;
+    client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = m[1].str()},
+                                       clock_);
+    return client_->Start() && StepUntilReal([this] { return initialized_ == 1; });
+  }
+  bool StepUntilReal(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Quits the client, stops burrow-backend and opens the database it kept; null when it did
+  // not stop.
+  std::unique_ptr<platform::LocalBackend> StopLoopbackBackend() {
+    Quit();
+    process_->Signal(SIGTERM);
+    if (!process_->WaitExit(std::chrono::seconds(10))) return nullptr;
+    platform::LocalBackendOptions o;
+    o.databasePath = (dir_ / "server" / "backend.sqlite").string();
+    o.dataFolder = BURROW_DATA_DIR;
+    return std::make_unique<platform::LocalBackend>(std::move(o));
+  }
+
   const std::string& PlayerId() const { return PlayerProfile::id; }
+  PlayerData& Player() { return *PlayerData::Instance(); }
   engine::json::Value ServerState(std::string_view key) {
     return backend_->GetPlayerState(PlayerProfile::id, key).value_or(engine::json::Value());
   }
@@ -86,7 +142,9 @@ class RoadTest : public ::testing::Test {
   std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
   std::shared_ptr<platform::LocalBackend> backend_;
   std::unique_ptr<Client> client_;
+  std::unique_ptr<e2e::BackendProcess> process_;
   int initialized_ = 0;
+  std::vector<std::string> reports_;  // the error reports raised, by their texts
 };
 
 }  // namespace burrow::tests

@@ -24,7 +24,6 @@
 #include "dwellers/UnitInfoData.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
-#include "tests/BackendProcess.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizModuleData.h"
@@ -35,25 +34,8 @@ namespace json = engine::json;
 
 class ShelterRoadTest : public RoadTest {
  protected:
-  void SetUp() override {
-    RoadTest::SetUp();
-    GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e.extraMessage); });
-  }
-  void TearDown() override {
-    GameEvents::OnThrowException.RemoveAll(this);
-    RoadTest::TearDown();
-  }
-
-  PlayerData& Player() { return *PlayerData::Instance(); }
   IBackendService& Service() { return *Player().BackendService(); }
 
-  // A new player's first launch, then a second one after `change` edited the server's state.
-  void LaunchWithServerState(const std::function<void()>& change) {
-    ASSERT_TRUE(Launch());
-    Quit();
-    change();
-    ASSERT_TRUE(Launch());
-  }
   void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
     json::Value value = ServerState(key);
     edit(value);
@@ -76,8 +58,6 @@ class ShelterRoadTest : public RoadTest {
     EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }));
     return task;
   }
-
-  std::vector<std::string> reports_;
 };
 
 TEST_F(ShelterRoadTest, ACollectionCreditsTheServersAmountUpToTheCapacityAndTheRoomKeepsTheRest) {
@@ -229,47 +209,22 @@ TEST_F(ShelterRoadTest, AFighterTrainingIsStartedFinishedAndCollectedThroughTheS
   EXPECT_TRUE(reports_.empty());
 }
 
-// Travel energy bought against burrow-backend over loopback HTTP: the replies come over a
-// socket, so frames are stepped with short real waits, bounded.
+// Travel energy bought against burrow-backend over loopback HTTP.
 TEST_F(ShelterRoadTest, TravelEnergyBoughtOverLoopbackFromABackendProcess) {
-  using namespace std::chrono_literals;
-  const std::filesystem::path serverDir = dir_ / "server";
-  e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", serverDir.string()});
-  ASSERT_TRUE(process.started());
-  const std::optional<std::string> line = process.ReadLine(10s);
-  std::smatch m;
-  ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))")));
-  initialized_ = 0;
-  client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = m[1].str()},
-                                     clock_);
-  ASSERT_TRUE(client_->Start());
-  const auto stepUntil = [this](const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      Step();
-      std::this_thread::sleep_for(1ms);
-    }
-    return done();
-  };
-  ASSERT_TRUE(stepUntil([this] { return initialized_ == 1; }));
+  ASSERT_TRUE(LaunchOverLoopback());
   const int hc = Player().HardCurrency;
   bool bought = false;
   GameEvents::OnBuyEnergyForTravellingWithHardCurrency.Invoke(4, 1, [&] { bought = true; });
-  ASSERT_TRUE(stepUntil([&] { return bought; }));
+  ASSERT_TRUE(StepUntilReal([&] { return bought; }));
   EXPECT_EQ(Player().HardCurrency, hc - 2);
   const int energy = Player().EnergyForTravelling;
   const std::string player = PlayerId();
-  Quit();
-
-  process.Signal(SIGTERM);
-  ASSERT_TRUE(process.WaitExit(10s));
-  platform::LocalBackendOptions o;
-  o.databasePath = (serverDir / "backend.sqlite").string();
-  o.dataFolder = BURROW_DATA_DIR;
-  platform::LocalBackend stored(o);
-  EXPECT_EQ(stored.GetPlayerState(player, "virtualCurrency").value_or(json::Value())["HC"], hc - 2);
-  EXPECT_EQ(stored.GetPlayerState(player, "playerProgressData").value_or(json::Value())["energyAmount"], energy);
   EXPECT_TRUE(reports_.empty());
+
+  const std::unique_ptr<platform::LocalBackend> stored = StopLoopbackBackend();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetPlayerState(player, "virtualCurrency").value_or(json::Value())["HC"], hc - 2);
+  EXPECT_EQ(stored->GetPlayerState(player, "playerProgressData").value_or(json::Value())["energyAmount"], energy);
 }
 
 }  // namespace
