@@ -433,8 +433,8 @@ WearResult Wear(const std::vector<std::string>& squad, const std::vector<Catalog
     for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
       const std::string instanceId = Text(*d, key);
       json::Value* item = FindItem(items, instanceId);
-      const bool seen = result.worn.count(instanceId) ||
-                        std::find(result.destroyed.begin(), result.destroyed.end(), instanceId) != result.destroyed.end();
+      const bool seen = result.worn.count(instanceId) > 0 || std::find(result.destroyed.begin(), result.destroyed.end(),
+                                                                          instanceId) != result.destroyed.end();
       if (!item || seen) continue;
       const auto facts = FactsOf(catalog, Text(*item, "id"));
       if (facts && facts->undestroyable) continue;
@@ -649,7 +649,8 @@ EndBattleRequest ReadEndBattle(const Params& p) {
   const auto all = [](const json::Value& list, bool (*ok)(const json::Value&)) {
     return std::all_of(list.begin(), list.end(), ok);
   };
-  if (!all(backpack, IsItemUpdate) || !all(*r.itemsToUpdate, IsItemUpdate) || !all(*r.dwellersToUpdate, IsDwellerRecord) ||
+  if (!all(backpack, IsItemUpdate) || !all(*r.itemsToUpdate, IsItemUpdate) ||
+      !all(*r.dwellersToUpdate, IsDwellerRecord) ||
       !CheckTexts(*r.barracksDwellers) || !CheckTexts(*r.commandCenterDwellers) || !CheckTexts(*r.itemsToDestroy) ||
       !all(*r.rescued, [](const json::Value& d) { return d.is_object() && Field(d, "uid").is_string(); })) {
     engine::Log::Info("Local backend: a request is refused: a list of processEndBattle holds a malformed entry");
@@ -767,7 +768,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   // 4. Wear, once the first location is far enough along.
   const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
-  if (ProgressAmount(progress, kWearLocation) > Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption")) {
+  const int wearGate = Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption");
+  if (ProgressAmount(progress, kWearLocation) > wearGate) {
     const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, dwellers, items);
     for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
     CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate);
@@ -866,7 +868,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
       }
     } else if (point.kind == PointKind::Event && lootbox && !Text(*lootbox, "playfab_container_id").empty()) {
       AddGrant(grants,
-               {{"kind", "lootbox"}, {"pointUID", point.uid}, {"rewardId", point.rewardId}, {"items", json::Value::array()}},
+               {{"kind", "lootbox"},
+                {"pointUID", point.uid},
+                {"rewardId", point.rewardId},
+                {"items", json::Value::array()}},
                now);
     }
   }
@@ -996,8 +1001,8 @@ json::Value GetBattleRewardItems(CloudContext& ctx) {
   const Params params(ctx, shape);
   const json::Value& sentIds = params.Array("items");
   const json::Value& sentDurabilities = params.Array("items_durability");
-  if (!CheckTexts(sentIds) ||
-      !std::all_of(sentDurabilities.begin(), sentDurabilities.end(), [](const json::Value& v) { return v.is_number(); })) {
+  const auto isNumber = [](const json::Value& v) { return v.is_number(); };
+  if (!CheckTexts(sentIds) || !std::all_of(sentDurabilities.begin(), sentDurabilities.end(), isNumber)) {
     params.Refuse(kBadRequest);
   }
   std::vector<std::string> wanted = Texts(sentIds);

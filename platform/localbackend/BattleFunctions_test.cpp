@@ -35,6 +35,9 @@ json::Value LocationProgress(const std::string& uid, int amount, bool locked = f
           {"eventDuration", 0}, {"eventFinished", false},       {"isLocked", locked}};
 }
 
+// The first location's progress alone.
+json::Value FirstAt(int amount) { return json::Value::array({LocationProgress(kFirst, amount)}); }
+
 json::Value NoBlueprints() { return {{"blueprintCurrencies", json::Value::array()}}; }
 
 // The request the client sends at a battle's end, with nothing claimed.
@@ -202,15 +205,14 @@ struct MainCase {
 
 TEST_F(BattleFunctionsTest, MainPointOutcomes) {
   const MainCase cases[] = {
-      {"win at the open point", "local_point_0_2", json::Value::array({LocationProgress(kFirst, 2)}), true, 580, 200, 3, true, "", 1, 1},
-      {"win rescuing a dweller", "local_point_0_4", json::Value::array({LocationProgress(kFirst, 4)}), true, 610, 200, 5, false,
-       "dweller_3", 2, 1},
-      {"replay of a completed point", "local_point_0_1", json::Value::array({LocationProgress(kFirst, 5)}), true, 570, 217, 5, false, "", 1,
-       1},
-      {"win past the open point", "local_point_0_6", json::Value::array({LocationProgress(kFirst, 3)}), true, 500, 200, 3, false, "", 0, 0},
-      {"win at a locked location", "local_point_1_0", json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0, true)}),
+      {"win at the open point", "local_point_0_2", FirstAt(2), true, 580, 200, 3, true, "", 1, 1},
+      {"win rescuing a dweller", "local_point_0_4", FirstAt(4), true, 610, 200, 5, false, "dweller_3", 2, 1},
+      {"replay of a completed point", "local_point_0_1", FirstAt(5), true, 570, 217, 5, false, "", 1, 1},
+      {"win past the open point", "local_point_0_6", FirstAt(3), true, 500, 200, 3, false, "", 0, 0},
+      {"win at a locked location", "local_point_1_0",
+       json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0, true)}),
        true, 500, 200, 0, false, "", 0, 0},
-      {"loss at the open point", "local_point_0_2", json::Value::array({LocationProgress(kFirst, 2)}), false, 500, 200, 2, false, "", 0, 0},
+      {"loss at the open point", "local_point_0_2", FirstAt(2), false, 500, 200, 2, false, "", 0, 0},
   };
   for (const MainCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +264,7 @@ TEST_F(BattleFunctionsTest, MainPointOutcomes) {
 
 TEST_F(BattleFunctionsTest, CompletingALocationMarksItCompleted) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 9)}));
+  SetLocations(p, FirstAt(9));
   PaidFood(p, 30);
   ASSERT_TRUE(End(p, EndRequest("local_point_0_9", true)).success);
   EXPECT_EQ(Location(p, kFirst)["mainProgressAmount"], 10);
@@ -273,7 +275,7 @@ TEST_F(BattleFunctionsTest, CompletingALocationMarksItCompleted) {
 // its start.
 TEST_F(BattleFunctionsTest, LossBringsTheSquadHomeAndPaysTheShortfall) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 2)}));
+  SetLocations(p, FirstAt(2));
   PaidFood(p, 4);  // the point costs 10
   json::Value request = EndRequest("local_point_0_2", false);
   json::Value squadRecord = Dweller(p, "dweller_1");
@@ -311,7 +313,7 @@ TEST_F(BattleFunctionsTest, RewardsStopAtTheCapacity) {
   for (const Case& c : {Case{"without storage", false, 2000}, Case{"with a vault just built", true, 2020}}) {
     SCOPED_TRACE(c.name);
     const Player p = Fresh();
-    SetLocations(p, json::Value::array({LocationProgress(kFirst, 2)}));
+    SetLocations(p, FirstAt(2));
     SetWallet(p, 7, 1950);
     SetProgressField(p, "foodAmount", 990);
     PaidFood(p, 10);
@@ -341,7 +343,7 @@ TEST_F(BattleFunctionsTest, RewardsStopAtTheCapacity) {
 // gives a blueprint of its rarity and, as a cloth, takes its defense off the wearer.
 TEST_F(BattleFunctionsTest, WearOnTheServersOwnItems) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 9)}));
+  SetLocations(p, FirstAt(9));
   PaidFood(p, 8);
   json::Value rooms = Rooms(p);
   for (json::Value& room : rooms["modules"]) {
@@ -381,7 +383,7 @@ TEST_F(BattleFunctionsTest, WearOnTheServersOwnItems) {
 
 TEST_F(BattleFunctionsTest, NoWearBeforeTheGate) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 8)}));
+  SetLocations(p, FirstAt(8));
   GiveItem(p, "US_armor_suit02_A", "cloth", "aaaa000000000002", 1, "dweller_1");
   ChangeDweller(p, "dweller_1", {{"clothEquippedUID", "aaaa000000000002"}});
   json::Value request = EndRequest("local_point_0_1", true);
@@ -409,7 +411,7 @@ TEST_F(BattleFunctionsTest, RoomListsTakenOnlyForTheSameDwellers) {
 
 TEST_F(BattleFunctionsTest, FragmentsOnlyForAPointsFirstWin) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 6)}));
+  SetLocations(p, FirstAt(6));
   SetProgressField(p, "fragmentsAmount", 9);
   BattleEndResponse r = End(p, EndRequest("local_point_0_6", true));
   ASSERT_TRUE(r.success);
@@ -424,7 +426,7 @@ TEST_F(BattleFunctionsTest, FragmentsOnlyForAPointsFirstWin) {
 
 TEST_F(BattleFunctionsTest, RefusalsChangeNothing) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 2)}));
+  SetLocations(p, FirstAt(2));
   PaidFood(p, 3);
   // A construction due would be completed by a call that goes through.
   json::Value rooms = Rooms(p);
@@ -470,7 +472,7 @@ TEST_F(BattleFunctionsTest, RefusalsChangeNothing) {
 
 TEST_F(BattleFunctionsTest, LootGrantedOnceHoweverOftenAsked) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 4)}));
+  SetLocations(p, FirstAt(4));
   ASSERT_TRUE(End(p, EndRequest("local_point_0_4", true)).success);
   const size_t owned = State(p, kStateItems).size();
 
@@ -499,7 +501,7 @@ TEST_F(BattleFunctionsTest, LootGrantedOnceHoweverOftenAsked) {
 
 TEST_F(BattleFunctionsTest, NothingGrantedWithoutAMatchingEntry) {
   const Player p = Fresh();
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 4)}));
+  SetLocations(p, FirstAt(4));
   const json::Value items = State(p, kStateItems);
   struct Case {
     const char* name;
@@ -523,7 +525,8 @@ TEST_F(BattleFunctionsTest, NothingGrantedWithoutAMatchingEntry) {
   EXPECT_TRUE(lootbox.success);
   EXPECT_TRUE(lootbox.newPlayerItems.empty());
 
-  const json::Value bad = Call(p, "getBattleRewardItems", {{"items", json::Value::array({1})}, {"items_durability", json::Value::array({3})}});
+  const json::Value bad = Call(p, "getBattleRewardItems",
+                               {{"items", json::Value::array({1})}, {"items_durability", json::Value::array({3})}});
   EXPECT_EQ(Decoded<BattleRewardItemsResponse>(bad).error, "REFUSED_BAD_REQUEST");
 }
 
@@ -601,7 +604,8 @@ TEST_F(BattleFunctionsTest, RaidSoftCurrencyCappedByTheOpponents) {
        5000,
        900,
        18},
-      {"below the cap", json::Value::array({Opponent("bot_01", 1, 470, 0)}), json::Value::array(), json::Value::object(), 300, 300, 18},
+      {"below the cap", json::Value::array({Opponent("bot_01", 1, 470, 0)}), json::Value::array(),
+       json::Value::object(), 300, 300, 18},
       {"settled before the battle's end",
        {Opponent("bot_01", 1, 470, 0), Opponent("bot_02", 2, 900, 1)},
        json::Value::array({1}),
@@ -609,7 +613,8 @@ TEST_F(BattleFunctionsTest, RaidSoftCurrencyCappedByTheOpponents) {
        5000,
        900,
        18},
-      {"all defeated and paid", json::Value::array({Opponent("bot_01", 5, 470, 1)}), json::Value::array({0}), paidTwo, 5000, 0, 0},
+      {"all defeated and paid", json::Value::array({Opponent("bot_01", 5, 470, 1)}), json::Value::array({0}), paidTwo,
+       5000, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -680,7 +685,7 @@ TEST_F(BattleFunctionsTest, StartBattlePaysThePointAndEndBattleChangesNothing) {
   EXPECT_EQ(Everything(p), before);
 
   // The food paid at the start counts at the end: nothing more to pay.
-  SetLocations(p, json::Value::array({LocationProgress(kFirst, 2)}));
+  SetLocations(p, FirstAt(2));
   EXPECT_EQ(End(p, EndRequest("local_point_0_2", true)).food, 190);
 }
 
