@@ -472,7 +472,8 @@ WearResult Wear(const std::vector<std::string>& squad, const std::vector<Catalog
 }
 
 // The client's own wear lists are compared with ours; ours stand.
-void CompareWear(const WearResult& wear, const json::Value& toDestroy, const json::Value& toUpdate) {
+void CompareWear(const WearResult& wear, const json::Value& toDestroy, const json::Value& toUpdate,
+                 const std::vector<int64_t>& sentBlueprints) {
   std::vector<std::string> sent = Texts(toDestroy);
   std::vector<std::string> ours = wear.destroyed;
   std::sort(sent.begin(), sent.end());
@@ -491,6 +492,9 @@ void CompareWear(const WearResult& wear, const json::Value& toDestroy, const jso
     };
     engine::Log::Info("Local backend: processEndBattle wears [" + list(wear.worn) + "], the client showed [" +
                       list(updated) + "]");
+  }
+  if (sentBlueprints != std::vector<int64_t>(std::begin(wear.blueprints), std::end(wear.blueprints))) {
+    engine::Log::Info("Local backend: processEndBattle gives its own blueprints for the destroyed items");
   }
 }
 
@@ -772,7 +776,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   if (ProgressAmount(progress, kWearLocation) > wearGate) {
     const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, dwellers, items);
     for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
-    CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate);
+    CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate, req.destroyedBlueprints);
   } else if (!req.itemsToDestroy->empty() || !req.itemsToUpdate->empty()) {
     engine::Log::Info("Local backend: processEndBattle wears no items yet, the client showed some");
   }
