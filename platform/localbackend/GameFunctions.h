@@ -13,6 +13,8 @@ void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
 void RegisterTravelFunctions(LocalBackend& backend);    // backpacks, locations, journeys, travel energy
 void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
+void RegisterPowerupFunctions(LocalBackend& backend);   // power-up production, loadout, research, tutorial
+void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit crafting, its speed-ups
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -23,6 +25,8 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterDwellerFunctions(backend);
   RegisterTravelFunctions(backend);
   RegisterShelterFunctions(backend);
+  RegisterPowerupFunctions(backend);
+  RegisterCraftingFunctions(backend);
 }
 
 }  // namespace platform
