@@ -80,7 +80,8 @@ class PowerupFunctionsTest : public ServerTest {
   double Gunpowder() { return State(p_, kStatePlayerProgressData)["gunpowderAmount"].get<double>(); }
   int64_t Hc() { return State(p_, kStateVirtualCurrency)["HC"].get<int64_t>(); }
   int UnlockLevel(int type) {
-    for (const json::Value& unlock : Powerups()["powerupUnlocks"]) {
+    const json::Value unlocks = Powerups()["powerupUnlocks"];
+    for (const json::Value& unlock : unlocks) {
       if (unlock["type"] == type) return unlock["level"].get<int>();
     }
     return 0;
@@ -273,7 +274,8 @@ TEST_F(PowerupFunctionsTest, TheQueueIsSpedUpAtOurPriceAndFreeUnderTheFreeTime) 
     ASSERT_TRUE(reply.success) << reply.errorCode;
     EXPECT_EQ(reply.hc, c.hc - c.price);
     EXPECT_EQ(Hc(), c.hc - c.price);
-    for (const json::Value& record : Powerups()["powerupStorage"]) EXPECT_LE(record["readyTimestamp"].get<int64_t>(), t);
+    const json::Value after = Powerups()["powerupStorage"];
+    for (const json::Value& record : after) EXPECT_LE(record["readyTimestamp"].get<int64_t>(), t);
     if (c.price != 1 && c.lastEnd) {
       EXPECT_TRUE(log_.Contains("Local backend: PowerupSpeedupCraft charges " + std::to_string(c.price) +
                                 ", the client showed 1"));
