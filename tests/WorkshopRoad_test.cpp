@@ -70,6 +70,7 @@ TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquipped) {
     EditState("playerProgressData", [](json::Value& progress) { progress["gunpowderAmount"] = 500; });
   });
 
+  const int64_t askedAt = clock_->UtcMilliseconds();
   auto made = Finished(Service().PowerupEnqueueAsync("powerup_sniper_1"));
   ASSERT_TRUE(made.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
   const PowerupEnqueueResponse enqueued = made.GetResult();
@@ -78,7 +79,9 @@ TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquipped) {
   ASSERT_EQ(enqueued.playerPowerupsData.powerupStorage.size(), 1u);
   const PlayerPowerupData record = enqueued.playerPowerupsData.powerupStorage[0];
   EXPECT_EQ(record.id, "powerup_sniper_1");
-  EXPECT_EQ(record.readyTimestamp, clock_->UtcMilliseconds() + 120'000);
+  // The server's 120 s from the moment the request arrived (the frame after the ask).
+  EXPECT_GE(record.readyTimestamp, askedAt + 120'000);
+  EXPECT_LE(record.readyTimestamp, clock_->UtcMilliseconds() + 120'000);
 
   // Not ready yet: equipping it keeps it in storage.
   auto early = Finished(Service().PowerupUpdateLoadout({record}, {}));
@@ -121,13 +124,15 @@ TEST_F(WorkshopRoadTest, AWeaponIsCraftedAndClaimed) {
       TitleData::craftingData.GetWeaponCraftingConfig(1, ItemData::ItemRarity::UNCOMMON);
   ASSERT_EQ(recipe.gunpowderRequired, 60);
 
+  const int64_t askedAt = clock_->UtcMilliseconds();
   auto started = Finished(Service().CraftingStart(0, recipe, 1));
   ASSERT_TRUE(started.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
   const CraftingStartResponse start = started.GetResult();
   ASSERT_TRUE(start.success);
   EXPECT_EQ(start.gunpowder, 40);
   EXPECT_EQ(start.craftingProgress.rarity, 2);
-  EXPECT_EQ(start.craftingProgress.timestamp, clock_->UtcMilliseconds() + 900'000);
+  EXPECT_GE(start.craftingProgress.timestamp, askedAt + 900'000);
+  EXPECT_LE(start.craftingProgress.timestamp, clock_->UtcMilliseconds() + 900'000);
   ASSERT_FALSE(start.blueprints.blueprintCurrencies.empty());
   EXPECT_EQ(start.blueprints.blueprintCurrencies[0].amount, 2);
 
