@@ -58,10 +58,16 @@ TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAnd
   Pump([&] { return buy.IsCompleted() && finish.IsCompleted(); });
   ASSERT_TRUE(buy.IsFaulted());
   ASSERT_TRUE(finish.IsFaulted());
-  ASSERT_EQ(reports_.size(), 2u);
+  // The leaderboard is not served: one report. The research's end is served and refused (no
+  // research runs): the refusal's report, then the failed call's.
+  ASSERT_EQ(reports_.size(), 3u);
   EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
   EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::GET_PVP_LEADERBOARD);
+  EXPECT_EQ(reports_[1].origin, ErrorManager::GameExceptionOrigin::BACKEND_RESPONSE);
   EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::POWERUP_UPGRADE_FINISHED);
+  EXPECT_EQ(reports_[1].extraMessage, "REFUSED_NOT_FOUND");
+  EXPECT_EQ(reports_[2].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
+  EXPECT_EQ(reports_[2].type, ErrorManager::GameExceptionType::POWERUP_UPGRADE_FINISHED);
   // The gateway keeps the script error's code, not its text.
   try {
     buy.GetResult();

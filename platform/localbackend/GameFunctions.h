@@ -14,6 +14,8 @@ void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and training
 void RegisterTravelFunctions(LocalBackend& backend);    // backpacks, locations, journeys, travel energy
 void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
 void RegisterBattleFunctions(LocalBackend& backend);    // battle ends, battle starts, reward-item grants
+void RegisterPowerupFunctions(LocalBackend& backend);   // power-up production, loadout, research, tutorial
+void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit crafting, its speed-ups
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -25,6 +27,8 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterTravelFunctions(backend);
   RegisterShelterFunctions(backend);
   RegisterBattleFunctions(backend);
+  RegisterPowerupFunctions(backend);
+  RegisterCraftingFunctions(backend);
 }
 
 }  // namespace platform

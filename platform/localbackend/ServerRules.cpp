@@ -195,10 +195,11 @@ std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::
   facts.trainingLevelRequired = Int(data, "training_level_required");
   facts.defense = Number(data, "defense");
   facts.undestroyable = Bool(data, "undestroyable");
+  // Names in the order of their numbers, as the client's item types number them.
   facts.weaponType = EnumField(data, "weapon_type",
-                               {"NONE", "KNIFE", "WRENCH", "STICK", "BLADE", "RIFLE", "REVOLVER", "CROSSBOW", "SNIPER",
-                                "SHOTGUN", "USP_SIL", "BERETTA", "GUN"});
-  facts.clothType = EnumField(data, "cloth_type", {});
+                               {"NONE", "KNIFE", "RIFLE", "REVOLVER", "CROSSBOW", "WRENCH", "STICK", "SNIPER", "SHOTGUN",
+                                "USP_SIL", "BERETTA", "BLADE", "GUN"});
+  facts.clothType = EnumField(data, "cloth_type", {"NONE", "MELEE", "RANGED", "CHEMICAL"});
   return facts;
 }
 

@@ -125,6 +125,16 @@ TEST(ServerRulesTest, ContainersDrawWeaponsAndClothsByTheirPercentages) {
   EXPECT_TRUE(DrawContainer(&inapp, &items, "missing", random).empty());
 }
 
+TEST(ServerRulesTest, ItemTypesWrittenAsNamesReadAsTheClientNumbersThem) {
+  std::vector<CatalogItem> items(3);
+  items[0] = {"wrench", "weapon", "", "", R"({"weapon_type": "wrench"})", {}, {}, {}};
+  items[1] = {"blade", "weapon", "", "", R"({"weapon_type": 11})", {}, {}, {}};
+  items[2] = {"apron", "cloth", "", "", R"({"cloth_type": "CHEMICAL"})", {}, {}, {}};
+  EXPECT_EQ(FactsOf(&items, "wrench")->weaponType, 5);
+  EXPECT_EQ(FactsOf(&items, "blade")->weaponType, 11);
+  EXPECT_EQ(FactsOf(&items, "apron")->clothType, 3);
+}
+
 }  // namespace
 }  // namespace platform::server
 
