@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "platform/localbackend/GameFunctions.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 #include "platform/localbackend/ShelterRules.h"
@@ -175,17 +176,15 @@ json::Value UpdateDwellersData(CloudContext& ctx) {
   json::Value dwellers = LoadSlice(ctx, kStatePlayerDwellersData);
   json::Value items = LoadSlice(ctx, kStateItems);
   const json::Value repair = LoadSlice(ctx, kStateRepairWorkshopData);
-  const json::Value missions = LoadSlice(ctx, kStatePlayerMissionsData);
   const json::Value dwellersBefore = dwellers;
   const json::Value itemsBefore = items;
   const DwellerRules rules{ctx.catalog("Items"), ctx.titleData("dwellers")};
   ApplyDwellerRecords(rules, records, dwellers, items, repair);
   if (dwellers != dwellersBefore) ctx.Set(kStatePlayerDwellersData, dwellers);
   if (items != itemsBefore) ctx.Set(kStateItems, items);
-  return Success(shape, {{"playerDwellersData", dwellers},
-                         {"now", ctx.nowMs()},
-                         {"playerMissionsData", missions},
-                         {"updatePlayerMissions", false}});
+  json::Value data = {{"playerDwellersData", dwellers}, {"now", ctx.nowMs()}};
+  data.update(Progress(ctx).MissionsFields());
+  return Success(shape, data);
 }
 
 // ---- rooms and training tracks
@@ -340,7 +339,8 @@ Shape ReviveShape(int64_t nowMs) {
 // counted complete raises caps and capacities), the dwellers, and what changed.
 class DwellerCall {
  public:
-  DwellerCall(CloudContext& ctx, const Shape& shape) : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)) {
+  DwellerCall(CloudContext& ctx, const Shape& shape)
+      : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)), missionProgress_(ctx) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape_, kConfig);
     shelter_ = LoadShelter(ctx);
     dwellersBefore_ = shelter_.dwellers;
@@ -438,6 +438,7 @@ class DwellerCall {
     Ensure(to, "dwellersInside", json::Value::array()).push_back(uid);
     d["moduleUID"] = Text(to, "uid");
     shelter_.roomsChanged = true;
+    missionProgress_.MovedDweller(Text(to, "settingsDataUID"));
     for (const Track* t : kResourceTracks) {
       if (toType != t->roomType || Running(*t, d) || Capped(*t, d)) continue;
       if (const int64_t duration = NextDuration(*t, d); duration > 0) StartTrack(*t, d, duration, now());
@@ -472,7 +473,9 @@ class DwellerCall {
     walletChanged_ = true;
   }
 
-  json::Value missions() { return LoadSlice(ctx_, kStatePlayerMissionsData); }
+  // Built after Store: the state-based missions read the stored slices.
+  json::Value MissionsFields() { return missionProgress_.MissionsFields(); }
+  json::Value StoryFields() { return missionProgress_.StoryFields(false); }
 
   // Writes what changed, each slice once.
   void Store() {
@@ -484,10 +487,9 @@ class DwellerCall {
 
   // The dwellers' reply data, shared by most records of the family.
   json::Value DwellersReply() {
-    return {{"playerDwellersData", shelter_.dwellers},
-            {"now", now()},
-            {"playerMissionsData", missions()},
-            {"updatePlayerMissions", false}};
+    json::Value data = {{"playerDwellersData", shelter_.dwellers}, {"now", now()}};
+    data.update(MissionsFields());
+    return data;
   }
 
  private:
@@ -523,6 +525,7 @@ class DwellerCall {
   bool walletLoaded_ = false;
   bool jobsChanged_ = false;
   bool walletChanged_ = false;
+  Progress missionProgress_;
 };
 
 void NoteDifference(std::string_view function, std::string_view what, int64_t ours, int64_t sent) {
@@ -570,15 +573,17 @@ json::Value ProcessDwellersMovement(CloudContext& ctx) {
   const Shelter& s = call.shelter();
   static const json::Value kNone = json::Value::object();
   const json::Value* levels = ctx.titleData("playerTitleData");
-  return Success(shape, {{"zizerizProgressData", s.rooms},
-                         {"now", call.now()},
-                         {"sc", call.wallet().sc},
-                         {"hc", call.wallet().hc},
-                         {"playerMissionsData", call.missions()},
-                         {"marketProgressData", s.market},
-                         {"repairWorkshopData", s.repair},
-                         {"playerPowerupsData", s.powerups},
-                         {"playerLevel", PlayerLevel(call.game(), levels ? *levels : kNone, s.rooms)}});
+  json::Value data = {{"zizerizProgressData", s.rooms},
+                      {"now", call.now()},
+                      {"sc", call.wallet().sc},
+                      {"hc", call.wallet().hc},
+                      {"marketProgressData", s.market},
+                      {"repairWorkshopData", s.repair},
+                      {"playerPowerupsData", s.powerups},
+                      {"playerLevel", PlayerLevel(call.game(), levels ? *levels : kNone, s.rooms)}};
+  data.update(call.MissionsFields());
+  data.update(call.StoryFields());
+  return Success(shape, data);
 }
 
 // ---- the fighter track

@@ -249,7 +249,8 @@ TEST_F(DwellerFunctionsTest, TakesOnlyWhatTheClientOwnsOfEachRecord) {
     EXPECT_TRUE(r.success);
     EXPECT_EQ(r.errorCode, "");
     EXPECT_EQ(r.now, now_);
-    EXPECT_FALSE(r.updatePlayerMissions);
+    // The prepared fighter of level 5 meets the first chapter's training mission.
+    EXPECT_TRUE(r.updatePlayerMissions);
     EXPECT_EQ(reply["playerDwellersData"], State(p, kStatePlayerDwellersData));
     EXPECT_EQ(reply["playerMissionsData"], State(p, kStatePlayerMissionsData));
     EXPECT_EQ(State(p, kStatePlayerDwellersData)["dwellers"].size(), 3u);

@@ -16,6 +16,7 @@ void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrad
 void RegisterBattleFunctions(LocalBackend& backend);    // battle ends, battle starts, reward-item grants
 void RegisterPowerupFunctions(LocalBackend& backend);   // power-up production, loadout, research, tutorial
 void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit crafting, its speed-ups
+void RegisterMissionFunctions(LocalBackend& backend);   // missions, chapters, story checkpoints, fragments
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -29,6 +30,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterBattleFunctions(backend);
   RegisterPowerupFunctions(backend);
   RegisterCraftingFunctions(backend);
+  RegisterMissionFunctions(backend);
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "platform/localbackend/GameFunctions.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 
@@ -386,14 +387,14 @@ json::Value OpenCrate(CloudContext& ctx) {
   });
   list.erase(crate);
 
-  // Mission progress for opened crates is not kept yet: the missions go back as stored.
   json::Value data = PayoutData(wallet, progress, earned, std::move(granted));
-  data["playerMissionsData"] = LoadSlice(ctx, kStatePlayerMissionsData);
-  data["updatePlayerMissions"] = false;
   StoreWallet(ctx, wallet);
   ctx.Set(kStatePlayerProgressData, progress);
   ctx.Set(kStateItems, items);
   ctx.Set(kStatePlayerCratesData, crates);
+  Progress missions(ctx);
+  missions.OpenedCrate(type);
+  data.update(missions.MissionsFields());
   return Success(p.shape(), data);
 }
 

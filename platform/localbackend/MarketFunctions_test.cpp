@@ -188,10 +188,10 @@ TEST_F(MarketFunctionsTest, ACrateOpensOnItsOwnTimerWhateverTheClientAsks) {
   ASSERT_EQ(items.size(), owned + 2);
   for (size_t i = owned; i < items.size(); ++i) EXPECT_TRUE(ids.count(items[i]["instanceId"].get<std::string>()));
 
-  // The crate is gone; the missions are answered as stored, unchanged.
+  // The crate is gone; the missions are answered as stored, the first chapter's crate opened.
   EXPECT_EQ(CrateTypes(), std::vector<std::string>({"ads"}));
   EXPECT_EQ(reply["playerMissionsData"], State(p_, kStatePlayerMissionsData));
-  EXPECT_FALSE(r.updatePlayerMissions);
+  EXPECT_TRUE(r.updatePlayerMissions);
   // Opened once only.
   EXPECT_EQ(Decoded<OpenCrateResponse>(Call(p_, "openCrate_loot", OpenCrateArgs("ftue"))).errorCode,
             "REFUSED_NOT_FOUND");

@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "platform/localbackend/GameFunctions.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 
@@ -284,6 +285,13 @@ Shape ProgressShape(const json::Value& progress) {
   return shape;
 }
 
+// The progress reply's data: no checkpoint is handed over here, but the list is the whole story.
+json::Value ProgressData(CloudContext& ctx, const json::Value& progress) {
+  json::Value data = {{"playerProgressData", progress}};
+  data.update(Progress(ctx).StoryFields(false));
+  return data;
+}
+
 // "addFood", "addGunpowder" (developer only): up to the capacity.
 CloudFunction AddResource(Resource resource) {
   return [resource](CloudContext& ctx) {
@@ -300,7 +308,7 @@ CloudFunction AddResource(Resource resource) {
       progress[ProgressKey(resource)] = stock + added;
       ctx.Set(kStatePlayerProgressData, progress);
     }
-    return Success(shape, {{"playerProgressData", progress}});
+    return Success(shape, ProgressData(ctx, progress));
   };
 }
 
@@ -323,7 +331,7 @@ json::Value RemoveFood(CloudContext& ctx) {
     ctx.Set(kStatePlayerProgressData, progress);
     ctx.Set(kStateBattle, battle);
   }
-  return Success(shape, {{"playerProgressData", progress}});
+  return Success(shape, ProgressData(ctx, progress));
 }
 
 // "ftueStepCompleted": the tutorial may go back to an earlier stable step, so any step in

@@ -281,7 +281,7 @@ TEST_F(ProfileDebugFunctionsTest, DeveloperCreditsStayUnderTheCapacities) {
   EXPECT_FLOAT_EQ(food.playerProgressData.foodAmount, 202.5f);
   EXPECT_FALSE(food.storyProgressUpdated);
   EXPECT_EQ(food.storyCheckpointUid, "");
-  EXPECT_TRUE(food.storyProgressData.checkpoints.empty());
+  EXPECT_EQ(food.storyProgressData.checkpoints.size(), 7u);  // the whole story, none handed over
   food = Decoded<burrow::PlayerProgressDataResponse>(Call(p, "addFood", {{"amount", 5000.0}}));
   EXPECT_FLOAT_EQ(food.playerProgressData.foodAmount, 999.5f);  // the 797 whole units that fit
   auto powder = Decoded<burrow::PlayerProgressDataResponse>(Call(p, "addGunpowder", {{"amount", 400}}));

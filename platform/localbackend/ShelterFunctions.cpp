@@ -15,6 +15,7 @@
 #include "platform/localbackend/GameFunctions.h"
 #include "platform/localbackend/LocalBackend.h"
 #include "platform/localbackend/MarketFunctions.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 #include "platform/localbackend/ShelterRules.h"
@@ -35,7 +36,7 @@ json::Value Filled(json::Value empty, const json::Value& stored) {
   return empty;
 }
 
-// Missions and the story come later: the stored missions unchanged, no checkpoint.
+// The empty missions and story fields of a record's shape.
 json::Value MissionsAndStory(const json::Value& missions) {
   json::Value fields = {{"playerMissionsData", Filled(EmptyMissions(), missions)}, {"updatePlayerMissions", false}};
   fields.update(StoryFields());
@@ -72,7 +73,8 @@ Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", "
 // The shelter settled at the call's time, with the balances the family reads.
 class ShelterCall {
  public:
-  ShelterCall(CloudContext& ctx, const Shape& shape) : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)) {
+  ShelterCall(CloudContext& ctx, const Shape& shape)
+      : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)), missionProgress_(ctx) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape, kConfig);
     shelter_ = LoadShelter(ctx);
     completed_ = SettleConstructions(data_, shelter_, now());
@@ -80,7 +82,6 @@ class ShelterCall {
     walletBefore_ = wallet_;
     progress_ = LoadSlice(ctx, kStatePlayerProgressData);
     progressBefore_ = progress_;
-    missions_ = LoadSlice(ctx, kStatePlayerMissionsData);
   }
 
   int64_t now() const { return ctx_.nowMs(); }
@@ -89,7 +90,7 @@ class ShelterCall {
   Shelter& shelter() { return shelter_; }
   Wallet& wallet() { return wallet_; }
   json::Value& progress() { return progress_; }
-  const json::Value& missions() const { return missions_; }
+  Progress& missionProgress() { return missionProgress_; }
   bool Settled(std::string_view uid) const {
     return std::find(completed_.begin(), completed_.end(), uid) != completed_.end();
   }
@@ -120,27 +121,29 @@ class ShelterCall {
     if (progress_ != progressBefore_) ctx_.Set(kStatePlayerProgressData, progress_);
   }
 
-  // The shelter fields every room reply shares.
-  json::Value ShelterFields() const {
-    json::Value fields = MissionsAndStory(missions_);
+  // The shelter fields every room reply shares; `deliver` for the replies that hand a
+  // reached story checkpoint to the client's story.
+  json::Value ShelterFields(bool deliver) {
+    json::Value fields = missionProgress_.MissionsFields();
+    fields.update(missionProgress_.StoryFields(deliver));
     fields.update({{"marketProgressData", Filled(EmptyMarket(), shelter_.market)},
                    {"repairWorkshopData", shelter_.repair},
                    {"playerPowerupsData", Filled(EmptyPowerups(), shelter_.powerups)},
                    {"playerLevel", PlayerLevelNow()}});
     return fields;
   }
-  json::Value ProgressReply() {
+  json::Value ProgressReply(bool deliver = false) {
     Store();
     json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter_.rooms)},
                         {"now", now()},
                         {"sc", wallet_.sc},
                         {"hc", wallet_.hc}};
-    data.update(ShelterFields());
+    data.update(ShelterFields(deliver));
     return Success(shape_, data);
   }
-  json::Value CompletedReply() {
+  json::Value CompletedReply(bool deliver = false) {
     Store();
-    return Success(shape_, ShelterFields());
+    return Success(shape_, ShelterFields(deliver));
   }
 
  private:
@@ -153,7 +156,7 @@ class ShelterCall {
   Wallet walletBefore_;
   json::Value progress_;
   json::Value progressBefore_;
-  json::Value missions_;
+  Progress missionProgress_;
 };
 
 int LevelCount(const json::Value& gameData, std::string_view kindUid) {
@@ -266,7 +269,7 @@ json::Value StartBuilding(CloudContext& ctx) {
     shelter.repair["repairWorkshopTutorialState"] = static_cast<int>(kRepairTutorialRoomStarted);
     shelter.repairChanged = true;
   }
-  return call.ProgressReply();
+  return call.ProgressReply(true);
 }
 
 // "startUpgradingZizerizModule": a timed upgrade from the room's level.
@@ -341,7 +344,7 @@ json::Value InstantUpgrade(CloudContext& ctx) {
   room["buildingDuration"] = 0;
   room["timestampLastProduction"] = call.now();
   AfterLevelChange(call.data(), shelter, before, kindUid);
-  return call.ProgressReply();
+  return call.ProgressReply(true);
 }
 
 // "speedUpUpgradeZizerizModule": the running construction finished now for HC.
@@ -353,7 +356,7 @@ json::Value SpeedUpUpgrade(CloudContext& ctx) {
 
   ShelterCall call(ctx, p.shape());
   const size_t index = call.RoomIndex(uid);
-  if (call.Settled(uid)) return call.ProgressReply();  // over already: nothing to pay
+  if (call.Settled(uid)) return call.ProgressReply(true);  // over already: nothing to pay
   const json::Value& view = call.RoomView(index);
   if (!Bool(view, "isBuilding")) call.Refuse(kNotReady);
   const auto price = SpeedUpPrice(call.game(), PricedSecondsLeft(ConstructionEndMs(view), call.now()));
@@ -363,7 +366,7 @@ json::Value SpeedUpUpgrade(CloudContext& ctx) {
 
   call.wallet().hc -= *price;
   CompleteConstruction(call.data(), call.shelter(), index, call.now());
-  return call.ProgressReply();
+  return call.ProgressReply(true);
 }
 
 // "regularUpUpgradeZizerizModuleCompleted": the settlement has done what was due; a room
@@ -374,7 +377,7 @@ json::Value UpgradeCompleted(CloudContext& ctx) {
   p.Int("currentProduction");
   ShelterCall call(ctx, p.shape());
   call.RoomIndex(uid);
-  return call.CompletedReply();
+  return call.CompletedReply(true);
 }
 
 // "markUpgradeZizerizModulesAsCompleted": the same for the rooms finished while the game
@@ -449,15 +452,16 @@ json::Value Recollect(CloudContext& ctx) {
     room["timestampLastProduction"] = call.now();
   }
   call.Store();
+  if (credited > 0) call.missionProgress().Collected(Text(call.RoomView(index), "settingsDataUID"), credited);
   const json::Value& progress = call.progress();
-  return Success(p.shape(), {{"zizerizProgressData", Filled(EmptyRooms(), shelter.rooms)},
-                             {"now", call.now()},
-                             {"sc", call.wallet().sc},
-                             {"hc", call.wallet().hc},
-                             {"food", Int(progress, "foodAmount")},
-                             {"gunpowder", Int(progress, "gunpowderAmount")},
-                             {"playerMissionsData", Filled(EmptyMissions(), call.missions())},
-                             {"updatePlayerMissions", false}});
+  json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter.rooms)},
+                      {"now", call.now()},
+                      {"sc", call.wallet().sc},
+                      {"hc", call.wallet().hc},
+                      {"food", Int(progress, "foodAmount")},
+                      {"gunpowder", Int(progress, "gunpowderAmount")}};
+  data.update(call.missionProgress().MissionsFields());
+  return Success(p.shape(), data);
 }
 
 // "updateZizerizModulesData" (debug): sets rooms' stock directly, within each room's maximum.

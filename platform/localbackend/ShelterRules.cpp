@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 
@@ -195,6 +196,15 @@ void AfterLevelChange(const ShelterData& data, Shelter& shelter, const json::Val
                       std::string_view kindUid) {
   const json::Value& game = data.game();
   const int type = Int(RoomKind(game, kindUid), "type");
+  const json::Value& modulesBefore = List(roomsBefore, "modules");
+  const json::Value& modulesNow = List(shelter.rooms, "modules");
+  for (size_t i = 0; i < modulesNow.size(); ++i) {
+    if (Text(modulesNow[i], "settingsDataUID") != kindUid) continue;
+    const json::Value& was = i < modulesBefore.size() ? modulesBefore[i] : EmptyObject();
+    const int from = Text(was, "settingsDataUID") == kindUid ? Int(was, "currentLevel") : 0;
+    const int to = Int(modulesNow[i], "currentLevel");
+    if (to > from) shelter.rises.push_back({std::string(kindUid), from, to});
+  }
   if (type == kRoomTypeRepairWorkshop &&
       Int(shelter.repair, "repairWorkshopTutorialState") < kRepairTutorialRoomBuilt) {
     shelter.repair["repairWorkshopTutorialState"] = static_cast<int>(kRepairTutorialRoomBuilt);
@@ -355,6 +365,12 @@ void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
   if (shelter.marketChanged) ctx.Set(kStateMarketProgressData, shelter.market);
   if (shelter.repairChanged) ctx.Set(kStateRepairWorkshopData, shelter.repair);
   if (shelter.powerupsChanged) ctx.Set(kStatePlayerPowerupsData, shelter.powerups);
+  if (!shelter.rises.empty()) {
+    Progress progress(ctx);
+    for (const Shelter::LevelRise& rise : shelter.rises) {
+      progress.RoomLevelRose(rise.kindUid, rise.fromLevel, rise.toLevel);
+    }
+  }
 }
 
 json::Value LoadRepairJobs(CloudContext& ctx) {

@@ -55,6 +55,13 @@ struct Shelter {
   bool marketChanged = false;
   bool repairChanged = false;
   bool powerupsChanged = false;
+  // The rooms' level rises of this call; storing the shelter reports them to the story.
+  struct LevelRise {
+    std::string kindUid;
+    int fromLevel = 0;
+    int toLevel = 0;
+  };
+  std::vector<LevelRise> rises;
 };
 
 // ---- production
@@ -84,7 +91,8 @@ int64_t FreeBuilders(const json::Value& rooms, int64_t constructorsUnlocked, int
 // depends on the level.
 void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t index, int64_t nowMs);
 // What a level change of a room of kind `kindUid` recomputes; `roomsBefore` is the layout
-// before the change. Missions and the story are not part of it.
+// before the change. The rise is noted for the story (StoreShelter reports it); the
+// missions count rooms from the stored slices.
 void AfterLevelChange(const ShelterData& data, Shelter& shelter, const json::Value& roomsBefore,
                       std::string_view kindUid);
 // Completes every room that is due, in slot order; the uids of the rooms completed.
@@ -121,7 +129,7 @@ bool RecomputePowerupUnlocks(const json::Value& powerupData, const json::Value& 
 ShelterData ShelterDataOf(const CloudContext& ctx);
 // The shelter's slices (the starting state for missing ones).
 Shelter LoadShelter(CloudContext& ctx);
-// Writes the slices that changed.
+// Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);
 // The repair jobs; a stored value of another kind reads as none.
 json::Value LoadRepairJobs(CloudContext& ctx);

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/localbackend/MarketFunctions.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 #include "platform/localbackend/ShelterRules.h"
@@ -202,8 +205,20 @@ class StartingState {
             {"rewardsToBeClaimed", json::Value::array()}};
   }
 
+  // Built from the title data, the first chapter started; a starting room or dweller may
+  // already meet one of its missions.
   json::Value Missions() const {
-    return {{"first_time", true}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
+    json::Value record = missions::Build(Title(ctx_, "missions_system"), ctx_.catalog("Items"), ctx_.random());
+    const auto slice = [this](std::string_view key, json::Value (StartingState::*start)() const) {
+      std::optional<json::Value> stored = ctx_.Get(key);
+      return stored ? std::move(*stored) : (this->*start)();
+    };
+    const json::Value rooms = slice(kStateZizerizProgressData, &StartingState::Rooms);
+    const json::Value dwellers = slice(kStatePlayerDwellersData, &StartingState::Dwellers);
+    const json::Value progress = slice(kStatePlayerProgressData, &StartingState::Progress);
+    std::vector<std::string> completed;
+    missions::Evaluate(record, {rooms, dwellers, progress, Title(ctx_, "globalLocations")}, completed);
+    return record;
   }
 
   json::Value SmartPacks() const {

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "platform/localbackend/GameFunctions.h"
 #include "platform/localbackend/LocalBackend.h"
+#include "platform/localbackend/ProgressRules.h"
 #include "platform/localbackend/ServerRules.h"
 #include "platform/localbackend/ServerState.h"
 
@@ -218,10 +219,10 @@ Shape TeamShape(int64_t now) {
 
 json::Value TeamReply(CloudContext& ctx, const Shape& shape, const Travel& t) {
   t.Store(ctx);
-  json::Value data = {{"explorerTeamData", t.team},
-                      {"now", ctx.nowMs()},
-                      {"playerMissionsData", LoadSlice(ctx, kStatePlayerMissionsData)},
-                      {"updatePlayerMissions", false}};
+  json::Value data = {{"explorerTeamData", t.team}, {"now", ctx.nowMs()}};
+  Progress progress(ctx);
+  data.update(progress.MissionsFields());
+  data.update(progress.StoryFields(false));
   return Success(shape, data);
 }
 
@@ -503,6 +504,7 @@ json::Value UnlockLocation(CloudContext& ctx) {
   const Params params(ctx, shape);
   const std::string uid = params.Text("global_location_uid");
   const World world{List(Title(ctx, "globalLocations"), "globalLocations")};
+  bool unlocked = false;
   if (!Open(world, t.progress, uid)) {
     if (!world.Location(uid) || !UnlockEarned(world, t.progress, uid)) params.Refuse(kLocked);
     json::Value* entry = ProgressOf(t.progress, uid);
@@ -519,9 +521,14 @@ json::Value UnlockLocation(CloudContext& ctx) {
                                                        {"eventFinished", false},
                                                        {"isLocked", false}});
     }
+    unlocked = true;
   }
   t.Store(ctx);
-  return Success(shape, {{"playerProgressData", t.progress}});
+  Progress progress(ctx);
+  if (unlocked) progress.UnlockedLocation(uid);
+  json::Value data = {{"playerProgressData", t.progress}};
+  data.update(progress.StoryFields(true));  // the client hands this reply's checkpoint to its story
+  return Success(shape, data);
 }
 
 // ---- energy functions

@@ -218,7 +218,9 @@ TEST_F(TravelFunctionsTest, ALocationOpensOnlyOnceACompletedPointNamesIt) {
     const auto r =
         Decoded<burrow::PlayerProgressDataResponse>(Call(p, "unlockGlobalLocation", {{"global_location_uid", c.uid}}));
     EXPECT_TRUE(r.success) << c.uid;
-    EXPECT_FALSE(r.storyProgressUpdated);
+    // Opening the second location reaches its story checkpoint, handed over with this reply.
+    const bool opened = c.uid == kSecond && (c.locations.size() < 2 || c.locations[1]["isLocked"] == true);
+    EXPECT_EQ(r.storyProgressUpdated, opened) << c.uid;
     EXPECT_EQ(r.playerProgressData.globalLocationsProgress.size(),
               std::max<size_t>(c.locations.size(), c.uid == kSecond ? 2 : 0));
     for (const auto& entry : r.playerProgressData.globalLocationsProgress) EXPECT_FALSE(entry.isLocked) << entry.uid;
