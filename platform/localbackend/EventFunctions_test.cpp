@@ -96,7 +96,8 @@ class EventFunctionsTest : public testing::ServerTest {
   }
 
   json::Value LocationOf(const Player& p, const std::string& uid) {
-    for (const json::Value& entry : State(p, kStatePlayerProgressData)["globalLocationsProgress"]) {
+    const json::Value progress = State(p, kStatePlayerProgressData);
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
       if (entry["uid"] == uid) return entry;
     }
     return json::Value();
@@ -539,19 +540,29 @@ TEST_F(EventFunctionsTest, AnAirDropThatDropsNothingGivesOneItemOfTheFirstRowsRa
   EXPECT_EQ(CatalogFacts().at(r.playerAirDropData.rewardsToBeClaimed[0]).rarity, 3);
 }
 
-// ---- server settings
+// ---- other game data
 
-// The repository's title data and catalogs with server settings of our own.
-class AirDropSettingsTest : public ::testing::Test {
+// The repository's game data with server settings of our own and some files replaced
+// ("title-data/….json", "catalogs/….json" -> content).
+class EventDataTest : public ::testing::Test {
  protected:
-  void Open(const std::string& settings) {
+  void Open(const std::string& settings, const std::map<std::string, std::string>& replaced = {}) {
     namespace fs = std::filesystem;
-    dir_ = fs::temp_directory_path() / ("burrow-airdrop-settings-" + std::to_string(::getpid()) + "-" +
+    dir_ = fs::temp_directory_path() / ("burrow-event-data-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "server");
-    fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "title-data", dir_ / "title-data");
-    fs::create_directory_symlink(fs::path(BURROW_DATA_DIR) / "catalogs", dir_ / "catalogs");
+    for (const char* folder : {"title-data", "catalogs"}) {
+      fs::create_directories(dir_ / folder);
+      for (const auto& file : fs::directory_iterator(fs::path(BURROW_DATA_DIR) / folder)) {
+        const std::string name = std::string(folder) + "/" + file.path().filename().string();
+        if (replaced.count(name)) {
+          std::ofstream(dir_ / name) << replaced.at(name);
+        } else {
+          fs::create_symlink(file.path(), dir_ / name);
+        }
+      }
+    }
     std::ofstream(dir_ / "server" / "backend.json") << settings;
     LocalBackendOptions o;
     o.dataFolder = dir_.string();
@@ -560,9 +571,10 @@ class AirDropSettingsTest : public ::testing::Test {
     backend_ = std::make_unique<LocalBackend>(o);
     const Reply reply =
         backend_->Handle("LoginWithAndroidDeviceID", {{"androidDeviceId", "dev"}, {"createAccount", true}}, "");
+    player_ = reply.result.value("playFabId", "");
     ticket_ = reply.result.value("sessionTicket", "");
   }
-  ~AirDropSettingsTest() override {
+  ~EventDataTest() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
@@ -576,22 +588,24 @@ class AirDropSettingsTest : public ::testing::Test {
     }
   }
 
-  json::Value Call(std::string_view function) {
-    const Reply reply =
-        backend_->Handle("ExecuteCloudScript",
-                         {{"functionName", std::string(function)}, {"functionParameter", {{"version", "_16"}}}}, ticket_);
+  json::Value Call(std::string_view function, json::Value params = json::Value::object()) {
+    params["version"] = "_16";
+    const Reply reply = backend_->Handle(
+        "ExecuteCloudScript", {{"functionName", std::string(function)}, {"functionParameter", params}}, ticket_);
     EXPECT_FALSE(reply.error);
     return reply.result.value("functionResult", json::Value());
   }
+  json::Value State(std::string_view key) { return backend_->GetPlayerState(player_, key).value_or(json::Value()); }
 
   engine::LogCapture log_;
   int64_t now_ = kTestNow;
   std::filesystem::path dir_;
   std::unique_ptr<LocalBackend> backend_;
+  std::string player_;
   std::string ticket_;
 };
 
-TEST_F(AirDropSettingsTest, TheSettingsSetTheCountdownAndTheRewardTable) {
+TEST_F(EventDataTest, TheSettingsSetTheCountdownAndTheRewardTable) {
   Open(R"({"airDrop": {"durationSec": [600], "rewards": [{"rarity": "EPIC", "chance": 100, "amount": 3}]}})");
   const auto made = Decoded<burrow::AirDropDataResponse>(Call("generateAirDrop"));
   ASSERT_TRUE(made.success);
@@ -608,7 +622,7 @@ TEST_F(AirDropSettingsTest, TheSettingsSetTheCountdownAndTheRewardTable) {
   for (const std::string& id : drawn.playerAirDropData.rewardsToBeClaimed) EXPECT_EQ(facts.at(id).rarity, 4) << id;
 }
 
-TEST_F(AirDropSettingsTest, UnusableSettingsKeepTheDefaults) {
+TEST_F(EventDataTest, UnusableSettingsKeepTheDefaults) {
   Open(R"({"airDrop": {"durationSec": "soon", "rewards": [{"rarity": 9, "chance": 100, "amount": 3}]}})");
   const auto made = Decoded<burrow::AirDropDataResponse>(Call("generateAirDrop"));
   ASSERT_TRUE(made.success);
@@ -617,6 +631,36 @@ TEST_F(AirDropSettingsTest, UnusableSettingsKeepTheDefaults) {
   EXPECT_EQ(made.playerAirDropData.rewardsConfiguration.size(), 4u);
   EXPECT_TRUE(log_.Contains("airDrop.durationSec"));
   EXPECT_TRUE(log_.Contains("airDrop.rewards"));
+}
+
+// With no history kept, a player who has had an event would be taken for a new one again
+// and get the first event past every gate.
+TEST_F(EventDataTest, APlayerWhoHadAnEventKeepsItInTheHistoryWhateverItsLength) {
+  std::ifstream in(std::string(BURROW_DATA_DIR) + "/title-data/invasionEventData.json");
+  json::Value data = json::Value::parse(in);
+  data["maxAmountOldEvents"] = 0;
+  Open("{}", {{"title-data/invasionEventData.json", data.dump()}});
+  const json::Value start = {{"eventId", kFirstEvent}, {"playerLevel", 1}, {"ignoreCooldown", false}};
+  ASSERT_TRUE(Decoded<burrow::PlayerInvasionProgressResponse>(Call("StartInvasionEvent", start)).success);
+  const auto finished =
+      Decoded<burrow::PlayerInvasionProgressResponse>(Call("FinishInvasionEvent", {{"eventId", kFirstEvent}}));
+  EXPECT_EQ(finished.playerInvasionProgress.oldInvokedEvents, std::vector<std::string>{kFirstEvent});
+  now_ += kCooldownMs;  // the gate chapter is not collected: no later event
+  const auto again = Decoded<burrow::PlayerInvasionProgressResponse>(Call("StartInvasionEvent", start));
+  EXPECT_FALSE(again.success);
+  EXPECT_EQ(again.errorCode, "maxSimultaneousEvents");
+}
+
+// Success with nothing drawn would leave the client a cycle it could never claim.
+TEST_F(EventDataTest, AnAirDropWithNothingToDrawIsRefusedAndStaysDue) {
+  Open("{}", {{"catalogs/Items.json", "[]"}});
+  ASSERT_TRUE(Decoded<burrow::AirDropDataResponse>(Call("generateAirDrop")).success);
+  now_ += 28'800'000;
+  const json::Value before = State(kStatePlayerAirDropData);
+  const auto r = Decoded<burrow::AirDropDataResponse>(Call("generateAirDropRewards"));
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(r.errorCode, "REFUSED_CONFIG");
+  EXPECT_EQ(State(kStatePlayerAirDropData), before);
 }
 
 }  // namespace
