@@ -198,7 +198,8 @@ json::Value StartInvasionEvent(CloudContext& ctx) {
                                                {"duration", duration},
                                                {"timestampStart", now},
                                                {"battles", Texts(Field(*chosen, "battles"))}});
-  invasions["nextEventInvocationChecking"] = now + static_cast<int64_t>(Clamped(Int64(data, "eventInvokeCooldown"))) * 1000;
+  const int64_t cooldown = Clamped(Int64(data, "eventInvokeCooldown"));
+  invasions["nextEventInvocationChecking"] = now + cooldown * 1000;
 
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   OpenEventLocation(progress, Text(*chosen, "map_location"), now, duration);
@@ -360,20 +361,25 @@ json::Value DrawEnemy(const json::Value& system, const json::Value& config, std:
 // items come from the point's list, as far as the catalog knows them.
 json::Value DrawEventPoint(const json::Value& system, const json::Value& config,
                            const std::vector<CatalogItem>* catalog, std::mt19937_64& random) {
-  const auto amount = [&](std::string_view lo, std::string_view hi) { return Clamped(Between(config, lo, hi, random)); };
+  const auto amount = [&](std::string_view lo, std::string_view hi) {
+    return Clamped(Between(config, lo, hi, random));
+  };
   json::Value possible = json::Value::array();
   for (const json::Value& id :
        List(ByUid(system, "itemsRewardConfiguration", Text(config, "rewardItemsPossible")), "items")) {
     if (FactsOf(catalog, Text(id))) possible.push_back(Text(id));
   }
   json::Value items = json::Value::array();
-  const int64_t itemCount = std::min<int64_t>(amount("rewardItemsAmountMin", "rewardItemsAmountMax"), kMaxDrawnPerPoint);
+  const int64_t itemCount =
+      std::min<int64_t>(amount("rewardItemsAmountMin", "rewardItemsAmountMax"), kMaxDrawnPerPoint);
   for (int64_t i = 0; i < itemCount && !possible.empty(); ++i) items.push_back(AnyOf(possible, random));
 
   json::Value enemies = json::Value::array();
   const json::Value& kinds = List(config, "enemiesPossible");
   const int64_t enemyCount = std::min<int64_t>(amount("enemiesAmountMin", "enemiesAmountMax"), kMaxDrawnPerPoint);
-  for (int64_t i = 0; i < enemyCount && !kinds.empty(); ++i) enemies.push_back(DrawEnemy(system, AnyOf(kinds, random), random));
+  for (int64_t i = 0; i < enemyCount && !kinds.empty(); ++i) {
+    enemies.push_back(DrawEnemy(system, AnyOf(kinds, random), random));
+  }
 
   const bool boss = Bool(config, "hasBoss");
   return {{"uid", Text(config, "uid")},
@@ -418,7 +424,8 @@ json::Value InvokeEvent(CloudContext& ctx) {
                                             {"timestampStart", now},
                                             {"localPoints", std::move(points)}});
   events["lastEventInvokedTimestamp"] = now;
-  const int64_t delay = Clamped(Between(system, "delayToInvokeNextEventMin", "delayToInvokeNextEventMax", ctx.random()));
+  const int64_t delay =
+      Clamped(Between(system, "delayToInvokeNextEventMin", "delayToInvokeNextEventMax", ctx.random()));
   events["nextEventInvocationChecking"] = now + delay * 1000;
 
   ctx.Set(kStateEventSystemProgressData, events);
@@ -436,7 +443,8 @@ json::Value FinishEvent(CloudContext& ctx) {
   json::Value events = stored;
   SettleLocationEvents(system, events, ctx.nowMs());
   json::Value& running = events["currentInvokedEvents"];
-  const auto it = std::find_if(running.begin(), running.end(), [&](const json::Value& e) { return Text(e, "uid") == uid; });
+  const auto it =
+      std::find_if(running.begin(), running.end(), [&](const json::Value& e) { return Text(e, "uid") == uid; });
   if (it != running.end()) {
     running.erase(it);
     AppendOld(events["oldInvokedEvents"], uid, Int64(system, "maxAmountOldEvents"));
@@ -505,7 +513,7 @@ json::Value RewardsSetting(const json::Value& settings) {
       }
       out.push_back({{"rarity", rarity},
                      {"currentChance", std::clamp(Int(row, "chance"), 0, 100)},
-                     {"currentAmount", static_cast<int>(std::clamp<int64_t>(Int64(row, "amount"), 0, kMaxItemsPerRow))}});
+                     {"currentAmount", Clamped(std::min<int64_t>(Int64(row, "amount"), kMaxItemsPerRow))}});
     }
     return out;
   };

@@ -217,7 +217,8 @@ TEST_F(EventFunctionsTest, LaterInvasionsPassTheGateTheCooldownAndTheMaximum) {
     EXPECT_EQ(running.back().timestampStart, kTestNow);
     EXPECT_EQ(r.playerInvasionProgress.nextEventInvocationChecking, kTestNow + kCooldownMs);
     EXPECT_EQ(State(p, kStateInvasionProgress)["currentInvokedEvents"].back()["id"], c.started);
-    const std::string location = c.started == kHarbour || c.started == kWinter ? "global_location_5" : "global_location_2";
+    const bool harbour = c.started == kHarbour || c.started == kWinter;
+    const std::string location = harbour ? "global_location_5" : "global_location_2";
     EXPECT_EQ(LocationOf(p, location)["eventStarted"], true);
   }
   EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent uses player level 1, the client showed 9"));
@@ -418,12 +419,13 @@ TEST_F(EventFunctionsTest, AnInvokedEventsPointsAreDrawnWithinTheirBounds) {
 TEST_F(EventFunctionsTest, FinishEventEndsARunningEventOnce) {
   const Player p = Fresh();
   SetState(p, kStateEventSystemProgressData, LocationEvents(0, {LocationEvent("scouting_patrol", kTestNow, 7200)}));
-  auto r = Decoded<burrow::PlayerEventSystemProgressResponse>(Call(p, "finishEvent", {{"event_uid", "scouting_patrol"}}));
+  const json::Value params = {{"event_uid", "scouting_patrol"}};
+  auto r = Decoded<burrow::PlayerEventSystemProgressResponse>(Call(p, "finishEvent", params));
   ASSERT_TRUE(r.success);
   EXPECT_TRUE(r.playerEventSystemProgressData.currentInvokedEvents.empty());
   EXPECT_EQ(r.playerEventSystemProgressData.oldInvokedEvents, std::vector<std::string>{"scouting_patrol"});
   const json::Value after = State(p, kStateEventSystemProgressData);
-  r = Decoded<burrow::PlayerEventSystemProgressResponse>(Call(p, "finishEvent", {{"event_uid", "scouting_patrol"}}));
+  r = Decoded<burrow::PlayerEventSystemProgressResponse>(Call(p, "finishEvent", params));
   EXPECT_TRUE(r.success);
   EXPECT_EQ(r.playerEventSystemProgressData.oldInvokedEvents, std::vector<std::string>{"scouting_patrol"});
   EXPECT_EQ(State(p, kStateEventSystemProgressData), after);
