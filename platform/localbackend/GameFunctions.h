@@ -17,6 +17,7 @@ void RegisterBattleFunctions(LocalBackend& backend);    // battle ends, battle s
 void RegisterPowerupFunctions(LocalBackend& backend);   // power-up production, loadout, research, tutorial
 void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit crafting, its speed-ups
 void RegisterMissionFunctions(LocalBackend& backend);   // missions, chapters, story checkpoints, fragments
+void RegisterEventFunctions(LocalBackend& backend);     // invasions, generic location events, air drop
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -31,6 +32,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterPowerupFunctions(backend);
   RegisterCraftingFunctions(backend);
   RegisterMissionFunctions(backend);
+  RegisterEventFunctions(backend);
 }
 
 }  // namespace platform
