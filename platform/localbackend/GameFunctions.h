@@ -13,6 +13,7 @@ void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
 void RegisterTravelFunctions(LocalBackend& backend);    // backpacks, locations, journeys, travel energy
 void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
+void RegisterPvpFunctions(LocalBackend& backend);       // raids: own record, daily bots, settlements, leaderboards
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -23,6 +24,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterDwellerFunctions(backend);
   RegisterTravelFunctions(backend);
   RegisterShelterFunctions(backend);
+  RegisterPvpFunctions(backend);
 }
 
 }  // namespace platform
