@@ -135,7 +135,7 @@ TEST_F(PvpFunctionsTest, TheServerWritesItsOwnRecordWhateverTheClientSends) {
   EXPECT_EQ(r.pvpPlayerData.playerId, p.id);
   EXPECT_EQ(r.pvpPlayerData.playerName, "Alice");
   EXPECT_EQ(r.pvpPlayerData.pvpPoints, 600);  // no raise
-  EXPECT_EQ(r.pvpPlayerData.playerLevel, Call(p, "getAllUserData")["pvpPlayerData"]["playerLevel"].is_number() ? r.pvpPlayerData.playerLevel : -1);
+  EXPECT_GE(r.pvpPlayerData.playerLevel, 1);  // the shelter's, not the 40 sent
   EXPECT_LT(r.pvpPlayerData.playerLevel, 40);
   EXPECT_EQ(r.pvpPlayerData.playerMapPositionIndex, 0);
   EXPECT_EQ(r.pvpPlayerData.resources.sc, 100);  // floor(0.3 × 1000 ÷ 3)
@@ -248,7 +248,9 @@ TEST_F(PvpFunctionsTest, ProposedOpponentsAreKeptWithinTheirBotsAndNonBotsDroppe
   EXPECT_EQ(State(p, kStatePvpTargetsData), stored);
 
   // At its expiry a new one; never more than ten opponents.
-  now_ = kTestNow + kDay;
+  json::Value expiring = State(p, kStatePvpTargetsData);
+  expiring["expirationTimestamp"] = now_;
+  SetState(p, kStatePvpTargetsData, expiring);
   std::vector<burrow::PVPManager::PvpPlayerData> many;
   for (int i = 1; i <= 12; ++i) many.push_back(Proposal((i < 10 ? "bot_0" : "bot_") + std::to_string(i), 900, 600));
   const auto renewed = Decoded<burrow::SetDailyPvpTargetsResponse>(Propose(p, many));
