@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,15 @@ TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   });
   ASSERT_EQ(ServerState("pvpPlayerData")["pvpPoints"], 600);
 
+  const int64_t asked = clock_->UtcMilliseconds();
   auto fetched = Finished(Service().SetDailyPvpTargets(Proposal(5)));
   ASSERT_TRUE(fetched.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
   ASSERT_TRUE(fetched.GetResult().success);
   ASSERT_EQ(PlayerProfile::pvpTargetsData.opponents.size(), 5u);
-  EXPECT_EQ(PlayerProfile::pvpTargetsData.expirationTimestamp, clock_->UtcMilliseconds() + 86'400'000);
+  // A day from the server's time of the call, which the frames stepped since then passed.
+  EXPECT_GE(PlayerProfile::pvpTargetsData.expirationTimestamp, asked + 86'400'000);
+  EXPECT_LE(PlayerProfile::pvpTargetsData.expirationTimestamp, clock_->UtcMilliseconds() + 86'400'000);
+  EXPECT_EQ(ServerState("pvpTargetsData")["expirationTimestamp"], PlayerProfile::pvpTargetsData.expirationTimestamp);
   EXPECT_EQ(ServerState("pvpTargetsData")["opponents"].size(), 5u);
   const PVPManager::PvpPlayerData target = PlayerProfile::pvpTargetsData.opponents[0];
   ASSERT_EQ(target.playerId, "bot_01");
