@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "backend/gateway/PlayfabUtils.h"
-#include "backend/records/PvpRecords.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/records/WorkshopRecords.h"
 #include "backend/service/BackendServicePlayfab.h"
@@ -53,14 +52,14 @@ class BackendServiceLocalTest : public ::testing::Test {
 };
 
 TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAndNoCrash) {
-  auto buy = service_.GetPvpLeaderboard(5, 10);
+  auto buy = service_.PowerupSpeedupCraft(5);
   auto finish = service_.PowerupUpgradeFinishedAsync();
   Pump([&] { return buy.IsCompleted() && finish.IsCompleted(); });
   ASSERT_TRUE(buy.IsFaulted());
   ASSERT_TRUE(finish.IsFaulted());
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
-  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::GET_PVP_LEADERBOARD);
+  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::POWERUP_CRAFT_SPEEDUP);
   EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::POWERUP_UPGRADE_FINISHED);
   // The gateway keeps the script error's code, not its text.
   try {
