@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "backend/gateway/PlayfabUtils.h"
-#include "backend/records/PvpRecords.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/records/WorkshopRecords.h"
 #include "backend/service/BackendServicePlayfab.h"
@@ -23,9 +22,9 @@ constexpr int64_t kServerNow = 1'798'000'000'000;
 class BackendServiceLocalTest : public ::testing::Test {
  protected:
   BackendServiceLocalTest() {
-    auto backend = std::make_shared<platform::LocalBackend>(platform::LocalBackendOptions{
+    backend_ = std::make_shared<platform::LocalBackend>(platform::LocalBackendOptions{
         .databasePath = ":memory:", .dataFolder = BURROW_DATA_DIR, .nowMs = [] { return kServerNow; }});
-    previous_ = platform::BackendClient::Set(std::make_shared<platform::LocalBackendClient>(backend, engine_.sharedQueue()));
+    previous_ = platform::BackendClient::Set(std::make_shared<platform::LocalBackendClient>(backend_, engine_.sharedQueue()));
     platform::LoginWithAndroidDeviceIDRequest login;
     login.androidDeviceId = "device-service";
     login.createAccount = true;
@@ -46,6 +45,7 @@ class BackendServiceLocalTest : public ::testing::Test {
   }
 
   engine::Engine engine_{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<platform::LocalBackend> backend_;
   std::shared_ptr<platform::IBackendClient> previous_;
   std::vector<ErrorManager::GameException> reports_;
   engine::LogCapture log_;
@@ -53,16 +53,20 @@ class BackendServiceLocalTest : public ::testing::Test {
 };
 
 TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAndNoCrash) {
-  auto buy = service_.GetPvpLeaderboard(5, 10);
+  // A server older than the client: one function it does not know.
+  backend_->RegisterCloudFunction("PowerupSpeedupCraft", [](platform::CloudContext&) -> engine::json::Value {
+    throw platform::CloudScriptError("CloudScriptNotFound", "No cloud function \"PowerupSpeedupCraft\"");
+  });
+  auto buy = service_.PowerupSpeedupCraft(5);
   auto finish = service_.PowerupUpgradeFinishedAsync();
   Pump([&] { return buy.IsCompleted() && finish.IsCompleted(); });
   ASSERT_TRUE(buy.IsFaulted());
   ASSERT_TRUE(finish.IsFaulted());
-  // The leaderboard is not served: one report. The research's end is served and refused (no
+  // The speed-up is not served: one report. The research's end is served and refused (no
   // research runs): the refusal's report, then the failed call's.
   ASSERT_EQ(reports_.size(), 3u);
   EXPECT_EQ(reports_[0].origin, ErrorManager::GameExceptionOrigin::BACKEND_ERROR);
-  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::GET_PVP_LEADERBOARD);
+  EXPECT_EQ(reports_[0].type, ErrorManager::GameExceptionType::POWERUP_CRAFT_SPEEDUP);
   EXPECT_EQ(reports_[1].origin, ErrorManager::GameExceptionOrigin::BACKEND_RESPONSE);
   EXPECT_EQ(reports_[1].type, ErrorManager::GameExceptionType::POWERUP_UPGRADE_FINISHED);
   EXPECT_EQ(reports_[1].extraMessage, "REFUSED_NOT_FOUND");
@@ -77,7 +81,7 @@ TEST_F(BackendServiceLocalTest, AFunctionNotServedYetIsOneReportedScriptErrorAnd
   }
 }
 
-TEST_F(BackendServiceLocalTest, TheServedPauseNoticeAndAnUnservedNoticeBothCompleteQuietly) {
+TEST_F(BackendServiceLocalTest, ThePauseNoticeAndASwallowedRefusalBothCompleteQuietly) {
   auto pause = service_.SaveAppPauseData();
   auto cap = service_.MarkFragmentsAsCompleted();
   Pump([&] { return pause.IsCompleted() && cap.IsCompleted(); });

@@ -18,6 +18,7 @@ void RegisterPowerupFunctions(LocalBackend& backend);   // power-up production, 
 void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit crafting, its speed-ups
 void RegisterMissionFunctions(LocalBackend& backend);   // missions, chapters, story checkpoints, fragments
 void RegisterEventFunctions(LocalBackend& backend);     // invasions, generic location events, air drop
+void RegisterPvpFunctions(LocalBackend& backend);       // raids: own record, daily bots, settlements, leaderboards
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -33,6 +34,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterCraftingFunctions(backend);
   RegisterMissionFunctions(backend);
   RegisterEventFunctions(backend);
+  RegisterPvpFunctions(backend);
 }
 
 }  // namespace platform

@@ -45,7 +45,8 @@ constexpr size_t kMaxCountedAccounts = 100000;
 constexpr std::string_view kGoogleAuthCodePrefix = "authcode:";
 constexpr const char* kScriptExceptionName = "JavascriptException";
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+// Version 1: accounts, their links and tickets, the players' own state and events.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE accounts (
   id TEXT PRIMARY KEY,
@@ -81,6 +82,49 @@ CREATE TABLE events (
   body TEXT NOT NULL,
   at_ms INTEGER NOT NULL
 );
+)sql";
+
+// Version 2 adds what players share: the raid ratings the leaderboards read, the
+// alliances with their members and join requests, and the alliances' chat history.
+constexpr const char* kSchemaUpgradeTo2 = R"sql(
+-- PvP points of every account that has a PvP record, kept in step with its pvpPlayerData slice.
+CREATE TABLE pvp_ratings (
+  account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  display_name TEXT NOT NULL,      -- name + 2-letter country, as leaderboards show it
+  points INTEGER NOT NULL,
+  updated_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX pvp_ratings_by_points ON pvp_ratings(points DESC, account_id);
+CREATE TABLE alliances (
+  id TEXT PRIMARY KEY,             -- also the chat channel id
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,   -- lower-case name, for uniqueness and search
+  signature TEXT NOT NULL,
+  badge INTEGER NOT NULL,
+  join_mode INTEGER NOT NULL,      -- 0 open, 1 closed, 2 permission
+  created_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE alliance_members (
+  account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  alliance_id TEXT NOT NULL REFERENCES alliances(id) ON DELETE CASCADE,
+  role INTEGER NOT NULL,           -- 0 leader, 1 coleader, 2 recruiter, 3 member
+  joined_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX alliance_members_by_alliance ON alliance_members(alliance_id, role, joined_ms);
+CREATE TABLE alliance_requests (
+  alliance_id TEXT NOT NULL REFERENCES alliances(id) ON DELETE CASCADE,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  at_ms INTEGER NOT NULL,
+  PRIMARY KEY (alliance_id, account_id)
+) WITHOUT ROWID;
+-- Messages published with the web-hook flag in alliance channels.
+CREATE TABLE chat_messages (
+  id INTEGER PRIMARY KEY,
+  channel TEXT NOT NULL,
+  body TEXT NOT NULL,              -- the chat record's JSON text as published
+  at_ms INTEGER NOT NULL
+);
+CREATE INDEX chat_messages_by_channel ON chat_messages(channel, id);
 )sql";
 
 // Every store transaction ever redeemed, so that none is credited twice: the player's own
@@ -303,13 +347,14 @@ struct LocalBackend::Impl {
     try {
       auto version = db.Prepare("PRAGMA user_version");
       const int64_t found = version.Step() ? version.Int(0) : 0;
-      if (found == 0) {
-        db.Exec(kSchema);
-        db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-      } else if (found != kSchemaVersion) {
+      if (found < 0 || found > kSchemaVersion) {
         throw sqlite::Error("database '" + options.databasePath + "' has schema version " + std::to_string(found) +
                             ", this backend knows " + std::to_string(kSchemaVersion));
       }
+      // A new database runs every step; an older one the steps it lacks, its data kept.
+      if (found < 1) db.Exec(kSchema);
+      if (found < 2) db.Exec(kSchemaUpgradeTo2);
+      if (found != kSchemaVersion) db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
       // For keeping each account's newest events; databases made before it get it here.
       db.Exec("CREATE INDEX IF NOT EXISTS events_by_account ON events(account_id, id)");
       db.Exec(kRedeemedPurchasesSchema);
@@ -573,6 +618,61 @@ struct LocalBackend::Impl {
         "SELECT 1 FROM player_state WHERE key = ? AND account_id <> ? AND lower(value) = lower(?) LIMIT 1");
     st.Bind(1, key).Bind(2, player).Bind(3, json::Value(std::string(value)).dump());
     return st.Step();
+  }
+
+  // ---- state players share
+
+  void SetPvpRating(const std::string& player, std::string_view displayName, int64_t points, int64_t atMs) {
+    db.Prepare(
+          "INSERT INTO pvp_ratings (account_id, display_name, points, updated_ms) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT (account_id) DO UPDATE SET display_name = excluded.display_name, points = excluded.points, "
+          "updated_ms = excluded.updated_ms")
+        .Bind(1, player)
+        .Bind(2, displayName)
+        .Bind(3, points)
+        .Bind(4, atMs)
+        .Run();
+  }
+
+  void RenamePvpRating(const std::string& player, std::string_view displayName, int64_t atMs) {
+    db.Prepare("UPDATE pvp_ratings SET display_name = ?, updated_ms = ? WHERE account_id = ?")
+        .Bind(1, displayName)
+        .Bind(2, atMs)
+        .Bind(3, player)
+        .Run();
+  }
+
+  void DeletePvpRating(const std::string& player) {
+    db.Prepare("DELETE FROM pvp_ratings WHERE account_id = ?").Bind(1, player).Run();
+  }
+
+  void DeleteAllianceMembership(const std::string& player) {
+    db.Prepare("DELETE FROM alliance_members WHERE account_id = ?").Bind(1, player).Run();
+  }
+
+  std::optional<CloudContext::PvpRating> PvpRatingOf(std::string_view player) {
+    auto st = db.Prepare("SELECT display_name, points FROM pvp_ratings WHERE account_id = ?");
+    st.Bind(1, player);
+    if (!st.Step()) return std::nullopt;
+    return CloudContext::PvpRating{std::string(player), st.Text(0), st.Int(1)};
+  }
+
+  std::vector<CloudContext::PvpRating> RankedPvpRatings(int64_t offset, int64_t limit) {
+    std::vector<CloudContext::PvpRating> rows;
+    if (limit <= 0) return rows;
+    auto st = db.Prepare(
+        "SELECT account_id, display_name, points FROM pvp_ratings WHERE display_name <> '' "
+        "ORDER BY points DESC, account_id LIMIT ? OFFSET ?");
+    st.Bind(1, limit).Bind(2, std::max<int64_t>(offset, 0));
+    while (st.Step()) rows.push_back({st.Text(0), st.Text(1), st.Int(2)});
+    return rows;
+  }
+
+  int64_t PvpRatingsAhead(int64_t points, std::string_view id) {
+    auto st = db.Prepare(
+        "SELECT count(*) FROM pvp_ratings WHERE display_name <> '' AND (points > ? OR (points = ? AND account_id < ?))");
+    st.Bind(1, points).Bind(2, points).Bind(3, id);
+    return st.Step() ? st.Int(0) : 0;
   }
 
   std::optional<CloudContext::AccountView> AccountOf(std::string_view id) {
@@ -923,6 +1023,17 @@ class LocalBackend::Impl::Context final : public CloudContext {
   bool OtherAccountHoldsText(std::string_view key, std::string_view value) override {
     return impl_.OtherAccountHoldsText(player_, key, value);
   }
+  void SetPvpRating(std::string_view displayName, int64_t points) override {
+    impl_.SetPvpRating(player_, displayName, points, now_);
+  }
+  void RenamePvpRating(std::string_view displayName) override { impl_.RenamePvpRating(player_, displayName, now_); }
+  void DeletePvpRating() override { impl_.DeletePvpRating(player_); }
+  void DeleteAllianceMembership() override { impl_.DeleteAllianceMembership(player_); }
+  std::optional<PvpRating> PvpRatingOf(std::string_view playerId) override { return impl_.PvpRatingOf(playerId); }
+  std::vector<PvpRating> RankedPvpRatings(int64_t offset, int64_t limit) override {
+    return impl_.RankedPvpRatings(offset, limit);
+  }
+  int64_t PvpRatingsAhead(int64_t points, std::string_view id) override { return impl_.PvpRatingsAhead(points, id); }
   std::string provenGameServicesUser() const override {
     const auto it = impl_.provenGoogle.find(player_);
     return it == impl_.provenGoogle.end() ? std::string() : it->second;

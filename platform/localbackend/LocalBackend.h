@@ -145,9 +145,37 @@ class CloudContext {
   virtual bool OtherAccountHoldsText(std::string_view /*key*/, std::string_view /*value*/) {
     throw std::logic_error("CloudContext: OtherAccountHoldsText is not supported");
   }
+  // The raid ratings the leaderboards read: one row per account with a raid record, written
+  // in the caller's transaction. Contexts that don't back them throw std::logic_error.
+  struct PvpRating {
+    std::string accountId;
+    std::string displayName;  // name + 2-letter country; "" keeps the row off the leaderboards
+    int64_t points = 0;
+  };
+  // Creates or replaces the caller's row.
+  virtual void SetPvpRating(std::string_view /*displayName*/, int64_t /*points*/) { NotSupported("SetPvpRating"); }
+  // Renames the caller's row, when it has one.
+  virtual void RenamePvpRating(std::string_view /*displayName*/) { NotSupported("RenamePvpRating"); }
+  virtual void DeletePvpRating() { NotSupported("DeletePvpRating"); }
+  // Takes the caller out of its alliance's member list.
+  virtual void DeleteAllianceMembership() { NotSupported("DeleteAllianceMembership"); }
+  virtual std::optional<PvpRating> PvpRatingOf(std::string_view /*playerId*/) { NotSupported("PvpRatingOf"); }
+  // Rows with a display name, ranked by points (highest first) then account id: `limit` rows
+  // from rank `offset`.
+  virtual std::vector<PvpRating> RankedPvpRatings(int64_t /*offset*/, int64_t /*limit*/) {
+    NotSupported("RankedPvpRatings");
+  }
+  // How many rows with a display name rank ahead of `points` held by `id`.
+  virtual int64_t PvpRatingsAhead(int64_t /*points*/, std::string_view /*id*/) { NotSupported("PvpRatingsAhead"); }
+
   // The game-services user whose valid auth code the caller presented last in a link
   // request, or empty: proof that the caller holds that user.
   virtual std::string provenGameServicesUser() const { return {}; }
+
+ private:
+  [[noreturn]] static void NotSupported(const char* what) {
+    throw std::logic_error(std::string("CloudContext: ") + what + " is not supported");
+  }
 };
 
 using CloudFunction = std::function<engine::json::Value(CloudContext&)>;

@@ -358,6 +358,8 @@ json::Value FtueStepCompleted(CloudContext& ctx) {
 // "resetPlayer": the reset of "resetProfile", with its own reply.
 json::Value ResetPlayer(CloudContext& ctx) {
   ctx.ClearState();
+  ctx.DeletePvpRating();
+  ctx.DeleteAllianceMembership();
   return {{"success", true}, {"error", ""}, {"result", "profile reset"}};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/localbackend/ServerState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -21,6 +22,13 @@ const json::Value& List(const json::Value& object, std::string_view key) {
   static const json::Value kEmpty = json::Value::array();
   const json::Value& v = Field(object, key);
   return v.is_array() ? v : kEmpty;
+}
+
+std::string LeaderboardName(std::string_view name, std::string_view country) {
+  if (name.empty()) return {};
+  const bool known = country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&
+                     std::isupper(static_cast<unsigned char>(country[1]));
+  return std::string(name) + (known ? std::string(country) : std::string("UN"));
 }
 
 std::string Text(const json::Value& v) { return v.is_string() ? v.get<std::string>() : std::string(); }

@@ -16,6 +16,11 @@
 namespace platform::server {
 namespace json = engine::json;
 
+// The name the leaderboards show for a player: the display name followed by its two-letter
+// country, "UN" when none is known (the client cuts two letters off every name); "" while
+// the player has no name, which keeps it off the leaderboards.
+std::string LeaderboardName(std::string_view name, std::string_view country);
+
 // ---- our own data: a value of the wrong kind counts as missing
 
 const json::Value& Field(const json::Value& object, std::string_view key);

@@ -151,6 +151,7 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   }
   ctx.Set(kStateDisplayName, base);
   ctx.Set(kStateCountry, country);
+  ctx.RenamePvpRating(server::LeaderboardName(base, country));
   return NameReply(true, "", full, hc - price);
 }
 
@@ -158,6 +159,8 @@ json::Value ChangePlayerName(CloudContext& ctx) {
 // account and its links stay, and the next snapshot starts afresh.
 json::Value ResetProfile(CloudContext& ctx) {
   ctx.ClearState();
+  ctx.DeletePvpRating();
+  ctx.DeleteAllianceMembership();
   return json::Value{{"success", true}, {"error", ""}, {"result", ""}};
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -245,10 +248,26 @@ class StartingState {
             {"oldInvokedEvents", json::Value::array()}};
   }
 
+  // The server setting initialPvpPoints; by default the tutorial bot's points, since the
+  // first raid is against it: an even start.
+  int InitialPvpPoints() const {
+    const json::Value* pvp = ctx_.titleData("pvpOpponentsData");
+    const int fallback = pvp ? std::max(0, Int(Field(*pvp, "tutorialOpponent"), "pvpPoints")) : 0;
+    const json::Value& setting = Field(ctx_.serverSettings(), "initialPvpPoints");
+    if (setting.is_null()) return fallback;
+    const double points = setting.is_number() ? Number(setting) : -1;
+    if (points < 0 || points != std::floor(points) || points > std::numeric_limits<int32_t>::max()) {
+      engine::Log::Warning("Local backend: the server setting initialPvpPoints is not a whole number of 0 or more; " +
+                           std::to_string(fallback) + " is used");
+      return fallback;
+    }
+    return static_cast<int>(points);
+  }
+
   json::Value Pvp() const {
     return {{"playerId", ctx_.playerId()},
             {"playerName", ""},
-            {"pvpPoints", 0},
+            {"pvpPoints", InitialPvpPoints()},
             {"playerLevel", 1},
             {"playerMapPositionIndex", 0},
             {"resources", {{"sc", 0}, {"pillagedCount", 0}, {"pillagedBy", json::Value::array()}}},
