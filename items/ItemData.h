@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace burrow {
@@ -47,8 +48,10 @@ struct ItemData {
     CHEMICAL = 3,
   };
 
+  std::string ID;  // catalog item id
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
+  ItemRarity Rarity = ItemRarity::NONE;
 };
 
 // Rarities go to the server by member name ("EPIC"); found by the JSON writer.
