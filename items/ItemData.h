@@ -48,9 +48,9 @@ struct ItemData {
     CHEMICAL = 3,
   };
 
-  std::string ID;  // catalog item id
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
+  std::string ID{};  // catalog item id
   ItemRarity Rarity = ItemRarity::NONE;
 };
 

@@ -462,6 +462,7 @@ TEST_F(BattleTest, ABattleTheServerDidNotBookReloadsThePlayersState) {
       {"refused", [](FakeCloud& c) { c.Answer("processEndBattle", R"({"success":false,"errorCode":"REFUSED"})"); }},
       {"failed", [](FakeCloud& c) { c.Fail("processEndBattle", 2, "down"); }},
   };
+  scene->current = point;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cloud->replies.clear();
