@@ -13,6 +13,7 @@ void RegisterItemFunctions(LocalBackend& backend);      // items and repairs
 void RegisterDwellerFunctions(LocalBackend& backend);   // dwellers and trainings
 void RegisterTravelFunctions(LocalBackend& backend);    // backpacks, locations, journeys, travel energy
 void RegisterShelterFunctions(LocalBackend& backend);   // rooms: builds, upgrades, speed-ups, production
+void RegisterBattleFunctions(LocalBackend& backend);    // battle ends, battle starts, reward-item grants
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -23,6 +24,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterDwellerFunctions(backend);
   RegisterTravelFunctions(backend);
   RegisterShelterFunctions(backend);
+  RegisterBattleFunctions(backend);
 }
 
 }  // namespace platform
