@@ -95,8 +95,8 @@ class BattleRoadTest : public RoadTest {
     EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
     EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
     EXPECT_EQ(Player().Food, std::floor(ServerFood()));
-    const json::Value blueprints = ServerState("playerProgressData")["playerBlueprints"]["blueprintCurrencies"];
-    for (const json::Value& entry : blueprints) {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["playerBlueprints"]["blueprintCurrencies"]) {
       if (entry["rarity"] == "COMMON") {
         EXPECT_EQ(Player().BlueprintsCommon, entry["amount"].get<int>());
       }
@@ -202,7 +202,8 @@ TEST_F(BattleRoadTest, ALostPointPaysNothingAndTheSquadComesHome) {
   EXPECT_EQ(ServerItems(kRewardItem), items);
   EXPECT_EQ(ServerState("playerProgressData")["globalLocationsProgress"][0]["mainProgressAmount"], 1);
   EXPECT_EQ(ServerState("explorerTeamData")["currentGlobalLocation"], "zizeriz");
-  for (const json::Value& dweller : ServerState("playerDwellersData")["dwellers"]) {
+  const json::Value dwellers = ServerState("playerDwellersData");
+  for (const json::Value& dweller : dwellers["dwellers"]) {
     EXPECT_EQ(dweller["isOutsideZizeriz"], false);
     EXPECT_EQ(dweller["isSquadTeamMemberDead"], false);
   }
@@ -214,6 +215,25 @@ TEST_F(BattleRoadTest, ALostPointPaysNothingAndTheSquadComesHome) {
   StepSeconds(0.5);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, AnEndOfBattleTheServerRefusesLoadsThePlayersStateAgain) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  PointLocationData& point = SelectPoint();
+  point.UID = "local_point_nowhere";  // a point the server does not know: refused
+  GameEvents::GoToBattle.Invoke(point);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(true);
+  // The local win (a completed point) is not kept: the game comes up again from the server.
+  ASSERT_TRUE(StepUntil([&] { return initialized_ == 2; }, 60));
+  StepSeconds(1.5);
+  const PointLocationData* reloaded = GlobalLocationsManager::Instance()->GetLocalPointDataBasedOnUID(kPoint);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_FALSE(reloaded->WasCompleted);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc);
+  ExpectClientShowsServerTotals();
+  EXPECT_FALSE(reports_.empty());  // the refusal was reported
 }
 
 }  // namespace
