@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backend/records/PlayerItemReward.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/FTUEManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
@@ -185,6 +187,68 @@ const std::vector<std::shared_ptr<UnitInfoData>>& GameSceneManagersImpl::Dweller
   static const std::vector<std::shared_ptr<UnitInfoData>> none;
   const DwellersManager* dwellers = DwellersManager::Instance();
   return dwellers ? dwellers->Dwellers : none;
+}
+
+// ---- battles
+
+void GameSceneManagersImpl::SetCurrentLocalPoint(PointLocationData& point) {
+  Required<GlobalLocationsManager>("GlobalLocationsManager").SetCurrentLocalPoint(point);
+}
+PointLocationData* GameSceneManagersImpl::CurrentLocalPoint() {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  return map ? map->currentLocalPoint.get() : nullptr;
+}
+GlobalLocationData* GameSceneManagersImpl::SelectedGlobalLocation() {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  return map ? map->GlobalLocationSelected.get() : nullptr;
+}
+GlobalLocationData* GameSceneManagersImpl::GetGlobalLocationOfPoint(const PointLocationData& point) {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  return map ? map->GetGlobalLocationOfPoint(point) : nullptr;
+}
+PointLocationData* GameSceneManagersImpl::GetLocalPointDataBasedOnUID(const std::string& uid) {
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  return map ? map->GetLocalPointDataBasedOnUID(uid) : nullptr;
+}
+std::vector<std::shared_ptr<UnitInfoData>> GameSceneManagersImpl::SquadUnits() {
+  return Required<SquadTeamUnitsManager>("SquadTeamUnitsManager").allUnits;
+}
+void GameSceneManagersImpl::ChangeUnitsAtBattleState(bool inBattle) {
+  Required<DwellersManager>("DwellersManager").ChangeUnitsAtBattleState(inBattle);
+}
+void GameSceneManagersImpl::ReviveAllAfterLosingBattle() {
+  Required<SquadTeamUnitsManager>("SquadTeamUnitsManager").ReviveAllAfterLosingBattle();
+}
+std::optional<DwellerData> GameSceneManagersImpl::GetDwellerDataByUID(const std::string& uid) {
+  const auto dweller = Required<DwellersManager>("DwellersManager").GetDwellerDataByUID(uid);
+  if (!dweller) return std::nullopt;
+  return dweller->GetDwellerData();
+}
+void GameSceneManagersImpl::NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued) {
+  Required<DwellersManager>("DwellersManager").NewUnitsFromBattleReward(rescued);
+}
+void GameSceneManagersImpl::UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy,
+                                                          std::vector<profile::PlayerItem>& worn,
+                                                          profile::Blueprints& gained) {
+  Required<PlayerItemsManager>("PlayerItemsManager").UpdateDurabilityItemsOnBattle(toDestroy, worn, gained);
+}
+void GameSceneManagersImpl::RemoveBrokenItems(const std::vector<std::string>& instanceIds) {
+  Required<PlayerItemsManager>("PlayerItemsManager").RemoveBrokenItems(instanceIds);
+}
+std::optional<ItemData> GameSceneManagersImpl::GetItemDataByInstanceId(const std::string& instanceId) {
+  return Required<PlayerItemsManager>("PlayerItemsManager").GetItemDataByInstanceId(instanceId);
+}
+void GameSceneManagersImpl::NewItemsFromRewards(const std::vector<PlayerItemReward>& items) {
+  Required<PlayerItemsManager>("PlayerItemsManager").NewItemsFromRewards(items);
+}
+void GameSceneManagersImpl::ProcessFragments(int amount) {
+  Required<FragmentsManager>("FragmentsManager").ProcessUpdate(amount);
+}
+void GameSceneManagersImpl::CheckFirstStarterPack() {
+  if (auto* packs = SmartPacksManager::Instance()) packs->CheckFirstStarterPack();
+}
+void GameSceneManagersImpl::FadeIn() {
+  if (auto* fade = FadeScreenTransitions::Instance()) fade->FadeIn();
 }
 
 }  // namespace burrow

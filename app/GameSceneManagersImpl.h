@@ -57,6 +57,24 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void ShowMap() override;
   void HideMap() override;
   void ProcessStoryProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints) override;
+  void SetCurrentLocalPoint(PointLocationData& point) override;
+  PointLocationData* CurrentLocalPoint() override;
+  GlobalLocationData* SelectedGlobalLocation() override;
+  GlobalLocationData* GetGlobalLocationOfPoint(const PointLocationData& point) override;
+  PointLocationData* GetLocalPointDataBasedOnUID(const std::string& uid) override;
+  std::vector<std::shared_ptr<UnitInfoData>> SquadUnits() override;
+  void ChangeUnitsAtBattleState(bool inBattle) override;
+  void ReviveAllAfterLosingBattle() override;
+  std::optional<DwellerData> GetDwellerDataByUID(const std::string& uid) override;
+  void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued) override;
+  void UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy, std::vector<profile::PlayerItem>& worn,
+                                     profile::Blueprints& gained) override;
+  void RemoveBrokenItems(const std::vector<std::string>& instanceIds) override;
+  std::optional<ItemData> GetItemDataByInstanceId(const std::string& instanceId) override;
+  void NewItemsFromRewards(const std::vector<PlayerItemReward>& items) override;
+  void ProcessFragments(int amount) override;
+  void CheckFirstStarterPack() override;
+  void FadeIn() override;
 };
 
 }  // namespace burrow

@@ -13,6 +13,7 @@
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/SmartPacksManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/FTUEManager.h"
@@ -140,6 +141,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   engine.CreateObject("MarketManager").AddComponent<MarketManager>();
+  engine.CreateObject("FadeScreenTransitions").AddComponent<FadeScreenTransitions>();
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();
   pvp.AddComponent<PVPTutorialManager>();

@@ -1,6 +1,8 @@
 #include "dwellers/DwellerManagers.h"
 
+#include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/DwellersManager.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {
@@ -47,6 +49,16 @@ void DwellersTrainingGunpowderManager::Init() {
 }
 
 void MoodDwellersManager::Init() { GameSceneManagers::Announce("MoodDwellersManager"); }
-void SquadTeamUnitsManager::Init() { GameSceneManagers::Announce("SquadTeamUnitsManager"); }
+void SquadTeamUnitsManager::Init() {
+  allUnits.clear();
+  if (const DwellersManager* roster = DwellersManager::Instance()) {
+    for (const auto& dweller : roster->Dwellers) {
+      if (dweller && dweller->ModuleUID == kBarracksUID) allUnits.push_back(dweller);
+    }
+  }
+  GameSceneManagers::Announce("SquadTeamUnitsManager");
+}
+
+void SquadTeamUnitsManager::ReviveAllAfterLosingBattle() { GameEvents::OnReviveUnitsAfterLosingBattle.Invoke(); }
 
 }  // namespace burrow

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "dwellers/UnitInfoData.h"
@@ -60,7 +62,12 @@ class MoodDwellersManager : public Singleton<MoodDwellersManager> {
 // The squad, built from the dwellers in the barracks slot.
 class SquadTeamUnitsManager : public Singleton<SquadTeamUnitsManager> {
  public:
+  static constexpr const char* kBarracksUID = "zizeriz_module_0_1";
+  // The squad's dwellers in squad order.
+  std::vector<std::shared_ptr<UnitInfoData>> allUnits;
   void Init();
+  // The squad comes home after a lost battle.
+  void ReviveAllAfterLosingBattle();
 };
 
 }  // namespace burrow

@@ -1,7 +1,12 @@
 #include "dwellers/DwellersManager.h"
 
+#include <stdexcept>
+
+#include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/DwellerManagers.h"
+#include "engine/Log.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {
@@ -21,38 +26,43 @@ void DwellersManager::CleanPlayerDwellersData() {
   }
 }
 
+namespace {
+std::shared_ptr<UnitInfoData> FromRecord(const DwellerData& data, const std::vector<titledata::Dweller>& definitions) {
+  auto unit = std::make_shared<UnitInfoData>();
+  unit->UID = data.uid;
+  unit->IsOutsideZizeriz = data.isOutsideZizeriz;
+  unit->ModuleUID = data.moduleUID;
+  unit->BaseData.UID = data.baseData;
+  for (const auto& definition : definitions) {
+    if (definition.uid != data.baseData) continue;
+    unit->BaseData.Name = definition.name;
+    unit->BaseData.InitialHealth = definition.initialHealth;
+    break;
+  }
+  unit->Health = data.health;
+  unit->MaxHealth = data.maxHealth;
+  unit->WeaponEquippedUID = data.weaponEquippedUID;
+  unit->ClothEquippedUID = data.clothEquippedUID;
+  unit->TrainingLevel = data.trainingLevel;
+  unit->AccountLevel = data.accountLevel;
+  unit->FoodLevel = data.foodLevel;
+  unit->GunpowderLevel = data.gunpowderLevel;
+  unit->IsTraining = data.isTraining;
+  unit->TimestampStartTraining = data.timestampStartTraining;
+  unit->TrainingDuration = data.trainingDuration;
+  unit->TrainingWasCompleted = data.trainingWasCompleted;
+  unit->HealthBeforeStartingRecovery = data.health;
+  unit->TimeWhenStartHealthRecovery = data.timestampStartRecovering;
+  unit->IsSquadTeamMemberDead = data.isSquadTeamMemberDead;
+  return unit;
+}
+}  // namespace
+
 void DwellersManager::LoadPlayerCharacters() {
   Dwellers.clear();
   const auto& owned = PlayerProfile::playerDwellersData.dwellers;
   Dwellers.reserve(owned.size());
-  for (const DwellerData& data : owned) {
-    auto unit = std::make_shared<UnitInfoData>();
-    unit->UID = data.uid;
-    unit->IsOutsideZizeriz = data.isOutsideZizeriz;
-    unit->ModuleUID = data.moduleUID;
-    unit->BaseData.UID = data.baseData;
-    for (const auto& definition : Definitions) {
-      if (definition.uid != data.baseData) continue;
-      unit->BaseData.Name = definition.name;
-      unit->BaseData.InitialHealth = definition.initialHealth;
-      break;
-    }
-    unit->Health = data.health;
-    unit->MaxHealth = data.maxHealth;
-    unit->WeaponEquippedUID = data.weaponEquippedUID;
-    unit->ClothEquippedUID = data.clothEquippedUID;
-    unit->TrainingLevel = data.trainingLevel;
-    unit->AccountLevel = data.accountLevel;
-    unit->FoodLevel = data.foodLevel;
-    unit->GunpowderLevel = data.gunpowderLevel;
-    unit->IsTraining = data.isTraining;
-    unit->TimestampStartTraining = data.timestampStartTraining;
-    unit->TrainingDuration = data.trainingDuration;
-    unit->TrainingWasCompleted = data.trainingWasCompleted;
-    unit->HealthBeforeStartingRecovery = data.health;
-    unit->TimeWhenStartHealthRecovery = data.timestampStartRecovering;
-    Dwellers.push_back(std::move(unit));
-  }
+  for (const DwellerData& data : owned) Dwellers.push_back(FromRecord(data, Definitions));
 }
 
 void DwellersManager::LoadPlayerCharactersEquippedItems() {
@@ -69,6 +79,56 @@ void DwellersManager::LoadPlayerCharactersEquippedItems() {
 
 void DwellersManager::LoadCharactersActions() {
   // The running trainings come with the records; nothing further to restore yet.
+}
+
+void DwellersManager::ChangeUnitsAtBattleState(bool inBattle) {
+  const SquadTeamUnitsManager* squad = SquadTeamUnitsManager::Instance();
+  if (!squad) return;
+  for (const auto& unit : squad->allUnits) {
+    if (unit) unit->InBattle = inBattle;
+  }
+}
+
+std::shared_ptr<UnitInfoData> DwellersManager::GetDwellerDataByUID(const std::string& dwellerUID) const {
+  for (const auto& dweller : Dwellers) {
+    if (dweller && dweller->UID == dwellerUID) return dweller;
+  }
+  for (const auto& definition : Definitions) {
+    if (definition.uid != dwellerUID) continue;
+    DwellerData data;
+    data.uid = definition.uid;
+    data.baseData = definition.uid;
+    data.health = definition.initialHealth;
+    data.maxHealth = definition.initialHealth;
+    data.trainingLevel = definition.initialTrainingLevel;
+    data.foodLevel = definition.initialFoodLevel;
+    data.accountLevel = definition.initialAccountLevel;
+    data.gunpowderLevel = definition.initialGunpowderLevel;
+    data.moduleUID = kFirstRoomUID;
+    return FromRecord(data, Definitions);
+  }
+  return nullptr;
+}
+
+void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued) {
+  try {
+    std::vector<UnitInfoData*> added;
+    for (DwellerData data : rescued) {
+      bool owned = false;
+      for (const auto& dweller : Dwellers) owned = owned || (dweller && dweller->UID == data.uid);
+      if (owned || data.uid.empty()) continue;
+      data.moduleUID = kFirstRoomUID;
+      data.isOutsideZizeriz = false;
+      Dwellers.push_back(FromRecord(data, Definitions));
+      added.push_back(Dwellers.back().get());
+    }
+    if (added.empty()) return;
+    GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(added);
+    GameEvents::OnDwellersAmountHasChanged.Invoke();
+  } catch (const std::exception& e) {
+    GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
+        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, ErrorManager::GameExceptionType::ADD_DWELLERS_DATA, e.what()});
+  }
 }
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -27,6 +28,16 @@ class DwellersManager : public Singleton<DwellersManager> {
   void LoadPlayerCharactersEquippedItems();
   // Restores each dweller's running actions from its stored timestamps.
   void LoadCharactersActions();
+
+  // Sets the in-battle mark of every squad member.
+  void ChangeUnitsAtBattleState(bool inBattle);
+  // The owned dweller with that uid, else a fresh record of the definition with that uid;
+  // null when neither exists.
+  std::shared_ptr<UnitInfoData> GetDwellerDataByUID(const std::string& dwellerUID) const;
+  // Dwellers rescued in a battle: those not owned yet join the roster in the first room.
+  void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued);
+  // Where rescued dwellers are placed.
+  static constexpr const char* kFirstRoomUID = "zizeriz_module_0_0";
 };
 
 }  // namespace burrow

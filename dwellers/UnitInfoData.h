@@ -35,6 +35,7 @@ struct UnitInfoData {
   bool CanTrainAgain = false;
   float TimeToRestartNextLevelTraining = 0;  // s before the next fighter training may start
   bool InBattle = false;  // fighting in a battle scene
+  bool IsSquadTeamMemberDead = false;  // fell in the squad's last battle
   int HealthBeforeStartingRecovery = 0;
   int64_t TimeWhenStartHealthRecovery = 0;  // server ms
 

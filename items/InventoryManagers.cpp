@@ -16,4 +16,9 @@ std::vector<DwellerData> InventoryManager::GetDwellersDataFromCarousel() const {
 }
 void FragmentsManager::Init() { GameSceneManagers::Announce("FragmentsManager"); }
 
+void FragmentsManager::ProcessUpdate(int fragmentsAmount) {
+  FragmentsAmount = fragmentsAmount;
+  OnFragmentsUpdated.Invoke(fragmentsAmount);
+}
+
 }  // namespace burrow

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace burrow {
@@ -49,6 +50,8 @@ struct ItemData {
 
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
+  std::string ID{};  // catalog item id
+  ItemRarity Rarity = ItemRarity::NONE;
 };
 
 // Rarities go to the server by member name ("EPIC"); found by the JSON writer.

@@ -1,9 +1,15 @@
 #include "items/PlayerItemsManager.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "backend/records/PlayerItemReward.h"
 #include "core/signin/PlayerProfile.h"
+#include "dwellers/DwellerManagers.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/Log.h"
 #include "player/GameSceneManagers.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -53,6 +59,97 @@ void PlayerItemsManager::MarkAsStorage(const std::string& instanceId) {
   if (std::find(StorageItems.begin(), StorageItems.end(), instanceId) == StorageItems.end()) {
     StorageItems.push_back(instanceId);
   }
+}
+
+void PlayerItemsManager::UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy,
+                                                       std::vector<profile::PlayerItem>& worn,
+                                                       profile::Blueprints& gained) {
+  const PlayerData* player = PlayerData::Instance();
+  if (player && player->FTUEInProgress()) return;
+  const SquadTeamUnitsManager* squad = SquadTeamUnitsManager::Instance();
+  if (!squad) return;
+  for (const auto& unit : squad->allUnits) {
+    if (!unit) continue;
+    for (std::string* equipped : {&unit->ClothEquippedUID, &unit->WeaponEquippedUID}) {
+      profile::PlayerItem* item = Find(*equipped);
+      if (!item) continue;
+      int rarity = 0;
+      try {
+        const auto data = item->GetCustomData();
+        if (data->undestroyable) continue;
+        rarity = data->rarity;
+      } catch (const std::exception& e) {
+        // Not in the catalog: it wears like any other and gives no blueprint.
+        engine::Log::Warning(std::string("Battle wear of an unknown item: ") + e.what());
+      }
+      item->durability -= 1;
+      if (item->durability > 0) {
+        worn.push_back(*item);
+        continue;
+      }
+      toDestroy.push_back(item->instanceId);
+      item->characterEquipped.clear();
+      equipped->clear();
+      const auto kind = static_cast<ItemData::ItemRarity>(rarity);
+      if (kind >= ItemData::ItemRarity::COMMON && kind <= ItemData::ItemRarity::LEGENDARY) gained.AddCurrency(kind, 1);
+    }
+  }
+}
+
+void PlayerItemsManager::RemoveBrokenItems(const std::vector<std::string>& instanceIds) {
+  auto& items = PlayerProfile::playerItems;
+  for (const std::string& id : instanceIds) {
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const auto& i) { return i.instanceId == id; }),
+                items.end());
+    StorageItems.erase(std::remove(StorageItems.begin(), StorageItems.end(), id), StorageItems.end());
+    if (const DwellersManager* roster = DwellersManager::Instance()) {
+      for (const auto& unit : roster->Dwellers) {
+        if (!unit) continue;
+        if (unit->WeaponEquippedUID == id) unit->WeaponEquippedUID.clear();
+        if (unit->ClothEquippedUID == id) unit->ClothEquippedUID.clear();
+      }
+    }
+  }
+}
+
+std::optional<ItemData> PlayerItemsManager::GetItemDataByInstanceId(const std::string& instanceId) const {
+  if (instanceId.empty()) return std::nullopt;
+  const profile::PlayerItem* item = Find(instanceId);
+  if (!item) {
+    engine::Log::Error("Couldn't find the item data related with player item instance id: '" + instanceId + "'");
+    return std::nullopt;
+  }
+  ItemData data;
+  data.ID = item->id;
+  data.Type = item->type == EquipType::Weapon ? ItemData::ItemType::WEAPON : ItemData::ItemType::EQUIPMENT;
+  try {
+    data.Rarity = static_cast<ItemData::ItemRarity>(item->GetCustomData()->rarity);
+  } catch (const std::exception&) {
+    // A template the catalog lacks: no rarity to show.
+  }
+  return data;
+}
+
+void PlayerItemsManager::NewItemsFromRewards(const std::vector<PlayerItemReward>& rewards) {
+  if (!FeatureAvailable) return;
+  std::vector<std::string> added;
+  for (const PlayerItemReward& reward : rewards) {
+    if (reward.instanceId.empty() || Find(reward.instanceId)) continue;
+    profile::PlayerItem item;
+    item.id = reward.itemId;
+    item.instanceId = reward.instanceId;
+    item.durability = reward.durability;
+    item.isNew = true;
+    try {
+      item.type = item.GetCustomData()->type;
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("Reward item not in the catalog: ") + e.what());
+    }
+    PlayerProfile::playerItems.push_back(item);
+    StorageItems.push_back(item.instanceId);
+    added.push_back(item.instanceId);
+  }
+  if (!added.empty()) OnNewItemsFromRewards.Invoke(added);
 }
 
 }  // namespace burrow

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
 #include "core/signin/ProfileRecords.h"
 #include "engine/Event.h"
+#include "items/ItemData.h"
 
 namespace burrow {
+
+struct PlayerItemReward;
 
 // The player's items: the owned records (the snapshot's own list), the storage's size and
 // contents, and the item feature's switch.
@@ -31,6 +35,21 @@ class PlayerItemsManager : public Singleton<PlayerItemsManager> {
   void AddToPlayerItemsList(const profile::PlayerItem& item);
   // Moves the item to storage: off the dwellers, the backpack and the dead backpack.
   void MarkAsStorage(const std::string& instanceId);
+
+  // A battle's wear: each squad member's outfit, then weapon (undestroyable ones skipped)
+  // loses one point (none while the first-time tutorial runs). At 0 the item comes off the
+  // dweller, its id goes to `toDestroy` and one blueprint of its rarity to `gained`;
+  // otherwise its record with the new durability goes to `worn`.
+  void UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy, std::vector<profile::PlayerItem>& worn,
+                                     profile::Blueprints& gained);
+  // Removes the items from the owned list, the storage and the dwellers.
+  void RemoveBrokenItems(const std::vector<std::string>& instanceIds);
+  // The template of an owned item; none (with an error line for an id not held) otherwise.
+  std::optional<ItemData> GetItemDataByInstanceId(const std::string& instanceId) const;
+  // Items the server granted: those not held yet go to storage. Nothing with the feature off.
+  void NewItemsFromRewards(const std::vector<PlayerItemReward>& rewards);
+  // Raised with the instance ids NewItemsFromRewards added.
+  static inline engine::Event<std::vector<std::string>> OnNewItemsFromRewards;
 };
 
 }  // namespace burrow

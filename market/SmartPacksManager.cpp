@@ -6,4 +6,7 @@ namespace burrow {
 
 void SmartPacksManager::Init() { GameSceneManagers::Announce("SmartPacksManager"); }
 
+// The offers are not built yet: a won battle's ask is only counted.
+void SmartPacksManager::CheckFirstStarterPack() { ++StarterPackChecks; }
+
 }  // namespace burrow

@@ -8,6 +8,9 @@ namespace burrow {
 class SmartPacksManager : public Singleton<SmartPacksManager> {
  public:
   void Init();
+  // Shows the starter offer once its trigger point was won; once a run.
+  void CheckFirstStarterPack();
+  int StarterPackChecks = 0;  // how often a won battle asked
 };
 
 }  // namespace burrow

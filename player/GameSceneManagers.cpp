@@ -1,7 +1,9 @@
 #include "player/GameSceneManagers.h"
 
 #include "backend/records/StoryProgressData.h"
+#include "backend/records/PlayerItemReward.h"
 #include "core/signin/ProfileRecords.h"
+#include "items/ItemData.h"
 
 namespace burrow {
 
@@ -24,5 +26,25 @@ GlobalLocationData* GameSceneManagers::GetGlobalLocationDataByUID(const std::str
 void GameSceneManagers::ShowMap() {}
 void GameSceneManagers::HideMap() {}
 void GameSceneManagers::ProcessStoryProgress(const std::string&, const std::vector<StoryCheckpoint>&) {}
+void GameSceneManagers::SetCurrentLocalPoint(PointLocationData&) {}
+PointLocationData* GameSceneManagers::CurrentLocalPoint() { return nullptr; }
+GlobalLocationData* GameSceneManagers::SelectedGlobalLocation() { return nullptr; }
+GlobalLocationData* GameSceneManagers::GetGlobalLocationOfPoint(const PointLocationData&) { return nullptr; }
+PointLocationData* GameSceneManagers::GetLocalPointDataBasedOnUID(const std::string&) { return nullptr; }
+std::vector<std::shared_ptr<UnitInfoData>> GameSceneManagers::SquadUnits() { return {}; }
+void GameSceneManagers::ChangeUnitsAtBattleState(bool) {}
+void GameSceneManagers::ReviveAllAfterLosingBattle() {}
+std::optional<DwellerData> GameSceneManagers::GetDwellerDataByUID(const std::string&) { return std::nullopt; }
+void GameSceneManagers::NewUnitsFromBattleReward(const std::vector<DwellerData>&) {}
+void GameSceneManagers::UpdateDurabilityItemsOnBattle(std::vector<std::string>&, std::vector<profile::PlayerItem>&,
+                                                      profile::Blueprints&) {}
+void GameSceneManagers::RemoveBrokenItems(const std::vector<std::string>&) {}
+std::optional<ItemData> GameSceneManagers::GetItemDataByInstanceId(const std::string&) { return std::nullopt; }
+void GameSceneManagers::NewItemsFromRewards(const std::vector<PlayerItemReward>&) {}
+void GameSceneManagers::ProcessFragments(int) {}
+void GameSceneManagers::CheckFirstStarterPack() {}
+void GameSceneManagers::FadeIn() {}
+// The engine draws no fog yet: the distances have nowhere to go.
+void GameSceneManagers::SetFogDistances(float, float) {}
 
 }  // namespace burrow

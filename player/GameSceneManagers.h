@@ -16,11 +16,15 @@ namespace burrow {
 
 struct ZizerizModuleData;
 struct GlobalLocationData;
+struct PointLocationData;
+struct ItemData;
+struct PlayerItemReward;
 struct StoryCheckpoint;
 struct DwellerData;
 struct PlayerMissionsData;
 namespace profile {
 struct PlayerItem;
+struct Blueprints;
 }
 
 // What the game scene's start-up needs of the managers of the later subsystems. The player
@@ -117,6 +121,33 @@ class GameSceneManagers {
   virtual void HideMap();
   // The story takes the checkpoint a reply reached and the checkpoints it carries.
   virtual void ProcessStoryProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints);
+
+  // ---- battles
+  // The world map's point being fought (null when none) and the selected location.
+  virtual void SetCurrentLocalPoint(PointLocationData& point);
+  virtual PointLocationData* CurrentLocalPoint();
+  virtual GlobalLocationData* SelectedGlobalLocation();
+  // The location holding the point; null when none.
+  virtual GlobalLocationData* GetGlobalLocationOfPoint(const PointLocationData& point);
+  // The first point with that uid across all locations; null when none.
+  virtual PointLocationData* GetLocalPointDataBasedOnUID(const std::string& uid);
+  // The squad in squad order, its in-battle marks, and its return after a lost battle.
+  virtual std::vector<std::shared_ptr<UnitInfoData>> SquadUnits();
+  virtual void ChangeUnitsAtBattleState(bool inBattle);
+  virtual void ReviveAllAfterLosingBattle();
+  // The server record of any possible dweller; none for an unknown uid.
+  virtual std::optional<DwellerData> GetDwellerDataByUID(const std::string& uid);
+  virtual void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued);
+  // The item model's battle wear (see PlayerItemsManager), removals, templates and grants.
+  virtual void UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy,
+                                             std::vector<profile::PlayerItem>& worn, profile::Blueprints& gained);
+  virtual void RemoveBrokenItems(const std::vector<std::string>& instanceIds);
+  virtual std::optional<ItemData> GetItemDataByInstanceId(const std::string& instanceId);
+  virtual void NewItemsFromRewards(const std::vector<PlayerItemReward>& items);
+  virtual void ProcessFragments(int amount);
+  virtual void CheckFirstStarterPack();
+  virtual void FadeIn();
+  virtual void SetFogDistances(float start, float end);
 };
 
 }  // namespace burrow

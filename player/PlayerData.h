@@ -31,6 +31,7 @@ class GameSceneManagers;
 class IBackendService;
 struct DwellerData;
 struct GlobalLocationData;
+struct PointLocationData;
 class IconsManagerData;
 
 // The local model of the player's state in the game scene: currencies, capacities, copies
@@ -372,6 +373,38 @@ class PlayerData : public Singleton<PlayerData> {
   void ChangeToGlobalView();
   void EnterGlobalLocation(std::string globalLocationUID);
   void ExitInternalView();
+  // ---- battles (the event handlers return at once)
+  // Fog distances given back to the scene after a battle.
+  float _fogStartDistance = 75;
+  float _fogEndDistance = 160;
+  // The point becomes the one fought, the screen the battle's; its food is paid on the server.
+  void GoToBattle(PointLocationData& point);
+  // Books the battle on the server in one request and applies the totals it answers; a win
+  // then asks for the point's reward items. A battle the server did not book reloads the
+  // player's state from the server (a soft restart).
+  void BattleEnd(bool won);
+  void BackFromBattle(PointLocationData& point, bool won);
+  void UnlockSoldier();
+  // A reward-item grant that a stop of the game cut short is asked for again (at start-up).
+  void CheckLastBattleRewardItemsGranted();
+  // Stores the five amounts and raises OnBlueprintCurrencyChanged once, unless none changed.
+  void UpdatePlayerBlueprintCurrencies(const profile::Blueprints& blueprints);
+  // What a win at the point pays, capped by the free room of food, soft currency and
+  // gunpowder. A lootbox point draws its amounts (food, SC, HC, gunpowder, then blueprints)
+  // and keeps them on the point for the result screens.
+  void GetResourceBattleRewards(PointLocationData& point, int& food, int& sc, int& hc, int& gunpowder,
+                                profile::Blueprints& blueprints) const;
+  std::vector<DwellerData> GetRescuedDwellersAsRewardFromBattle(const PointLocationData& point) const;
+  // Items wear only past the first city battles.
+  bool CanItemDurabilityBeUpdated() const;
+  // The grants store the point's uid before asking and delete it only once the server gave
+  // the items, so a stop in between asks again at the next start.
+  void GrantRewardItemsFromBattle(const PointLocationData& point);
+  void GrantLootboxRewardItemsFromBattle(const PointLocationData& point);
+  // Deletes the battle-loot keys and the battle's outcome (not saved here).
+  static void CleanLootDataFromBattle();
+  void TransitionToZizerizView(bool wonBattle);
+
   // Hands over the progress copy (the start routine copies the cached one).
   void SetPlayerProgressData(profile::PlayerProgressData progress) { _playerProgress = std::move(progress); }
 
@@ -385,6 +418,7 @@ class PlayerData : public Singleton<PlayerData> {
   engine::Routine ShowHCAnimationAfterPurchase(engine::Task<std::string> balances);
   void ShowHCAnimationToHUD();
   engine::Task<void> SendInventory(bool waiting);
+  engine::Task<void> EndBattle(bool won);
 
   engine::Routine StartRoutine();
   engine::Task<void> StartGameSequence();
@@ -392,7 +426,6 @@ class PlayerData : public Singleton<PlayerData> {
   void LoadShowOff();
   void ResumeGameBasedOnFTUEState();
   void CheckFirstCharactersEquipmentDuringFTUE();
-  void CheckLastBattleRewardItemsGranted();
   void GetSoftCurrencyByCheat(int amount);
   engine::Task<void> CheatSoftCurrency(int amount);
   void GameError(ErrorManager::GameException exception);

@@ -163,6 +163,11 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::OnGlobalView, &PlayerData::ChangeToGlobalView);
   on(GameEvents::EnterGlobalLocation, &PlayerData::EnterGlobalLocation);
   on(GameEvents::ExitGlobalLocation, &PlayerData::ExitInternalView);
+  // battles
+  on(GameEvents::GoToBattle, &PlayerData::GoToBattle);
+  on(GameEvents::BattleEnd, &PlayerData::BattleEnd);
+  on(GameEvents::BackFromBattle, &PlayerData::BackFromBattle);
+  on(GameEvents::UnlockSoldier, &PlayerData::UnlockSoldier);
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
@@ -579,8 +584,6 @@ void PlayerData::CheckFirstCharactersEquipmentDuringFTUE() {
   // Needs the item model's first equipment; nothing to do before the step is passed.
   (void)kStepSelectFirstLocalPoint;
 }
-
-void PlayerData::CheckLastBattleRewardItemsGranted() {}
 
 
 void PlayerData::GetSoftCurrencyByCheat(int amount) { CheatSoftCurrency(amount).Forget(); }

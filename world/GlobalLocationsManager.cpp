@@ -8,8 +8,14 @@
 
 namespace burrow {
 
+namespace {
+// What a loot's item asks for; the server sets the durability of what it grants.
+constexpr int kLootItemDurability = 5;
+}  // namespace
+
 void GlobalLocationsManager::Init() {
   GlobalLocations.clear();
+  currentLocalPoint.reset();
   for (const auto& location : TitleData::globalLocations.globalLocations) {
     auto data = std::make_shared<GlobalLocationData>();
     data->UID = location.uid;
@@ -20,6 +26,23 @@ void GlobalLocationsManager::Init() {
       pointData->UID = point.uid;
       pointData->BattleCost = point.cost;
       pointData->GlobalLocationUnlockedAfterWonBattle = point.globalLocationUnlock;
+      pointData->CharactersUIDReward = point.rewardCharacters;
+      // One loot: the point's win rewards with the items of its first title loot.
+      LootDataStruct loot;
+      if (!point.loots.empty()) {
+        loot.UID = point.loots.front().uid;
+        loot.displayName = point.loots.front().name;
+        loot.items = point.loots.front().items;
+      }
+      loot.itemsDurability.assign(loot.items.size(), kLootItemDurability);
+      loot.food = point.rewardFood;
+      loot.softCurrency = point.rewardSC;
+      loot.hardCurrency = point.rewardHC;
+      loot.gunpowder = point.rewardGunpowder;
+      loot.blueprints = profile::Blueprints(point.rewardCommonBlueprints, point.rewardUncommonBlueprints,
+                                            point.rewardRareBlueprints, point.rewardEpicBlueprints,
+                                            point.rewardLegendaryBlueprints);
+      pointData->LootsData.push_back(std::move(loot));
       data->PointLocations.push_back(std::move(pointData));
     }
     GlobalLocations.push_back(std::move(data));

@@ -17,6 +17,8 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   std::vector<std::shared_ptr<GlobalLocationData>> GlobalLocations;
   // The location the player selected last; null while none is.
   std::shared_ptr<GlobalLocationData> GlobalLocationSelected;
+  // The battle point being fought; set when a battle starts.
+  std::shared_ptr<PointLocationData> currentLocalPoint;
 
   // The first location whose UID equals `globalLocationUID`; null (with an error log) when
   // none. Inline: the server operations, built before this folder, look locations up too.
@@ -26,6 +28,40 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
     }
     engine::Log::Error("Global Location ID [" + globalLocationUID + "] not found!");
     return nullptr;
+  }
+
+  // The first point with that uid across all locations; null when none.
+  PointLocationData* GetLocalPointDataBasedOnUID(const std::string& pointUID) const {
+    for (const auto& location : GlobalLocations) {
+      if (!location) continue;
+      for (const auto& point : location->PointLocations) {
+        if (point && point->UID == pointUID) return point.get();
+      }
+    }
+    return nullptr;
+  }
+  // The location holding the point; null when none does.
+  GlobalLocationData* GetGlobalLocationOfPoint(const PointLocationData& point) const {
+    for (const auto& location : GlobalLocations) {
+      if (!location) continue;
+      for (const auto& held : location->PointLocations) {
+        if (held.get() == &point) return location.get();
+      }
+    }
+    return nullptr;
+  }
+  // Makes `point` the one being fought: the map's own record when it holds it, else a copy.
+  void SetCurrentLocalPoint(PointLocationData& point) {
+    for (const auto& location : GlobalLocations) {
+      if (!location) continue;
+      for (const auto& held : location->PointLocations) {
+        if (held.get() == &point) {
+          currentLocalPoint = held;
+          return;
+        }
+      }
+    }
+    currentLocalPoint = std::make_shared<PointLocationData>(point);
   }
 
   // Fills the locations and their points from the title data, then applies the player's

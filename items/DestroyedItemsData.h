@@ -1,0 +1,22 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/signin/ProfileRecords.h"
+#include "items/ItemData.h"
+
+namespace burrow {
+
+// The items a battle destroyed and the blueprints they gave back.
+struct DestroyedItemsData {
+  std::vector<ItemData> DestroyedItems;
+  profile::Blueprints BlueprintsGained;
+
+  DestroyedItemsData() = default;
+  DestroyedItemsData(std::vector<ItemData> items, profile::Blueprints gained)
+      : DestroyedItems(std::move(items)), BlueprintsGained(std::move(gained)) {}
+  bool IsEmpty() const { return DestroyedItems.empty(); }
+};
+
+}  // namespace burrow

@@ -1,0 +1,428 @@
+// Battles booked on the server: the food paid on entry, the end-of-battle request with
+// everything the battle changed, the reward items granted in a request of their own that
+// survives a stop of the game, and the way back to the shelter.
+
+// Request options name only the fields they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backend/records/BattleRecords.h"
+#include "backend/records/SharedResponses.h"
+#include "backend/service/IBackendService.h"
+#include "battle/BattleWinScreen.h"
+#include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "items/DestroyedItemsData.h"
+#include "player/GameSceneManagers.h"
+#include "player/PlayerData.h"
+#include "player/RequestHandler.h"
+#include "world/GlobalLocationData.h"
+#include "zizeriz/ZizerizModuleData.h"
+
+namespace burrow {
+
+namespace {
+using Type = ErrorManager::GameExceptionType;
+
+constexpr const char* kCityLocationUID = "global_location_0";
+constexpr const char* kCommandCenterUID = "zizeriz_module_0_0";
+constexpr const char* kBarracksUID = "zizeriz_module_0_1";
+
+void Report(Type type, const std::string& message) {
+  GameEvents::OnThrowException.Invoke(
+      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
+}
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) out += (out.empty() ? "" : ",") + id;
+  return out;
+}
+
+// A reward that would overfill its stock gives the free room only (never less than none).
+int Capped(int amount, float held, float capacity) {
+  if (held + static_cast<float>(amount) <= capacity) return amount;
+  return std::max(0, static_cast<int>(std::floor(capacity - held)));
+}
+
+// The grant is over: the key goes, unless a later grant has taken it over meanwhile.
+void ForgetGrant(const std::string& pointUID) {
+  const char* key = PlayerData::_battleRewardItemsKey;
+  if (engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) == pointUID) {
+    engine::PlayerPrefs::DeleteKey(key);
+    engine::PlayerPrefs::Save();
+  }
+}
+
+void RememberGrant(const std::string& pointUID) {
+  engine::PlayerPrefs::SetString(PlayerData::_battleRewardItemsKey, pointUID);
+  engine::PlayerPrefs::Save();
+}
+
+std::vector<std::string> DwellerUIDs(const ZizerizModuleData* room) {
+  return room ? room->DwellersInside : std::vector<std::string>{};
+}
+}  // namespace
+
+// ---- entering
+
+void PlayerData::GoToBattle(PointLocationData& point) {
+  if (managers_) managers_->SetCurrentLocalPoint(point);
+  _currentScreen = ScreenType::BATTLE;
+  GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
+  const auto service = backendService_;
+  const float cost = static_cast<float>(point.BattleCost);
+  const engine::Ref<PlayerData> self = refAs<PlayerData>();
+  RunRequest(
+      {.type = Type::REMOVE_FOOD,
+       .showWaiting = false,
+       .logLine = [](const std::string& m) { return "ConsumeFood -> Error: " + m; },
+       .reportText = [](const std::string& m) { return m; }},
+      [service, cost] { return service->RemoveFoodAsync(cost); },
+      [self](const PlayerProgressDataResponse& reply) {
+        if (!self) return;
+        StoreThenRaise(self.get()->Food, reply.playerProgressData.foodAmount, GameEvents::OnFoodHasChanged);
+      },
+      [](const PlayerProgressDataResponse& reply) {
+        engine::Log::Error("Consume Food from Battle -> Error: " + reply.error);
+        Report(Type::REMOVE_FOOD, "Response error: " + reply.error);
+      })
+      .Forget();
+}
+
+// ---- ending
+
+void PlayerData::BattleEnd(bool won) { EndBattle(won).Forget(); }
+
+engine::Task<void> PlayerData::EndBattle(bool won) {
+  const engine::Ref<PlayerData> self = refAs<PlayerData>();
+  const std::shared_ptr<GameSceneManagers> managers = managers_;
+  const std::shared_ptr<IBackendService> service = backendService_;
+  GameEvents::OnStartWaiting.Invoke();
+  // Whatever this battle changed locally that the server did not book must not stay: the
+  // player's state is then loaded from the server again.
+  bool reload = false;
+  try {
+    if (!managers) throw std::runtime_error("no scene managers to end the battle with");
+    const std::vector<profile::PlayerItem> backpack;  // the explorers' backpack is not used
+    std::vector<std::string> itemsToDestroy;
+    std::vector<profile::PlayerItem> itemsWorn;
+    profile::Blueprints blueprintsFromItems;
+
+    if (!won) CleanLootDataFromBattle();
+    managers->ChangeUnitsAtBattleState(false);
+    PointLocationData* point = managers->CurrentLocalPoint();
+    if (!point) throw std::runtime_error("no battle point is being fought");
+
+    GlobalLocationData* location = nullptr;
+    if (won) {
+      location = managers->SelectedGlobalLocation();
+      if (!location) location = managers->GetGlobalLocationOfPoint(*point);
+      if (!location) throw std::runtime_error("the battle point " + point->UID + " is in no location");
+      // An event that is over pays nothing and the server hears nothing of this battle, so
+      // nothing of it may wear either: the items stay as the server keeps them.
+      if (location->IsEvent && location->WasFinished) {
+        engine::Log::Info("<b>End Battle</b> - the event of " + location->UID + " has finished: nothing is booked");
+        GameEvents::OnEndWaiting.Invoke();
+        co_return;
+      }
+    }
+
+    // Wear.
+    reload = true;
+    if (CanItemDurabilityBeUpdated()) {
+      profile::Blueprints gained;
+      managers->UpdateDurabilityItemsOnBattle(itemsToDestroy, itemsWorn, gained);
+      if (TitleData::craftingData.IsFeatureAvailable()) blueprintsFromItems = gained;
+    }
+    if (managers->ItemsFeatureAvailable()) {
+      std::vector<ItemData> templates;
+      for (const std::string& id : itemsToDestroy) {
+        if (std::optional<ItemData> data = managers->GetItemDataByInstanceId(id)) templates.push_back(*data);
+      }
+      DestroyedItemsData destroyed(std::move(templates), blueprintsFromItems);
+      if (!destroyed.IsEmpty()) GameEvents::OnDestroyedItemsAfterBattle.Invoke(destroyed);
+      managers->RemoveBrokenItems(itemsToDestroy);
+    } else {
+      // Without the item feature nothing was destroyed here: none is announced.
+      itemsToDestroy.clear();
+      blueprintsFromItems = profile::Blueprints();
+    }
+
+    // Squad.
+    std::vector<DwellerData> squad;
+    for (const std::shared_ptr<UnitInfoData>& unit : managers->SquadUnits()) {
+      if (!unit) continue;
+      if (!won) {
+        unit->IsSquadTeamMemberDead = false;
+        unit->IsOutsideZizeriz = false;
+      }
+      squad.push_back(unit->GetDwellerData());
+    }
+    const ZizerizModuleData* commandCenter = managers->GetZizerizModuleDataByUID(kCommandCenterUID);
+    const ZizerizModuleData* barracks = managers->GetZizerizModuleDataByUID(kBarracksUID);
+
+    std::string currentLocationUID = _zizerizGlobalLocationUID;
+    int progressAmount = 0;
+    bool progressCompleted = false;
+    std::string unlockLocationUID;
+    if (won) {
+      currentLocationUID = location->UID;
+      point->WasCompleted = true;
+      const GlobalLocationProgress progress = location->GetProgressData();
+      progressAmount = progress.mainProgressAmount;
+      progressCompleted = progress.mainProgressCompleted;
+      GameEvents::OnUnitsAtBattleWereUpdated.Invoke();
+      if (!point->GlobalLocationUnlockedAfterWonBattle.empty()) {
+        unlockLocationUID = point->GlobalLocationUnlockedAfterWonBattle;
+        if (GlobalLocationData* unlocked = managers->GetGlobalLocationDataByUID(unlockLocationUID)) {
+          unlocked->IsLocked = false;
+        }
+      }
+    } else {
+      GameEvents::ExploringTeamWasDefeated.Invoke();
+      managers->ReviveAllAfterLosingBattle();
+    }
+
+    // A loss pays nothing (the server credits nothing for one either), so none is asked.
+    const std::vector<DwellerData> rescued =
+        won ? GetRescuedDwellersAsRewardFromBattle(*point) : std::vector<DwellerData>{};
+    int food = 0;
+    int sc = 0;
+    int hc = 0;
+    int gunpowder = 0;
+    profile::Blueprints rewardBlueprints;
+    if (won) GetResourceBattleRewards(*point, food, sc, hc, gunpowder, rewardBlueprints);
+
+    // The grant reads the point after the reply; the map's record may change meanwhile.
+    const PointLocationData fought = *point;
+    engine::Task<BattleEndResponse> request = service->ProcessEndBattle(
+        won, backpack, "", "", squad, barracks ? barracks->UID : kBarracksUID,
+        commandCenter ? commandCenter->UID : kCommandCenterUID, DwellerUIDs(barracks), DwellerUIDs(commandCenter),
+        currentLocationUID, progressAmount, progressCompleted, unlockLocationUID, itemsToDestroy, itemsWorn, fought.UID,
+        rescued, food, sc, hc, gunpowder, rewardBlueprints, blueprintsFromItems);
+    const BattleEndResponse reply = co_await request;
+    if (!self) co_return;
+    if (reply.success) {
+      reload = false;
+      if (reply.hc != HardCurrency) StoreThenRaise(HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
+      if (reply.sc != Money) StoreThenRaise(Money, reply.sc, GameEvents::OnSoftCurrencyHasChanged);
+      if (static_cast<float>(reply.food) != Food) StoreThenRaise(Food, reply.food, GameEvents::OnFoodHasChanged);
+      if (static_cast<float>(reply.gunpowder) != Gunpowder) {
+        StoreThenRaise(Gunpowder, reply.gunpowder, GameEvents::OnGunpowderHasChanged);
+      }
+      UpdatePlayerBlueprintCurrencies(reply.blueprints.GetBlueprints());
+      if (reply.updatePlayerMissions) managers->UpdatePlayerMissions(reply.playerMissionsData);
+      if (reply.storyProgressUpdated) {
+        managers->ProcessStoryProgress(reply.storyCheckpointUid, reply.storyProgressData.checkpoints);
+      }
+      if (won && reply.fragmentsWereUpdated) managers->ProcessFragments(reply.fragmentsAmount);
+      engine::PlayerPrefs::SetInt(BattleFinishedKey, won ? 1 : 0);
+      engine::PlayerPrefs::Save();
+      if (won) {
+        if (!rescued.empty()) managers->NewUnitsFromBattleReward(rescued);
+        if (fought.lootbox) {
+          GrantLootboxRewardItemsFromBattle(fought);
+        } else {
+          GrantRewardItemsFromBattle(fought);
+        }
+      }
+    } else {
+      engine::Log::Error("<b>End Battle</b> - refused: " + reply.errorCode);
+    }
+  } catch (const std::exception& e) {
+    Report(Type::END_BATTLE, e.what());
+  } catch (...) {
+    Report(Type::END_BATTLE, "unknown error");
+  }
+  GameEvents::OnEndWaiting.Invoke();
+  if (reload) {
+    engine::Log::Warning("<b>End Battle</b> - not booked by the server: the player's state is loaded again");
+    GameEvents::OnRestartGame.Invoke();
+  }
+}
+
+// ---- rewards
+
+void PlayerData::GetResourceBattleRewards(PointLocationData& point, int& food, int& sc, int& hc, int& gunpowder,
+                                          profile::Blueprints& blueprints) const {
+  food = sc = hc = gunpowder = 0;
+  blueprints = profile::Blueprints();
+  if (point.lootbox) {
+    // Drawn in this order: food, soft currency, hard currency, gunpowder, blueprints.
+    const titledata::LootboxReward& box = *point.lootbox;
+    food = Capped(box.GetRandomFoodReward(), Food, MaxFoodCapacity);
+    sc = Capped(box.GetRandomSCReward(), static_cast<float>(Money), MaxMoneyCapacity);
+    hc = box.GetRandomHCReward();
+    gunpowder = Capped(box.GetRandomGunpowderReward(), Gunpowder, MaxGunpowderCapacity);
+    blueprints = profile::Blueprints(box.GetRandomBlueprintRewards());
+    point.FoodReward = food;
+    point.SoftCurrencyReward = sc;
+    point.HardCurrencyReward = hc;
+    point.GunpowderReward = gunpowder;
+    blueprints.GetIndividualBlueprintAmounts(point.commonBlueprintsReward, point.uncommonBlueprintsReward,
+                                             point.rareBlueprintsReward, point.epicBlueprintsReward,
+                                             point.legendaryBlueprintsReward);
+    return;
+  }
+  if (point.LootsData.empty()) return;
+  const LootDataStruct& loot = point.LootsData.front();
+  food = Capped(loot.food, Food, MaxFoodCapacity);
+  sc = Capped(loot.softCurrency, static_cast<float>(Money), MaxMoneyCapacity);
+  hc = loot.hardCurrency;
+  gunpowder = Capped(loot.gunpowder, Gunpowder, MaxGunpowderCapacity);
+  blueprints = loot.blueprints;
+}
+
+std::vector<DwellerData> PlayerData::GetRescuedDwellersAsRewardFromBattle(const PointLocationData& point) const {
+  std::vector<DwellerData> rescued;
+  if (!managers_) return rescued;
+  for (const std::string& uid : point.CharactersUIDReward) {
+    if (std::optional<DwellerData> dweller = managers_->GetDwellerDataByUID(uid)) {
+      rescued.push_back(*dweller);
+    } else {
+      engine::Log::Error("Rescued dweller " + uid + " has no definition");
+    }
+  }
+  return rescued;
+}
+
+bool PlayerData::CanItemDurabilityBeUpdated() const {
+  if (!managers_) return false;
+  const GlobalLocationData* city = managers_->GetGlobalLocationDataByUID(kCityLocationUID);
+  return city && _amountOfCityBattlesToUnlockDurabilityItemsConsumption < city->MainLocationsCompleted();
+}
+
+void PlayerData::UpdatePlayerBlueprintCurrencies(const profile::Blueprints& blueprints) {
+  int common = 0;
+  int uncommon = 0;
+  int rare = 0;
+  int epic = 0;
+  int legendary = 0;
+  blueprints.GetIndividualBlueprintAmounts(common, uncommon, rare, epic, legendary);
+  if (common == BlueprintsCommon && uncommon == BlueprintsUncommon && rare == BlueprintsRare &&
+      epic == BlueprintsEpic && legendary == BlueprintsLegendary) {
+    return;
+  }
+  BlueprintsCommon = common;
+  BlueprintsUncommon = uncommon;
+  BlueprintsRare = rare;
+  BlueprintsEpic = epic;
+  BlueprintsLegendary = legendary;
+  GameEvents::OnBlueprintCurrencyChanged.Invoke();
+}
+
+// ---- reward items
+
+void PlayerData::GrantRewardItemsFromBattle(const PointLocationData& point) {
+  if (point.LootsData.empty() || point.LootsData.front().items.empty()) return;
+  const std::vector<std::string> items = point.LootsData.front().items;
+  const std::vector<int> durabilities = point.LootsData.front().itemsDurability;
+  const std::string uid = point.UID;
+  engine::Log::Info("<color=green>Grant reward items</color>: '" + Joined(items) + "', from <b>Battle</b>: " + uid);
+  RememberGrant(uid);
+  const auto service = backendService_;
+  const auto managers = managers_;
+  RunRequest(
+      {.type = Type::GRANT_BATTLE_REWARD_ITEMS,
+       .showWaiting = false,
+       .logLine = [](const std::string& m) { return "Grant reward items from battle. Error: " + m; },
+       .reportText = [](const std::string& m) { return m; }},
+      [service, items, durabilities] { return service->GetBattleRewardItemsAsync(items, durabilities); },
+      [managers, uid](const BattleRewardItemsResponse& reply) {
+        ForgetGrant(uid);
+        if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
+      })
+      .Forget();
+}
+
+void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& point) {
+  if (!point.lootbox || point.lootbox->playfab_container_id.empty()) return;
+  const std::string rewardId = point.lootbox->id;
+  const std::string uid = point.UID;
+  RememberGrant(uid);
+  const auto service = backendService_;
+  const auto managers = managers_;
+  RunRequest(
+      {.type = Type::GRANT_LOOTBOX_BATTLE_REWARD_ITEMS,
+       .showWaiting = false,
+       .logLine = [](const std::string& m) { return "Grant lootbox reward items from battle. Error: " + m; },
+       .reportText = [](const std::string& m) { return m; }},
+      [service, rewardId] { return service->GetLootboxBattleRewardItems(rewardId); },
+      [managers, uid](const BattleRewardItemsResponse& reply) {
+        ForgetGrant(uid);
+        if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
+        std::vector<PlayerItemReward> items = reply.newPlayerItems;
+        BattleWinScreen::OnRecievedLootboxItems.Invoke(items);
+      })
+      .Forget();
+}
+
+void PlayerData::CheckLastBattleRewardItemsGranted() {
+  if (!engine::PlayerPrefs::HasKey(_battleRewardItemsKey)) return;
+  const std::string uid = engine::PlayerPrefs::GetString(_battleRewardItemsKey);
+  PointLocationData* point = managers_ ? managers_->GetLocalPointDataBasedOnUID(uid) : nullptr;
+  if (!point) {
+    // Kept: a later title data may know the point again.
+    engine::Log::Warning("Battle reward items of an unknown point: '" + uid + "'");
+    return;
+  }
+  if (point->lootbox) {
+    GrantLootboxRewardItemsFromBattle(*point);
+  } else {
+    GrantRewardItemsFromBattle(*point);
+  }
+}
+
+// ---- back to the shelter
+
+void PlayerData::BackFromBattle(PointLocationData&, bool won) {
+  try {
+    if (managers_) managers_->SetFogDistances(_fogStartDistance, _fogEndDistance);
+    TransitionToZizerizView(won);
+    CleanLootDataFromBattle();
+    ResumeAllDwellersHealth();
+    if (!won || !managers_) return;
+    const PointLocationData* current = managers_->CurrentLocalPoint();
+    if (current && !current->GlobalLocationUnlockedAfterWonBattle.empty()) {
+      if (GlobalLocationData* location =
+              managers_->GetGlobalLocationDataByUID(current->GlobalLocationUnlockedAfterWonBattle)) {
+        location->IsLocked = false;
+        GameEvents::OnNewGlobalLocationUnlocked.Invoke(*location);
+      }
+    }
+    managers_->CheckFirstStarterPack();
+  } catch (const std::exception& e) {
+    Report(Type::BACK_FROM_BATTLE, e.what());
+  }
+}
+
+void PlayerData::TransitionToZizerizView(bool) {
+  if (managers_) managers_->FadeIn();
+  GameEvents::ExitGlobalLocation.Invoke();
+  _currentScreen = ScreenType::ZIZERIZ;
+  GameEvents::OnChangeGameView.Invoke();
+  GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
+}
+
+void PlayerData::CleanLootDataFromBattle() {
+  // The outcome key is the list's last.
+  for (const std::string& key : BattleLootKeys()) {
+    if (engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::DeleteKey(key);
+  }
+}
+
+void PlayerData::UnlockSoldier() {
+  if (Soldiers == 0) GameEvents::FirstTrainBlockUnlocked.Invoke();
+  Soldiers += 1;
+}
+
+}  // namespace burrow

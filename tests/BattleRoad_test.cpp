@@ -1,0 +1,240 @@
+// Roads of a battle played end to end: the food paid on entry, the one end-of-battle
+// request, the totals the server answers, and the reward items granted once even when the
+// client stops before their reply.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "items/PlayerItemsManager.h"
+#include "player/PlayerData.h"
+#include "tests/RoadTest.h"
+#include "world/GlobalLocationsManager.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+
+constexpr const char* kCity = "global_location_0";
+// The city's second point: 8 food, 70 SC, 17 food and one common blueprint for a win, and
+// one outfit as its reward item.
+constexpr const char* kPoint = "local_point_0_1";
+constexpr const char* kRewardItem = "US_armor_suit02_A";
+
+class BattleRoadTest : public RoadTest {
+ protected:
+  // A player past the tutorial whose first city point is won, so the second one is open.
+  void PrepareServer() {
+    Edit("playerProgressData", [](json::Value& progress) {
+      progress["ftueWasCompleted"] = true;
+      progress["firstTimePlayingGame"] = false;
+      progress["firstTime"] = false;
+      progress["globalLocationsProgress"] = json::Value::array({{{"uid", kCity},
+                                                                 {"mainProgressAmount", 1},
+                                                                 {"mainProgressCompleted", false},
+                                                                 {"isEvent", false},
+                                                                 {"eventStarted", false},
+                                                                 {"eventTimestampStart", 0},
+                                                                 {"eventDuration", 0},
+                                                                 {"eventFinished", false},
+                                                                 {"isLocked", false}}});
+    });
+    Edit("zizerizProgressData", [](json::Value& rooms) {
+      for (json::Value& room : rooms["modules"]) {
+        if (room["uid"] == "zizeriz_module_2_0") {
+          room["settingsDataUID"] = "zizeriz_module_gym";
+          room["currentLevel"] = 1;
+        }
+      }
+    });
+  }
+  void Edit(std::string_view key, const std::function<void(json::Value&)>& edit) {
+    json::Value value = ServerState(key);
+    edit(value);
+    backend_->SetPlayerState(PlayerId(), key, value);
+  }
+
+  // The point on the world map, selected there as the pre-battle pop-up does.
+  PointLocationData& SelectPoint() {
+    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+    for (const auto& location : map.GlobalLocations) {
+      if (location->UID == kCity) map.GlobalLocationSelected = location;
+    }
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(kPoint);
+    EXPECT_NE(point, nullptr);
+    return *point;
+  }
+
+  double ServerFood() { return ServerState("playerProgressData")["foodAmount"].get<double>(); }
+  int ServerItems(const std::string& id) {
+    const json::Value items = ServerState("items");
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const json::Value& i) { return i["id"] == id; }));
+  }
+  int ClientItems(const std::string& id) {
+    const auto& items = PlayerProfile::playerItems;
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const auto& i) { return i.id == id; }));
+  }
+  static int Calls(const engine::LogCapture& log, const std::string& function) {
+    const std::string line = "functionName: <i>" + function + "</i>";
+    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
+  }
+  bool GrantPending() { return engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey); }
+
+  void ExpectClientShowsServerTotals() {
+    const json::Value wallet = ServerState("virtualCurrency");
+    EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
+    EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
+    EXPECT_EQ(Player().Food, std::floor(ServerFood()));
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["playerBlueprints"]["blueprintCurrencies"]) {
+      if (entry["rarity"] == "COMMON") {
+        EXPECT_EQ(Player().BlueprintsCommon, entry["amount"].get<int>());
+      }
+    }
+  }
+};
+
+TEST_F(BattleRoadTest, AWonPointPaysItsFoodOnEntryIsBookedOnceAndGrantsItsItem) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  const double food = ServerFood();
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  const int items = ServerItems(kRewardItem);
+  engine::LogCapture log;
+
+  PointLocationData& point = SelectPoint();
+  GameEvents::GoToBattle.Invoke(point);
+  ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - 8; }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
+  EXPECT_EQ(Player().Food, food - 8);
+
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return ClientItems(kRewardItem) == items + 1 && !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "processEndBattle"), 1);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 1);
+  EXPECT_EQ(ServerItems(kRewardItem), items + 1);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc + 70);
+  EXPECT_EQ(ServerFood(), food - 8 + 17);
+  ExpectClientShowsServerTotals();
+  EXPECT_TRUE(point.WasCompleted);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::BattleFinishedKey, -1), 1);
+  EXPECT_EQ(ServerState("playerProgressData")["globalLocationsProgress"][0]["mainProgressAmount"], 2);
+
+  GameEvents::BackFromBattle.Invoke(point, true);
+  StepSeconds(0.5);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::BattleFinishedKey));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, AGrantCutShortByAStopIsAskedAgainAtTheNextStartAndNeverDuplicated) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int items = ServerItems(kRewardItem);
+  // The grant's request gets no answer before the client stops.
+  int asked = 0;
+  backend_->RegisterCloudFunction("getBattleRewardItems", [&asked](platform::CloudContext&) -> json::Value {
+    ++asked;
+    throw std::runtime_error("the client stopped before the reply");
+  });
+  PointLocationData& point = SelectPoint();
+  GameEvents::GoToBattle.Invoke(point);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
+  EXPECT_TRUE(GrantPending());
+  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_battleRewardItemsKey), kPoint);
+  EXPECT_EQ(ServerItems(kRewardItem), items);
+  Quit();
+
+  // The next start, with the server's own grant function again.
+  MakeBackend();
+  reports_.clear();
+  engine::LogCapture log;
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([&] { return !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 1);
+  EXPECT_EQ(ServerItems(kRewardItem), items + 1);
+  EXPECT_EQ(ClientItems(kRewardItem), items + 1);
+
+  // The reply of a grant the server made gets lost: asked once more, the same item comes back.
+  engine::PlayerPrefs::SetString(PlayerData::_battleRewardItemsKey, kPoint);
+  engine::PlayerPrefs::Save();
+  Quit();
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([&] { return !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 2);
+  EXPECT_EQ(ServerItems(kRewardItem), items + 1);
+  EXPECT_EQ(ClientItems(kRewardItem), items + 1);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, ALostPointPaysNothingAndTheSquadComesHome) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  const double food = ServerFood();
+  const int items = ServerItems(kRewardItem);
+  engine::LogCapture log;
+
+  PointLocationData& point = SelectPoint();
+  GameEvents::GoToBattle.Invoke(point);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(false);
+  ASSERT_TRUE(StepUntil([&] { return engine::PlayerPrefs::HasKey(PlayerData::BattleFinishedKey); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::BattleFinishedKey, -1), 0);
+  EXPECT_EQ(Calls(log, "processEndBattle"), 1);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 0);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc);
+  EXPECT_EQ(ServerFood(), food - 8);  // the entry was paid, nothing came back
+  EXPECT_EQ(ServerItems(kRewardItem), items);
+  EXPECT_EQ(ServerState("playerProgressData")["globalLocationsProgress"][0]["mainProgressAmount"], 1);
+  EXPECT_EQ(ServerState("explorerTeamData")["currentGlobalLocation"], "zizeriz");
+  const json::Value dwellers = ServerState("playerDwellersData");
+  for (const json::Value& dweller : dwellers["dwellers"]) {
+    EXPECT_EQ(dweller["isOutsideZizeriz"], false);
+    EXPECT_EQ(dweller["isSquadTeamMemberDead"], false);
+  }
+  ExpectClientShowsServerTotals();
+  EXPECT_FALSE(point.WasCompleted);
+  EXPECT_FALSE(GrantPending());
+
+  GameEvents::BackFromBattle.Invoke(point, false);
+  StepSeconds(0.5);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, AnEndOfBattleTheServerRefusesLoadsThePlayersStateAgain) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  PointLocationData& point = SelectPoint();
+  point.UID = "local_point_nowhere";  // a point the server does not know: refused
+  GameEvents::GoToBattle.Invoke(point);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(true);
+  // The local win (a completed point) is not kept: the game comes up again from the server.
+  ASSERT_TRUE(StepUntil([&] { return initialized_ == 2; }, 60));
+  StepSeconds(1.5);
+  const PointLocationData* reloaded = GlobalLocationsManager::Instance()->GetLocalPointDataBasedOnUID(kPoint);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_FALSE(reloaded->WasCompleted);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc);
+  ExpectClientShowsServerTotals();
+  EXPECT_FALSE(reports_.empty());  // the refusal was reported
+}
+
+}  // namespace
+}  // namespace burrow::tests
