@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "backend/gateway/PlayfabUtils.h"
 #include "backend/records/PulledInfo.h"
@@ -82,6 +84,88 @@ TEST(CloudFunctionTest, PullInfoOverLoopbackHttpToTheBackendProcess) {
     const PulledInfo info = SignInAndPull([&](auto done) { ASSERT_TRUE(e2e::PumpUntil(engine, done)); });
     EXPECT_GE(info.playfabTime, before - 1000);
     EXPECT_LE(info.playfabTime, before + 60'000);
+  }
+  fs::remove_all(dir);
+}
+
+// Every cloud function the client calls, by the name it sends.
+constexpr const char* kClientFunctions[] = {
+    "BuyConstructor", "BuyLootbox", "CraftingClaim", "CraftingSpeedupAd", "CraftingSpeedupHC", "CraftingStart",
+    "CraftingUpdateAdCharges", "FinishInvasionEvent", "GetPvpLeaderboard", "GrantLootboxRewardItems", "OpenLootbox",
+    "PowerupCancel", "PowerupEnqueue", "PowerupFinishedLevelUp", "PowerupSpeedupCraft", "PowerupSpeedupUpgrade",
+    "PowerupSpent", "PowerupStartLevelUp", "PowerupTutorialEnqueue", "PowerupTutorialFinished",
+    "PowerupTutorialSpeedupCraft", "PowerupUpdateLoadout", "ProcessOfflinePvpBattles", "ProcessPvpBattle",
+    "RemoveModulesOverCap", "SetDailyPvpTargets", "StartInvasionEvent", "UpdatePvpInfo",
+    "addExplorerBackpackResources", "addFood", "addGunpowder", "addPack", "addPlayerCurrencies", "buyAssistantTime",
+    "buyEnergyForTravelling", "buyFoodPackWithHC", "buyFoodwithHC", "buyGunpowderPackWithHC", "buyGunpowderwithHC",
+    "buyHardCurrencyByPurchase", "buySCPackWithHC", "buySCwithHC", "cancelAccountTrainingDweller",
+    "cancelFoodTrainingDweller", "cancelGunpowderTrainingDweller", "changePlayerName", "checkPackStates",
+    "claimAirDropRewards", "claimPlayerChapterMissionsReward", "claimPlayerMissionReward", "claimRepairItem",
+    "cleanExplorerDeadBackpack", "collectAccountTrainingDweller", "collectFoodTrainingDweller",
+    "collectGunpowderTrainingDweller", "consumePacks", "createNewPlayerItem", "endBattle",
+    "finishAccountTrainingDweller", "finishEvent", "finishFoodTrainingDweller", "finishGunpowderTrainingDweller",
+    "finishTrainingDweller", "ftueStepCompleted", "generateAirDrop", "generateAirDropRewards", "generateCrate",
+    "generateMissionChapters", "generateStoryProgressData", "getAllUserData", "getBattleRewardItems",
+    "getEnergyForTravellingByAd", "getPlayerInfoSmall", "getTravelInformation", "grantRepairTutorialItem",
+    "instantItemRepair", "instantUpgradeZizerizModule", "invokeEvent", "markAdCrateAsWatched",
+    "markFragmentsAsCompleted", "markUpgradeZizerizModulesAsCompleted", "openCrate_loot",
+    "processDwellersMovementAtZizerizBetweenModules", "processEndBattle", "pullInfo", "purchaseRepairSlot",
+    "reachMaxFood", "reachMaxGunpowder", "reachMaxSC", "recollectProductionFromZizerizModule",
+    "recollectTrainingDweller", "refillEnergyAds", "regenerateEnergyForTravelling",
+    "regularUpUpgradeZizerizModuleCompleted", "removeFood", "removePlayerCurrencies", "removePlayerItems",
+    "resetPlayer", "resetProfile", "reviveDweller", "saveAppPauseTimeData",
+    "sendResourcesFromExplorerBackpackToDeadBackpack", "sendResourcesFromExplorerBackpackToPlayer",
+    "sendResourcesFromExplorerDeadBackpackToBackpack", "setEnergyForTravelling", "speedUpAccountTrainingDweller",
+    "speedUpFoodTrainingDweller", "speedUpGunpowderTrainingDweller", "speedUpRepairSlot", "speedUpRepairSlotWatchAd",
+    "speedUpTrainingDweller", "speedUpTravel", "speedUpUpgradeZizerizModule", "startAccountTrainingDweller",
+    "startBattle", "startBuildingZizerizModule", "startFoodTrainingDweller", "startGunpowderTrainingDweller",
+    "startItemRepairs", "startTrainingDweller", "startTravelling", "startUpgradingZizerizModule",
+    "unlockGlobalLocation", "updateCurrentGlobalLocation", "updateDeadCurrentGlobalLocation",
+    "updateDwellerModuleData", "updateDwellersData", "updateGlobalLocationsData", "updateIndividualPlayerItems",
+    "updateMarketSlotsData", "updateZizerizModulesData"
+};
+
+// With empty parameters most functions refuse the call, but none may be missing.
+TEST(CloudFunctionTest, EveryFunctionTheClientCallsIsServedOverLoopbackHttp) {
+  std::string pattern = (fs::temp_directory_path() / "burrow-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  {
+    e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
+    ASSERT_TRUE(process.started());
+    const auto line = process.ReadLine(10s);
+    ASSERT_TRUE(line);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://\S+))"))) << *line;
+
+    engine::Engine engine{std::make_shared<engine::ManualClock>()};
+    platform::HttpBackendClient client(platform::HttpBackendClientOptions{.baseUrl = m[1].str()}, engine.sharedQueue());
+    bool signedIn = false;
+    platform::LoginWithCustomIDRequest login;
+    login.customId = "every-function";
+    login.createAccount = true;
+    client.LoginWithCustomID(login, [&](const platform::LoginResult&) { signedIn = true; },
+                             [&](const platform::BackendError& e) { ADD_FAILURE() << e.errorMessage; });
+    ASSERT_TRUE(e2e::PumpUntil(engine, [&] { return signedIn; }));
+
+    std::vector<std::string> missing;
+    for (const char* name : kClientFunctions) {
+      bool answered = false;
+      platform::ExecuteCloudScriptRequest request;
+      request.functionName = name;
+      client.ExecuteCloudScript(
+          request,
+          [&](const platform::ExecuteCloudScriptResult& r) {
+            answered = true;
+            if (r.error && r.error->error == "CloudScriptNotFound") missing.push_back(name);
+          },
+          [&](const platform::BackendError& e) {
+            answered = true;
+            ADD_FAILURE() << name << ": " << e.errorMessage;
+          });
+      ASSERT_TRUE(e2e::PumpUntil(engine, [&] { return answered; })) << name;
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   }
   fs::remove_all(dir);
 }

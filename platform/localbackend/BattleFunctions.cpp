@@ -720,13 +720,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const ShelterData data = ShelterDataOf(ctx);
   Shelter shelter = LoadShelter(ctx);
   Progress progressRules(ctx);
-  for (const std::string& uid : SettleConstructions(data, shelter, now)) {
-    for (const json::Value& room : List(shelter.rooms, "modules")) {
-      if (Text(room, "uid") != uid) continue;
-      const int level = Int(room, "currentLevel");
-      progressRules.RoomLevelRose(Text(room, "settingsDataUID"), level - 1, level);
-    }
-  }
+  // Level rises reach the story when the shelter is stored.
+  SettleConstructions(data, shelter, now);
 
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   const json::Value progressBefore = progress;
