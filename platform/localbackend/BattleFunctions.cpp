@@ -141,28 +141,6 @@ struct BattlePoint {
   int64_t raidExpiration = 0;
 };
 
-json::Value* LocationProgress(json::Value& progress, std::string_view uid) {
-  for (json::Value& entry : Ensure(progress, "globalLocationsProgress", json::Value::array())) {
-    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
-  }
-  return nullptr;
-}
-
-json::Value& EnsureLocationProgress(json::Value& progress, std::string_view uid) {
-  if (json::Value* entry = LocationProgress(progress, uid)) return *entry;
-  json::Value& list = progress["globalLocationsProgress"];
-  list.push_back({{"uid", std::string(uid)},
-                  {"mainProgressAmount", 0},
-                  {"mainProgressCompleted", false},
-                  {"isEvent", false},
-                  {"eventStarted", false},
-                  {"eventTimestampStart", 0},
-                  {"eventDuration", 0},
-                  {"eventFinished", false},
-                  {"isLocked", false}});
-  return list.back();
-}
-
 int ProgressAmount(json::Value& progress, std::string_view location) {
   const json::Value* entry = LocationProgress(progress, location);
   return entry ? std::max(0, Int(*entry, "mainProgressAmount")) : 0;

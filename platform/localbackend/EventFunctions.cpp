@@ -133,13 +133,6 @@ const json::Value* ChooseInvasion(const json::Value& data, const json::Value& in
   return pool[static_cast<size_t>(Pick(random, 0, static_cast<int64_t>(pool.size()) - 1))];
 }
 
-json::Value* LocationEntry(json::Value& progress, std::string_view uid) {
-  for (json::Value& entry : Ensure(progress, "globalLocationsProgress", json::Value::array())) {
-    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
-  }
-  return nullptr;
-}
-
 // A new invasion's location starts clean: points won in an earlier event there don't carry over.
 void OpenEventLocation(json::Value& progress, const std::string& uid, int64_t now, int duration) {
   const json::Value fresh = {{"uid", uid},
@@ -151,7 +144,7 @@ void OpenEventLocation(json::Value& progress, const std::string& uid, int64_t no
                              {"eventDuration", duration},
                              {"eventFinished", false},
                              {"isLocked", false}};
-  if (json::Value* entry = LocationEntry(progress, uid)) {
+  if (json::Value* entry = LocationProgress(progress, uid)) {
     entry->update(fresh);
   } else {
     progress["globalLocationsProgress"].push_back(fresh);
@@ -230,7 +223,7 @@ json::Value FinishInvasionEvent(CloudContext& ctx) {
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   const json::Value before = progress;
   if (const json::Value* config = EventConfig(data, id)) {
-    if (json::Value* entry = LocationEntry(progress, Text(*config, "map_location"))) {
+    if (json::Value* entry = LocationProgress(progress, Text(*config, "map_location"))) {
       (*entry)["mainProgressAmount"] = 0;
       (*entry)["mainProgressCompleted"] = false;
       (*entry)["eventStarted"] = false;

@@ -355,4 +355,26 @@ bool CraftingAvailable(const json::Value* craftingData, const json::Value* abSeg
   return abSegment && Text(*abSegment, "segment") == "B";
 }
 
+json::Value* LocationProgress(json::Value& progress, std::string_view uid) {
+  for (json::Value& entry : Ensure(progress, "globalLocationsProgress", json::Value::array())) {
+    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
+  }
+  return nullptr;
+}
+
+json::Value& EnsureLocationProgress(json::Value& progress, std::string_view uid) {
+  if (json::Value* entry = LocationProgress(progress, uid)) return *entry;
+  json::Value& list = progress["globalLocationsProgress"];
+  list.push_back({{"uid", std::string(uid)},
+                  {"mainProgressAmount", 0},
+                  {"mainProgressCompleted", false},
+                  {"isEvent", false},
+                  {"eventStarted", false},
+                  {"eventTimestampStart", 0},
+                  {"eventDuration", 0},
+                  {"eventFinished", false},
+                  {"isLocked", false}});
+  return list.back();
+}
+
 }  // namespace platform::server

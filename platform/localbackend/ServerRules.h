@@ -122,4 +122,11 @@ void AddBlueprints(json::Value& progress, int rarity, int64_t amount);
 // Whether crafting is on for the player: the title data's A/B switch and the player's segment.
 bool CraftingAvailable(const json::Value* craftingData, const json::Value* abSegment);
 
+// ---- world progress
+
+// The player's entry of location `uid` in `playerProgressData.globalLocationsProgress`, or null.
+json::Value* LocationProgress(json::Value& progress, std::string_view uid);
+// The entry, created unlocked and outside any event when missing.
+json::Value& EnsureLocationProgress(json::Value& progress, std::string_view uid);
+
 }  // namespace platform::server

@@ -125,25 +125,17 @@ struct World {
   }
 };
 
-json::Value* ProgressOf(json::Value& progress, std::string_view uid) {
-  json::Value& list = Ensure(progress, "globalLocationsProgress", json::Value::array());
-  for (json::Value& entry : list) {
-    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
-  }
-  return nullptr;
-}
-
 bool Open(const World& world, json::Value& progress, std::string_view uid) {
   if (uid == kShelter) return true;
   if (!world.locations.empty() && Text(world.locations[0], "uid") == uid) return true;
-  const json::Value* entry = ProgressOf(progress, uid);
+  const json::Value* entry = LocationProgress(progress, uid);
   return entry && !Bool(*entry, "isLocked");
 }
 
 // Whether a completed main point of any location unlocks `uid`.
 bool UnlockEarned(const World& world, json::Value& progress, std::string_view uid) {
   for (const json::Value& location : world.locations) {
-    const json::Value* entry = ProgressOf(progress, Text(location, "uid"));
+    const json::Value* entry = LocationProgress(progress, Text(location, "uid"));
     const int completed = entry ? Int(*entry, "mainProgressAmount") : 0;
     int index = 0;
     for (const json::Value& point : List(location, "localPoints")) {
@@ -483,7 +475,7 @@ json::Value UpdateLocations(CloudContext& ctx) {
   for (const json::Value& r : records) {
     const std::string uid = Text(r, "uid");
     if (!events.count(uid)) continue;
-    json::Value* entry = ProgressOf(t.progress, uid);
+    json::Value* entry = LocationProgress(t.progress, uid);
     if (!entry) continue;  // an event we never started
     for (const char* key : {"isEvent", "eventStarted", "eventFinished"}) (*entry)[key] = Bool(r, key);
     (*entry)["eventTimestampStart"] = Int64(r, "eventTimestampStart");
@@ -507,20 +499,7 @@ json::Value UnlockLocation(CloudContext& ctx) {
   bool unlocked = false;
   if (!Open(world, t.progress, uid)) {
     if (!world.Location(uid) || !UnlockEarned(world, t.progress, uid)) params.Refuse(kLocked);
-    json::Value* entry = ProgressOf(t.progress, uid);
-    if (entry) {
-      (*entry)["isLocked"] = false;
-    } else {
-      t.progress["globalLocationsProgress"].push_back({{"uid", uid},
-                                                       {"mainProgressAmount", 0},
-                                                       {"mainProgressCompleted", false},
-                                                       {"isEvent", false},
-                                                       {"eventStarted", false},
-                                                       {"eventTimestampStart", 0},
-                                                       {"eventDuration", 0},
-                                                       {"eventFinished", false},
-                                                       {"isLocked", false}});
-    }
+    EnsureLocationProgress(t.progress, uid)["isLocked"] = false;
     unlocked = true;
   }
   t.Store(ctx);
