@@ -17,9 +17,11 @@
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/FTUEManager.h"
+#include "ui/UICallToAction.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
+#include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
 
 #include "core/AssetManager.h"
@@ -132,6 +134,8 @@ void BuildGameScene(engine::Engine& engine) {
   dwellers.AddComponent<MoodDwellersManager>();
   dwellers.AddComponent<SquadTeamUnitsManager>();
   engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
+  engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
+  engine.CreateObject("UICallToAction").AddComponent<UICallToAction>();
   auto& items = engine.CreateObject("InventoryManager");
   items.AddComponent<InventoryManager>();
   items.AddComponent<FragmentsManager>();

@@ -4,8 +4,6 @@
 
 namespace burrow {
 
-void DialogSystem::LoadDialogsState() { GameSceneManagers::Announce("DialogSystem"); }
-
 void TravelDistanceInformation::LoadInformation(const titledata::GameData& gameData) {
   Distances.clear();
   for (const auto& path : gameData.globalViewPathDistances) {

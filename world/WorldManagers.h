@@ -8,15 +8,9 @@
 #include "backend/records/StoryProgressData.h"
 #include "core/Singleton.h"
 #include "core/signin/TitleDataRecordsGame.h"
+#include "world/DialogSystem.h"
 
 namespace burrow {
-
-// The scene's dialog service.
-class DialogSystem : public Singleton<DialogSystem> {
- public:
-  // Loads the dialogs' use counts.
-  void LoadDialogsState();
-};
 
 // The travel distances between locations.
 class TravelDistanceInformation : public Singleton<TravelDistanceInformation> {

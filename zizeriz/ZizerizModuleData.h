@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zizeriz/ZizerizModuleSettingData.h"
@@ -17,6 +18,20 @@ struct ZizerizModuleData {
   std::string SettingsDataUID{};  // uid of the room kind; empty while the slot is empty
   std::vector<std::string> DwellersInside{};
   float CurrentProductionAmount = 0;  // produced, not yet collected
+
+  // The face of the shelter the slot stands on, read from the uid; -1 for a uid of another form.
+  int Column() const {
+    static constexpr std::string_view kPrefix = "zizeriz_module_";
+    if (UID.size() <= kPrefix.size() || UID.compare(0, kPrefix.size(), kPrefix) != 0) return -1;
+    int face = 0;
+    size_t i = kPrefix.size();
+    for (; i < UID.size() && UID[i] >= '0' && UID[i] <= '9'; ++i) {
+      if (face > 1000) return -1;
+      face = face * 10 + (UID[i] - '0');
+    }
+    if (i == kPrefix.size() || i >= UID.size() || UID[i] != '_') return -1;
+    return face;
+  }
 
   ZizerizModuleSettingData::ZizerizModuleTypes Type() const {
     return Setting ? Setting->type : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
