@@ -39,6 +39,43 @@ void ScriptedTouches::ReadTouches(std::vector<Touch>& touches) {
   frames_.pop_front();
 }
 
+void PointerTouches::Press(Vector2 position) {
+  position_ = position;
+  if (pressed_) return;
+  pressed_ = true;
+  changes_.push_back({true, position});
+}
+
+void PointerTouches::MoveTo(Vector2 position) { position_ = position; }
+
+void PointerTouches::Release(Vector2 position) {
+  position_ = position;
+  if (!pressed_) return;
+  pressed_ = false;
+  changes_.push_back({false, position});
+}
+
+void PointerTouches::ReadTouches(std::vector<Touch>& touches) {
+  if (!changes_.empty()) {
+    const Change c = changes_.front();
+    changes_.pop_front();
+    if (c.press) {
+      active_ = true;
+      last_ = c.position;
+      touches.push_back({0, c.position, {}, TouchPhase::Began});
+    } else {
+      active_ = false;
+      touches.push_back({0, c.position, c.position - last_, TouchPhase::Ended});
+      last_ = c.position;
+    }
+    return;
+  }
+  if (!active_) return;
+  const Vector2 delta = position_ - last_;
+  last_ = position_;
+  touches.push_back({0, position_, delta, delta == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved});
+}
+
 int Input::touchCount() { return Engine::Current().input().touchCount(); }
 Touch Input::GetTouch(int index) { return Engine::Current().input().GetTouch(index); }
 

@@ -77,6 +77,28 @@ class ScriptedTouches : public TouchSource {
   std::map<int, Vector2> last_;
 };
 
+// One touch from a pointer (a window's mouse): the window reports presses, moves and releases
+// as they come, and each frame gets one touch with its phase. A press and release between two
+// frames still give a Began frame and then an Ended one.
+class PointerTouches : public TouchSource {
+ public:
+  void Press(Vector2 position);
+  void MoveTo(Vector2 position);
+  void Release(Vector2 position);
+  void ReadTouches(std::vector<Touch>& touches) override;
+
+ private:
+  struct Change {
+    bool press;
+    Vector2 position;
+  };
+  std::deque<Change> changes_;  // presses and releases, alternating, not yet reported
+  bool pressed_ = false;        // as the window last said
+  bool active_ = false;         // a touch is on the engine's screen
+  Vector2 position_{};          // the pointer now
+  Vector2 last_{};              // the touch as last reported
+};
+
 // This frame's touches on the current engine.
 struct Input {
   static int touchCount();

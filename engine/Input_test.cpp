@@ -54,6 +54,40 @@ TEST(InputTest, ScriptedTouchesReachComponentsOneFrameAtATime) {
   EXPECT_THROW(engine.input().GetTouch(0), std::out_of_range);
 }
 
+TEST(InputTest, PointerGivesOneTouchWithPhasesAndKeepsQuickClicks) {
+  PointerTouches mouse;
+  auto read = [&mouse] {
+    std::vector<Touch> t;
+    mouse.ReadTouches(t);
+    return t;
+  };
+  mouse.MoveTo({5, 5});
+  EXPECT_TRUE(read().empty());  // hovering is no touch
+  mouse.Press({10, 10});
+  mouse.MoveTo({12, 10});
+  auto t = read();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].phase, TouchPhase::Began);
+  EXPECT_EQ(t[0].position, (Vector2{10, 10}));
+  t = read();
+  EXPECT_EQ(t[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(t[0].deltaPosition, (Vector2{2, 0}));
+  EXPECT_EQ(read()[0].phase, TouchPhase::Stationary);
+  // Release, press and release again before the next frame: nothing is lost.
+  mouse.Release({12, 14});
+  mouse.Press({30, 30});
+  mouse.Press({31, 31});  // still down: no second press
+  mouse.Release({30, 30});
+  t = read();
+  EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(t[0].deltaPosition, (Vector2{0, 4}));
+  EXPECT_EQ(read()[0].phase, TouchPhase::Began);
+  t = read();
+  EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(t[0].position, (Vector2{30, 30}));
+  EXPECT_TRUE(read().empty());
+}
+
 TEST(InputTest, NoSourceMeansNoTouches) {
   Engine engine{std::make_shared<ManualClock>()};
   engine.Step(0.016);
