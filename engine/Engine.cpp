@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ void Transform::set_position(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const { return parent() ? parent()->rotation() * localRotation : localRotation; }
+
+void Transform::set_rotation(Quaternion world) {
+  localRotation = parent() ? parent()->rotation().inverse() * world : world;
+}
 
 Vector3 Transform::lossyScale() const {
   return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : localScale;
@@ -193,7 +198,7 @@ size_t MainThreadQueue::Drain() {
 
 // ---------------------------------------------------------------- Engine
 
-Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)) {
+Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)), input_(std::make_unique<InputService>()) {
   if (!clock_) throw std::invalid_argument("the engine needs a clock");
   previous_ = g_current;
   g_current = this;
@@ -259,6 +264,7 @@ void Engine::Frame() {
   unscaledTime_ += real_delta;
   gameTime_ += real_delta * timeScale_;
 
+  input_->BeginFrame();
   ApplySceneOps();
   RunStarts();
   RunFixedSteps();

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class InputService;
+
 enum class LoadSceneMode { Single, Additive };
 
 // A loaded scene, or the scene of objects kept across loads (handle -1, build index -1).
@@ -92,6 +94,9 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void set_timeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   int64_t UtcNowMilliseconds() const { return clock_->UtcMilliseconds(); }
+
+  // ---- input (read at the start of each frame)
+  InputService& input() const { return *input_; }
 
   // ---- objects
   GameObject& CreateObject(std::string name);
@@ -238,6 +243,7 @@ class Engine {
 
   std::shared_ptr<IClock> clock_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
+  std::unique_ptr<InputService> input_;
   Engine* previous_ = nullptr;
 
   double startSeconds_ = 0;

@@ -1,16 +1,55 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace engine {
 
+// Scalar helpers.
+struct Mathf {
+  static constexpr float kPi = 3.14159265358979f;
+  static constexpr float kDeg2Rad = kPi / 180.0f;
+  static constexpr float kRad2Deg = 180.0f / kPi;
+
+  static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+  // From a to b by t, with t held in [0, 1].
+  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+
+  // One step of critically damped smoothing towards `target` over `deltaTime`; `velocity` is
+  // the caller's state between steps. `smoothTime` is roughly the time to reach the target.
+  // Never passes the target: a step that would cross it lands on it and stops.
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                          float maxSpeed = INFINITY) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float maxChange = maxSpeed * smoothTime;
+    const float change = Clamp(current - target, -maxChange, maxChange);
+    const float goal = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float out = goal + (change + temp) * decay;
+    if ((target - current > 0.0f) == (out > target)) {
+      out = target;
+      velocity = 0.0f;
+    }
+    return out;
+  }
+};
+
 struct Vector2 {
   float x = 0, y = 0;
+
+  float magnitude() const { return std::sqrt(x * x + y * y); }
   friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
   friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
   friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
   friend bool operator==(Vector2 a, Vector2 b) = default;
+  static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 };
 
 struct Vector3 {
@@ -29,7 +68,71 @@ struct Vector3 {
   friend bool operator==(Vector3 a, Vector3 b) = default;
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+  // Unclamped: t outside [0, 1] extrapolates (eased tweens overshoot on purpose).
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  static Vector3 LerpClamped(Vector3 a, Vector3 b, float t) { return Lerp(a, b, Mathf::Clamp01(t)); }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  // Zero for a (near) zero vector.
+  Vector3 normalized() const {
+    const float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
+  // SmoothDamp per axis, as Mathf::SmoothDamp; the speed limit applies to the whole vector.
+  static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
+                            float maxSpeed = INFINITY) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float len = change.magnitude();
+    if (len > maxChange) change = change * (maxChange / len);
+    const Vector3 goal = current - change;
+    const Vector3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    Vector3 out = goal + (change + temp) * decay;
+    // Passed the target: land on it.
+    if (Dot(target - current, out - target) > 0.0f) {
+      out = target;
+      velocity = Vector3{};
+    }
+    return out;
+  }
+};
+
+// A half-line from `origin` along `direction` (unit length when made by a camera).
+struct Ray {
+  Vector3 origin{};
+  Vector3 direction{0, 0, 1};
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// The points p with Dot(normal, p) + distance == 0.
+struct Plane {
+  Vector3 normal{0, 1, 0};
+  float distance = 0;
+
+  Plane() = default;
+  // Through `point`, facing `inNormal` (normalised here).
+  Plane(Vector3 inNormal, Vector3 point) : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, point)) {}
+
+  float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
+  // True when the ray meets the plane ahead of its origin; `enter` is the distance along the
+  // ray (0 when parallel, negative when the plane lies behind).
+  bool Raycast(const Ray& ray, float& enter) const {
+    const float along = Vector3::Dot(ray.direction, normal);
+    const float from = -Vector3::Dot(ray.origin, normal) - distance;
+    if (std::fabs(along) < 1e-6f) {
+      enter = 0;
+      return false;
+    }
+    enter = from / along;
+    return enter > 0;
+  }
 };
 
 struct Quaternion {
@@ -48,6 +151,34 @@ struct Quaternion {
   }
 
   Quaternion inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
+
+  // The rotation that turns +z to `forward` with +y as close to `up` as it can be.
+  // Identity for a zero forward.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0}) {
+    const Vector3 f = forward.normalized();
+    if (f == Vector3{}) return identity();
+    Vector3 r = Vector3::Cross(up, f).normalized();
+    if (r == Vector3{}) r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f).normalized();
+    const Vector3 u = Vector3::Cross(f, r);
+    // Columns r, u, f of the rotation matrix.
+    const float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
+    const float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+      const float s = std::sqrt(trace + 1.0f) * 2;
+      q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+      const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+      q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+      const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+      q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+      const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+      q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+  }
 
   // The Euler angles in degrees, each in [0, 360), that Euler() turns back into this
   // rotation. Facing straight up or down (x of 90 or 270) the z angle is given as 0.

@@ -28,6 +28,18 @@ class Transform {
   Vector3 position() const;
   void set_position(Vector3 world);
   Quaternion rotation() const;
+  void set_rotation(Quaternion world);
+  // World rotation as Euler angles in degrees (see Quaternion::Euler).
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void set_eulerAngles(Vector3 degrees) { set_rotation(Quaternion::Euler(degrees.x, degrees.y, degrees.z)); }
+  // The object's own axes in world space.
+  Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+  Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+  Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+  // Turns the object so that its forward axis points at `target`.
+  void LookAt(Vector3 target, Vector3 worldUp = {0, 1, 0}) {
+    set_rotation(Quaternion::LookRotation(target - position(), worldUp));
+  }
   Vector3 lossyScale() const;
   // A point from this transform's space into world space.
   Vector3 TransformPoint(Vector3 local) const;
