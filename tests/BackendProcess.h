@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,6 +60,17 @@ class BackendProcess {
   bool started() const { return pid_ > 0; }
 
   // The next line of its stdout; none when it ends or `limit` passes first.
+  // The address from the server's first line ("burrow-backend listening on URL"); none when
+  // the line does not come or says something else.
+  std::optional<std::string> ListeningUrl(Clock::duration limit = 10s) {
+    const auto line = ReadLine(limit);
+    std::smatch m;
+    if (!line || !std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://\S+))"))) {
+      return std::nullopt;
+    }
+    return m[1].str();
+  }
+
   std::optional<std::string> ReadLine(Clock::duration limit) {
     const auto deadline = Clock::now() + limit;
     for (;;) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,14 +69,12 @@ TEST(CloudFunctionTest, PullInfoOverLoopbackHttpToTheBackendProcess) {
   {
     e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
     ASSERT_TRUE(process.started());
-    const auto line = process.ReadLine(10s);
-    ASSERT_TRUE(line);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://\S+))"))) << *line;
+    const std::optional<std::string> url = process.ListeningUrl();
+    ASSERT_TRUE(url);
 
     engine::Engine engine{std::make_shared<engine::ManualClock>()};
     ScopedClient scoped(std::make_shared<platform::HttpBackendClient>(
-        platform::HttpBackendClientOptions{.baseUrl = m[1].str()}, engine.sharedQueue()));
+        platform::HttpBackendClientOptions{.baseUrl = *url}, engine.sharedQueue()));
     const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
@@ -133,13 +130,11 @@ TEST(CloudFunctionTest, EveryFunctionTheClientCallsIsServedOverLoopbackHttp) {
   {
     e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
     ASSERT_TRUE(process.started());
-    const auto line = process.ReadLine(10s);
-    ASSERT_TRUE(line);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://\S+))"))) << *line;
+    const std::optional<std::string> url = process.ListeningUrl();
+    ASSERT_TRUE(url);
 
     engine::Engine engine{std::make_shared<engine::ManualClock>()};
-    platform::HttpBackendClient client(platform::HttpBackendClientOptions{.baseUrl = m[1].str()}, engine.sharedQueue());
+    platform::HttpBackendClient client(platform::HttpBackendClientOptions{.baseUrl = *url}, engine.sharedQueue());
     bool signedIn = false;
     platform::LoginWithCustomIDRequest login;
     login.customId = "every-function";
