@@ -1,5 +1,6 @@
 #include "app/GameSceneManagersImpl.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "backend/records/PlayerItemReward.h"
@@ -30,25 +31,36 @@ T& Required(const char* name) {
   return *found;
 }
 
-using Step = FTUEManager::FTUEStep;
 }  // namespace
 
 void GameSceneManagersImpl::BuildTutorialSteps() { Required<FTUEManager>("FTUEManager").GetMainSteps(); }
-int32_t GameSceneManagersImpl::TutorialStepByIndex(int index) {
-  return static_cast<int32_t>(Required<FTUEManager>("FTUEManager").GetStepByIndex(index));
+FTUEStep GameSceneManagersImpl::TutorialStepByIndex(int index) {
+  return Required<FTUEManager>("FTUEManager").GetStepByIndex(index);
 }
-int32_t GameSceneManagersImpl::TutorialLastStepSaved() {
+FTUEStep GameSceneManagersImpl::TutorialLastStepSaved() {
   const PlayerData* player = PlayerData::Instance();
   const bool inProgress = player && player->FTUEInProgress();
-  return static_cast<int32_t>(Required<FTUEManager>("FTUEManager").GetLastStepSaved(inProgress));
+  return Required<FTUEManager>("FTUEManager").GetLastStepSaved(inProgress);
 }
-int32_t GameSceneManagersImpl::TutorialLastStep() {
+FTUEStep GameSceneManagersImpl::TutorialLastStep() {
   const FTUEManager* tutorial = FTUEManager::Instance();
-  return static_cast<int32_t>(tutorial ? tutorial->LastStep() : Step::NONE);
+  return tutorial ? tutorial->LastStep() : FTUEStep::NONE;
 }
-bool GameSceneManagersImpl::TutorialOverpassStep(int32_t step, int32_t stepToCheck) {
-  return Required<FTUEManager>("FTUEManager").OverpassStep(static_cast<Step>(step), static_cast<Step>(stepToCheck));
+bool GameSceneManagersImpl::TutorialOverpassStep(FTUEStep step, FTUEStep stepToCheck) {
+  return Required<FTUEManager>("FTUEManager").OverpassStep(step, stepToCheck);
 }
+FTUEStep GameSceneManagersImpl::TutorialStablePreviousStep(FTUEStep step, FTUEResumeViews& views) {
+  return Required<FTUEManager>("FTUEManager").GetStablePreviousStep(step, views);
+}
+void GameSceneManagersImpl::TutorialSetCurrentStep(FTUEStep step) {
+  Required<FTUEManager>("FTUEManager").SetCurrentStep(step);
+}
+FTUEStep GameSceneManagersImpl::TutorialCurrentStep() { return Required<FTUEManager>("FTUEManager").CurrentStep(); }
+int GameSceneManagersImpl::TutorialCurrentIndex() {
+  return Required<FTUEManager>("FTUEManager").GetCurrentStepIndex();
+}
+void GameSceneManagersImpl::TutorialResumeFromHere() { Required<FTUEManager>("FTUEManager").ResumeFromHere(); }
+void GameSceneManagersImpl::TutorialCancelProgress() { Required<FTUEManager>("FTUEManager").CancelProgress(); }
 
 void GameSceneManagersImpl::LoadDialogsState() { Required<DialogSystem>("DialogSystem").LoadDialogsState(); }
 void GameSceneManagersImpl::LoadTravelDistances(const titledata::GameData& gameData) {
@@ -249,6 +261,54 @@ void GameSceneManagersImpl::CheckFirstStarterPack() {
 }
 void GameSceneManagersImpl::FadeIn() {
   if (auto* fade = FadeScreenTransitions::Instance()) fade->FadeIn();
+}
+
+ZizerizModuleData* GameSceneManagersImpl::ZizerizModuleDataAt(int index) {
+  const ZizerizManager* shelter = ZizerizManager::Instance();
+  if (!shelter || index < 0 || static_cast<size_t>(index) >= shelter->ModulesData.size()) return nullptr;
+  return shelter->ModulesData[static_cast<size_t>(index)].get();
+}
+void GameSceneManagersImpl::InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) {
+  // Until rooms stand in the scene, the slot records hold who is inside.
+  ZizerizModuleData* to = ZizerizModuleDataAt(toRoomIndex);
+  ZizerizModuleData* from = ZizerizModuleDataAt(fromRoomIndex);
+  if (from) std::erase(from->DwellersInside, dwellerUID);
+  if (to && std::find(to->DwellersInside.begin(), to->DwellersInside.end(), dwellerUID) == to->DwellersInside.end()) {
+    to->DwellersInside.push_back(dwellerUID);
+  }
+}
+bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  return items && items->ItemDataIsAtBackpack(itemId);
+}
+void GameSceneManagersImpl::EquippedFirstDweller() {
+  PlayerItemsManager* items = PlayerItemsManager::Instance();
+  DwellersManager* dwellers = DwellersManager::Instance();
+  const PlayerData* player = PlayerData::Instance();
+  if (!items || !dwellers || !player) return;
+  items->EquippedFirstDweller(dwellers->Dwellers, player->GameData.firstTimeItems);
+}
+std::vector<profile::PlayerItem> GameSceneManagersImpl::PlayerItems() {
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  return items ? items->PlayerItems() : std::vector<profile::PlayerItem>{};
+}
+std::string GameSceneManagersImpl::GetNonEquippedWeaponInstanceId() {
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  return items ? items->GetNonEquippedWeaponInstanceId() : std::string();
+}
+void GameSceneManagersImpl::MarkAsEquipped(const std::string& instanceId) {
+  if (auto* items = PlayerItemsManager::Instance()) items->MarkAsEquipped(instanceId);
+}
+void GameSceneManagersImpl::CleanPlayerItemsEquipped() {
+  if (auto* items = PlayerItemsManager::Instance()) items->CleanPlayerItemsEquipped();
+}
+GlobalLocationData* GameSceneManagersImpl::CityGlobalLocation() {
+  const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
+  return world ? world->_cityGlobalLocationData.get() : nullptr;
+}
+GlobalLocationData* GameSceneManagersImpl::TankGlobalLocation() {
+  const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
+  return world ? world->_tankGlobalLocationData.get() : nullptr;
 }
 
 }  // namespace burrow

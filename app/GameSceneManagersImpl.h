@@ -9,10 +9,10 @@ namespace burrow {
 class GameSceneManagersImpl final : public GameSceneManagers {
  public:
   void BuildTutorialSteps() override;
-  int32_t TutorialStepByIndex(int index) override;
-  int32_t TutorialLastStepSaved() override;
-  int32_t TutorialLastStep() override;
-  bool TutorialOverpassStep(int32_t step, int32_t stepToCheck) override;
+  FTUEStep TutorialStepByIndex(int index) override;
+  FTUEStep TutorialLastStepSaved() override;
+  FTUEStep TutorialLastStep() override;
+  bool TutorialOverpassStep(FTUEStep step, FTUEStep stepToCheck) override;
   void LoadDialogsState() override;
   void LoadTravelDistances(const titledata::GameData& gameData) override;
   bool ItemsFeatureAvailable() override;
@@ -75,6 +75,23 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void ProcessFragments(int amount) override;
   void CheckFirstStarterPack() override;
   void FadeIn() override;
+
+  FTUEStep TutorialStablePreviousStep(FTUEStep step, FTUEResumeViews& views) override;
+  void TutorialSetCurrentStep(FTUEStep step) override;
+  FTUEStep TutorialCurrentStep() override;
+  int TutorialCurrentIndex() override;
+  void TutorialResumeFromHere() override;
+  void TutorialCancelProgress() override;
+  ZizerizModuleData* ZizerizModuleDataAt(int index) override;
+  void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) override;
+  bool ItemDataIsAtBackpack(const std::string& itemId) override;
+  void EquippedFirstDweller() override;
+  std::vector<profile::PlayerItem> PlayerItems() override;
+  std::string GetNonEquippedWeaponInstanceId() override;
+  void MarkAsEquipped(const std::string& instanceId) override;
+  void CleanPlayerItemsEquipped() override;
+  GlobalLocationData* CityGlobalLocation() override;
+  GlobalLocationData* TankGlobalLocation() override;
 };
 
 }  // namespace burrow

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Engine.h"
+#include "ui/FTUEStep.h"
 
 namespace burrow {
 
@@ -16,5 +19,7 @@ void RegisterScenes(engine::Engine& engine);
 // error path, the timer service and the background handler.
 void BuildStartScene(engine::Engine& engine);
 void BuildGameScene(engine::Engine& engine);
+// The tutorial's step groups of the game scene, in order.
+std::vector<std::vector<FTUEStep>> TutorialStepGroups();
 
 }  // namespace burrow

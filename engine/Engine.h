@@ -146,6 +146,7 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> UnloadScene(int buildIndex);
+  bool HasScene(std::string_view name) const { return FindSceneDef(name) != nullptr; }
   std::shared_ptr<AsyncOperation> UnloadScene(std::string_view name);
   Scene activeScene() const;
   void SetActiveScene(const Scene& scene);

@@ -152,4 +152,63 @@ void PlayerItemsManager::NewItemsFromRewards(const std::vector<PlayerItemReward>
   if (!added.empty()) OnNewItemsFromRewards.Invoke(added);
 }
 
+const std::vector<profile::PlayerItem>& PlayerItemsManager::PlayerItems() const { return PlayerProfile::playerItems; }
+
+bool PlayerItemsManager::ItemDataIsAtBackpack(const std::string& itemId) const {
+  return std::any_of(PlayerProfile::playerItems.begin(), PlayerProfile::playerItems.end(),
+                     [&](const profile::PlayerItem& item) { return item.id == itemId && item.isAtBackpack; });
+}
+
+namespace {
+bool WornByNobody(const profile::PlayerItem& item) {
+  return item.characterEquipped.empty() || item.characterEquipped == "-";
+}
+}  // namespace
+
+std::string PlayerItemsManager::GetNonEquippedWeaponInstanceId() const {
+  for (const auto& item : PlayerProfile::playerItems) {
+    if (item.type == EquipType::Weapon && !item.instanceId.empty() && WornByNobody(item)) return item.instanceId;
+  }
+  return {};
+}
+
+void PlayerItemsManager::MarkAsEquipped(const std::string& instanceId) { std::erase(StorageItems, instanceId); }
+
+void PlayerItemsManager::CleanPlayerItemsEquipped() {
+  for (auto& item : PlayerProfile::playerItems) {
+    if (WornByNobody(item)) continue;
+    item.characterEquipped.clear();
+    if (!item.isAtBackpack && !item.isAtDeadBackpack &&
+        std::find(StorageItems.begin(), StorageItems.end(), item.instanceId) == StorageItems.end()) {
+      StorageItems.push_back(item.instanceId);
+    }
+  }
+}
+
+void PlayerItemsManager::EquippedFirstDweller(const std::vector<std::shared_ptr<UnitInfoData>>& dwellers,
+                                              const std::vector<std::string>& firstTimeItems) {
+  if (PlayerProfile::playerItems.empty()) {
+    engine::Log::Error("<b>PlayerItemsManager</b> - first items can't be equipped: the owned items are not loaded");
+    return;
+  }
+  if (dwellers.size() < 2 || !dwellers[1]) {
+    engine::Log::Error("<b>PlayerItemsManager</b> - first items can't be equipped: no second dweller");
+    return;
+  }
+  UnitInfoData& dweller = *dwellers[1];
+  for (const std::string& id : firstTimeItems) {
+    const auto it = std::find_if(PlayerProfile::playerItems.begin(), PlayerProfile::playerItems.end(),
+                                 [&](const profile::PlayerItem& item) { return item.id == id && WornByNobody(item); });
+    if (it == PlayerProfile::playerItems.end()) continue;
+    if (it->type != EquipType::Weapon && it->type != EquipType::Cloth) continue;
+    std::string& slot = it->type == EquipType::Weapon ? dweller.WeaponEquippedUID : dweller.ClothEquippedUID;
+    // The dweller's previous item goes back to storage.
+    if (profile::PlayerItem* previous = Find(slot); previous && previous != &*it) MarkAsStorage(previous->instanceId);
+    slot = it->instanceId;
+    it->characterEquipped = dweller.UID;
+    it->isAtBackpack = false;
+    MarkAsEquipped(it->instanceId);
+  }
+}
+
 }  // namespace burrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace burrow {
 
 struct PlayerItemReward;
+struct UnitInfoData;
 
 // The player's items: the owned records (the snapshot's own list), the storage's size and
 // contents, and the item feature's switch.
@@ -48,6 +50,20 @@ class PlayerItemsManager : public Singleton<PlayerItemsManager> {
   std::optional<ItemData> GetItemDataByInstanceId(const std::string& instanceId) const;
   // Items the server granted: those not held yet go to storage. Nothing with the feature off.
   void NewItemsFromRewards(const std::vector<PlayerItemReward>& rewards);
+  // The owned item records.
+  const std::vector<profile::PlayerItem>& PlayerItems() const;
+  // An item with that catalog id is in the backpack.
+  bool ItemDataIsAtBackpack(const std::string& itemId) const;
+  // The first owned weapon nobody wears; empty when none.
+  std::string GetNonEquippedWeaponInstanceId() const;
+  // The item leaves storage: a dweller wears it.
+  void MarkAsEquipped(const std::string& instanceId);
+  // Nobody wears anything; the items go back to storage.
+  void CleanPlayerItemsEquipped();
+  // The first-time items (catalog ids, outfit and weapon) go onto the second dweller of the
+  // list; an error line when the owned items or that dweller are missing.
+  void EquippedFirstDweller(const std::vector<std::shared_ptr<UnitInfoData>>& dwellers,
+                            const std::vector<std::string>& firstTimeItems);
   // Raised with the instance ids NewItemsFromRewards added.
   static inline engine::Event<std::vector<std::string>> OnNewItemsFromRewards;
 };

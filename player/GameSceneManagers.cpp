@@ -47,4 +47,28 @@ void GameSceneManagers::FadeIn() {}
 // The engine draws no fog yet: the distances have nowhere to go.
 void GameSceneManagers::SetFogDistances(float, float) {}
 
+FTUEStep GameSceneManagers::TutorialStablePreviousStep(FTUEStep, FTUEResumeViews& views) {
+  views = {};
+  return FTUEStep::NONE;
+}
+void GameSceneManagers::TutorialSetCurrentStep(FTUEStep) {}
+FTUEStep GameSceneManagers::TutorialCurrentStep() { return FTUEStep::NONE; }
+int GameSceneManagers::TutorialCurrentIndex() { return -1; }
+void GameSceneManagers::TutorialResumeFromHere() {}
+void GameSceneManagers::TutorialCancelProgress() {}
+void GameSceneManagers::TrackTutorialComplete() {}
+ZizerizModuleData* GameSceneManagers::ZizerizModuleDataAt(int) { return nullptr; }
+void GameSceneManagers::SelectZizerizModule(int) {}
+void GameSceneManagers::InstantMoveDweller(const std::string&, int, int) {}
+bool GameSceneManagers::ItemDataIsAtBackpack(const std::string&) { return false; }
+void GameSceneManagers::EquippedFirstDweller() {}
+std::vector<profile::PlayerItem> GameSceneManagers::PlayerItems() { return {}; }
+std::string GameSceneManagers::GetNonEquippedWeaponInstanceId() { return {}; }
+void GameSceneManagers::MarkAsEquipped(const std::string&) {}
+void GameSceneManagers::CleanPlayerItemsEquipped() {}
+void GameSceneManagers::ReloadDwellerCharacter(const std::string&) {}
+GlobalLocationData* GameSceneManagers::CityGlobalLocation() { return nullptr; }
+GlobalLocationData* GameSceneManagers::TankGlobalLocation() { return nullptr; }
+void GameSceneManagers::SetGlobalLocationFTUEState(const std::string&) {}
+
 }  // namespace burrow

@@ -11,6 +11,7 @@
 #include "dwellers/UnitInfoData.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
+#include "ui/FTUEStep.h"
 
 namespace burrow {
 
@@ -41,12 +42,12 @@ class GameSceneManagers {
     if (!OnManagerInit.empty()) OnManagerInit.Invoke(manager);
   }
 
-  // Tutorial steps are the FTUEManager's FTUEStep values.
+  // The tutorial's manager (FTUEManager).
   virtual void BuildTutorialSteps() = 0;
-  virtual int32_t TutorialStepByIndex(int index) = 0;
-  virtual int32_t TutorialLastStepSaved() = 0;
-  virtual int32_t TutorialLastStep() = 0;
-  virtual bool TutorialOverpassStep(int32_t step, int32_t stepToCheck) = 0;
+  virtual FTUEStep TutorialStepByIndex(int index) = 0;
+  virtual FTUEStep TutorialLastStepSaved() = 0;
+  virtual FTUEStep TutorialLastStep() = 0;
+  virtual bool TutorialOverpassStep(FTUEStep step, FTUEStep stepToCheck) = 0;
 
   virtual void LoadDialogsState() = 0;
   virtual void LoadTravelDistances(const titledata::GameData& gameData) = 0;
@@ -148,6 +149,38 @@ class GameSceneManagers {
   virtual void CheckFirstStarterPack();
   virtual void FadeIn();
   virtual void SetFogDistances(float start, float end);
+
+  // ---- the tutorial's resume (without a tutorial manager: no step, nothing resumes)
+  virtual FTUEStep TutorialStablePreviousStep(FTUEStep step, FTUEResumeViews& views);
+  virtual void TutorialSetCurrentStep(FTUEStep step);
+  virtual FTUEStep TutorialCurrentStep();
+  virtual int TutorialCurrentIndex();
+  virtual void TutorialResumeFromHere();
+  virtual void TutorialCancelProgress();
+  // The install attribution's event of a completed tutorial.
+  virtual void TrackTutorialComplete();
+  // The shelter's room slot records in the scene's order (null past the end); the scene room
+  // at that index selected as a tap would; a dweller's character put into one scene room and
+  // taken out of another at once, without movement events.
+  virtual ZizerizModuleData* ZizerizModuleDataAt(int index);
+  virtual void SelectZizerizModule(int index);
+  virtual void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex);
+  // The item model's first-items operations.
+  virtual bool ItemDataIsAtBackpack(const std::string& itemId);
+  // The game data's two first-time items go onto the second scene character.
+  virtual void EquippedFirstDweller();
+  virtual std::vector<profile::PlayerItem> PlayerItems();
+  // The first owned weapon nobody wears; empty when none.
+  virtual std::string GetNonEquippedWeaponInstanceId();
+  virtual void MarkAsEquipped(const std::string& instanceId);
+  virtual void CleanPlayerItemsEquipped();
+  // The dweller's scene character takes its record's equipment and values again.
+  virtual void ReloadDwellerCharacter(const std::string& dwellerUID);
+  // The world map's first city and its tank event; null when the map has none. A location's
+  // map object takes the tutorial's guidance.
+  virtual GlobalLocationData* CityGlobalLocation();
+  virtual GlobalLocationData* TankGlobalLocation();
+  virtual void SetGlobalLocationFTUEState(const std::string& uid);
 };
 
 }  // namespace burrow

@@ -19,6 +19,7 @@
 #include "engine/Task.h"
 #include "items/ItemData.h"
 #include "market/SlotData.h"
+#include "ui/FTUEStep.h"
 #include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace engine::ui {
@@ -33,6 +34,7 @@ struct DwellerData;
 struct GlobalLocationData;
 struct PointLocationData;
 class IconsManagerData;
+class CharacterBase;
 
 // The local model of the player's state in the game scene: currencies, capacities, copies
 // of the server's progress and game data, market and crate slots, training tables, screen
@@ -263,6 +265,50 @@ class PlayerData : public Singleton<PlayerData> {
   bool BarracksWereUpgradedFromServer() const;
   bool ShouldResetProfileFTUEIncompletedAfterReinstalling() const;
 
+  // ---- the first-time tutorial
+  static constexpr const char* kShowOffScene = "showoff";
+  // Set in the scene: hidden, with the shelter's camera, while the intro battle plays.
+  engine::Ref<engine::GameObject> _worldContent;
+  engine::Ref<engine::Component> _zizerizCamera;
+  // The intro battle's scene over the game's; the world stays shown when it can't be loaded.
+  void LoadShowOff();
+  void BackFromShowOff();
+  void ShowoffBattleStarted();
+  void ShowoffBattleHasFinished(std::vector<CharacterBase*>& characters);
+  void ShowoffDialogAccepted();
+  void CheckFirstCharactersEquipmentDuringFTUE();
+  // Restarts an unfinished tutorial at a step it can resume from, with the local state
+  // corrected to fit it. A failure is reported and thrown again.
+  void ResumeGameBasedOnFTUEState();
+  FTUEStep CheckServerDataBasedOnCurrentFTUEStep(FTUEStep savedStep, FTUEStep step, bool& zizerizView,
+                                                 bool& globalView, bool& internalView);
+  // False only when the dweller exists and lacks its weapon or outfit.
+  bool CharacterIsFullEquipped(const std::string& dwellerUID) const;
+  void CheckWhatStepShouldFollowAfterFirstBattleLootIncomplete(FTUEStep savedStep);
+  void CheckFTUEBattleRewards(FTUEStep step);
+  void CleanLootRewardsOnFirstBattleFTUE();
+  void UpdateFirstDwellersZizerizModuleBasedOnCurrentStep(FTUEStep step);
+  // The shelter confirmed a room build during the tutorial.
+  void MarkFTUEAsCompleted();
+  void FTUECompleted();
+  void FTUEDisabled();
+  void FTUEEnabled();
+  FTUEStep GetCurrentFTUEStep() const;
+  bool FirstBattleWasFinishedDuringFTUE() const;
+  bool IsGoingToFirstBattleAtFTUE(FTUEStep savedStep, FTUEStep step) const;
+  bool IsGoingToSecondBattleAtFTUE(FTUEStep savedStep, FTUEStep step) const;
+  bool ShouldReorderItemsBeforeFirstEquipment() const;
+  // Puts the four first-time items at the front: second suit, second knife, first suit,
+  // first knife; the other items follow in their order. Throws std::invalid_argument when
+  // one of the four is missing.
+  void ReorderFirstTimeItems(std::vector<profile::PlayerItem>& items);
+  engine::Task<void> HackCharacterItemsEquippedFirstBattle();
+  DwellerData EquipDuringFTUEDweller(const std::string& dwellerUID, std::vector<profile::PlayerItem>& playerItemsToUpdate);
+  std::string GetStrongClothInstanceId() const;
+  std::string GetWeakClothInstanceId() const;
+  bool FTUEEnabledFlag() const { return _ftueEnabled; }
+  int ShowoffDialogAcceptedAmount() const { return _showoffDialogAcceptedAmount; }
+
   // ---- stored keys, local reset and background recovery
   // The full local reset of the player (nothing for the fixed test account): wipes the
   // player's stored keys, then, 2 s of real time later, has the server delete the profile,
@@ -423,15 +469,15 @@ class PlayerData : public Singleton<PlayerData> {
   engine::Routine StartRoutine();
   engine::Task<void> StartGameSequence();
   engine::Routine InitializeGame(bool firstTime);
-  void LoadShowOff();
-  void ResumeGameBasedOnFTUEState();
-  void CheckFirstCharactersEquipmentDuringFTUE();
   void GetSoftCurrencyByCheat(int amount);
   engine::Task<void> CheatSoftCurrency(int amount);
   void GameError(ErrorManager::GameException exception);
   void Subscribe(bool add);
   // The progress copy's tutorial index.
   int ProfileTutorialIndex() const;
+  void FTUEApplyStep();
+  UnitInfoData* FindDweller(const std::string& uid) const;
+  std::string ClothInstanceId(bool strongest) const;
 
   profile::PlayerProgressData _playerProgress;
   int _playerLevel = 1;

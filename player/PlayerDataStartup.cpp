@@ -23,6 +23,7 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
+#include "ui/FTUEManager.h"
 #include "workshops/CraftingUI.h"
 #include "world/GlobalLocationData.h"
 #include "zizeriz/ZizerizModuleData.h"
@@ -31,12 +32,6 @@ namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
-
-// The tutorial steps the start-up names (FTUEManager::FTUEStep values).
-constexpr int32_t kStepNone = 0;
-constexpr int32_t kStepSelectFirstLocalPoint = 20;
-constexpr int32_t kStepSelectEmptyModuleForBuildingGym = 47;
-constexpr int32_t kStepShowoffFirstDialog = 117;
 
 std::string MessageOf(std::exception_ptr error) {
   try {
@@ -168,6 +163,15 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::BattleEnd, &PlayerData::BattleEnd);
   on(GameEvents::BackFromBattle, &PlayerData::BackFromBattle);
   on(GameEvents::UnlockSoldier, &PlayerData::UnlockSoldier);
+  // tutorial
+  on(GameEvents::OnShowoffBattleStarts, &PlayerData::ShowoffBattleStarted);
+  on(GameEvents::OnShowoffBattleEnds, &PlayerData::ShowoffBattleHasFinished);
+  on(GameEvents::OnShowOffFirstDialogAccepted, &PlayerData::ShowoffDialogAccepted);
+  on(GameEvents::OnShowOffSecondDialogAccepted, &PlayerData::ShowoffDialogAccepted);
+  on(GameEvents::OnStartGameFromShowOff, &PlayerData::BackFromShowOff);
+  on(FTUEManager::OnCompleted, &PlayerData::FTUECompleted);
+  on(GameEvents::OnFTUEDisabled, &PlayerData::FTUEDisabled);
+  on(GameEvents::OnFTUEEnabled, &PlayerData::FTUEEnabled);
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
@@ -251,8 +255,10 @@ engine::Task<void> PlayerData::StartGameSequence() {
     // Intro battle.
     const int index = ProfileTutorialIndex();
     if (!_ftueWasCompleted) {
-      const int32_t step = index >= 1 ? managers_->TutorialStepByIndex(index) : managers_->TutorialLastStepSaved();
-      if (step == kStepNone || !managers_->TutorialOverpassStep(step, kStepShowoffFirstDialog)) LoadShowOff();
+      const FTUEStep step = index >= 1 ? managers_->TutorialStepByIndex(index) : managers_->TutorialLastStepSaved();
+      if (step == FTUEStep::NONE || !managers_->TutorialOverpassStep(step, FTUEStep::FTUE_SHOWOFF_FIRST_DIALOG)) {
+        LoadShowOff();
+      }
     }
 
     firstTime = IsFirstTimePlaying();
@@ -364,7 +370,14 @@ engine::Routine PlayerData::InitializeGame(bool firstTime) {
   co_await engine::WaitForEndOfFrame{};
   engine::Log::Info(std::string("<i>START GAME</i> - First time: <b>") + (firstTime ? "True" : "False") +
                     "</b>, FTUE was completed: <b>" + (_ftueWasCompleted ? "True" : "False") + "</b>");
-  if (!_ftueWasCompleted) ResumeGameBasedOnFTUEState();
+  if (!_ftueWasCompleted) {
+    try {
+      ResumeGameBasedOnFTUEState();
+    } catch (...) {
+      // Reported by the resume: the game is not declared initialised.
+      co_return;
+    }
+  }
   co_await engine::WaitForEndOfFrame{};
   engine().set_timeScale(1);
   GameEvents::OnInitialized.Invoke();
@@ -530,61 +543,6 @@ bool PlayerData::CurrentGoalIsEndedEvent(const std::string&) const {
   // No location knows its event state yet: every goal counts as ended.
   return true;
 }
-
-// --- tutorial decisions
-
-bool PlayerData::FTUEWasCompletedFromServerData() const {
-  const bool gymLast = managers_ && managers_->TutorialLastStep() == kStepSelectEmptyModuleForBuildingGym;
-  const char* kind = gymLast ? "zizeriz_module_dinning_hall" : "zizeriz_module_gym";
-  const auto progress = gymLast ? PlayerProfile::zizerizProgressData : backendService_->GetZizerizProgressData();
-  for (const auto& module : progress.modules) {
-    if (module.settingsDataUID == kind) return true;
-  }
-  return false;
-}
-
-bool PlayerData::IsFirstTimePlaying() const {
-  const int index = ProfileTutorialIndex();
-  if (index == 0 && _ftueWasCompleted) return false;
-  return index <= 0;
-}
-
-bool PlayerData::BarracksWereUpgradedFromServer() const {
-  const auto progress = backendService_->GetZizerizProgressData();
-  engine::Log::Info("<b>BarracksWereUpgradedFromServer</b> - zizerizProgressData: " + engine::json::Dump(progress));
-  for (const auto& module : progress.modules) {
-    if (module.settingsDataUID.empty()) continue;
-    engine::Log::Info("module data: " + module.uid + ", settings: " + module.settingsDataUID +
-                      ", level: " + std::to_string(module.currentLevel) +
-                      ", is building: " + (module.isBuilding ? "True" : "False"));
-    if (module.settingsDataUID == "zizeriz_module_barracks" &&
-        (module.currentLevel > 1 || (module.currentLevel == 1 && module.isBuilding))) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool PlayerData::ShouldResetProfileFTUEIncompletedAfterReinstalling() const {
-  if (_ftueWasCompleted) return false;
-  return BarracksWereUpgradedFromServer();
-}
-
-// --- steps whose subsystems come later: the least they need now
-
-void PlayerData::LoadShowOff() { GameEvents::OnShowOffStarts.Invoke(); }
-
-void PlayerData::ResumeGameBasedOnFTUEState() {
-  if (!managers_ || managers_->TutorialLastStepSaved() == kStepNone) {
-    engine::Log::Info("Couldn't find any <b>FTUE step</b> saved");
-  }
-}
-
-void PlayerData::CheckFirstCharactersEquipmentDuringFTUE() {
-  // Needs the item model's first equipment; nothing to do before the step is passed.
-  (void)kStepSelectFirstLocalPoint;
-}
-
 
 void PlayerData::GetSoftCurrencyByCheat(int amount) { CheatSoftCurrency(amount).Forget(); }
 

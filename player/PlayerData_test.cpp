@@ -51,10 +51,10 @@ class RecordingManagers final : public GameSceneManagers {
   }
 
   void BuildTutorialSteps() override { Call("BuildTutorialSteps"); }
-  int32_t TutorialStepByIndex(int) override { return 0; }
-  int32_t TutorialLastStepSaved() override { return 0; }
-  int32_t TutorialLastStep() override { return 0; }
-  bool TutorialOverpassStep(int32_t, int32_t) override { return false; }
+  FTUEStep TutorialStepByIndex(int) override { return FTUEStep::NONE; }
+  FTUEStep TutorialLastStepSaved() override { return FTUEStep::NONE; }
+  FTUEStep TutorialLastStep() override { return FTUEStep::NONE; }
+  bool TutorialOverpassStep(FTUEStep, FTUEStep) override { return false; }
   void LoadDialogsState() override { Call("LoadDialogsState"); }
   void LoadTravelDistances(const titledata::GameData&) override { Call("LoadTravelDistances"); }
   bool ItemsFeatureAvailable() override { return true; }

@@ -56,7 +56,9 @@ TEST_F(GameStartupTest, ANewAccountReachesTheInitialisedGameWithTheFirstTimeGift
   EXPECT_GT(player->MaxMoneyCapacity, 0);
   EXPECT_EQ(player->MaxEnergyForTravelling, burrow::TitleData::gameData.maxEnergyForTravelling);
   EXPECT_TRUE(log.Contains("game initialised after", engine::LogLevel::Info));
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  for (const auto& entry : log.entries()) {
+    EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
+  }
   client.Stop();
 }
 

@@ -1,16 +1,150 @@
 #include "ui/FTUEManager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/ErrorManager.h"
+#include "core/GameEvents.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
+
+namespace {
+
+using S = FTUEStep;
+
+enum View : uint8_t { kNoView = 0, kShelter = 1, kGlobal = 2, kInternal = 4, kLoot = 8 };
+
+struct Resume {
+  S step;
+  uint8_t views;
+};
+
+// Where an interrupted step can restart: the guided situation that step needs can be rebuilt
+// from there. Steps not listed restart at themselves with no view.
+bool StableStep(S step, Resume& out) {
+  switch (step) {
+    case S::REPAIR_FIRST_BUILDING:
+    case S::CONFIRM_REPAIR_COST:
+    case S::FTUE_SHOWOFF_FIRST_DIALOG:
+    case S::FTUE_SHOWOFF_SECOND_DIALOG: out = {S::SELECT_ZIZERIZ_MODULE, kShelter}; return true;
+    case S::SPEED_UP_REPAIR:
+    case S::SELECT_DWELLER_TO_MOVE_FIRST_TIME:
+    case S::SELECT_DWELLER_MOVEMENT_FIRST_TIME:
+    case S::SELECT_MODULE_MOVEMENT_FIRST_TIME: out = {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, kShelter}; return true;
+    case S::SELECT_DWELLER_TO_INVENTORY:
+    case S::SELECT_DWELLER_INVENTORY:
+    case S::SELECT_FIRST_WEAPON_AT_INVENTORY:
+    case S::EQUIP_WEAPON:
+    case S::SELECT_FIRST_CLOTH_AT_INVENTORY:
+    case S::EQUIP_CLOTH: out = {S::SELECT_DWELLER_TO_INVENTORY, kShelter}; return true;
+    case S::GO_TO_GLOBAL_VIEW: out = {step, kShelter}; return true;
+    case S::SELECT_GLOBAL_LOCATION:
+    case S::FIRST_BATTLE_STARTED:
+    case S::FIRST_BATTLE_FIRST_THIRD:
+    case S::FIRST_BATTLE_SECOND_THIRD: out = {S::SELECT_GLOBAL_LOCATION, kGlobal}; return true;
+    case S::SELECT_FIRST_LOCAL_POINT:
+    case S::SELECT_BATTLE_BUTTON_FIRST_TIME: out = {S::SELECT_FIRST_LOCAL_POINT, kInternal}; return true;
+    case S::FIRST_TIME_LOOT:
+    case S::SELECT_INTERNAL_VIEW_BACK_BUTTON:
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW: out = {S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}; return true;
+    case S::SELECT_SECOND_LOCAL_POINT:
+    case S::SELECT_BATTLE_BUTTON_SECOND_TIME:
+    case S::SECOND_BATTLE_STARTED:
+    case S::SECOND_BATTLE_FIRST_THIRD:
+    case S::SECOND_BATTLE_SECOND_THIRD: out = {S::CLOSE_INVENTORY_FIRST_LOOT, kInternal}; return true;
+    case S::CLOSE_INVENTORY_FIRST_LOOT: out = {step, kInternal | kLoot}; return true;
+    case S::SECOND_BATTLE_BACK:
+    case S::SELECT_ZIZERIZ_TO_TRAVEL_BACK:
+    case S::SELECT_RUN_SECOND_TIME:
+    case S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME:
+    case S::CLOSE_INVENTORY_SECOND_LOOT: out = {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kGlobal}; return true;
+    case S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME:
+    case S::SELECT_DWELLER_TO_MOVE_SECOND_TIME:
+    case S::SELECT_DWELLER_MOVEMENT_SECOND_TIME:
+    case S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME:
+    case S::SELECT_MODULE_MOVEMENT_SECOND_TIME: out = {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, kShelter}; return true;
+    case S::SELECT_MARKET_FIRST_TIME:
+    case S::SELECT_SLOT_MARKET_GYM:
+    case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM: out = {S::SELECT_MARKET_FIRST_TIME, kShelter}; return true;
+    case S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME:
+    case S::SELECT_SPEED_UP_FIRST_BUILDING:
+    case S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION:
+    case S::GO_TO_GLOBAL_VIEW_SECOND_TIME: out = {step, kShelter}; return true;
+    case S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME: out = {step, kInternal | kLoot}; return true;
+    case S::FIRST_BATTLE_LOOT_FIRST_RESOURCE: out = {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kLoot}; return true;
+    case S::FIRST_BATTLE_LOOT_SECOND_RESOURCE:
+    case S::FIRST_BATTLE_LOOT_THIRD_RESOURCE:
+    case S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP:
+    case S::SELECT_EQUIP_FROM_FIRST_LOOT:
+    case S::FIRST_INTERACTION_CAROUSEL: out = {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kInternal | kLoot}; return true;
+    case S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION:
+    case S::SELECT_UNIT_INVENTORY_BUTTON:
+    case S::SELECT_RECOLLECTION_BUTTON: out = {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, kShelter}; return true;
+    case S::CLOSE_INVENTORY_AFTER_RECOLLECTION:
+    case S::SELECT_ITEM_FOR_STORAGE:
+    case S::SELECT_SEND_TO_STORAGE: out = {S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, kShelter}; return true;
+    case S::SELECT_DWELLER_TO_MOVE_THIRD_TIME:
+    case S::SELECT_DWELLER_MOVEMENT_THIRD_TIME:
+    case S::SELECT_MODULE_MOVEMENT_THIRD_TIME:
+    case S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME: out = {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kShelter}; return true;
+    case S::SHOW_FIRST_EVENT: out = {step, kGlobal}; return true;
+    case S::SELECT_SHOW_ME:
+    case S::SELECT_EVENT_LOCATION:
+    case S::SELECT_RUN_THIRD_TIME: out = {S::SELECT_EVENT_LOCATION, kGlobal}; return true;
+    case S::SELECT_ENTER_EVENT_LOCATION: out = {step, kGlobal}; return true;
+    case S::SELECT_FIRST_EVENT_BATTLE:
+    case S::SELECT_BATTLE_BUTTON_THIRD_TIME: out = {S::SELECT_ENTER_EVENT_LOCATION, kInternal}; return true;
+    case S::CLOSE_EVENT_LOOT_INVENTORY:
+    case S::BACK_TO_EVENT_INTERNAL_VIEW: out = {S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, kGlobal}; return true;
+    case S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT:
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
+    case S::SELECT_CRATES_BUTTON_FIRST_TIME:
+    case S::SELECT_FTUE_CRATE_VIEW:
+    case S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN: out = {S::SELECT_CRATES_BUTTON_FIRST_TIME, kShelter}; return true;
+    case S::SELECT_COMMAND_CENTER_FOR_UPGRADE:
+    case S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER:
+    case S::BACK_FROM_MARKET:
+    case S::CONFIRM_COMMAND_CENTER_UPGRADE: out = {S::SELECT_COMMAND_CENTER_FOR_UPGRADE, kShelter}; return true;
+    case S::CLOSE_CRATE_REWARDS_POPUP:
+    case S::SELECT_MARKET_SECOND_TIME:
+    case S::SELECT_TRAINING_MODULE_FROM_MARKET:
+    case S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE: out = {S::SELECT_MARKET_SECOND_TIME, kShelter}; return true;
+    case S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME:
+    case S::SELECT_SECOND_EVENT_BATTLE:
+    case S::SELECT_BATTLE_BUTTON_FOURTH_TIME: out = {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kGlobal}; return true;
+    case S::GO_TO_GLOBAL_VIEW_THIRD_TIME:
+    case S::SELECT_CITY_SECOND_TIME:
+    case S::SELECT_RUN_TO_CITY_SECOND_TIME: out = {S::SELECT_CITY_SECOND_TIME, kGlobal}; return true;
+    case S::SELECT_ENTER_CITY_SECOND_TIME:
+    case S::SELECT_THIRD_CITY_BATTLE:
+    case S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME: out = {S::SELECT_ENTER_CITY_SECOND_TIME, kGlobal}; return true;
+    case S::FTUE_SHOWOFF_STARTED:
+    case S::FTUE_SHOWOFF_FINISHED: out = {S::FTUE_SHOWOFF_STARTED, kShelter}; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 void FTUEManager::GetMainSteps() {
   mainSteps_.clear();
   for (const auto& group : stepGroups) mainSteps_.insert(mainSteps_.end(), group.begin(), group.end());
   built_ = true;
+  const int stored = engine::PlayerPrefs::GetInt(kStepKey, 0);
+  if (engine::PlayerPrefs::HasKey(kStepKey)) {
+    if (stored < 0) {
+      engine::Log::Error("<b>FTUE MANAGER</b> FTUE step index shouldn't be negative");
+    } else if (static_cast<size_t>(stored) < mainSteps_.size()) {
+      engine::Log::Info(std::string("<b>FTUE MANAGER</b> <b>FTUE</b> step reached last time: ") +
+                        FTUEStepName(mainSteps_[static_cast<size_t>(stored)]) + ", index: " + std::to_string(stored));
+    }
+  }
+  // The step to play next, until the start-up decides where the tutorial resumes.
+  currentStep_ = std::max(stored, -1);
   GameSceneManagers::Announce("FTUEManager");
 }
 
@@ -22,21 +156,83 @@ FTUEManager::FTUEStep FTUEManager::GetStepByIndex(int index) const {
 FTUEManager::FTUEStep FTUEManager::GetLastStepSaved(bool tutorialInProgress) const {
   if (!tutorialInProgress || mainSteps_.empty()) return FTUEStep::NONE;
   const int stored = engine::PlayerPrefs::GetInt(kStepKey, 0);
+  if (stored < 0) return FTUEStep::NONE;
   const int last = static_cast<int>(mainSteps_.size()) - 1;
-  return mainSteps_[static_cast<size_t>(std::clamp(stored, 0, last))];
+  return mainSteps_[static_cast<size_t>(std::min(stored, last))];
 }
 
 FTUEManager::FTUEStep FTUEManager::LastStep() const { return mainSteps_.empty() ? FTUEStep::NONE : mainSteps_.back(); }
 
-int FTUEManager::IndexOf(FTUEStep step) const {
+int FTUEManager::GetStepIndex(FTUEStep step) const {
   const auto it = std::find(mainSteps_.begin(), mainSteps_.end(), step);
   return it == mainSteps_.end() ? -1 : static_cast<int>(it - mainSteps_.begin());
 }
 
 bool FTUEManager::OverpassStep(FTUEStep step, FTUEStep stepToCheck) const {
-  const int index = IndexOf(step);
-  const int check = IndexOf(stepToCheck);
-  return index >= 0 && check >= 0 && index >= check;
+  return GetStepIndex(step) >= GetStepIndex(stepToCheck);
+}
+
+FTUEManager::FTUEStep FTUEManager::GetStablePreviousStep(FTUEStep step, ResumeViews& views) {
+  views = {};
+  Resume resume{step, kNoView};
+  if (step == FTUEStep::SELECT_ZIZERIZ_MODULE) {
+    const bool first = !mainSteps_.empty() && mainSteps_.front() == step;
+    resume = {first ? step : FTUEStep::FTUE_SHOWOFF_STARTED, kShelter};
+  } else if (step == FTUEStep::CLOSE_INVENTORY) {
+    resume = currentStep_ >= 20 ? Resume{step, kNoView} : Resume{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
+  } else if (step == FTUEStep::FIRST_BATTLE_FINISHED) {
+    const PlayerData* player = PlayerData::Instance();
+    resume = player && player->FirstBattleWasFinishedDuringFTUE()
+                 ? Resume{FTUEStep::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}
+                 : Resume{FTUEStep::SELECT_GLOBAL_LOCATION, kGlobal};
+  } else {
+    StableStep(step, resume);
+  }
+  views.zizerizView = resume.views & kShelter;
+  views.globalView = resume.views & kGlobal;
+  views.internalView = resume.views & kInternal;
+  views.battleLootIncompleted = resume.views & kLoot;
+
+  currentStep_ = GetStepIndex(resume.step);
+  if (currentStep_ < 0) {
+    ReportNegativeStep();
+    return FTUEStep::NONE;
+  }
+  engine::PlayerPrefs::SetInt(kStepKey, currentStep_);
+  engine::PlayerPrefs::Save();
+  return resume.step;
+}
+
+void FTUEManager::ResumeFromHere() {
+  engine::Log::Info(std::string("<b>FTUE MANAGER</b> Resume from step: ") + FTUEStepName(CurrentStep()));
+  StartCoroutine(CallStep());
+  if (!wasInitialized_) {
+    wasInitialized_ = true;
+    OnWasInitialized.Invoke();
+  }
+}
+
+engine::Routine FTUEManager::CallStep() {
+  co_await engine::WaitForEndOfFrame{};
+  if (currentStep_ == -1) co_return;
+  const std::string index = std::to_string(currentStep_);
+  engine::Log::Info("<b>FTUE MANAGER</b> <b>FTUE</b> Step: [" + index + "]");
+  while (mainSteps_.empty() || currentStep_ < 0 || static_cast<size_t>(currentStep_) >= mainSteps_.size()) {
+    engine::Log::Info("<b>FTUE MANAGER</b> Loading main steps: " + std::to_string(mainSteps_.size()));
+    co_await engine::NextFrame{};
+    if (currentStep_ == -1) co_return;
+  }
+  const FTUEStep step = mainSteps_[static_cast<size_t>(currentStep_)];
+  engine::Log::Info("<b>FTUE MANAGER</b> <b>FTUE</b> Step: [" + std::to_string(currentStep_) + "] - <i>" +
+                    FTUEStepName(step) + "</i>");
+  if (!OnStepApplied.empty()) OnStepApplied.Invoke(step);
+}
+
+void FTUEManager::ReportNegativeStep() {
+  engine::Log::Error("<b>FTUE MANAGER</b> Current FTUE step can't be negative");
+  GameEvents::OnThrowException.Invoke({ErrorManager::GameExceptionOrigin::CLIENT_LOGIC,
+                                       ErrorManager::GameExceptionType::FTUE_STEP_COMPLETED,
+                                       "Current FTUE step can't be negative"});
 }
 
 }  // namespace burrow

@@ -63,6 +63,12 @@ void GlobalLocationsManager::Init() {
       break;
     }
   }
+  _cityGlobalLocationData.reset();
+  _tankGlobalLocationData.reset();
+  for (const auto& location : GlobalLocations) {
+    if (!_cityGlobalLocationData && location->UID == _cityGlobalLocationUID) _cityGlobalLocationData = location;
+    if (!_tankGlobalLocationData && location->UID == _tankGlobalLocationUID) _tankGlobalLocationData = location;
+  }
   GameSceneManagers::Announce("GlobalLocationsManager");
 }
 

@@ -17,6 +17,12 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   std::vector<std::shared_ptr<GlobalLocationData>> GlobalLocations;
   // The location the player selected last; null while none is.
   std::shared_ptr<GlobalLocationData> GlobalLocationSelected;
+  // The tutorial's first city and its tank event location, chosen in the scene and found
+  // by Init; null when the map has no such location.
+  std::string _cityGlobalLocationUID = "global_location_0";
+  std::string _tankGlobalLocationUID = "global_location_2";
+  std::shared_ptr<GlobalLocationData> _cityGlobalLocationData;
+  std::shared_ptr<GlobalLocationData> _tankGlobalLocationData;
   // The battle point being fought; set when a battle starts.
   std::shared_ptr<PointLocationData> currentLocalPoint;
 
