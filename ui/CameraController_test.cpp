@@ -314,6 +314,20 @@ TEST_F(CameraControllerTest, TheFirstSuspensionInOrderWritesItsLineAndOnlyWithDe
   EXPECT_TRUE(log_.Contains("Spinner loading opened"));
 }
 
+TEST_F(CameraControllerTest, GesturesWriteTheirLinesOnlyWithDebugging) {
+  script_->Down({540, 1000}).MoveTo({540, 980}).Up();
+  Run();
+  EXPECT_FALSE(log_.Contains("Drag"));
+  controller_->_canDebug = true;
+  camera_->transform().set_position({kShelterCamera.x, 2, kShelterCamera.z});
+  script_->Down({540, 1000}).MoveTo({540, 990}).Up();  // 10 px: 5 up
+  Run();
+  EXPECT_TRUE(log_.Contains("<color=orange>TOuch</color>"));
+  EXPECT_TRUE(log_.Contains("<color=green>Start Drag</color>"));
+  EXPECT_TRUE(log_.Contains("target: (0.00, 7.00, -20.00), initial distance: 5"));
+  EXPECT_TRUE(log_.Contains("<color=red>Stop Drag</color>"));
+}
+
 TEST_F(CameraControllerTest, AnInventoryDialogClosingKeepsScrollingBlockedUntilTheInventoryCloses) {
   InventoryManager::OnOpen.Invoke();
   DialogSystem::OnOpen.Invoke();
@@ -524,6 +538,22 @@ TEST_F(CameraControllerTest, TheWorldViewDragFollowsTheFingerInsideTheRectangle)
   EXPECT_EQ(cam(), held);
 
   CameraController::OnWorldViewStartDragging.RemoveAll(this);
+  CameraController::OnWorldViewStopDragging.RemoveAll(this);
+}
+
+TEST_F(CameraControllerTest, AWorldViewDragWhoseTouchVanishesStopsOnTheNextFrame) {
+  int stopped = 0;
+  CameraController::OnWorldViewStopDragging.Add(this, [&] { ++stopped; });
+  GameEvents::OnChangeGameView.Invoke();
+  script_->Down({540, 960}).MoveTo({600, 960}).Cancel();
+  Run();
+  EXPECT_TRUE(controller_->isGlobalViewScrolling());
+  EXPECT_EQ(stopped, 0);
+  Frames(1);  // no touch at all now
+  EXPECT_FALSE(controller_->isGlobalViewScrolling());
+  EXPECT_EQ(stopped, 1);
+  Frames(3);
+  EXPECT_EQ(stopped, 1);
   CameraController::OnWorldViewStopDragging.RemoveAll(this);
 }
 
