@@ -16,7 +16,9 @@
 #include "ui/FadeScreenTransitions.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
+#include "ui/CameraController.h"
 #include "ui/FTUEManager.h"
+#include "ui/SwipeController.h"
 #include "ui/UICallToAction.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
@@ -35,7 +37,10 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/TitleData.h"
 #include "player/PlayerData.h"
+#include "engine/Camera.h"
+#include "engine/Light.h"
 #include "engine/Log.h"
+#include "engine/VirtualCamera.h"
 #include "ui/SplashLoader.h"
 
 namespace burrow {
@@ -107,6 +112,67 @@ std::vector<std::shared_ptr<SlotMarketData>> MarketSlots() {
 
 constexpr int kCrateSlots = 3;
 
+// The shelter's rows stand 4 units apart, the top row framed at height 0.35; the camera
+// looks at the shelter's face from 20 units away and shows about four rows. The world map
+// lies on the ground (y = 0), seen from 60 units above.
+constexpr float kTopRowHeight = 0.35f;
+constexpr float kRowSpacing = 4.0f;
+constexpr int kRows = 8;
+const engine::Vector3 kShelterCameraPosition{0, kTopRowHeight, -20};
+const engine::Vector3 kWorldCameraPosition{0, 60, 0};
+
+void BuildCamera(engine::Engine& engine) {
+  engine::GameObject& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.transform().localPosition = kShelterCameraPosition;
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMainCamera = true;
+  camera.fieldOfView = 44;
+
+  auto& shelterLight = engine.CreateObject("Zizeriz View Light").AddComponent<engine::Light>();
+  auto& worldLight = engine.CreateObject("Global View Light").AddComponent<engine::Light>();
+  worldLight.set_enabled(false);
+
+  engine::GameObject& rigTarget = engine.CreateObject("Camera Regular Target");
+  rigTarget.transform().localPosition = {0, kTopRowHeight, 0};
+  engine::GameObject& rigObject = engine.CreateObject("Virtual Camera Regular");
+  rigObject.transform().localPosition = kShelterCameraPosition;
+  auto& rig = rigObject.AddComponent<engine::VirtualCamera>();
+
+  engine::GameObject& dragPivot = engine.CreateObject("Pivot Camera Transform");
+  engine.CreateObject("SwipeController").AddComponent<SwipeController>();
+
+  // On its own object at the origin: its up direction and position make the map's ground plane.
+  engine::GameObject& controllerObject = engine.CreateObject("CameraController");
+  auto& controller = controllerObject.AddComponent<CameraController>();
+  controller._camera = camera.refAs<engine::Camera>();
+  controller._speedVertical = 0.1f;
+  controller._minY = kTopRowHeight - kRowSpacing * (kRows - 1);
+  controller._maxY = kTopRowHeight;
+  controller._zizerizViewLight = shelterLight.refAs<engine::Light>();
+  controller._globalViewLight = worldLight.refAs<engine::Light>();
+  controller._zizerizViewCameraPosition = kShelterCameraPosition;
+  for (int row = 0; row < kRows; ++row) {
+    engine::GameObject& pivot = engine.CreateObject("Zizeriz Row Pivot " + std::to_string(row));
+    pivot.transform().localPosition = {0, kTopRowHeight - kRowSpacing * static_cast<float>(row), 0};
+    controller._zizerizModuleSelectionPivots.push_back(pivot.ref());
+  }
+  controller._amountRoomsPerColumn = kRows;
+  controller._virtualCameraRegular = rig.refAs<engine::VirtualCamera>();
+  controller._cameraRegularTarget = rigTarget.ref();
+  controller._globalViewCameraPosition = kWorldCameraPosition;
+  controller._globalViewCameraRotation = {90, 0, 0};  // straight down, north up the screen
+  controller._globalViewFirstGlobalLocationCameraPosition = {-12, 60, -8};
+  controller._globalViewFirstEventGlobalLocationCameraPosition = {14, 60, 6};
+  controller._globalViewCameraSize = 60;
+  controller._globalViewCameraOrtograficSize = 32;
+  controller._speedGlobalView = 5;
+  controller._minGlobalViewDistanceTolerance = 0.05f;
+  controller._pivotCameraTransform = dragPivot.ref();
+  controller._globalViewMinX = -40;
+  controller._globalViewMaxX = 40;
+  controller._globalViewMinY = -30;
+  controller._globalViewMaxY = 30;
+}
 
 }  // namespace
 
@@ -164,6 +230,7 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
   engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();
+  BuildCamera(engine);
 
   // The managers the start-up initialises, in no particular order: the player data calls
   // them in its own.

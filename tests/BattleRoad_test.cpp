@@ -63,8 +63,10 @@ class BattleRoadTest : public RoadTest {
     backend_->SetPlayerState(PlayerId(), key, value);
   }
 
-  // The point on the world map, selected there as the pre-battle pop-up does.
+  // The point on the world map, selected there as the pre-battle pop-up does. The player
+  // opens the world view first; the way back from the battle switches to the shelter view.
   PointLocationData& SelectPoint() {
+    if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
     for (const auto& location : map.GlobalLocations) {
       if (location->UID == kCity) map.GlobalLocationSelected = location;

@@ -3,13 +3,19 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Event.h"
 #include "items/ItemData.h"
 
 namespace burrow {
 
-// The crafting screen. So far only its kinds of workshop and tabs, and the blueprint order.
+// The crafting screen. So far only its kinds of workshop and tabs, the blueprint order and
+// its open and close events.
 class CraftingUI {
  public:
+  static inline engine::Event<> OnOpenWeaponCraftingUI;
+  static inline engine::Event<> OnOpenArmorCraftingUI;
+  static inline engine::Event<> OnCloseCraftingUI;
+
   // Picks the weapon or the outfit recipes.
   enum class CraftingModuleType : int32_t {
     WEAPONS_CRAFTING = 0,

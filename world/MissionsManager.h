@@ -5,6 +5,7 @@
 
 namespace burrow {
 
+struct GlobalLocationData;
 struct PlayerMissionsData;
 
 // Missions and chapters. So far the events other subsystems listen to and the start.
@@ -12,6 +13,11 @@ class MissionsManager : public Singleton<MissionsManager> {
  public:
   // The mission indicator found no timed event with battles left.
   static inline engine::Event<> OnNoEventsForMissionAssistance;
+  // The missions' first-time introduction started or ended.
+  static inline engine::Event<> OnFirstTimeStarted;
+  static inline engine::Event<> OnFirstTimeFinished;
+  // Mission guidance wants this location shown.
+  static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
 
   // Starts the missions.
   void Init();

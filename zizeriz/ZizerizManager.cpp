@@ -17,6 +17,13 @@ ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& 
   return nullptr;
 }
 
+int ZizerizManager::GetZizerizModuleIndex(const std::string& moduleUID) const {
+  for (size_t i = 0; i < ModulesData.size(); ++i) {
+    if (ModulesData[i] && ModulesData[i]->UID == moduleUID) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 const ZizerizModuleSettingData* ZizerizManager::GetZizerizModuleSettingsDataByUID(const std::string& uid) const {
   for (const auto& setting : ModuleSettings) {
     if (setting && setting->UID == uid) return setting.get();

@@ -22,6 +22,8 @@ class ZizerizManager : public Singleton<ZizerizManager> {
 
   // The first slot whose UID is exactly `moduleUID`; null when none.
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& moduleUID) const;
+  // Where the slot with that uid stands in ModulesData (face by face, row by row); -1 when none.
+  int GetZizerizModuleIndex(const std::string& moduleUID) const;
   // The room kind with that uid; null when none.
   const ZizerizModuleSettingData* GetZizerizModuleSettingsDataByUID(const std::string& uid) const;
 

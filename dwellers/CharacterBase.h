@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "dwellers/UnitInfoData.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace burrow {
+
+// A dweller's character in the scene. So far only its dweller record and the selection
+// event its watchers listen to.
+class CharacterBase : public engine::Component {
+ public:
+  // A character was tapped and selected.
+  static inline engine::Event<CharacterBase&> OnSelected;
+
+  // The dweller this character shows; null until it is set up.
+  std::shared_ptr<UnitInfoData> _unitInfoData;
+};
+
+}  // namespace burrow
