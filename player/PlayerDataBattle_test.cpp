@@ -24,6 +24,7 @@
 #include "engine/Random.h"
 #include "items/DestroyedItemsData.h"
 #include "player/GameSceneManagers.h"
+#include "player/SceneManagersStub.h"
 #include "world/GlobalLocationData.h"
 #include "zizeriz/ZizerizModuleData.h"
 
@@ -36,7 +37,7 @@ using testing::FakeCloud;
 constexpr double kFrame = 1.0 / 60;
 
 // The world map, the squad and the item model as far as a battle reaches them.
-class BattleScene final : public GameSceneManagers {
+class BattleScene final : public testing::SceneManagersStub {
  public:
   std::vector<std::shared_ptr<GlobalLocationData>> locations;
   std::shared_ptr<PointLocationData> current;
@@ -52,44 +53,11 @@ class BattleScene final : public GameSceneManagers {
   std::vector<PlayerItemReward> granted;
   int revived = 0;
 
-  void BuildTutorialSteps() override {}
-  FTUEStep TutorialStepByIndex(int) override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStepSaved() override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStep() override { return FTUEStep::NONE; }
-  bool TutorialOverpassStep(FTUEStep, FTUEStep) override { return false; }
-  void LoadDialogsState() override {}
-  void LoadTravelDistances(const titledata::GameData&) override {}
   bool ItemsFeatureAvailable() override { return itemsOn; }
-  void InitItems() override {}
-  void InitCharactersVisualConfiguration() override {}
-  void InitGlobalLocations() override {}
-  void CleanPlayerDwellersData() override {}
-  void InitDwellers() override {}
-  void InitTrainingManagers() override {}
-  void LoadPlayerCharacters() override {}
-  void LoadPlayerCharactersEquippedItems() override {}
-  engine::Task<void> InitShelter() override {
-    engine::TaskCompletionSource<void> done;
-    done.SetResult();
-    return done.task();
-  }
-  int ShelterExperience() override { return 0; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
     const auto it = rooms.find(uid);
     return it == rooms.end() ? nullptr : &it->second;
   }
-  void LoadCharactersActions() override {}
-  std::optional<std::string> SelectedGlobalLocationUID() override { return std::nullopt; }
-  void InitInventory() override {}
-  void InitMoodDwellers() override {}
-  void InitAirDrop() override {}
-  void InitMissions() override {}
-  void InitStory() override {}
-  void InitFragments() override {}
-  void InitSquadTeamUnits() override {}
-  void InitSmartPacks() override {}
-  void InitPVP() override {}
-  void InitPVPTutorial() override {}
   const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() override { return squad; }
 
   GlobalLocationData* GetGlobalLocationDataByUID(const std::string& uid) override {

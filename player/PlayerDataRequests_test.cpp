@@ -25,6 +25,7 @@
 #include "engine/Preferences.h"
 #include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
+#include "player/SceneManagersStub.h"
 #include "player/PlayerPrefsManager.h"
 #include "zizeriz/ZizerizModuleData.h"
 
@@ -59,55 +60,19 @@ class Cloud final : public FakeCloud {
 };
 
 // The scene's managers as far as the requests reach them: an item list, a roster, rooms.
-class SceneManagers final : public GameSceneManagers {
+class SceneManagers final : public testing::SceneManagersStub {
  public:
   std::vector<profile::PlayerItem> items;
-  std::vector<std::shared_ptr<UnitInfoData>> roster;
   std::map<std::string, ZizerizModuleData> rooms;
   std::vector<DwellerData> carousel;
   std::vector<std::string> calls;
   std::map<std::string, float> resumed;
   std::map<std::string, int> healed;
 
-  void BuildTutorialSteps() override {}
-  FTUEStep TutorialStepByIndex(int) override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStepSaved() override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStep() override { return FTUEStep::NONE; }
-  bool TutorialOverpassStep(FTUEStep, FTUEStep) override { return false; }
-  void LoadDialogsState() override {}
-  void LoadTravelDistances(const titledata::GameData&) override {}
-  bool ItemsFeatureAvailable() override { return true; }
-  void InitItems() override {}
-  void InitCharactersVisualConfiguration() override {}
-  void InitGlobalLocations() override {}
-  void CleanPlayerDwellersData() override {}
-  void InitDwellers() override {}
-  void InitTrainingManagers() override {}
-  void LoadPlayerCharacters() override {}
-  void LoadPlayerCharactersEquippedItems() override {}
-  engine::Task<void> InitShelter() override {
-    engine::TaskCompletionSource<void> done;
-    done.SetResult();
-    return done.task();
-  }
-  int ShelterExperience() override { return 0; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
     const auto it = rooms.find(uid);
     return it == rooms.end() ? nullptr : &it->second;
   }
-  void LoadCharactersActions() override {}
-  std::optional<std::string> SelectedGlobalLocationUID() override { return std::nullopt; }
-  void InitInventory() override {}
-  void InitMoodDwellers() override {}
-  void InitAirDrop() override {}
-  void InitMissions() override {}
-  void InitStory() override {}
-  void InitFragments() override {}
-  void InitSquadTeamUnits() override {}
-  void InitSmartPacks() override {}
-  void InitPVP() override {}
-  void InitPVPTutorial() override {}
-  const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() override { return roster; }
 
   void MarkTrainingAsCompleted(UnitInfoData& dweller) override { calls.push_back("completed " + dweller.UID); }
   void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft) override { resumed[dweller.UID] = secondsLeft; }

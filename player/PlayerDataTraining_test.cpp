@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
+#include "player/SceneManagersStub.h"
 #include "world/GlobalLocationData.h"
 
 namespace burrow {
@@ -36,9 +37,8 @@ constexpr double kFrame = 1.0 / 60;
 
 // The managers these requests reach: the roster with its characters, the training manager,
 // the items' cloth defenses, the world map and the story.
-class SceneManagers final : public GameSceneManagers {
+class SceneManagers final : public testing::SceneManagersStub {
  public:
-  std::vector<std::shared_ptr<UnitInfoData>> roster;
   std::vector<DwellerCharacter> characters;
   std::map<std::string, float> defenses;  // by cloth instance id
   std::vector<std::shared_ptr<GlobalLocationData>> locations;
@@ -47,42 +47,7 @@ class SceneManagers final : public GameSceneManagers {
   float restartPause = 30;
   bool mapShown = false;
 
-  void BuildTutorialSteps() override {}
-  FTUEStep TutorialStepByIndex(int) override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStepSaved() override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStep() override { return FTUEStep::NONE; }
-  bool TutorialOverpassStep(FTUEStep, FTUEStep) override { return false; }
-  void LoadDialogsState() override {}
-  void LoadTravelDistances(const titledata::GameData&) override {}
-  bool ItemsFeatureAvailable() override { return true; }
-  void InitItems() override {}
-  void InitCharactersVisualConfiguration() override {}
-  void InitGlobalLocations() override {}
-  void CleanPlayerDwellersData() override {}
-  void InitDwellers() override {}
-  void InitTrainingManagers() override {}
-  void LoadPlayerCharacters() override {}
-  void LoadPlayerCharactersEquippedItems() override {}
-  engine::Task<void> InitShelter() override {
-    engine::TaskCompletionSource<void> done;
-    done.SetResult();
-    return done.task();
-  }
-  int ShelterExperience() override { return 0; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string&) override { return nullptr; }
-  void LoadCharactersActions() override {}
-  std::optional<std::string> SelectedGlobalLocationUID() override { return std::nullopt; }
-  void InitInventory() override {}
-  void InitMoodDwellers() override {}
-  void InitAirDrop() override {}
-  void InitMissions() override {}
-  void InitStory() override {}
-  void InitFragments() override {}
-  void InitSquadTeamUnits() override {}
-  void InitSmartPacks() override {}
-  void InitPVP() override {}
-  void InitPVPTutorial() override {}
-  const std::vector<std::shared_ptr<UnitInfoData>>& Dwellers() override { return roster; }
 
   void UpdatePlayerMissions(const PlayerMissionsData&) override { calls.push_back("missions"); }
   void StartTraining(UnitInfoData& dweller) override { calls.push_back("start " + dweller.UID); }
