@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -107,13 +106,11 @@ TEST_F(ColdStartTest, FailuresThatRetriesMendLeaveNoScreenOnTheWayToTheGameScene
 TEST_F(ColdStartTest, ABackendProcessOverLoopbackHttpDoesTheSame) {
   e2e::BackendProcess backend({"--listen", "127.0.0.1:0", "--data-dir", (dir / "server").string()});
   ASSERT_TRUE(backend.started());
-  const std::optional<std::string> line = backend.ReadLine(10s);
-  std::smatch m;
-  ASSERT_TRUE(line && std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))")))
-      << "no listening line";
+  const std::optional<std::string> url = backend.ListeningUrl();
+  ASSERT_TRUE(url) << "no listening line";
 
   engine::LogCapture log;
-  Client client({.dataDir = (dir / "client").string(), .backendUrl = m[1].str()}, std::make_shared<engine::ManualClock>());
+  Client client({.dataDir = (dir / "client").string(), .backendUrl = *url}, std::make_shared<engine::ManualClock>());
   ASSERT_TRUE(client.Start());
   // The replies come over a socket: real waits between frames, bounded.
   const auto limit = std::chrono::steady_clock::now() + 20s;

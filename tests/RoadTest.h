@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,17 +97,13 @@ class RoadTest : public ::testing::Test {
   // until the game is initialised. The replies come over a socket, so frames are stepped
   // with short real waits, bounded.
   bool LaunchOverLoopback() {
-    using namespace std::chrono_literals;
     process_ = std::make_unique<e2e::BackendProcess>(
         std::vector<std::string>{"--listen", "127.0.0.1:0", "--data-dir", (dir_ / "server").string()});
     if (!process_->started()) return false;
-    const std::optional<std::string> line = process_->ReadLine(10s);
-    std::smatch m;
-    if (!line || !std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))"))) {
-      return false;
-    }
+    const std::optional<std::string> url = process_->ListeningUrl();
+    if (!url) return false;
     initialized_ = 0;
-    client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = m[1].str()},
+    client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = *url},
                                        clock_);
     return client_->Start() && StepUntilReal([this] { return initialized_ == 1; });
   }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,14 +37,7 @@ struct WebHostProcessTest : ::testing::Test {
   }
 
   // The base address the process listens on.
-  static std::optional<std::string> Listening(BackendProcess& backend) {
-    const std::optional<std::string> line = backend.ReadLine(10s);
-    std::smatch m;
-    if (!line || !std::regex_match(*line, m, std::regex(R"(burrow-backend listening on (http://127\.0\.0\.1:\d+))"))) {
-      return std::nullopt;
-    }
-    return m[1].str();
-  }
+  static std::optional<std::string> Listening(BackendProcess& backend) { return backend.ListeningUrl(); }
 };
 
 TEST_F(WebHostProcessTest, TheWatchdogFollowsWhatTheProcessAnnounces) {
