@@ -204,6 +204,11 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
 
     // The grant reads the point after the reply; the map's record may change meanwhile.
     const PointLocationData fought = *point;
+    // Remembered before asking: when the reply is lost, the next start still asks for the
+    // items of a win the server booked.
+    const bool grants = won && (fought.lootbox ? !fought.lootbox->playfab_container_id.empty()
+                                               : !fought.LootsData.empty() && !fought.LootsData.front().items.empty());
+    if (grants) RememberGrant(fought.UID);
     engine::Task<BattleEndResponse> request = service->ProcessEndBattle(
         won, backpack, "", "", squad, barracks ? barracks->UID : kBarracksUID,
         commandCenter ? commandCenter->UID : kCommandCenterUID, DwellerUIDs(barracks), DwellerUIDs(commandCenter),
@@ -237,6 +242,7 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
       }
     } else {
       engine::Log::Error("<b>End Battle</b> - refused: " + reply.errorCode);
+      if (grants) ForgetGrant(fought.UID);
     }
   } catch (const std::exception& e) {
     Report(Type::END_BATTLE, e.what());

@@ -436,6 +436,7 @@ TEST_F(BattleTest, ABattleTheServerDidNotBookReloadsThePlayersState) {
     cloud->replies.clear();
     events.clear();
     reports.clear();
+    engine::PlayerPrefs::DeleteKey(PlayerData::_battleRewardItemsKey);
     c.answer(*cloud);
     GameEvents::BattleEnd.Invoke(true);
     Run();
@@ -448,6 +449,9 @@ TEST_F(BattleTest, ABattleTheServerDidNotBookReloadsThePlayersState) {
     EXPECT_EQ(events.back(), "restart");
     EXPECT_EQ(Count("restart"), 1);
     EXPECT_EQ(player->HardCurrency, 50);
+    // A reply that never came may hide a win the server booked: the next start asks for its
+    // items, and the server grants nothing for a win it did not book.
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_battleRewardItemsKey), "local_point_0_9");
   }
 }
 
