@@ -31,15 +31,11 @@ namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
+using player_detail::Report;
 
 constexpr const char* kCityLocationUID = "global_location_0";
 constexpr const char* kCommandCenterUID = "zizeriz_module_0_0";
 constexpr const char* kBarracksUID = "zizeriz_module_0_1";
-
-void Report(Type type, const std::string& message) {
-  GameEvents::OnThrowException.Invoke(
-      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
-}
 
 std::string Joined(const std::vector<std::string>& ids) {
   std::string out;

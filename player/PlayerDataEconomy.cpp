@@ -33,12 +33,8 @@ namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
+using player_detail::Report;
 using Callback = PlayerData::Callback;
-
-void Report(Type type, const std::string& message) {
-  GameEvents::OnThrowException.Invoke(
-      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
-}
 
 // Copies a server total; its changed event only when the value moved.
 template <class T, class V>

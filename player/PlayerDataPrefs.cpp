@@ -13,27 +13,15 @@
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "player/RequestHandler.h"
 #include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
-
-std::string MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-void Report(Type type, const std::string& message) {
-  GameEvents::OnThrowException.Invoke(
-      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
-}
+using player_detail::Report;
+using player_detail::MessageOf;
 
 void DeleteIfPresent(const std::string& key) {
   if (engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::DeleteKey(key);

@@ -32,21 +32,8 @@ namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
-
-std::string MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-void Report(Type type, const std::string& message) {
-  GameEvents::OnThrowException.Invoke(
-      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
-}
+using player_detail::Report;
+using player_detail::MessageOf;
 
 int64_t ServerNow() {
   const MyProfile* profile = MyProfile::Instance();

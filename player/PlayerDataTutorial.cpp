@@ -17,6 +17,7 @@
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "player/RequestHandler.h"
 #include "ui/FTUEManager.h"
 #include "world/GlobalLocationData.h"
 #include "zizeriz/ZizerizModuleData.h"
@@ -25,6 +26,8 @@ namespace burrow {
 
 namespace {
 using Type = ErrorManager::GameExceptionType;
+using player_detail::Report;
+using player_detail::MessageOf;
 using S = FTUEStep;
 
 constexpr const char* kFirstLootWeapon = "weapon_US_gun01_A";
@@ -32,21 +35,6 @@ constexpr const char* kFirstDweller = "dweller_0";
 constexpr const char* kRoomFirst = "zizeriz_module_0_0";
 constexpr const char* kRoomBarracks = "zizeriz_module_0_1";
 constexpr const char* kRoomMarketBuilding = "zizeriz_module_1_2";
-
-std::string MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-void Report(Type type, const std::string& message) {
-  GameEvents::OnThrowException.Invoke(
-      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
-}
 
 std::string Name(S step) { return FTUEStepName(step); }
 }  // namespace

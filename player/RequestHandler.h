@@ -13,6 +13,24 @@
 
 namespace burrow {
 
+namespace player_detail {
+// A client-side fault of the player data, to the error manager.
+inline void Report(ErrorManager::GameExceptionType type, const std::string& message) {
+  GameEvents::OnThrowException.Invoke(
+      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, message});
+}
+// The text of a caught failure.
+inline std::string MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+}  // namespace player_detail
+
 // How one request handler of the player data reports and whether the player waits for it.
 // Handlers give only the fields they change (designated initializers); the files that build
 // them turn off GCC's missing-initializer warning, which counts such fields.
