@@ -16,6 +16,8 @@
 #include "platform/HttpBackendClient.h"
 #include "platform/localbackend/LocalBackend.h"
 #include "platform/localbackend/LocalBackendClient.h"
+#include "platform/Analytics.h"
+#include "platform/LocalNotifications.h"
 
 namespace burrow {
 namespace {
@@ -140,6 +142,7 @@ bool Client::Start() {
     Stop();
     return false;
   }
+  InstallAppServices();
   RegisterScenes(*engine_);
   engine_->LoadScene(kStartScene);
   if (quitSignal_) WatchQuitSignal();
@@ -205,6 +208,17 @@ bool Client::InstallWebClient() {
   return true;
 }
 
+void Client::InstallAppServices() {
+  const std::filesystem::path dir(dataDir_);
+  auto clock = clock_;
+  auto nowMs = [clock] { return clock->UtcMilliseconds(); };
+  previousAnalytics_ =
+      platform::Analytics::SetCurrent(std::make_shared<platform::JsonLinesAnalytics>(dir / "analytics.jsonl", nowMs));
+  previousNotifications_ = platform::LocalNotifications::SetCurrent(
+      std::make_shared<platform::FileLocalNotifications>(dir / "notifications.json", nowMs));
+  appServicesInstalled_ = true;
+}
+
 void Client::WatchQuitSignal() {
   // Re-posted each frame; the flag is all a signal handler may safely touch.
   engine_->queue().Post([this] {
@@ -232,6 +246,12 @@ void Client::Stop() {
     ConnectionStatus::defaultHosts = std::move(previousWebHosts_);
     webHost_.reset();
     webInstalled_ = false;
+  }
+  // After the engine: the notification manager schedules while it is destroyed.
+  if (appServicesInstalled_) {
+    platform::Analytics::SetCurrent(std::move(previousAnalytics_));
+    platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
+    appServicesInstalled_ = false;
   }
   engine::PlayerPrefs::Save();
   engine::PlayerPrefs::SetStore(std::move(previousStore_));

@@ -17,6 +17,8 @@
 
 namespace platform {
 class LocalBackend;
+class IAnalytics;
+class ILocalNotifications;
 }
 
 namespace burrow {
@@ -80,6 +82,8 @@ class Client {
   void WatchQuitSignal();
   bool InstallBackend();
   bool InstallWebClient();
+  // Analytics and local notifications, kept as files in the data folder.
+  void InstallAppServices();
 
   ClientOptions options_;
   std::shared_ptr<engine::IClock> clock_;
@@ -95,6 +99,9 @@ class Client {
   bool started_ = false;
   bool backendInstalled_ = false;
   bool webInstalled_ = false;
+  std::shared_ptr<platform::IAnalytics> previousAnalytics_;
+  std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
+  bool appServicesInstalled_ = false;
 };
 
 // Runs the client against the real clock at 60 frames per second. Returns the process's

@@ -42,6 +42,7 @@
 #include "engine/Log.h"
 #include "engine/VirtualCamera.h"
 #include "ui/SplashLoader.h"
+#include "ui/services/NotificationMgr.h"
 
 namespace burrow {
 
@@ -51,6 +52,7 @@ void BuildStartScene(engine::Engine& engine) {
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
   engine.CreateObject("TitleData").AddComponent<TitleData>();
   engine.CreateObject("Catalog").AddComponent<Catalog>();
+  engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();
   engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;
   // The registry survives loads too; a restart keeps the one already read.
   if (!AssetManager::Instance()) {

@@ -1,5 +1,10 @@
 #include "platform/Analytics.h"
 
+#include <fstream>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +20,34 @@ std::shared_ptr<IAnalytics> Analytics::SetCurrent(std::shared_ptr<IAnalytics> an
   std::shared_ptr<IAnalytics> previous = std::move(Slot());
   Slot() = analytics ? std::move(analytics) : std::make_shared<NullAnalytics>();
   return previous;
+}
+
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path path, std::function<int64_t()> nowMs)
+    : path_(std::move(path)), nowMs_(std::move(nowMs)) {}
+
+void JsonLinesAnalytics::CustomEvent(const std::string& name, const Params& params) {
+  engine::json::OrderedValue line = engine::json::OrderedValue::object();
+  line["time"] = nowMs_ ? nowMs_() : 0;
+  line["user"] = userId_;
+  line["event"] = name;
+  engine::json::OrderedValue values = engine::json::OrderedValue::object();
+  for (const auto& [key, value] : params) values[key] = value;
+  line["params"] = std::move(values);
+  Append(line.dump());
+}
+
+void JsonLinesAnalytics::Transaction(const std::string& productId, double amount, const std::string& currency) {
+  engine::json::OrderedValue line = engine::json::OrderedValue::object();
+  line["time"] = nowMs_ ? nowMs_() : 0;
+  line["user"] = userId_;
+  line["transaction"] = {{"product_id", productId}, {"amount", amount}, {"currency", currency}};
+  Append(line.dump());
+}
+
+void JsonLinesAnalytics::Append(const std::string& line) {
+  std::ofstream out(path_, std::ios::app | std::ios::binary);
+  if (out) out << line << '\n';
+  if (!out) engine::Log::Warning("Analytics: cannot write " + path_.string());
 }
 
 }  // namespace platform

@@ -2,9 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/ProfileRecordsState.h"
+#include "core/signin/TitleData.h"
+#include "dwellers/UnitInfoData.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/CloudOnlyBackendClient.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
@@ -42,12 +54,252 @@ TEST(MyAnalyticsTest, AFailingServiceNeverReachesTheCaller) {
   struct Broken : platform::IAnalytics {
     void CustomEvent(const std::string&, const Params&) override { throw std::runtime_error("offline"); }
     void SetUserId(const std::string&) override { throw std::runtime_error("offline"); }
+    void Transaction(const std::string&, double, const std::string&) override { throw std::runtime_error("offline"); }
   };
   platform::ScopedAnalytics scoped(std::make_shared<Broken>());
   engine::LogCapture log;
   EXPECT_NO_THROW(MyAnalytics::TrackError("CLIENT_LOGIC", "NONE", ""));
   EXPECT_NO_THROW(MyAnalytics::SetUserId("id"));
   EXPECT_TRUE(log.Contains("offline", engine::LogLevel::Warning));
+}
+
+// The backend's player-event log as the facade reaches it.
+class EventLogClient final : public platform::CloudOnlyBackendClient {
+ public:
+  bool loggedIn = true;
+  std::vector<platform::WriteEventRequest> written;
+
+  void WritePlayerEvent(const platform::WriteEventRequest& req, platform::ResultCallback<platform::EmptyResult>,
+                        platform::ErrorCallback) override {
+    written.push_back(req);
+  }
+  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest&,
+                          platform::ResultCallback<platform::ExecuteCloudScriptResult>,
+                          platform::ErrorCallback) override {}
+  bool IsClientLoggedIn() const override { return loggedIn; }
+};
+
+class AnalyticsFacadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousClient_ = platform::BackendClient::Set(backend);
+    PlayerProfile::sc = 500;
+    PlayerProfile::hc = 40;
+  }
+  void TearDown() override {
+    platform::BackendClient::Set(std::move(previousClient_));
+    PlayerProfile::sc = 0;
+    PlayerProfile::hc = 0;
+    TitleData::invasionEventData = {};
+  }
+
+  // Every parameter the engine's service received, in order, and the chunk names.
+  platform::IAnalytics::Params EngineParams() const {
+    platform::IAnalytics::Params all;
+    for (const auto& e : analytics->events) all.insert(all.end(), e.params.begin(), e.params.end());
+    return all;
+  }
+  std::vector<std::string> EngineNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : analytics->events) names.push_back(e.name);
+    return names;
+  }
+  static std::string Value(const platform::IAnalytics::Params& params, const std::string& key) {
+    const auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == key; });
+    return it == params.end() ? "<missing>" : it->second;
+  }
+
+  engine::Engine engine{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<platform::RecordingAnalytics> analytics = std::make_shared<platform::RecordingAnalytics>();
+  platform::ScopedAnalytics scoped{analytics};
+  std::shared_ptr<EventLogClient> backend = std::make_shared<EventLogClient>();
+  std::shared_ptr<platform::IBackendClient> previousClient_;
+};
+
+Blueprints RewardBlueprints() {
+  Blueprints b;
+  b.blueprintCurrencies = {{"RARE", 3}, {"COMMON", 2}, {"NOT_A_RARITY", 9}};
+  return b;
+}
+
+TEST_F(AnalyticsFacadeTest, EndBattleGoesOutAsFourEngineChunksAndOneBackendEventWithTheTotals) {
+  PlayerData& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  profile::PlayerProgressData progress;
+  progress.foodAmount = 120.9f;
+  progress.gunpowderAmount = 30.2f;
+  player.SetPlayerProgressData(progress);
+  player.BlueprintsCommon = 4;
+  player.BlueprintsRare = 1;
+  titledata::InvasionEventConfig invasion;
+  invasion.id = "invasion_2";
+  invasion.level = 6;
+  TitleData::invasionEventData.eventConfigs = {invasion};
+
+  struct Case {
+    bool won;
+    std::string totalSc, totalHc, totalFood, totalGunpowder, totalCommon, totalRare;
+  };
+  for (const Case& c : {Case{true, "550", "43", "127", "38", "6", "4"}, Case{false, "500", "40", "120", "30", "4", "1"}}) {
+    SCOPED_TRACE(c.won ? "won" : "lost");
+    analytics->events.clear();
+    backend->written.clear();
+    MyAnalytics::TrackEndBattle("battle_9", c.won, "global_location_1", "local_point_2", 2, 50, 7, 3, 8, "gun_1,hat_2",
+                                90, 80, 321, 1, "invasion_2", "invasion_battle_4", RewardBlueprints());
+
+    EXPECT_EQ(EngineNames(), (std::vector<std::string>{"end_battle.0", "end_battle.1", "end_battle.2", "end_battle.3"}));
+    std::vector<size_t> sizes;
+    for (const auto& e : analytics->events) sizes.push_back(e.params.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{10, 10, 10, 1}));
+
+    const auto params = EngineParams();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : params) keys.push_back(key);
+    const std::vector<std::string> expectedKeys = {
+        "battle_id", "won_battle", "current_location_uid", "local_point_uid", "survivors", "earn_sc", "earn_food",
+        "earn_hc", "earn_gunpowder", "earn_blueprint_common", "earn_blueprint_uncommon", "earn_blueprint_rare",
+        "earn_blueprint_epic", "earn_blueprint_legendary", "total_sc", "total_hc", "total_food", "total_gunpowder",
+        "total_blueprint_common", "total_blueprint_uncommon", "total_blueprint_rare", "total_blueprint_epic",
+        "total_blueprint_legendary", "earn_items", "weapons_durability", "cloths_durability", "explorers_power",
+        "units_rescued", "id_invasion", "id_battle_invasion", "level_invasion"};
+    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(Value(params, "won_battle"), c.won ? "true" : "false");
+    EXPECT_EQ(Value(params, "earn_blueprint_rare"), "3");
+    EXPECT_EQ(Value(params, "earn_blueprint_epic"), "0");
+    EXPECT_EQ(Value(params, "total_sc"), c.totalSc);
+    EXPECT_EQ(Value(params, "total_hc"), c.totalHc);
+    EXPECT_EQ(Value(params, "total_food"), c.totalFood);
+    EXPECT_EQ(Value(params, "total_gunpowder"), c.totalGunpowder);
+    EXPECT_EQ(Value(params, "total_blueprint_common"), c.totalCommon);
+    EXPECT_EQ(Value(params, "total_blueprint_rare"), c.totalRare);
+    EXPECT_EQ(Value(params, "level_invasion"), "6");
+
+    ASSERT_EQ(backend->written.size(), 1u);
+    const auto& event = backend->written[0];
+    EXPECT_EQ(event.eventName, "end_battle");
+    EXPECT_EQ(event.body.size(), 31u);
+    EXPECT_EQ(event.body.at("won_battle"), c.won);
+    EXPECT_EQ(event.body.at("earn_items"), "gun_1,hat_2");
+    EXPECT_EQ(event.body.at("level_invasion"), 6);
+  }
+}
+
+TEST_F(AnalyticsFacadeTest, StartBattleOutsideAnInvasionCarriesNoLevelAndTheFoodLeftAfterTheCost) {
+  PlayerData& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  profile::PlayerProgressData progress;
+  progress.foodAmount = 100.5f;
+  player.SetPlayerProgressData(progress);
+
+  MyAnalytics::TrackStartBattle("battle_1", "global_location_1", "local_point_0", 12, 2, 150, 3, 90, "", "");
+
+  EXPECT_EQ(EngineNames(), (std::vector<std::string>{"start_battle.0", "start_battle.1"}));
+  ASSERT_EQ(analytics->events.size(), 2u);
+  EXPECT_EQ(analytics->events[1].params.size(), 4u);
+  const auto params = EngineParams();
+  EXPECT_EQ(Value(params, "battle_cost"), "12");
+  EXPECT_EQ(Value(params, "total_food"), "88");
+  EXPECT_EQ(Value(params, "id_invasion"), "");
+  EXPECT_EQ(Value(params, "level_invasion"), "");
+  ASSERT_EQ(backend->written.size(), 1u);
+  EXPECT_TRUE(backend->written[0].body.at("level_invasion").is_null());
+  EXPECT_EQ(backend->written[0].body.at("id_invasion"), "");
+}
+
+TEST_F(AnalyticsFacadeTest, EachSideGetsOnlyWhatIsMeantForIt) {
+  struct Case {
+    const char* what;
+    void (*track)();
+    std::vector<std::string> engineNames;
+    std::vector<std::string> backendNames;
+  };
+  const std::vector<Case> cases = {
+      // Events without parameters reach the backend with an empty body only.
+      {"air drop", [] { MyAnalytics::TrackFirstTimeCheckAirDrop(); }, {}, {"first_time_check_air_drop"}},
+      {"fragments", [] { MyAnalytics::TrackFragmentsCompleted(); }, {}, {"fragments_completed"}},
+      {"missions", [] { MyAnalytics::TrackMissionFirstTime(); }, {}, {"missions_first_time"}},
+      {"app start", [] { MyAnalytics::TrackAppStart(); }, {"AppStart"}, {}},
+      {"purchase", [] { MyAnalytics::TrackPurchase("hc_pack_1", 4.99, "USD", "receipt", "sig"); }, {}, {}},
+      {"ftue", [] { MyAnalytics::TrackFTUE(3, "EQUIP_WEAPON"); }, {"ftue.0"}, {"ftue"}},
+      {"level", [] { MyAnalytics::TrackLevelUp(int64_t{1} << 40); }, {"player_level_up.0"}, {"player_level_up"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    analytics->events.clear();
+    backend->written.clear();
+    c.track();
+    EXPECT_EQ(EngineNames(), c.engineNames);
+    std::vector<std::string> backendNames;
+    for (const auto& w : backend->written) {
+      backendNames.push_back(w.eventName);
+      if (c.engineNames.empty()) {
+        EXPECT_TRUE(w.body.empty());
+      }
+    }
+    EXPECT_EQ(backendNames, c.backendNames);
+  }
+  ASSERT_EQ(analytics->purchases.size(), 1u);
+  EXPECT_EQ(analytics->purchases[0].productId, "hc_pack_1");
+  EXPECT_EQ(analytics->purchases[0].amount, 4.99);
+  EXPECT_EQ(analytics->purchases[0].currency, "USD");
+
+  // Not signed in: the engine's service only, nothing queued for later.
+  backend->loggedIn = false;
+  backend->written.clear();
+  MyAnalytics::TrackError("CLIENT_LOGIC", "NONE", "offline");
+  MyAnalytics::TrackLevelUp(2);
+  EXPECT_TRUE(backend->written.empty());
+  backend->loggedIn = true;
+  MyAnalytics::TrackLevelUp(3);
+  ASSERT_EQ(backend->written.size(), 1u);
+  EXPECT_EQ(backend->written[0].body.at("level"), 3);
+}
+
+TEST_F(AnalyticsFacadeTest, UnitsEquipmentNamesTheWornTemplatesOrSaysNoneWasFound) {
+  UnitInfoData first;
+  first.ClothEquippedUID = "cloth_instance_1";
+  first.Health = 30;
+  first.MaxHealth = 50;
+  UnitInfoData second;
+  engine::LogCapture log;
+
+  // No item manager in the scene: neither worn item is found.
+  MyAnalytics::TrackBattleUnitsEquipment("local_point_3", first, second);
+
+  const auto params = EngineParams();
+  EXPECT_EQ(params.size(), 13u);
+  EXPECT_EQ(params.front(), (std::pair<std::string, std::string>{"local_point_uid", "local_point_3"}));
+  EXPECT_EQ(Value(params, "dweller_0_cloth"), "cloth_instance_1");
+  EXPECT_EQ(Value(params, "dweller_0_cloth_item_data"), "not found item data");
+  EXPECT_EQ(Value(params, "dweller_0_weapon"), "");
+  EXPECT_EQ(Value(params, "dweller_0_weapon_item_data"), "not found item data");
+  EXPECT_EQ(Value(params, "dweller_0_health"), "30");
+  EXPECT_EQ(Value(params, "dweller_1_max_health"), "0");
+  EXPECT_TRUE(log.Contains("<b>TRACK EVENT</b>: BATTLE UNITS EQUIPMENT, local point uid: local_point_3"));
+}
+
+TEST_F(AnalyticsFacadeTest, PvpDefenceCountsTheAttacksHeldOffAndCarriesTheWrapperRecord) {
+  PVPManager::PvpPillagerData won;
+  won.id = "p1";
+  won.didWin = true;
+  won.pillagedSc = 30;
+  PVPManager::PvpPillagerData held;
+  held.id = "p2";
+  MyAnalytics::TrackPvpBattleDefense({won, held, held});
+
+  const auto params = EngineParams();
+  EXPECT_EQ(Value(params, "attacksReceived"), "3");
+  EXPECT_EQ(Value(params, "attacksDefended"), "2");
+  const auto wrapper = engine::json::Value::parse(Value(params, "attackersJson"));
+  ASSERT_EQ(wrapper.at("pillagers").size(), 3u);
+  EXPECT_EQ(wrapper.at("pillagers")[0].at("pillagedSc"), 30);
+  EXPECT_EQ(wrapper.at("pillagers")[1].at("didWin"), false);
+}
+
+TEST(AnalyticEventsTest, EveryKindIsNamedAfterItsMember) {
+  EXPECT_EQ(MyAnalytics::GetEventName(AnalyticEvents::notifications_enabled), "notifications_enabled");
+  EXPECT_EQ(MyAnalytics::GetEventName(AnalyticEvents::end_battle), "end_battle");
+  EXPECT_EQ(MyAnalytics::GetEventName(AnalyticEvents::store_pack_purchased), "store_pack_purchased");
+  EXPECT_EQ(MyAnalytics::GetEventName(AnalyticEvents::powerup_used), "powerup_used");
+  EXPECT_EQ(&MyAnalytics::GetEventName(AnalyticEvents::error), &MyAnalytics::GetEventName(AnalyticEvents::error));
 }
 
 }  // namespace
