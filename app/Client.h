@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/Audio.h"
 #include "platform/BackendClient.h"
 #include "platform/WebClient.h"
 #include "platform/localbackend/WebHost.h"
@@ -80,6 +81,7 @@ class Client {
   void WatchQuitSignal();
   bool InstallBackend();
   bool InstallWebClient();
+  void InstallAudio();
 
   ClientOptions options_;
   std::shared_ptr<engine::IClock> clock_;
@@ -95,6 +97,8 @@ class Client {
   bool started_ = false;
   bool backendInstalled_ = false;
   bool webInstalled_ = false;
+  std::shared_ptr<platform::IAudio> previousAudio_;
+  bool audioInstalled_ = false;
 };
 
 // Runs the client against the real clock at 60 frames per second. Returns the process's
