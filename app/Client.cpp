@@ -138,6 +138,7 @@ bool Client::Start() {
   started_ = true;
 
   engine_ = std::make_unique<engine::Engine>(clock_);
+  InstallAudio();
   if (!InstallBackend() || !InstallWebClient()) {
     Stop();
     return false;
@@ -253,10 +254,26 @@ void Client::Stop() {
     platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
     appServicesInstalled_ = false;
   }
+  if (audioInstalled_) {
+    platform::Audio::SetCurrent(std::move(previousAudio_));
+    audioInstalled_ = false;
+  }
   engine::PlayerPrefs::Save();
   engine::PlayerPrefs::SetStore(std::move(previousStore_));
   engine::Application::SetHost(std::move(previousHost_));
   engine::Log::Info("burrow stopped");
+}
+
+void Client::InstallAudio() {
+  // No device here: the local audio keeps a record of what would sound. A broken registry
+  // leaves the game silent, never stopped.
+  platform::SoundRegistry registry;
+  std::string error;
+  if (!platform::LoadSoundRegistryFile(std::string(BURROW_DATA_DIR) + "/sounds.json", registry, error)) {
+    engine::Log::Error("Cannot read the sound registry: " + error);
+  }
+  previousAudio_ = platform::Audio::SetCurrent(std::make_shared<platform::LocalAudio>(clock_, std::move(registry)));
+  audioInstalled_ = true;
 }
 
 int RunClient(const ClientOptions& options, const std::atomic<bool>* quitSignal) {

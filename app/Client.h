@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/Audio.h"
 #include "platform/BackendClient.h"
 #include "platform/WebClient.h"
 #include "platform/localbackend/WebHost.h"
@@ -84,6 +85,7 @@ class Client {
   bool InstallWebClient();
   // Analytics and local notifications, kept as files in the data folder.
   void InstallAppServices();
+  void InstallAudio();
 
   ClientOptions options_;
   std::shared_ptr<engine::IClock> clock_;
@@ -102,6 +104,8 @@ class Client {
   std::shared_ptr<platform::IAnalytics> previousAnalytics_;
   std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
   bool appServicesInstalled_ = false;
+  std::shared_ptr<platform::IAudio> previousAudio_;
+  bool audioInstalled_ = false;
 };
 
 // Runs the client against the real clock at 60 frames per second. Returns the process's

@@ -17,6 +17,8 @@
 #include "platform/HttpBackendClient.h"
 #include "platform/WebClient.h"
 #include "platform/localbackend/LocalBackendClient.h"
+#include "ui/PopupSettings.h"
+#include "ui/SoundFxManager.h"
 
 namespace burrow {
 namespace {
@@ -219,6 +221,28 @@ TEST_F(ClientTest, InstallsTheChosenBackendClientUntilStop) {
     client.Stop();
     EXPECT_EQ(platform::BackendClient::Current(), nullptr);
   }
+}
+
+TEST_F(ClientTest, InstallsTheLocalAudioWithTheSoundRegistryUntilStop) {
+  platform::IAudio* before = &platform::Audio::Current();
+  {
+    Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+    ASSERT_TRUE(client.Start());
+    auto* audio = dynamic_cast<platform::LocalAudio*>(&platform::Audio::Current());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio, before);
+    EXPECT_FALSE(audio->LoadSoundAssets(SoundFxManager::kSoundsFolder).empty());
+    client.engine().LoadScene(kGameScene);
+    client.engine().Step(1.0 / 60);
+    ASSERT_EQ(client.engine().activeScene().buildIndex, kGameScene);
+    ASSERT_NE(SoundFxManager::Instance(), nullptr);
+    EXPECT_EQ(SoundFxManager::Instance()->sounds.size(), static_cast<size_t>(Sfx::CLAIM_REWARDS));
+    ASSERT_NE(PopupSettings::Instance(), nullptr);
+    ASSERT_FALSE(audio->played().empty());
+    EXPECT_EQ(audio->played().front().clip, "main_theme");
+    client.Stop();
+  }
+  EXPECT_EQ(&platform::Audio::Current(), before);
 }
 
 TEST_F(ClientTest, InstallsTheWebClientAndTheWatchdogsHostUntilStop) {

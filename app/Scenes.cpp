@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/GameSceneManagersImpl.h"
@@ -25,6 +26,16 @@
 #include "world/WorldManagers.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
+
+#include "core/PopupLayout.h"
+#include "engine/ui/Canvas.h"
+#include "ui/GameMainMusic.h"
+#include "ui/Popup.h"
+#include "ui/PopupGenericWarning.h"
+#include "ui/PopupSettings.h"
+#include "ui/QuickNotificationPopup.h"
+#include "ui/SoundFxManager.h"
+#include "ui/SpinnerController.h"
 
 #include "core/AssetManager.h"
 #include "core/ErrorManager.h"
@@ -225,6 +236,100 @@ std::vector<std::vector<FTUEStep>> TutorialStepGroups() {
   };
 }
 
+namespace {
+
+// Sound, the shared pop-up widgets and the settings of the game scene.
+engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
+  engine::GameObject& root = engine.CreateObject(name);
+  root.AddComponent<engine::ui::RectTransform>().Stretch();
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+void BuildGenericWarning(engine::Engine& engine) {
+  using namespace layout;
+  engine::GameObject& root = Overlay(engine, "PopupGenericWarning", 800);
+  auto& popup = root.AddComponent<PopupGenericWarning>();
+  popup.canvas = root.GetComponent<engine::ui::Canvas>()->refAs<engine::ui::Canvas>();
+  popup.headerText = Label(root, "Header").refAs<engine::ui::Text>();
+  popup.bodyText = Label(root, "Body").refAs<engine::ui::Text>();
+  for (auto [name, button, text] : {std::tuple{"YesButton", &popup.yesButton, &popup.yesBtnText},
+                                    std::tuple{"NoButton", &popup.noButton, &popup.noBtnText}}) {
+    engine::ui::Button& b = LabelledButton(root, name, {});
+    *button = b.refAs<engine::ui::Button>();
+    *text = b.gameObject().GetComponentInChildren<engine::ui::Text>()->refAs<engine::ui::Text>();
+  }
+}
+
+void BuildSettings(engine::Engine& engine) {
+  using namespace layout;
+  engine::GameObject& root = Overlay(engine, "PopupSettings", 700);
+  auto& settings = root.AddComponent<PopupSettings>();
+  const engine::Ref<PopupSettings> self = settings.refAs<PopupSettings>();
+  engine::GameObject& content = Child(root, "Content");
+  settings._content = content.ref();
+  settings._txtUserId = Label(content, "UserId").refAs<engine::ui::Text>();
+  settings._txtVersion = Label(content, "Version").refAs<engine::ui::Text>();
+  using Toggle = void (PopupSettings::*)();
+  for (auto [label, toggle, op] : {std::tuple{"Music", &settings._toggleMusic, Toggle{&PopupSettings::ToggleMusic}},
+                                   std::tuple{"Sound effects", &settings._toggleSfx, Toggle{&PopupSettings::ToggleSfx}},
+                                   std::tuple{"HD", &settings._toggleHd, Toggle{&PopupSettings::ToggleHd}},
+                                   std::tuple{"Notifications", &settings._toggleNotifications,
+                                              Toggle{&PopupSettings::ToggleNotifications}}}) {
+    engine::ui::Button& b = LabelledButton(content, label, label);
+    OnClick(b, self, op);
+    auto& sw = b.gameObject().AddComponent<ToggleSetting>();
+    sw._imgOn = Child(b.gameObject(), "On").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+    sw._imgOff = Child(b.gameObject(), "Off").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+    *toggle = sw.refAs<ToggleSetting>();
+  }
+  OnClick(LabelledButton(content, "Quit", "Quit"), self, &PopupSettings::QuitGame);
+  OnClick(LabelledButton(content, "ResetProfile", "Reset profile"), self, &PopupSettings::ResetProfile);
+  engine::ui::Button& close = LabelledButton(root, "Close", "Close");
+  OnClick(close, self, &PopupSettings::Close);
+  settings._btnTotalClose = close.gameObject().ref();
+  auto confirmation = [&](const char* name, const char* question, Toggle yes, Toggle no) {
+    engine::GameObject& panel = Child(root, name);
+    Label(panel, "Question", question);
+    OnClick(LabelledButton(panel, "Yes", "Yes"), self, yes);
+    OnClick(LabelledButton(panel, "No", "No"), self, no);
+    panel.SetActive(false);
+    return panel.ref();
+  };
+  settings._quitConfirmation =
+      confirmation("QuitConfirmation", "Quit the game?", &PopupSettings::ConfirmQuit, &PopupSettings::CancelQuit);
+  settings._resetConfirmation = confirmation("ResetConfirmation", "Reset your profile? Your progress is lost.",
+                                             &PopupSettings::ConfirmResetProfile, &PopupSettings::CancelResetProfile);
+}
+
+void BuildSoundAndWidgets(engine::Engine& engine) {
+  using namespace layout;
+  auto& sfx = engine.CreateObject("SoundFxManager").AddComponent<SoundFxManager>();
+  sfx.maxDistance = 10;
+  // Full volume up close, fading to silence at the maximum distance.
+  sfx.rollOffCurve = engine::AnimationCurve::EaseInOut(0, 1, 1, 0);
+  auto& music = engine.CreateObject("GameMainMusic").AddComponent<GameMainMusic>();
+  music.clip = "main_theme";
+  music.volume = 0.6f;
+  engine.CreateObject("PopupAnimator").AddComponent<PopupAnimator>();
+  BuildGenericWarning(engine);
+
+  engine::GameObject& toast = Overlay(engine, "QuickNotificationPopup", 850);
+  toast.AddComponent<engine::ui::CanvasGroup>();
+  auto& quick = toast.AddComponent<QuickNotificationPopup>();
+  quick._txtMessage = Label(toast, "Message").refAs<engine::ui::Text>();
+
+  engine::GameObject& spinner = Overlay(engine, "Spinner", 950);  // above the pop-ups, below the errors
+  spinner.AddComponent<engine::ui::CanvasGroup>();
+  auto& spin = spinner.AddComponent<SpinnerController>();
+  spin._rotationSpeed = 270;
+  spin._loadingIcon = Child(spinner, "LoadingIcon").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+
+  BuildSettings(engine);
+}
+
+}  // namespace
+
 void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("ErrorManager").AddComponent<ErrorManager>();
   ErrorManagerPopup::Create(engine);
@@ -233,6 +338,7 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
   engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();
   BuildCamera(engine);
+  BuildSoundAndWidgets(engine);
 
   // The managers the start-up initialises, in no particular order: the player data calls
   // them in its own.

@@ -21,4 +21,8 @@ enum class Ease {
   InFlash
 };
 
+// The eased progress at `t` in [0, 1] (clamped): 0 at the start, 1 at the end; the back
+// curves overshoot on the way.
+float EaseValue(Ease ease, float t);
+
 }  // namespace engine

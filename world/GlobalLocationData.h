@@ -14,6 +14,8 @@ namespace burrow {
 // One location of the world map.
 struct GlobalLocationData {
   std::string UID;
+  // The name players see (toasts, headers).
+  std::string LocationName;
   // Where the world-view camera centres for this location (an editor value).
   engine::Vector3 GlobalViewCameraPivot{};
   bool IsLocked = false;

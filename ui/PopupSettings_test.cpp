@@ -1,0 +1,266 @@
+#include "ui/PopupSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "core/PopupLayout.h"
+#include "core/signin/PlayerProfile.h"
+#include "engine/Application.h"
+#include "engine/Quality.h"
+#include "player/PlayerData.h"
+#include "ui/AudioTestScene.h"
+#include "ui/AutoQuality.h"
+#include "ui/Popup.h"
+#include "ui/SoundFxManager.h"
+#include "ui/services/NotificationMgr.h"
+
+namespace burrow {
+namespace {
+
+using engine::PlayerPrefs;
+using engine::QualitySettings;
+
+// Records the settings events while it lives.
+struct SettingsEvents {
+  SettingsEvents() {
+    GameEvents::OnChangeMusicState.Add(this, [this](bool on) { lines.push_back(std::string("music ") + Text(on)); });
+    GameEvents::OnChangeSFXsState.Add(this, [this](bool on) { lines.push_back(std::string("sfx ") + Text(on)); });
+    GameEvents::OnChangeHDState.Add(this, [this](bool on) { lines.push_back(std::string("hd ") + Text(on)); });
+    GameEvents::OnChangeNotificationsState.Add(
+        this, [this](bool on) { lines.push_back(std::string("notifications ") + Text(on)); });
+    GameEvents::OnCloseSettings.Add(this, [this] { lines.push_back("closed"); });
+  }
+  ~SettingsEvents() {
+    GameEvents::OnChangeMusicState.RemoveAll(this);
+    GameEvents::OnChangeSFXsState.RemoveAll(this);
+    GameEvents::OnChangeHDState.RemoveAll(this);
+    GameEvents::OnChangeNotificationsState.RemoveAll(this);
+    GameEvents::OnCloseSettings.RemoveAll(this);
+  }
+  static const char* Text(bool on) { return on ? "on" : "off"; }
+  std::vector<std::string> lines;
+};
+
+class PopupSettingsTest : public scenetest::AudioSceneTest {
+ protected:
+  PopupSettingsTest() { PlayerProfile::id = "PLAYER42"; }
+  ~PopupSettingsTest() override { PlayerProfile::id.clear(); }
+
+  void BuildScene() {
+    Build([&](engine::Engine& e) {
+      e.CreateObject("SoundFxManager").AddComponent<SoundFxManager>();
+      e.CreateObject("PopupAnimator").AddComponent<PopupAnimator>();
+      notifications_ = e.CreateObject("NotificationMgr").AddComponent<NotificationMgr>().refAs<NotificationMgr>();
+      engine::GameObject& root = e.CreateObject("PopupSettings");
+      root.AddComponent<engine::ui::Canvas>();
+      auto& s = root.AddComponent<PopupSettings>();
+      engine::GameObject& content = layout::Child(root, "Content");
+      s._content = content.ref();
+      s._txtUserId = layout::Label(content, "UserId").refAs<engine::ui::Text>();
+      s._txtVersion = layout::Label(content, "Version").refAs<engine::ui::Text>();
+      s._btnTotalClose = layout::Child(root, "Close").ref();
+      s._quitConfirmation = layout::Child(root, "Quit").ref();
+      s._resetConfirmation = layout::Child(root, "Reset").ref();
+      for (auto* toggle : {&s._toggleMusic, &s._toggleSfx, &s._toggleHd, &s._toggleNotifications}) {
+        engine::GameObject& row = layout::Child(content, "Toggle");
+        auto& t = row.AddComponent<ToggleSetting>();
+        t._imgOn = layout::Child(row, "On").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+        t._imgOff = layout::Child(row, "Off").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+        *toggle = t.refAs<ToggleSetting>();
+      }
+      s._quitConfirmation->SetActive(false);
+      s._resetConfirmation->SetActive(false);
+      settings_ = s.refAs<PopupSettings>();
+    });
+  }
+  static bool Shows(const engine::Ref<ToggleSetting>& t, bool on) {
+    return t->_imgOn->gameObject().activeSelf() == on && t->_imgOff->gameObject().activeSelf() == !on;
+  }
+
+  SettingsEvents events_;
+  engine::Ref<PopupSettings> settings_;
+  engine::Ref<NotificationMgr> notifications_;
+};
+
+TEST_F(PopupSettingsTest, AFreshInstallTurnsEverythingOnAndLeavesTheQualityAlone) {
+  QualitySettings::SetQualityLevel(2);
+  BuildScene();
+  EXPECT_EQ(PopupSettings::Instance(), settings_.get());
+  EXPECT_TRUE(settings_->Music() && settings_->Sfxs() && settings_->Hd() && settings_->Notifications());
+  for (const char* key : {PlayerData::SettingsMusicKey, PlayerData::SettingsSfxKey, PlayerData::SettingsHdKey,
+                          PlayerData::SettingsNotificationsKey}) {
+    EXPECT_EQ(PlayerPrefs::GetInt(key, -1), 1) << key;
+  }
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("quality_changed"));
+  EXPECT_EQ(events_.lines, std::vector<std::string>{"music on"});
+  EXPECT_TRUE(notifications_->NotificationsEnabled());
+  for (const auto* t : {&settings_->_toggleMusic, &settings_->_toggleSfx, &settings_->_toggleHd,
+                        &settings_->_toggleNotifications}) {
+    EXPECT_TRUE(Shows(*t, true));
+  }
+  EXPECT_EQ(settings_->_txtUserId->text, "<color=#F8CF42>USER ID: </color> PLAYER42");
+  EXPECT_EQ(settings_->_txtVersion->text, "v." + engine::Application::version());
+  EXPECT_FALSE(settings_->_canvas->enabled());
+}
+
+TEST_F(PopupSettingsTest, StoredSettingsAreLoadedAndAStoredHdChoiceSetsTheQuality) {
+  PlayerPrefs::SetInt(PlayerData::SettingsMusicKey, 0);
+  PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 1);
+  PlayerPrefs::SetInt(PlayerData::SettingsHdKey, 0);
+  PlayerPrefs::SetInt(PlayerData::SettingsNotificationsKey, 0);
+  BuildScene();
+  EXPECT_FALSE(settings_->Music());
+  EXPECT_TRUE(settings_->Sfxs());
+  EXPECT_FALSE(settings_->Hd());
+  EXPECT_FALSE(settings_->Notifications());
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), PlayerData::LOW_QUALITY);
+  EXPECT_EQ(PlayerPrefs::GetInt("quality_changed"), 1);
+  EXPECT_EQ(events_.lines, std::vector<std::string>{"music off"});
+  EXPECT_FALSE(notifications_->NotificationsEnabled());
+  EXPECT_TRUE(Shows(settings_->_toggleHd, false));
+}
+
+TEST_F(PopupSettingsTest, TogglingHdStoresItAndSwitchesTheQuality) {
+  BuildScene();
+  settings_->ToggleHd();
+  EXPECT_FALSE(settings_->Hd());
+  EXPECT_EQ(PlayerPrefs::GetInt("VARNOCK_SETTINGS_HD", -1), 0);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("quality_changed"), 1);
+  EXPECT_TRUE(Shows(settings_->_toggleHd, false));
+  settings_->ToggleHd();
+  EXPECT_EQ(PlayerPrefs::GetInt("VARNOCK_SETTINGS_HD", -1), 1);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("quality_changed"), 1);
+  EXPECT_EQ(events_.lines, (std::vector<std::string>{"music on", "hd off", "hd on"}));
+  EXPECT_EQ(Clips(), (std::vector<std::string>{"click", "click"}));
+}
+
+TEST_F(PopupSettingsTest, EachToggleStoresItsKeyAndRaisesItsEvent) {
+  BuildScene();
+  const struct {
+    void (PopupSettings::*toggle)();
+    bool (PopupSettings::*value)() const;
+    const char* key;
+    const char* event;
+  } cases[] = {
+      {&PopupSettings::ToggleMusic, &PopupSettings::Music, PlayerData::SettingsMusicKey, "music"},
+      {&PopupSettings::ToggleSfx, &PopupSettings::Sfxs, PlayerData::SettingsSfxKey, "sfx"},
+      {&PopupSettings::ToggleNotifications, &PopupSettings::Notifications, PlayerData::SettingsNotificationsKey,
+       "notifications"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (const bool expected : {false, true}) {
+      events_.lines.clear();
+      (settings_.get()->*c.toggle)();
+      EXPECT_EQ((settings_.get()->*c.value)(), expected);
+      EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), expected ? 1 : 0);
+      EXPECT_EQ(events_.lines, std::vector<std::string>{std::string(c.event) + (expected ? " on" : " off")});
+    }
+  }
+  settings_->ToggleNotifications();
+  EXPECT_FALSE(notifications_->NotificationsEnabled());
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+}
+
+TEST_F(PopupSettingsTest, OpensAnimatedAndTheConfirmationsSwapWithTheBody) {
+  BuildScene();
+  GameEvents::OnOpenSettings.Invoke();
+  EXPECT_TRUE(settings_->_canvas->enabled());
+  EXPECT_FLOAT_EQ(settings_->_content->transform().localScale.x, 0.5f);
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(settings_->_content->transform().localScale.x, 1);
+
+  settings_->QuitGame();
+  EXPECT_FALSE(settings_->_content->activeSelf());
+  EXPECT_FALSE(settings_->_btnTotalClose->activeSelf());
+  EXPECT_TRUE(settings_->_quitConfirmation->activeSelf());
+  settings_->CancelQuit();
+  EXPECT_TRUE(settings_->_content->activeSelf());
+  EXPECT_TRUE(settings_->_btnTotalClose->activeSelf());
+  EXPECT_FALSE(settings_->_quitConfirmation->activeSelf());
+
+  settings_->ResetProfile();
+  EXPECT_TRUE(settings_->_resetConfirmation->activeSelf());
+  EXPECT_FALSE(settings_->_content->activeSelf());
+  settings_->ConfirmResetProfile();  // no player data in this scene: only the pop-up changes
+  EXPECT_FALSE(settings_->_resetConfirmation->activeSelf());
+  EXPECT_TRUE(settings_->_content->activeSelf());
+  EXPECT_FALSE(settings_->_canvas->enabled());
+
+  GameEvents::OnOpenSettings.Invoke();
+  settings_->Close();
+  EXPECT_FALSE(settings_->_canvas->enabled());
+  EXPECT_EQ(events_.lines.back(), "closed");
+  EXPECT_EQ(audio_->played().size(), 5u);
+}
+
+TEST_F(PopupSettingsTest, ConfirmingTheQuitQuitsTheApplication) {
+  auto host = std::make_shared<engine::BasicApplicationHost>();
+  const auto previous = engine::Application::SetHost(host);
+  BuildScene();
+  settings_->QuitGame();
+  EXPECT_FALSE(host->quitRequested);
+  settings_->ConfirmQuit();
+  EXPECT_TRUE(host->quitRequested);
+  engine::Application::SetHost(previous);
+}
+
+class AutoQualityTest : public scenetest::AudioSceneTest {
+ protected:
+  // Runs frames of `fps` until the sampler ends.
+  void RunAt(double fps) {
+    Build([](engine::Engine&) {});
+    Frame(1 / fps);
+    AutoQuality::Instance()->Run();
+    for (int i = 0; i < 2000 && AutoQuality::Instance()->sampling(); ++i) Frame(1 / fps);
+    ASSERT_FALSE(AutoQuality::Instance()->sampling());
+  }
+};
+
+TEST_F(AutoQualityTest, FiftySamplesJustBelowThirtyFiveFramesLowerTheQuality) {
+  RunAt(34.9);
+  EXPECT_EQ(AutoQuality::Instance()->samples, 50);
+  EXPECT_EQ(AutoQuality::Instance()->AverageFPS(), 34);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), PlayerData::LOW_QUALITY);
+  EXPECT_EQ(PlayerPrefs::GetInt("quality_changed"), 1);
+}
+
+TEST_F(AutoQualityTest, ThirtyFiveFramesKeepTheQuality) {
+  RunAt(35.0);
+  EXPECT_EQ(AutoQuality::Instance()->samples, 50);
+  EXPECT_EQ(AutoQuality::Instance()->AverageFPS(), 35);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+  EXPECT_FALSE(PlayerPrefs::HasKey("quality_changed"));
+}
+
+TEST_F(AutoQualityTest, SlowedGameTimeIsNotSampled) {
+  Build([](engine::Engine&) {});
+  engine_.set_timeScale(0.5f);
+  AutoQuality::Instance()->Run();
+  Seconds(20, 1 / 10.0);
+  EXPECT_EQ(AutoQuality::Instance()->samples, 0);
+  EXPECT_EQ(AutoQuality::Instance()->AverageFPS(), -1);
+  engine_.set_timeScale(1);
+  Seconds(12, 1 / 10.0);
+  EXPECT_EQ(AutoQuality::Instance()->samples, 50);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), PlayerData::LOW_QUALITY);
+}
+
+TEST_F(AutoQualityTest, DoesNothingAtLowQualityOrOnceTheQualityWasChosen) {
+  Build([](engine::Engine&) {});
+  for (const bool chosen : {false, true}) {
+    QualitySettings::SetQualityLevel(chosen ? 3 : 1);
+    if (chosen) PlayerPrefs::SetInt("quality_changed", 1);
+    AutoQuality::Instance()->Run();
+    EXPECT_FALSE(AutoQuality::Instance()->sampling());
+  }
+}
+
+}  // namespace
+}  // namespace burrow
