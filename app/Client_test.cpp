@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "engine/Log.h"
+#include "engine/ui/Query.h"
+#include "ui/AlertManager.h"
 #include "core/signin/ConnectionStatus.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
@@ -317,6 +320,24 @@ TEST_F(ClientTest, AllScenesAreRegistered) {
     engine.Step(0.016);
     EXPECT_EQ(engine.activeScene().buildIndex, i);
     EXPECT_EQ(engine.activeScene().name, names[i]);
+  }
+}
+
+TEST_F(ClientTest, TheGameSceneHoldsTheFooterTheBadgesAndTheStartScreen) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  engine::LogCapture log;
+  RegisterScenes(engine);
+  engine.LoadScene(kStartScene);
+  engine.Step(0.016);
+  const AlertManager* alerts = AlertManager::Instance();
+  ASSERT_NE(alerts, nullptr);
+  engine.LoadScene(kGameScene);
+  engine.StepFrames(2, 0.016);
+  EXPECT_EQ(AlertManager::Instance(), alerts) << "one manager across the loads";
+  EXPECT_EQ(engine.FindObjectsOfType<AlertManager>().size(), 1u);
+  EXPECT_EQ(alerts->Registered(AlertManager::AlertType::CRATE_AVAILABLE).size(), 1u);
+  for (const char* tab : {"MARKET", "BUILD", "SHELTER", "MAP", "EQUIPMENT", "START", "CLEAR DATA"}) {
+    EXPECT_NE(engine::ui::FindButton(engine, tab), nullptr) << tab;
   }
 }
 

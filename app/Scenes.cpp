@@ -54,6 +54,14 @@
 #include "engine/VirtualCamera.h"
 #include "ui/SplashLoader.h"
 #include "ui/services/NotificationMgr.h"
+// HUD pieces and start screens.
+#include "core/PopupLayout.h"
+#include "ui/AlertManager.h"
+#include "ui/CheatsManager.h"
+#include "ui/GameHUD.h"
+#include "ui/GameSystemHelpMessaging.h"
+#include "ui/PreShowOff.h"
+#include "ui/StartScreens.h"
 
 namespace burrow {
 
@@ -65,6 +73,9 @@ void BuildStartScene(engine::Engine& engine) {
   engine.CreateObject("Catalog").AddComponent<Catalog>();
   engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();
   engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;
+  // The badges' manager lives for the whole run; the error canvas only with this scene.
+  engine.CreateObject("AlertManager").AddComponent<AlertManager>();
+  SplashScreenManager::Build(engine.CreateObject("SplashScreenManager"));
   // The registry survives loads too; a restart keeps the one already read.
   if (!AssetManager::Instance()) {
     auto& assets = engine.CreateObject("AssetManager").AddComponent<AssetManager>();
@@ -76,6 +87,37 @@ void BuildStartScene(engine::Engine& engine) {
 }
 
 namespace {
+
+// The HUD with its footer, the intro's cover, the mission guidance's hand, the start screen,
+// the help overlay and the developer panel. The alert manager comes first, for a game scene
+// loaded without the start scene before it.
+void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
+  engine.CreateObject("AlertManager").AddComponent<AlertManager>();
+  GameHUD::Build(engine.CreateObject("GameHUD"));
+
+  engine::GameObject& showOff = engine.CreateObject("PreShowOff");
+  showOff.AddComponent<engine::ui::RectTransform>().Stretch();
+  auto& showOffCanvas = showOff.AddComponent<engine::ui::Canvas>();
+  showOffCanvas.sortingOrder = 850;
+  layout::Label(showOff, "Title", "Get ready");
+  showOff.AddComponent<PreShowOff>()._canvas = showOffCanvas.refAs<engine::ui::Canvas>();
+
+  engine::GameObject& hand = engine.CreateObject("HandIndicatorTemplate");
+  hand.AddComponent<engine::ui::RectTransform>();
+  hand.AddComponent<engine::ui::Image>();
+  auto& indicator = hand.AddComponent<HandIndicatorTemplate>();
+  engine::GameObject& bubble = layout::Child(hand, "HelpMessage");
+  indicator._txtMessage = layout::Label(bubble, "Message").refAs<engine::ui::Text>();
+  indicator._helpMessageContainer = bubble.ref();
+  bubble.SetActive(false);
+  hand.SetActive(false);  // the guidance places and shows it
+
+  StartScreen::Build(engine.CreateObject("StartScreen"))._playerData = player.refAs<PlayerData>();
+  GameSystemHelpMessaging::Build(engine.CreateObject("GameSystemHelpMessaging"))._playButtonClip = [] {
+    PlaySceneSfx(Sfx::GENERIC_BUTTON);
+  };
+  CheatsManager::Build(engine.CreateObject("CheatsManager"));
+}
 
 // Logs the moment the game scene's start-up has brought the game up, as the splash logs
 // the stages before it.
@@ -381,6 +423,7 @@ void BuildGameScene(engine::Engine& engine) {
     player.SlotsCrateData.push_back(std::make_shared<SlotCrateData>());
   }
   player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
+  BuildHudPieces(engine, player);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -31,6 +31,7 @@
 #include "platform/localbackend/WebHost.h"
 #include "player/PlayerData.h"
 #include "tests/ScriptedBackendClient.h"
+#include "ui/StartScreens.h"
 #include "ui/services/GameServicesMgr.h"
 
 namespace burrow {
@@ -338,6 +339,34 @@ TEST_F(SignInTest, RemovingTheProfileWipesThePreferencesThenRestarts) {
   EXPECT_EQ(client->Calls("LoginWithAndroidDeviceID"), 2);
   EXPECT_EQ(PlayerProfile::id, account);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
+}
+
+TEST_F(SignInTest, TheSplashResetButtonReportsTheDeletionOnlyWhenTheServerDidIt) {
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
+  engine::PlayerPrefs::SetInt("VARNOCK_TUTORIAL", 1);
+  // Kept across the restart the deletion causes, so its status can be read afterwards.
+  engine.RegisterTemplate("Splash", [](engine::GameObject& root) { SplashScreenManager::Build(root); });
+  engine::GameObject* object = engine.Instantiate("Splash");
+  ASSERT_NE(object, nullptr);
+  engine.DontDestroyOnLoad(*object);
+  SplashScreenManager& splash = *object->GetComponent<SplashScreenManager>();
+  GameEvents::OnPlayfabError.Invoke();
+  ASSERT_TRUE(splash.shown());
+
+  client->FailNext("cloud:resetProfile", Error(BackendErrorCode::ServiceUnavailable));
+  ASSERT_TRUE(engine::ui::ClickButton(engine, "RESET PROFILE"));
+  EXPECT_EQ(splash._txtResponse->text, SplashScreenManager::kDeleting);
+  StepFor(0.5);
+  EXPECT_EQ(client->Calls("cloud:resetProfile"), 1);
+  EXPECT_EQ(splash._txtResponse->text, SplashScreenManager::kDeleting);
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
+
+  ASSERT_TRUE(engine::ui::ClickButton(engine, "RESET PROFILE"));
+  ASSERT_TRUE(StepUntil([&] { return splash._txtResponse->text == SplashScreenManager::kDeleted; }));
+  EXPECT_EQ(client->Calls("cloud:resetProfile"), 2);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_TUTORIAL"));
+  ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
 }
 
 TEST_F(SignInTest, TheDeviceIdComesFromThePreferenceThenThePlatformThenTheEngine) {
