@@ -187,6 +187,7 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
     } else if (step == S::SELECT_FIRST_WEAPON_AT_INVENTORY) {
       GameEvents::OnResumeFTUEOpenInventory.Invoke();
     } else if (views.zizerizView) {
+      // The game starts in the shelter: nothing to restore.
     } else if (views.globalView) {
       GameEvents::OnChangeGameView.Invoke();
       if (step == S::SELECT_ENTER_FIRST_TIME || step == S::SELECT_CITY_SECOND_TIME ||
