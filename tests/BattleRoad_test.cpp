@@ -38,15 +38,7 @@ class BattleRoadTest : public RoadTest {
       progress["ftueWasCompleted"] = true;
       progress["firstTimePlayingGame"] = false;
       progress["firstTime"] = false;
-      progress["globalLocationsProgress"] = json::Value::array({{{"uid", kCity},
-                                                                 {"mainProgressAmount", 1},
-                                                                 {"mainProgressCompleted", false},
-                                                                 {"isEvent", false},
-                                                                 {"eventStarted", false},
-                                                                 {"eventTimestampStart", 0},
-                                                                 {"eventDuration", 0},
-                                                                 {"eventFinished", false},
-                                                                 {"isLocked", false}}});
+      progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 1)});
     });
     Edit("zizerizProgressData", [](json::Value& rooms) {
       for (json::Value& room : rooms["modules"]) {

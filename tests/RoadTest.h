@@ -20,6 +20,7 @@
 #include "app/Client.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
+#include "core/signin/ProfileRecordsState.h"
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "player/PlayerData.h"
@@ -125,6 +126,14 @@ class RoadTest : public ::testing::Test {
     o.databasePath = (dir_ / "server" / "backend.sqlite").string();
     o.dataFolder = BURROW_DATA_DIR;
     return std::make_unique<platform::LocalBackend>(std::move(o));
+  }
+
+  // A location's stored progress with `won` main points won, unlocked.
+  static engine::json::Value LocationProgress(const std::string& uid, int won) {
+    GlobalLocationProgress progress;
+    progress.uid = uid;
+    progress.mainProgressAmount = won;
+    return engine::json::Value::parse(engine::json::Dump(progress));
   }
 
   const std::string& PlayerId() const { return PlayerProfile::id; }

@@ -113,15 +113,7 @@ TEST_F(ShelterRoadTest, AProfileWhosePointsWonALocationGetsItUnlockedOnceAtStart
   // Three points of the first location won: its third point opens the second location.
   LaunchWithServerState([this] {
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["globalLocationsProgress"] = json::Value::array({{{"uid", "global_location_0"},
-                                                                  {"mainProgressAmount", 3},
-                                                                  {"mainProgressCompleted", false},
-                                                                  {"isEvent", false},
-                                                                  {"eventStarted", false},
-                                                                  {"eventTimestampStart", 0},
-                                                                  {"eventDuration", 0},
-                                                                  {"eventFinished", false},
-                                                                  {"isLocked", false}}});
+      progress["globalLocationsProgress"] = json::Value::array({LocationProgress("global_location_0", 3)});
     });
   });
   const auto unlocked = [this] {
