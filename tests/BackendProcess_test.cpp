@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "platform/HttpBackendClient.h"
 #include "tests/BackendProcess.h"
+#include "tests/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,9 +33,8 @@ using e2e::PumpUntil;
 struct BackendProcessTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "burrow-backend-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = e2e::MakeTempDir("burrow-backend");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { fs::remove_all(dir); }
 

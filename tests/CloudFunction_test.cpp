@@ -15,6 +15,7 @@
 #include "platform/localbackend/LocalBackend.h"
 #include "platform/localbackend/LocalBackendClient.h"
 #include "tests/BackendProcess.h"
+#include "tests/TempDir.h"
 
 namespace burrow {
 namespace {
@@ -63,9 +64,8 @@ TEST(CloudFunctionTest, PullInfoInProcess) {
 }
 
 TEST(CloudFunctionTest, PullInfoOverLoopbackHttpToTheBackendProcess) {
-  std::string pattern = (fs::temp_directory_path() / "burrow-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const fs::path dir = e2e::MakeTempDir("burrow-e2e");
+  ASSERT_FALSE(dir.empty());
   {
     e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
     ASSERT_TRUE(process.started());
@@ -124,9 +124,8 @@ constexpr const char* kClientFunctions[] = {
 
 // With empty parameters most functions refuse the call, but none may be missing.
 TEST(CloudFunctionTest, EveryFunctionTheClientCallsIsServedOverLoopbackHttp) {
-  std::string pattern = (fs::temp_directory_path() / "burrow-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const fs::path dir = e2e::MakeTempDir("burrow-e2e");
+  ASSERT_FALSE(dir.empty());
   {
     e2e::BackendProcess process({"--listen", "127.0.0.1:0", "--data-dir", dir.string()});
     ASSERT_TRUE(process.started());

@@ -23,6 +23,7 @@
 #include "platform/BackendClient.h"
 #include "tests/BackendProcess.h"
 #include "tests/ScriptedBackendClient.h"
+#include "tests/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,9 +34,8 @@ using burrow::ClientOptions;
 struct ColdStartTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "burrow-coldstart-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = e2e::MakeTempDir("burrow-coldstart");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "tests/LargeProfile.h"
+#include "tests/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,9 +25,8 @@ struct GameStartupTest : ::testing::Test {
   fs::path dir;
   int initialized = 0;
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "burrow-startup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = e2e::MakeTempDir("burrow-startup");
+    ASSERT_FALSE(dir.empty());
     burrow::GameEvents::OnInitialized.Add(this, [this] { ++initialized; });
   }
   void TearDown() override {

@@ -26,15 +26,15 @@
 #include "player/PlayerData.h"
 #include "platform/localbackend/LocalBackend.h"
 #include "tests/BackendProcess.h"
+#include "tests/TempDir.h"
 
 namespace burrow::tests {
 
 class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-road-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = e2e::MakeTempDir("burrow-road");
+    ASSERT_FALSE(dir_.empty());
     GameEvents::OnInitialized.Add(this, [this] { ++initialized_; });
     GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e.extraMessage); });
     MakeBackend();

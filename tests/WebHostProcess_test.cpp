@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "platform/WebClient.h"
 #include "tests/BackendProcess.h"
+#include "tests/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,9 +27,8 @@ using e2e::PumpUntil;
 struct WebHostProcessTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "burrow-webhost-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = e2e::MakeTempDir("burrow-webhost");
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
     fs::remove_all(dir);
