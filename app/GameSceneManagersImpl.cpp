@@ -137,7 +137,7 @@ void GameSceneManagersImpl::ResumeDwellerTraining(UnitInfoData& dweller, float s
   if (auto* training = DwellersTrainingManager::Instance()) training->ResumeDwellerTraining(dweller, secondsLeft);
 }
 void GameSceneManagersImpl::LoadZizerizModulesFromBackground(int64_t now) {
-  Required<ZizerizManager>("ZizerizManager").LoadZizerizModulesFromBackground(now);
+  Required<ZizerizManager>("ZizerizManager").LoadZizerizModulesFromBackground(now).Forget();
 }
 void GameSceneManagersImpl::UpdatePlayerMissions(const PlayerMissionsData& data) {
   Required<MissionsManager>("MissionsManager").UpdatePlayerMissionsData(data);
@@ -265,8 +265,8 @@ void GameSceneManagersImpl::FadeIn() {
 
 ZizerizModuleData* GameSceneManagersImpl::ZizerizModuleDataAt(int index) {
   const ZizerizManager* shelter = ZizerizManager::Instance();
-  if (!shelter || index < 0 || static_cast<size_t>(index) >= shelter->ModulesData.size()) return nullptr;
-  return shelter->ModulesData[static_cast<size_t>(index)].get();
+  if (!shelter || index < 0 || static_cast<size_t>(index) >= shelter->ZizerizModulesData().size()) return nullptr;
+  return shelter->ZizerizModulesData()[static_cast<size_t>(index)].get();
 }
 void GameSceneManagersImpl::InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) {
   // Until rooms stand in the scene, the slot records hold who is inside.

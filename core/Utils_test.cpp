@@ -160,13 +160,17 @@ struct UtilsTest : ::testing::Test {
   static std::shared_ptr<ZizerizModuleData> Module(std::string uid, ModuleTypes type, Resources resource, int level,
                                                    std::vector<int> capacities = {}) {
     auto setting = std::make_shared<ZizerizModuleSettingData>();
-    setting->type = type;
-    setting->resource = resource;
-    for (int capacity : capacities) setting->levels.push_back({capacity});
+    setting->Type = type;
+    setting->Resource = resource;
+    for (int capacity : capacities) {
+      ZizerizModuleSettingData::ZizerizModuleLevel row;
+      row.maxResourceCapacity = capacity;
+      setting->Levels.push_back(row);
+    }
     auto module = std::make_shared<ZizerizModuleData>();
     module->UID = std::move(uid);
-    module->Level = level;
-    module->Setting = std::move(setting);
+    module->CurrentLevel = level;
+    module->LoadSettings(std::move(setting));
     return module;
   }
 };
@@ -383,13 +387,13 @@ TEST_F(UtilsTest, PackLookUpsTakeTheFirstExactMatch) {
 
 TEST_F(UtilsTest, DwellerRoomTests) {
   auto& shelter = Add<ZizerizManager>();
-  shelter.ModulesData = {
+  shelter._zizerizModulesData = {
       Module("gym", ModuleTypes::TRAINING, Resources::TRAINING, 1),
       Module("office", ModuleTypes::ACCOUNT_OFFICE, Resources::MONEY, 1),
       Module("kitchen", ModuleTypes::KITCHEN, Resources::FOOD, 1),
       Module("academy", ModuleTypes::ARMOURER_ACADEMY, Resources::GUNPOWDER, 1),
       Module("store", ModuleTypes::SUPPORT, Resources::FOOD, 1),
-      std::make_shared<ZizerizModuleData>(ZizerizModuleData{"empty", 0, nullptr}),
+      std::make_shared<ZizerizModuleData>(ZizerizModuleData{.UID = "empty"}),
   };
   const struct {
     const char* module;

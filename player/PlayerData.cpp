@@ -273,10 +273,7 @@ int PlayerData::GetBarrackLevelToUnlockExplorerSlot(int slotIndex) {
 int PlayerData::GetCurrentBarracksCapacity() const {
   if (!managers_) return 0;
   const ZizerizModuleData* room = managers_->GetZizerizModuleDataByUID("zizeriz_module_0_1");
-  if (!room || !room->Setting || room->Level < 0) return 0;
-  const auto& levels = room->Setting->levels;
-  const size_t row = static_cast<size_t>(room->Level);
-  return row < levels.size() ? levels[row].dwellersCapacity : 0;
+  return room ? room->GetLevelData(room->CurrentLevel).dwellersCapacity : 0;
 }
 
 void PlayerData::SetPlayerProgressEnergyForTravellingTimestamp(int64_t now) {

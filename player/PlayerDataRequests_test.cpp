@@ -791,11 +791,13 @@ TEST_F(RequestsTest, TheTutorialItemsAreEmptyUntilStoredAndGoWithTheDataWipe) {
 
 TEST_F(RequestsTest, TrainingsResumeWithTheWholeSecondsLeftOrCompleteAndOtherRoomsAreLeftAlone) {
   auto training = std::make_shared<ZizerizModuleSettingData>();
-  training->type = ZizerizModuleSettingData::ZizerizModuleTypes::TRAINING;
+  training->Type = ZizerizModuleSettingData::ZizerizModuleTypes::TRAINING;
   auto production = std::make_shared<ZizerizModuleSettingData>();
-  production->type = ZizerizModuleSettingData::ZizerizModuleTypes::PRODUCTION;
-  managers->rooms["gym"] = ZizerizModuleData{.UID = "gym", .Setting = training};
-  managers->rooms["farm"] = ZizerizModuleData{.UID = "farm", .Setting = production};
+  production->Type = ZizerizModuleSettingData::ZizerizModuleTypes::PRODUCTION;
+  managers->rooms["gym"] = ZizerizModuleData{.UID = "gym"};
+  managers->rooms["gym"].LoadSettings(training);
+  managers->rooms["farm"] = ZizerizModuleData{.UID = "farm"};
+  managers->rooms["farm"].LoadSettings(production);
   const int64_t now = 10'000'000;
   const auto dweller = [&](const char* uid, const char* room, int64_t startedMsAgo) {
     auto d = std::make_shared<UnitInfoData>();

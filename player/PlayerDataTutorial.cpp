@@ -172,7 +172,7 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
     if (step == S::SELECT_SPEED_UP_FIRST_BUILDING) {
       const ZizerizModuleData* room = managers_->GetZizerizModuleDataByUID(kRoomMarketBuilding);
       if (!room) throw std::runtime_error(std::string("the shelter has no room slot ") + kRoomMarketBuilding);
-      if (room->Level == 1) {
+      if (room->CurrentLevel == 1) {
         setStep(S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
       } else {
         managers_->SelectZizerizModule(6);

@@ -65,7 +65,7 @@ class TutorialScene final : public testing::SceneManagersStub {
     auto slot = std::make_shared<ZizerizModuleData>();
     slot->UID = uid;
     slot->SettingsDataUID = kind;
-    slot->Level = level;
+    slot->CurrentLevel = level;
     slots.push_back(slot);
     return *slot;
   }

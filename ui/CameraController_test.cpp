@@ -69,7 +69,7 @@ class CameraControllerTest : public ::testing::Test {
       for (int row = 0; row < 8; ++row) {
         auto module = std::make_shared<ZizerizModuleData>();
         module->UID = "zizeriz_module_" + std::to_string(face) + "_" + std::to_string(row);
-        shelter_->ModulesData.push_back(module);
+        shelter_->_zizerizModulesData.push_back(module);
       }
     }
     world_ = &engine_.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();

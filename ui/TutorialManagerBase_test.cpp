@@ -369,6 +369,7 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
 
   auto inView = std::make_shared<ZizerizModuleData>();
   inView->UID = "zizeriz_module_2_5";
+  inView->Column = 2;
   auto atOnce = TutorialUtils::ZizerizFocusCameraAsync(inView, true);
   EXPECT_TRUE(atOnce.IsCompletedSuccessfully());
   EXPECT_EQ(seen, (std::vector<std::string>{"camera zizeriz_module_2_5"}));
@@ -378,6 +379,7 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
   engine_.set_timeScale(0.0f);  // the wait is real time
   auto other = std::make_shared<ZizerizModuleData>();
   other->UID = "zizeriz_module_3_0";
+  other->Column = 3;
   auto turning = TutorialUtils::ZizerizFocusCameraAsync(other, false);
   other.reset();  // the task keeps the room
   EXPECT_EQ(seen, (std::vector<std::string>{"rotate 3"}));
@@ -392,20 +394,6 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
   EXPECT_TRUE(TutorialUtils::ZizerizFocusCameraAsync(nullptr, true).IsFaulted());
   GameEvents::OnRotateZizerizToColumn.RemoveAll(this);
   GameEvents::OnMoveCameraToZizerizModule.RemoveAll(this);
-}
-
-TEST(ZizerizModuleColumn, ReadsTheFaceFromTheUid) {
-  struct Case {
-    const char* uid;
-    int column;
-  };
-  for (const Case& c : {Case{"zizeriz_module_0_1", 0}, Case{"zizeriz_module_3_7", 3}, Case{"zizeriz_module_12_0", 12},
-                        Case{"zizeriz_module_", -1}, Case{"zizeriz_module_x_1", -1}, Case{"zizeriz_module_2", -1},
-                        Case{"production_0", -1}, Case{"", -1}}) {
-    ZizerizModuleData m;
-    m.UID = c.uid;
-    EXPECT_EQ(m.Column(), c.column) << c.uid;
-  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void TutorialUtils::ZizerizRotate(int column) { GameEvents::OnRotateZizerizToCol
 
 engine::Task<void> TutorialUtils::ZizerizFocusCameraAsync(std::shared_ptr<ZizerizModuleData> module, bool lockCamera) {
   if (!module) throw std::invalid_argument("ZizerizFocusCameraAsync: no room to focus");
-  const int column = module->Column();
+  const int column = module->Column;
   if (!IsOnModuleColumn(column)) {
     ZizerizRotate(column);
     auto wait = engine::Delay(500);

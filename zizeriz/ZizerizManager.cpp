@@ -5,67 +5,68 @@
 #include "core/signin/TitleData.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
 
-void ZizerizManager::LoadZizerizModulesFromBackground(int64_t now) { OnLoadModulesFromBackground.Invoke(now); }
+void ZizerizManager::Awake() {}
+void ZizerizManager::OnDestroy() {}
+
+engine::Task<void> ZizerizManager::LoadZizerizModulesFromBackground(int64_t) { co_return; }
 
 ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID) const {
-  for (const auto& module : ModulesData) {
+  for (const auto& module : _zizerizModulesData) {
     if (module && module->UID == moduleUID) return module.get();
   }
   return nullptr;
 }
 
 int ZizerizManager::GetZizerizModuleIndex(const std::string& moduleUID) const {
-  for (size_t i = 0; i < ModulesData.size(); ++i) {
-    if (ModulesData[i] && ModulesData[i]->UID == moduleUID) return static_cast<int>(i);
+  for (size_t i = 0; i < _zizerizModulesData.size(); ++i) {
+    if (_zizerizModulesData[i] && _zizerizModulesData[i]->UID == moduleUID) return static_cast<int>(i);
   }
   return -1;
 }
 
-const ZizerizModuleSettingData* ZizerizManager::GetZizerizModuleSettingsDataByUID(const std::string& uid) const {
-  for (const auto& setting : ModuleSettings) {
-    if (setting && setting->UID == uid) return setting.get();
+std::shared_ptr<ZizerizModuleSettingData> ZizerizManager::GetZizerizModuleSettingsDataByUID(
+    const std::string& uid) const {
+  for (const auto& setting : _zizerizModuleSettingsData) {
+    if (setting && setting->UID == uid) return setting;
   }
   return nullptr;
 }
 
-namespace {
-std::shared_ptr<const ZizerizModuleSettingData> ToSetting(const titledata::ZizerizModuleSettings& record) {
-  auto setting = std::make_shared<ZizerizModuleSettingData>();
-  setting->UID = record.uid;
-  setting->type = static_cast<ZizerizModuleSettingData::ZizerizModuleTypes>(record.type);
-  setting->resource = static_cast<ZizerizModuleSettingData::ZizerizModuleResources>(record.resource);
-  setting->levels.reserve(record.levels.size());
-  for (const auto& level : record.levels) {
-    setting->levels.push_back({.maxResourceCapacity = level.max_resource_capacity,
-                               .dwellersCapacity = level.dwellers_capacity,
-                               .xp = level.xp});
-  }
-  return setting;
-}
-}  // namespace
-
 engine::Task<void> ZizerizManager::Init() {
   GameSceneManagers::Announce("ZizerizManager");
-  ModuleSettings.clear();
-  for (const auto& record : TitleData::gameData.zizerizModuleSettings) ModuleSettings.push_back(ToSetting(record));
-  ModulesData.clear();
+  _zizerizModuleSettingsData.clear();
+  for (const auto& record : TitleData::gameData.zizerizModuleSettings) {
+    auto setting = std::make_shared<ZizerizModuleSettingData>();
+    setting->UID = record.uid;
+    setting->Type = static_cast<Types>(record.type);
+    setting->Resource = static_cast<Resources>(record.resource);
+    for (const auto& level : record.levels) {
+      ZizerizModuleSettingData::ZizerizModuleLevel row;
+      row.maxResourceCapacity = level.max_resource_capacity;
+      row.dwellersCapacity = level.dwellers_capacity;
+      row.xp = level.xp;
+      setting->Levels.push_back(row);
+    }
+    _zizerizModuleSettingsData.push_back(std::move(setting));
+  }
+  _zizerizModulesData.clear();
   for (const auto& progress : PlayerProfile::zizerizProgressData.modules) {
     auto module = std::make_shared<ZizerizModuleData>();
     module->UID = progress.uid;
-    module->Level = progress.currentLevel;
-    for (const auto& setting : ModuleSettings) {
-      if (!progress.settingsDataUID.empty() && setting->UID == progress.settingsDataUID) module->Setting = setting;
-    }
-    ModulesData.push_back(std::move(module));
+    module->Column = progress.column;
+    module->Row = progress.row;
+    module->CurrentLevel = progress.currentLevel;
+    if (!progress.settingsDataUID.empty()) module->LoadSettings(GetZizerizModuleSettingsDataByUID(progress.settingsDataUID));
+    _zizerizModulesData.push_back(std::move(module));
   }
 
-  using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
   const auto supportCapacity = [this](Resources resource) {
-    for (const auto& module : ModulesData) {
-      if (module->Type() == ZizerizModuleSettingData::ZizerizModuleTypes::SUPPORT && module->Resource() == resource) {
+    for (const auto& module : _zizerizModulesData) {
+      if (module->Type() == Types::SUPPORT && module->Resource() == resource) {
         return module->GetCurrentLevelData().maxResourceCapacity;
       }
     }
@@ -86,8 +87,8 @@ engine::Task<void> ZizerizManager::Init() {
 
 int ZizerizManager::GetZizerizExp() const {
   int exp = 0;
-  for (const auto& module : ModulesData) {
-    if (module && module->Setting && module->Level > 0) exp += module->GetCurrentLevelData().xp;
+  for (const auto& module : _zizerizModulesData) {
+    if (module && module->SettingsData() && module->CurrentLevel > 0) exp += module->GetCurrentLevelData().xp;
   }
   return exp;
 }

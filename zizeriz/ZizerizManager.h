@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,32 +13,100 @@
 
 namespace burrow {
 
-// The shelter: its room slots and the look-ups over them.
+class ZizerizModule;
+
+// The shelter model: the room kinds, the 32 scene rooms and their slot records. It makes
+// every server call of the shelter and applies the replies, and answers the look-ups of
+// rooms, slots and kinds that the whole game uses.
 class ZizerizManager : public Singleton<ZizerizManager> {
  public:
-  // The room slots in the shelter's slot order.
-  std::vector<std::shared_ptr<ZizerizModuleData>> ModulesData;
-  // The room kinds, from the title data.
-  std::vector<std::shared_ptr<const ZizerizModuleSettingData>> ModuleSettings;
+  using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
+  using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
 
-  // The first slot whose UID is exactly `moduleUID`; null when none.
-  ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& moduleUID) const;
-  // Where the slot with that uid stands in ModulesData (face by face, row by row); -1 when none.
-  int GetZizerizModuleIndex(const std::string& moduleUID) const;
-  // The room kind with that uid; null when none.
-  const ZizerizModuleSettingData* GetZizerizModuleSettingsDataByUID(const std::string& uid) const;
+  // Raised when the start has finished.
+  static inline engine::Event<> OnZizerizModulesInitialized;
 
-  // Loads the room kinds from the title data and the room slots from the profile, then
-  // sets the player data's capacities and raises the four capacity events.
+  // ---- set by the scene
+  // The room kinds, in title-data order (the start-up fills their numbers by position).
+  std::vector<std::shared_ptr<ZizerizModuleSettingData>> _zizerizModuleSettingsData;
+  // The scene rooms, one per slot, and their slot records (the same objects the rooms hold),
+  // in the shelter's slot order.
+  std::vector<ZizerizModule*> _zizerizModules;
+  std::vector<std::shared_ptr<ZizerizModuleData>> _zizerizModulesData;
+
+  static constexpr int ALL_FACES_AMOUNT = 32;
+  static constexpr const char* kCommandCenterUID = "zizeriz_module_command_center";
+
+  const std::vector<std::shared_ptr<ZizerizModuleSettingData>>& ZizerizModuleSettingsData() const {
+    return _zizerizModuleSettingsData;
+  }
+  const std::vector<ZizerizModule*>& ZizerizModules() const { return _zizerizModules; }
+  const std::vector<std::shared_ptr<ZizerizModuleData>>& ZizerizModulesData() const { return _zizerizModulesData; }
+
+  // ---- start-up and catch-up
+  // Kinds from the title data, slots from the profile, rooms set up with the offline
+  // catch-up, capacities, the over-cap check. Runs up to its first server wait.
   engine::Task<void> Init();
+  // On the return from the background, with the server time (ms).
+  engine::Task<void> LoadZizerizModulesFromBackground(int64_t nowPlayfab);
+  // True when the slot's construction or upgrade has finished and was completed now.
+  bool CheckBuildingStatus(ZizerizModuleData& data, int64_t nowPlayfab);
+  // Some market building slot of the profile holds more buildings than its cap.
+  static bool HasModuleOverCap();
+  // Fills the kinds from the title data; fills one slot from the profile.
+  void LoadZizerizModuleSettings();
+  void LoadZizerizModuleDataFromServer(ZizerizModuleData& data);
 
-  // Called on the return from the background with the server time (ms): the rooms'
-  // timers and stocks are recomputed from it by their owners, which listen to the event.
-  static inline engine::Event<int64_t> OnLoadModulesFromBackground;
-  void LoadZizerizModulesFromBackground(int64_t now);
+  // ---- handlers (asynchronous; nobody awaits them)
+  engine::Task<void> ZizerizModuleRecollection(std::string moduleUID, Resources resource, float amount);
+  engine::Task<void> CheckSoftCurrency();
+  engine::Task<void> CheckFood();
+  engine::Task<void> CheckGunpowder();
+  engine::Task<void> DwellerMovedBetweenModules(std::string dwellerUID, std::string previousModuleUID,
+                                                std::string newModuleUID);
+  void EnableAllZizerizFaces(bool enableAllFaces);
 
-  // The sum over built rooms of their current level's experience.
+  // ---- look-ups; none, -1, 0 or false when nothing matches
+  std::shared_ptr<ZizerizModuleSettingData> GetZizerizModuleSettingsDataByUID(
+      const std::string& zizerizModuleSettingsUID) const;
+  ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& moduleUID) const;
+  ZizerizModule* GetZizerizModuleByUID(const std::string& moduleUID) const;
+  ZizerizModule* GetZizerizModuleBySettingsUID(const std::string& uid) const;
+  ZizerizModuleData* GetZizerizModuleDataByType(Types type) const;
+  ZizerizModuleData* GetSupportModuleBasedOnResource(Resources resource) const;
+  int GetZizerizModuleIndex(const std::string& moduleUID) const;
+  // Whether some slot holds the kind uid given.
+  bool ModuleExist(const std::string& settingsUID) const;
+  bool ExistZizerizModuleRequired(const ZizerizModuleSettingData& settingsData, int levelRequired) const;
+  ZizerizModuleData* GetEmptyModuleByFace(int currentFace) const;
+  int GetZizerizFaceWithEmptySlot() const;
+  bool ThereIsSpaceForBuilding();
+  int GetCurrentlyBuildingModuleCount() const;
+  bool ExistAnotherModuleOnBuildingProgress() const;
+  int GetCommandCenterLevel() const;
+  // The shelter experience: the xp of every built room's current row.
   int GetZizerizExp() const;
+  // FOOD, MONEY, GUNPOWDER: the player's amount is within its capacity.
+  bool CheckCapacityForResource(int amountToAdd, Resources resource) const;
+  // The slots offered for building (8 during the tutorial, all 32 after it).
+  int AmountZizerizModulesAvailable() const { return _amountZizerizModulesAvailable; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> LoadZizerizModulesData();
+  engine::Task<void> SetupZizerizModules();
+  void SetCapacities();
+  void CheckModulesOverCap();
+  engine::Task<void> RemoveModulesOverCap();
+
+  std::shared_ptr<ZizerizModuleData> _commandCenterData;
+  int _initialFoodCapacity = 0;
+  int _initialSoftCurrencyCapacity = 0;
+  int _initialGunpowderCapacity = 0;
+  int _amountZizerizModulesAvailable = 8;
 };
 
 }  // namespace burrow

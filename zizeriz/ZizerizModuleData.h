@@ -1,52 +1,60 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace burrow {
 
-// One room slot of the shelter.
+// One room slot of the shelter: empty, or one room of a kind at a level. The scene makes the
+// 32 slots with their uid and place; the start-up fills their state from the profile. Rooms,
+// screens and handlers share the same slot objects.
 struct ZizerizModuleData {
-  std::string UID;  // "zizeriz_module_" followed by face and row
-  int Level = 0;
-  // The room kind in the slot; none while the slot is empty.
-  std::shared_ptr<const ZizerizModuleSettingData> Setting;
-  std::string SettingsDataUID{};  // uid of the room kind; empty while the slot is empty
+  using Level = ZizerizModuleSettingData::ZizerizModuleLevel;
+
+  std::string UID{};  // "zizeriz_module_" + face + "_" + row; never changed
+  int Column = 0;   // face, 0 to 3
+  int Row = 0;
+  // While set at level 0, the room offers a repair instead of an upgrade.
+  bool NeedBuilding = false;
+  std::string SettingsDataUID{};  // the kind's uid; "" while empty
+  // 0 while empty or during a new room's first construction.
+  int CurrentLevel = 0;
   std::vector<std::string> DwellersInside{};
-  float CurrentProductionAmount = 0;  // produced, not yet collected
+  bool IsBuilding = false;  // a construction or an upgrade runs
+  int64_t TimestampStartBuilding = 0;  // server ms
+  int TimeBuildingDuration = 0;        // s
+  int64_t TimestampLastProduction = 0;  // server ms of the last collection
+  float RemainingBuildingTime = 0;      // s, counted by the client
+  float CurrentProductionAmount = 0;    // produced, not yet collected
 
-  // The face of the shelter the slot stands on, read from the uid; -1 for a uid of another form.
-  int Column() const {
-    static constexpr std::string_view kPrefix = "zizeriz_module_";
-    if (UID.size() <= kPrefix.size() || UID.compare(0, kPrefix.size(), kPrefix) != 0) return -1;
-    int face = 0;
-    size_t i = kPrefix.size();
-    for (; i < UID.size() && UID[i] >= '0' && UID[i] <= '9'; ++i) {
-      if (face > 1000) return -1;
-      face = face * 10 + (UID[i] - '0');
-    }
-    if (i == kPrefix.size() || i >= UID.size() || UID[i] != '_') return -1;
-    return face;
-  }
+  // The kind of the room; null while empty.
+  const std::shared_ptr<ZizerizModuleSettingData>& SettingsData() const { return _settingsData; }
 
-  ZizerizModuleSettingData::ZizerizModuleTypes Type() const {
-    return Setting ? Setting->type : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
-  }
-  ZizerizModuleSettingData::ZizerizModuleResources Resource() const {
-    return Setting ? Setting->resource : ZizerizModuleSettingData::ZizerizModuleResources::NONE;
-  }
+  ZizerizModuleSettingData::ZizerizModuleTypes Type() const;
+  ZizerizModuleSettingData::ZizerizModuleResources Resource() const;
+  // The row of the current level: the last row at or past the table's end; an all-zero row
+  // at level 0 or without a kind.
+  Level GetCurrentLevelData() const;
+  // Row `index` (0-based); an all-zero row without a kind or past the table.
+  Level GetLevelData(int index) const;
+  int GetMaxLevel() const;
+  bool AtMaxLevel() const;
+  bool ExceedMaxLevel() const;
+  int RefreshTime() const;
+  // The stock rounded up.
+  int GetCurrentProduction() const;
+  std::string GetModuleName() const;
+  // Attaches the kind (or none) and keeps SettingsDataUID in step with it.
+  void LoadSettings(std::shared_ptr<ZizerizModuleSettingData> settingsData);
+  // Empties the slot's state; uid, place, remaining time and kind stay.
+  void Clean();
 
-  // The row of the current level; the last row beyond the table; all zero at level 0 or
-  // without a room kind.
-  ZizerizModuleSettingData::ZizerizModuleLevel GetCurrentLevelData() const {
-    if (!Setting || Level <= 0 || Setting->levels.empty()) return {};
-    const size_t row = static_cast<size_t>(Level) - 1;
-    return row < Setting->levels.size() ? Setting->levels[row] : Setting->levels.back();
-  }
+  // Set through LoadSettings, which keeps SettingsDataUID in step.
+  std::shared_ptr<ZizerizModuleSettingData> _settingsData{};
 };
 
 }  // namespace burrow

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Sprite.h"
+
 namespace burrow {
 
-// One room kind with its level table.
+// One room kind: its fixed data and its table of level rows. The scene makes one per kind,
+// in title-data order, with its pictures and models; the start-up fills the numbers in.
 struct ZizerizModuleSettingData {
   // The values of the title data's room-kind `type`.
   enum class ZizerizModuleTypes : int32_t {
@@ -50,17 +54,69 @@ struct ZizerizModuleSettingData {
     MOVE_DWELLER = 9,
   };
 
-  // One row of the level table.
-  struct ZizerizModuleLevel {
-    int maxResourceCapacity = 0;
-    int dwellersCapacity = 0;
-    int xp = 0;  // shelter experience of a room at this level
+  // A room of a kind at a level. The kind is held weakly: kinds name each other in their
+  // tables, and the shelter owns them all. Expired when the uid matched no kind.
+  struct ZizerizModuleLevelUpRequirement {
+    std::weak_ptr<ZizerizModuleSettingData> zizerizModule;
+    int levelRequired = 0;
+  };
+  // Kept from the title data; nothing reads it.
+  struct ZizerizModuleLevelUpReward {
+    int softCurrency = 0;
+    int hardCurrency = 0;
+    int food = 0;
+  };
+  struct ZizerizModuleLevelUpUnlock {
+    PlayerActions action = PlayerActions::NONE;
+    std::weak_ptr<ZizerizModuleSettingData> zizerizModule;
+  };
+  // A room model selectable by uid: the template the scene instantiates.
+  struct RoomModelByLevel {
+    std::string uid;
+    std::string model;  // template path; empty for none
   };
 
-  std::string UID;  // the room kind's uid
-  ZizerizModuleTypes type = ZizerizModuleTypes::NONE;
-  ZizerizModuleResources resource = ZizerizModuleResources::NONE;
-  std::vector<ZizerizModuleLevel> levels;  // row i is level i + 1
+  // One row of the level table; row i describes level i + 1.
+  struct ZizerizModuleLevel {
+    int dwellersCapacity = 0;
+    int upgradeCostSC = 0;  // the upgrade from this level to the next
+    int upgradeTime = 0;    // s
+    int xp = 0;             // shelter experience of a room at this level
+    std::vector<ZizerizModuleLevelUpRequirement> levelUpRequirements;
+    ZizerizModuleLevelUpReward levelUpReward;
+    std::vector<ZizerizModuleLevelUpUnlock> levelUpUnlocks;
+    int productionPerHour = 0;
+    int maxProductionAmount = 0;
+    int maxTrainingLevel = 0;
+    int maxResourceCapacity = 0;
+    int hpRecoveryPerSecond = 0;
+    std::string roomModelUID;
+  };
+
+  std::string UID;  // "zizeriz_module_" + kind name
+  std::string DisplayName;
+  engine::Sprite PicPreview;
+  ZizerizModuleTypes Type = ZizerizModuleTypes::NONE;
+  ZizerizModuleResources Resource = ZizerizModuleResources::NONE;
+  std::string Description;
+  std::string ShortInfo;
+  std::string Model;  // template path of the kind's model object; empty for none
+  std::vector<ZizerizModuleLevel> Levels;
+  std::string marketUID;
+  int buildCostHC = 0;
+  int buildCostSC = 0;  // what a new room costs; building mode writes the market's price here
+  int buildTime = 0;    // s; likewise
+  int buildRushCostHC = 0;
+  int amountCap = 0;
+  std::vector<ZizerizModuleLevelUpRequirement> buildingRequirements;
+  int RefreshTime = 0;  // s between two production steps
+  std::vector<RoomModelByLevel> Models;
+
+  // The model template of a level; none (empty) for a negative level, a level past the table
+  // or a model uid that no entry of Models has. Level 0 reads the first row.
+  std::string GetModelByLevel(int level) const;
+  // True below level 2; else whether rows level-1 and level-2 name the same model.
+  bool EqualsPreviousModel(int level) const;
 };
 
 }  // namespace burrow

@@ -48,7 +48,7 @@ std::shared_ptr<ZizerizModuleData> Room(std::string uid, std::string kind, float
                                         std::vector<std::string> dwellers = {}) {
   auto room = std::make_shared<ZizerizModuleData>();
   room->UID = std::move(uid);
-  room->Level = 2;
+  room->CurrentLevel = 2;
   room->SettingsDataUID = std::move(kind);
   room->CurrentProductionAmount = stock;
   room->DwellersInside = std::move(dwellers);
