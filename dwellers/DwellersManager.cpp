@@ -5,6 +5,7 @@
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "engine/Log.h"
 #include "player/GameSceneManagers.h"
@@ -87,6 +88,16 @@ void DwellersManager::ChangeUnitsAtBattleState(bool inBattle) {
   for (const auto& unit : squad->allUnits) {
     if (unit) unit->InBattle = inBattle;
   }
+}
+
+CharacterBase* DwellersManager::GetCharacterBasedOnUID(const std::string& uid) const {
+  for (CharacterBase* character : Characters) {
+    if (character && character->_unitInfoData && character->_unitInfoData->UID == uid) return character;
+  }
+  engine::Log::Error("<color=red>Character ID '" + uid +
+                     "' couldn't be found. It seems that it was'nt unlocked yet or dweller UID represents a new "
+                     "dweller data that wasn't added to the list of possible characters in game</color>");
+  return nullptr;
 }
 
 std::shared_ptr<UnitInfoData> DwellersManager::GetDwellerDataByUID(const std::string& dwellerUID) const {

@@ -10,6 +10,8 @@
 
 namespace burrow {
 
+class CharacterBase;
+
 // The dweller roster of the game scene: the definitions and the player's dwellers.
 class DwellersManager : public Singleton<DwellersManager> {
  public:
@@ -17,6 +19,11 @@ class DwellersManager : public Singleton<DwellersManager> {
   std::vector<std::shared_ptr<UnitInfoData>> Dwellers;
   // The possible dwellers, from the title data.
   std::vector<titledata::Dweller> Definitions;
+  // The owned dwellers' scene characters, in roster order.
+  std::vector<CharacterBase*> Characters;
+
+  // The first character whose dweller has that uid; null (with an error line) when none.
+  CharacterBase* GetCharacterBasedOnUID(const std::string& uid) const;
 
   // Fills the definitions from the title data's dweller configuration.
   void Init();

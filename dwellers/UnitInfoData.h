@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zizeriz/ZizerizModuleSettingData.h"
+
 namespace burrow {
 
 struct DwellerData;
@@ -34,6 +36,8 @@ struct UnitInfoData {
   bool TrainingWasCompleted = false;
   bool CanTrainAgain = false;
   float TimeToRestartNextLevelTraining = 0;  // s before the next fighter training may start
+  bool IsWorking = false;  // producing in a production room
+  ZizerizModuleSettingData::ZizerizModuleResources WorkingResource = ZizerizModuleSettingData::ZizerizModuleResources::NONE;
   bool InBattle = false;  // fighting in a battle scene
   bool IsSquadTeamMemberDead = false;  // fell in the squad's last battle
   int HealthBeforeStartingRecovery = 0;

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "dwellers/UnitInfoData.h"
 #include "engine/Object.h"
 #include "zizeriz/ZizerizModuleData.h"
 
@@ -27,6 +29,16 @@ class ZizerizModule : public engine::Component {
 
   // ---- set by the scene
   std::shared_ptr<ZizerizModuleData> _data;
+
+  // ---- run time
+  // The slot's current level row, refreshed at set-up, completion, upgrades and catch-up.
+  ZizerizModuleData::Level _currentModuleLevel;
+  // The dwellers of this room in arrival order; production is computed over them.
+  std::vector<std::shared_ptr<UnitInfoData>> _dwellersData;
+
+ private:
+  // Units per hour the room's dwellers add for its resource.
+  float DwellersProductionPerHour() const;
 };
 
 }  // namespace burrow
