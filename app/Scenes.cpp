@@ -167,12 +167,62 @@ std::vector<std::shared_ptr<SlotMarketData>> MarketSlots() {
 
 constexpr int kCrateSlots = 3;
 
+// The room kinds in the title data's order (the start-up fills them by position), each with
+// its model and its level models, named after the kind; there is no art.
+std::vector<std::shared_ptr<ZizerizModuleSettingData>> ShelterKinds() {
+  struct Kind {
+    const char* uid;
+    const char* model;  // model name in the level rows' "<model>_model_<n>"
+    int models;
+  };
+  static constexpr Kind kKinds[] = {
+      {"zizeriz_module_command_center", "command_center", 3}, {"zizeriz_module_barracks", "barracks", 3},
+      {"zizeriz_module_gym", "gym", 3},                       {"zizeriz_module_dinning_hall", "dining_hall", 3},
+      {"zizeriz_module_print_shop", "print_shop", 3},         {"zizeriz_module_refrigerator", "refrigerator", 3},
+      {"zizeriz_module_vault", "vault", 3},                   {"zizeriz_module_account_office", "account_office", 2},
+      {"zizeriz_module_kitchen", "kitchen", 2},               {"zizeriz_module_armourer_academy", "armourer_academy", 2},
+      {"zizeriz_module_repair_workshop", "repair_workshop", 2}, {"zizeriz_module_powder_mill", "powder_mill", 3},
+      {"zizeriz_module_powder_magazine", "powder_magazine", 3}, {"zizeriz_module_supplies_workshop", "supplies_workshop", 2},
+      {"zizeriz_module_supplies_lab", "supplies_lab", 2},     {"zizeriz_module_weapon_workshop", "weapon_workshop", 2},
+      {"zizeriz_module_outfit_workshop", "outfit_workshop", 2},
+  };
+  std::vector<std::shared_ptr<ZizerizModuleSettingData>> kinds;
+  for (const Kind& k : kKinds) {
+    auto kind = std::make_shared<ZizerizModuleSettingData>();
+    kind->UID = k.uid;
+    kind->PicPreview.name = std::string("rooms/") + k.model + "/preview";
+    kind->Model = std::string("rooms/") + k.model;
+    for (int n = 1; n <= k.models; ++n) {
+      const std::string uid = std::string(k.model) + "_model_" + std::to_string(n);
+      kind->Models.push_back({uid, "rooms/" + std::string(k.model) + "/" + uid});
+    }
+    kinds.push_back(std::move(kind));
+  }
+  return kinds;
+}
+
 // The shelter's rows stand 4 units apart, the top row framed at height 0.35; the camera
 // looks at the shelter's face from 20 units away and shows about four rows. The world map
 // lies on the ground (y = 0), seen from 60 units above.
 constexpr float kTopRowHeight = 0.35f;
 constexpr float kRowSpacing = 4.0f;
 constexpr int kRows = 8;
+constexpr int kFaces = 4;
+
+// The 32 room slots, face by face and row by row.
+std::vector<std::shared_ptr<ZizerizModuleData>> ShelterSlots() {
+  std::vector<std::shared_ptr<ZizerizModuleData>> slots;
+  for (int face = 0; face < kFaces; ++face) {
+    for (int row = 0; row < kRows; ++row) {
+      auto slot = std::make_shared<ZizerizModuleData>();
+      slot->UID = "zizeriz_module_" + std::to_string(face) + "_" + std::to_string(row);
+      slot->Column = face;
+      slot->Row = row;
+      slots.push_back(std::move(slot));
+    }
+  }
+  return slots;
+}
 const engine::Vector3 kShelterCameraPosition{0, kTopRowHeight, -20};
 const engine::Vector3 kWorldCameraPosition{0, 60, 0};
 
@@ -398,7 +448,9 @@ void BuildGameScene(engine::Engine& engine) {
   dwellers.AddComponent<DwellersTrainingGunpowderManager>();
   dwellers.AddComponent<MoodDwellersManager>();
   dwellers.AddComponent<SquadTeamUnitsManager>();
-  engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
+  auto& shelter = engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
+  shelter._zizerizModuleSettingsData = ShelterKinds();
+  shelter._zizerizModulesData = ShelterSlots();
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   engine.CreateObject("UICallToAction").AddComponent<UICallToAction>();
   auto& items = engine.CreateObject("InventoryManager");
