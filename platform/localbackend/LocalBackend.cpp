@@ -1205,6 +1205,12 @@ void LocalBackend::RegisterCloudFunction(std::string name, CloudFunction fn) {
   impl_->functions[std::move(name)] = std::move(fn);
 }
 
+CloudFunction LocalBackend::RegisteredCloudFunction(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto fn = impl_->functions.find(name);
+  return fn == impl_->functions.end() ? CloudFunction() : fn->second;
+}
+
 bool LocalBackend::SetBanned(std::string_view playFabId, bool banned) {
   std::lock_guard lock(mutex_);
   impl_->db.Prepare("UPDATE accounts SET banned = ? WHERE id = ?")

@@ -197,6 +197,8 @@ class LocalBackend {
 
   // Adds (or replaces) a cloud function callable through ExecuteCloudScript.
   void RegisterCloudFunction(std::string name, CloudFunction fn);
+  // The cloud function registered under `name`, for tools that wrap one; empty when none.
+  CloudFunction RegisteredCloudFunction(std::string_view name) const;
 
   // Bans or unbans an account; false when there is no such account.
   bool SetBanned(std::string_view playFabId, bool banned);
