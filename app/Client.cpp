@@ -10,6 +10,7 @@
 
 #include "app/Scenes.h"
 #include "engine/FileUtil.h"
+#include "engine/SaveFile.h"
 #include "core/signin/ConnectionStatus.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
@@ -135,6 +136,8 @@ bool Client::Start() {
   previousHost_ = engine::Application::SetHost(std::make_shared<platform::DesktopHost>(dataDir_));
   const std::string prefsPath = (std::filesystem::path(dataDir_) / "preferences.json").string();
   previousStore_ = engine::PlayerPrefs::SetStore(std::make_shared<engine::PreferenceStore>(prefsPath));
+  const std::string saveFilePath = (std::filesystem::path(dataDir_) / "savefile.json").string();
+  previousSaveFile_ = engine::SaveFile::SetStore(std::make_shared<engine::PreferenceStore>(saveFilePath));
   started_ = true;
 
   engine_ = std::make_unique<engine::Engine>(clock_);
@@ -260,6 +263,8 @@ void Client::Stop() {
   }
   engine::PlayerPrefs::Save();
   engine::PlayerPrefs::SetStore(std::move(previousStore_));
+  engine::SaveFile::Save();
+  engine::SaveFile::SetStore(std::move(previousSaveFile_));
   engine::Application::SetHost(std::move(previousHost_));
   engine::Log::Info("burrow stopped");
 }

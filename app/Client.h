@@ -94,6 +94,7 @@ class Client {
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::IApplicationHost> previousHost_;
   std::shared_ptr<engine::PreferenceStore> previousStore_;
+  std::shared_ptr<engine::PreferenceStore> previousSaveFile_;
   std::shared_ptr<platform::IBackendClient> previousBackend_;
   std::shared_ptr<platform::WebHost> webHost_;
   std::shared_ptr<platform::IWebClient> previousWebClient_;

@@ -8,5 +8,6 @@ void SmartPacksManager::Init() { GameSceneManagers::Announce("SmartPacksManager"
 
 // The offers are not built yet: a won battle's ask is only counted.
 void SmartPacksManager::CheckFirstStarterPack() { ++StarterPackChecks; }
+void SmartPacksManager::CheckPacksTriggers() { ++PackTriggerChecks; }
 
 }  // namespace burrow

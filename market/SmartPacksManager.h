@@ -11,6 +11,9 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
   // Shows the starter offer once its trigger point was won; once a run.
   void CheckFirstStarterPack();
   int StarterPackChecks = 0;  // how often a won battle asked
+  // A room upgrade may trigger an offer (the upgrade is in the local save file).
+  void CheckPacksTriggers();
+  int PackTriggerChecks = 0;  // how often an upgrade asked
 };
 
 }  // namespace burrow

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/Singleton.h"
 
 namespace burrow {
+
+class ZizerizModule;
+struct ZizerizModuleData;
 
 // The timed collecting assistant of the shelter. So far only what an assistant purchase asks
 // of it.
@@ -11,6 +17,9 @@ class CAssistantsManager : public Singleton<CAssistantsManager> {
   // Places the assistant in a built room when its bought time runs past the server time and
   // no assistant is active.
   virtual void SpawnAssistant() = 0;
+  // Takes the shelter's rooms and slots once they are loaded.
+  virtual void Init(const std::vector<ZizerizModule*>& /*modules*/,
+                    const std::vector<std::shared_ptr<ZizerizModuleData>>& /*modulesData*/) {}
 };
 
 }  // namespace burrow

@@ -14,6 +14,9 @@
 namespace burrow {
 
 class ZizerizModule;
+struct RepairWorkshopData;
+struct PlayerPowerupsData;
+struct ZizerizProgressDataResponse;
 
 // The shelter model: the room kinds, the 32 scene rooms and their slot records. It makes
 // every server call of the shelter and applies the replies, and answers the look-ups of
@@ -33,6 +36,9 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   // in the shelter's slot order.
   std::vector<ZizerizModule*> _zizerizModules;
   std::vector<std::shared_ptr<ZizerizModuleData>> _zizerizModulesData;
+
+  // The server clock (ms) of the start-up's catch-up; the sign-in profile's when empty.
+  std::function<int64_t()> _serverClock;
 
   static constexpr int ALL_FACES_AMOUNT = 32;
   static constexpr const char* kCommandCenterUID = "zizeriz_module_command_center";
@@ -96,17 +102,59 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   void OnDestroy() override;
 
  private:
-  engine::Task<void> LoadZizerizModulesData();
+  // False when loading failed (reported); the start ends there.
+  engine::Task<bool> LoadZizerizModulesData();
   engine::Task<void> SetupZizerizModules();
   void SetCapacities();
   void CheckModulesOverCap();
   engine::Task<void> RemoveModulesOverCap();
+  // The seconds of production since the slot's last collection, from the server time.
+  static float SecondsSinceLastProduction(const ZizerizModuleData& data, int64_t now);
+  // "markUpgradeZizerizModulesAsCompleted" for the slots completed at load, and its reply.
+  // The offer triggers run only at the start.
+  engine::Task<void> MarkModulesAsCompleted(std::vector<std::shared_ptr<ZizerizModuleData>> completed,
+                                            bool checkOffers);
+  void ApplyCompletionReply(const ZizerizProgressDataResponse& reply, const ZizerizModuleData& first,
+                            bool checkOffers);
+
+  // ---- reply parts the build and upgrade operations share
+  void CheckMaxCapacityChanged(const ZizerizModuleData& moduleData);
+  void UpgradeCompleted(const ZizerizModuleData& data) { CheckMaxCapacityChanged(data); }
+  void UpdateRepairWorkshopData(const RepairWorkshopData& repairWorkshopData);
+  void UpdatePlayerPowerupsData(const PlayerPowerupsData& playerPowerupsData);
+  void CheckModuleUpgradeOffersTriggers(const std::string& tModuleID, int tModuleLevel);
+
+  // The capacity-reached notice of one resource: sent once per reaching the capacity.
+  struct CapacityNotice {
+    bool sent = false;
+    float capacity = 0;  // the capacity the notice was sent for
+  };
+  // True when the notice is due now; re-armed when the amount is below the capacity.
+  static bool CapacityNoticeDue(CapacityNotice& notice, float amount, float capacity);
+
+  // Event entries: the handlers run on their own, nobody awaits them.
+  void OnZizerizModuleRecollection(std::string moduleUID, Resources resource, float amount);
+  void OnSoftCurrencyHasChanged();
+  void OnFoodHasChanged();
+  void OnGunpowderHasChanged();
+  void OnDwellerMoved(std::string dwellerUID, std::string previousModuleUID, std::string newModuleUID);
+  void Subscribe(bool add);
 
   std::shared_ptr<ZizerizModuleData> _commandCenterData;
   int _initialFoodCapacity = 0;
   int _initialSoftCurrencyCapacity = 0;
   int _initialGunpowderCapacity = 0;
   int _amountZizerizModulesAvailable = 8;
+
+  CapacityNotice _softCurrencyNotice;
+  CapacityNotice _foodNotice;
+  CapacityNotice _gunpowderNotice;
+  // Collections in the order they were sent; only a reply newer than the last applied one
+  // sets the totals.
+  uint64_t _collectionsSent = 0;
+  uint64_t _lastCollectionApplied = 0;
+  // The pop-up's confirm action, one object for every opening.
+  std::function<void()> _repairOverCapAction;
 };
 
 }  // namespace burrow

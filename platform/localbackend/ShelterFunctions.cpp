@@ -508,7 +508,12 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
     for (size_t i = 0; i < modules.size(); ++i) {
       if (Text(modules[i], "settingsDataUID") == kindUid) ofKind.push_back(i);
     }
-    for (size_t n = static_cast<size_t>(cap); n < ofKind.size(); ++n) removed.push_back(ofKind[n]);
+    for (size_t n = static_cast<size_t>(cap); n < ofKind.size(); ++n) {
+      removed.push_back(ofKind[n]);
+      // The player had no way to decline: the log keeps what was taken and why.
+      engine::Log::Info("Local backend: RemoveModulesOverCap removed " + Text(modules[ofKind[n]], "uid") + " (" +
+                        kindUid + "): " + std::to_string(ofKind.size()) + " built, cap " + std::to_string(cap));
+    }
   }
   if (removed.empty()) {
     call.Store();  // what the settlement did

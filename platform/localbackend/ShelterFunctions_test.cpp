@@ -440,10 +440,17 @@ TEST_F(ShelterFunctionsTest, RoomsOverACapGoLastFirstAndTheirDwellersGoHome) {
     }
   }
   EXPECT_EQ(MarketSlot("support_0")["built"], 1);
+  // One line for the removed room, naming the slot, the kind and built against cap; none
+  // for the room kept.
+  EXPECT_TRUE(log_.Contains(std::string("Local backend: RemoveModulesOverCap removed ") + kEmpty2 +
+                            " (zizeriz_module_refrigerator): 2 built, cap 1"));
+  EXPECT_FALSE(log_.Contains(std::string("removed ") + kEmpty + " "));
 
+  log_.Clear();
   const json::Value before = Snapshot();
   EXPECT_TRUE(Decoded<SimpleResponse>(Call(p_, "RemoveModulesOverCap")).success);
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(log_.Contains("RemoveModulesOverCap removed"));
 }
 
 // ---- malformed requests

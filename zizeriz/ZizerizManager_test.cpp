@@ -1,0 +1,715 @@
+// The shelter model against the backend service on a fake cloud: the start with its
+// catch-up, the collection, the capacity notices, dweller moves and the look-ups.
+
+#include "zizeriz/ZizerizManager.h"
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/service/FakeCloud.h"
+#include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "core/signin/PlayerProfile.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/SaveFile.h"
+#include "market/SmartPacksManager.h"
+#include "player/PlayerData.h"
+#include "ui/PopupGenericWarning.h"
+#include "world/MissionsManager.h"
+#include "zizeriz/ZizerizModule.h"
+
+namespace burrow {
+namespace {
+
+using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
+using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
+using Type = ErrorManager::GameExceptionType;
+using Report = ErrorManager::GameException;
+constexpr double kFrame = 1.0 / 60;
+constexpr int64_t kNow = 1'700'000'000'000;
+
+// A cloud that can answer held calls newest first.
+class Cloud final : public testing::FakeCloud {
+ public:
+  bool holdOwn = false;
+  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
+                          platform::ResultCallback<platform::ExecuteCloudScriptResult> onResult,
+                          platform::ErrorCallback onError) override {
+    if (!holdOwn) {
+      FakeCloud::ExecuteCloudScript(req, onResult, onError);
+      return;
+    }
+    held.push_back([this, req, onResult, onError] { FakeCloud::ExecuteCloudScript(req, onResult, onError); });
+  }
+  void ReleaseNewestFirst() {
+    holdOwn = false;
+    auto calls = std::move(held);
+    held.clear();
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) (*it)();
+  }
+  std::string ParametersOf(const std::string& function) const {
+    for (const Call& c : calls) {
+      if (c.function == function) return c.parameters;
+    }
+    return {};
+  }
+  int CountOf(const std::string& function) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.function == function; }));
+  }
+  std::vector<std::function<void()>> held;
+};
+
+// A kind with one row per (capacity, xp) pair.
+titledata::ZizerizModuleSettings Kind(const std::string& uid, Types type, Resources resource,
+                                      std::vector<std::pair<int, int>> rows) {
+  titledata::ZizerizModuleSettings kind;
+  kind.uid = uid;
+  kind.type = static_cast<int>(type);
+  kind.resource = static_cast<int>(resource);
+  for (const auto& [capacity, xp] : rows) {
+    titledata::ZizerizModuleLevel level;
+    level.max_resource_capacity = capacity;
+    level.xp = xp;
+    level.production_per_hour = 360;
+    level.max_production_amount = 8;
+    level.max_training_level = 3;
+    kind.levels.push_back(level);
+  }
+  kind.refresh_time = 10;
+  return kind;
+}
+
+ZizerizModuleProgress Slot(const std::string& uid, const std::string& kind, int level) {
+  ZizerizModuleProgress slot;
+  slot.uid = uid;
+  slot.settingsDataUID = kind;
+  slot.currentLevel = level;
+  slot.timestampLastProduction = kNow;
+  return slot;
+}
+
+class ShelterTest : public ::testing::Test {
+ protected:
+  static std::shared_ptr<engine::BasicApplicationHost> Host() {
+    auto host = std::make_shared<engine::BasicApplicationHost>();
+    host->versionText = "1.0.0";
+    return host;
+  }
+
+  ShelterTest() : host_(Host()) {
+    previous_ = platform::BackendClient::Set(cloud);
+    MyProfile::sessionTicket = "TICKET";
+    TitleData::cloudscriptVersion = -1;
+    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+    dwellers = &engine.CreateObject("DwellersManager").AddComponent<DwellersManager>();
+    missions = &engine.CreateObject("MissionsManager").AddComponent<MissionsManager>();
+    packs = &engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
+    shelter = &engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
+    shelter->_serverClock = [] { return kNow; };
+    player->GameData.zizerizFoodInitialCapacity = 100;
+    player->GameData.zizerizMoneyInitialCapacity = 200;
+    player->GameData.zizerizGunpowderInitialCapacity = 300;
+    player->GameData.zizerizModuleSettings = {
+        Kind("zizeriz_module_refrigerator", Types::SUPPORT, Resources::FOOD, {{50, 2}, {80, 3}}),
+        Kind("zizeriz_module_kitchen", Types::PRODUCTION, Resources::FOOD, {{0, 5}, {0, 7}}),
+        Kind("zizeriz_module_gym", Types::TRAINING, Resources::TRAINING, {{0, 1}}),
+        Kind(ZizerizManager::kCommandCenterUID, Types::COMMAND_CENTER, Resources::NONE, {{0, 10}}),
+    };
+    for (size_t i = 0; i < player->GameData.zizerizModuleSettings.size(); ++i) {
+      auto kind = std::make_shared<ZizerizModuleSettingData>();
+      kind->UID = "editor_" + std::to_string(i);
+      kind->Model = "model_" + std::to_string(i);
+      shelter->_zizerizModuleSettingsData.push_back(kind);
+    }
+    for (int i = 0; i < 10; ++i) {
+      auto data = std::make_shared<ZizerizModuleData>();
+      data->UID = "zizeriz_module_" + std::to_string(i / 8) + "_" + std::to_string(i % 8);
+      shelter->_zizerizModulesData.push_back(data);
+    }
+    GameEvents::OnThrowException.Add(this, [this](Report r) { reports.push_back(std::move(r)); });
+    const auto on = [this](engine::Event<>& event, const char* name) {
+      event.Add(this, [this, name] { events.push_back(name); });
+    };
+    on(GameEvents::OnSoftCurrencyHasChanged, "SC");
+    on(GameEvents::OnHardCurrencyHasChanged, "HC");
+    on(GameEvents::OnFoodHasChanged, "FOOD");
+    on(GameEvents::OnGunpowderHasChanged, "GP");
+    on(GameEvents::OnRepairWorkshopUpdated, "repair");
+    on(GameEvents::OnRestartGame, "restart");
+    on(MissionsManager::OnPlayerMissionsUpdated, "missions");
+    on(ZizerizManager::OnZizerizModulesInitialized, "initialized");
+    const auto capacity = [this](engine::Event<int>& event, std::string name) {
+      event.Add(this, [this, name](int value) { events.push_back(name + " " + std::to_string(value)); });
+    };
+    capacity(GameEvents::OnMaxFoodCapacityChanged, "max food");
+    capacity(GameEvents::OnMaxSoftCurrencyCapacityChanged, "max SC");
+    capacity(GameEvents::OnMaxGunpowderCapacityChanged, "max GP");
+    capacity(GameEvents::OnMaxStorageCapacityChanged, "max storage");
+    GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Add(this, [this](ZizerizModuleData& d, int64_t left) {
+      events.push_back("resume " + d.UID + " " + std::to_string(left));
+    });
+    GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.Add(
+        this, [this](ZizerizModuleData& d) { events.push_back("complete " + d.UID); });
+  }
+
+  ~ShelterTest() override {
+    for (auto* event : {&GameEvents::OnSoftCurrencyHasChanged, &GameEvents::OnHardCurrencyHasChanged,
+                        &GameEvents::OnFoodHasChanged, &GameEvents::OnGunpowderHasChanged,
+                        &GameEvents::OnRepairWorkshopUpdated, &GameEvents::OnRestartGame,
+                        &MissionsManager::OnPlayerMissionsUpdated, &ZizerizManager::OnZizerizModulesInitialized}) {
+      event->RemoveAll(this);
+    }
+    for (auto* event : {&GameEvents::OnMaxFoodCapacityChanged, &GameEvents::OnMaxSoftCurrencyCapacityChanged,
+                        &GameEvents::OnMaxGunpowderCapacityChanged, &GameEvents::OnMaxStorageCapacityChanged}) {
+      event->RemoveAll(this);
+    }
+    GameEvents::OnResumeZizerizModuleBuildingAfterLoading.RemoveAll(this);
+    GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.RemoveAll(this);
+    GameEvents::OnThrowException.RemoveAll(this);
+    PopupGenericWarning::ShowPopup.RemoveAll(this);
+    platform::BackendClient::Set(std::move(previous_));
+    MyProfile::sessionTicket.clear();
+    PlayerProfile::zizerizProgressData = {};
+    PlayerProfile::marketProgressData = {};
+    PlayerProfile::repairWorkshopData = {};
+  }
+
+  void Run(double seconds = 0.2) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+  }
+  ZizerizModuleData& Data(int i) { return *shelter->_zizerizModulesData[static_cast<size_t>(i)]; }
+  // Scene rooms for the first `count` slots.
+  void Rooms(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto& room = engine.CreateObject("room").AddComponent<ZizerizModule>();
+      room._data = shelter->_zizerizModulesData[static_cast<size_t>(i)];
+      shelter->_zizerizModules.push_back(&room);
+    }
+  }
+  void Start() {
+    shelter->Init().Forget();
+    Run();
+  }
+  bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+  std::vector<std::string> Only(const std::vector<std::string>& names) const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+      if (std::find(names.begin(), names.end(), e) != names.end()) out.push_back(e);
+    }
+    return out;
+  }
+  bool Reported(Type type, const std::string& text) const {
+    return std::any_of(reports.begin(), reports.end(), [&](const Report& r) {
+      return r.origin == ErrorManager::GameExceptionOrigin::CLIENT_LOGIC && r.type == type &&
+             r.extraMessage.find(text) != std::string::npos;
+    });
+  }
+  void Progress(bool firstPlay) {
+    profile::PlayerProgressData progress;
+    progress.firstTimePlayingGame = firstPlay;
+    player->SetPlayerProgressData(progress);
+  }
+
+  engine::ScopedApplicationHost host_;
+  engine::ScopedPreferenceStore prefs_;
+  engine::ScopedSaveFile saveFile_;
+  engine::Engine engine{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<Cloud> cloud = std::make_shared<Cloud>();
+  std::shared_ptr<platform::IBackendClient> previous_;
+  PlayerData* player = nullptr;
+  DwellersManager* dwellers = nullptr;
+  MissionsManager* missions = nullptr;
+  SmartPacksManager* packs = nullptr;
+  ZizerizManager* shelter = nullptr;
+  std::vector<std::string> events;
+  std::vector<Report> reports;
+  engine::LogCapture log;
+};
+
+// ---- kinds and slots
+
+TEST_F(ShelterTest, KindsAreCopiedWholeIntoTheSameAssetsAndNameEachOtherByTheirNewUids) {
+  auto& first = player->GameData.zizerizModuleSettings[0];
+  // The first kind names a later one: a copy by position would not find it yet.
+  first.levels[0].level_up_requirements = {{"zizeriz_module_gym", 2}};
+  first.building_requirements = {{ZizerizManager::kCommandCenterUID, 1}, {"editor_9", 1}};
+  player->GameData.zizerizModuleSettings[2].levels[0].level_up_unlocks = {{2, "zizeriz_module_refrigerator"}};
+  player->GameData.zizerizModuleSettings.push_back(Kind("zizeriz_module_extra", Types::NONE, Resources::NONE, {{0, 0}}));
+  const auto assets = shelter->_zizerizModuleSettingsData;
+
+  shelter->LoadZizerizModuleSettings();
+
+  ASSERT_EQ(shelter->_zizerizModuleSettingsData.size(), 4u);  // the extra title record is ignored
+  for (size_t i = 0; i < assets.size(); ++i) {
+    EXPECT_EQ(shelter->_zizerizModuleSettingsData[i], assets[i]);
+    EXPECT_EQ(assets[i]->Model, "model_" + std::to_string(i));  // the editor's model stays
+  }
+  EXPECT_EQ(assets[0]->UID, "zizeriz_module_refrigerator");
+  EXPECT_EQ(assets[0]->Levels[0].levelUpRequirements[0].zizerizModule.lock(), assets[2]);
+  EXPECT_EQ(assets[0]->Levels[0].levelUpRequirements[0].levelRequired, 2);
+  EXPECT_EQ(assets[0]->buildingRequirements[0].zizerizModule.lock(), assets[3]);
+  EXPECT_TRUE(assets[0]->buildingRequirements[1].zizerizModule.expired());  // no such kind
+  EXPECT_EQ(assets[2]->Levels[0].levelUpUnlocks[0].zizerizModule.lock(), assets[0]);
+  EXPECT_EQ(assets[1]->RefreshTime, 10);
+  EXPECT_TRUE(log.Contains("<b>ZizerizManager::LoadZizerizModuleSettings</b> -> uid: editor_0"));
+}
+
+TEST_F(ShelterTest, SlotsTakeTheProfileAndTheDwellersRecordsDecideWhoIsInside) {
+  auto known = Slot("zizeriz_module_0_0", ZizerizManager::kCommandCenterUID, 4);
+  known.dwellersInside = {"listed_only"};
+  PlayerProfile::zizerizProgressData.modules = {known, Slot("zizeriz_module_0_1", "zizeriz_module_unknown", 2)};
+  Data(2).SettingsDataUID = "stale";
+  Data(2).CurrentLevel = 5;
+  auto inside = std::make_shared<UnitInfoData>();
+  inside->UID = "dweller_0";
+  inside->ModuleUID = "zizeriz_module_0_0";
+  dwellers->Dwellers = {nullptr, inside};
+
+  Start();
+
+  EXPECT_EQ(Data(0).SettingsData(), shelter->_zizerizModuleSettingsData[3]);
+  EXPECT_EQ(Data(0).DwellersInside, std::vector<std::string>{"dweller_0"});
+  EXPECT_EQ(shelter->GetCommandCenterLevel(), 4);
+  EXPECT_EQ(Data(1).SettingsDataUID, "");  // a kind nobody has loads empty
+  EXPECT_EQ(Data(1).SettingsData(), nullptr);
+  EXPECT_EQ(Data(2).SettingsDataUID, "");  // not in the profile: cleaned
+  EXPECT_EQ(Data(2).CurrentLevel, 0);
+  EXPECT_TRUE(Has("initialized"));
+  EXPECT_TRUE(reports.empty());
+}
+
+// ---- capacities
+
+TEST_F(ShelterTest, StorageRoomsReplaceTheCapacityAndTheLaterSlotDecides) {
+  struct Case {
+    const char* name;
+    std::vector<ZizerizModuleProgress> slots;
+    float food;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, 100},
+      {"later slot decides", {Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 2),
+                              Slot("zizeriz_module_0_1", "zizeriz_module_refrigerator", 1)}, 150},
+      {"first construction adds 0", {Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 2),
+                                     Slot("zizeriz_module_0_1", "zizeriz_module_refrigerator", 0)}, 100},
+      {"past the table reads the last row", {Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 7)}, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    PlayerProfile::zizerizProgressData.modules = c.slots;
+    Start();
+    EXPECT_EQ(player->MaxFoodCapacity, c.food);
+    EXPECT_EQ(player->MaxMoneyCapacity, 200);
+    EXPECT_EQ(player->MaxGunpowderCapacity, 300);
+    EXPECT_EQ(Only({"max food " + std::to_string(static_cast<int>(c.food)), "max SC 200", "max GP 300",
+                    "max storage 0", "initialized"}),
+              (std::vector<std::string>{"max food " + std::to_string(static_cast<int>(c.food)), "max SC 200",
+                                        "max GP 300", "max storage 0", "initialized"}));
+  }
+}
+
+// ---- catch-up at the start
+
+TEST_F(ShelterTest, ConstructionsAndProductionCatchUpFromTheServerClock) {
+  struct Case {
+    const char* name;
+    bool firstPlay;
+    bool building;
+    int64_t sinceMs;  // ms between the stamp and the server's now
+    int levelAfter;
+    float remaining;
+    float stock;  // 5 units stored before
+    std::string event;
+  };
+  const std::vector<Case> cases = {
+      {"first play: nothing", true, true, 600'000, 1, 0, 5, ""},
+      {"first play: no production", true, false, 600'000, 1, 0, 5, ""},
+      {"59.999 s of 60 leave 1 s", false, true, 59'999, 1, 1, 5, "resume zizeriz_module_0_0 1"},
+      {"exactly 60 s complete", false, true, 60'000, 2, 0, 5, "complete zizeriz_module_0_0"},
+      {"360 per hour over 29.999 s", false, false, 29'999, 1, 0, 7.9f, ""},
+      {"negative elapsed is passed on", false, false, -10'999, 1, 0, 4, ""},
+      {"stops at the cap", false, false, 3'600'000, 1, 0, 8, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    cloud->calls.clear();
+    Progress(c.firstPlay);
+    auto slot = Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1);
+    slot.isBuilding = c.building;
+    slot.buildingDuration = 60;
+    slot.timestampStartBuilding = kNow - c.sinceMs;
+    slot.timestampLastProduction = kNow - c.sinceMs;
+    slot.currentProductionAmount = 5;
+    PlayerProfile::zizerizProgressData.modules = {slot};
+    if (shelter->_zizerizModules.empty()) Rooms(1);
+    Start();
+    EXPECT_EQ(Data(0).CurrentLevel, c.levelAfter);
+    EXPECT_EQ(Data(0).IsBuilding, c.building && c.levelAfter == 1);
+    EXPECT_EQ(Data(0).RemainingBuildingTime, c.remaining);
+    EXPECT_NEAR(Data(0).CurrentProductionAmount, c.stock, 1e-4);
+    if (!c.event.empty()) {
+      EXPECT_TRUE(Has(c.event));
+    }
+    EXPECT_EQ(cloud->CountOf("markUpgradeZizerizModulesAsCompleted"), c.levelAfter == 2 ? 1 : 0);
+    Data(0).RemainingBuildingTime = 0;
+  }
+}
+
+TEST_F(ShelterTest, OneCompletionCallListsEveryFinishedRoomAndItsReplyIsAppliedInOrder) {
+  auto storage = Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 1);
+  auto kitchen = Slot("zizeriz_module_0_1", "zizeriz_module_kitchen", 0);
+  for (auto* slot : {&storage, &kitchen}) {
+    slot->isBuilding = true;
+    slot->buildingDuration = 30;
+    slot->timestampStartBuilding = kNow - 31'000;
+  }
+  PlayerProfile::zizerizProgressData.modules = {storage, kitchen};
+  Rooms(2);
+  cloud->Answer("markUpgradeZizerizModulesAsCompleted",
+                R"({"success":true,"updatePlayerMissions":true,"repairWorkshopData":{},)"
+                R"("playerPowerupsData":{},"sc":999,"hc":999})");
+  player->Money = 5;
+
+  Start();
+
+  EXPECT_EQ(cloud->ParametersOf("markUpgradeZizerizModulesAsCompleted").rfind(
+                R"({"modules_uid":["zizeriz_module_0_0","zizeriz_module_0_1"])", 0),
+            0u);
+  EXPECT_EQ(Data(0).CurrentLevel, 2);
+  EXPECT_EQ(Data(1).CurrentLevel, 1);
+  // The first room's capacity, missions, repair workshop, then the start's own capacities.
+  EXPECT_EQ(Only({"max food 180", "missions", "repair", "max SC 200", "initialized"}),
+            (std::vector<std::string>{"max food 180", "missions", "repair", "max food 180", "max SC 200",
+                                      "initialized"}));
+  EXPECT_EQ(engine::SaveFile::GetString("lastModuleUpgradeID"), "zizeriz_module_refrigerator");
+  EXPECT_EQ(engine::SaveFile::GetInt("lastModuleUpgradeLevel"), 2);
+  EXPECT_EQ(packs->PackTriggerChecks, 1);
+  EXPECT_EQ(player->Money, 5);  // the reply's currencies are not applied here
+  EXPECT_TRUE(log.Contains("Saving this module : zizeriz_module_refrigerator and the new level is : 2"));
+}
+
+TEST_F(ShelterTest, ARefusedCompletionAppliesNothingIsReportedAndTheStartGoesOn) {
+  auto storage = Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 1);
+  storage.isBuilding = true;
+  storage.buildingDuration = 30;
+  storage.timestampStartBuilding = kNow - 31'000;
+  PlayerProfile::zizerizProgressData.modules = {storage};
+  Rooms(1);
+  cloud->Answer("markUpgradeZizerizModulesAsCompleted", R"({"success":false,"error":"REFUSED"})");
+
+  Start();
+
+  EXPECT_FALSE(Has("repair"));
+  EXPECT_FALSE(engine::SaveFile::HasKey("lastModuleUpgradeID"));
+  EXPECT_TRUE(Reported(Type::LOAD_ZIZERIZ_MODULES_FROM_SERVER, "REFUSED"));
+  EXPECT_TRUE(log.Contains("Load shelter modules. Error: ", engine::LogLevel::Error));
+  EXPECT_EQ(player->MaxFoodCapacity, 180);  // the capacities still read the new level
+  EXPECT_TRUE(Has("initialized"));
+}
+
+TEST_F(ShelterTest, AFailingRoomIsReportedAndTheRoomsAfterItAreStillSetUp) {
+  auto later = Slot("zizeriz_module_0_1", "zizeriz_module_kitchen", 1);
+  later.isBuilding = true;
+  later.buildingDuration = 10;
+  later.timestampStartBuilding = kNow - 10'000;
+  PlayerProfile::zizerizProgressData.modules = {later};
+  auto& broken = engine.CreateObject("broken room").AddComponent<ZizerizModule>();  // no slot record
+  shelter->_zizerizModules.push_back(&broken);
+  auto& room = engine.CreateObject("room").AddComponent<ZizerizModule>();
+  room._data = shelter->_zizerizModulesData[1];
+  shelter->_zizerizModules.push_back(&room);
+
+  Start();
+
+  EXPECT_TRUE(Reported(Type::LOAD_ZIZERIZ_MODULES_FROM_SERVER, "no slot record"));
+  EXPECT_EQ(Data(1).CurrentLevel, 2);
+  EXPECT_EQ(cloud->CountOf("markUpgradeZizerizModulesAsCompleted"), 1);
+  EXPECT_TRUE(Has("initialized"));
+}
+
+TEST_F(ShelterTest, AFailingKindCopyIsReportedAndEndsTheStart) {
+  shelter->_zizerizModuleSettingsData[1] = nullptr;
+  Start();
+  EXPECT_TRUE(Reported(Type::LOAD_ZIZERIZ_MODULES_FROM_SERVER, "room kind 1 is missing"));
+  EXPECT_TRUE(log.Contains("Load shelter module kinds. Error: ", engine::LogLevel::Error));
+  EXPECT_FALSE(Has("initialized"));
+  EXPECT_EQ(player->MaxFoodCapacity, 0);
+}
+
+TEST_F(ShelterTest, TheReturnFromTheBackgroundRecomputesTheStockAndCompletesWithoutOffers) {
+  auto kitchen = Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1);
+  kitchen.currentProductionAmount = 5;
+  auto storage = Slot("zizeriz_module_0_1", "zizeriz_module_refrigerator", 1);
+  storage.isBuilding = true;
+  storage.buildingDuration = 30;
+  storage.timestampStartBuilding = kNow;
+  PlayerProfile::zizerizProgressData.modules = {kitchen, storage};
+  Rooms(2);
+  Start();
+  events.clear();
+
+  shelter->LoadZizerizModulesFromBackground(kNow + 30'999).Forget();
+  Run();
+
+  EXPECT_NEAR(Data(0).CurrentProductionAmount, 3, 1e-4);  // 30 s at 360 per hour, not added to 5
+  EXPECT_EQ(Data(1).CurrentLevel, 2);
+  EXPECT_EQ(Only({"max food 180"}), std::vector<std::string>{"max food 180"});
+  EXPECT_EQ(packs->PackTriggerChecks, 0);
+}
+
+// ---- over the caps
+
+TEST_F(ShelterTest, AccountsOverACapGetAWarningWhoseOnlyButtonRepairsAndRestarts) {
+  struct Case {
+    const char* name;
+    int cap, built;
+    bool listener;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"over the cap", 1, 2, true, true},
+      {"no pop-up in the scene", 1, 2, false, false},
+      {"none over the cap", 2, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupGenericWarning::ShowPopup.RemoveAll(this);
+    events.clear();
+    std::vector<std::string> shown;
+    PopupGenericWarning::Action confirm;
+    PopupGenericWarning::Action decline = [] {};
+    if (c.listener) {
+      PopupGenericWarning::ShowPopup.Add(this, [&](std::string title, std::string body, std::string yes,
+                                                   PopupGenericWarning::Action onYes, std::string no,
+                                                   PopupGenericWarning::Action onNo) {
+        shown = {title, body, yes, no};
+        confirm = onYes;
+        decline = onNo;
+      });
+    }
+    PlayerProfile::marketProgressData.slots = {MarketSlotData{"support_0", c.cap, c.built}};
+    Start();
+    EXPECT_EQ(!shown.empty(), c.shown);
+    EXPECT_TRUE(Has("initialized"));
+    if (!c.shown) continue;
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Warning!",
+                         "Your account has buildings that will prevent your progress. Press OK to solve this issue.",
+                         "Ok", ""}));
+    EXPECT_FALSE(decline);
+    ASSERT_TRUE(confirm);
+    cloud->Fail("RemoveModulesOverCap", 2, "down");
+    confirm();
+    Run();
+    EXPECT_FALSE(Has("restart"));  // the service reported the failure
+    cloud->replies.clear();
+    confirm();
+    Run();
+    EXPECT_EQ(cloud->CountOf("RemoveModulesOverCap"), 2);
+    EXPECT_TRUE(Has("restart"));
+  }
+}
+
+// ---- collection
+
+TEST_F(ShelterTest, ACollectionCreditsTheFloorAtOnceAndTheServerTotalsReplaceItOnlyWhenDifferent) {
+  PlayerProfile::zizerizProgressData.modules = {Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1)};
+  Start();
+  Data(0).CurrentProductionAmount = 9.7f;
+  player->Money = 10;
+  player->HardCurrency = 3;
+  player->Food = 20;
+  player->Gunpowder = 4;
+  cloud->Answer("recollectProductionFromZizerizModule",
+                R"({"success":true,"now":1700000005000,"sc":10,"hc":3,"food":27,"gunpowder":4})");
+  cloud->Answer("recollectProductionFromZizerizModule",
+                R"({"success":true,"now":1700000009000,"sc":12,"hc":3,"food":33,"gunpowder":4,)"
+                R"("updatePlayerMissions":true})");
+  events.clear();
+
+  GameEvents::ZizerizModuleRecollection.Invoke("zizeriz_module_0_0", Resources::FOOD, 7.9f);
+  EXPECT_EQ(player->Food, 27);  // credited before the reply
+  Run();
+  EXPECT_EQ(cloud->ParametersOf("recollectProductionFromZizerizModule").rfind(
+                R"({"module_uid":"zizeriz_module_0_0","amount":7,"currentProduction":9,"resourceType":"FOOD")", 0),
+            0u);
+  EXPECT_EQ(Only({"SC", "HC", "FOOD", "GP", "missions"}), std::vector<std::string>{"FOOD"});  // the credit only
+  EXPECT_EQ(Data(0).TimestampLastProduction, 1'700'000'005'000);
+
+  events.clear();
+  GameEvents::ZizerizModuleRecollection.Invoke("zizeriz_module_0_0", Resources::FOOD, 0.5f);
+  Run();
+  EXPECT_EQ(Only({"SC", "HC", "FOOD", "GP", "missions"}), (std::vector<std::string>{"missions", "SC", "FOOD"}));
+  EXPECT_EQ(player->Money, 12);
+  EXPECT_EQ(player->Food, 33);
+}
+
+TEST_F(ShelterTest, AnOlderCollectionReplyArrivingLastSetsNoTotals) {
+  PlayerProfile::zizerizProgressData.modules = {Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1)};
+  Start();
+  player->Money = 10;
+  // Replies in the order they arrive: the newer collection's first.
+  cloud->Answer("recollectProductionFromZizerizModule",
+                R"({"success":true,"now":1700000009000,"sc":30,"hc":0,"food":0,"gunpowder":0})");
+  cloud->Answer("recollectProductionFromZizerizModule",
+                R"({"success":true,"now":1700000005000,"sc":20,"hc":0,"food":0,"gunpowder":0})");
+  cloud->holdOwn = true;
+  GameEvents::ZizerizModuleRecollection.Invoke("zizeriz_module_0_0", Resources::MONEY, 10);
+  GameEvents::ZizerizModuleRecollection.Invoke("zizeriz_module_0_0", Resources::MONEY, 10);
+  EXPECT_EQ(player->Money, 30);
+  cloud->ReleaseNewestFirst();
+  Run();
+  EXPECT_EQ(player->Money, 30);
+  EXPECT_EQ(Data(0).TimestampLastProduction, 1'700'000'009'000);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ShelterTest, ARefusedCollectionKeepsTheCreditAndIsReported) {
+  PlayerProfile::zizerizProgressData.modules = {Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1)};
+  Start();
+  player->Money = 10;
+  cloud->Answer("recollectProductionFromZizerizModule", R"({"success":false,"error":"REFUSED"})");
+  GameEvents::ZizerizModuleRecollection.Invoke("zizeriz_module_0_0", Resources::MONEY, 4);
+  Run();
+  EXPECT_EQ(player->Money, 14);
+  EXPECT_TRUE(Reported(Type::ZIZERIZ_MODULE_COLLECT_PRODUCTION, "REFUSED"));
+  EXPECT_TRUE(log.Contains("Zizeriz module recollection. Error: ", engine::LogLevel::Error));
+}
+
+// ---- capacity notices
+
+TEST_F(ShelterTest, TheCapacityNoticeGoesOncePerReachingTheCapacity) {
+  struct Case {
+    const char* function;
+    engine::Event<>* changed;
+    std::function<void(float)> set;
+  };
+  const std::vector<Case> cases = {
+      {"reachMaxSC", &GameEvents::OnSoftCurrencyHasChanged, [this](float v) { player->Money = static_cast<int>(v); }},
+      {"reachMaxFood", &GameEvents::OnFoodHasChanged, [this](float v) { player->Food = v; }},
+      {"reachMaxGunpowder", &GameEvents::OnGunpowderHasChanged, [this](float v) { player->Gunpowder = v; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    player->SetCapacities(0, 0, 0);
+    c.set(100);
+    c.changed->Invoke();  // no capacity yet: nothing
+    player->SetCapacities(100, 100, 100);
+    for (float amount : {100.0f, 100.0f, 100.0f, 50.0f, 100.0f}) {
+      c.set(amount);
+      c.changed->Invoke();
+    }
+    player->SetCapacities(150, 150, 150);
+    c.set(150);
+    c.changed->Invoke();  // a higher capacity reached
+    Run();
+    EXPECT_EQ(cloud->CountOf(c.function), 3);
+    EXPECT_EQ(cloud->ParametersOf(c.function).rfind(R"({"amount":100)", 0), 0u);
+  }
+}
+
+// ---- dweller moves
+
+TEST_F(ShelterTest, ADwellerMovedIntoAGymTrainsBelowTheRoomsMaximumLevelOnly) {
+  struct Case {
+    int trainingLevel;
+    bool trains;
+  };
+  PlayerProfile::zizerizProgressData.modules = {Slot("zizeriz_module_0_0", "zizeriz_module_kitchen", 1),
+                                                Slot("zizeriz_module_0_1", "zizeriz_module_gym", 1)};
+  Start();
+  auto dweller = std::make_shared<UnitInfoData>();
+  dweller->UID = "dweller_1";
+  auto& character = engine.CreateObject("dweller").AddComponent<CharacterBase>();
+  character._unitInfoData = dweller;
+  dwellers->Characters = {&character};
+  dwellers->Dwellers = {dweller};
+  for (const Case& c : std::vector<Case>{{2, true}, {3, false}}) {
+    SCOPED_TRACE(c.trainingLevel);
+    cloud->calls.clear();
+    dweller->TrainingLevel = c.trainingLevel;
+    Data(0).DwellersInside = {"dweller_1"};
+    Data(1).DwellersInside = {"dweller_1"};  // already listed: not twice
+    GameEvents::MoveDwellerFromOneModuleToAnother.Invoke("dweller_1", "zizeriz_module_0_0", "zizeriz_module_0_1");
+    Run();
+    EXPECT_TRUE(Data(0).DwellersInside.empty());
+    EXPECT_EQ(Data(1).DwellersInside, std::vector<std::string>{"dweller_1"});
+    EXPECT_EQ(cloud->CountOf("startTrainingDweller"), c.trains ? 1 : 0);
+    EXPECT_EQ(cloud->ParametersOf("updateDwellerModuleData").rfind(
+                  R"({"dweller_uid":"dweller_1","module_uid":"zizeriz_module_0_1",)"
+                  R"("settings_module_uid":"zizeriz_module_gym")",
+                  0),
+              0u);
+    EXPECT_TRUE(log.Contains("Move dweller: dweller_1, fighter level: " + std::to_string(c.trainingLevel) +
+                             ", to the Gym - max training level: 3"));
+  }
+}
+
+// ---- look-ups
+
+TEST_F(ShelterTest, LookUpsAnswerFromTheSlotsAndNothingWhenNothingMatches) {
+  std::vector<ZizerizModuleProgress> slots;
+  for (int i = 0; i < 8; ++i) slots.push_back(Slot(Data(i).UID, "zizeriz_module_kitchen", 1));
+  slots[0].currentLevel = 0;  // under its first construction: no experience
+  slots[0].isBuilding = true;
+  slots[0].timestampStartBuilding = kNow;
+  slots[0].buildingDuration = 100;
+  slots[1].currentLevel = 2;
+  slots[2].currentLevel = 9;  // past the table: no experience either
+  slots[3].settingsDataUID = "zizeriz_module_refrigerator";
+  slots.push_back(Slot(Data(8).UID, "", 0));
+  slots.back().column = 1;
+  PlayerProfile::zizerizProgressData.modules = slots;
+  Start();
+
+  EXPECT_EQ(shelter->GetZizerizExp(), 7 + 2 + 4 * 5);
+  EXPECT_EQ(shelter->GetCommandCenterLevel(), -1);
+  EXPECT_EQ(shelter->GetCurrentlyBuildingModuleCount(), 1);  // no rooms to catch up: it runs as stored
+  EXPECT_TRUE(shelter->ExistAnotherModuleOnBuildingProgress());
+  EXPECT_EQ(shelter->GetZizerizModuleIndex("zizeriz_module_1_0"), 8);
+  EXPECT_EQ(shelter->GetZizerizModuleIndex("nowhere"), -1);
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID("nowhere"), nullptr);
+  EXPECT_EQ(shelter->GetSupportModuleBasedOnResource(Resources::FOOD), &Data(3));
+  EXPECT_EQ(shelter->GetSupportModuleBasedOnResource(Resources::MONEY), nullptr);
+  EXPECT_EQ(shelter->GetZizerizModuleDataByType(Types::PRODUCTION), &Data(0));
+  EXPECT_TRUE(shelter->ModuleExist("zizeriz_module_refrigerator"));
+  EXPECT_FALSE(shelter->ModuleExist("zizeriz_module_gym"));
+  EXPECT_TRUE(shelter->ExistZizerizModuleRequired(*shelter->_zizerizModuleSettingsData[1], 9));
+  EXPECT_FALSE(shelter->ExistZizerizModuleRequired(*shelter->_zizerizModuleSettingsData[1], 10));
+  EXPECT_EQ(shelter->GetEmptyModuleByFace(1), &Data(8));
+  EXPECT_EQ(shelter->GetEmptyModuleByFace(3), nullptr);
+  EXPECT_EQ(shelter->GetZizerizFaceWithEmptySlot(), 1);
+
+  // During the tutorial only the first 8 slots are offered, until all faces are enabled.
+  EXPECT_FALSE(shelter->ThereIsSpaceForBuilding());
+  GameEvents::OnEnableAllZizerizFaces.Invoke(true);
+  EXPECT_TRUE(shelter->ThereIsSpaceForBuilding());
+  GameEvents::OnEnableAllZizerizFaces.Invoke(false);
+  EXPECT_FALSE(shelter->ThereIsSpaceForBuilding());
+  player->SetFTUEWasCompleted(true);
+  EXPECT_TRUE(shelter->ThereIsSpaceForBuilding());
+
+  player->SetCapacities(100, 100, 100);
+  player->Money = 100;
+  player->Food = 101;
+  EXPECT_TRUE(shelter->CheckCapacityForResource(50, Resources::MONEY));
+  EXPECT_FALSE(shelter->CheckCapacityForResource(0, Resources::FOOD));
+  EXPECT_FALSE(shelter->CheckCapacityForResource(0, Resources::TRAINING));
+}
+
+}  // namespace
+}  // namespace burrow
