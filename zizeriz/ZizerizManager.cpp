@@ -85,6 +85,14 @@ engine::Task<void> ZizerizManager::Init() {
   co_return;
 }
 
+// ---- stand-in until the shelter model's look-ups land: the storage room of a resource.
+ZizerizModuleData* ZizerizManager::GetSupportModuleBasedOnResource(Resources resource) const {
+  for (const auto& module : _zizerizModulesData) {
+    if (module && module->Type() == Types::SUPPORT && module->Resource() == resource) return module.get();
+  }
+  return nullptr;
+}
+
 int ZizerizManager::GetZizerizExp() const {
   int exp = 0;
   for (const auto& module : _zizerizModulesData) {
