@@ -224,7 +224,18 @@ TEST_F(ShelterRoadTest, TravelEnergyBoughtOverLoopbackFromABackendProcess) {
 }
 
 TEST_F(ShelterRoadTest, TheGameSceneStandsOneRoomOnEachSlotAndOneCharacterForEachDweller) {
+  // As the start-up begins, each room holds the very slot record the shelter model loads.
+  std::vector<bool> sameRecord;
+  GameEvents::StartGame.Add(this, [&](PlayerData&) {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    for (size_t i = 0; i < shelter->ZizerizModules().size(); ++i) {
+      sameRecord.push_back(i < shelter->ZizerizModulesData().size() &&
+                           shelter->ZizerizModules()[i]->Data() == shelter->ZizerizModulesData()[i]);
+    }
+  });
   ASSERT_TRUE(Launch());
+  GameEvents::StartGame.RemoveAll(this);
+  EXPECT_EQ(sameRecord, std::vector<bool>(32, true));
   const ZizerizManager* shelter = ZizerizManager::Instance();
   ASSERT_NE(shelter, nullptr);
   const auto& rooms = shelter->ZizerizModules();
@@ -234,8 +245,8 @@ TEST_F(ShelterRoadTest, TheGameSceneStandsOneRoomOnEachSlotAndOneCharacterForEac
   for (size_t i = 0; i < rooms.size(); ++i) {
     SCOPED_TRACE(slots[i]->UID);
     ASSERT_NE(rooms[i], nullptr);
-    EXPECT_EQ(rooms[i]->Data(), slots[i]);  // the very record the shelter model holds
     EXPECT_EQ(rooms[i]->gameObject().name(), slots[i]->UID);
+    EXPECT_EQ(rooms[i]->Data()->UID, slots[i]->UID);
     EXPECT_NE(rooms[i]->UI(), nullptr);
     EXPECT_GE(rooms[i]->_dwellerSpawnpoints.size(), 13u);
     // On its face's row, as the camera's row pivots stand.

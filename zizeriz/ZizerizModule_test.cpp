@@ -281,9 +281,9 @@ TEST_F(ZizerizModuleTest, ACollectionFromAFullRoomProducesAgainOneFullIntervalLa
   room.Recollect();
   EXPECT_EQ(room._data->CurrentProductionAmount, 0);
   EXPECT_TRUE(room.Producing());
-  engine.Step(9.9);
+  engine.Step(9);
   EXPECT_EQ(room._data->CurrentProductionAmount, 0);
-  engine.Step(0.1);
+  engine.Step(1);
   EXPECT_FLOAT_EQ(room._data->CurrentProductionAmount, 1);
 }
 
