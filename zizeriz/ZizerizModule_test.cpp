@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
@@ -469,6 +470,42 @@ TEST_F(ZizerizModuleTest, ALevelPastTheTableLogsTheModelErrorAndWorksAtTheLastLe
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->name(), "shop_model_1(Clone)");
   EXPECT_EQ(shown->parent(), fine._modelBasedOnLevel->_roomModelContainer.get());
+}
+
+TEST_F(ZizerizModuleTest, TheRosterMakesACharacterPerDwellerAndRescuedOnesEnterTheFirstRoom) {
+  engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
+    character.AddComponent<CharacterBase>();
+    character.AddComponent<engine::Renderer>();
+  });
+  const auto shop = Kind("print_shop", Types::PRODUCTION, Resources::MONEY, {{360, 100}});
+  ZizerizModule& first = Room("zizeriz_module_0_0", shop, 1);
+  Room("zizeriz_module_0_1", shop, 1);
+  first.Init();
+
+  const PlayerDwellersData saved = PlayerProfile::playerDwellersData;
+  PlayerProfile::playerDwellersData.dwellers.resize(2);
+  PlayerProfile::playerDwellersData.dwellers[0].uid = "dweller_0";
+  PlayerProfile::playerDwellersData.dwellers[1].uid = "dweller_1";
+  roster->LoadPlayerCharacters();
+  PlayerProfile::playerDwellersData = saved;
+  ASSERT_EQ(roster->Characters.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(roster->Characters[i]->_unitInfoData, roster->Dwellers[i]);
+    EXPECT_EQ(roster->Characters[i]->gameObject().name(), roster->Dwellers[i]->UID);
+    EXPECT_NE(roster->Characters[i]->GetComponent<engine::Renderer>(), nullptr);
+  }
+
+  std::vector<DwellerData> rescued(2);
+  rescued[0].uid = "dweller_1";  // owned already
+  rescued[1].uid = "dweller_9";
+  roster->NewUnitsFromBattleReward(rescued);
+  ASSERT_EQ(roster->Characters.size(), 3u);
+  CharacterBase* character = roster->Characters.back();
+  EXPECT_EQ(character->gameObject().name(), "dweller_9");
+  EXPECT_EQ(first._data->DwellersInside, std::vector<std::string>{"dweller_9"});
+  ASSERT_EQ(first._dwellersData.size(), 1u);
+  EXPECT_EQ(first._dwellersData[0], character->_unitInfoData);
+  EXPECT_EQ(character->gameObject().parent(), first._dwellersContainer.get());
 }
 
 }  // namespace
