@@ -19,6 +19,8 @@
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/ZizerizManager.h"
+#include "dwellers/CharacterBase.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
 
@@ -268,14 +270,22 @@ ZizerizModuleData* GameSceneManagersImpl::ZizerizModuleDataAt(int index) {
   if (!shelter || index < 0 || static_cast<size_t>(index) >= shelter->ZizerizModulesData().size()) return nullptr;
   return shelter->ZizerizModulesData()[static_cast<size_t>(index)].get();
 }
+namespace {
+ZizerizModule* ShelterRoomAt(int index) {
+  const ZizerizManager* shelter = ZizerizManager::Instance();
+  if (!shelter || index < 0 || static_cast<size_t>(index) >= shelter->ZizerizModules().size()) return nullptr;
+  return shelter->ZizerizModules()[static_cast<size_t>(index)];
+}
+}  // namespace
+void GameSceneManagersImpl::SelectZizerizModule(int index) {
+  if (ZizerizModule* room = ShelterRoomAt(index)) room->Select();
+}
 void GameSceneManagersImpl::InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) {
-  // Until rooms stand in the scene, the slot records hold who is inside.
-  ZizerizModuleData* to = ZizerizModuleDataAt(toRoomIndex);
-  ZizerizModuleData* from = ZizerizModuleDataAt(fromRoomIndex);
-  if (from) std::erase(from->DwellersInside, dwellerUID);
-  if (to && std::find(to->DwellersInside.begin(), to->DwellersInside.end(), dwellerUID) == to->DwellersInside.end()) {
-    to->DwellersInside.push_back(dwellerUID);
-  }
+  const DwellersManager* roster = DwellersManager::Instance();
+  CharacterBase* character = roster ? roster->GetCharacterBasedOnUID(dwellerUID) : nullptr;
+  if (!character) return;
+  if (ZizerizModule* from = ShelterRoomAt(fromRoomIndex)) from->InstantRemoveDweller(dwellerUID, character);
+  if (ZizerizModule* to = ShelterRoomAt(toRoomIndex)) to->InstantMoveDweller(dwellerUID, character);
 }
 bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();

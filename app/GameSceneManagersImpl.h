@@ -83,6 +83,7 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void TutorialResumeFromHere() override;
   void TutorialCancelProgress() override;
   ZizerizModuleData* ZizerizModuleDataAt(int index) override;
+  void SelectZizerizModule(int index) override;
   void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) override;
   bool ItemDataIsAtBackpack(const std::string& itemId) override;
   void EquippedFirstDweller() override;

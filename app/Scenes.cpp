@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@
 #include "world/WorldManagers.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
+#include "dwellers/CharacterBase.h"
+#include "engine/Renderer.h"
+#include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleModelBasedOnLevel.h"
+#include "zizeriz/ZizerizModuleUI.h"
+#include "zizeriz/ZizerizModuleUpgradeVFX.h"
 
 #include "core/PopupLayout.h"
 #include "engine/ui/Canvas.h"
@@ -279,6 +286,90 @@ void BuildCamera(engine::Engine& engine) {
   controller._globalViewMaxY = 30;
 }
 
+
+// ---- the shelter's rooms: named objects with renderers, no art
+// Spawn points per room: the largest room's dwellers plus those a tutorial placement or a
+// rescue may add.
+constexpr int kRoomSpawnpoints = 13;
+constexpr float kFaceDistance = 5.0f;  // from the shelter's axis to a face's rooms
+constexpr const char* kBarracksSlot = "zizeriz_module_0_1";
+
+engine::GameObject& Node(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& o = parent.engine().CreateObject(name);
+  o.SetParent(&parent);
+  return o;
+}
+engine::GameObject& Shape(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& o = Node(parent, name);
+  o.AddComponent<engine::Renderer>();
+  return o;
+}
+
+// Each kind's model object ("rooms/<name>") swaps its level models ("rooms/<name>/<model
+// uid>") and shows an upgrade effect; the dweller character is a renderer with its record.
+void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::shared_ptr<ZizerizModuleSettingData>>& kinds) {
+  for (const auto& kind : kinds) {
+    engine.RegisterTemplate(kind->Model, [](engine::GameObject& model) {
+      model.AddComponent<engine::Renderer>();
+      auto& byLevel = model.AddComponent<ZizerizModuleModelBasedOnLevel>();
+      byLevel._roomModelContainer = Node(model, "Room Model Container").ref();
+      auto& vfx = model.AddComponent<ZizerizModuleUpgradeVFX>();
+      vfx._vfxs = Shape(model, "Upgrade VFX").ref();
+    });
+    for (const auto& level : kind->Models) {
+      engine.RegisterTemplate(level.model, [](engine::GameObject& model) { model.AddComponent<engine::Renderer>(); });
+    }
+  }
+  engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
+    character.AddComponent<CharacterBase>();
+    character.AddComponent<engine::Renderer>();
+  });
+}
+
+// One room per slot, on its face (turned about the vertical axis) and its row (as the
+// camera's row pivots), in the shelter's slot order.
+void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
+  engine::GameObject& root = engine.CreateObject("Zizeriz");
+  std::vector<engine::GameObject*> faces;
+  for (int face = 0; face < kFaces; ++face) {
+    engine::GameObject& f = Node(root, "Zizeriz Face " + std::to_string(face));
+    f.transform().localRotation = engine::Quaternion::Euler(0, 90.0f * static_cast<float>(face), 0);
+    faces.push_back(&f);
+  }
+  shelter._zizerizModules.clear();
+  for (const auto& slot : shelter._zizerizModulesData) {
+    const int face = std::clamp(slot->Column, 0, kFaces - 1);
+    engine::GameObject& room = Node(*faces[static_cast<size_t>(face)], slot->UID);
+    room.transform().localPosition = {0, kTopRowHeight - kRowSpacing * static_cast<float>(slot->Row), -kFaceDistance};
+    auto& module = room.AddComponent<ZizerizModule>();
+    module._data = slot;
+    module._modelContainer = Node(room, "Model Container").ref();
+    module._noBuildingCover = Shape(room, "No Building Cover").ref();
+    engine::GameObject& spawnpoints = Node(room, "Spawnpoints");
+    for (int i = 0; i < kRoomSpawnpoints; ++i) {
+      engine::GameObject& point = Node(spawnpoints, "Spawnpoint " + std::to_string(i));
+      point.transform().localPosition = {-3.0f + 0.5f * static_cast<float>(i), -1.5f, 0};
+      module._dwellerSpawnpoints.push_back(point.ref());
+    }
+    module._dwellersContainer = Node(room, "Dwellers").ref();
+    module._assistantsContainer = Node(room, "Assistants").ref();
+    module._walls = {Shape(room, "Wall Left").ref(), Shape(room, "Wall Right").ref()};
+    module._underConstruction = Shape(room, "Under Construction").ref();
+    if (slot->UID == kBarracksSlot) module._fireVFX = Shape(room, "Fire VFX").ref();
+
+    engine::GameObject& canvas = Node(room, "Canvas");
+    canvas.AddComponent<engine::ui::RectTransform>();
+    canvas.AddComponent<engine::ui::Canvas>();
+    auto& ui = canvas.AddComponent<ZizerizModuleUI>();
+    ui._imgResourceIcon =
+        layout::Child(canvas, "Resource Icon").GetComponent<engine::ui::RectTransform>()->refAs<engine::ui::RectTransform>();
+    ui._btnRecollection = layout::Child(canvas, "Recollection").ref();
+    ui._borderSelection = layout::Child(canvas, "Selection Border").ref();
+    ui._buildingProgress = layout::Child(canvas, "Building Progress").ref();
+    module._ui = ui.refAs<ZizerizModuleUI>();
+    shelter._zizerizModules.push_back(&module);
+  }
+}
 }  // namespace
 
 // The tutorial in its groups: welcome, shelter first contact, moving dwellers, equipment,
@@ -451,6 +542,8 @@ void BuildGameScene(engine::Engine& engine) {
   auto& shelter = engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
   shelter._zizerizModuleSettingsData = ShelterKinds();
   shelter._zizerizModulesData = ShelterSlots();
+  RegisterShelterTemplates(engine, shelter._zizerizModuleSettingsData);
+  BuildShelterRooms(engine, shelter);
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   engine.CreateObject("UICallToAction").AddComponent<UICallToAction>();
   auto& items = engine.CreateObject("InventoryManager");

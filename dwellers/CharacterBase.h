@@ -8,8 +8,8 @@
 
 namespace burrow {
 
-// A dweller's character in the scene. So far only its dweller record and the selection
-// event its watchers listen to.
+// A dweller's character in the scene. So far only its dweller record, the selection event
+// its watchers listen to and what a room asks of it.
 class CharacterBase : public engine::Component {
  public:
   // A character was tapped and selected.
@@ -17,6 +17,9 @@ class CharacterBase : public engine::Component {
 
   // The dweller this character shows; null until it is set up.
   std::shared_ptr<UnitInfoData> _unitInfoData;
+
+  // Leaving a training room ends the dweller's training; the trainings own that for now.
+  virtual void CancelTraining() {}
 };
 
 }  // namespace burrow

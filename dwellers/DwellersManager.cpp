@@ -8,7 +8,10 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "engine/Log.h"
+#include "engine/Engine.h"
 #include "player/GameSceneManagers.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
 
@@ -64,6 +67,26 @@ void DwellersManager::LoadPlayerCharacters() {
   const auto& owned = PlayerProfile::playerDwellersData.dwellers;
   Dwellers.reserve(owned.size());
   for (const DwellerData& data : owned) Dwellers.push_back(FromRecord(data, Definitions));
+  Characters.clear();
+  Characters.reserve(Dwellers.size());
+  for (const auto& dweller : Dwellers) {
+    if (CharacterBase* character = CreateCharacter(dweller)) Characters.push_back(character);
+  }
+}
+
+CharacterBase* DwellersManager::CreateCharacter(const std::shared_ptr<UnitInfoData>& dweller) {
+  if (!dweller) return nullptr;
+  engine::GameObject* object = engine().Instantiate(_characterTemplate);
+  if (!object) return nullptr;
+  auto* character = object->GetComponent<CharacterBase>();
+  if (!character) {
+    engine::Log::Error("The character template '" + _characterTemplate + "' has no CharacterBase");
+    engine().DestroyImmediate(*object);
+    return nullptr;
+  }
+  object->set_name(dweller->UID);
+  character->_unitInfoData = dweller;
+  return character;
 }
 
 void DwellersManager::LoadPlayerCharactersEquippedItems() {
@@ -132,6 +155,13 @@ void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& r
       data.isOutsideZizeriz = false;
       Dwellers.push_back(FromRecord(data, Definitions));
       added.push_back(Dwellers.back().get());
+      CharacterBase* character = CreateCharacter(Dwellers.back());
+      if (!character) continue;
+      Characters.push_back(character);
+      const ZizerizManager* shelter = ZizerizManager::Instance();
+      ZizerizModule* firstRoom =
+          shelter && !shelter->ZizerizModules().empty() ? shelter->ZizerizModules().front() : nullptr;
+      if (firstRoom) firstRoom->InstantMoveDweller(data.uid, character);
     }
     if (added.empty()) return;
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(added);

@@ -21,6 +21,8 @@ class DwellersManager : public Singleton<DwellersManager> {
   std::vector<titledata::Dweller> Definitions;
   // The owned dwellers' scene characters, in roster order.
   std::vector<CharacterBase*> Characters;
+  // Template of a dweller's scene character (a CharacterBase); set by the scene.
+  std::string _characterTemplate = "characters/dweller";
 
   // The first character whose dweller has that uid; null (with an error line) when none.
   CharacterBase* GetCharacterBasedOnUID(const std::string& uid) const;
@@ -29,7 +31,7 @@ class DwellersManager : public Singleton<DwellersManager> {
   void Init();
   // Every dweller record returns to its base state.
   void CleanPlayerDwellersData();
-  // One dweller record per owned dweller of the profile.
+  // One dweller record and one scene character per owned dweller of the profile.
   void LoadPlayerCharacters();
   // Clears equipment ids that no owned item has.
   void LoadPlayerCharactersEquippedItems();
@@ -45,6 +47,10 @@ class DwellersManager : public Singleton<DwellersManager> {
   void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued);
   // Where rescued dwellers are placed.
   static constexpr const char* kFirstRoomUID = "zizeriz_module_0_0";
+
+ private:
+  // A scene character for the dweller, named after it; null (logged) without a template.
+  CharacterBase* CreateCharacter(const std::shared_ptr<UnitInfoData>& dweller);
 };
 
 }  // namespace burrow

@@ -27,6 +27,10 @@
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizModuleData.h"
+#include "dwellers/CharacterBase.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
 namespace {
@@ -217,6 +221,56 @@ TEST_F(ShelterRoadTest, TravelEnergyBoughtOverLoopbackFromABackendProcess) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->GetPlayerState(player, "virtualCurrency").value_or(json::Value())["HC"], hc - 2);
   EXPECT_EQ(stored->GetPlayerState(player, "playerProgressData").value_or(json::Value())["energyAmount"], energy);
+}
+
+TEST_F(ShelterRoadTest, TheGameSceneStandsOneRoomOnEachSlotAndOneCharacterForEachDweller) {
+  // As the start-up begins, each room holds the very slot record the shelter model loads.
+  std::vector<bool> sameRecord;
+  GameEvents::StartGame.Add(this, [&](PlayerData&) {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    for (size_t i = 0; i < shelter->ZizerizModules().size(); ++i) {
+      sameRecord.push_back(i < shelter->ZizerizModulesData().size() &&
+                           shelter->ZizerizModules()[i]->Data() == shelter->ZizerizModulesData()[i]);
+    }
+  });
+  ASSERT_TRUE(Launch());
+  GameEvents::StartGame.RemoveAll(this);
+  EXPECT_EQ(sameRecord, std::vector<bool>(32, true));
+  const ZizerizManager* shelter = ZizerizManager::Instance();
+  ASSERT_NE(shelter, nullptr);
+  const auto& rooms = shelter->ZizerizModules();
+  const auto& slots = shelter->ZizerizModulesData();
+  ASSERT_EQ(rooms.size(), 32u);
+  ASSERT_EQ(slots.size(), 32u);
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    SCOPED_TRACE(slots[i]->UID);
+    ASSERT_NE(rooms[i], nullptr);
+    EXPECT_EQ(rooms[i]->gameObject().name(), slots[i]->UID);
+    EXPECT_EQ(rooms[i]->Data()->UID, slots[i]->UID);
+    EXPECT_NE(rooms[i]->UI(), nullptr);
+    EXPECT_GE(rooms[i]->_dwellerSpawnpoints.size(), 13u);
+    // On its face's row, as the camera's row pivots stand.
+    const engine::Vector3 at = rooms[i]->transform().position();
+    EXPECT_NEAR(at.y, 0.35f - 4.0f * static_cast<float>(slots[i]->Row), 1e-4);
+    EXPECT_NEAR(std::hypot(at.x, at.z), 5.0f, 1e-4);
+    EXPECT_EQ(static_cast<bool>(rooms[i]->_fireVFX), slots[i]->UID == "zizeriz_module_0_1");
+  }
+  // The four faces look four ways.
+  for (int face = 1; face < 4; ++face) {
+    const engine::Vector3 a = rooms[0]->transform().position();
+    const engine::Vector3 b = rooms[static_cast<size_t>(face) * 8]->transform().position();
+    EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), 1.0f) << face;
+  }
+
+  const DwellersManager* roster = DwellersManager::Instance();
+  ASSERT_NE(roster, nullptr);
+  ASSERT_FALSE(roster->Dwellers.empty());
+  ASSERT_EQ(roster->Characters.size(), roster->Dwellers.size());
+  for (size_t i = 0; i < roster->Dwellers.size(); ++i) {
+    EXPECT_EQ(roster->Characters[i]->_unitInfoData, roster->Dwellers[i]);
+    EXPECT_EQ(roster->Characters[i]->gameObject().name(), roster->Dwellers[i]->UID);
+    EXPECT_EQ(roster->GetCharacterBasedOnUID(roster->Dwellers[i]->UID), roster->Characters[i]);
+  }
 }
 
 }  // namespace
