@@ -340,7 +340,8 @@ TEST_F(ShelterTest, ConstructionsAndProductionCatchUpFromTheServerClock) {
       {"59.999 s of 60 leave 1 s", false, true, 59'999, 1, 1, 5, "resume zizeriz_module_0_0 1"},
       {"exactly 60 s complete", false, true, 60'000, 2, 0, 5, "complete zizeriz_module_0_0"},
       {"360 per hour over 29.999 s", false, false, 29'999, 1, 0, 7.9f, ""},
-      {"negative elapsed is passed on", false, false, -10'999, 1, 0, 4, ""},
+      // The manager passes a negative time on; the room counts it as none, as the server does.
+      {"negative elapsed adds nothing", false, false, -10'999, 1, 0, 5, ""},
       {"stops at the cap", false, false, 3'600'000, 1, 0, 8, ""},
   };
   for (const Case& c : cases) {
@@ -465,7 +466,9 @@ TEST_F(ShelterTest, TheReturnFromTheBackgroundRecomputesTheStockAndCompletesWith
   shelter->LoadZizerizModulesFromBackground(kNow + 30'999).Forget();
   Run();
 
-  EXPECT_NEAR(Data(0).CurrentProductionAmount, 3, 1e-4);  // 30 s at 360 per hour, not added to 5
+  // 30 s at 360 per hour on top of the 5 the stamp held (as the server counts), not on top of
+  // what the room showed before.
+  EXPECT_NEAR(Data(0).CurrentProductionAmount, 8, 1e-4);
   EXPECT_EQ(Data(1).CurrentLevel, 2);
   EXPECT_EQ(Only({"max food 180"}), std::vector<std::string>{"max food 180"});
   EXPECT_EQ(packs->PackTriggerChecks, 0);

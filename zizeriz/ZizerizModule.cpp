@@ -280,7 +280,8 @@ void ZizerizModule::LoadProductionSinceLastTime(float timeSinceLastProduction, b
   const float perHour = DwellersProductionPerHour() + static_cast<float>(_currentModuleLevel.productionPerHour);
   // A server clock behind the last collection counts as no time away, never as a loss.
   const float gain = perHour / 3600.0f * std::max(0.0f, timeSinceLastProduction);
-  const float stock = fromBackground ? gain : _data->CurrentProductionAmount + gain;
+  if (!fromBackground) _stockAtLastProduction = _data->CurrentProductionAmount;
+  const float stock = _stockAtLastProduction + gain;
   const float cap = static_cast<float>(_currentModuleLevel.maxProductionAmount);
   _data->CurrentProductionAmount = stock >= cap ? cap : stock;
   if (_canDebug) {
@@ -354,6 +355,7 @@ void ZizerizModule::Recollect() {
   GameEvents::ZizerizModuleRecollection.Invoke(_data->UID, _data->Resource(), allowed);
   // The server credits the whole units and keeps the fraction in the room: so do we.
   _data->CurrentProductionAmount = std::max(0.0f, _data->CurrentProductionAmount - static_cast<float>(whole));
+  _stockAtLastProduction = _data->CurrentProductionAmount;  // the reply stamps this moment
   if (_data->CurrentProductionAmount < 1 && _ui) _ui->HideResourcesToRecollect();
   ResumeProductionBelowCap();
 }

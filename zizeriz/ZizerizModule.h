@@ -80,6 +80,9 @@ class ZizerizModule : public engine::Component {
   engine::Ref<ZizerizModuleWaypointsManager> _waypointsManager;
   engine::Ref<ZizerizModuleUpgradeVFX> _upgradeVFX;
   engine::Ref<ZizerizModuleModelBasedOnLevel> _modelBasedOnLevel;
+  // What the room held at its last production stamp (a partial collection leaves some): the
+  // server counts the stock from there, and so does the return from the background.
+  float _stockAtLastProduction = 0;
 
  protected:
   void Awake() override;

@@ -313,6 +313,15 @@ TEST_F(ZizerizModuleTest, TheCatchUpSetsTheStockAndRestartsARoomThatHadStoppedFu
     shelter->_zizerizModules.clear();
   }
 
+  // What the room held at its stamp (loaded, or left by a partial collection) stays in the
+  // recompute, as the server counts it.
+  ZizerizModule& kept = Room("kept", kind, 1, 30);
+  kept.LoadProductionSinceLastTime(0, false);
+  kept.LoadProductionSinceLastTime(1800, true);
+  EXPECT_FLOAT_EQ(kept._data->CurrentProductionAmount, 60);
+  engine.DestroyImmediate(kept.gameObject());
+  shelter->_zizerizModules.clear();
+
   ZizerizModule& full = Room("full", kind, 1, 100);
   full.Init();
   Tick();

@@ -1,0 +1,207 @@
+// The shelter's first loop played end to end: rooms set up at start-up from the server's
+// state, production while away and while the game runs, collection into the currencies
+// within the capacities, and constructions that finished while the game was closed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/Json.h"
+#include "player/PlayerData.h"
+#include "tests/RoadTest.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleData.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+
+constexpr const char* kPrintShop = "zizeriz_module_1_0";  // MONEY, 90 per hour up to 360 at level 1
+
+class ZizerizRoadTest : public RoadTest {
+ protected:
+  void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
+    json::Value value = ServerState(key);
+    edit(value);
+    backend_->SetPlayerState(PlayerId(), key, value);
+  }
+  static json::Value& Room(json::Value& rooms, std::string_view uid) {
+    for (json::Value& room : rooms["modules"]) {
+      if (room["uid"] == uid) return room;
+    }
+    throw std::out_of_range(std::string(uid));
+  }
+  json::Value StoredRoom(std::string_view uid) {
+    json::Value rooms = ServerState("zizerizProgressData");
+    return Room(rooms, uid);
+  }
+  // A returning player, past the tutorial (a gym stands): the first-play rule (no catch-up)
+  // no longer holds.
+  void Returning() {
+    EditState("playerProgressData", [](json::Value& progress) {
+      progress["ftueWasCompleted"] = true;
+      progress["firstTimePlayingGame"] = false;
+    });
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& gym = Room(rooms, "zizeriz_module_0_2");
+      gym["settingsDataUID"] = "zizeriz_module_gym";
+      gym["currentLevel"] = 1;
+    });
+  }
+  void SetSoftCurrency(int sc) {
+    json::Value wallet = ServerState("virtualCurrency");
+    wallet["SC"] = sc;
+    backend_->SetPlayerState(PlayerId(), "virtualCurrency", wallet);
+  }
+  static ZizerizManager& Shelter() { return *ZizerizManager::Instance(); }
+  static ZizerizModule& RoomObject(const std::string& uid) {
+    ZizerizModule* room = Shelter().GetZizerizModuleByUID(uid);
+    if (!room) throw std::out_of_range(uid);
+    return *room;
+  }
+  // The server's count of what a room holds at this moment: its stored stock plus its rate
+  // since the stamp, within its cap.
+  double ServerStockNow(std::string_view uid, double perHour, double cap) {
+    const json::Value room = StoredRoom(uid);
+    const double since = static_cast<double>(clock_->UtcMilliseconds() - room["timestampLastProduction"].get<int64_t>());
+    return std::min(cap, room["currentProductionAmount"].get<double>() + perHour * since / 3'600'000.0);
+  }
+};
+
+TEST_F(ZizerizRoadTest, ANewAccountsShelterStandsInTheSceneWithItsRoomsDwellersAndCapacities) {
+  ASSERT_TRUE(Launch());
+  ZizerizManager& shelter = Shelter();
+  ASSERT_EQ(shelter.ZizerizModules().size(), 32u);
+  ASSERT_EQ(shelter.ZizerizModulesData().size(), 32u);
+  for (size_t i = 0; i < 32; ++i) {
+    ASSERT_NE(shelter.ZizerizModules()[i], nullptr);
+    EXPECT_EQ(shelter.ZizerizModules()[i]->Data(), shelter.ZizerizModulesData()[i]);  // one record, shared
+  }
+  const ZizerizModuleData* center = shelter.GetZizerizModuleDataByUID("zizeriz_module_0_0");
+  ASSERT_NE(center, nullptr);
+  EXPECT_EQ(center->SettingsDataUID, "zizeriz_module_command_center");
+  EXPECT_EQ(center->CurrentLevel, 1);
+  EXPECT_EQ(center->DwellersInside, (std::vector<std::string>{"dweller_0", "dweller_2"}));
+  EXPECT_EQ(shelter.GetCommandCenterLevel(), 1);
+  EXPECT_EQ(shelter.GetZizerizModuleDataByUID("zizeriz_module_0_2")->Type(),
+            ZizerizModuleSettingData::ZizerizModuleTypes::NONE);
+  EXPECT_EQ(shelter.GetZizerizModuleDataByUID(kPrintShop)->Resource(),
+            ZizerizModuleSettingData::ZizerizModuleResources::MONEY);
+  // No storage room yet: the game data's initial capacities.
+  EXPECT_EQ(Player().MaxMoneyCapacity, 2000);
+  EXPECT_EQ(Player().MaxFoodCapacity, 1000);
+  EXPECT_EQ(Player().MaxGunpowderCapacity, 300);
+  EXPECT_EQ(shelter.ThereIsSpaceForBuilding(), true);
+
+  // The print shop produces on game time: 90 an hour in steps of ten seconds.
+  const float before = RoomObject(kPrintShop).Data()->CurrentProductionAmount;
+  StepSeconds(40.1);
+  EXPECT_NEAR(RoomObject(kPrintShop).Data()->CurrentProductionAmount - before, 1.0, 0.26);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(ZizerizRoadTest, AnHourAwayProducesTheServersAmountAndACollectionCreditsItsFloorOnBothSides) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  clock_->Advance(3600);
+  ASSERT_TRUE(Launch());
+  ZizerizModuleData& shop = *RoomObject(kPrintShop).Data();
+  // Client and server count the same hour.
+  EXPECT_NEAR(shop.CurrentProductionAmount, ServerStockNow(kPrintShop, 90, 360), 0.3);
+  EXPECT_GE(shop.CurrentProductionAmount, 90.0f);
+
+  const int money = Player().Money;
+  const float stock = shop.CurrentProductionAmount;
+  const int whole = static_cast<int>(std::floor(stock));
+  RoomObject(kPrintShop).Recollect();
+  EXPECT_EQ(Player().Money, money + whole);  // credited at once
+  EXPECT_NEAR(shop.CurrentProductionAmount, stock - static_cast<float>(whole), 1e-4);  // the fraction stays
+  ASSERT_TRUE(StepUntil([&] { return ServerState("virtualCurrency")["SC"] == money + whole; }, 5));
+  StepSeconds(0.5);
+  EXPECT_EQ(Player().Money, money + whole);  // the server's total agrees
+  const json::Value stored = StoredRoom(kPrintShop);
+  EXPECT_NEAR(stored["currentProductionAmount"].get<double>(), shop.CurrentProductionAmount, 0.3);
+  EXPECT_EQ(shop.TimestampLastProduction, stored["timestampLastProduction"].get<int64_t>());
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(ZizerizRoadTest, FiveHoursAwayFillTheRoomToItsCap) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  clock_->Advance(5 * 3600);
+  ASSERT_TRUE(Launch());
+  EXPECT_EQ(RoomObject(kPrintShop).Data()->CurrentProductionAmount, 360.0f);
+  EXPECT_DOUBLE_EQ(ServerStockNow(kPrintShop, 90, 360), 360.0);
+}
+
+TEST_F(ZizerizRoadTest, AtTheCapacityTheCollectionIsRefusedWithItsEventAndNothingIsSent) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  SetSoftCurrency(2000);  // the capacity, without a vault
+  clock_->Advance(3600);
+  ASSERT_TRUE(Launch());
+  ZizerizModuleData& shop = *RoomObject(kPrintShop).Data();
+  const float stock = shop.CurrentProductionAmount;
+  ASSERT_GE(stock, 1.0f);
+  std::vector<std::string> refused;
+  GameEvents::OnTryingZizerizResourceRecollectionButCapacityIsAtMaximumAndSupportDoesntExist.Add(
+      this, [&](ZizerizModuleData& m) { refused.push_back(m.UID); });
+  int collections = 0;
+  GameEvents::ZizerizModuleRecollection.Add(this, [&](std::string, ZizerizModuleSettingData::ZizerizModuleResources,
+                                                     float) { ++collections; });
+  RoomObject(kPrintShop).Recollect();
+  StepSeconds(1);
+  GameEvents::OnTryingZizerizResourceRecollectionButCapacityIsAtMaximumAndSupportDoesntExist.RemoveAll(this);
+  GameEvents::ZizerizModuleRecollection.RemoveAll(this);
+  EXPECT_EQ(refused, (std::vector<std::string>{kPrintShop}));
+  EXPECT_EQ(collections, 0);
+  EXPECT_GE(shop.CurrentProductionAmount, stock);  // nothing taken out
+  EXPECT_EQ(Player().Money, 2000);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 2000);
+}
+
+TEST_F(ZizerizRoadTest, AConstructionFinishedWhileAwayIsCompletedAtStartUpWithOneCallListingIt) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  // A gym started two minutes ago that took one: over while the game was closed.
+  const int64_t now = clock_->UtcMilliseconds();
+  EditState("zizerizProgressData", [now](json::Value& rooms) {
+    json::Value& gym = Room(rooms, "zizeriz_module_1_1");
+    gym["settingsDataUID"] = "zizeriz_module_gym";
+    gym["currentLevel"] = 0;
+    gym["isBuilding"] = true;
+    gym["timestampStartBuilding"] = now - 120'000;
+    gym["buildingDuration"] = 60;
+  });
+  std::vector<json::Value> calls;
+  const platform::CloudFunction original = backend_->RegisteredCloudFunction("markUpgradeZizerizModulesAsCompleted");
+  ASSERT_TRUE(original);
+  backend_->RegisterCloudFunction("markUpgradeZizerizModulesAsCompleted",
+                                  [&calls, original](platform::CloudContext& ctx) {
+                                    calls.push_back(ctx.args());
+                                    return original(ctx);
+                                  });
+  ASSERT_TRUE(Launch());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]["modules_uid"], json::Value::array({"zizeriz_module_1_1"}));
+  const ZizerizModuleData* gym = Shelter().GetZizerizModuleDataByUID("zizeriz_module_1_1");
+  ASSERT_NE(gym, nullptr);
+  EXPECT_EQ(gym->CurrentLevel, 1);
+  EXPECT_FALSE(gym->IsBuilding);
+  const json::Value stored = StoredRoom("zizeriz_module_1_1");
+  EXPECT_EQ(stored["currentLevel"], 1);
+  EXPECT_EQ(stored["isBuilding"], false);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
