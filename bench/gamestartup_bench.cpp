@@ -17,6 +17,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "tests/LargeProfile.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace {
 
@@ -133,6 +135,19 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (state.iterations() > 0) {
       state.counters["frame_share"] = ms / static_cast<double>(state.iterations()) / kFrameBudgetMs;
+    }
+    // What the frame carried: the shelter's rooms, those producing, the dwellers inside.
+    if (const burrow::ZizerizManager* shelter = burrow::ZizerizManager::Instance()) {
+      double producing = 0;
+      double dwellers = 0;
+      for (const burrow::ZizerizModule* room : shelter->ZizerizModules()) {
+        if (!room) continue;
+        producing += room->_canProduce ? 1 : 0;
+        dwellers += static_cast<double>(room->_dwellersData.size());
+      }
+      state.counters["rooms"] = static_cast<double>(shelter->ZizerizModules().size());
+      state.counters["producing"] = producing;
+      state.counters["dwellers_in_rooms"] = dwellers;
     }
   }
   client.Stop();
