@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +135,24 @@ class RoadTest : public ::testing::Test {
     progress.uid = uid;
     progress.mainProgressAmount = won;
     return engine::json::Value::parse(engine::json::Dump(progress));
+  }
+
+  // Edits one slice of the player's state on the server.
+  void EditState(std::string_view key, const std::function<void(engine::json::Value&)>& edit) {
+    engine::json::Value value = ServerState(key);
+    edit(value);
+    backend_->SetPlayerState(PlayerId(), key, value);
+  }
+  // The room of a stored shelter slice with that slot uid.
+  static engine::json::Value& Room(engine::json::Value& rooms, std::string_view uid) {
+    for (engine::json::Value& room : rooms["modules"]) {
+      if (room["uid"] == uid) return room;
+    }
+    throw std::out_of_range(std::string(uid));
+  }
+  engine::json::Value StoredRoom(std::string_view uid) {
+    engine::json::Value rooms = ServerState("zizerizProgressData");
+    return Room(rooms, uid);
   }
 
   const std::string& PlayerId() const { return PlayerProfile::id; }

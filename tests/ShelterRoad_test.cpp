@@ -40,21 +40,6 @@ class ShelterRoadTest : public RoadTest {
  protected:
   IBackendService& Service() { return *Player().BackendService(); }
 
-  void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
-    json::Value value = ServerState(key);
-    edit(value);
-    backend_->SetPlayerState(PlayerId(), key, value);
-  }
-  static json::Value& Room(json::Value& rooms, std::string_view uid) {
-    for (json::Value& room : rooms["modules"]) {
-      if (room["uid"] == uid) return room;
-    }
-    throw std::out_of_range(std::string(uid));
-  }
-  json::Value StoredRoom(std::string_view uid) {
-    json::Value rooms = ServerState("zizerizProgressData");
-    return Room(rooms, uid);
-  }
 
   // Waits for a request of the client's backend service and gives its task back.
   template <class T>

@@ -25,11 +25,6 @@ class WorkshopRoadTest : public RoadTest {
  protected:
   IBackendService& Service() { return *Player().BackendService(); }
 
-  void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
-    json::Value value = ServerState(key);
-    edit(value);
-    backend_->SetPlayerState(PlayerId(), key, value);
-  }
   // A player past the first-time tutorial with a room of `kind` at `level` in an empty slot.
   void BuildRoom(std::string_view slot, std::string_view kind, int level) {
     EditState("zizerizProgressData", [&](json::Value& rooms) {

@@ -25,21 +25,6 @@ constexpr const char* kPrintShop = "zizeriz_module_1_0";  // MONEY, 90 per hour 
 
 class ZizerizRoadTest : public RoadTest {
  protected:
-  void EditState(std::string_view key, const std::function<void(json::Value&)>& edit) {
-    json::Value value = ServerState(key);
-    edit(value);
-    backend_->SetPlayerState(PlayerId(), key, value);
-  }
-  static json::Value& Room(json::Value& rooms, std::string_view uid) {
-    for (json::Value& room : rooms["modules"]) {
-      if (room["uid"] == uid) return room;
-    }
-    throw std::out_of_range(std::string(uid));
-  }
-  json::Value StoredRoom(std::string_view uid) {
-    json::Value rooms = ServerState("zizerizProgressData");
-    return Room(rooms, uid);
-  }
   // A returning player, past the tutorial (a gym stands): the first-play rule (no catch-up)
   // no longer holds.
   void Returning() {
