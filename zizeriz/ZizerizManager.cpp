@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
 #include "engine/SaveFile.h"
+#include "market/SlotData.h"
 #include "market/SmartPacksManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
@@ -115,6 +117,11 @@ void ZizerizManager::Subscribe(bool add) {
   on(GameEvents::OnSoftCurrencyHasChanged, &ZizerizManager::OnSoftCurrencyHasChanged);
   on(GameEvents::OnFoodHasChanged, &ZizerizManager::OnFoodHasChanged);
   on(GameEvents::OnGunpowderHasChanged, &ZizerizManager::OnGunpowderHasChanged);
+  on(GameEvents::OnZizerizModuleStartBuilding, &ZizerizManager::OnStartBuilding);
+  on(GameEvents::OnZizerizModuleRegularUpgrade, &ZizerizManager::OnRegularUpgrade);
+  on(GameEvents::OnZizerizModuleInstantUpgrade, &ZizerizManager::OnInstantUpgrade);
+  on(GameEvents::OnZizerizModuleSpeedUpUpgrade, &ZizerizManager::OnSpeedUpUpgrade);
+  on(GameEvents::OnZizerizModuleRegularUpgradeCompleted, &ZizerizManager::OnRegularUpgradeCompleted);
 }
 
 void ZizerizManager::OnZizerizModuleRecollection(std::string moduleUID, Resources resource, float amount) {
@@ -125,6 +132,14 @@ void ZizerizManager::OnFoodHasChanged() { CheckFood().Forget(); }
 void ZizerizManager::OnGunpowderHasChanged() { CheckGunpowder().Forget(); }
 void ZizerizManager::OnDwellerMoved(std::string dwellerUID, std::string previousModuleUID, std::string newModuleUID) {
   DwellerMovedBetweenModules(std::move(dwellerUID), std::move(previousModuleUID), std::move(newModuleUID)).Forget();
+}
+
+void ZizerizManager::OnStartBuilding(ZizerizModuleData& data) { ZizerizModuleStartBuilding(data).Forget(); }
+void ZizerizManager::OnRegularUpgrade(ZizerizModuleData& data, int cost) { ZizerizModuleRegularUpgrade(data, cost).Forget(); }
+void ZizerizManager::OnInstantUpgrade(ZizerizModuleData& data, int cost) { ZizerizModuleInstantUpgrade(data, cost).Forget(); }
+void ZizerizManager::OnSpeedUpUpgrade(ZizerizModuleData& data, int cost) { ZizerizModuleSpeedUpUpgrade(data, cost).Forget(); }
+void ZizerizManager::OnRegularUpgradeCompleted(ZizerizModuleData& data) {
+  ZizerizModuleRegularUpgradeCompleted(data).Forget();
 }
 
 // ---------------------------------------------------------------- start
@@ -399,6 +414,7 @@ bool ZizerizManager::CheckBuildingStatus(ZizerizModuleData& data, int64_t nowPla
   if (elapsed < data.TimeBuildingDuration) {
     const int64_t left = data.TimeBuildingDuration - elapsed;
     data.RemainingBuildingTime = static_cast<float>(left);
+    RememberRunningBuild(data);
     GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Invoke(data, left);
     return false;
   }
@@ -406,6 +422,7 @@ bool ZizerizManager::CheckBuildingStatus(ZizerizModuleData& data, int64_t nowPla
   data.TimeBuildingDuration = 0;
   data.TimestampStartBuilding = 0;
   data.CurrentLevel = data.CurrentLevel + 1;
+  _runningBuilds.erase(data.UID);
   GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.Invoke(data);
   return true;
 }
@@ -522,6 +539,343 @@ void ZizerizManager::CheckModuleUpgradeOffersTriggers(const std::string& tModule
   engine::SaveFile::SetInt("lastModuleUpgradeLevel", tModuleLevel);
   engine::SaveFile::Save();
   if (auto* packs = SmartPacksManager::Instance()) packs->CheckPacksTriggers();
+}
+
+// ---------------------------------------------------------------- build and upgrade operations
+
+template <class Reply>
+void ZizerizManager::ApplyMissionsAndStory(const Reply& reply) {
+  ApplyMissions(reply.updatePlayerMissions, reply.playerMissionsData);
+  if (reply.storyProgressUpdated) {
+    if (auto* story = StoryManager::Instance()) {
+      story->ProcessProgress(reply.storyCheckpointUid, reply.storyProgressData.checkpoints);
+    }
+  }
+}
+
+template <class Reply>
+void ZizerizManager::ApplyUnlocksAndWorkshops(const Reply& reply) {
+  if (PlayerData* player = PlayerData::Instance()) player->CheckUnlocksAfterUpgrade(reply.marketProgressData);
+  UpdateRepairWorkshopData(reply.repairWorkshopData);
+  UpdatePlayerPowerupsData(reply.playerPowerupsData);
+}
+
+template <class Reply>
+void ZizerizManager::ApplyUpgradeTail(const Reply& reply, const ZizerizModuleData& slot) {
+  if (PlayerData* player = PlayerData::Instance()) player->SetPlayerLevel(reply.playerLevel);
+  CheckModuleUpgradeOffersTriggers(slot.SettingsDataUID, slot.CurrentLevel);
+}
+
+namespace {
+
+// The reply's currencies are the truth. The one the operation is paid in always raises its
+// event; the other only when it differs.
+void ApplyCurrencies(const ZizerizProgressDataResponse& reply, bool softCharged) {
+  PlayerData* player = PlayerData::Instance();
+  if (!player) return;
+  const auto set = [](int& value, int next, bool always, engine::Event<>& changed) {
+    if (!always && value == next) return;
+    value = next;
+    changed.Invoke();
+  };
+  if (softCharged) {
+    set(player->Money, reply.sc, true, GameEvents::OnSoftCurrencyHasChanged);
+    set(player->HardCurrency, reply.hc, false, GameEvents::OnHardCurrencyHasChanged);
+  } else {
+    set(player->HardCurrency, reply.hc, true, GameEvents::OnHardCurrencyHasChanged);
+    set(player->Money, reply.sc, false, GameEvents::OnSoftCurrencyHasChanged);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ZizerizModuleData> ZizerizManager::SharedSlot(const ZizerizModuleData& data) const {
+  for (const auto& slot : _zizerizModulesData) {
+    if (slot.get() == &data) return slot;
+  }
+  return nullptr;
+}
+
+int64_t ZizerizManager::ServerNow() const { return _serverClock ? _serverClock() : MyProfile::ServerNow(); }
+
+void ZizerizManager::RememberRunningBuild(const ZizerizModuleData& data) {
+  _runningBuilds[data.UID] = RunningBuild{data.CurrentLevel, data.TimestampStartBuilding, data.TimeBuildingDuration};
+}
+
+void ZizerizManager::RestoreRoom(const ZizerizModuleData& data) {
+  if (ZizerizModule* room = GetZizerizModuleByUID(data.UID)) room->RestoreState();
+}
+
+void ZizerizManager::RestoreLevel(ZizerizModuleData& data, int level) {
+  data.CurrentLevel = std::max(0, level);
+  const auto running = _runningBuilds.find(data.UID);
+  const bool resumed = running != _runningBuilds.end() && running->second.level == data.CurrentLevel;
+  int64_t left = 0;
+  if (resumed) {
+    data.IsBuilding = true;
+    data.TimestampStartBuilding = running->second.start;
+    data.TimeBuildingDuration = running->second.duration;
+    left = std::max<int64_t>(0, running->second.duration - (ServerNow() - running->second.start) / 1000);
+    data.RemainingBuildingTime = static_cast<float>(left);
+  }
+  CheckMaxCapacityChanged(data);
+  RestoreRoom(data);
+  if (resumed) GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Invoke(data, left);
+}
+
+engine::Task<void> ZizerizManager::ZizerizModuleStartBuilding(ZizerizModuleData& zizerizModuleData) {
+  const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
+  const char* step = "Zizeriz module start building";
+  const std::shared_ptr<ZizerizModuleData> slot = SharedSlot(zizerizModuleData);
+  const std::string uid = zizerizModuleData.UID;
+  GameEvents::OnStartWaiting.Invoke();
+  // What this handler changed before the call, put back when the server does not take it.
+  const std::string kindUID = zizerizModuleData.SettingsDataUID;
+  bool counted = false;
+  int amountBuiltBefore = 0;
+  int debited = 0;
+  std::optional<std::string> failure;
+  std::string reportText;
+  try {
+    if (!slot) throw std::runtime_error("no room slot " + uid);
+    const auto kind = GetZizerizModuleSettingsDataByUID(kindUID);
+    const int price = kind ? kind->buildCostSC : 0;
+    const int duration = kind ? kind->buildTime : 0;
+    PlayerData* player = PlayerData::Instance();
+    if (!player) throw std::runtime_error("no player data");
+    SlotMarketData* market = player->GetSlotMarketDataByZizerizModuleTypeUID(kindUID);
+    if (!market) {
+      failure = "there isn't slot market data asociated";
+    } else {
+      const std::string marketUID = market->UID;
+      amountBuiltBefore = market->AmountBuilt;
+      market->AmountBuilt += 1;
+      counted = true;
+      const int moneyBefore = player->Money;
+      player->ClientSoftCurrencyChanged(price, false);
+      debited = moneyBefore - player->Money;
+      auto call = Service()->ZizerizModuleStartBuildingAsync(*slot, price, duration, marketUID);
+      const ZizerizProgressDataResponse reply = co_await call;
+      if (!self) {
+        GameEvents::OnEndWaiting.Invoke();  // the indicator is the scene's, not ours
+        co_return;
+      }
+      if (reply.success) {
+        ApplyMissionsAndStory(reply);
+        slot->TimestampStartBuilding = reply.now;
+        RememberRunningBuild(*slot);
+        ApplyCurrencies(reply, true);
+        GameEvents::OnZizerizModuleStartBuildingDone.Invoke(*slot);
+        if (PlayerData* owner = PlayerData::Instance(); owner && owner->FTUEInProgress()) owner->MarkFTUEAsCompleted();
+        ApplyUnlocksAndWorkshops(reply);
+      } else {
+        failure = reply.error;
+      }
+    }
+    if (failure) reportText = std::string(step) + ". Error: " + *failure;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure && self) {
+    if (slot) {
+      // The server still holds the slot empty: the kind, the count and the charge go back.
+      slot->Clean();
+      slot->LoadSettings(nullptr);
+      slot->RemainingBuildingTime = 0;
+      _runningBuilds.erase(uid);
+      PlayerData* player = PlayerData::Instance();
+      if (SlotMarketData* market = player && counted ? player->GetSlotMarketDataByZizerizModuleTypeUID(kindUID) : nullptr) {
+        market->AmountBuilt = amountBuiltBefore;
+        GameEvents::OnSlotMarketUpdated.Invoke(*market);
+      }
+      if (player && debited > 0) player->ClientSoftCurrencyChanged(debited, true);
+      RestoreRoom(*slot);
+    }
+    ReportFailure(step, ExceptionType::ZIZERIZ_MODULE_START_BUILDING, *failure, reportText);
+  }
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+engine::Task<void> ZizerizManager::ZizerizModuleRegularUpgrade(ZizerizModuleData& moduleData, int costSC) {
+  const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
+  const char* step = "Zizeriz regular upgrade";
+  const std::shared_ptr<ZizerizModuleData> slot = SharedSlot(moduleData);
+  const std::string uid = moduleData.UID;
+  GameEvents::OnStartWaiting.Invoke();
+  std::optional<std::string> failure;
+  bool restore = false;
+  try {
+    if (!slot) throw std::runtime_error("no room slot " + uid);
+    if (!GetZizerizModuleSettingsDataByUID(slot->SettingsDataUID)) {
+      engine::Log::Info("<color=red>Settings Data equals null when Starting Regular Upgrade</color>");
+      restore = true;
+    } else {
+      const int duration = slot->GetCurrentLevelData().upgradeTime;
+      auto call = Service()->ZizerizModuleStartRegularUpgrade(*slot, costSC, duration);
+      const ZizerizProgressDataResponse reply = co_await call;
+      if (!self) {
+        GameEvents::OnEndWaiting.Invoke();  // the indicator is the scene's, not ours
+        co_return;
+      }
+      if (reply.success) {
+        slot->IsBuilding = true;
+        slot->TimestampStartBuilding = reply.now;
+        RememberRunningBuild(*slot);
+        ApplyCurrencies(reply, true);
+        GameEvents::OnZizerizModuleStartUpgradingDone.Invoke();
+      } else {
+        failure = reply.error;
+      }
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if ((failure || restore) && self && slot) {
+    // The server holds no upgrade: the room is not building.
+    slot->IsBuilding = false;
+    slot->TimestampStartBuilding = 0;
+    slot->TimeBuildingDuration = 0;
+    slot->RemainingBuildingTime = 0;
+    _runningBuilds.erase(uid);
+    RestoreRoom(*slot);
+  }
+  if (failure && self) ReportFailure(step, ExceptionType::ZIZERIZ_MODULE_START_UPGRADE, *failure);
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+engine::Task<void> ZizerizManager::ZizerizModuleInstantUpgrade(ZizerizModuleData& moduleData, int costHC) {
+  const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
+  const char* step = "Zizeriz module instant upgrade";
+  const std::shared_ptr<ZizerizModuleData> slot = SharedSlot(moduleData);
+  const std::string uid = moduleData.UID;
+  // The sheet raised the level before the event.
+  const int levelBefore = moduleData.CurrentLevel - 1;
+  GameEvents::OnStartWaiting.Invoke();
+  std::optional<std::string> failure;
+  std::string reportText;
+  try {
+    if (!slot) throw std::runtime_error("no room slot " + uid);
+    CheckMaxCapacityChanged(*slot);
+    engine::Log::Info("<color=yellow>Backend -> update module '" + uid + "' after instant upgrade</color>");
+    auto call = Service()->ZizerizModuleInstantUpgrade(*slot, costHC);
+    const ZizerizProgressDataResponse reply = co_await call;
+    if (!self) {
+      GameEvents::OnEndWaiting.Invoke();
+      co_return;
+    }
+    if (reply.success) {
+      _runningBuilds.erase(uid);
+      ApplyMissionsAndStory(reply);
+      ApplyCurrencies(reply, false);
+      GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
+      ApplyUnlocksAndWorkshops(reply);
+      ApplyUpgradeTail(reply, *slot);
+    } else {
+      failure = reply.error;
+      reportText = std::string(step) + ". Error: " + reply.error;
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure && self) {
+    if (slot) RestoreLevel(*slot, levelBefore);
+    ReportFailure(step, ExceptionType::ZIZERIZ_MODULE_INSTANT_UPGRADE, *failure, reportText);
+  }
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+engine::Task<void> ZizerizManager::ZizerizModuleSpeedUpUpgrade(ZizerizModuleData& moduleData, int costHC) {
+  const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
+  const std::shared_ptr<ZizerizModuleData> slot = SharedSlot(moduleData);
+  const std::string uid = moduleData.UID;
+  // The panel ended the building state and raised the level before the event.
+  const int levelBefore = moduleData.CurrentLevel - 1;
+  GameEvents::OnStartWaiting.Invoke();
+  std::optional<std::string> failure;
+  std::string step = "Zizeriz module speed up upgrade";
+  std::string reportText;
+  try {
+    if (!slot) throw std::runtime_error("no room slot " + uid);
+    CheckMaxCapacityChanged(*slot);
+    auto call = Service()->ZizerizModuleSpeedUpUpgrade(*slot, costHC);
+    const ZizerizProgressDataResponse reply = co_await call;
+    if (!self) {
+      GameEvents::OnEndWaiting.Invoke();
+      co_return;
+    }
+    if (reply.success) {
+      _runningBuilds.erase(uid);
+      ApplyMissionsAndStory(reply);
+      ApplyCurrencies(reply, false);
+      GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
+      ApplyUnlocksAndWorkshops(reply);
+      ApplyUpgradeTail(reply, *slot);
+    } else {
+      step = "Zizeriz Speed up upgrade";
+      failure = reply.error;
+      reportText = step + ". Error: " + reply.error;
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure && self) {
+    if (slot) RestoreLevel(*slot, levelBefore);
+    ReportFailure(step, ExceptionType::ZIZERIZ_MODULE_SPEED_UP_UPGRADE, *failure, reportText);
+  }
+  GameEvents::OnEndWaiting.Invoke();
+}
+
+engine::Task<void> ZizerizManager::ZizerizModuleRegularUpgradeCompleted(ZizerizModuleData& moduleData) {
+  const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
+  const char* step = "Zizeriz regular upgrade completed";
+  const std::shared_ptr<ZizerizModuleData> slot = SharedSlot(moduleData);
+  const std::string uid = moduleData.UID;
+  // The canvas raised the level and cleared the building fields before the event.
+  const int levelBefore = moduleData.CurrentLevel - 1;
+  std::optional<std::string> failure;
+  std::string reportText;
+  try {
+    if (!slot) throw std::runtime_error("no room slot " + uid);
+    CheckMaxCapacityChanged(*slot);
+    GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
+    auto call = Service()->ZizerizModuleRegularUpgradeCompleted(*slot);
+    const ZizerizUpgradeModuleCompletedResponse reply = co_await call;
+    if (!self) co_return;
+    if (reply.success) {
+      _runningBuilds.erase(uid);
+      ApplyMissionsAndStory(reply);
+      ApplyUnlocksAndWorkshops(reply);
+      ApplyUpgradeTail(reply, *slot);
+    } else {
+      failure = reply.error;
+      reportText = std::string(step) + ". Error: " + reply.error;
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure && self) {
+    if (slot) RestoreLevel(*slot, levelBefore);
+    ReportFailure(step, ExceptionType::ZIZERIZ_MODULE_UPGRADE_COMPLETED, *failure, reportText);
+  }
+}
+
+int64_t ZizerizManager::RemainingTime(bool upgrading, std::string& moduleName) const {
+  moduleName.clear();
+  const int64_t now = ServerNow();
+  for (const auto& slot : _zizerizModulesData) {
+    if (!slot || !slot->IsBuilding || (slot->CurrentLevel > 0) != upgrading) continue;
+    if (const auto kind = GetZizerizModuleSettingsDataByUID(slot->SettingsDataUID)) moduleName = kind->DisplayName;
+    return slot->TimestampStartBuilding + static_cast<int64_t>(slot->TimeBuildingDuration) * 1000 - now;
+  }
+  return 0;
+}
+
+int64_t ZizerizManager::GetZizerizModuleBuildingRemainingTime(std::string& moduleName) const {
+  return RemainingTime(false, moduleName);
+}
+
+int64_t ZizerizManager::GetZizerizModuleUpgradingRemainingTime(std::string& moduleName) const {
+  return RemainingTime(true, moduleName);
 }
 
 // ---------------------------------------------------------------- collection

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,19 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   engine::Task<void> DwellerMovedBetweenModules(std::string dwellerUID, std::string previousModuleUID,
                                                 std::string newModuleUID);
   void EnableAllZizerizFaces(bool enableAllFaces);
+  // Build, timed upgrade, instant upgrade, speed-up and completion of a timed upgrade: the
+  // screens have changed the slot (one of the shelter's) before; one server call each. A
+  // refused or failed call puts the slot back as the server still holds it, and is reported.
+  engine::Task<void> ZizerizModuleStartBuilding(ZizerizModuleData& zizerizModuleData);
+  engine::Task<void> ZizerizModuleRegularUpgrade(ZizerizModuleData& moduleData, int costSC);
+  engine::Task<void> ZizerizModuleInstantUpgrade(ZizerizModuleData& moduleData, int costHC);
+  engine::Task<void> ZizerizModuleSpeedUpUpgrade(ZizerizModuleData& moduleData, int costHC);
+  engine::Task<void> ZizerizModuleRegularUpgradeCompleted(ZizerizModuleData& moduleData);
+
+  // ---- reminders: ms until the first new room under construction (or the first room being
+  // upgraded) is finished, with its kind's name; 0 when none.
+  int64_t GetZizerizModuleBuildingRemainingTime(std::string& moduleName) const;
+  int64_t GetZizerizModuleUpgradingRemainingTime(std::string& moduleName) const;
 
   // ---- look-ups; none, -1, 0 or false when nothing matches
   std::shared_ptr<ZizerizModuleSettingData> GetZizerizModuleSettingsDataByUID(
@@ -123,6 +137,30 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   void UpdateRepairWorkshopData(const RepairWorkshopData& repairWorkshopData);
   void UpdatePlayerPowerupsData(const PlayerPowerupsData& playerPowerupsData);
   void CheckModuleUpgradeOffersTriggers(const std::string& tModuleID, int tModuleLevel);
+  template <class Reply>
+  void ApplyMissionsAndStory(const Reply& reply);
+  template <class Reply>
+  void ApplyUnlocksAndWorkshops(const Reply& reply);
+  // Player level and offer triggers of an accepted upgrade.
+  template <class Reply>
+  void ApplyUpgradeTail(const Reply& reply, const ZizerizModuleData& slot);
+
+  // ---- putting a slot back after a refused operation
+  // The building state the server last confirmed for a slot whose construction or upgrade
+  // runs, with the level it runs from.
+  struct RunningBuild {
+    int level = 0;
+    int64_t start = 0;  // server ms
+    int duration = 0;   // s
+  };
+  void RememberRunningBuild(const ZizerizModuleData& data);
+  // The slot back at `level`, with its running construction or upgrade from that level when
+  // the server had one; capacity and scene room follow.
+  void RestoreLevel(ZizerizModuleData& data, int level);
+  void RestoreRoom(const ZizerizModuleData& data);
+  std::shared_ptr<ZizerizModuleData> SharedSlot(const ZizerizModuleData& data) const;
+  int64_t ServerNow() const;
+  int64_t RemainingTime(bool upgrading, std::string& moduleName) const;
 
   // The capacity-reached notice of one resource: sent once per reaching the capacity.
   struct CapacityNotice {
@@ -138,6 +176,11 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   void OnFoodHasChanged();
   void OnGunpowderHasChanged();
   void OnDwellerMoved(std::string dwellerUID, std::string previousModuleUID, std::string newModuleUID);
+  void OnStartBuilding(ZizerizModuleData& data);
+  void OnRegularUpgrade(ZizerizModuleData& data, int cost);
+  void OnInstantUpgrade(ZizerizModuleData& data, int cost);
+  void OnSpeedUpUpgrade(ZizerizModuleData& data, int cost);
+  void OnRegularUpgradeCompleted(ZizerizModuleData& data);
   void Subscribe(bool add);
 
   std::shared_ptr<ZizerizModuleData> _commandCenterData;
@@ -153,6 +196,7 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   // sets the totals.
   uint64_t _collectionsSent = 0;
   uint64_t _lastCollectionApplied = 0;
+  std::map<std::string, RunningBuild> _runningBuilds;  // by slot uid
   // The pop-up's confirm action, one object for every opening.
   std::function<void()> _repairOverCapAction;
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backend/service/FakeCloud.h"
@@ -712,6 +713,304 @@ TEST_F(ShelterTest, LookUpsAnswerFromTheSlotsAndNothingWhenNothingMatches) {
   EXPECT_TRUE(shelter->CheckCapacityForResource(50, Resources::MONEY));
   EXPECT_FALSE(shelter->CheckCapacityForResource(0, Resources::FOOD));
   EXPECT_FALSE(shelter->CheckCapacityForResource(0, Resources::TRAINING));
+}
+
+}  // namespace
+}  // namespace burrow
+
+// ---- build, upgrade and speed-up operations
+
+namespace burrow {
+namespace {
+
+class ShelterOperationsTest : public ShelterTest {
+ public:
+  ShelterOperationsTest() {
+    auto& kinds = player->GameData.zizerizModuleSettings;
+    kinds[1].build_cost_sc = 30;
+    kinds[1].build_time = 60;
+    kinds[1].market_uid = "production_0";
+    for (auto& row : kinds[0].levels) {
+      row.upgrade_cost_sc = 250;
+      row.upgrade_time = 90;
+    }
+    auto& game = player->GameData;
+    game.equivalenceHCtoSC = 100;
+    game.speedUpFreeTime = 60;
+    game.speedUpUnitTime = 60;
+    game.speedUpCostPerUnitTime = 2;
+    PlayerProfile::zizerizProgressData.modules = {Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 1)};
+    Rooms(2);
+    Start();
+    market = std::make_shared<SlotMarketData>();
+    market->UID = "production_0";
+    market->SettingsData = shelter->GetZizerizModuleSettingsDataByUID("zizeriz_module_kitchen");
+    market->AmountBuilt = 2;
+    player->SlotsMarketData.push_back(market);
+    player->MaxMoneyCapacity = 1000;
+    player->Money = 100;
+    player->HardCurrency = 50;
+    const auto on = [this](engine::Event<>& event, const char* name) {
+      event.Add(this, [this, name] { events.push_back(name); });
+    };
+    on(GameEvents::OnStartWaiting, "wait");
+    on(GameEvents::OnEndWaiting, "end wait");
+    on(GameEvents::OnZizerizModuleStartUpgradingDone, "upgrading");
+    GameEvents::OnZizerizModuleStartBuildingDone.Add(this, [this](ZizerizModuleData& d) { events.push_back("building " + d.UID); });
+    GameEvents::OnShowZizerizModuleUpgradeVFX.Add(this, [this](std::string uid) { events.push_back("vfx " + uid); });
+    GameEvents::OnPlayerLevelChanged.Add(this, [this](int level) { events.push_back("level " + std::to_string(level)); });
+    GameEvents::OnSlotMarketUpdated.Add(
+        this, [this](SlotMarketData& slot) { events.push_back("market built " + std::to_string(slot.AmountBuilt)); });
+    events.clear();
+  }
+  ~ShelterOperationsTest() override {
+    for (auto* event : {&GameEvents::OnStartWaiting, &GameEvents::OnEndWaiting, &GameEvents::OnZizerizModuleStartUpgradingDone}) {
+      event->RemoveAll(this);
+    }
+    GameEvents::OnZizerizModuleStartBuildingDone.RemoveAll(this);
+    GameEvents::OnShowZizerizModuleUpgradeVFX.RemoveAll(this);
+    GameEvents::OnPlayerLevelChanged.RemoveAll(this);
+    GameEvents::OnSlotMarketUpdated.RemoveAll(this);
+  }
+
+  // The one reply of a function from now on.
+  void Answer(const std::string& function, const std::string& json) {
+    cloud->replies.erase(function);
+    cloud->Answer(function, json);
+  }
+  void Fail(const std::string& function) {
+    cloud->replies.erase(function);
+    cloud->Fail(function, 1000, "down");
+  }
+  ZizerizModuleData& Storage() { return Data(0); }
+  ZizerizModuleData& Empty() { return Data(1); }
+  // As the room canvas starts a kitchen in the empty slot.
+  void Build() {
+    Empty().SettingsDataUID = "zizeriz_module_kitchen";
+    Empty().TimeBuildingDuration = 60;
+    Empty().IsBuilding = true;
+    shelter->_zizerizModules[1]->StartBuilding();
+  }
+  // As the upgrade sheet starts a timed upgrade of the storage room.
+  void RegularUpgrade() {
+    Storage().IsBuilding = true;
+    Storage().TimestampStartBuilding = kNow;
+    Storage().TimeBuildingDuration = 90;
+    GameEvents::OnZizerizModuleRegularUpgrade.Invoke(Storage(), 250);
+  }
+  // The screens end the building state and raise the level before these three.
+  void Finish(engine::Event<ZizerizModuleData&, int>& event) {
+    Storage().IsBuilding = false;
+    Storage().CurrentLevel += 1;
+    event.Invoke(Storage(), 7);
+  }
+  void Instant() { Finish(GameEvents::OnZizerizModuleInstantUpgrade); }
+  void SpeedUp() { Finish(GameEvents::OnZizerizModuleSpeedUpUpgrade); }
+  void Complete() {
+    Storage().IsBuilding = false;
+    Storage().CurrentLevel += 1;
+    GameEvents::OnZizerizModuleRegularUpgradeCompleted.Invoke(Storage());
+  }
+  std::vector<std::string> Seen() const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+      if (e != "FOOD" && e != "GP") out.push_back(e);
+    }
+    return out;
+  }
+
+  std::shared_ptr<SlotMarketData> market;
+};
+
+constexpr const char* kTail =
+    R"("updatePlayerMissions":true,"repairWorkshopData":{},"playerPowerupsData":{},"playerLevel":4,)"
+    R"("marketProgressData":{"slots":[{"moduleUID":"zizeriz_module_kitchen","built":3,"cap":4}]}})";
+
+TEST_F(ShelterOperationsTest, PricesFollowTheSpeedUpRuleAndTheTable) {
+  struct Case {
+    const char* name;
+    float remaining;
+    int expected;
+  };
+  for (const Case& c : {Case{"at the free time", 60, 0}, Case{"one second above it", 61, 4}, Case{"ten units", 600, 20},
+                        Case{"nothing left", 0, 0}}) {
+    Storage().RemainingBuildingTime = c.remaining;
+    EXPECT_EQ(Storage().GetSpeedUpBuildingCost(), c.expected) << c.name;
+  }
+  auto& kind = *Storage().SettingsData();
+  // 250 SC at 100 per HC is 3; 90 s at 2 per started 60 s is 4.
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(1), 7);
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(2), 7);
+  kind.Levels[0].upgradeCostSC = 0;
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(1), 4);
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(3), -1);
+  EXPECT_TRUE(log.Contains("Can't get instant updgrade cost for: zizeriz_module_refrigerator, current level 3 is out of bound"));
+  player->GameData.speedUpUnitTime = 0;  // bad game data prices no time instead of dividing by 0
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(1), 0);
+}
+
+TEST_F(ShelterOperationsTest, EachOperationAppliesItsReplyInOrder) {
+  struct Case {
+    const char* name;
+    const char* function;
+    std::string reply;
+    std::function<void(ShelterOperationsTest&)> act;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"build", "startBuildingZizerizModule", std::string(R"({"success":true,"now":1700000001000,"sc":75,"hc":50,)") + kTail,
+       [](auto& t) { t.Build(); },
+       {"wait", "SC", "missions", "SC", "building zizeriz_module_0_1", "market built 3", "repair", "end wait"}},
+      {"regular upgrade", "startUpgradingZizerizModule", R"({"success":true,"now":1700000002000,"sc":60,"hc":50})",
+       [](auto& t) { t.RegularUpgrade(); }, {"wait", "SC", "upgrading", "end wait"}},
+      {"instant upgrade", "instantUpgradeZizerizModule", std::string(R"({"success":true,"sc":100,"hc":43,)") + kTail,
+       [](auto& t) { t.Instant(); },
+       {"wait", "max food 180", "missions", "HC", "vfx zizeriz_module_0_0", "market built 3", "repair", "level 4",
+        "end wait"}},
+      {"speed-up", "speedUpUpgradeZizerizModule", std::string(R"({"success":true,"sc":100,"hc":43,)") + kTail,
+       [](auto& t) { t.SpeedUp(); },
+       {"wait", "max food 180", "missions", "HC", "vfx zizeriz_module_0_0", "market built 3", "repair", "level 4",
+        "end wait"}},
+      {"completion", "regularUpUpgradeZizerizModuleCompleted", std::string(R"({"success":true,)") + kTail,
+       [](auto& t) { t.Complete(); },
+       {"max food 180", "vfx zizeriz_module_0_0", "missions", "market built 3", "repair", "level 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud->Answer(c.function, c.reply);
+    events.clear();
+    c.act(*this);
+    Run();
+    EXPECT_EQ(Seen(), c.expected);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(cloud->CountOf(c.function), 1);
+    // Reset what the case changed.
+    Storage().CurrentLevel = 1;
+    Storage().IsBuilding = false;
+    player->Money = 100;
+    player->HardCurrency = 50;
+  }
+  // The build's start time is the server's; the upgrades left the offer trigger.
+  EXPECT_EQ(Empty().TimestampStartBuilding, 1'700'000'001'000);
+  EXPECT_EQ(engine::SaveFile::GetInt("lastModuleUpgradeLevel"), 2);
+  EXPECT_EQ(packs->PackTriggerChecks, 3);
+  EXPECT_EQ(cloud->ParametersOf("startBuildingZizerizModule").rfind(
+                R"({"module_uid":"zizeriz_module_0_1","module_settings_uid":"zizeriz_module_kitchen","cost":30,)"
+                R"("duration":60,"slot_market_uid":"production_0")",
+                0),
+            0u);
+}
+
+TEST_F(ShelterOperationsTest, ABuildDuringTheTutorialEndsItOnlyWhenTheServerTakesIt) {
+  Fail("startBuildingZizerizModule");
+  Build();
+  Run();
+  EXPECT_TRUE(player->FTUEInProgress());
+  Answer("startBuildingZizerizModule", R"({"success":true,"now":5,"sc":70,"hc":50})");
+  Build();
+  Run();
+  EXPECT_FALSE(player->FTUEInProgress());
+}
+
+TEST_F(ShelterOperationsTest, ABuildWithoutAMarketSlotIsReportedWithoutACallAndTheSlotIsEmptyAgain) {
+  market->SettingsData = nullptr;
+  Build();
+  Run();
+  EXPECT_EQ(cloud->CountOf("startBuildingZizerizModule"), 0);
+  EXPECT_TRUE(Reported(Type::ZIZERIZ_MODULE_START_BUILDING,
+                       "Zizeriz module start building. Error: there isn't slot market data asociated"));
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"wait", "end wait"}));
+  EXPECT_EQ(player->Money, 100);
+  EXPECT_TRUE(Empty().SettingsDataUID.empty());
+  EXPECT_FALSE(Empty().IsBuilding);
+}
+
+// A refused call comes back as the server's refusal, a failed one as a transport error:
+// either way the slot, the market count, the money and the capacity are the server's again.
+TEST_F(ShelterOperationsTest, ARefusedOrFailedOperationPutsTheSlotBackAsTheServerHoldsIt) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "failed");
+    const auto answer = [&](const std::string& function) {
+      if (refused) {
+        Answer(function, R"({"success":false,"error":"REFUSED"})");
+      } else {
+        Fail(function);
+      }
+    };
+    reports.clear();
+
+    answer("startBuildingZizerizModule");
+    Build();
+    EXPECT_EQ(player->Money, 70);
+    Run();
+    EXPECT_TRUE(Reported(Type::ZIZERIZ_MODULE_START_BUILDING, refused ? "REFUSED" : "down"));
+    EXPECT_TRUE(Empty().SettingsDataUID.empty());
+    EXPECT_EQ(Empty().Type(), Types::NONE);
+    EXPECT_FALSE(Empty().IsBuilding);
+    EXPECT_EQ(market->AmountBuilt, 2);
+    EXPECT_EQ(player->Money, 100);
+
+    answer("startUpgradingZizerizModule");
+    RegularUpgrade();
+    Run();
+    EXPECT_TRUE(Reported(Type::ZIZERIZ_MODULE_START_UPGRADE, refused ? "REFUSED" : "down"));
+    EXPECT_FALSE(Storage().IsBuilding);
+    EXPECT_EQ(Storage().TimestampStartBuilding, 0);
+
+    for (auto [function, act, type] :
+         {std::tuple{"instantUpgradeZizerizModule", &ShelterOperationsTest::Instant, Type::ZIZERIZ_MODULE_INSTANT_UPGRADE},
+          std::tuple{"speedUpUpgradeZizerizModule", &ShelterOperationsTest::SpeedUp, Type::ZIZERIZ_MODULE_SPEED_UP_UPGRADE},
+          std::tuple{"regularUpUpgradeZizerizModuleCompleted", &ShelterOperationsTest::Complete,
+                     Type::ZIZERIZ_MODULE_UPGRADE_COMPLETED}}) {
+      SCOPED_TRACE(function);
+      answer(function);
+      events.clear();
+      (this->*act)();
+      EXPECT_EQ(player->MaxFoodCapacity, 180);  // the new level's, before the answer
+      Run();
+      EXPECT_TRUE(Reported(type, refused ? "REFUSED" : "down"));
+      EXPECT_EQ(Storage().CurrentLevel, 1);
+      EXPECT_EQ(player->MaxFoodCapacity, 150);
+      EXPECT_FALSE(Has("level 4"));
+    }
+  }
+}
+
+TEST_F(ShelterOperationsTest, ARefusedSpeedUpPutsTheRunningUpgradeBackWithItsTimes) {
+  shelter->_serverClock = [] { return kNow + 30'000; };
+  cloud->Answer("startUpgradingZizerizModule", R"({"success":true,"now":1700000000000,"sc":60,"hc":50})");
+  RegularUpgrade();
+  Run();
+  std::vector<int64_t> resumed;
+  GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Add(this, [&](ZizerizModuleData&, int64_t left) { resumed.push_back(left); });
+  cloud->Answer("speedUpUpgradeZizerizModule", R"({"success":false,"error":"REFUSED"})");
+  SpeedUp();
+  Run();
+  EXPECT_EQ(Storage().CurrentLevel, 1);
+  EXPECT_TRUE(Storage().IsBuilding);
+  EXPECT_EQ(Storage().TimestampStartBuilding, kNow);
+  EXPECT_EQ(Storage().TimeBuildingDuration, 90);
+  EXPECT_EQ(Storage().RemainingBuildingTime, 60);
+  EXPECT_EQ(resumed, std::vector<int64_t>{60});
+}
+
+TEST_F(ShelterOperationsTest, TheRemindersReportTheBuildingAndTheUpgradingRoomSeparately) {
+  std::string name = "stale";
+  EXPECT_EQ(shelter->GetZizerizModuleBuildingRemainingTime(name), 0);
+  EXPECT_EQ(name, "");
+  shelter->GetZizerizModuleSettingsDataByUID("zizeriz_module_kitchen")->DisplayName = "Kitchen";
+  Storage().SettingsData()->DisplayName = "Fridge";
+  Empty().LoadSettings(shelter->GetZizerizModuleSettingsDataByUID("zizeriz_module_kitchen"));
+  Empty().IsBuilding = true;
+  Empty().TimestampStartBuilding = kNow - 600'000;
+  Empty().TimeBuildingDuration = 3600;
+  Storage().IsBuilding = true;
+  Storage().TimestampStartBuilding = kNow;
+  Storage().TimeBuildingDuration = 90;
+  EXPECT_EQ(shelter->GetZizerizModuleBuildingRemainingTime(name), 3'000'000);
+  EXPECT_EQ(name, "Kitchen");
+  EXPECT_EQ(shelter->GetZizerizModuleUpgradingRemainingTime(name), 90'000);
+  EXPECT_EQ(name, "Fridge");
 }
 
 }  // namespace

@@ -485,6 +485,25 @@ void ZizerizModule::StartBuilding() {
   InitWaypoints();
 }
 
+void ZizerizModule::RestoreState() {
+  if (!_data) return;
+  if (_data->Type() == Types::NONE) {
+    if (engine::GameObject* model = _model.get()) engine().Destroy(*model);
+    _model = nullptr;
+    _waypointsManager = nullptr;
+    _upgradeVFX = nullptr;
+    _modelBasedOnLevel = nullptr;
+    for (const auto& wall : _walls) Show(wall, true);
+    ShowUnderConstruction(false);
+    Show(_noBuildingCover, true);
+    if (ZizerizModuleUI* ui = _ui.get()) ui->HideBuldingProgressBar();
+    return;
+  }
+  _currentModuleLevel = _data->GetCurrentLevelData();
+  if (const auto& kind = _data->SettingsData()) LoadModelBasedOnLevel(*kind);
+  ShowUnderConstruction(_data->IsBuilding);
+}
+
 void ZizerizModule::BuildingCompleted() {
   if (!_data) return;
   _currentModuleLevel = _data->GetCurrentLevelData();

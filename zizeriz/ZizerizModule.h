@@ -54,6 +54,9 @@ class ZizerizModule : public engine::Component {
   void MoveDweller(std::string dwellerUID, std::string originModuleUID);
   void StartBuilding();
   void BuildingCompleted();
+  // The shelter has set the slot back after the server refused an operation: an empty slot
+  // loses its model and scaffolding, a built room takes its level and building state again.
+  void RestoreState();
 
   // ---- set by the scene
   std::shared_ptr<ZizerizModuleData> _data;

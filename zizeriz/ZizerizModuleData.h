@@ -45,6 +45,9 @@ struct ZizerizModuleData {
   bool AtMaxLevel() const;
   bool ExceedMaxLevel() const;
   int RefreshTime() const;
+  // Hard currency to finish the running construction or upgrade now: free up to the game
+  // data's free time, then per started unit of time.
+  int GetSpeedUpBuildingCost() const;
   // The stock rounded up.
   int GetCurrentProduction() const;
   std::string GetModuleName() const;

@@ -117,6 +117,10 @@ struct ZizerizModuleSettingData {
   std::string GetModelByLevel(int level) const;
   // True below level 2; else whether rows level-1 and level-2 name the same model.
   bool EqualsPreviousModel(int level) const;
+  // Hard currency to finish the upgrade from `currentLevel` at once: the soft-currency cost in
+  // hard currency plus the whole upgrade time at the speed-up rate, no free time; -1 (logged)
+  // past the table.
+  int GetInstantUpgradeCostForNextLevel(int currentLevel) const;
 };
 
 }  // namespace burrow

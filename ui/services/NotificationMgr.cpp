@@ -25,11 +25,6 @@ constexpr int64_t kDay = 24 * kHour;
 // The game-state reminders need the signed-in profile, its snapshot and the player data.
 bool GameStateKnown() { return MyProfile::Instance() && PlayerProfile::loaded && PlayerData::Instance(); }
 
-int64_t ServerNow() {
-  const MyProfile* profile = MyProfile::Instance();
-  return profile ? profile->playfabTimestamp() : MyProfile::ServerNow();
-}
-
 // "{0}" (and "{1}") filled in.
 std::string Format(std::string text, const std::string& first, const std::string& second = {}) {
   for (const auto& [key, value] : {std::pair<std::string, std::string>{"{0}", first}, {"{1}", second}}) {
@@ -204,19 +199,16 @@ void NotificationMgr::CreateDwellerTrainingCompletedNotification() {
 }
 
 void NotificationMgr::CreateModuleNotification(bool upgrading) {
-  if (!GameStateKnown() || !ZizerizManager::Instance()) return;
-  const int64_t serverNow = ServerNow();
-  for (const auto& module : PlayerProfile::zizerizProgressData.modules) {
-    if (!module.isBuilding || (module.currentLevel > 0) != upgrading) continue;
-    const int64_t remaining =
-        module.timestampStartBuilding + static_cast<int64_t>(module.buildingDuration) * 1000 - serverNow;
-    if (remaining <= 0) return;
-    const char* text = upgrading ? "Zizeriz room '{0}' has completed its Upgrading! {1}"
-                                 : "Zizeriz room '{0}' has completed its Building! {1}";
-    ScheduleNotification(notifTitle, Format(text, module.settingsDataUID, upgrading ? kSmirk : kHouse),
-                         MyProfile::GetTimeStamp() + remaining + 30 * kMinute);
-    return;
-  }
+  const ZizerizManager* shelter = ZizerizManager::Instance();
+  if (!GameStateKnown() || !shelter) return;
+  std::string name;
+  const int64_t remaining = upgrading ? shelter->GetZizerizModuleUpgradingRemainingTime(name)
+                                      : shelter->GetZizerizModuleBuildingRemainingTime(name);
+  if (remaining <= 0) return;
+  const char* text = upgrading ? "Zizeriz room '{0}' has completed its Upgrading! {1}"
+                               : "Zizeriz room '{0}' has completed its Building! {1}";
+  ScheduleNotification(notifTitle, Format(text, name, upgrading ? kSmirk : kHouse),
+                       MyProfile::GetTimeStamp() + remaining + 30 * kMinute);
 }
 
 void NotificationMgr::CreateZizerizModuleBuildingCompletedNotification() { CreateModuleNotification(false); }
