@@ -327,11 +327,15 @@ TEST_F(ZizerizModuleUITest, TheCountdownRunsOnGameTimeAndCompletesBelowOneSecond
     EXPECT_EQ(slot.CurrentLevel, c.completes ? 2 : 1);
     EXPECT_EQ(slot.IsBuilding, !c.completes);
     EXPECT_EQ(ui.ProgressBarShown(), !c.completes);
-    if (c.completes) EXPECT_EQ(slot.TimeBuildingDuration, 0);
+    if (c.completes) {
+      EXPECT_EQ(slot.TimeBuildingDuration, 0);
+    }
     for (int frame = 0; frame < 3 && c.completes; ++frame) engine.Step(0.5);
     EXPECT_EQ(completions, c.completes ? 1 : 0);
     EXPECT_EQ(slot.CurrentLevel, c.completes ? 2 : 1);
-    if (c.timeScale == 0) EXPECT_FLOAT_EQ(slot.RemainingBuildingTime, c.remaining);
+    if (c.timeScale == 0) {
+      EXPECT_FLOAT_EQ(slot.RemainingBuildingTime, c.remaining);
+    }
     engine.set_timeScale(1);
   }
 }
