@@ -403,5 +403,51 @@ TEST_F(ZizerizModuleUITest, AfterAFatalErrorTheCanvasDoesNoPerFrameWork) {
   EXPECT_FLOAT_EQ(slot.RemainingBuildingTime, 0.5f);
 }
 
+TEST_F(ZizerizModuleUITest, SelectingOneRoomDimsTheOtherBuiltRoomsAndARotationLocksSelection) {
+  ZizerizModuleUI& selected = Room("selected", shop, 1);
+  ZizerizModuleUI& other = Room("other", shop, 1);
+  ZizerizModuleUI& empty = Room("empty", nullptr, 0);
+  selected.Select();
+  EXPECT_TRUE(Shown(selected._borderSelection));
+  EXPECT_FALSE(Shown(selected._imgNonSelection));
+  EXPECT_TRUE(Shown(other._imgNonSelection));
+  EXPECT_FALSE(Shown(empty._imgNonSelection));
+
+  selected.Deselect();
+  EXPECT_FALSE(Shown(selected._borderSelection));
+  EXPECT_FALSE(Shown(other._imgNonSelection));
+
+  selections = 0;
+  GameEvents::OnStartZizerizRotation.Invoke();
+  other.Select();
+  EXPECT_EQ(selections, 0);
+  GameEvents::OnEndZizerizRotation.Invoke();
+  other.Select();
+  EXPECT_EQ(selections, 1);
+}
+
+TEST_F(ZizerizModuleUITest, TutorialPreparationsUnlockOnlyTheNamedRoomUntilTheStepCompletes) {
+  ZizerizModuleUI& named = Room("zizeriz_module_1_0", shop, 1);
+  ZizerizModuleUI& other = Room("zizeriz_module_0_1", shop, 1);
+  const auto locked = [](const engine::Ref<engine::GameObject>& control) {
+    return !control->GetComponent<engine::ui::Button>()->interactable;
+  };
+  named.FTUEFirsTimeProductionRecollection();
+  other.FTUEFirsTimeProductionRecollection();
+  EXPECT_FALSE(locked(named._btnRecollection));
+  EXPECT_TRUE(locked(other._btnRecollection));
+  EXPECT_TRUE(locked(named._btnCloseSelection));
+  EXPECT_TRUE(locked(named._btnBuild));
+  EXPECT_TRUE(named.FTUEState());
+
+  GameEvents::OnFTUEStepWasCompleted.Invoke();
+  for (ZizerizModuleUI* ui : {&named, &other}) {
+    EXPECT_FALSE(locked(ui->_btnRecollection));
+    EXPECT_FALSE(locked(ui->_btnCloseSelection));
+    EXPECT_FALSE(locked(ui->_btnBuild));
+    EXPECT_FALSE(ui->FTUEState());
+  }
+}
+
 }  // namespace
 }  // namespace burrow
