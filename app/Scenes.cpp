@@ -32,6 +32,9 @@
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleModelBasedOnLevel.h"
 #include "zizeriz/ZizerizModuleUI.h"
+#include "core/VisualBehaviours.h"
+#include "engine/ui/Controls.h"
+#include "workshops/WorkshopDisplays.h"
 #include "zizeriz/ZizerizModuleUpgradeVFX.h"
 
 #include "core/PopupLayout.h"
@@ -328,6 +331,66 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
 
 // One room per slot, on its face (turned about the vertical axis) and its row (as the
 // camera's row pivots), in the shelter's slot order.
+// The room canvas's controls: a tap on the room, its buttons, badges, progress bar and texts.
+void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
+  const engine::Ref<ZizerizModuleUI> owner = ui.refAs<ZizerizModuleUI>();
+  auto& pointer = layout::Child(canvas, "Room Pointer").AddComponent<engine::ui::PointerArea>();
+  pointer.onPointerDown.AddListener([owner] {
+    if (owner) owner->Press();
+  });
+  pointer.onPointerUp.AddListener([owner] {
+    if (owner) owner->Release();
+  });
+  const auto button = [&canvas](const std::string& name) -> engine::ui::Button& {
+    return layout::Child(canvas, name).AddComponent<engine::ui::Button>();
+  };
+  engine::GameObject& icon = layout::Child(canvas, "Resource Icon");
+  ui._imgResourceIcon = icon.GetComponent<engine::ui::RectTransform>()->refAs<engine::ui::RectTransform>();
+  ui._imgResourceIconImage = icon.AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+  ui._imgFullResourceIcon = layout::Child(canvas, "Full Resource Icon").ref();
+  ui._borderSelection = layout::Child(canvas, "Selection Border").ref();
+  ui._imgNonSelection = layout::Child(canvas, "Non Selection").ref();
+  ui._pivot = layout::Child(canvas, "Pivot").GetComponent<engine::ui::RectTransform>()->refAs<engine::ui::RectTransform>();
+  engine::ui::Button& build = button("Build");
+  layout::OnClick(build, owner, &ZizerizModuleUI::Build);
+  ui._btnBuild = build.gameObject().ref();
+  engine::ui::Button& close = button("Close Selection");
+  layout::OnClick(close, owner, &ZizerizModuleUI::Deselect);
+  ui._btnCloseSelection = close.gameObject().ref();
+  engine::ui::Button& move = button("Dweller Movement Confirmation");
+  layout::OnClick(move, owner, &ZizerizModuleUI::ConfirmDwellerMovement);
+  ui._btnDwellerMovementConfirmation = move.gameObject().ref();
+  engine::ui::Button& collect = button("Recollection");
+  collect.onClick.AddListener([owner] {
+    if (owner) owner->Recollect(false);
+  });
+  ui._btnRecollection = collect.gameObject().ref();
+  engine::ui::Button& select = button("Selection");
+  layout::OnClick(select, owner, &ZizerizModuleUI::Select);
+  ui._btnSelection = select.gameObject().ref();
+  engine::ui::Button& tutorialSelect = button("FTUE Selection");
+  layout::OnClick(tutorialSelect, owner, &ZizerizModuleUI::FTUESelection);
+  tutorialSelect.gameObject().SetActive(false);
+  ui._btnFTUESelection = tutorialSelect.gameObject().ref();
+  engine::ui::Button& movement = button("Movement");
+  ui._btnMovement = movement.refAs<engine::ui::Button>();
+  ui._ftueIndicator = layout::Child(canvas, "FTUE Indicator").ref();
+  engine::GameObject& floating = layout::Child(canvas, "Recollection Amount");
+  ui._txtRecollectionAmount = floating.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
+  floating.AddComponent<FloatingBehavior>()._elementType = FloatingBehavior::ElementType::TEXT;
+  engine::GameObject& progress = layout::Child(canvas, "Building Progress");
+  ui._buildingProgress = progress.ref();
+  ui._imgFillProgressBar = layout::Child(progress, "Fill").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+  ui._txtProgressTime = layout::Label(progress, "Time").refAs<engine::ui::Text>();
+  ui.objectRepairInProgressIndicator = layout::Child(canvas, "Repair In Progress").ref();
+  ui.objectRepairReadyToClaimIndicator = layout::Child(canvas, "Repair Ready To Claim").ref();
+  ui._powerupDisplayer =
+      layout::Child(canvas, "Powerup").AddComponent<PowerupDisplay_Queued>().refAs<PowerupDisplay_Queued>();
+  ui._craftingDisplayer =
+      layout::Child(canvas, "Crafting").AddComponent<CraftingModuleDisplayer>().refAs<CraftingModuleDisplayer>();
+  ui._squadHUDContainer = layout::Child(canvas, "Squad HUD").ref();
+}
+
 void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
   engine::GameObject& root = engine.CreateObject("Zizeriz");
   std::vector<engine::GameObject*> faces;
@@ -360,12 +423,10 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     engine::GameObject& canvas = Node(room, "Canvas");
     canvas.AddComponent<engine::ui::RectTransform>();
     canvas.AddComponent<engine::ui::Canvas>();
+    canvas.SetActive(false);  // the canvas wakes with every control in place
     auto& ui = canvas.AddComponent<ZizerizModuleUI>();
-    ui._imgResourceIcon =
-        layout::Child(canvas, "Resource Icon").GetComponent<engine::ui::RectTransform>()->refAs<engine::ui::RectTransform>();
-    ui._btnRecollection = layout::Child(canvas, "Recollection").ref();
-    ui._borderSelection = layout::Child(canvas, "Selection Border").ref();
-    ui._buildingProgress = layout::Child(canvas, "Building Progress").ref();
+    WireRoomCanvas(canvas, ui);
+    canvas.SetActive(true);
     module._ui = ui.refAs<ZizerizModuleUI>();
     shelter._zizerizModules.push_back(&module);
   }

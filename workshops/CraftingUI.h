@@ -31,6 +31,11 @@ class CraftingUI {
   };
 
   // The order in which blueprint lists are built.
+  // Whether the workshop crafts, and whether that crafting is done. Crafting can't be started
+  // in this client yet.
+  bool IsCrafting(CraftingModuleType /*type*/) const { return false; }
+  bool IsReady(CraftingModuleType /*type*/) const { return false; }
+
   static constexpr std::array<ItemData::ItemRarity, 5> blueprintRarities{
       ItemData::ItemRarity::COMMON, ItemData::ItemRarity::UNCOMMON, ItemData::ItemRarity::RARE,
       ItemData::ItemRarity::EPIC, ItemData::ItemRarity::LEGENDARY};

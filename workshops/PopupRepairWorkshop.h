@@ -9,6 +9,12 @@ class PopupRepairWorkshop {
  public:
   static inline engine::Event<> OnOpenRepairWorkshopPopup;
   static inline engine::Event<> OnCloseRepairWorkshopPopup;
+  // Whether a repaired item waits to be claimed and whether a repair runs. No repair can be
+  // started in this client yet, so neither holds.
+  static void GetWorkshopState(bool& hasItemReadyForClaim, bool& hasItemRepairInProgress) {
+    hasItemReadyForClaim = false;
+    hasItemRepairInProgress = false;
+  }
 };
 
 }  // namespace burrow

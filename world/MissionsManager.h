@@ -18,6 +18,8 @@ class MissionsManager : public Singleton<MissionsManager> {
   static inline engine::Event<> OnFirstTimeFinished;
   // Mission guidance wants this location shown.
   static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
+  // The missions pop-up opened.
+  static inline engine::Event<> OnOpenPopup;
 
   // Starts the missions.
   void Init();

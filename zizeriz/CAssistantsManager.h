@@ -20,6 +20,8 @@ class CAssistantsManager : public Singleton<CAssistantsManager> {
   // Takes the shelter's rooms and slots once they are loaded.
   virtual void Init(const std::vector<ZizerizModule*>& /*modules*/,
                     const std::vector<std::shared_ptr<ZizerizModuleData>>& /*modulesData*/) {}
+  // A room holding output asks to be collected; ignored while no assistant is active.
+  virtual void AddCollectTask(ZizerizModule* /*module*/) {}
 };
 
 }  // namespace burrow

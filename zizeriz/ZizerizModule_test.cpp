@@ -48,7 +48,12 @@ class ZizerizModuleTest : public ::testing::Test {
     player->TrainingSettings.ServerAccountSettings[0].moneyGenerationPerHour = 360;
     player->MaxMoneyCapacity = 100;
     GameEvents::ZizerizModuleRecollection.Add(this, [this](std::string uid, Resources, float amount) {
-      collected.push_back({uid, amount, shelter->GetZizerizModuleDataByUID(uid)->CurrentProductionAmount});
+      // The shares as the canvas holds them when the collection is raised (its floating text
+      // then uses and clears them).
+      const ZizerizModule* room = shelter->GetZizerizModuleByUID(uid);
+      const ZizerizModuleUI* ui = room ? room->UI() : nullptr;
+      collected.push_back({uid, amount, shelter->GetZizerizModuleDataByUID(uid)->CurrentProductionAmount,
+                           ui ? ui->UnitsProduction() : -1, ui ? ui->ModuleProduction() : -1});
     });
   }
   void TearDown() override { GameEvents::ZizerizModuleRecollection.RemoveAll(this); }
@@ -126,6 +131,8 @@ class ZizerizModuleTest : public ::testing::Test {
     std::string uid;
     float amount;
     float stockSeen;
+    int unitsShare;
+    int roomShare;
   };
 
   std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
@@ -216,8 +223,8 @@ TEST_F(ZizerizModuleTest, ACollectionRaisesTheAllowedAmountAndKeepsWhatIsNotCred
     EXPECT_FLOAT_EQ(collected[0].amount, c.amount);
     EXPECT_FLOAT_EQ(collected[0].stockSeen, c.stock);  // raised before the stock falls
     EXPECT_NEAR(room._data->CurrentProductionAmount, c.kept, 1e-5);
-    EXPECT_EQ(room.UI()->UnitsProduction(), c.unitsShare);
-    EXPECT_EQ(room.UI()->ModuleProduction(), c.roomShare);
+    EXPECT_EQ(collected[0].unitsShare, c.unitsShare);
+    EXPECT_EQ(collected[0].roomShare, c.roomShare);
     EXPECT_EQ(room.UI()->RecollectionShown(), c.stillOffered);
     engine.Step(0.1);
     EXPECT_EQ(room.UI()->RecollectionShown(), c.stillOffered);  // a fraction is not offered again

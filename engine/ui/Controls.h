@@ -30,6 +30,24 @@ class Button : public Selectable {
   bool Click();
 };
 
+// A scene object that takes pointer presses and releases (a room of the shelter): the window's
+// hit test calls PointerDown and PointerUp on the object under the finger.
+class PointerArea : public Selectable {
+ public:
+  Signal<> onPointerDown;
+  Signal<> onPointerUp;
+  bool PointerDown() {
+    if (!interactable) return false;
+    onPointerDown.Invoke();
+    return true;
+  }
+  bool PointerUp() {
+    if (!interactable) return false;
+    onPointerUp.Invoke();
+    return true;
+  }
+};
+
 class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;
