@@ -624,6 +624,10 @@ void BuildGameScene(engine::Engine& engine) {
   // Woken once the scene is built, so the scene's values are in place by then.
   auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
   player.SlotsMarketData = MarketSlots();
+  // Each building slot offers one of the shelter's own kinds.
+  for (const auto& slot : player.SlotsMarketData) {
+    slot->SettingsData = shelter.GetZizerizModuleSettingsDataByUID(slot->ModuleUID);
+  }
   for (int i = 0; i < kCrateSlots; ++i) {
     player.CrateSettings.push_back(std::make_shared<SlotCrateSettingData>());
     player.SlotsCrateData.push_back(std::make_shared<SlotCrateData>());

@@ -11,11 +11,13 @@
 #include "core/GameEvents.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
+#include "market/SlotData.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleData.h"
+#include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
 namespace {
@@ -38,11 +40,12 @@ class ZizerizRoadTest : public RoadTest {
       gym["currentLevel"] = 1;
     });
   }
-  void SetSoftCurrency(int sc) {
+  void SetWallet(const char* currency, int amount) {
     json::Value wallet = ServerState("virtualCurrency");
-    wallet["SC"] = sc;
+    wallet[currency] = amount;
     backend_->SetPlayerState(PlayerId(), "virtualCurrency", wallet);
   }
+  void SetSoftCurrency(int sc) { SetWallet("SC", sc); }
   static ZizerizManager& Shelter() { return *ZizerizManager::Instance(); }
   static ZizerizModule& RoomObject(const std::string& uid) {
     ZizerizModule* room = Shelter().GetZizerizModuleByUID(uid);
@@ -186,6 +189,121 @@ TEST_F(ZizerizRoadTest, AConstructionFinishedWhileAwayIsCompletedAtStartUpWithOn
   EXPECT_EQ(stored["currentLevel"], 1);
   EXPECT_EQ(stored["isBuilding"], false);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+
+// ---- building, upgrading and speeding up
+
+TEST_F(ZizerizRoadTest, ARoomIsBuiltInBuildingModeChargedByTheServerAndCompletedByTheCanvasCountdown) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  SetSoftCurrency(1000);
+  ASSERT_TRUE(Launch());
+  SlotMarketData* market = Player().GetSlotMarketDataByZizerizModuleTypeUID("zizeriz_module_dinning_hall");
+  ASSERT_NE(market, nullptr);
+  market->Cost = 1;  // what this client believes; the server charges its own 150
+  GameEvents::OnStartBuildingMode.Invoke(*market);
+  ZizerizModule& room = RoomObject("zizeriz_module_0_3");
+  ASSERT_NE(room.UI(), nullptr);
+  room.UI()->Build();
+  const ZizerizModuleData& slot = *room.Data();
+  EXPECT_EQ(slot.SettingsDataUID, "zizeriz_module_dinning_hall");
+  EXPECT_TRUE(slot.IsBuilding);
+  ASSERT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_3")["isBuilding"] == true; }, 5));
+  StepSeconds(0.2);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 1000 - 150);
+  EXPECT_EQ(Player().Money, 1000 - 150);  // the reply's total replaced the local debit
+  EXPECT_EQ(slot.TimestampStartBuilding, StoredRoom("zizeriz_module_0_3")["timestampStartBuilding"].get<int64_t>());
+
+  // 30 s of game time later the canvas completes it, the server agrees, production starts.
+  ASSERT_TRUE(StepUntil([&] { return slot.CurrentLevel == 1; }, 35));
+  EXPECT_FALSE(slot.IsBuilding);
+  ASSERT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_3")["currentLevel"] == 1; }, 5));
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["isBuilding"], false);
+  EXPECT_TRUE(room._canProduce);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(ZizerizRoadTest, WithEveryBuilderBusyABuildIsRefusedAndNothingIsSent) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  const int64_t now = clock_->UtcMilliseconds();
+  EditState("zizerizProgressData", [now](json::Value& rooms) {
+    json::Value& shop = Room(rooms, kPrintShop);  // the one builder upgrades the print shop
+    shop["isBuilding"] = true;
+    shop["timestampStartBuilding"] = now;
+    shop["buildingDuration"] = 600;
+  });
+  ASSERT_TRUE(Launch());
+  int refused = 0;
+  GameEvents::OnTryBuildingWhenOtherModuleIsUnderConstruction.Add(this, [&] { ++refused; });
+  SlotMarketData* market = Player().GetSlotMarketDataByZizerizModuleTypeUID("zizeriz_module_dinning_hall");
+  ASSERT_NE(market, nullptr);
+  GameEvents::OnStartBuildingMode.Invoke(*market);
+  RoomObject("zizeriz_module_0_3").UI()->Build();
+  StepSeconds(1);
+  GameEvents::OnTryBuildingWhenOtherModuleIsUnderConstruction.RemoveAll(this);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(RoomObject("zizeriz_module_0_3").Data()->SettingsDataUID, "");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "");
+}
+
+TEST_F(ZizerizRoadTest, InstantUpgradesAndSpeedUpsChargeTheServersPriceWhateverTheClientSends) {
+  // The print shop from level 1: 300 SC (3 HC at 100 SC a HC) and 60 s (2 HC a started
+  // minute) make 5 HC at once. A speed-up prices the time left after the server's 2 s of
+  // grace; the first minute is free.
+  struct Case {
+    const char* what;
+    bool speedUp;
+    int secondsLeft;  // of the running upgrade, by the server's clock
+    int sentPrice;
+    int charged;
+  };
+  const Case cases[] = {
+      {"instant, the right price", false, 0, 5, 5},
+      {"instant, a wrong price", false, 0, 1, 5},
+      {"speed-up at the end of the free minute", true, 62, 9, 0},
+      {"speed-up one second past it", true, 63, 0, 4},
+  };
+  ASSERT_TRUE(Launch());
+  Quit();
+  Returning();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& shop = Room(rooms, kPrintShop);
+      shop["currentLevel"] = 1;
+      shop["isBuilding"] = false;
+    });
+    SetWallet("HC", 100);
+    ASSERT_TRUE(Launch());
+    ZizerizModuleData& shop = *RoomObject(kPrintShop).Data();
+    if (c.speedUp) {
+      // The upgrade runs on the server; the panel ends it here and raises the level.
+      const int64_t now = clock_->UtcMilliseconds();
+      EditState("zizerizProgressData", [&](json::Value& rooms) {
+        json::Value& stored = Room(rooms, kPrintShop);
+        stored["isBuilding"] = true;
+        stored["buildingDuration"] = 600;
+        stored["timestampStartBuilding"] = now - (600 - c.secondsLeft) * 1000;
+      });
+      shop.IsBuilding = false;
+      ++shop.CurrentLevel;
+      GameEvents::OnZizerizModuleSpeedUpUpgrade.Invoke(shop, c.sentPrice);
+    } else {
+      ++shop.CurrentLevel;  // the upgrade sheet raises it
+      GameEvents::OnZizerizModuleInstantUpgrade.Invoke(shop, c.sentPrice);
+    }
+    ASSERT_TRUE(StepUntil([&] { return StoredRoom(kPrintShop)["currentLevel"] == 2; }, 5));
+    StepSeconds(0.2);
+    EXPECT_EQ(ServerState("virtualCurrency")["HC"], 100 - c.charged);
+    EXPECT_EQ(Player().HardCurrency, 100 - c.charged);
+    EXPECT_EQ(shop.CurrentLevel, 2);
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+    Quit();
+  }
 }
 
 }  // namespace
