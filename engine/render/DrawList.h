@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Component;
+class Engine;
+class PointerTouches;
+class Renderer;
+}  // namespace engine
+
+namespace engine::render {
+
+// A rectangle of the window in pixels: (0, 0) at the top left, y growing down (the engine's
+// screen and touches have y growing up; the builder and the input turn one into the other).
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// A stretch of text in one style, as the rich-text tags leave it.
+struct TextRun {
+  std::string text;
+  Color color = Color::white();
+  float size = 32;
+  bool bold = false;
+  bool italic = false;
+};
+
+// How a control shows.
+enum class ControlState { None, Normal, Pressed, Disabled, Focused };
+
+// One thing to paint.
+struct DrawItem {
+  enum class Kind {
+    Rect,   // an image: filled in its colour (the first `fill` of it, from the left), with its
+            // sprite's name as `label` where there is no art
+    Text,   // `runs` inside `rect`
+    Box,    // a scene object carrying a renderer: an outlined box with `label`'s lines
+    Caret,  // the focused input field's caret
+  };
+  Kind kind = Kind::Rect;
+  PixelRect rect;
+  Color color = Color::white();  // canvas-group alpha already applied
+  float fill = 1;
+  std::string label;  // "\n" between lines
+  std::vector<TextRun> runs;
+  ControlState state = ControlState::None;
+  // The graphic, renderer or control drawn; reads as absent once destroyed.
+  Ref<Component> source;
+};
+
+// A whole frame, back to front: the scene's boxes, then every shown canvas in sorting order.
+struct DrawList {
+  int width = 0;
+  int height = 0;
+  Color background{0.08f, 0.08f, 0.1f, 1};
+  std::vector<DrawItem> items;
+
+  // The last item drawn for `c`; null when it is not drawn.
+  const DrawItem* Find(const Component& c) const;
+};
+
+// What the window's input adds to the tree: the control held down and the focused field.
+struct UiState {
+  Ref<Component> pressed;
+  Ref<Component> focused;
+  bool caretVisible = true;
+};
+
+struct DrawOptions {
+  UiState ui;
+  // The lines shown on a renderer's box (rooms add their kind and level); empty: its name.
+  std::function<std::vector<std::string>(const Renderer&)> describe;
+};
+
+// Lays out and lists what the current frame of `engine` shows on a `width` × `height` window.
+DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOptions& options = {});
+
+// The top-most control under `pixel` in `frame` that takes input (a raycast target over it
+// blocks what lies below); null when none.
+Component* HitTest(const DrawList& frame, Vector2 pixel);
+
+// Turns a window's pointer and keyboard into the engine's input: the mouse is the first
+// touch, a press and release on the same control click it (a scene object's pointer area gets
+// both), a click on an input field focuses it and typed keys go to the focused field.
+class UiInput {
+ public:
+  explicit UiInput(std::shared_ptr<PointerTouches> touches);
+
+  // Pixels as in the draw list; `frame` is what the player saw when acting.
+  void PointerDown(Vector2 pixel, const DrawList& frame);
+  void PointerMove(Vector2 pixel);
+  void PointerUp(Vector2 pixel, const DrawList& frame);
+  // Positive: away from the player (zoom in).
+  void Wheel(float steps);
+  void TextTyped(const std::string& utf8);
+  void Backspace();
+  void Submit();
+
+  // Called on wheel steps, where the game zooms.
+  std::function<void(float steps)> onWheel;
+
+  const UiState& state() const { return state_; }
+
+ private:
+  std::shared_ptr<PointerTouches> touches_;
+  UiState state_;
+  int height_ = 0;  // of the frame last acted on, to turn y around
+};
+
+// Paints frames; a window or an off-screen surface.
+class IRenderer {
+ public:
+  virtual ~IRenderer() = default;
+  virtual void Render(const DrawList& frame) = 0;
+  // The last rendered frame as a PNG; false with `error` set when it can't be written.
+  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+};
+
+// A desktop window (or its off-screen stand-in) that also reports the player's input.
+class IWindow : public IRenderer {
+ public:
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Hands the pending pointer, wheel and key events to `input`; false once the window closed.
+  virtual bool PumpEvents(UiInput& input, const DrawList& lastFrame) = 0;
+};
+
+}  // namespace engine::render
