@@ -193,7 +193,8 @@ struct Builder {
     item.raycastTarget = ctx.raycasts;
     item.source = s.ref();
     const bool field = dynamic_cast<const ui::InputField*>(&s) != nullptr;
-    if (dynamic_cast<const ui::PointerArea*>(&s)) {
+    const bool tapArea = dynamic_cast<const ui::PointerArea*>(&s) != nullptr;
+    if (tapArea) {
       item.color = Color::clear();  // a tap area: nothing to see
     } else if (item.state == ControlState::Disabled) {
       item.color = kControlDisabled;
@@ -204,7 +205,11 @@ struct Builder {
     } else {
       item.color = kControlNormal;
     }
-    if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&s)) item.label = toggle->isOn() ? "on" : "off";
+    // A control with no text of its own reads by its object's name.
+    if (!field && !tapArea && !s.gameObject().GetComponentInChildren<ui::Text>()) item.label = s.gameObject().name();
+    if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&s)) {
+      item.label += (item.label.empty() ? "" : ": ") + std::string(toggle->isOn() ? "on" : "off");
+    }
     item.color = Faded(item.color, ctx.alpha);
     Emit(std::move(item));
   }
