@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "app/SceneDrawing.h"
+#include "dwellers/CharacterBase.h"
+#include "engine/Input.h"
+#include "engine/ui/Query.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
@@ -36,36 +37,61 @@ class DrawnGameSceneTest : public RoadTest {
   }
 };
 
-TEST_F(DrawnGameSceneTest, TheHudsButtonsAreDrawnOnScreenAndAPointerReachesEach) {
+TEST_F(DrawnGameSceneTest, AfterTheStartScreenTheHudsButtonsAreOnScreenAndAPointerReachesEach) {
   ASSERT_TRUE(Launch());
   engine::Engine& engine = client_->engine();
-  const engine::render::DrawList frame = Draw();
-  if (getenv("DUMP")) {
-    for (const DrawItem& i : frame.items) {
-      std::string text;
-      for (const auto& r : i.runs) text += r.text;
-      const auto* src = i.source.get();
-      std::printf("%d %-30s %7.1f %7.1f %7.1f %7.1f %s|%s\n", static_cast<int>(i.kind),
-                  src ? src->gameObject().name().c_str() : "-", i.rect.x, i.rect.y, i.rect.w, i.rect.h,
-                  i.label.c_str(), text.c_str());
-    }
-  }
+  auto touches = std::make_shared<engine::PointerTouches>();
+  engine.input().SetSource(touches);
+  engine::render::UiInput input(touches);
+
+  // The start screen lies over the HUD until its button is tapped.
+  engine::render::DrawList frame = Draw();
+  engine::ui::Button* start = engine::ui::FindButton(engine, "START");
+  ASSERT_NE(start, nullptr);
+  const DrawItem* startItem = frame.Find(*start, DrawItem::Kind::Rect);
+  ASSERT_NE(startItem, nullptr);
+  const engine::render::PixelRect r0 = startItem->rect;
+  const engine::Vector2 tap{r0.x + r0.w / 2, r0.y + r0.h / 2};
+  input.PointerDown(tap, frame);
+  Step();
+  input.PointerUp(tap, frame);
+  StepSeconds(0.5);
+  EXPECT_EQ(engine::ui::FindButton(engine, "START"), nullptr);
+
+  frame = Draw();
   engine::GameObject* hud = engine.Find("GameHUD");
   ASSERT_NE(hud, nullptr);
-  const engine::render::PixelRect window{0, 0, kWidth, kHeight};
   int reached = 0;
   for (engine::ui::Button* button : engine.FindObjectsOfType<engine::ui::Button>()) {
     if (!Under(button->gameObject(), *hud) || !engine::ui::IsShown(*button)) continue;
+    const std::string& name = button->gameObject().name();
     const DrawItem* item = frame.Find(*button, DrawItem::Kind::Rect);
-    ASSERT_NE(item, nullptr) << button->gameObject().name();
+    ASSERT_NE(item, nullptr) << name;
     const auto& r = item->rect;
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= window.w && r.y + r.h <= window.h) << button->gameObject().name();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kWidth && r.y + r.h <= kHeight) << name;
     if (!button->CanBeUsed()) continue;
-    EXPECT_EQ(engine::render::HitTest(frame, {r.x + r.w / 2, r.y + r.h / 2}), button) << button->gameObject().name();
+    EXPECT_EQ(engine::render::HitTest(frame, {r.x + r.w / 2, r.y + r.h / 2}), button) << name;
     ++reached;
   }
-  EXPECT_GE(reached, 5);  // the footer's tabs at least
-}
+  EXPECT_GE(reached, 6);  // the footer's five tabs and the hard currency
 
+  // The top row's first room reads as its kind and level, with its dwellers in it.
+  engine::GameObject* room = engine.Find("zizeriz_module_0_0");
+  ASSERT_NE(room, nullptr);
+  int dwellers = 0;
+  bool described = false;
+  for (const DrawItem& item : frame.items) {
+    const engine::Component* source = item.source.get();
+    if (item.kind != DrawItem::Kind::Box || !source || !Under(source->gameObject(), *room)) continue;
+    if (source->GetComponent<CharacterBase>()) {
+      ++dwellers;
+      EXPECT_EQ(item.label.find("zizeriz_module"), std::string::npos) << item.label;
+    } else if (item.label == "zizeriz_module_0_0\nzizeriz_module_command_center\nlevel 1") {
+      described = true;
+    }
+  }
+  EXPECT_TRUE(described);
+  EXPECT_EQ(dwellers, 2);
+}
 }  // namespace
 }  // namespace burrow::tests

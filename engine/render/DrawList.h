@@ -56,7 +56,9 @@ struct DrawItem {
   PixelRect rect;
   Color color = Color::white();  // canvas-group alpha already applied
   float fill = 1;
-  std::string label;  // "\n" between lines
+  // "\n" between lines; a control's rect: its object's name when no text lies on or under
+  // it, and a toggle's "on" or "off"
+  std::string label;
   std::vector<TextRun> runs;
   ControlState state = ControlState::None;
   // Takes part in the hit test: a graphic that is a raycast target, or a control's own rect,

@@ -207,6 +207,7 @@ TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
   ui::InputField& field = Child(screen, "Name").AddComponent<ui::InputField>();
   field.text = "Vera";
   ui::InputField& other = Child(screen, "Other").AddComponent<ui::InputField>();
+  ui::Button& bare = Child(screen, "Build").AddComponent<ui::Button>();
 
   DrawOptions options;
   options.ui.pressed = held.ref();
@@ -219,6 +220,9 @@ TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
   EXPECT_EQ(frame.Find(field, DrawItem::Kind::Rect)->state, ControlState::Focused);
   EXPECT_EQ(frame.Find(other, DrawItem::Kind::Rect)->state, ControlState::Normal);
   EXPECT_GT(frame.Find(normal)->color.a, 0);  // a button without an image still shows
+  EXPECT_EQ(frame.Find(normal)->label, "");  // its label says what it is
+  EXPECT_EQ(frame.Find(bare)->label, "Build");  // without one, its name does
+  EXPECT_EQ(frame.Find(lockedToggle)->label, "Toggle: off");
 
   const DrawItem* text = frame.Find(field, DrawItem::Kind::Text);
   ASSERT_NE(text, nullptr);
