@@ -77,12 +77,12 @@ void WorldMapMarkers::LateUpdate() {
       const std::string name = !location ? "location" : (!location->LocationName.empty() ? location->LocationName : location->UID);
       engine::GameObject& o = engine().CreateObject(name);
       o.SetParent(&gameObject());
-      // Where the map's own place is unset, a grid across the map.
+      // Where the map's own place is unset, a grid around the view's first framing.
       engine::Vector3 at = location ? location->GlobalViewCameraPivot : engine::Vector3{};
       if (at.x == 0 && at.z == 0) {
         const float column = static_cast<float>(static_cast<int>(i) % kMarkersPerRow);
         const float row = static_cast<float>(static_cast<int>(i) / kMarkersPerRow);
-        at = {-30.0f + 20.0f * column, 0, 20.0f - 15.0f * row};
+        at = {-12.0f + 8.0f * column, 0, 20.0f - 10.0f * row};
       }
       o.transform().localPosition = {at.x, kMarkerHeight, at.z};
       auto& r = o.AddComponent<engine::Renderer>();

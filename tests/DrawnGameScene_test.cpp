@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneDrawing.h"
+#include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Input.h"
 #include "engine/ui/Query.h"
+#include "ui/CameraController.h"
+#include "world/GlobalLocationsManager.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
@@ -93,5 +96,43 @@ TEST_F(DrawnGameSceneTest, AfterTheStartScreenTheHudsButtonsAreOnScreenAndAPoint
   EXPECT_TRUE(described);
   EXPECT_EQ(dwellers, 2);
 }
+TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
+  ASSERT_TRUE(Launch());
+  engine::Engine& engine = client_->engine();
+  auto* controller = engine.FindObjectOfType<CameraController>();
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  ASSERT_TRUE(controller && map);
+  ASSERT_FALSE(map->GlobalLocations.empty());
+  const auto markers = [&](const engine::render::DrawList& frame) {
+    int n = 0;
+    for (const DrawItem& item : frame.items) {
+      if (item.kind == DrawItem::Kind::Box && item.source && item.source->GetComponent<WorldMapLocation>()) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(markers(Draw()), 0);  // not in the shelter view
+
+  GameEvents::OnChangeGameView.Invoke();  // what the map tab asks for
+  Step();
+  const engine::render::DrawList frame = Draw();
+  EXPECT_GT(markers(frame), 0);
+  // The ground covers the shelter's rooms below it, the markers lie on it.
+  size_t ground = frame.items.size(), lastRoom = 0, firstMarker = frame.items.size();
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const engine::Component* source = frame.items[i].source.get();
+    if (!source || frame.items[i].kind != DrawItem::Kind::Box) continue;
+    if (source->gameObject().name() == "World Map Ground") ground = i;
+    if (source->GetComponent<WorldMapLocation>()) firstMarker = std::min(firstMarker, i);
+    if (Under(source->gameObject(), *engine.Find("Zizeriz"))) lastRoom = i;
+  }
+  EXPECT_LT(lastRoom, ground);
+  EXPECT_LT(ground, firstMarker);
+  const auto& first = map->GlobalLocations.front();
+  const std::string name = first->LocationName.empty() ? first->UID : first->LocationName;
+  bool named = false;
+  for (const DrawItem& item : frame.items) named = named || item.label.rfind(name, 0) == 0;
+  EXPECT_TRUE(named) << name;
+}
+
 }  // namespace
 }  // namespace burrow::tests
