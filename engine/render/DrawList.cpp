@@ -148,19 +148,38 @@ const Camera* MainCamera(const Engine& engine) {
   return nullptr;
 }
 
-// The main camera's view stretched over the window.
+// The main camera's view stretched over the window: Camera::WorldToScreenPoint with the
+// camera's place and lens read once a frame rather than once a point.
 struct Projector {
   const Camera* camera = nullptr;
   float width = 0, height = 0;
+  Vector3 position{};
+  Quaternion toView{};
+  float nearPlane = 0;
+  float sx = 0, sy = 0;  // view units to -1..1 (divided by depth when in perspective)
+  bool orthographic = false;
+
+  Projector(const Camera* c, float w, float h) : camera(c), width(w), height(h) {
+    if (!camera) return;
+    position = camera->transform().position();
+    toView = camera->transform().rotation().inverse();
+    nearPlane = camera->nearClipPlane;
+    orthographic = camera->orthographic;
+    const float aspect = camera->aspect();
+    const float half = orthographic ? camera->orthographicSize : std::tan(camera->fieldOfView * 0.5f * Mathf::kDeg2Rad);
+    sx = half > 0 ? 1.0f / (half * aspect) : 0;
+    sy = half > 0 ? 1.0f / half : 0;
+  }
 
   // False behind the camera (nearer than its near plane).
   bool Project(Vector3 world, Vector2& pixel, float& depth) const {
-    const Vector3 p = camera->WorldToScreenPoint(world);
-    depth = p.z;
-    if (!(p.z >= camera->nearClipPlane) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    const float cw = static_cast<float>(std::max(1, camera->pixelWidth()));
-    const float ch = static_cast<float>(std::max(1, camera->pixelHeight()));
-    pixel = {p.x / cw * width, height - p.y / ch * height};
+    const Vector3 local = toView * (world - position);
+    depth = local.z;
+    if (!(local.z >= nearPlane)) return false;
+    const float perspective = orthographic ? 1.0f : 1.0f / local.z;
+    const float nx = local.x * sx * perspective, ny = local.y * sy * perspective;
+    if (!std::isfinite(nx) || !std::isfinite(ny)) return false;
+    pixel = {(nx + 1.0f) * 0.5f * width, (1.0f - ny) * 0.5f * height};
     return true;
   }
 };
@@ -332,15 +351,19 @@ struct Builder {
     const PixelRect window{0, 0, static_cast<float>(out.width), static_cast<float>(out.height)};
     for (const Renderer* r : engine.FindObjectsOfType<Renderer>()) {
       if (!r->enabled() || !r->isVisible) continue;
+      // The object's place once; its corners from there (as TransformPoint would, without
+      // walking the parents eight times).
       const Transform& t = r->transform();
-      const Vector3 half = r->size * 0.5f;
+      const Vector3 origin = t.position();
+      const Quaternion rotation = t.rotation();
+      const Vector3 half = Vector3::Scale(r->size * 0.5f, t.lossyScale());
       float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, farthest = -INFINITY;
       bool behind = false;
       for (int corner = 0; corner < 8 && !behind; ++corner) {
         const Vector3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
         Vector2 p;
         float depth = 0;
-        behind = !projector.Project(t.TransformPoint(local), p, depth);
+        behind = !projector.Project(origin + rotation * local, p, depth);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
