@@ -66,6 +66,19 @@ void BM_Decode1MBDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode1MBDocument)->Unit(benchmark::kMillisecond);
 
+// The anchor of the one above: simdjson parsing the same bytes.
+void BM_Decode1MBDocumentSimdjson(benchmark::State& state) {
+  const std::string text = MakeDocument(1 << 20);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson");
+    benchmark::DoNotOptimize(&root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Decode1MBDocumentSimdjson)->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------- the cold start's replies
 
 namespace coldstart {

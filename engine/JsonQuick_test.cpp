@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/JsonText.h"
 
 namespace quicktest {
 
@@ -87,6 +88,22 @@ std::string QuickValue(const std::string& text) {
   }
 }
 
+std::string SlowCompact(const std::string& text) {
+  try {
+    return detail::ParseValueSlowly(text).dump();
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+std::string QuickCompact(const std::string& text) {
+  try {
+    return CompactText(text);
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
 // simdjson reads what it takes into records and values; each text here must come out
 // exactly as the plain road has it, errors included.
 TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
@@ -98,6 +115,7 @@ TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
       R"({"byName":{"a":1,"b":null,"a":3},"extra":{"n":[1,-1,1.5,18446744073709551615,-0,-0.0,1e2]}})",
       R"({"text":"first","text":null,"flag":false,"flag":true,"best":{"id":"1"},"best":null})",
       R"({"unknown":{"deep":[[[{}]]]},"extra":"text","items":[]})",
+      "{\"z\":\"\\u001f\\t\\b\\f\\r\\n\\/\\u007f\\\"\",\"a\":[0.1,1e-7,-2.5e300,100,1.0],\"\\u00e9\":{},\"A\":[]}",
       "\xEF\xBB\xBF{\"flag\":true}",  // a byte-order mark
       R"({"small":128})",
       R"({"count":-1})",
@@ -126,6 +144,7 @@ TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
   for (const std::string& text : texts) {
     EXPECT_EQ(QuickRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickValue(text), SlowValue(text)) << text.substr(0, 80);
+    EXPECT_EQ(QuickCompact(text), SlowCompact(text)) << text.substr(0, 80);
   }
 }
 
