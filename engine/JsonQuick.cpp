@@ -15,6 +15,7 @@ namespace detail {
 struct QuickTree::Scratch {
   simdjson::dom::parser parser;
   std::vector<Node> nodes;
+  std::string input;  // the text with the padding simdjson reads past its end
 };
 
 namespace {
@@ -138,7 +139,7 @@ class Walker {
 QuickTree::~QuickTree() {
   if (!scratch_) return;
   std::unique_ptr<Scratch> held(scratch_);
-  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity) {
+  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->input.capacity() <= kKeepCapacity) {
     held->nodes.clear();
     pool.push_back(std::move(held));
   }
@@ -156,7 +157,10 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
     }
   }
   simdjson::dom::element root;
-  if (scratch_->parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+  std::string& input = scratch_->input;
+  input.resize(text.size() + simdjson::SIMDJSON_PADDING);
+  std::copy(text.begin(), text.end(), input.begin());
+  if (scratch_->parser.parse(input.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
   scratch_->nodes.clear();
   Walker walker(scratch_->nodes, maxDepth);
   if (!walker.Walk(root, 0)) return false;
@@ -234,10 +238,12 @@ class CompactWriter {
       case Node::kUint:
         Number(n.u);
         return;
-      case Node::kDouble:
-        // The shortest form and its spelling are the Value's own.
-        out_ += Value(n.d).dump();
+      case Node::kDouble: {
+        // The Value's own shortest form and spelling ("100.0", "1e-07"); parsed numbers are finite.
+        char buf[64];
+        out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, n.d));
         return;
+      }
       case Node::kString:
         Text(n.text());
         return;

@@ -159,8 +159,12 @@ const CatalogItem* FindCatalogItem(const std::vector<CatalogItem>* catalog, std:
 
 json::Value CustomDataOf(const CatalogItem& item) {
   if (item.customData.empty()) return json::Value::object();
-  json::Value data = json::Value::parse(item.customData, nullptr, false);
-  return data.is_object() ? data : json::Value::object();
+  try {
+    json::Value data = json::ParseValue(item.customData);
+    return data.is_object() ? data : json::Value::object();
+  } catch (const json::JsonError&) {
+    return json::Value::object();
+  }
 }
 
 namespace {
