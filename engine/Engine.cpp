@@ -25,6 +25,17 @@ InPlace g_inPlace;
 
 // Resumes a routine taken from a wait list; true when it waits the same way again and so
 // keeps its slot there.
+// Kept out of the resume path.
+[[gnu::noinline, gnu::cold]] void LogRoutineFailure(const std::string& owner, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("Routine of '" + owner + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error("Routine of '" + owner + "' failed.");
+  }
+}
+
 // Passes don't nest, and a routine started meanwhile is not one of theirs.
 template <class Resume>
 bool ResumeInPlace(detail::RoutineState& r, detail::WaitKind kind, Resume resume) {
@@ -857,18 +868,10 @@ void Engine::ResumeRoutine(detail::RoutineState& r) {
   r.wait = detail::WaitKind::None;
   r.handle.resume();
   r.running = false;
-  if (r.handle.done()) {
-    if (auto error = r.handle.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed: " + e.what());
-      } catch (...) {
-        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed.");
-      }
-    }
+  if (r.handle.done()) [[unlikely]] {
+    if (auto error = r.handle.promise().error) LogRoutineFailure(r.owner->owner_->name_, error);
     FinishRoutine(r.id);
-  } else if (r.stopRequested) {
+  } else if (r.stopRequested) [[unlikely]] {
     FinishRoutine(r.id);
   }
 }
@@ -998,6 +1001,32 @@ void Engine::ResumeDue() {
   size_t i = 0;
   size_t j = 0;
   size_t kept = 0;
+  if (others.empty()) {
+    // Only frame waits: nothing to merge and nothing to check.
+    g_inPlace.kind = WaitKind::NextFrame;
+    for (; i < n; ++i) {
+      if (i + kAhead < n) {
+        __builtin_prefetch(list[i + kAhead].state);
+        __builtin_prefetch(list[i + kAhead].coroutine);
+      }
+      RoutineEntry e = list[i];
+      detail::RoutineState* r = e.state;
+      if (r->finished) {
+        FreeStopped(r);
+        continue;
+      }
+      if (e.frame < frameCount_) {
+        r->queued = false;
+        g_inPlace.state = r;
+        g_inPlace.kept = false;
+        ResumeRoutine(*r);
+        g_inPlace.state = nullptr;
+        if (!g_inPlace.kept) continue;
+        e.frame = frameCount_;
+      }
+      list[kept++] = e;
+    }
+  }
   while (i < n || j < others.size()) {
     const bool inList = j == others.size() || (i < n && list[i].seq < others[j].seq);
     const RoutineEntry e = inList ? list[i++] : others[j++];
@@ -1070,6 +1099,12 @@ void Engine::FreeQueued() {
 namespace detail {
 
 void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
+  if (&state == g_inPlace.state && kind == g_inPlace.kind) {  // the pass keeps its slot
+    state.wait = kind;
+    state.queued = true;
+    g_inPlace.kept = true;
+    return;
+  }
   Engine& e = *state.engine;
   state.wait = kind;
   if (kind == WaitKind::GameSeconds) state.until = e.gameTime_ + seconds;
