@@ -1,10 +1,17 @@
+// The engine's frame against bare loops measured in the same run: "vs_virtual" divides the
+// cost per component by a bare virtual call over as many objects, "vs_resume" the cost per
+// routine by a bare coroutine resume.
+
 #include <benchmark/benchmark.h>
 
-#include "core/TimerManager.h"
-#include "core/signin/MyProfile.h"
+#include <chrono>
+
+#include "bench/Anchors.h"
 #include "engine/Engine.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class Worker : public engine::Component {
  public:
@@ -23,33 +30,66 @@ class Worker : public engine::Component {
   }
 };
 
-// One frame of the engine with 10,000 components, each updating and running a routine.
-void BM_FrameWith10000Components(benchmark::State& state) {
-  engine::Engine e{std::make_shared<engine::ManualClock>()};
-  for (int i = 0; i < 10'000; ++i) e.CreateObject("worker").AddComponent<Worker>();
-  e.Step(1.0 / 60);
-  for (auto _ : state) e.Step(1.0 / 60);
-  state.counters["components"] = 10'000;
-}
-BENCHMARK(BM_FrameWith10000Components)->Unit(benchmark::kMicrosecond);
+class Updater : public engine::Component {
+ public:
+  float accumulated = 0;
 
-// One timer-service tick with 1,000 active timers (each frame is one tick period).
-void BM_TimerTickWith1000Timers(benchmark::State& state) {
-  engine::Engine e{std::make_shared<engine::ManualClock>()};
-  auto& profile = e.CreateObject("MyProfile").AddComponent<burrow::MyProfile>();
-  auto& timers = e.CreateObject("TimerManager").AddComponent<burrow::TimerManager>();
-  const int64_t end = profile.playfabTimestamp() + 1'000'000'000;
-  float sink = 0;
-  for (int i = 0; i < 1000; ++i) {
-    timers.AddTimerEvent(std::make_shared<burrow::TimerEvent>(
-        "timer_" + std::to_string(i), end, [&sink](float s) { sink += s; }, [] {}));
+ protected:
+  void Update() override { accumulated += engine::Time::deltaTime(); }
+};
+
+class Idle : public engine::Component {};
+
+class Looper : public engine::Component {
+ public:
+  float accumulated = 0;
+
+ protected:
+  void Start() override { StartCoroutine(Loop()); }
+
+ private:
+  engine::Routine Loop() {
+    while (true) {
+      co_await engine::NextFrame{};
+      accumulated += 1;
+    }
   }
-  e.Step(0.5);
-  e.Step(0.5);
-  for (auto _ : state) e.Step(0.5);
-  benchmark::DoNotOptimize(sink);
-  state.counters["timers"] = static_cast<double>(timers.activeCount());
+};
+
+enum Anchor { kVirtual, kResume };
+
+// Frames of an engine holding `range(0)` components of type C, one per object.
+template <class C>
+void RunFrames(benchmark::State& state, Anchor anchor) {
+  const auto n = static_cast<size_t>(state.range(0));
+  const double anchor_ns = anchor == kVirtual ? bench::VirtualCallNs(n) : bench::CoroutineResumeNs(n);
+  engine::Engine e{std::make_shared<engine::ManualClock>()};
+  for (size_t i = 0; i < n; ++i) e.CreateObject("c").AddComponent<C>();
+  e.Step(1.0 / 60);
+  e.Step(1.0 / 60);
+  const auto start = Clock::now();
+  for (auto _ : state) e.Step(1.0 / 60);
+  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  const double per = ns / static_cast<double>(state.iterations()) / static_cast<double>(n);
+  state.counters["ns_per_component"] = per;
+  state.counters[anchor == kVirtual ? "anchor_virtual_ns" : "anchor_resume_ns"] = anchor_ns;
+  state.counters[anchor == kVirtual ? "vs_virtual" : "vs_resume"] = per / anchor_ns;
 }
-BENCHMARK(BM_TimerTickWith1000Timers)->Unit(benchmark::kMicrosecond);
+
+// Each component updates and runs a routine that waits a frame at a time.
+void BM_FrameUpdateAndRoutine(benchmark::State& state) { RunFrames<Worker>(state, kVirtual); }
+BENCHMARK(BM_FrameUpdateAndRoutine)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Each component only updates.
+void BM_FrameUpdate(benchmark::State& state) { RunFrames<Updater>(state, kVirtual); }
+BENCHMARK(BM_FrameUpdate)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Components without any per-frame hook.
+void BM_FrameIdle(benchmark::State& state) { RunFrames<Idle>(state, kVirtual); }
+BENCHMARK(BM_FrameIdle)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Each component only runs a routine that waits a frame at a time.
+void BM_FrameRoutine(benchmark::State& state) { RunFrames<Looper>(state, kResume); }
+BENCHMARK(BM_FrameRoutine)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

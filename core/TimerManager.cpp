@@ -13,11 +13,13 @@ TimerEvent::TimerEvent(std::string id, int64_t endTimestamp, std::function<void(
       _onTimeUpdate(std::move(onTimeUpdate)),
       _onEventEnd(std::move(onEventEnd)) {}
 
-void TimerEvent::UpdateTime() const {
-  if (_onTimeUpdate) _onTimeUpdate(TimerManager::CalculateRemainingSeconds(_endTimestamp));
+void TimerEvent::UpdateTime() const { UpdateTime(MyProfile::ServerNow()); }
+
+void TimerEvent::UpdateTime(int64_t serverNow) const {
+  if (_onTimeUpdate) _onTimeUpdate(TimerManager::CalculateRemainingSeconds(_endTimestamp, serverNow));
 }
 
-bool TimerEvent::IsTimeOver() const { return MyProfile::ServerNow() >= _endTimestamp; }
+bool TimerEvent::IsTimeOver() const { return IsTimeOver(MyProfile::ServerNow()); }
 
 void TimerEvent::SetCallbacks(std::function<void(float)> onTimeUpdate, std::function<void()> onEventEnd) {
   _onTimeUpdate = std::move(onTimeUpdate);
@@ -25,7 +27,11 @@ void TimerEvent::SetCallbacks(std::function<void(float)> onTimeUpdate, std::func
 }
 
 float TimerManager::CalculateRemainingSeconds(int64_t endTimestamp) {
-  const int64_t seconds = (endTimestamp - MyProfile::ServerNow()) / 1000;  // truncates toward zero
+  return CalculateRemainingSeconds(endTimestamp, MyProfile::ServerNow());
+}
+
+float TimerManager::CalculateRemainingSeconds(int64_t endTimestamp, int64_t serverNow) {
+  const int64_t seconds = (endTimestamp - serverNow) / 1000;  // truncates toward zero
   return seconds < 0 ? 0.0f : static_cast<float>(seconds);
 }
 
@@ -70,13 +76,17 @@ void TimerManager::Tick() {
   };
 
   // The walk needs no copy of the map: additions are queued and removals deferred until it
-  // ends.
+  // ends. Every timer of a tick sees the same server time.
+  const int64_t now = MyProfile::ServerNow();
+  const auto removed = [this](const std::string& id) {
+    return !_removedWhileTicking.empty() && _removedWhileTicking.count(id) != 0;
+  };
   _ticking = true;
   for (const auto& [id, timer] : _timerEvents) {
-    if (_removedWhileTicking.count(id)) continue;
-    guarded(id, [&timer = timer] { timer->UpdateTime(); });
-    if (_removedWhileTicking.count(id)) continue;
-    if (timer->IsTimeOver()) {
+    if (removed(id)) continue;
+    guarded(id, [&timer = timer, now] { timer->UpdateTime(now); });
+    if (removed(id)) continue;
+    if (timer->IsTimeOver(now)) {
       if (timer->_onEventEnd) guarded(id, [&timer = timer] { timer->_onEventEnd(); });
       _timerEventsToRemove.push_back(id);
     }

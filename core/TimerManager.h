@@ -26,6 +26,9 @@ class TimerEvent {
   // Reports the whole seconds left to the per-tick callback.
   void UpdateTime() const;
   bool IsTimeOver() const;
+  // The same against a server clock reading.
+  void UpdateTime(int64_t serverNow) const;
+  bool IsTimeOver(int64_t serverNow) const { return serverNow >= _endTimestamp; }
   void SetCallbacks(std::function<void(float)> onTimeUpdate, std::function<void()> onEventEnd);
 
  private:
@@ -50,6 +53,7 @@ class TimerManager : public Singleton<TimerManager> {
 
   // Whole seconds from the server clock to `endTimestamp`, never below 0.
   static float CalculateRemainingSeconds(int64_t endTimestamp);
+  static float CalculateRemainingSeconds(int64_t endTimestamp, int64_t serverNow);
 
   size_t activeCount() const { return _timerEvents.size(); }
   bool IsActive(const std::string& id) const { return _timerEvents.count(id) != 0; }

@@ -10,11 +10,41 @@
 namespace engine {
 namespace {
 
-Engine* g_current = nullptr;
 constexpr int kPersistentScene = -1;
 // Delays come in as floats; without a little slack a 0.1 s wait after a 0.1 s frame
 // would miss by a rounding error and end a frame late.
 constexpr double kTimeSlack = 1e-6;
+
+// The routine a wait-list pass is resuming, and the wait that keeps its slot on that list.
+struct InPlace {
+  detail::RoutineState* state = nullptr;
+  detail::WaitKind kind = detail::WaitKind::None;
+  bool kept = false;
+};
+InPlace g_inPlace;
+
+// Resumes a routine taken from a wait list; true when it waits the same way again and so
+// keeps its slot there.
+// Kept out of the resume path.
+[[gnu::noinline, gnu::cold]] void LogRoutineFailure(const std::string& owner, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("Routine of '" + owner + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error("Routine of '" + owner + "' failed.");
+  }
+}
+
+// Passes don't nest, and a routine started meanwhile is not one of theirs.
+template <class Resume>
+bool ResumeInPlace(detail::RoutineState& r, detail::WaitKind kind, Resume resume) {
+  r.queued = false;
+  g_inPlace = {&r, kind, false};
+  resume();
+  g_inPlace.state = nullptr;
+  return g_inPlace.kept;
+}
 
 std::string LastPathSegment(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -69,6 +99,10 @@ Component::~Component() { life_->alive = false; }
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return *owner_->engine_; }
+
+void Component::FixedUpdate() { owner_->engine_->HookMissing(*this, Engine::kFixedUpdateHook); }
+void Component::Update() { owner_->engine_->HookMissing(*this, Engine::kUpdateHook); }
+void Component::LateUpdate() { owner_->engine_->HookMissing(*this, Engine::kLateUpdateHook); }
 
 void Component::set_enabled(bool value) {
   if (enabled_ == value) return;
@@ -200,8 +234,8 @@ size_t MainThreadQueue::Drain() {
 
 Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)), input_(std::make_unique<InputService>()) {
   if (!clock_) throw std::invalid_argument("the engine needs a clock");
-  previous_ = g_current;
-  g_current = this;
+  previous_ = current_;
+  current_ = this;
   startSeconds_ = clock_->MonotonicSeconds();
   lastFrameSeconds_ = startSeconds_;
   loaded_.push_back(Scene{nextSceneHandle_++, -1, "Untitled"});
@@ -222,19 +256,14 @@ Engine::~Engine() {
     batch.clear();
   }
   while (!routines_.empty()) FinishRoutine(routines_.begin()->first);
-  routineOrder_.clear();
+  FreeQueued();
   invocations_.clear();
   timers_.clear();
   Compact();
-  g_current = previous_;
+  current_ = previous_;
 }
 
-Engine& Engine::Current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
-}
-
-Engine* Engine::TryCurrent() { return g_current; }
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 template <class F>
 void Engine::Guard(Component& c, const char* hook, F&& f) {
@@ -269,24 +298,16 @@ void Engine::Frame() {
   RunStarts();
   RunFixedSteps();
 
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "Update", [c] { c->Update(); });
-  }
+  RunHook(updaters_, kUpdateHook, "Update", [](Component* c) { c->Update(); });
 
   queue_->Drain();
   RunRealtimeTimers();
   RunInvocations();
-  RunRoutines(false);
+  RunRoutines();
 
-  const size_t m = behaviours_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  RunHook(lateUpdaters_, kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
-  RunRoutines(true);
+  RunEndOfFrameRoutines();
   ProcessPendingDestroys();
   if (needsCompact_) Compact();
 }
@@ -359,8 +380,32 @@ size_t Engine::objectCount() const {
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroying_; }));
 }
 
+template <class Call>
+void Engine::RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call) {
+  // Components added meanwhile wait for the next pass.
+  constexpr size_t kAhead = 4;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+    Component* c = list[i];
+    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, name, [c, &call] { call(c); });
+  }
+  if (missingHooks_ & hook) {
+    missingHooks_ &= static_cast<uint8_t>(~hook);
+    std::erase_if(list, [hook](const Component* c) { return (c->missingHooks_ & hook) != 0; });
+  }
+}
+
+void Engine::HookMissing(Component& c, uint8_t hook) {
+  c.missingHooks_ |= hook;
+  missingHooks_ |= hook;
+}
+
 void Engine::OnComponentAttached(Component& c) {
   behaviours_.push_back(&c);
+  fixedUpdaters_.push_back(&c);
+  updaters_.push_back(&c);
+  lateUpdaters_.push_back(&c);
   pendingStart_.push_back(&c);
   if (deferWake_ > 0 || !c.owner_->activeInHierarchy()) return;
   WakeComponent(c);
@@ -478,7 +523,11 @@ void Engine::ProcessPendingDestroys() {
 
 void Engine::Compact() {
   needsCompact_ = false;
-  std::erase_if(behaviours_, [](Component* c) { return c->destroying_; });
+  const auto gone = [](const Component* c) { return c->destroying_; };
+  std::erase_if(behaviours_, gone);
+  std::erase_if(fixedUpdaters_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
   std::erase_if(pendingStart_, [](Component* c) { return c->destroying_ || c->started_; });
   std::erase_if(invocations_, [](const Invocation& i) { return !i.life->alive; });
   for (auto& o : objects_) {
@@ -709,11 +758,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + kTimeSlack >= fixedDeltaTime_) {
     fixedAccumulator_ -= fixedDeltaTime_;
     inFixedStep_ = true;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = behaviours_[i];
-      if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    RunHook(fixedUpdaters_, kFixedUpdateHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     inFixedStep_ = false;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -795,11 +840,11 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (!h) return {};
   auto state = std::make_unique<detail::RoutineState>();
   state->id = nextId_++;
+  state->seq = nextRoutineSeq_++;
   state->handle = h;
   state->owner = &owner;
+  state->engine = this;
   h.promise().state = state.get();
-  state->order = routineOrder_.size();
-  routineOrder_.push_back(state.get());
   detail::RoutineState& r = *state;
   routines_.emplace(r.id, std::move(state));
   owner.routines_.push_back(r.id);
@@ -819,24 +864,15 @@ void Engine::StopRoutine(uint64_t id) {
 }
 
 void Engine::ResumeRoutine(detail::RoutineState& r) {
-  const uint64_t id = r.id;
   r.running = true;
   r.wait = detail::WaitKind::None;
   r.handle.resume();
   r.running = false;
-  if (r.handle.done()) {
-    if (auto error = r.handle.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed: " + e.what());
-      } catch (...) {
-        Log::Error("Routine of '" + r.owner->owner_->name_ + "' failed.");
-      }
-    }
-    FinishRoutine(id);
-  } else if (r.stopRequested) {
-    FinishRoutine(id);
+  if (r.handle.done()) [[unlikely]] {
+    if (auto error = r.handle.promise().error) LogRoutineFailure(r.owner->owner_->name_, error);
+    FinishRoutine(r.id);
+  } else if (r.stopRequested) [[unlikely]] {
+    FinishRoutine(r.id);
   }
 }
 
@@ -845,60 +881,235 @@ void Engine::FinishRoutine(uint64_t id) {
   if (it == routines_.end()) return;
   std::unique_ptr<detail::RoutineState> state = std::move(it->second);
   routines_.erase(it);
-  routineOrder_[state->order] = nullptr;
-  ++finishedInOrder_;
   std::erase(state->owner->routines_, id);
   state->finished = true;
   state->handle.destroy();
-}
-
-bool Engine::RoutineReady(const detail::RoutineState& r, bool end_of_frame) const {
-  using detail::WaitKind;
-  if (r.running) return false;
-  if (r.wait == WaitKind::EndOfFrame) return end_of_frame;
-  if (end_of_frame || frameCount_ <= r.requestFrame) return false;
-  switch (r.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return gameTime_ + kTimeSlack >= r.until;
-    case WaitKind::RealSeconds: return realtimeSinceStartup() + kTimeSlack >= r.until;
-    case WaitKind::Predicate: return r.predicate();
-    case WaitKind::Routine: return !IsRoutineRunning(r.waitRoutine);
-    default: return false;
+  state->handle = {};
+  if (state->queued) {
+    // Its wait list still points at it and frees it when it comes up.
+    if (state->wait == detail::WaitKind::GameSeconds || state->wait == detail::WaitKind::RealSeconds) ++stoppedTimed_;
+    state.release();
   }
 }
 
-void Engine::RunRoutines(bool end_of_frame) {
-  if (routines_.empty()) return;
-  // Routines started meanwhile wait for the next frame; finished ones leave a null slot.
-  const size_t n = routineOrder_.size();
+void Engine::QueueRoutine(detail::RoutineState& r) {
+  using detail::WaitKind;
+  r.queued = true;
+  if (r.wait == g_inPlace.kind && &r == g_inPlace.state) {
+    g_inPlace.kept = true;  // the pass keeps its slot
+    return;
+  }
+  const RoutineEntry entry{r.seq, frameCount_, &r, r.handle.address()};
+  switch (r.wait) {
+    case WaitKind::NextFrame: nextFrame_.push_back(entry); break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(entry); break;
+    case WaitKind::GameSeconds:
+    case WaitKind::RealSeconds: {
+      TimedHeap& heap = r.wait == WaitKind::GameSeconds ? gameTimed_ : realTimed_;
+      heap.push_back({r.until, entry});
+      std::push_heap(heap.begin(), heap.end(), TimedLater);
+      break;
+    }
+    default: polled_.push_back(entry); break;
+  }
+}
+
+void Engine::TakeDueTimed(TimedHeap& heap, double now) {
+  // Waits asked for this frame stay put even when already due.
+  early_.clear();
+  while (!heap.empty() && heap.front().until <= now + kTimeSlack) {
+    std::pop_heap(heap.begin(), heap.end(), TimedLater);
+    const TimedEntry t = heap.back();
+    heap.pop_back();
+    if (t.entry.state->finished) {
+      FreeStopped(t.entry.state);
+    } else if (t.entry.frame < frameCount_) {
+      due_.push_back(t.entry);
+    } else {
+      early_.push_back(t);
+    }
+  }
+  for (const TimedEntry& t : early_) {
+    heap.push_back(t);
+    std::push_heap(heap.begin(), heap.end(), TimedLater);
+  }
+}
+
+void Engine::FreeStopped(detail::RoutineState* r) {
+  if (r->wait == detail::WaitKind::GameSeconds || r->wait == detail::WaitKind::RealSeconds) --stoppedTimed_;
+  delete r;
+}
+
+void Engine::PurgeTimed(TimedHeap& heap) {
+  std::erase_if(heap, [this](const TimedEntry& t) {
+    if (!t.entry.state->finished) return false;
+    FreeStopped(t.entry.state);
+    return true;
+  });
+  std::make_heap(heap.begin(), heap.end(), TimedLater);
+}
+
+void Engine::RunRoutines() {
+  if (nextFrame_.empty() && polled_.empty() && gameTimed_.empty() && realTimed_.empty()) return;
+  // The frame waits stay on their list; the few others due join them in start order.
+  due_.clear();
+  due_.swap(polled_);
+  if (!gameTimed_.empty()) TakeDueTimed(gameTimed_, gameTime_);
+  if (!realTimed_.empty()) TakeDueTimed(realTimed_, realtimeSinceStartup());
+  if (stoppedTimed_ > 64 && stoppedTimed_ * 2 > gameTimed_.size() + realTimed_.size()) {
+    PurgeTimed(gameTimed_);
+    PurgeTimed(realTimed_);
+  }
+  ResumeDue();
+}
+
+void Engine::RunEndOfFrameRoutines() {
+  if (endOfFrame_.empty()) return;
+  // Routines that ask for the end of the frame again, or start now, wait for the next one.
+  std::vector<RoutineEntry>& list = endOfFrame_;
+  const auto bySeq = [](const RoutineEntry& a, const RoutineEntry& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(list.begin(), list.end(), bySeq)) std::sort(list.begin(), list.end(), bySeq);
+  const size_t n = list.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    detail::RoutineState* r = routineOrder_[i];
-    if (!r) continue;
-    bool ready = false;
-    try {
-      ready = RoutineReady(*r, end_of_frame);
-    } catch (const std::exception& e) {
-      Log::Error("Routine wait of '" + r->owner->owner_->name_ + "' failed: " + e.what());
-      FinishRoutine(r->id);
+    const RoutineEntry e = list[i];
+    detail::RoutineState* r = e.state;
+    if (r->finished) {
+      FreeStopped(r);
       continue;
     }
-    if (ready) ResumeRoutine(*r);
+    if (ResumeInPlace(*r, detail::WaitKind::EndOfFrame, [this, r] { ResumeRoutine(*r); })) {
+      list[kept++] = {e.seq, frameCount_, r, e.coroutine};
+    }
   }
-  if (finishedInOrder_ > 64 && finishedInOrder_ * 2 > routineOrder_.size()) {
-    std::erase(routineOrder_, nullptr);
-    for (size_t i = 0; i < routineOrder_.size(); ++i) routineOrder_[i]->order = i;
-    finishedInOrder_ = 0;
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Engine::ResumeDue() {
+  using detail::WaitKind;
+  // Frame waits (most of them) are walked in place, the rest (due_) merged in by start
+  // order. Each is checked in its turn: an earlier one may stop it or end what it waits for.
+  const auto bySeq = [](const RoutineEntry& a, const RoutineEntry& b) { return a.seq < b.seq; };
+  std::vector<RoutineEntry>& list = nextFrame_;
+  if (!std::is_sorted(list.begin(), list.end(), bySeq)) std::sort(list.begin(), list.end(), bySeq);
+  std::sort(due_.begin(), due_.end(), bySeq);
+  // A resumed routine may queue again; due_ is taken out so that it can't grow meanwhile.
+  std::vector<RoutineEntry> others = std::move(due_);
+  due_.clear();
+  constexpr size_t kAhead = 4;
+  const size_t n = list.size();
+  size_t i = 0;
+  size_t j = 0;
+  size_t kept = 0;
+  if (others.empty()) {
+    // Only frame waits: nothing to merge and nothing to check.
+    g_inPlace.kind = WaitKind::NextFrame;
+    for (; i < n; ++i) {
+      if (i + kAhead < n) {
+        __builtin_prefetch(list[i + kAhead].state);
+        __builtin_prefetch(list[i + kAhead].coroutine);
+      }
+      RoutineEntry e = list[i];
+      detail::RoutineState* r = e.state;
+      if (r->finished) {
+        FreeStopped(r);
+        continue;
+      }
+      if (e.frame < frameCount_) {
+        r->queued = false;
+        g_inPlace.state = r;
+        g_inPlace.kept = false;
+        ResumeRoutine(*r);
+        g_inPlace.state = nullptr;
+        if (!g_inPlace.kept) continue;
+        e.frame = frameCount_;
+      }
+      list[kept++] = e;
+    }
   }
+  while (i < n || j < others.size()) {
+    const bool inList = j == others.size() || (i < n && list[i].seq < others[j].seq);
+    const RoutineEntry e = inList ? list[i++] : others[j++];
+    if (inList && i + kAhead < n) {
+      __builtin_prefetch(list[i + kAhead].state);
+      __builtin_prefetch(list[i + kAhead].coroutine);
+    }
+    detail::RoutineState* r = e.state;
+    if (r->finished) {
+      FreeStopped(r);
+      continue;
+    }
+    if (e.frame >= frameCount_) {  // suspended this frame
+      if (inList) {
+        list[kept++] = e;
+      } else {
+        polled_.push_back(e);
+      }
+      continue;
+    }
+    if (r->wait == WaitKind::Predicate || r->wait == WaitKind::Routine) {
+      bool ready = false;
+      try {
+        ready = r->wait == WaitKind::Predicate ? r->predicate() : !IsRoutineRunning(r->waitRoutine);
+      } catch (const std::exception& ex) {
+        Log::Error("Routine wait of '" + r->owner->owner_->name_ + "' failed: " + ex.what());
+        r->queued = false;
+        FinishRoutine(r->id);
+        continue;
+      }
+      if (!ready) {
+        polled_.push_back(e);
+        continue;
+      }
+    }
+    // Only a slot of the list can be kept: one from the others that waits a frame next
+    // joins the list's end, which the next pass sorts.
+    if (inList) {
+      if (ResumeInPlace(*r, WaitKind::NextFrame, [this, r] { ResumeRoutine(*r); })) {
+        list[kept++] = {e.seq, frameCount_, r, e.coroutine};
+      }
+    } else {
+      r->queued = false;
+      ResumeRoutine(*r);
+    }
+  }
+  // Routines queued meanwhile went to the end of the list.
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
+  others.clear();
+  due_ = std::move(others);
+}
+
+void Engine::FreeQueued() {
+  // Every routine is finished by now; what the lists still hold is theirs to free.
+  const auto free = [](std::vector<RoutineEntry>& list) {
+    for (const RoutineEntry& e : list) delete e.state;
+    list.clear();
+  };
+  free(nextFrame_);
+  free(endOfFrame_);
+  free(polled_);
+  free(due_);
+  for (TimedHeap* heap : {&gameTimed_, &realTimed_}) {
+    for (const TimedEntry& t : *heap) delete t.entry.state;
+    heap->clear();
+  }
+  stoppedTimed_ = 0;
 }
 
 namespace detail {
 
 void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
-  Engine& e = Engine::Current();
+  if (&state == g_inPlace.state && kind == g_inPlace.kind) {  // the pass keeps its slot
+    state.wait = kind;
+    state.queued = true;
+    g_inPlace.kept = true;
+    return;
+  }
+  Engine& e = *state.engine;
   state.wait = kind;
-  state.requestFrame = e.frameCount_;
   if (kind == WaitKind::GameSeconds) state.until = e.gameTime_ + seconds;
   if (kind == WaitKind::RealSeconds) state.until = e.realtimeSinceStartup() + seconds;
+  e.QueueRoutine(state);
 }
 
 void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready) {

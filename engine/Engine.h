@@ -38,19 +38,23 @@ using SceneBuilder = std::function<void(Engine&)>;
 using TemplateBuilder = std::function<void(GameObject&)>;
 
 namespace detail {
+// What a frame's resume touches comes first.
 struct RoutineState {
-  uint64_t id = 0;
   Routine::Handle handle;
-  Component* owner = nullptr;
+  Engine* engine = nullptr;
+  uint64_t seq = 0;  // start order, the order routines resume in within a pass
   WaitKind wait = WaitKind::None;
-  int64_t requestFrame = 0;
-  double until = 0.0;
-  std::function<bool()> predicate;
-  uint64_t waitRoutine = 0;
   bool running = false;
   bool stopRequested = false;
   bool finished = false;
-  size_t order = 0;  // slot in the engine's start-ordered list
+  // On one of the engine's wait lists. A routine stopped meanwhile is freed by the list
+  // when it comes up there.
+  bool queued = false;
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  double until = 0.0;
+  uint64_t waitRoutine = 0;
+  std::function<bool()> predicate;
 };
 }  // namespace detail
 
@@ -64,8 +68,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* TryCurrent();
+  static Engine& Current() {
+    if (!current_) NoEngine();
+    return *current_;
+  }
+  static Engine* TryCurrent() { return current_; }
 
   // ---- frames
   // Runs one frame at the clock's current reading.
@@ -208,6 +215,24 @@ class Engine {
     double due;
     std::function<void()> fn;
   };
+  // A suspended routine on a wait list; `frame` is the frame it suspended in.
+  struct RoutineEntry {
+    uint64_t seq;
+    int64_t frame;
+    detail::RoutineState* state;
+    void* coroutine;  // its frame, to fetch ahead
+  };
+  // A timed wait, in a heap by due time.
+  struct TimedEntry {
+    double until;
+    RoutineEntry entry;
+  };
+  using TimedHeap = std::vector<TimedEntry>;
+
+  // Per-frame hooks, as bits of Component::missingHooks_.
+  static constexpr uint8_t kFixedUpdateHook = 1;
+  static constexpr uint8_t kUpdateHook = 2;
+  static constexpr uint8_t kLateUpdateHook = 4;
 
   // Wake-up, enable and start bookkeeping.
   void OnComponentAttached(Component& c);
@@ -226,8 +251,21 @@ class Engine {
   void RunFixedSteps();
   void RunInvocations();
   void RunRealtimeTimers();
-  void RunRoutines(bool end_of_frame);
-  bool RoutineReady(const detail::RoutineState& r, bool end_of_frame) const;
+  [[noreturn]] static void NoEngine();
+  void RunRoutines();
+  void RunEndOfFrameRoutines();
+  void ResumeDue();
+  void QueueRoutine(detail::RoutineState& r);
+  void TakeDueTimed(TimedHeap& heap, double now);
+  void PurgeTimed(TimedHeap& heap);
+  void FreeQueued();
+  void FreeStopped(detail::RoutineState* r);
+  static bool TimedLater(const TimedEntry& a, const TimedEntry& b) {
+    return a.until != b.until ? a.until > b.until : a.entry.seq > b.entry.seq;
+  }
+  void HookMissing(Component& c, uint8_t hook);
+  template <class Call>
+  void RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call);
   void ResumeRoutine(detail::RoutineState& r);
   void FinishRoutine(uint64_t id);
   void ProcessPendingDestroys();
@@ -242,6 +280,7 @@ class Engine {
   void LoadSceneNow(const SceneDef& def, LoadSceneMode mode);
   void UnloadSceneNow(int handle);
 
+  static inline Engine* current_ = nullptr;
   std::shared_ptr<IClock> clock_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
   std::unique_ptr<InputService> input_;
@@ -265,6 +304,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every component, in order of addition
+  // Those that may have each per-frame hook, in order of addition.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  uint8_t missingHooks_ = 0;  // hooks some listed component was found not to have
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its storage
   std::vector<Ref<Component>> pendingComponentDestroys_;
@@ -281,9 +325,17 @@ class Engine {
   std::vector<SceneOp> sceneOps_;
 
   uint64_t nextId_ = 1;
+  uint64_t nextRoutineSeq_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineState>> routines_;
-  std::vector<detail::RoutineState*> routineOrder_;  // by start; null where one finished
-  size_t finishedInOrder_ = 0;
+  // Suspended routines by what they wait for; each is on exactly one list.
+  std::vector<RoutineEntry> nextFrame_;
+  std::vector<RoutineEntry> endOfFrame_;
+  std::vector<RoutineEntry> polled_;  // predicates and other routines, checked in turn
+  TimedHeap gameTimed_;
+  TimedHeap realTimed_;
+  size_t stoppedTimed_ = 0;         // stopped routines still in the timed heaps
+  std::vector<RoutineEntry> due_;   // a pass's working list, kept for its storage
+  std::vector<TimedEntry> early_;   // due timed waits asked for this frame
   std::vector<Invocation> invocations_;
   std::vector<RealtimeTimer> timers_;
   std::unordered_map<uint64_t, std::shared_ptr<void>> retained_;

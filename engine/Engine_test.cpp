@@ -231,3 +231,76 @@ TEST(FixedStepTest, RunsOncePerStepOfGameTimeAndNotWhileStopped) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Logs the per-frame hooks it has; the others are left to the base.
+class Updates : public Component {
+ public:
+  Updates(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    j_.Add(tag_ + ".Update");
+    if (onUpdate) onUpdate();
+  }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+class LateOnly : public Component {
+ public:
+  LateOnly(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+
+ protected:
+  void LateUpdate() override { j_.Add(tag_ + ".LateUpdate"); }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+class FixedOnly : public Component {
+ public:
+  FixedOnly(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+
+ protected:
+  void FixedUpdate() override { j_.Add(tag_ + ".FixedUpdate"); }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+TEST_F(EngineTest, EachHookRunsInOrderOfAdditionAndSeesChangesMadeEarlierInItsPass) {
+  Updates& a = engine.CreateObject("a").AddComponent<Updates>(journal, "a");
+  engine.CreateObject("b").AddComponent<LateOnly>(journal, "b");
+  Updates& c = engine.CreateObject("c").AddComponent<Updates>(journal, "c");
+  Updates& d = engine.CreateObject("d").AddComponent<Updates>(journal, "d");
+  engine.CreateObject("f").AddComponent<FixedOnly>(journal, "f");
+  const std::vector<std::string> all{"f.FixedUpdate", "a.Update", "c.Update", "d.Update", "b.LateUpdate"};
+  engine.Step(0.02);
+  EXPECT_EQ(journal.lines, all);
+
+  // A component enabled by an earlier one runs in the same pass; one destroyed is skipped.
+  c.set_enabled(false);
+  a.onUpdate = [&] {
+    c.set_enabled(true);
+    engine.DestroyImmediate(d);
+  };
+  journal.lines.clear();
+  engine.Step(0.02);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"}));
+
+  a.onUpdate = nullptr;
+  journal.lines.clear();
+  engine.Step(0.02);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ class Transform {
 // while game time is stopped), Update and LateUpdate once a frame, OnApplicationPause and
 // OnApplicationFocus as the application changes state (a "not paused" report follows each
 // component's Start once), and OnDestroy when it goes away.
+//
+// FixedUpdate, Update and LateUpdate cost nothing for a component that doesn't override
+// them: the first call that reaches the base hook takes the component off that hook's walk
+// for good (so an override must not call the base one).
 class Component {
  public:
   Component() = default;
@@ -99,9 +104,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnDisable() {}
@@ -118,6 +123,7 @@ class Component {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
+  uint8_t missingHooks_ = 0;  // per-frame hooks found not overridden (Engine's hook bits)
   std::vector<uint64_t> routines_;
 };
 

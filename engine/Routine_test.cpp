@@ -58,6 +58,15 @@ class Runner : public Component {
     co_await WaitUntil{[flag] { return *flag; }};
     log.push_back("flag seen");
   }
+  Routine NextThen(std::string tag, std::function<void()> then = {}) {
+    co_await NextFrame{};
+    log.push_back(tag);
+    if (then) then();
+  }
+  Routine RealThen(std::string tag, float s) {
+    co_await WaitForSecondsRealtime{s};
+    log.push_back(tag);
+  }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -152,6 +161,54 @@ TEST_F(RoutineTest, EndOfFrameAndPredicateWaits) {
   flag = true;
   engine.Step(0.01);
   EXPECT_EQ(r.log.back(), "flag seen");
+}
+
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInStartOrderWhateverTheyWaitFor) {
+  r.StartCoroutine(r.GameWait(0.01f));
+  RoutineHandle late;
+  r.StartCoroutine(r.NextThen("next", [&] { r.StopCoroutine(late); }));
+  r.StartCoroutine(r.RealThen("real", 0.01f));
+  late = r.StartCoroutine(r.GameWait(0.01f));  // stopped by "next" before its turn
+  r.StartCoroutine(r.NextThen("next 2"));
+  engine.Step(0.02);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"game start", "game start", "game done", "next", "real", "next 2"}));
+  EXPECT_EQ(freed, 2);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ManyStoppedTimedWaitsAreFreedAndTheOthersStillEnd) {
+  std::vector<RoutineHandle> stopped;
+  for (int i = 0; i < 200; ++i) stopped.push_back(r.StartCoroutine(r.GameWait(1.0f)));
+  r.StartCoroutine(r.GameWait(0.5f));
+  for (RoutineHandle h : stopped) r.StopCoroutine(h);
+  EXPECT_EQ(freed, 200);
+  engine.Step(0.25);
+  EXPECT_EQ(engine.routineCount(), 1u);
+  engine.Step(0.25);
+  EXPECT_EQ(r.log.back(), "game done");
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ZeroWaitAskedForDuringUpdateEndsNextFrame) {
+  struct Asker : Component {
+    std::vector<std::string>* log = nullptr;
+    bool asked = false;
+    Routine Zero() {
+      co_await WaitForSeconds{0.0f};
+      log->push_back("zero done");
+    }
+    void Update() override {
+      if (asked) return;
+      asked = true;
+      StartCoroutine(Zero());
+    }
+  };
+  Asker& a = engine.CreateObject("asker").AddComponent<Asker>();
+  a.log = &r.log;
+  engine.Step(0.01);
+  EXPECT_TRUE(r.log.empty());
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"zero done"}));
 }
 
 TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
