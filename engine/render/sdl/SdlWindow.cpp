@@ -460,6 +460,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, std:
       error = std::string("cannot make the frame's texture: ") + SDL_GetError();
       return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    Log::Info(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name ? info.name : "?") +
+              " renderer");
     SDL_StartTextInput();
   } else if (!impl->MakeOffscreen(options.width, options.height, error)) {
     return nullptr;
