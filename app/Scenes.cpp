@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/GameSceneManagersImpl.h"
+#include "app/SceneDrawing.h"
 #include "core/GameEvents.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
@@ -39,6 +40,7 @@
 
 #include "core/PopupLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Query.h"
 #include "ui/GameMainMusic.h"
 #include "ui/Popup.h"
 #include "ui/PopupGenericWarning.h"
@@ -98,12 +100,39 @@ void BuildStartScene(engine::Engine& engine) {
 
 namespace {
 
+// The footer runs along the bottom of the screen with its tabs side by side, as a phone game's
+// tab bar does; the rest of the HUD flows from the top.
+void PlaceHudFooter(engine::GameObject& hud) {
+  engine::GameObject* footer = engine::ui::FindChild(hud, "Footer");
+  auto* bar = footer ? footer->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!bar) return;
+  bar->anchorMin = {0, 0};
+  bar->anchorMax = {1, 0};
+  bar->pivot = {0.5f, 0};
+  bar->sizeDelta = {0, 160};
+  bar->anchoredPosition3D = {};
+  std::vector<engine::ui::RectTransform*> tabs;
+  for (engine::GameObject* child : footer->children()) {
+    if (auto* rt = child->GetComponent<engine::ui::RectTransform>(); rt && child->GetComponent<engine::ui::Button>()) {
+      tabs.push_back(rt);
+    }
+  }
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    const float n = static_cast<float>(tabs.size());
+    tabs[i]->anchorMin = {static_cast<float>(i) / n, 0};
+    tabs[i]->anchorMax = {static_cast<float>(i + 1) / n, 1};
+    tabs[i]->sizeDelta = {-8, -16};
+    tabs[i]->anchoredPosition3D = {};
+  }
+}
+
 // The HUD with its footer, the intro's cover, the mission guidance's hand, the start screen,
 // the help overlay and the developer panel. The alert manager comes first, for a game scene
 // loaded without the start scene before it.
 void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
   engine.CreateObject("AlertManager").AddComponent<AlertManager>();
-  GameHUD::Build(engine.CreateObject("GameHUD"));
+  GameHUD& hud = GameHUD::Build(engine.CreateObject("GameHUD"));
+  PlaceHudFooter(hud.gameObject());
 
   engine::GameObject& showOff = engine.CreateObject("PreShowOff");
   showOff.AddComponent<engine::ui::RectTransform>().Stretch();
@@ -302,9 +331,26 @@ engine::GameObject& Node(engine::GameObject& parent, const std::string& name) {
   o.SetParent(&parent);
   return o;
 }
-engine::GameObject& Shape(engine::GameObject& parent, const std::string& name) {
+// Where there is no art a renderer draws as a box: a room is 6 units wide (its spawn points
+// run from -3 to 3), a little under a row high and 3 deep, its front 1.5 units towards the
+// camera; dwellers stand in front of its back half.
+constexpr engine::Vector3 kRoomSize{6, 3.4f, 3};
+constexpr engine::Vector3 kRoomModelSize{5.6f, 3, 2.4f};
+constexpr engine::Vector3 kDwellerSize{0.45f, 0.9f, 0.45f};
+constexpr engine::Color kRoomColor{0.45f, 0.42f, 0.38f, 1};
+constexpr engine::Color kDwellerColor{0.35f, 0.7f, 0.9f, 1};
+
+engine::Renderer& Box(engine::GameObject& o, engine::Vector3 size, engine::Color color) {
+  auto& r = o.AddComponent<engine::Renderer>();
+  r.size = size;
+  r.color = color;
+  return r;
+}
+engine::GameObject& Shape(engine::GameObject& parent, const std::string& name, engine::Vector3 position,
+                          engine::Vector3 size, engine::Color color) {
   engine::GameObject& o = Node(parent, name);
-  o.AddComponent<engine::Renderer>();
+  o.transform().localPosition = position;
+  Box(o, size, color);
   return o;
 }
 
@@ -313,19 +359,20 @@ engine::GameObject& Shape(engine::GameObject& parent, const std::string& name) {
 void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::shared_ptr<ZizerizModuleSettingData>>& kinds) {
   for (const auto& kind : kinds) {
     engine.RegisterTemplate(kind->Model, [](engine::GameObject& model) {
-      model.AddComponent<engine::Renderer>();
+      Box(model, kRoomSize, kRoomColor);
       auto& byLevel = model.AddComponent<ZizerizModuleModelBasedOnLevel>();
       byLevel._roomModelContainer = Node(model, "Room Model Container").ref();
       auto& vfx = model.AddComponent<ZizerizModuleUpgradeVFX>();
-      vfx._vfxs = Shape(model, "Upgrade VFX").ref();
+      vfx._vfxs = Shape(model, "Upgrade VFX", {0, 1.9f, -1.5f}, {5, 0.4f, 0.2f}, {1, 0.85f, 0.3f, 1}).ref();
     });
     for (const auto& level : kind->Models) {
-      engine.RegisterTemplate(level.model, [](engine::GameObject& model) { model.AddComponent<engine::Renderer>(); });
+      engine.RegisterTemplate(level.model,
+                              [](engine::GameObject& model) { Box(model, kRoomModelSize, {0.55f, 0.5f, 0.42f, 1}); });
     }
   }
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     character.AddComponent<CharacterBase>();
-    character.AddComponent<engine::Renderer>();
+    Box(character, kDwellerSize, kDwellerColor);
   });
 }
 
@@ -334,7 +381,9 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
 // The room canvas's controls: a tap on the room, its buttons, badges, progress bar and texts.
 void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   const engine::Ref<ZizerizModuleUI> owner = ui.refAs<ZizerizModuleUI>();
-  auto& pointer = layout::Child(canvas, "Room Pointer").AddComponent<engine::ui::PointerArea>();
+  engine::GameObject& pointerArea = layout::Child(canvas, "Room Pointer");
+  pointerArea.GetComponent<engine::ui::RectTransform>()->Stretch();  // the whole room takes the tap
+  auto& pointer = pointerArea.AddComponent<engine::ui::PointerArea>();
   pointer.onPointerDown.AddListener([owner] {
     if (owner) owner->Press();
   });
@@ -407,7 +456,9 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     auto& module = room.AddComponent<ZizerizModule>();
     module._data = slot;
     module._modelContainer = Node(room, "Model Container").ref();
-    module._noBuildingCover = Shape(room, "No Building Cover").ref();
+    module._noBuildingCover =
+        Shape(room, "No Building Cover", {0, 0, -kRoomSize.z / 2}, {kRoomSize.x, kRoomSize.y, 0.2f}, {0.3f, 0.3f, 0.32f, 1})
+            .ref();
     engine::GameObject& spawnpoints = Node(room, "Spawnpoints");
     for (int i = 0; i < kRoomSpawnpoints; ++i) {
       engine::GameObject& point = Node(spawnpoints, "Spawnpoint " + std::to_string(i));
@@ -416,13 +467,24 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     }
     module._dwellersContainer = Node(room, "Dwellers").ref();
     module._assistantsContainer = Node(room, "Assistants").ref();
-    module._walls = {Shape(room, "Wall Left").ref(), Shape(room, "Wall Right").ref()};
-    module._underConstruction = Shape(room, "Under Construction").ref();
-    if (slot->UID == kBarracksSlot) module._fireVFX = Shape(room, "Fire VFX").ref();
+    const engine::Vector3 wall{0.3f, kRoomSize.y, kRoomSize.z};
+    const float wallX = (kRoomSize.x + wall.x) / 2;
+    module._walls = {Shape(room, "Wall Left", {-wallX, 0, 0}, wall, kRoomColor).ref(),
+                     Shape(room, "Wall Right", {wallX, 0, 0}, wall, kRoomColor).ref()};
+    module._underConstruction = Shape(room, "Under Construction", {0, 0, -kRoomSize.z / 2 - 0.1f},
+                                      {kRoomSize.x, kRoomSize.y, 0.2f}, {0.85f, 0.65f, 0.2f, 1})
+                                    .ref();
+    if (slot->UID == kBarracksSlot) {
+      module._fireVFX = Shape(room, "Fire VFX", {0, -1, -1}, {1.5f, 1.5f, 0.5f}, {0.95f, 0.35f, 0.1f, 1}).ref();
+    }
 
+    // The room's controls face the camera just in front of the room, a canvas unit a centimetre.
     engine::GameObject& canvas = Node(room, "Canvas");
-    canvas.AddComponent<engine::ui::RectTransform>();
-    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.transform().localPosition = {0, 0, -kRoomSize.z / 2 - 0.3f};
+    canvas.AddComponent<engine::ui::RectTransform>().sizeDelta = {kRoomSize.x * 100, kRoomSize.y * 100};
+    auto& roomCanvas = canvas.AddComponent<engine::ui::Canvas>();
+    roomCanvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+    roomCanvas.pixelsPerUnit = 100;
     canvas.SetActive(false);  // the canvas wakes with every control in place
     auto& ui = canvas.AddComponent<ZizerizModuleUI>();
     WireRoomCanvas(canvas, ui);
@@ -605,6 +667,7 @@ void BuildGameScene(engine::Engine& engine) {
   shelter._zizerizModulesData = ShelterSlots();
   RegisterShelterTemplates(engine, shelter._zizerizModuleSettingsData);
   BuildShelterRooms(engine, shelter);
+  engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   engine.CreateObject("UICallToAction").AddComponent<UICallToAction>();
   auto& items = engine.CreateObject("InventoryManager");

@@ -165,6 +165,198 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
+// The quick road: text parsed by simdjson into a flat list of nodes, read straight into
+// records without building a Value. It only ever takes the road when the result is the
+// one the Value road gives; anything it is unsure of (an error, a value out of range, a
+// byte-order mark) sends the caller back to the Value road, which then reports
+// exactly as it always has.
+struct Node {
+  enum Kind : uint8_t { kNull, kFalse, kTrue, kInt, kUint, kDouble, kString, kArray, kObject };
+  Kind kind = kNull;
+  uint32_t size = 0;  // bytes of a text; items of a list; members of an object
+  uint32_t end = 0;   // the index just past this value and all it holds
+  union {
+    int64_t i;
+    uint64_t u;
+    double d;
+    const char* s;
+  };
+  std::string_view text() const { return {s, size}; }
+};
+
+// Thrown inside the quick road only; never leaves this header's functions.
+struct QuickFail {};
+
+// A parsed text: nodes in document order, an object's members as key, value pairs. The
+// texts live in a parser borrowed from the thread's pool until this is destroyed.
+class QuickTree {
+ public:
+  QuickTree() = default;
+  QuickTree(const QuickTree&) = delete;
+  QuickTree& operator=(const QuickTree&) = delete;
+  ~QuickTree();
+
+  // False when the text is not taken (malformed, too deep, a number simdjson leaves out).
+  bool Parse(std::string_view text, size_t maxDepth);
+  const Node* nodes() const { return nodes_; }
+
+  struct Scratch;  // a parser and its node list, pooled per thread
+
+ private:
+  Scratch* scratch_ = nullptr;
+  const Node* nodes_ = nullptr;
+};
+
+// The value as the Value road would have built it from the same text.
+Value QuickToValue(const Node* nodes, uint32_t at);
+
+template <class T>
+void QuickRead(const Node* nodes, uint32_t at, T& out);
+
+template <class I>
+void QuickReadInteger(const Node& n, I& out) {
+  switch (n.kind) {
+    case Node::kInt:
+      if (n.i >= 0) {
+        if (static_cast<uint64_t>(n.i) > static_cast<uint64_t>(std::numeric_limits<I>::max())) throw QuickFail{};
+      } else if constexpr (std::is_signed_v<I>) {
+        if (n.i < static_cast<int64_t>(std::numeric_limits<I>::min())) throw QuickFail{};
+      } else {
+        throw QuickFail{};
+      }
+      out = static_cast<I>(n.i);
+      return;
+    case Node::kUint:
+      if (n.u > static_cast<uint64_t>(std::numeric_limits<I>::max())) throw QuickFail{};
+      out = static_cast<I>(n.u);
+      return;
+    case Node::kDouble: {
+      const double d = n.d;
+      if (d != std::floor(d)) throw QuickFail{};
+      const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);
+      const double lowest = std::is_signed_v<I> ? -limit : 0.0;
+      if (!(d >= lowest && d < limit)) throw QuickFail{};
+      out = static_cast<I>(d);
+      return;
+    }
+    default:
+      throw QuickFail{};
+  }
+}
+
+template <class T>
+const auto& QuickFieldNames() {
+  static const auto names = std::apply(
+      [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{std::string_view(field.name)...}; },
+      T::JsonFields());
+  return names;
+}
+
+template <class T>
+void QuickReadRecord(const Node* nodes, uint32_t at, T& out) {
+  const Node& obj = nodes[at];
+  if (obj.kind != Node::kObject) throw QuickFail{};
+  const auto& names = QuickFieldNames<T>();
+  constexpr size_t kCount = std::tuple_size_v<decltype(T::JsonFields())>;
+  if constexpr (kCount > 0) {
+    // The last of repeated keys counts, as in a parsed Value; 0 marks a key not present.
+    std::array<uint32_t, kCount> found{};
+    for (uint32_t k = at + 1; k < obj.end; k = nodes[k + 1].end) {
+      const std::string_view key = nodes[k].text();
+      for (size_t f = 0; f < kCount; ++f) {
+        if (names[f].size() == key.size() && std::char_traits<char>::compare(names[f].data(), key.data(), key.size()) == 0) {
+          found[f] = k + 1;
+          break;
+        }
+      }
+    }
+    std::apply(
+        [&](const auto&... field) {
+          size_t f = 0;
+          (
+              [&] {
+                const uint32_t v = found[f++];
+                if (v == 0 || nodes[v].kind == Node::kNull) return;
+                QuickRead(nodes, v, out.*(field.member));
+              }(),
+              ...);
+        },
+        T::JsonFields());
+  }
+}
+
+template <class T>
+void QuickRead(const Node* nodes, uint32_t at, T& out) {
+  const Node& n = nodes[at];
+  if constexpr (std::is_same_v<T, bool>) {
+    if (n.kind != Node::kTrue && n.kind != Node::kFalse) throw QuickFail{};
+    out = n.kind == Node::kTrue;
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> raw{};
+    QuickReadInteger(n, raw);
+    out = static_cast<T>(raw);
+  } else if constexpr (std::is_integral_v<T>) {
+    QuickReadInteger(n, out);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    double d = 0;
+    if (n.kind == Node::kInt) {
+      d = static_cast<double>(n.i);
+    } else if (n.kind == Node::kUint) {
+      d = static_cast<double>(n.u);
+    } else if (n.kind == Node::kDouble) {
+      d = n.d;
+    } else {
+      throw QuickFail{};
+    }
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) throw QuickFail{};
+    out = static_cast<T>(d);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (n.kind != Node::kString) throw QuickFail{};
+    out.assign(n.s, n.size);
+  } else if constexpr (std::is_same_v<T, Value>) {
+    out = QuickToValue(nodes, at);
+  } else if constexpr (IsOptional<T>::value) {
+    if (n.kind == Node::kNull) {
+      out.reset();
+    } else {
+      typename T::value_type inner{};
+      QuickRead(nodes, at, inner);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (n.kind == Node::kNull) {
+      out.reset();
+    } else {
+      auto inner = std::make_shared<typename T::element_type>();
+      QuickRead(nodes, at, *inner);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    if (n.kind != Node::kArray) throw QuickFail{};
+    T list;
+    list.reserve(n.size);
+    for (uint32_t i = at + 1; i < n.end; i = nodes[i].end) {
+      typename T::value_type item{};
+      if (nodes[i].kind != Node::kNull) QuickRead(nodes, i, item);
+      list.push_back(std::move(item));
+    }
+    out = std::move(list);
+  } else if constexpr (IsStringMap<T>::value) {
+    if (n.kind != Node::kObject) throw QuickFail{};
+    T map;
+    for (uint32_t k = at + 1; k < n.end; k = nodes[k + 1].end) {
+      typename T::mapped_type item{};
+      if (nodes[k + 1].kind != Node::kNull) QuickRead(nodes, k + 1, item);
+      map.insert_or_assign(std::string(nodes[k].text()), std::move(item));
+    }
+    out = std::move(map);
+  } else if constexpr (Record<T>) {
+    QuickReadRecord(nodes, at, out);
+  } else {
+    static_assert(Record<T>, "not a JSON record type: declare it with BURROW_JSON_RECORD");
+  }
+}
+
 template <class T>
 void Read(const Value& v, T& out, const Path& path);
 
@@ -462,7 +654,12 @@ inline constexpr size_t kMaxDepth = 256;
 
 // Parses JSON text; fails with a JsonError on empty or malformed text, a number beyond the
 // range of a double or nesting deeper than kMaxDepth, naming where it breaks.
-inline Value ParseValue(std::string_view text) {
+Value ParseValue(std::string_view text);
+
+namespace detail {
+
+// The Value road, kept for what the quick road does not take and for its exact errors.
+inline Value ParseValueSlowly(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) throw JsonError("empty JSON text");
   const auto located = [text](const std::string& fallback) {
     detail::FailureLocator locator(kMaxDepth);
@@ -478,9 +675,25 @@ inline Value ParseValue(std::string_view text) {
   }
 }
 
+}  // namespace detail
+
 template <class T>
 T Parse(std::string_view text) {
-  return FromValue<T>(ParseValue(text));
+  {
+    detail::QuickTree tree;
+    if (tree.Parse(text, kMaxDepth)) {
+      const detail::Node& top = tree.nodes()[0];
+      if (!(Record<T> || detail::IsStringMap<T>::value) || top.kind == detail::Node::kObject) {
+        try {
+          T out{};
+          detail::QuickRead(tree.nodes(), 0, out);
+          return out;
+        } catch (const detail::QuickFail&) {
+        }
+      }
+    }
+  }
+  return FromValue<T>(detail::ParseValueSlowly(text));
 }
 
 // The wire form of a value.

@@ -18,6 +18,10 @@ struct Material {
 class Renderer : public Component {
  public:
   bool isVisible = true;
+  // Where there is no art: the extent of the box drawn for it, centred on its object, in its
+  // object's space (so scaled with it), and the box's colour.
+  Vector3 size{1, 1, 1};
+  Color color{0.55f, 0.6f, 0.7f, 1};
   // The material as assigned, possibly shared with other renderers.
   std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();
 

@@ -79,10 +79,17 @@ std::optional<BackendError> ReadErrorBody(std::string_view body) {
 Reply ReadReply(int status, std::string_view body, const std::string& what) {
   Reply reply;
   if (status == 200) {
-    const auto parsed = WithinJsonDepth(body) ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
-                                              : engine::json::Value();
-    if (parsed.is_object() && parsed.contains("data")) {
-      reply.result = parsed["data"];
+    engine::json::Value parsed;
+    if (WithinJsonDepth(body)) {
+      try {
+        parsed = engine::json::ParseValue(body);
+      } catch (const engine::json::JsonError&) {
+        // Reported below as a body without "data".
+      }
+    }
+    const auto data = parsed.is_object() ? parsed.find("data") : parsed.end();
+    if (parsed.is_object() && data != parsed.end()) {
+      reply.result = std::move(*data);
     } else {
       reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
                                      "the reply to " + what + " is not a JSON object with \"data\"", status);

@@ -64,7 +64,7 @@ void JsonBackendClient::Call(std::string operation, json::OrderedValue request, 
     std::string failure;
     try {
       // A reply without a record reads as an empty one.
-      result = json::FromValue<TRes>(reply.result.is_null() ? json::Value::object() : reply.result);
+      result = reply.result.is_null() ? json::FromValue<TRes>(json::Value::object()) : json::FromValue<TRes>(reply.result);
       if constexpr (std::is_same_v<TRes, LoginResult>) {
         if (result->sessionTicket.empty()) failure = "the sign-in brought no session ticket";
       }

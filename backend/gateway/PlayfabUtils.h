@@ -135,13 +135,7 @@ engine::Task<T> PlayfabUtils::ExecuteCloudscript(platform::ExecuteCloudScriptReq
   const std::string functionName = req.functionName;
   const engine::json::Value raw = co_await ExecuteCloudscript(std::move(req));
   if (raw.is_null()) ThrowNoResult(functionName);
-  std::string text;
-  try {
-    text = raw.dump();
-  } catch (const nlohmann::json::exception& e) {
-    throw engine::json::JsonError(e.what());
-  }
-  co_return engine::json::Parse<T>(text);
+  co_return engine::json::FromValue<T>(raw);
 }
 
 }  // namespace burrow

@@ -34,6 +34,12 @@ struct TextRun {
   bool italic = false;
 };
 
+// Splits rich text into runs, starting from `color` and `size`: <b>, <i>, <color=…> (#rgb,
+// #rgba, #rrggbb, #rrggbbaa or a colour name) and <size=N> nest and end at their closing tag;
+// the other tags StripRichText knows are dropped without effect, and anything else in angle
+// brackets stays as text, so the runs read exactly as StripRichText's text.
+std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size);
+
 // How a control shows.
 enum class ControlState { None, Normal, Pressed, Disabled, Focused };
 
@@ -50,9 +56,14 @@ struct DrawItem {
   PixelRect rect;
   Color color = Color::white();  // canvas-group alpha already applied
   float fill = 1;
-  std::string label;  // "\n" between lines
+  // "\n" between lines; a control's rect: its object's name when no text lies on or under
+  // it, and a toggle's "on" or "off"
+  std::string label;
   std::vector<TextRun> runs;
   ControlState state = ControlState::None;
+  // Takes part in the hit test: a graphic that is a raycast target, or a control's own rect,
+  // with no canvas group above it letting rays through.
+  bool raycastTarget = false;
   // The graphic, renderer or control drawn; reads as absent once destroyed.
   Ref<Component> source;
 };
@@ -66,6 +77,7 @@ struct DrawList {
 
   // The last item drawn for `c`; null when it is not drawn.
   const DrawItem* Find(const Component& c) const;
+  const DrawItem* Find(const Component& c, DrawItem::Kind kind) const;
 };
 
 // What the window's input adds to the tree: the control held down and the focused field.
@@ -79,9 +91,31 @@ struct DrawOptions {
   UiState ui;
   // The lines shown on a renderer's box (rooms add their kind and level); empty: its name.
   std::function<std::vector<std::string>(const Renderer&)> describe;
+  // Window pixels per canvas unit on screen-space canvases (fonts, margins, sizes).
+  float canvasScale = 1;
 };
 
 // Lays out and lists what the current frame of `engine` shows on a `width` × `height` window.
+//
+// Layout. A screen-space canvas covers the window; a world-space one is centred on its
+// object's projection through the main camera, its rect transform's size read in canvas units
+// (Canvas::pixelsPerUnit a world unit), and is skipped behind the camera or facing away from
+// it. Below a canvas, one rule:
+//  - a RectTransform a builder placed (anything changed from the defaults: centred anchors and
+//    pivot, no offset, 100 × 100) keeps its literal place in its parent's rect: anchors, pivot,
+//    anchored position and size delta;
+//  - everything else (a RectTransform left at its defaults, or an object without one) is
+//    flowed: such children stack top to bottom inside their parent, in child order, 16 units
+//    in from its sides and top and 8 apart, as wide as that leaves and as tall as their
+//    content: a text's lines (its font size × 1.25 each, wrapped at the width), a control's
+//    flowed children and at least 56 units, an image at least 48, a container its own flowed
+//    children plus margins (nothing: no height). Inactive children take no room.
+// Either way the transform's localScale scales the rect about its pivot (a flowed rect about
+// its centre) and everything inside it; the flow leaves room for the unscaled size.
+//
+// The scene's boxes come from the main camera of `engine` projecting each shown renderer's
+// box (Renderer::size) onto the camera's screen, stretched to the window; far before near
+// (by their farthest corner), skipped behind the camera or off the window.
 DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOptions& options = {});
 
 // The top-most control under `pixel` in `frame` that takes input (a raycast target over it

@@ -3,9 +3,8 @@
 #include <array>
 
 namespace engine::ui {
-namespace {
 
-bool IsRichTag(std::string_view tag) {
+bool IsRichTextTag(std::string_view tag) {
   const bool closing = !tag.empty() && tag.front() == '/';
   if (closing) tag.remove_prefix(1);
   const auto eq = tag.find('=');
@@ -22,15 +21,13 @@ bool IsRichTag(std::string_view tag) {
   return false;
 }
 
-}  // namespace
-
 std::string StripRichText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '<') {
       const auto close = text.find('>', i + 1);
-      if (close != std::string::npos && IsRichTag(std::string_view(text).substr(i + 1, close - i - 1))) {
+      if (close != std::string::npos && IsRichTextTag(std::string_view(text).substr(i + 1, close - i - 1))) {
         i = close;
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -45,5 +46,7 @@ class Image : public Graphic {
 
 // Removes rich-text tags; anything else in angle brackets stays.
 std::string StripRichText(const std::string& text);
+// Whether `tag` (what stands between '<' and '>') is a rich-text tag that StripRichText removes.
+bool IsRichTextTag(std::string_view tag);
 
 }  // namespace engine::ui

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/FileUtil.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "platform/localbackend/Sha256.h"
 #include "platform/localbackend/Sqlite.h"
@@ -276,6 +277,23 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
   return files;
 }
 
+// The file's JSON as the compact text a parsed value writes.
+std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
+  bool missing = false;
+  std::string error;
+  const auto text = engine::ReadWholeFile(file, missing, error);
+  if (!text) {
+    engine::Log::Error("Local backend: '" + file.string() + "' could not be read: " + (missing ? "missing" : error));
+    return std::nullopt;
+  }
+  try {
+    return json::CompactText(*text);
+  } catch (const json::JsonError& e) {
+    engine::Log::Error("Local backend: '" + file.string() + "' is left out: " + e.what());
+    return std::nullopt;
+  }
+}
+
 std::optional<json::Value> ReadJsonFile(const fs::path& file) {
   bool missing = false;
   std::string error;
@@ -367,13 +385,13 @@ struct LocalBackend::Impl {
 
   void LoadTitleData(const fs::path& folder) {
     for (const fs::path& file : JsonFilesIn(folder)) {
-      auto value = ReadJsonFile(file);
-      if (!value) continue;
+      auto text = ReadCompactJsonFile(file);
+      if (!text) continue;
       const std::string base = file.stem().string();
       const std::string key = base == kForceUpdateKey ? base : base + std::string(kVersionSuffix);
       // The hosted backend hands title data out as texts, so the client gets JSON in JSON.
-      titleText[key] = value->dump();
-      titleParsed[base] = std::move(*value);
+      titleText[key] = std::move(*text);
+      titleKeys[base] = key;
     }
   }
 
@@ -989,7 +1007,9 @@ struct LocalBackend::Impl {
   uint64_t requestCount = 0;                       // seeds the draws of seeded backends
   json::Value serverSettings = json::Value::object();
   std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
-  std::map<std::string, json::Value> titleParsed;  // file base name -> value
+  std::map<std::string, std::string> titleKeys;    // file base name -> reply key
+  // File base name -> value, parsed when a function first asks (most never do in a session).
+  std::map<std::string, json::Value> titleParsed;
   std::map<std::string, std::vector<CatalogItem>> catalogs;
   std::map<std::string, CloudFunction, std::less<>> functions;
   std::map<std::string, std::string> provenGoogle;  // account -> game-services user of its last link request
@@ -1010,8 +1030,12 @@ class LocalBackend::Impl::Context final : public CloudContext {
   }
   const json::Value& serverSettings() const override { return impl_.serverSettings; }
   const json::Value* titleData(std::string_view base) const override {
-    const auto it = impl_.titleParsed.find(std::string(base));
-    return it == impl_.titleParsed.end() ? nullptr : &it->second;
+    const std::string name(base);
+    if (const auto it = impl_.titleParsed.find(name); it != impl_.titleParsed.end()) return &it->second;
+    const auto key = impl_.titleKeys.find(name);
+    if (key == impl_.titleKeys.end()) return nullptr;
+    // The text was read at load: it parses.
+    return &impl_.titleParsed.emplace(name, json::ParseValue(impl_.titleText.at(key->second))).first->second;
   }
   std::optional<json::Value> Get(std::string_view key) override { return impl_.GetState(player_, key); }
   void Set(std::string_view key, const json::Value& value) override { impl_.SetState(player_, key, value); }

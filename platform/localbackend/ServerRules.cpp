@@ -1,6 +1,7 @@
 #include "platform/localbackend/ServerRules.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -159,8 +160,12 @@ const CatalogItem* FindCatalogItem(const std::vector<CatalogItem>* catalog, std:
 
 json::Value CustomDataOf(const CatalogItem& item) {
   if (item.customData.empty()) return json::Value::object();
-  json::Value data = json::Value::parse(item.customData, nullptr, false);
-  return data.is_object() ? data : json::Value::object();
+  try {
+    json::Value data = json::ParseValue(item.customData);
+    return data.is_object() ? data : json::Value::object();
+  } catch (const json::JsonError&) {
+    return json::Value::object();
+  }
 }
 
 namespace {
@@ -184,12 +189,10 @@ int EnumField(const json::Value& data, std::string_view key, std::initializer_li
 }
 }  // namespace
 
-std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::string_view id) {
-  const CatalogItem* item = FindCatalogItem(items, id);
-  if (!item) return std::nullopt;
-  const json::Value data = CustomDataOf(*item);
+namespace {
+CatalogFacts FactsOfCustomData(const CatalogItem& item) {
+  const json::Value data = CustomDataOf(item);
   CatalogFacts facts;
-  facts.itemClass = item->itemClass;
   const json::Value& rarity = Field(data, "rarity");
   facts.rarity = rarity.is_string() ? std::max(0, RarityFromText(rarity.get<std::string>())) : Int(rarity);
   facts.trainingLevelRequired = Int(data, "training_level_required");
@@ -200,6 +203,23 @@ std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::
                                {"NONE", "KNIFE", "RIFLE", "REVOLVER", "CROSSBOW", "WRENCH", "STICK", "SNIPER", "SHOTGUN",
                                 "USP_SIL", "BERETTA", "BLADE", "GUN"});
   facts.clothType = EnumField(data, "cloth_type", {"NONE", "MELEE", "RANGED", "CHEMICAL"});
+  return facts;
+}
+}  // namespace
+
+std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::string_view id) {
+  const CatalogItem* item = FindCatalogItem(items, id);
+  if (!item) return std::nullopt;
+  // The facts follow from the custom data's text alone, and rules ask for the same few items
+  // over and over: each text is read once per thread.
+  thread_local std::unordered_map<std::string, CatalogFacts> byCustomData;
+  auto it = byCustomData.find(item->customData);
+  if (it == byCustomData.end()) {
+    if (byCustomData.size() >= 4096) byCustomData.clear();
+    it = byCustomData.emplace(item->customData, FactsOfCustomData(*item)).first;
+  }
+  CatalogFacts facts = it->second;
+  facts.itemClass = item->itemClass;
   return facts;
 }
 

@@ -1,0 +1,355 @@
+#include <simdjson.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/JsonText.h"
+
+namespace engine::json {
+namespace detail {
+
+struct QuickTree::Scratch {
+  simdjson::dom::parser parser;
+  std::vector<Node> nodes;
+  std::string input;  // the text with the padding simdjson reads past its end
+};
+
+namespace {
+
+// Parsers keep their buffers between texts; a tree borrows one, so a text decoded while
+// another is still held gets a parser of its own.
+thread_local std::vector<std::unique_ptr<QuickTree::Scratch>> pool;
+constexpr size_t kPoolSize = 4;
+// A parser grown past this by one large text is let go rather than kept.
+constexpr size_t kKeepCapacity = 8u << 20;
+// Marks, in the unused size of a number, a zero the text may have written as -0.
+constexpr uint32_t kMaybeNegativeZero = 1;
+
+// Whether the text holds the number -0: a Value keeps it as a signed integer where a plain
+// 0 is unsigned, and simdjson gives both as the same integer. Looked for only when the text
+// has a zero; the quick look may hit inside a text, the exact one skips texts.
+bool HoldsNegativeZero(std::string_view text) {
+  const auto isZeroEnd = [&](size_t at) {  // at: just past "-0"
+    const char next = at < text.size() ? text[at] : ' ';
+    return next != '.' && next != 'e' && next != 'E' && !(next >= '0' && next <= '9');
+  };
+  bool candidate = false;
+  for (size_t at = text.find("-0"); at != std::string_view::npos && !candidate; at = text.find("-0", at + 2)) {
+    candidate = isZeroEnd(at + 2);
+  }
+  if (!candidate) return false;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '0' && isZeroEnd(i + 2)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class Walker {
+ public:
+  Walker(std::vector<Node>& nodes, size_t maxDepth) : nodes_(nodes), maxDepth_(maxDepth) {}
+
+  bool sawZero = false;
+
+  bool Walk(simdjson::dom::element e, size_t depth) {
+    using simdjson::dom::element_type;
+    const size_t at = nodes_.size();
+    Node& n = nodes_.emplace_back();
+    switch (e.type()) {
+      case element_type::ARRAY: {
+        if (depth >= maxDepth_) return false;
+        n.kind = Node::kArray;
+        uint32_t count = 0;
+        for (simdjson::dom::element item : simdjson::dom::array(e)) {
+          if (!Walk(item, depth + 1)) return false;
+          ++count;
+        }
+        nodes_[at].size = count;
+        break;
+      }
+      case element_type::OBJECT: {
+        if (depth >= maxDepth_) return false;
+        n.kind = Node::kObject;
+        uint32_t count = 0;
+        for (simdjson::dom::key_value_pair member : simdjson::dom::object(e)) {
+          Node& key = nodes_.emplace_back();
+          key.kind = Node::kString;
+          key.s = member.key.data();
+          key.size = static_cast<uint32_t>(member.key.size());
+          key.end = static_cast<uint32_t>(nodes_.size());
+          if (!Walk(member.value, depth + 1)) return false;
+          ++count;
+        }
+        nodes_[at].size = count;
+        break;
+      }
+      case element_type::INT64:
+        n.kind = Node::kInt;
+        n.i = int64_t(e);
+        sawZero = sawZero || n.i == 0;
+        break;
+      case element_type::UINT64:
+        n.kind = Node::kUint;
+        n.u = uint64_t(e);
+        break;
+      case element_type::DOUBLE:
+        n.kind = Node::kDouble;
+        n.d = double(e);
+        break;
+      case element_type::STRING: {
+        const std::string_view text(e);
+        n.kind = Node::kString;
+        n.s = text.data();
+        n.size = static_cast<uint32_t>(text.size());
+        break;
+      }
+      case element_type::BOOL:
+        n.kind = bool(e) ? Node::kTrue : Node::kFalse;
+        break;
+      case element_type::NULL_VALUE:
+        n.kind = Node::kNull;
+        break;
+    }
+    nodes_[at].end = static_cast<uint32_t>(nodes_.size());
+    return true;
+  }
+
+ private:
+  std::vector<Node>& nodes_;
+  size_t maxDepth_;
+};
+
+}  // namespace
+
+QuickTree::~QuickTree() {
+  if (!scratch_) return;
+  std::unique_ptr<Scratch> held(scratch_);
+  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->input.capacity() <= kKeepCapacity) {
+    held->nodes.clear();
+    pool.push_back(std::move(held));
+  }
+}
+
+bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
+  // Node offsets are 32-bit; such a text takes the Value road.
+  if (text.size() >= std::numeric_limits<uint32_t>::max() / 2) return false;
+  if (!scratch_) {
+    if (pool.empty()) {
+      scratch_ = new Scratch;
+    } else {
+      scratch_ = pool.back().release();
+      pool.pop_back();
+    }
+  }
+  simdjson::dom::element root;
+  std::string& input = scratch_->input;
+  input.resize(text.size() + simdjson::SIMDJSON_PADDING);
+  std::copy(text.begin(), text.end(), input.begin());
+  if (scratch_->parser.parse(input.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
+  scratch_->nodes.clear();
+  Walker walker(scratch_->nodes, maxDepth);
+  if (!walker.Walk(root, 0)) return false;
+  // Records read either zero alike; a Value built from the tree leaves these to the Value road.
+  if (walker.sawZero && HoldsNegativeZero(text)) {
+    for (Node& n : scratch_->nodes) {
+      if (n.kind == Node::kInt && n.i == 0) n.size = kMaybeNegativeZero;
+    }
+  }
+  nodes_ = scratch_->nodes.data();
+  return true;
+}
+
+Value QuickToValue(const Node* nodes, uint32_t at) {
+  const Node& n = nodes[at];
+  switch (n.kind) {
+    case Node::kNull:
+      return nullptr;
+    case Node::kFalse:
+      return false;
+    case Node::kTrue:
+      return true;
+    case Node::kInt:
+      if (n.size == kMaybeNegativeZero) throw QuickFail{};
+      // A number written without a sign parses as unsigned in a Value.
+      if (n.i >= 0) return static_cast<uint64_t>(n.i);
+      return n.i;
+    case Node::kUint:
+      return n.u;
+    case Node::kDouble:
+      return n.d;
+    case Node::kString:
+      return std::string(n.s, n.size);
+    case Node::kArray: {
+      Value out = Value::array();
+      auto& list = out.get_ref<Value::array_t&>();
+      list.reserve(n.size);
+      for (uint32_t i = at + 1; i < n.end; i = nodes[i].end) list.push_back(QuickToValue(nodes, i));
+      return out;
+    }
+    case Node::kObject: {
+      Value out = Value::object();
+      auto& map = out.get_ref<Value::object_t&>();
+      for (uint32_t k = at + 1; k < n.end; k = nodes[k + 1].end) {
+        map.insert_or_assign(std::string(nodes[k].text()), QuickToValue(nodes, k + 1));
+      }
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Writes nodes as Value::dump() writes the Value they make.
+class CompactWriter {
+ public:
+  CompactWriter(const Node* nodes, std::string& out) : nodes_(nodes), out_(out) {}
+
+  void Write(uint32_t at) {
+    const Node& n = nodes_[at];
+    switch (n.kind) {
+      case Node::kNull:
+        out_ += "null";
+        return;
+      case Node::kFalse:
+        out_ += "false";
+        return;
+      case Node::kTrue:
+        out_ += "true";
+        return;
+      case Node::kInt:
+        Number(n.i);
+        return;
+      case Node::kUint:
+        Number(n.u);
+        return;
+      case Node::kDouble: {
+        // The Value's own shortest form and spelling ("100.0", "1e-07"); parsed numbers are finite.
+        char buf[64];
+        out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, n.d));
+        return;
+      }
+      case Node::kString:
+        Text(n.text());
+        return;
+      case Node::kArray: {
+        out_ += '[';
+        for (uint32_t i = at + 1; i < n.end; i = nodes_[i].end) {
+          if (i != at + 1) out_ += ',';
+          Write(i);
+        }
+        out_ += ']';
+        return;
+      }
+      case Node::kObject:
+        Object(at);
+        return;
+    }
+  }
+
+ private:
+  const Node* nodes_;
+  std::string& out_;
+
+  template <class N>
+  void Number(N value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, res.ptr);
+  }
+
+  void Object(uint32_t at) {
+    const Node& n = nodes_[at];
+    // Keys in byte order, as the Value's map holds them; of repeated keys the last one.
+    std::vector<uint32_t> keys;
+    keys.reserve(n.size);
+    for (uint32_t k = at + 1; k < n.end; k = nodes_[k + 1].end) keys.push_back(k);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [this](uint32_t a, uint32_t b) { return nodes_[a].text() < nodes_[b].text(); });
+    out_ += '{';
+    bool first = true;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i + 1 < keys.size() && nodes_[keys[i]].text() == nodes_[keys[i + 1]].text()) continue;
+      if (!first) out_ += ',';
+      first = false;
+      Text(nodes_[keys[i]].text());
+      out_ += ':';
+      Write(keys[i] + 1);
+    }
+    out_ += '}';
+  }
+
+  void Text(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(text.data() + plain, i - plain);
+      plain = i + 1;
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        default:
+          out_ += "\\u00";
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 15];
+      }
+    }
+    out_.append(text.data() + plain, text.size() - plain);
+    out_ += '"';
+  }
+};
+
+}  // namespace
+
+}  // namespace detail
+
+std::string CompactText(std::string_view text) {
+  {
+    detail::QuickTree tree;
+    if (tree.Parse(text, kMaxDepth)) {
+      std::string out;
+      out.reserve(text.size());
+      detail::CompactWriter(tree.nodes(), out).Write(0);
+      return out;
+    }
+  }
+  return detail::ParseValueSlowly(text).dump();
+}
+
+Value ParseValue(std::string_view text) {
+  {
+    detail::QuickTree tree;
+    if (tree.Parse(text, kMaxDepth)) {
+      try {
+        return detail::QuickToValue(tree.nodes(), 0);
+      } catch (const detail::QuickFail&) {
+      }
+    }
+  }
+  return detail::ParseValueSlowly(text);
+}
+
+}  // namespace engine::json

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderTest.h"
+
+namespace engine::render {
+namespace {
+
+struct UiInputTest : RenderTest, ::testing::Test {
+  GameObject& screen = Screen("Screen");
+
+  // A placed rect: `r` in window pixels.
+  GameObject& At(GameObject& parent, const std::string& name, PixelRect r) {
+    GameObject& o = Child(parent, name);
+    auto& rt = *o.GetComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.set_anchoredPosition({r.x, -r.y});
+    rt.sizeDelta = {r.w, r.h};
+    return o;
+  }
+  ui::Button& ButtonAt(const std::string& name, PixelRect r, int& clicks) {
+    ui::Button& b = At(screen, name, r).AddComponent<ui::Button>();
+    b.onClick.AddListener([&clicks] { ++clicks; });
+    return b;
+  }
+};
+
+TEST_F(UiInputTest, TheTopMostRaycastTargetDecidesWhatIsHit) {
+  int clicks = 0;
+  ui::Button& under = ButtonAt("Under", {0, 0, 1080, 400}, clicks);
+  ui::Text& label = Label(under.gameObject(), "Label", "Under");
+  ui::Button& off = ButtonAt("Off", {0, 500, 1080, 100}, clicks);
+  off.interactable = false;
+  At(screen, "Blocker", {0, 0, 100, 100}).AddComponent<ui::Image>();
+  At(screen, "Decoration", {100, 0, 100, 100}).AddComponent<ui::Image>().raycastTarget = false;
+  GameObject& passThrough = At(screen, "Pass Through", {200, 0, 100, 100});
+  passThrough.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
+  passThrough.AddComponent<ui::Image>();
+  GameObject& dialog = Screen("Dialog", 5);
+  GameObject& panel = At(dialog, "Panel", {0, 300, 1080, 300});
+  panel.AddComponent<ui::Image>();
+  ui::Button& ok = At(panel, "OK", {0, 0, 200, 100}).AddComponent<ui::Button>();
+
+  const DrawList frame = Draw();
+  ASSERT_NE(frame.Find(label), nullptr);
+  struct Case {
+    const char* name;
+    Vector2 pixel;
+    const Component* expected;
+  };
+  const Case cases[] = {
+      {"a control", {500, 100}, &under},
+      {"its label", {540, 200}, &under},
+      {"an image over it", {50, 50}, nullptr},
+      {"an image that is no target", {150, 50}, &under},
+      {"a group letting rays through", {250, 50}, &under},
+      {"a control that can't be used", {500, 550}, nullptr},
+      {"a higher canvas's control", {100, 350}, &ok},
+      {"a higher canvas's panel over a control", {600, 350}, nullptr},
+      {"nothing", {500, 1500}, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitTest(frame, c.pixel), c.expected) << c.name;
+  engine.DestroyImmediate(ok.gameObject());
+  EXPECT_EQ(HitTest(frame, {100, 350}), nullptr);  // the panel still blocks
+}
+
+TEST_F(UiInputTest, APressAndReleaseOnOneButtonClicksItAndFeedsTheTouch) {
+  int yes = 0, no = 0;
+  ButtonAt("Yes", {0, 0, 500, 200}, yes);
+  ButtonAt("No", {500, 0, 500, 200}, no);
+  auto touches = std::make_shared<PointerTouches>();
+  UiInput input(touches);
+  const DrawList frame = Draw();
+
+  input.PointerDown({100, 50}, frame);
+  EXPECT_NE(input.state().pressed.get(), nullptr);
+  DrawOptions held;
+  held.ui = input.state();
+  EXPECT_EQ(Draw(held).Find(*engine.Find("Yes")->GetComponent<ui::Button>())->state,
+            ControlState::Pressed);
+  std::vector<Touch> reported;
+  touches->ReadTouches(reported);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].phase, TouchPhase::Began);
+  EXPECT_EQ(reported[0].position, (Vector2{100, kHeight - 50}));  // the engine's y grows up
+  input.PointerMove({120, 60});
+  input.PointerUp({120, 60}, frame);
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(input.state().pressed.get(), nullptr);
+
+  // Pressed on one, released on the other: neither.
+  input.PointerDown({100, 50}, frame);
+  input.PointerUp({700, 50}, frame);
+  input.PointerDown({700, 50}, frame);
+  input.PointerUp({100, 50}, frame);
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 0);
+
+  // The button goes away while held.
+  input.PointerDown({100, 50}, frame);
+  engine.DestroyImmediate(*engine.Find("Yes"));
+  input.PointerUp({100, 50}, frame);
+  EXPECT_EQ(yes, 1);
+}
+
+TEST_F(UiInputTest, TogglesFlipAndSceneTapAreasHearTheirReleaseAnywhere) {
+  ui::Toggle& toggle = At(screen, "Toggle", {0, 0, 200, 100}).AddComponent<ui::Toggle>();
+  ui::PointerArea& room = At(screen, "Room", {0, 400, 1080, 400}).AddComponent<ui::PointerArea>();
+  std::vector<std::string> heard;
+  room.onPointerDown.AddListener([&] { heard.push_back("down"); });
+  room.onPointerUp.AddListener([&] { heard.push_back("up"); });
+  UiInput input(nullptr);
+  const DrawList frame = Draw();
+
+  input.PointerDown({50, 50}, frame);
+  input.PointerUp({50, 50}, frame);
+  EXPECT_TRUE(toggle.isOn());
+  input.PointerDown({500, 500}, frame);
+  input.PointerUp({500, 1500}, frame);  // dragged off it
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) {
+  ui::InputField& field = At(screen, "Name", {0, 0, 1080, 100}).AddComponent<ui::InputField>();
+  field.characterLimit = 4;
+  std::string submitted;
+  field.onEndEdit.AddListener([&](const std::string& s) { submitted = s; });
+  int clicks = 0;
+  ButtonAt("Elsewhere", {0, 1000, 1080, 100}, clicks);
+  UiInput input(nullptr);
+  const DrawList frame = Draw();
+
+  input.TextTyped("ignored");  // nothing focused
+  EXPECT_EQ(field.text, "");
+  input.PointerDown({50, 50}, frame);
+  input.PointerUp({50, 50}, frame);
+  EXPECT_EQ(input.state().focused.get(), &field);
+  input.TextTyped("Zoë");
+  input.TextTyped("!!");  // one fits
+  EXPECT_EQ(field.text, "Zoë!");
+  input.Backspace();
+  input.Backspace();  // a whole two-byte character
+  EXPECT_EQ(field.text, "Zo");
+  input.Submit();
+  EXPECT_EQ(submitted, "Zo");
+  EXPECT_EQ(input.state().focused.get(), nullptr);
+
+  input.PointerDown({50, 50}, frame);
+  input.PointerUp({50, 50}, frame);
+  input.PointerDown({50, 1050}, frame);  // a press elsewhere drops the focus
+  EXPECT_EQ(input.state().focused.get(), nullptr);
+  input.PointerUp({50, 1050}, frame);
+  EXPECT_EQ(clicks, 1);
+
+  input.PointerDown({50, 50}, frame);
+  input.PointerUp({50, 50}, frame);
+  engine.DestroyImmediate(field.gameObject());
+  input.TextTyped("x");
+  input.Backspace();
+  input.Submit();
+  EXPECT_EQ(input.state().focused.get(), nullptr);
+}
+
+TEST_F(UiInputTest, WheelStepsGoToTheZoom) {
+  UiInput input(nullptr);
+  input.Wheel(1);  // no listener yet
+  float total = 0;
+  input.onWheel = [&](float steps) { total += steps; };
+  input.Wheel(1);
+  input.Wheel(-2);
+  EXPECT_EQ(total, -1);
+}
+
+}  // namespace
+}  // namespace engine::render

@@ -1,0 +1,138 @@
+// The game scene as the window draws it: the HUD's controls on screen and reachable by a
+// pointer, the shelter's rooms as boxes.
+
+#include <gtest/gtest.h>
+
+#include "app/SceneDrawing.h"
+#include "core/GameEvents.h"
+#include "dwellers/CharacterBase.h"
+#include "engine/Input.h"
+#include "engine/ui/Query.h"
+#include "ui/CameraController.h"
+#include "world/GlobalLocationsManager.h"
+#include "engine/Renderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "tests/RoadTest.h"
+
+namespace burrow::tests {
+namespace {
+
+using engine::render::DrawItem;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+bool Under(const engine::GameObject& o, const engine::GameObject& root) {
+  for (const engine::GameObject* p = &o; p; p = p->parent()) {
+    if (p == &root) return true;
+  }
+  return false;
+}
+
+class DrawnGameSceneTest : public RoadTest {
+ protected:
+  engine::render::DrawList Draw() {
+    engine::render::DrawOptions options;
+    options.describe = DescribeSceneObject;
+    return engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
+  }
+};
+
+TEST_F(DrawnGameSceneTest, AfterTheStartScreenTheHudsButtonsAreOnScreenAndAPointerReachesEach) {
+  ASSERT_TRUE(Launch());
+  engine::Engine& engine = client_->engine();
+  auto touches = std::make_shared<engine::PointerTouches>();
+  engine.input().SetSource(touches);
+  engine::render::UiInput input(touches);
+
+  // The start screen lies over the HUD until its button is tapped.
+  engine::render::DrawList frame = Draw();
+  engine::ui::Button* start = engine::ui::FindButton(engine, "START");
+  ASSERT_NE(start, nullptr);
+  const DrawItem* startItem = frame.Find(*start, DrawItem::Kind::Rect);
+  ASSERT_NE(startItem, nullptr);
+  const engine::render::PixelRect r0 = startItem->rect;
+  const engine::Vector2 tap{r0.x + r0.w / 2, r0.y + r0.h / 2};
+  input.PointerDown(tap, frame);
+  Step();
+  input.PointerUp(tap, frame);
+  StepSeconds(0.5);
+  EXPECT_EQ(engine::ui::FindButton(engine, "START"), nullptr);
+
+  frame = Draw();
+  engine::GameObject* hud = engine.Find("GameHUD");
+  ASSERT_NE(hud, nullptr);
+  int reached = 0;
+  for (engine::ui::Button* button : engine.FindObjectsOfType<engine::ui::Button>()) {
+    if (!Under(button->gameObject(), *hud) || !engine::ui::IsShown(*button)) continue;
+    const std::string& name = button->gameObject().name();
+    const DrawItem* item = frame.Find(*button, DrawItem::Kind::Rect);
+    ASSERT_NE(item, nullptr) << name;
+    const auto& r = item->rect;
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kWidth && r.y + r.h <= kHeight) << name;
+    if (!button->CanBeUsed()) continue;
+    EXPECT_EQ(engine::render::HitTest(frame, {r.x + r.w / 2, r.y + r.h / 2}), button) << name;
+    ++reached;
+  }
+  EXPECT_GE(reached, 6);  // the footer's five tabs and the hard currency
+
+  // The top row's first room reads as its kind and level, with its dwellers in it.
+  engine::GameObject* room = engine.Find("zizeriz_module_0_0");
+  ASSERT_NE(room, nullptr);
+  int dwellers = 0;
+  bool described = false;
+  for (const DrawItem& item : frame.items) {
+    const engine::Component* source = item.source.get();
+    if (item.kind != DrawItem::Kind::Box || !source || !Under(source->gameObject(), *room)) continue;
+    if (source->GetComponent<CharacterBase>()) {
+      ++dwellers;
+      EXPECT_EQ(item.label.find("zizeriz_module"), std::string::npos) << item.label;
+    } else if (item.label == "zizeriz_module_0_0\nzizeriz_module_command_center\nlevel 1") {
+      described = true;
+    }
+  }
+  EXPECT_TRUE(described);
+  EXPECT_EQ(dwellers, 2);
+}
+TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
+  ASSERT_TRUE(Launch());
+  engine::Engine& engine = client_->engine();
+  auto* controller = engine.FindObjectOfType<CameraController>();
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  ASSERT_TRUE(controller && map);
+  ASSERT_FALSE(map->GlobalLocations.empty());
+  const auto markers = [&](const engine::render::DrawList& frame) {
+    int n = 0;
+    for (const DrawItem& item : frame.items) {
+      if (item.kind == DrawItem::Kind::Box && item.source && item.source->GetComponent<WorldMapLocation>()) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(markers(Draw()), 0);  // not in the shelter view
+
+  GameEvents::OnChangeGameView.Invoke();  // what the map tab asks for
+  Step();
+  const engine::render::DrawList frame = Draw();
+  EXPECT_GT(markers(frame), 0);
+  // The ground covers the shelter's rooms below it, the markers lie on it.
+  size_t ground = frame.items.size(), lastRoom = 0, firstMarker = frame.items.size();
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    const engine::Component* source = frame.items[i].source.get();
+    if (!source || frame.items[i].kind != DrawItem::Kind::Box) continue;
+    if (source->gameObject().name() == "World Map Ground") ground = i;
+    if (source->GetComponent<WorldMapLocation>()) firstMarker = std::min(firstMarker, i);
+    if (Under(source->gameObject(), *engine.Find("Zizeriz"))) lastRoom = i;
+  }
+  EXPECT_LT(lastRoom, ground);
+  EXPECT_LT(ground, firstMarker);
+  const auto& first = map->GlobalLocations.front();
+  const std::string name = first->LocationName.empty() ? first->UID : first->LocationName;
+  bool named = false;
+  for (const DrawItem& item : frame.items) named = named || item.label.rfind(name, 0) == 0;
+  EXPECT_TRUE(named) << name;
+}
+
+}  // namespace
+}  // namespace burrow::tests
