@@ -1,27 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/render/sdl/SdlWindow.h"
-
-// A recording stand-in for the window's input, so the events' path is seen on its own.
-namespace {
-std::vector<std::string> g_calls;
-std::string At(engine::Vector2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
-}  // namespace
-
-namespace engine::render {
-UiInput::UiInput(std::shared_ptr<PointerTouches> touches) : touches_(std::move(touches)) {}
-void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) { g_calls.push_back("down " + At(pixel) + " of " + std::to_string(frame.height)); }
-void UiInput::PointerMove(Vector2 pixel) { g_calls.push_back("move " + At(pixel)); }
-void UiInput::PointerUp(Vector2 pixel, const DrawList&) { g_calls.push_back("up " + At(pixel)); }
-void UiInput::Wheel(float steps) { g_calls.push_back("wheel " + std::to_string(static_cast<int>(steps))); }
-void UiInput::TextTyped(const std::string& utf8) { g_calls.push_back("type " + utf8); }
-void UiInput::Backspace() { g_calls.push_back("backspace"); }
-void UiInput::Submit() { g_calls.push_back("submit"); }
-}  // namespace engine::render
+#include "engine/ui/Controls.h"
 
 namespace engine::render {
 namespace {
@@ -42,7 +30,17 @@ void PushKey(SDL_Keycode key) {
   SDL_PushEvent(&e);
 }
 
-TEST(SdlWindowEventsTest, PointerWheelAndKeysReachTheInputAndQuitClosesTheWindow) {
+void PushText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+  SDL_PushEvent(&e);
+}
+
+// The window's events through a real input: a click focuses a drawn field, then keys type
+// into it; the pointer is the first touch (y turned up), the wheel reaches the zoom, and a
+// resize and the quit are seen.
+TEST(SdlWindowEventsTest, PointerWheelKeysResizeAndQuitReachTheInput) {
   SdlWindowOptions options;
   options.visible = false;
   options.width = 100;
@@ -50,34 +48,50 @@ TEST(SdlWindowEventsTest, PointerWheelAndKeysReachTheInputAndQuitClosesTheWindow
   std::string error;
   auto window = SdlWindow::Open(options, error);
   ASSERT_TRUE(window) << error;
-  UiInput input(nullptr);
+
+  Engine engine(std::make_shared<ManualClock>());
+  auto& field = engine.CreateObject("Name").AddComponent<ui::InputField>();
+  std::vector<std::string> submitted;
+  field.onEndEdit.AddListener([&submitted](const std::string& text) { submitted.push_back(text); });
+  engine.Step(1.0 / 60);
   DrawList frame;
+  frame.width = 100;
   frame.height = 80;
-  g_calls.clear();
+  DrawItem item;
+  item.rect = {0, 0, 100, 40};
+  item.raycastTarget = true;
+  item.source = field.ref();
+  frame.items.push_back(item);
+
+  auto touches = std::make_shared<PointerTouches>();
+  UiInput input(touches);
+  std::vector<float> wheel;
+  input.onWheel = [&wheel](float steps) { wheel.push_back(steps); };
 
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = 30;
-  motion.motion.y = 40;
-  SDL_PushEvent(&motion);
-  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40);
-  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1);  // only the left button touches
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = -1;
-  wheel.wheel.preciseY = -1;
-  SDL_PushEvent(&wheel);
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  SDL_strlcpy(text.text.text, "hé", sizeof(text.text.text));
-  SDL_PushEvent(&text);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 90, 70);  // only the left button touches
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 22);
+  SDL_Event scroll{};
+  scroll.type = SDL_MOUSEWHEEL;
+  scroll.wheel.y = -1;
+  scroll.wheel.preciseY = -1;
+  SDL_PushEvent(&scroll);
+  PushText("hé");
+  PushText("j");
   PushKey(SDLK_BACKSPACE);
+  PushKey(SDLK_a);  // keys come as text; only the editing keys act
   PushKey(SDLK_RETURN);
-  PushKey(SDLK_a);
   EXPECT_TRUE(window->PumpEvents(input, frame));
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"down 10,20 of 80", "move 30,40", "up 30,40", "wheel -1", "type hé",
-                                               "backspace", "submit"}));
+
+  std::vector<Touch> seen;
+  touches->ReadTouches(seen);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+  EXPECT_EQ(seen[0].position.x, 10);
+  EXPECT_EQ(seen[0].position.y, 60);
+  EXPECT_EQ(wheel, std::vector<float>{-1});
+  EXPECT_EQ(field.text, "hé");
+  EXPECT_EQ(submitted, std::vector<std::string>{"hé"});
 
   SDL_Event resize{};
   resize.type = SDL_WINDOWEVENT;
