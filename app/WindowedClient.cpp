@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Client.h"
+#include "app/SceneDrawing.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -86,6 +87,8 @@ int RunWindowed(engine::Engine& engine, engine::render::IWindow& window, const C
     engine::render::DrawOptions draw;
     draw.ui = input.state();
     draw.ui.caretVisible = std::fmod(engine.realtimeSinceStartup(), 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    draw.describe = DescribeSceneObject;
+    draw.canvasScale = CanvasScaleFor(width, height);
     last = engine::render::BuildDrawList(engine, width, height, draw);
     window.Render(last);
     if (options.seconds > 0 && engine.realtimeSinceStartup() - start >= options.seconds) break;
