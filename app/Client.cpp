@@ -1,5 +1,6 @@
 #include "app/Client.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -7,10 +8,13 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/Scenes.h"
+#include "app/WindowedClient.h"
 #include "engine/FileUtil.h"
 #include "engine/SaveFile.h"
+#include "engine/ui/Screen.h"
 #include "core/signin/ConnectionStatus.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
@@ -31,6 +35,19 @@ std::optional<double> ParsePositiveSeconds(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0) return std::nullopt;
   return value;
+}
+
+// "WxH", each side from 64 to 8192 pixels.
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const auto w = platform::ParseWholeNumber(text.substr(0, x));
+  const auto h = platform::ParseWholeNumber(text.substr(x + 1));
+  const auto good = [](const std::optional<int>& v) { return v && *v >= 64 && *v <= 8192; };
+  if (!good(w) || !good(h)) return false;
+  width = *w;
+  height = *h;
+  return true;
 }
 
 std::string WithTrailingSlash(std::string url) {
@@ -60,7 +77,11 @@ std::string UsageText() {
          "  --web-status STATUS     what the web host inside the client says: ok, um (under\n"
          "                          maintenance) or fail (an error reply) (default: ok)\n"
          "  --web-android-version N the forced-update Android version the web host inside the\n"
-         "                          client announces (default: 0, no update needed)\n";
+         "                          client announces (default: 0, no update needed)\n"
+         "  --window                show the client in a desktop window (default: headless)\n"
+         "  --window-size WxH       the window's size in pixels (default: 540x960)\n"
+         "  --screenshot FILE       when the run ends, write its last frame to FILE as a PNG\n"
+         "                          (drawn off screen without --window; use with --seconds)\n";
 }
 
 ParsedArguments ParseArguments(int argc, const char* const* argv) {
@@ -100,6 +121,13 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
         return "option '--web-android-version' needs a whole number from 0, not '" + std::string(value) + "'";
       }
       o.webAndroidVersion = *version;
+    } else if (name == "--window-size") {
+      if (!ParseWindowSize(value, o.windowWidth, o.windowHeight)) {
+        return "option '--window-size' needs WIDTHxHEIGHT, each from 64 to 8192, not '" + std::string(value) + "'";
+      }
+    } else if (name == "--screenshot") {
+      if (value.empty()) return "option '--screenshot' needs a file";
+      o.screenshotPath = std::string(value);
     } else {
       const auto level = engine::ParseLogLevel(value);
       if (!level) return "option '--log-level' needs info, warning or error, not '" + std::string(value) + "'";
@@ -107,10 +135,30 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
     }
     return {};
   };
-  result.error = platform::ReadOptions(argc, argv,
+  // "--window" is the one option without a value; the rest go to the common reader.
+  constexpr std::string_view kValued[] = {"--data-dir",   "--seconds",           "--log-level",   "--backend",
+                                          "--web-host",   "--web-status",        "--web-android-version",
+                                          "--window-size", "--screenshot"};
+  std::vector<const char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i] ? argv[i] : "";
+    if (i > 0 && arg == "--window") {
+      o.window = true;
+      continue;
+    }
+    rest.push_back(argv[i]);
+    if (i > 0 && std::find(std::begin(kValued), std::end(kValued), arg) != std::end(kValued) && i + 1 < argc) {
+      rest.push_back(argv[++i]);
+    }
+  }
+  result.error = platform::ReadOptions(static_cast<int>(rest.size()), rest.data(),
                                        {"--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
-                                        "--web-status", "--web-android-version"},
+                                        "--web-status", "--web-android-version", "--window-size", "--screenshot"},
                                        o.showHelp, apply);
+  if (result.ok() && !HasWindow() && (o.window || !o.screenshotPath.empty())) {
+    result.error = std::string(o.window ? "option '--window'" : "option '--screenshot'") +
+                   ": this build has no window (it was built without SDL2)";
+  }
   return result;
 }
 
@@ -283,10 +331,26 @@ void Client::InstallAudio() {
 
 int RunClient(const ClientOptions& options, const std::atomic<bool>* quitSignal) {
   Client client(options, std::make_shared<engine::SystemClock>(), quitSignal);
+  std::unique_ptr<engine::render::IWindow> window;
+  if (options.window || !options.screenshotPath.empty()) {
+    std::string error;
+    window = OpenWindow(options.windowWidth, options.windowHeight, options.window, error);
+    if (!window) {
+      engine::Log::Error("Cannot open the window: " + error);
+      return 1;
+    }
+    // The screens are built for the window from the first scene on.
+    engine::ui::Screen::SetSize(window->width(), window->height());
+  }
   if (!client.Start()) return 1;
-  client.engine().Run(kFramesPerSecond, options.seconds);
+  int status = 0;
+  if (window) {
+    status = RunWindowed(client.engine(), *window, options);
+  } else {
+    client.engine().Run(kFramesPerSecond, options.seconds);
+  }
   client.Stop();
-  return 0;
+  return status;
 }
 
 }  // namespace burrow

@@ -41,6 +41,12 @@ struct ClientOptions {
   // "um" or "fail"; empty: "ok") and its forced-update Android version (none: 0).
   std::string webStatus{};
   std::optional<int> webAndroidVersion{};
+  // A desktop window of this size instead of running headless.
+  bool window = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  // A PNG of the last frame, written when the run ends; drawn off screen without --window.
+  std::string screenshotPath{};
   bool showHelp = false;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "app/WindowedClient.h"
 #include "engine/Log.h"
 #include "engine/ui/Query.h"
 #include "ui/AlertManager.h"
@@ -149,6 +150,54 @@ TEST(ParseArgumentsTest, WebHostOptions) {
       EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
     }
   }
+}
+
+TEST(ParseArgumentsTest, WindowOptions) {
+  if (!HasWindow()) {
+    // A headless build says so rather than running without the window asked for.
+    for (const char* arg : {"--window", "--screenshot=a.png"}) {
+      const ParsedArguments p = Parse({arg});
+      EXPECT_NE(p.error.find("this build has no window"), std::string::npos) << p.error;
+    }
+    return;
+  }
+  struct Case {
+    std::vector<const char*> args;
+    bool window;
+    int width, height;
+    std::string screenshot;
+    std::string message;  // or refused with
+  };
+  const Case cases[] = {
+      {{}, false, 540, 960, "", ""},
+      {{"--window"}, true, 540, 960, "", ""},
+      {{"--window-size", "720x1280", "--window"}, true, 720, 1280, "", ""},
+      {{"--screenshot=/tmp/s.png", "--seconds", "2"}, false, 540, 960, "/tmp/s.png", ""},
+      // A value that reads like the flag is still the other option's value.
+      {{"--data-dir", "--window"}, false, 540, 960, "", ""},
+      {{"--window-size", "540"}, false, 0, 0, "", "needs WIDTHxHEIGHT, each from 64 to 8192, not '540'"},
+      {{"--window-size", "0x960"}, false, 0, 0, "", "not '0x960'"},
+      {{"--window-size", "540x99999"}, false, 0, 0, "", "not '540x99999'"},
+      {{"--window-size", "-5x10"}, false, 0, 0, "", "not '-5x10'"},
+      {{"--window-size", "540x960x2"}, false, 0, 0, "", "not '540x960x2'"},
+      {{"--screenshot="}, false, 0, 0, "", "option '--screenshot' needs a file"},
+      {{"--window=yes"}, false, 0, 0, "", "unknown option '--window=yes'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments p = Parse(c.args);
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.front());
+    if (c.message.empty()) {
+      ASSERT_TRUE(p.ok()) << p.error;
+      EXPECT_EQ(p.options.window, c.window);
+      EXPECT_EQ(p.options.windowWidth, c.width);
+      EXPECT_EQ(p.options.windowHeight, c.height);
+      EXPECT_EQ(p.options.screenshotPath, c.screenshot);
+    } else {
+      EXPECT_FALSE(p.ok());
+      EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
+    }
+  }
+  EXPECT_NE(UsageText().find("--window-size WxH"), std::string::npos);
 }
 
 TEST(ParseArgumentsTest, UsageNamesEveryOption) {

@@ -1,0 +1,125 @@
+// One drawn frame of the started game scene with the late-game sample profile: the frame
+// listed (BuildDrawList) and painted off screen, at the window's default size.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Client.h"
+#include "app/SceneDrawing.h"
+#include "app/Scenes.h"
+#include "app/WindowedClient.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/Screen.h"
+#include "tests/LargeProfile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameBudgetMs = 16.7;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+bool InGameScene(burrow::Client& client) { return client.engine().activeScene().buildIndex == burrow::kGameScene; }
+
+// A data folder whose account holds the late-game profile; made once.
+class LateGameAccount {
+ public:
+  static const std::optional<std::filesystem::path>& Get() {
+    static LateGameAccount account;
+    return account.dir_;
+  }
+
+ private:
+  LateGameAccount() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-draw-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    const std::filesystem::path dir = pattern;
+    {
+      burrow::Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+      if (!client.Start()) return;
+      for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
+      if (!InGameScene(client)) return;
+      const std::string id = burrow::PlayerProfile::id;
+      client.Stop();
+      try {
+        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+      } catch (const std::exception&) {
+        return;
+      }
+    }
+    dir_ = dir;
+  }
+  ~LateGameAccount() {
+    if (dir_) std::filesystem::remove_all(*dir_);
+  }
+  std::optional<std::filesystem::path> dir_;
+};
+
+struct Initialised {
+  int count = 0;
+  Initialised() { burrow::GameEvents::OnInitialized.Add(this, [this] { ++count; }); }
+  ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
+};
+
+// "share_of_16_7ms" is the drawing's part of a 60 fps frame; the engine's own frame is
+// BM_GameSceneFrameLateGame.
+void BM_GameSceneDrawnFrameLateGame(benchmark::State& state) {
+  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  const auto& dir = LateGameAccount::Get();
+  std::string error;
+  auto window = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
+  if (!dir || !window) {
+    state.SkipWithError(window ? "the late-game account could not be made" : error.c_str());
+    engine::Log::SetSink(std::move(previousSink));
+    return;
+  }
+  engine::ui::Screen::SetSize(kWidth, kHeight);
+  Initialised initialised;
+  burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
+  if (!client.Start()) {
+    state.SkipWithError("the client did not start");
+  } else {
+    for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
+    for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+    if (!initialised.count) {
+      state.SkipWithError("the game was not initialised");
+    } else {
+      engine::render::DrawOptions options;
+      options.describe = burrow::DescribeSceneObject;
+      options.canvasScale = burrow::CanvasScaleFor(kWidth, kHeight);
+      size_t items = 0;
+      const int rendersBefore = window->textRenders();
+      const auto start = Clock::now();
+      for (auto _ : state) {
+        const engine::render::DrawList frame = engine::render::BuildDrawList(client.engine(), kWidth, kHeight, options);
+        window->Render(frame);
+        items = frame.items.size();
+      }
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (state.iterations() > 0) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["share_of_16_7ms"] = ms / n / kFrameBudgetMs;
+        state.counters["items"] = static_cast<double>(items);
+        state.counters["texts_rendered_per_frame"] = (window->textRenders() - rendersBefore) / n;
+      }
+    }
+  }
+  client.Stop();
+  engine::ui::Screen::SetSize(1080, 1920);
+  engine::Log::SetSink(std::move(previousSink));
+}
+BENCHMARK(BM_GameSceneDrawnFrameLateGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,605 @@
+#include "engine/render/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine::render {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// How a control's state changes its colour: held down darker, not interactable greyed.
+Color StateColor(Color c, ControlState state) {
+  switch (state) {
+    case ControlState::Pressed:
+      return Scaled(c, 0.65f);
+    case ControlState::Disabled: {
+      const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+      const float g = 0.5f * grey + 0.25f;
+      return {g, g, g, c.a * 0.6f};
+    }
+    default:
+      return c;
+  }
+}
+
+// Black on light colours, white on dark ones.
+Color ContrastOn(Color c) {
+  const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return lum > 0.55f ? Color{0, 0, 0, 0.85f} : Color{1, 1, 1, 0.9f};
+}
+
+constexpr Color kFocusOutline{1.0f, 0.82f, 0.2f, 1};
+
+struct FontKey {
+  int size;
+  bool bold;
+  bool italic;
+  friend auto operator<=>(const FontKey&, const FontKey&) = default;
+};
+
+int FontPixels(float size) { return std::clamp(static_cast<int>(std::lround(size)), 4, 256); }
+
+// One line's stretch of one run, as drawn.
+struct Piece {
+  FontKey font;
+  std::string text;
+  Color color;
+  float x = 0;
+  int ascent = 0;
+};
+
+struct Line {
+  std::vector<Piece> pieces;
+  float height = 0;
+  int ascent = 0;
+};
+
+std::vector<std::string> SplitLines(const std::string& label) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t end = label.find('\n', start);
+    lines.push_back(label.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+  SdlWindowOptions options;
+  bool sdlEvents = false;
+  bool sdlVideo = false;
+  bool ttf = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // off screen: what the renderer paints on
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;  // on screen: the frame before it is stretched to the window
+  int frameWidth = 0;
+  int frameHeight = 0;
+  int width = 0;
+  int height = 0;
+  bool drawn = false;
+  bool closed = false;
+  uint64_t frameNumber = 0;
+
+  struct FontEntry {
+    TTF_Font* font = nullptr;
+    std::unordered_map<std::string, int> widths;  // measured words
+  };
+  std::map<FontKey, FontEntry> fonts;
+  bool fontFailureLogged = false;
+
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::unordered_map<std::string, CachedText> texts;
+  int textRenders = 0;
+
+  ~Impl() {
+    DropTexts();
+    for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
+    fonts.clear();
+    if (target) SDL_DestroyTexture(target);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (ttf) TTF_Quit();
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  void DropTexts() {
+    for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+    texts.clear();
+  }
+
+  std::string FontPath(bool bold) const {
+    return (std::filesystem::path(options.fontDir) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+  }
+
+  FontEntry* Font(FontKey key) {
+    if (auto it = fonts.find(key); it != fonts.end()) return &it->second;
+    TTF_Font* font = TTF_OpenFont(FontPath(key.bold).c_str(), key.size);
+    if (!font) {
+      if (!fontFailureLogged) Log::Error(std::string("Cannot open the font: ") + TTF_GetError());
+      fontFailureLogged = true;
+      return nullptr;
+    }
+    TTF_SetFontStyle(font, key.italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+    return &fonts.emplace(key, FontEntry{font, {}}).first->second;
+  }
+
+  int Measure(FontEntry& font, const std::string& text) {
+    if (auto it = font.widths.find(text); it != font.widths.end()) return it->second;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font.font, text.c_str(), &w, &h) != 0) w = 0;
+    if (font.widths.size() > 4096) font.widths.clear();
+    font.widths.emplace(text, w);
+    return w;
+  }
+
+  // White text, tinted when drawn; null for empty text.
+  const CachedText* Text(FontKey key, const std::string& text) {
+    if (text.empty()) return nullptr;
+    std::string id;
+    id.reserve(text.size() + 8);
+    id += std::to_string(key.size);
+    id += key.bold ? 'b' : '-';
+    id += key.italic ? 'i' : '-';
+    id += text;
+    if (auto it = texts.find(id); it != texts.end()) {
+      it->second.lastFrame = frameNumber;
+      return &it->second;
+    }
+    FontEntry* font = Font(key);
+    if (!font) return nullptr;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rendered);
+    const int w = rendered->w, h = rendered->h;
+    SDL_FreeSurface(rendered);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++textRenders;
+    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber}).first->second;
+  }
+
+  // Oldest first, down to the bound; a frame that shows more texts than the bound re-renders
+  // some each frame rather than growing without end.
+  void TrimTexts() {
+    if (texts.size() <= options.textCacheSize) return;
+    std::vector<std::pair<uint64_t, std::string>> order;
+    order.reserve(texts.size());
+    for (const auto& [id, t] : texts) order.emplace_back(t.lastFrame, id);
+    std::sort(order.begin(), order.end());
+    const size_t drop = texts.size() - options.textCacheSize;
+    for (size_t i = 0; i < drop; ++i) {
+      auto it = texts.find(order[i].second);
+      SDL_DestroyTexture(it->second.texture);
+      texts.erase(it);
+    }
+  }
+
+  void DrawTexture(const CachedText& t, float x, float y, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
+    SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
+  }
+
+  void SetColor(Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  }
+
+  void FillRect(const PixelRect& r, Color color) {
+    if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    SetColor(color);
+    const SDL_FRect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(renderer, &rect);
+  }
+
+  void Outline(const PixelRect& r, Color color, int thickness) {
+    if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    SetColor(color);
+    for (int i = 0; i < thickness; ++i) {
+      const float d = static_cast<float>(i);
+      if (r.w - 2 * d <= 0 || r.h - 2 * d <= 0) break;
+      const SDL_FRect rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
+      SDL_RenderDrawRectF(renderer, &rect);
+    }
+  }
+
+  void Clip(const PixelRect* r) {
+    if (!r) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      return;
+    }
+    const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
+    const int x1 = static_cast<int>(std::ceil(r->x + r->w)), y1 = static_cast<int>(std::ceil(r->y + r->h));
+    const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer, &rect);
+  }
+
+  // Lines of one size centred in `r`, each on its own.
+  void CenteredLines(const std::vector<std::string>& lines, const PixelRect& r, int size, Color color) {
+    const FontKey key{size, false, false};
+    const float lineHeight = std::round(static_cast<float>(size) * 1.25f);
+    float y = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    for (const std::string& line : lines) {
+      if (const CachedText* t = Text(key, line)) {
+        DrawTexture(*t, std::round(r.x + (r.w - static_cast<float>(t->w)) / 2),
+                    std::round(y + (lineHeight - static_cast<float>(t->h)) / 2), color);
+      }
+      y += lineHeight;
+    }
+  }
+
+  // Greedy word wrap at the rect's width; a word wider than the rect stands on its own line
+  // and is clipped.
+  std::vector<Line> Layout(const std::vector<TextRun>& runs, float width) {
+    std::vector<Line> lines(1);
+    float x = 0;
+    const auto newLine = [&] {
+      lines.emplace_back();
+      x = 0;
+    };
+    for (const TextRun& run : runs) {
+      const FontKey key{FontPixels(run.size), run.bold, run.italic};
+      FontEntry* font = Font(key);
+      if (!font) continue;
+      const int ascent = TTF_FontAscent(font->font);
+      const float height = std::max(run.size * 1.25f, static_cast<float>(TTF_FontLineSkip(font->font)));
+      const auto take = [&](const std::string& text, int w) {
+        Line& line = lines.back();
+        if (line.pieces.empty() || line.pieces.back().font != key || !(line.pieces.back().color == run.color)) {
+          line.pieces.push_back(Piece{key, {}, run.color, x, ascent});
+        }
+        line.pieces.back().text += text;
+        line.height = std::max(line.height, height);
+        line.ascent = std::max(line.ascent, ascent);
+        x += static_cast<float>(w);
+      };
+      size_t i = 0;
+      const std::string& s = run.text;
+      while (i < s.size()) {
+        if (s[i] == '\n') {
+          lines.back().height = std::max(lines.back().height, height);
+          newLine();
+          ++i;
+          continue;
+        }
+        const bool space = s[i] == ' ' || s[i] == '\t';
+        size_t j = i;
+        while (j < s.size() && s[j] != '\n' && ((s[j] == ' ' || s[j] == '\t') == space)) ++j;
+        const std::string token = s.substr(i, j - i);
+        i = j;
+        if (space) {
+          if (x > 0) take(token, Measure(*font, token));
+          continue;
+        }
+        const int w = Measure(*font, token);
+        if (x > 0 && x + static_cast<float>(w) > width) newLine();
+        take(token, w);
+      }
+    }
+    return lines;
+  }
+
+  void PaintText(const DrawItem& item) {
+    Clip(&item.rect);
+    float y = item.rect.y;
+    for (const Line& line : Layout(item.runs, item.rect.w)) {
+      for (const Piece& piece : line.pieces) {
+        if (const CachedText* t = Text(piece.font, piece.text)) {
+          DrawTexture(*t, std::round(item.rect.x + piece.x), std::round(y + static_cast<float>(line.ascent - piece.ascent)),
+                      piece.color);
+        }
+      }
+      y += line.height;
+      if (y > item.rect.y + item.rect.h) break;
+    }
+    Clip(nullptr);
+  }
+
+  void PaintRect(const DrawItem& item) {
+    const Color c = StateColor(item.color, item.state);
+    if (c.a > 0) {
+      PixelRect filled = item.rect;
+      filled.w *= std::clamp(item.fill, 0.0f, 1.0f);
+      FillRect(filled, c);
+      Outline(item.rect, Scaled(c, 0.6f), 1);
+      if (!item.label.empty()) {
+        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), 8, 14);
+        Clip(&item.rect);
+        CenteredLines(SplitLines(item.label), item.rect, size, ContrastOn(c));
+        Clip(nullptr);
+      }
+    }
+    if (item.state == ControlState::Focused) Outline(item.rect, kFocusOutline, 2);
+  }
+
+  void PaintBox(const DrawItem& item) {
+    const Color c = StateColor(item.color, item.state);
+    FillRect(item.rect, {c.r, c.g, c.b, c.a * 0.25f});
+    Outline(item.rect, c, 2);
+    if (!item.label.empty()) {
+      const std::vector<std::string> lines = SplitLines(item.label);
+      const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
+      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), 9, 14), {c.r, c.g, c.b, std::max(c.a, 0.9f)});
+    }
+  }
+
+  void Paint(const DrawItem& item) {
+    switch (item.kind) {
+      case DrawItem::Kind::Rect:
+        PaintRect(item);
+        break;
+      case DrawItem::Kind::Text:
+        PaintText(item);
+        break;
+      case DrawItem::Kind::Box:
+        PaintBox(item);
+        break;
+      case DrawItem::Kind::Caret:
+        FillRect(item.rect, item.color);
+        break;
+    }
+  }
+
+  bool MakeOffscreen(int w, int h, std::string& error) {
+    DropTexts();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+      error = std::string("cannot make an off-screen surface: ") + SDL_GetError();
+      return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+      error = std::string("cannot make a software renderer: ") + SDL_GetError();
+      return false;
+    }
+    frameWidth = w;
+    frameHeight = h;
+    return true;
+  }
+
+  bool MakeTarget(int w, int h) {
+    if (target) SDL_DestroyTexture(target);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+      Log::Error(std::string("Cannot make the frame's texture: ") + SDL_GetError());
+      return false;
+    }
+    frameWidth = w;
+    frameHeight = h;
+    return true;
+  }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, std::string& error) {
+  if (options.width <= 0 || options.height <= 0) {
+    error = "the window needs a positive size, not " + std::to_string(options.width) + "x" + std::to_string(options.height);
+    return nullptr;
+  }
+  for (bool bold : {false, true}) {
+    const std::string path =
+        (std::filesystem::path(options.fontDir) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      error = "missing font '" + path + "' (install fonts-dejavu-core)";
+      return nullptr;
+    }
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  impl->width = options.width;
+  impl->height = options.height;
+  // The client handles SIGINT and SIGTERM itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->sdlEvents = true;
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  impl->ttf = true;
+  if (options.visible) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open a window (is there a display?): ") + SDL_GetError();
+      return nullptr;
+    }
+    impl->sdlVideo = true;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return nullptr;
+    }
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->renderer) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return nullptr;
+    }
+    if (!impl->MakeTarget(options.width, options.height)) {
+      error = std::string("cannot make the frame's texture: ") + SDL_GetError();
+      return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    Log::Info(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name ? info.name : "?") +
+              " renderer");
+    SDL_StartTextInput();
+  } else if (!impl->MakeOffscreen(options.width, options.height, error)) {
+    return nullptr;
+  }
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+int SdlWindow::width() const { return impl_->width; }
+int SdlWindow::height() const { return impl_->height; }
+int SdlWindow::textRenders() const { return impl_->textRenders; }
+size_t SdlWindow::cachedTexts() const { return impl_->texts.size(); }
+
+void SdlWindow::Render(const DrawList& frame) {
+  Impl& m = *impl_;
+  const int w = frame.width > 0 ? frame.width : m.width;
+  const int h = frame.height > 0 ? frame.height : m.height;
+  if (w != m.frameWidth || h != m.frameHeight) {
+    std::string error;
+    const bool ok = m.window ? m.MakeTarget(w, h) : m.MakeOffscreen(w, h, error);
+    if (!ok) {
+      if (!error.empty()) Log::Error("Cannot draw the frame: " + error);
+      return;
+    }
+    if (!m.window) {
+      m.width = w;
+      m.height = h;
+    }
+  }
+  ++m.frameNumber;
+  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+  m.SetColor({frame.background.r, frame.background.g, frame.background.b, 1});
+  SDL_RenderClear(m.renderer);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : frame.items) m.Paint(item);
+  if (m.target) {
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    SDL_RenderCopy(m.renderer, m.target, nullptr, nullptr);
+    SDL_RenderPresent(m.renderer);
+  }
+  m.drawn = true;
+  m.TrimTexts();
+}
+
+FramePixels SdlWindow::ReadPixels() {
+  Impl& m = *impl_;
+  FramePixels pixels;
+  if (!m.drawn) return pixels;
+  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  pixels.width = m.frameWidth;
+  pixels.height = m.frameHeight;
+  pixels.data.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height));
+  const int status = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data.data(),
+                                          pixels.width * static_cast<int>(sizeof(Color32)));
+  if (m.target) SDL_SetRenderTarget(m.renderer, nullptr);
+  if (status != 0) {
+    Log::Error(std::string("Cannot read the frame's pixels: ") + SDL_GetError());
+    return {};
+  }
+  return pixels;
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
+  FramePixels pixels = ReadPixels();
+  if (pixels.data.empty()) {
+    error = "no frame has been drawn";
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height, 32,
+                                                            pixels.width * static_cast<int>(sizeof(Color32)),
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = std::string("cannot hold the frame: ") + SDL_GetError();
+    return false;
+  }
+  const int status = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (status != 0) {
+    error = "cannot write '" + path + "': " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool SdlWindow::PumpEvents(UiInput& input, const DrawList& lastFrame) {
+  Impl& m = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        m.closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          m.closed = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
+          m.width = e.window.data1;
+          m.height = e.window.data2;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, lastFrame);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, lastFrame);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        break;
+      case SDL_MOUSEWHEEL: {
+        float steps = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        if (steps != 0) input.Wheel(steps);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        input.TextTyped(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) {
+          input.Backspace();
+        } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+          input.Submit();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !m.closed;
+}
+
+}  // namespace engine::render

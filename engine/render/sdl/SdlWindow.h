@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::render {
+
+struct SdlWindowOptions {
+  int width = 540;
+  int height = 960;
+  // False: drawn on an off-screen surface; needs no display and shows nothing.
+  bool visible = true;
+  std::string title = "burrow";
+  // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+  // Rendered texts kept between frames; a steady frame renders none anew.
+  size_t textCacheSize = 512;
+};
+
+// A frame's pixels, 8-bit RGBA, rows top to bottom.
+struct FramePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> data;
+  Color32 at(int x, int y) const { return data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+
+// The desktop window on SDL2 (or its off-screen stand-in). Frames are painted at the draw
+// list's size and stretched to the window's output, so a high-density display still takes
+// pointer events and draw lists in window pixels.
+class SdlWindow final : public IWindow {
+ public:
+  // Null with `error` set when SDL, the display or the fonts can't be had.
+  static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, std::string& error);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  int width() const override;
+  int height() const override;
+  void Render(const DrawList& frame) override;
+  bool SaveScreenshot(const std::string& path, std::string& error) override;
+  bool PumpEvents(UiInput& input, const DrawList& lastFrame) override;
+
+  // The last rendered frame; empty before the first.
+  FramePixels ReadPixels();
+  // Texts rendered into textures so far, and how many the cache holds now.
+  int textRenders() const;
+  size_t cachedTexts() const;
+
+  struct Impl;
+
+ private:
+  explicit SdlWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

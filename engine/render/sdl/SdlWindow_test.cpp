@@ -1,0 +1,247 @@
+#include "engine/render/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace engine::render {
+namespace {
+
+constexpr Color kBackground{0, 0, 0, 1};
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlWindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.visible = false;
+    std::string error;
+    window_ = SdlWindow::Open(options, error);
+    ASSERT_TRUE(window_) << error;
+  }
+
+  DrawList Frame() const {
+    DrawList frame;
+    frame.width = 200;
+    frame.height = 120;
+    frame.background = kBackground;
+    return frame;
+  }
+
+  static DrawItem RectItem(PixelRect rect, Color color) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Rect;
+    item.rect = rect;
+    item.color = color;
+    return item;
+  }
+
+  static DrawItem TextItem(PixelRect rect, std::vector<TextRun> runs) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.rect = rect;
+    item.runs = std::move(runs);
+    return item;
+  }
+
+  FramePixels Draw(const DrawList& frame) {
+    window_->Render(frame);
+    return window_->ReadPixels();
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Pixels in [x0, x1) × [y0, y1) that pass `test`.
+template <typename Test>
+int Count(const FramePixels& p, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += test(p.at(x, y)) ? 1 : 0;
+  return n;
+}
+
+bool IsBackground(Color32 c) { return Near(c, {0, 0, 0, 255}, 0); }
+
+TEST_F(SdlWindowTest, RectsFillTheirShareInTheirColourOverTheBackground) {
+  DrawList frame = Frame();
+  frame.items.push_back(RectItem({20, 10, 100, 40}, {1, 0, 0, 1}));
+  DrawItem half = RectItem({20, 60, 100, 40}, {0, 0, 1, 1});
+  half.fill = 0.5f;
+  frame.items.push_back(half);
+  const FramePixels p = Draw(frame);
+  ASSERT_EQ(p.width, 200);
+  ASSERT_EQ(p.height, 120);
+  EXPECT_TRUE(Near(p.at(70, 30), {255, 0, 0, 255}));
+  EXPECT_TRUE(IsBackground(p.at(10, 30)));
+  EXPECT_TRUE(IsBackground(p.at(150, 30)));
+  EXPECT_TRUE(IsBackground(p.at(70, 55)));
+  // The filled half, then the unfilled half inside the outline.
+  EXPECT_TRUE(Near(p.at(40, 80), {0, 0, 255, 255}));
+  EXPECT_TRUE(IsBackground(p.at(100, 80)));
+}
+
+TEST_F(SdlWindowTest, AlphaBlendsAndStatesShowPressedAndDisabled) {
+  struct Case {
+    Color color;
+    ControlState state;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 0.5f}, ControlState::None, {128, 128, 128, 255}},
+      {{1, 1, 1, 1}, ControlState::Normal, {255, 255, 255, 255}},
+      {{1, 1, 1, 1}, ControlState::Pressed, {166, 166, 166, 255}},
+      // Greyed and faded: grey 0.75 at 0.6 over black.
+      {{1, 1, 1, 1}, ControlState::Disabled, {115, 115, 115, 255}},
+      {{1, 1, 1, 0}, ControlState::None, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    DrawList frame = Frame();
+    DrawItem item = RectItem({10, 10, 60, 60}, c.color);
+    item.state = c.state;
+    frame.items.push_back(item);
+    const FramePixels p = Draw(frame);
+    SCOPED_TRACE(static_cast<int>(c.state));
+    const Color32 got = p.at(40, 40);
+    EXPECT_TRUE(Near(got, c.expected)) << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
+}
+
+TEST_F(SdlWindowTest, FocusedControlsAreOutlinedAndLabelsShow) {
+  DrawList frame = Frame();
+  DrawItem item = RectItem({10, 10, 120, 40}, {0.2f, 0.2f, 0.2f, 1});
+  item.state = ControlState::Focused;
+  item.label = "icon_coin";
+  frame.items.push_back(item);
+  const FramePixels p = Draw(frame);
+  EXPECT_GT(Count(p, 10, 10, 130, 12, [](Color32 c) { return c.r > 200 && c.g > 150 && c.b < 100; }), 100);
+  // The label, light on the dark fill, near the middle.
+  EXPECT_GT(Count(p, 20, 20, 120, 40, [](Color32 c) { return c.r > 150; }), 20);
+}
+
+TEST_F(SdlWindowTest, TextRunsShowInTheirColoursWrappedAndClippedToTheRect) {
+  DrawList frame = Frame();
+  frame.items.push_back(TextItem({10, 10, 90, 100}, {{"Red ", {1, 0, 0, 1}, 16, true, false},
+                                                    {"green words wrap here", {0, 1, 0, 1}, 16, false, true}}));
+  const FramePixels p = Draw(frame);
+  const auto red = [](Color32 c) { return c.r > 150 && c.g < 80; };
+  const auto green = [](Color32 c) { return c.g > 150 && c.r < 80; };
+  const auto lit = [](Color32 c) { return !IsBackground(c); };
+  EXPECT_GT(Count(p, 10, 10, 100, 30, red), 10);
+  EXPECT_GT(Count(p, 10, 10, 100, 30, green), 10);
+  // Wrapped: green on a later line, and nothing right of the rect.
+  EXPECT_GT(Count(p, 10, 30, 100, 110, green), 10);
+  EXPECT_EQ(Count(p, 100, 0, 200, 120, lit), 0);
+
+  // A word too wide for its rect is cut at the rect's edge.
+  DrawList narrow = Frame();
+  narrow.items.push_back(TextItem({10, 10, 30, 30}, {{"Unbreakable", {1, 1, 1, 1}, 20}}));
+  const FramePixels q = Draw(narrow);
+  EXPECT_GT(Count(q, 10, 10, 40, 40, lit), 10);
+  EXPECT_EQ(Count(q, 40, 0, 200, 120, lit), 0);
+}
+
+TEST_F(SdlWindowTest, BoxesAndCaretsShow) {
+  DrawList frame = Frame();
+  DrawItem box;
+  box.kind = DrawItem::Kind::Box;
+  box.rect = {10, 10, 120, 60};
+  box.color = {0, 1, 1, 1};
+  box.label = "Power Plant\nLevel 2";
+  frame.items.push_back(box);
+  DrawItem caret;
+  caret.kind = DrawItem::Kind::Caret;
+  caret.rect = {150, 20, 2, 30};
+  caret.color = {1, 1, 1, 1};
+  frame.items.push_back(caret);
+  const FramePixels p = Draw(frame);
+  EXPECT_TRUE(Near(p.at(10, 40), {0, 255, 255, 255}));  // the outline
+  const Color32 inside = p.at(20, 15);                  // the translucent fill
+  EXPECT_TRUE(Near(inside, {0, 64, 64, 255}, 2)) << int(inside.g);
+  EXPECT_GT(Count(p, 20, 20, 120, 60, [](Color32 c) { return c.g > 150; }), 30);
+  EXPECT_TRUE(Near(p.at(150, 30), {255, 255, 255, 255}));
+}
+
+TEST_F(SdlWindowTest, ASteadyFrameRendersNoTextAnewAndTheCacheStaysBounded) {
+  DrawList frame = Frame();
+  frame.items.push_back(TextItem({0, 0, 200, 40}, {{"Steady", {1, 1, 1, 1}, 16}}));
+  window_->Render(frame);
+  const int rendered = window_->textRenders();
+  EXPECT_GT(rendered, 0);
+  window_->Render(frame);
+  EXPECT_EQ(window_->textRenders(), rendered);
+
+  SdlWindowOptions options;
+  options.visible = false;
+  options.width = 100;
+  options.height = 100;
+  options.textCacheSize = 8;
+  std::string error;
+  auto small = SdlWindow::Open(options, error);
+  ASSERT_TRUE(small) << error;
+  DrawList many;
+  for (int i = 0; i < 30; ++i) {
+    many.items.push_back(TextItem({0, 0, 100, 100}, {{"t" + std::to_string(i), {1, 1, 1, 1}, 12}}));
+    small->Render(many);
+    EXPECT_LE(small->cachedTexts(), 8u);
+  }
+}
+
+TEST_F(SdlWindowTest, ScreenshotsArePngsOfTheLastFrameAndBadPathsAreErrors) {
+  std::string error;
+  EXPECT_FALSE(window_->SaveScreenshot("/tmp/never.png", error));
+  EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+
+  DrawList frame = Frame();
+  frame.items.push_back(RectItem({0, 0, 100, 120}, {0, 1, 0, 1}));
+  window_->Render(frame);
+  std::string dir = (std::filesystem::temp_directory_path() / "sdlwindow-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(dir.data()));
+  const std::string path = dir + "/shot.png";
+  ASSERT_TRUE(window_->SaveScreenshot(path, error)) << error;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_TRUE(rgba);
+  EXPECT_EQ(rgba->w, 200);
+  EXPECT_EQ(rgba->h, 120);
+  const auto* row = static_cast<const Uint8*>(rgba->pixels) + 60 * rgba->pitch;
+  EXPECT_EQ(row[50 * 4 + 1], 255);   // green on the left
+  EXPECT_EQ(row[150 * 4 + 1], 0);    // background on the right
+  SDL_FreeSurface(rgba);
+
+  error.clear();
+  EXPECT_FALSE(window_->SaveScreenshot(dir + "/no/such/folder/shot.png", error));
+  EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SdlWindowOpenTest, MissingFontsAndBadSizesAreClearErrors) {
+  SdlWindowOptions options;
+  options.visible = false;
+  options.fontDir = "/nonexistent/fonts";
+  std::string error;
+  EXPECT_FALSE(SdlWindow::Open(options, error));
+  EXPECT_NE(error.find("missing font '/nonexistent/fonts/DejaVuSans.ttf'"), std::string::npos) << error;
+
+  options = {};
+  options.visible = false;
+  options.width = 0;
+  error.clear();
+  EXPECT_FALSE(SdlWindow::Open(options, error));
+  EXPECT_NE(error.find("positive size"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine::render
