@@ -16,57 +16,18 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "tests/LargeProfile.h"
+#include "bench/LateGame.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60;
-constexpr double kFrameBudgetMs = 16.7;
-
-bool InGameScene(burrow::Client& client) { return client.engine().activeScene().buildIndex == burrow::kGameScene; }
-
-// A data folder whose account holds the late-game profile; made once.
-class LateGameFolder {
- public:
-  static const std::optional<std::filesystem::path>& Get() {
-    static LateGameFolder folder;
-    return folder.dir_;
-  }
-
- private:
-  LateGameFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-late-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    const std::filesystem::path dir = pattern;
-    {
-      burrow::Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
-      if (!client.Start()) return;
-      for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
-      if (!InGameScene(client)) return;
-      const std::string id = burrow::PlayerProfile::id;
-      client.Stop();
-      try {
-        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
-      } catch (const std::exception&) {
-        return;
-      }
-    }
-    dir_ = dir;
-  }
-  ~LateGameFolder() {
-    if (dir_) std::filesystem::remove_all(*dir_);
-  }
-  std::optional<std::filesystem::path> dir_;
-};
-
-struct Initialised {
-  int count = 0;
-  Initialised() { burrow::GameEvents::OnInitialized.Add(this, [this] { ++count; }); }
-  ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
-};
+using bench::Initialised;
+using bench::InGameScene;
+using bench::kFrame;
+using bench::kFrameBudgetMs;
+using bench::LateGameFolder;
 
 // From the game scene loaded to GameEvents::OnInitialized (the sign-in before is not timed).
 void BM_GameSceneStartupLateGame(benchmark::State& state) {

@@ -21,63 +21,24 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Screen.h"
-#include "tests/LargeProfile.h"
+#include "bench/LateGame.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60;
-constexpr double kFrameBudgetMs = 16.7;
+using bench::Initialised;
+using bench::InGameScene;
+using bench::kFrame;
+using bench::kFrameBudgetMs;
+using bench::LateGameFolder;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-bool InGameScene(burrow::Client& client) { return client.engine().activeScene().buildIndex == burrow::kGameScene; }
-
-// A data folder whose account holds the late-game profile; made once.
-class LateGameAccount {
- public:
-  static const std::optional<std::filesystem::path>& Get() {
-    static LateGameAccount account;
-    return account.dir_;
-  }
-
- private:
-  LateGameAccount() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-draw-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    const std::filesystem::path dir = pattern;
-    {
-      burrow::Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
-      if (!client.Start()) return;
-      for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
-      if (!InGameScene(client)) return;
-      const std::string id = burrow::PlayerProfile::id;
-      client.Stop();
-      try {
-        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
-      } catch (const std::exception&) {
-        return;
-      }
-    }
-    dir_ = dir;
-  }
-  ~LateGameAccount() {
-    if (dir_) std::filesystem::remove_all(*dir_);
-  }
-  std::optional<std::filesystem::path> dir_;
-};
-
-struct Initialised {
-  int count = 0;
-  Initialised() { burrow::GameEvents::OnInitialized.Add(this, [this] { ++count; }); }
-  ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
-};
 
 // "share_of_16_7ms" is the drawing's part of a 60 fps frame; the engine's own frame is
 // BM_GameSceneFrameLateGame.
 void BM_GameSceneDrawnFrameLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
-  const auto& dir = LateGameAccount::Get();
+  const auto& dir = LateGameFolder::Get();
   std::string error;
   auto window = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
   if (!dir || !window) {

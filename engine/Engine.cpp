@@ -23,8 +23,6 @@ struct InPlace {
 };
 InPlace g_inPlace;
 
-// Resumes a routine taken from a wait list; true when it waits the same way again and so
-// keeps its slot there.
 // Kept out of the resume path.
 [[gnu::noinline, gnu::cold]] void LogRoutineFailure(const std::string& owner, std::exception_ptr error) {
   try {
@@ -36,7 +34,8 @@ InPlace g_inPlace;
   }
 }
 
-// Passes don't nest, and a routine started meanwhile is not one of theirs.
+// Resumes a routine taken from a wait list; true when it waits the same way again and so
+// keeps its slot there. Passes don't nest, and a routine started meanwhile is not one of theirs.
 template <class Resume>
 bool ResumeInPlace(detail::RoutineState& r, detail::WaitKind kind, Resume resume) {
   r.queued = false;

@@ -1,0 +1,71 @@
+#pragma once
+
+// The late-game sample profile's account for the benchmarks that run the whole client.
+
+#include <stdlib.h>
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Client.h"
+#include "app/Scenes.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "tests/LargeProfile.h"
+
+namespace bench {
+
+inline constexpr double kFrame = 1.0 / 60;
+inline constexpr double kFrameBudgetMs = 16.7;
+
+inline bool InGameScene(burrow::Client& client) {
+  return client.engine().activeScene().buildIndex == burrow::kGameScene;
+}
+
+// A data folder whose account holds the late-game profile; made once for the whole run.
+class LateGameFolder {
+ public:
+  static const std::optional<std::filesystem::path>& Get() {
+    static LateGameFolder folder;
+    return folder.dir_;
+  }
+
+ private:
+  LateGameFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-late-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    const std::filesystem::path dir = pattern;
+    {
+      burrow::Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+      if (!client.Start()) return;
+      for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
+      if (!InGameScene(client)) return;
+      const std::string id = burrow::PlayerProfile::id;
+      client.Stop();
+      try {
+        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+      } catch (const std::exception&) {
+        return;
+      }
+    }
+    dir_ = dir;
+  }
+  ~LateGameFolder() {
+    if (dir_) std::filesystem::remove_all(*dir_);
+  }
+  std::optional<std::filesystem::path> dir_;
+};
+
+// Counts GameEvents::OnInitialized while alive.
+struct Initialised {
+  int count = 0;
+  Initialised() { burrow::GameEvents::OnInitialized.Add(this, [this] { ++count; }); }
+  ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
+};
+
+}  // namespace bench
