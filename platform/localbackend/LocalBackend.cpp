@@ -277,8 +277,9 @@ std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
   return files;
 }
 
-// The file's JSON as the compact text a parsed value writes.
-std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
+// The file's text as `convert` turns it; none (logged) when it can't be read or isn't JSON.
+template <class Convert>
+auto ReadJsonFileAs(const fs::path& file, Convert convert) -> std::optional<decltype(convert(std::string_view{}))> {
   bool missing = false;
   std::string error;
   const auto text = engine::ReadWholeFile(file, missing, error);
@@ -287,27 +288,20 @@ std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
     return std::nullopt;
   }
   try {
-    return json::CompactText(*text);
+    return convert(*text);
   } catch (const json::JsonError& e) {
     engine::Log::Error("Local backend: '" + file.string() + "' is left out: " + e.what());
     return std::nullopt;
   }
 }
 
+// The file's JSON as the compact text a parsed value writes.
+std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
+  return ReadJsonFileAs(file, [](std::string_view text) { return json::CompactText(text); });
+}
+
 std::optional<json::Value> ReadJsonFile(const fs::path& file) {
-  bool missing = false;
-  std::string error;
-  const auto text = engine::ReadWholeFile(file, missing, error);
-  if (!text) {
-    engine::Log::Error("Local backend: '" + file.string() + "' could not be read: " + (missing ? "missing" : error));
-    return std::nullopt;
-  }
-  try {
-    return json::ParseValue(*text);
-  } catch (const json::JsonError& e) {
-    engine::Log::Error("Local backend: '" + file.string() + "' is left out: " + e.what());
-    return std::nullopt;
-  }
+  return ReadJsonFileAs(file, [](std::string_view text) { return json::ParseValue(text); });
 }
 
 }  // namespace
