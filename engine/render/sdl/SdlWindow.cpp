@@ -220,7 +220,11 @@ struct SdlWindow::Impl {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
     SetColor(color);
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
+    // An opaque fill needs no blending; the software renderer's blended fill is several times slower.
+    const bool opaque = color.a >= 1;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer, &rect);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
 
   void Outline(const PixelRect& r, Color color, int thickness) {
