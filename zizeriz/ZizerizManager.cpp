@@ -743,6 +743,16 @@ engine::Task<void> ZizerizManager::ZizerizModuleRegularUpgrade(ZizerizModuleData
   GameEvents::OnEndWaiting.Invoke();
 }
 
+void ZizerizManager::ApplyPaidUpgrade(const ZizerizProgressDataResponse& reply, const ZizerizModuleData& slot,
+                                      const std::string& uid) {
+  _runningBuilds.erase(uid);
+  ApplyMissionsAndStory(reply);
+  ApplyCurrencies(reply, false);
+  GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
+  ApplyUnlocksAndWorkshops(reply);
+  ApplyUpgradeTail(reply, slot);
+}
+
 engine::Task<void> ZizerizManager::ZizerizModuleInstantUpgrade(ZizerizModuleData& moduleData, int costHC) {
   const engine::Ref<ZizerizManager> self = refAs<ZizerizManager>();
   const char* step = "Zizeriz module instant upgrade";
@@ -764,12 +774,7 @@ engine::Task<void> ZizerizManager::ZizerizModuleInstantUpgrade(ZizerizModuleData
       co_return;
     }
     if (reply.success) {
-      _runningBuilds.erase(uid);
-      ApplyMissionsAndStory(reply);
-      ApplyCurrencies(reply, false);
-      GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
-      ApplyUnlocksAndWorkshops(reply);
-      ApplyUpgradeTail(reply, *slot);
+      ApplyPaidUpgrade(reply, *slot, uid);
     } else {
       failure = reply.error;
       reportText = std::string(step) + ". Error: " + reply.error;
@@ -804,12 +809,7 @@ engine::Task<void> ZizerizManager::ZizerizModuleSpeedUpUpgrade(ZizerizModuleData
       co_return;
     }
     if (reply.success) {
-      _runningBuilds.erase(uid);
-      ApplyMissionsAndStory(reply);
-      ApplyCurrencies(reply, false);
-      GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(uid);
-      ApplyUnlocksAndWorkshops(reply);
-      ApplyUpgradeTail(reply, *slot);
+      ApplyPaidUpgrade(reply, *slot, uid);
     } else {
       step = "Zizeriz Speed up upgrade";
       failure = reply.error;

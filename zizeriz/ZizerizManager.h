@@ -144,6 +144,8 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   // Player level and offer triggers of an accepted upgrade.
   template <class Reply>
   void ApplyUpgradeTail(const Reply& reply, const ZizerizModuleData& slot);
+  // An accepted upgrade paid in hard currency (instant or sped up): everything the reply says.
+  void ApplyPaidUpgrade(const ZizerizProgressDataResponse& reply, const ZizerizModuleData& slot, const std::string& uid);
 
   // ---- putting a slot back after a refused operation
   // The building state the server last confirmed for a slot whose construction or upgrade
