@@ -19,8 +19,8 @@
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
 #include "platform/HttpBackendClient.h"
-#include "platform/localbackend/LocalBackend.h"
-#include "platform/localbackend/LocalBackendClient.h"
+#include "server/LocalBackend.h"
+#include "server/LocalBackendClient.h"
 #include "platform/Analytics.h"
 #include "platform/LocalNotifications.h"
 

@@ -14,7 +14,7 @@
 #include "platform/Audio.h"
 #include "platform/BackendClient.h"
 #include "platform/WebClient.h"
-#include "platform/localbackend/WebHost.h"
+#include "server/WebHost.h"
 
 namespace platform {
 class LocalBackend;

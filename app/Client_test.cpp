@@ -20,7 +20,7 @@
 #include "engine/Preferences.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/WebClient.h"
-#include "platform/localbackend/LocalBackendClient.h"
+#include "server/LocalBackendClient.h"
 #include "ui/PopupSettings.h"
 #include "ui/SoundFxManager.h"
 

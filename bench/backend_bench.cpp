@@ -5,8 +5,8 @@
 #include "core/signin/MyProfile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/localbackend/LocalBackend.h"
-#include "platform/localbackend/LocalBackendClient.h"
+#include "server/LocalBackend.h"
+#include "server/LocalBackendClient.h"
 
 namespace {
 

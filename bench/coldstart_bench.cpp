@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/JsonBackendClient.h"
-#include "platform/localbackend/LocalBackend.h"
+#include "server/LocalBackend.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/JsonBackendClient.h"
-#include "platform/localbackend/LocalBackend.h"
+#include "server/LocalBackend.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/BackendHttpProtocol.h"
 #include "platform/HttpWorkers.h"
 #include "platform/JsonBackendClient.h"
-#include "platform/localbackend/HttpServer.h"
-#include "platform/localbackend/LocalBackend.h"
+#include "server/HttpServer.h"
+#include "server/LocalBackend.h"
 
 namespace {
 

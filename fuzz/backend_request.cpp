@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/localbackend/HttpServer.h"
-#include "platform/localbackend/LocalBackend.h"
+#include "server/HttpServer.h"
+#include "server/LocalBackend.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/signin/MyProfile.h"
 #include "engine/Engine.h"
 #include "platform/HttpBackendClient.h"
-#include "platform/localbackend/LocalBackend.h"
-#include "platform/localbackend/LocalBackendClient.h"
+#include "server/LocalBackend.h"
+#include "server/LocalBackendClient.h"
 #include "tests/BackendProcess.h"
 #include "tests/TempDir.h"
 

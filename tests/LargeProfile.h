@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/localbackend/LocalBackend.h"
-#include "platform/localbackend/SeedProfile.h"
+#include "server/LocalBackend.h"
+#include "server/SeedProfile.h"
 
 namespace burrow::tests {
 

@@ -17,8 +17,8 @@
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
-#include "platform/localbackend/LocalBackend.h"
-#include "platform/localbackend/LocalBackendClient.h"
+#include "server/LocalBackend.h"
+#include "server/LocalBackendClient.h"
 
 namespace burrow {
 namespace {

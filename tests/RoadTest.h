@@ -25,7 +25,7 @@
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "player/PlayerData.h"
-#include "platform/localbackend/LocalBackend.h"
+#include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
 #include "tests/TempDir.h"
 

@@ -21,7 +21,7 @@
 #include "engine/ui/Query.h"
 #include "platform/Analytics.h"
 #include "platform/WebClient.h"
-#include "platform/localbackend/WebHost.h"
+#include "server/WebHost.h"
 
 namespace burrow {
 namespace {

@@ -1,0 +1,1066 @@
+// Battles: the end of a battle booked on our own data, and the reward items it leaves to be
+// granted. The battle itself is fought on the client, so what it reports is bounded by what
+// we can check: the point's food cost is charged whatever was paid at the start, the squad's
+// wear is worked out on our own item records, and rewards, progress, unlocks and rescued
+// dwellers come only with a win at a point the player may fight at. The reward items are
+// noted at the battle's end and handed out by a separate request that the client repeats
+// after a crash; a repeat answers the same items.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Log.h"
+#include "server/GameFunctions.h"
+#include "server/LocalBackend.h"
+#include "server/ProgressRules.h"
+#include "server/ServerRules.h"
+#include "server/ServerState.h"
+#include "server/ShelterRules.h"
+#include "server/StartingState.h"
+
+namespace platform {
+namespace {
+using namespace server;
+
+// Server-private: {"foodPaid", "startedPoint", "startedMs", …} of the battle under way
+// ("removeFood" adds to foodPaid), the reward items owed and granted, and the points whose
+// fragments were found.
+constexpr std::string_view kStateBattle = "_battle";
+constexpr std::string_view kStateGrants = "_grants";
+constexpr std::string_view kStateFragmentPoints = "_fragmentPoints";
+
+constexpr std::string_view kRaidPoint = "local_point_pvp";
+constexpr std::string_view kShelter = "zizeriz";
+// Item wear starts once enough of the first location is done (the client's own gate).
+constexpr std::string_view kWearLocation = "global_location_0";
+// The tutorial's battle, whose loot comes as new.
+constexpr std::string_view kTutorialPoint = "local_point_0_0";
+// The client puts rescued dwellers into its first room.
+constexpr std::string_view kRescueRoom = "zizeriz_module_0_0";
+constexpr int kRoomTypeBarracks = 5;
+constexpr int kRoomTypeCommandCenter = 6;
+constexpr size_t kGrantsKept = 20;
+// The client reads totals as 32-bit ints.
+constexpr int64_t kMaxAmount = std::numeric_limits<int32_t>::max();
+
+const char* const kRewardBlueprintKeys[] = {"rewardCommonBlueprints", "rewardUncommonBlueprints",
+                                            "rewardRareBlueprints", "rewardEpicBlueprints",
+                                            "rewardLegendaryBlueprints"};
+
+int64_t Capped(int64_t v) { return std::clamp<int64_t>(v, 0, kMaxAmount); }
+int64_t Whole(double v) {
+  if (!(v > 0)) return 0;
+  return static_cast<int64_t>(std::min(std::floor(v), static_cast<double>(kMaxAmount)));
+}
+
+// A stored amount: whole numbers stay whole.
+void SetAmount(json::Value& object, const char* key, double value) {
+  if (value == std::floor(value) && std::fabs(value) < 9e15) {
+    object[key] = static_cast<int64_t>(value);
+  } else {
+    object[key] = value;
+  }
+}
+
+// A server-private value of the expected kind; anything else reads as `empty`.
+json::Value LoadPrivate(CloudContext& ctx, std::string_view key, const json::Value& empty) {
+  std::optional<json::Value> stored = ctx.Get(key);
+  if (!stored) return empty;
+  if (stored->type() != empty.type()) {
+    engine::Log::Warning("Local backend: the stored '" + std::string(key) + "' is not a " + empty.type_name() +
+                         "; it is read as empty");
+    return empty;
+  }
+  return std::move(*stored);
+}
+
+std::string Joined(const std::vector<std::string>& list) {
+  std::string s;
+  for (const std::string& x : list) s += (s.empty() ? "" : ",") + x;
+  return s;
+}
+
+// ---- reply records
+
+json::Value EmptyBlueprints() {
+  json::Value list = json::Value::array();
+  for (int r = 1; r <= 5; ++r) list.push_back({{"rarity", RarityName(r)}, {"amount", 0}});
+  return {{"blueprintCurrencies", std::move(list)}};
+}
+
+Shape BattleEndShape() {
+  Shape shape = {{"success", false},
+                 {"errorCode", ""},
+                 {"error", ""},
+                 {"playerMissionsData", EmptyMissions()},
+                 {"updatePlayerMissions", false}};
+  shape.update(StoryFields());
+  shape.update({{"fragmentsWereUpdated", false},
+                {"fragmentsAmount", 0},
+                {"backpackFood", 0},
+                {"backpackSC", 0},
+                {"backpackHC", 0},
+                {"food", 0},
+                {"sc", 0},
+                {"hc", 0},
+                {"gunpowder", 0},
+                {"blueprints", EmptyBlueprints()}});
+  return shape;
+}
+
+Shape RewardItemsShape(int64_t now) {
+  return {{"success", false}, {"error", ""}, {"now", now}, {"newPlayerItems", json::Value::array()}};
+}
+
+// ---- battle points
+
+enum class PointKind { Main, Event, Raid };
+
+// A battle point as we judge it: where it is, what it costs, whether a win there counts.
+struct BattlePoint {
+  PointKind kind = PointKind::Main;
+  std::string uid;
+  std::string location;
+  const json::Value* title = nullptr;  // the location's localPoints entry
+  int index = 0;                       // among the location's main points
+  int mainPoints = 0;                  // main points of the location
+  std::string rewardId;                // an event battle's lootbox reward
+  int64_t foodCost = 0;
+  bool eligible = false;
+  int64_t raidScCap = 0;  // the most soft currency a raid may bring
+  int64_t raidDefeats = 0;
+  int64_t raidExpiration = 0;
+};
+
+int ProgressAmount(json::Value& progress, std::string_view location) {
+  const json::Value* entry = LocationProgress(progress, location);
+  return entry ? std::max(0, Int(*entry, "mainProgressAmount")) : 0;
+}
+
+// Open: the first location, or one whose progress says it is unlocked.
+bool LocationOpen(const json::Value& locations, json::Value& progress, std::string_view uid) {
+  if (!locations.empty() && Text(locations[0], "uid") == uid) return true;
+  const json::Value* entry = LocationProgress(progress, uid);
+  return entry && !Bool(*entry, "isLocked");
+}
+
+const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id) {
+  for (const json::Value& entry : list) {
+    if (Text(entry, key) == id) return &entry;
+  }
+  return nullptr;
+}
+
+// The daily targets as a raid sees them. A raid's settlement ("ProcessPvpBattle") may reach
+// us before or after the battle's end: the opponent defeated last still counts for the
+// raid that beat it, once.
+struct RaidTargets {
+  std::vector<const json::Value*> candidates;
+  int64_t cheapestCost = 0;
+  int64_t largestSc = 0;
+  int64_t defeats = 0;  // entries of opponentsDefeated
+  int64_t expiration = 0;
+};
+
+RaidTargets RaidTargetsOf(const json::Value& targets, const json::Value& pvpTitle, const json::Value& battle) {
+  RaidTargets r;
+  const json::Value& opponents = List(targets, "opponents");
+  const json::Value& defeatedList = List(targets, "opponentsDefeated");
+  r.defeats = static_cast<int64_t>(defeatedList.size());
+  r.expiration = Int64(targets, "expirationTimestamp");
+  std::set<int64_t> defeated;
+  for (const json::Value& i : defeatedList) defeated.insert(Int64(i));
+  std::vector<const json::Value*> undefeated;
+  for (size_t i = 0; i < opponents.size(); ++i) {
+    if (!opponents[i].is_object()) continue;
+    if (defeated.count(static_cast<int64_t>(i)) || Int(opponents[i], "victories") > 0) continue;
+    undefeated.push_back(&opponents[i]);
+  }
+  r.candidates = undefeated;
+  const bool lastPaid = Int64(battle, "raidTargetsExpiration") == r.expiration &&
+                        Int64(battle, "raidDefeatsPaid") >= r.defeats;
+  if (!defeatedList.empty() && !lastPaid) {
+    const int64_t last = Int64(defeatedList.back());
+    if (last >= 0 && static_cast<size_t>(last) < opponents.size() && opponents[static_cast<size_t>(last)].is_object()) {
+      r.candidates.push_back(&opponents[static_cast<size_t>(last)]);
+    }
+  }
+  const json::Value& costs = List(pvpTitle, "costOfBattlePerTargetLevel");
+  const auto costOf = [&](const json::Value& opponent) -> int64_t {
+    if (costs.empty()) return 0;
+    const int level = Int(opponent, "playerLevel");
+    const size_t at = level >= 0 && static_cast<size_t>(level) < costs.size() ? static_cast<size_t>(level)
+                                                                               : costs.size() - 1;
+    return std::max<int64_t>(0, Int64(costs[at]));
+  };
+  const std::vector<const json::Value*>& costed = undefeated.empty() ? r.candidates : undefeated;
+  for (size_t i = 0; i < costed.size(); ++i) {
+    const int64_t cost = costOf(*costed[i]);
+    r.cheapestCost = i == 0 ? cost : std::min(r.cheapestCost, cost);
+  }
+  for (const json::Value* o : r.candidates) {
+    r.largestSc = std::max<int64_t>(r.largestSc, Int64(Field(*o, "resources"), "sc"));
+  }
+  return r;
+}
+
+// What judging a point reads.
+struct PointData {
+  const json::Value& locations;  // globalLocations.globalLocations
+  const json::Value& invasions;  // invasionEventData
+  const json::Value& pvp;        // pvpOpponentsData
+};
+
+// The point of `uid`, or none. A running invasion's battle takes precedence over the title
+// point of the same uid (the event rewrites its location's points while it runs).
+std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid, json::Value& progress,
+                                     const json::Value& invasion, const json::Value& targets,
+                                     const json::Value& battle) {
+  for (const json::Value& location : data.locations) {
+    int index = 0;
+    int mainPoints = 0;
+    std::optional<BattlePoint> found;
+    for (const json::Value& point : List(location, "localPoints")) {
+      const std::string pointUid = Text(point, "uid");
+      if (pointUid == kRaidPoint) {
+        if (pointUid == uid) {
+          found = BattlePoint{};
+          found->kind = PointKind::Raid;
+          found->title = &point;
+        }
+        continue;
+      }
+      if (pointUid == uid && !found) {
+        found = BattlePoint{};
+        found->title = &point;
+        found->index = index;
+      }
+      ++index;
+      ++mainPoints;
+    }
+    if (!found) continue;
+    BattlePoint p = *found;
+    p.uid = std::string(uid);
+    p.location = Text(location, "uid");
+    p.mainPoints = mainPoints;
+
+    if (p.kind == PointKind::Raid) {
+      const RaidTargets raid = RaidTargetsOf(targets, data.pvp, battle);
+      p.foodCost = raid.cheapestCost;
+      p.eligible = !raid.candidates.empty();
+      p.raidScCap = raid.largestSc;
+      p.raidDefeats = raid.defeats;
+      p.raidExpiration = raid.expiration;
+      return p;
+    }
+    for (const json::Value& event : List(invasion, "currentInvokedEvents")) {
+      const json::Value* config = FindById(List(data.invasions, "eventConfigs"), "id", Text(event, "id"));
+      if (!config || Text(*config, "map_location") != p.location) continue;
+      const json::Value& battles = List(*config, "battles");
+      if (static_cast<size_t>(p.index) >= battles.size()) continue;
+      const json::Value* battleConfig =
+          FindById(List(data.invasions, "battleConfigs"), "battle_id", Text(battles[static_cast<size_t>(p.index)]));
+      if (!battleConfig) continue;
+      p.kind = PointKind::Event;
+      p.rewardId = Text(*battleConfig, "rewardId");
+      p.foodCost = std::max<int64_t>(0, Int64(*battleConfig, "food_cost"));
+      p.eligible = p.index <= ProgressAmount(progress, p.location);
+      return p;
+    }
+    p.foodCost = std::max<int64_t>(0, Int64(*p.title, "cost"));
+    p.eligible = LocationOpen(data.locations, progress, p.location) && p.index <= ProgressAmount(progress, p.location);
+    return p;
+  }
+  return std::nullopt;
+}
+
+// ---- the squad
+
+json::Value* FindDweller(json::Value& dwellers, std::string_view uid) {
+  for (json::Value& d : Ensure(dwellers, "dwellers", json::Value::array())) {
+    if (d.is_object() && Text(d, "uid") == uid) return &d;
+  }
+  return nullptr;
+}
+
+json::Value* FirstRoomOfType(const json::Value& gameData, json::Value& rooms, int type) {
+  for (json::Value& room : Ensure(rooms, "modules", json::Value::array())) {
+    if (!room.is_object()) continue;
+    const std::string kind = Text(room, "settingsDataUID");
+    if (!kind.empty() && Int(RoomKind(gameData, kind), "type") == type) return &room;
+  }
+  return nullptr;
+}
+
+json::Value* RoomByUid(json::Value& rooms, std::string_view uid) {
+  for (json::Value& room : Ensure(rooms, "modules", json::Value::array())) {
+    if (room.is_object() && Text(room, "uid") == uid) return &room;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Texts(const json::Value& list) {
+  std::vector<std::string> out;
+  for (const json::Value& v : list) {
+    if (v.is_string()) out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+bool CheckTexts(const json::Value& list) {
+  return std::all_of(list.begin(), list.end(), [](const json::Value& v) { return v.is_string(); });
+}
+
+// A dweller record as the client sends it: the fields we take must have their types.
+bool IsDwellerRecord(const json::Value& r) {
+  return r.is_object() && Field(r, "uid").is_string() && Field(r, "health").is_number() &&
+         Field(r, "isSquadTeamMemberDead").is_boolean() && Field(r, "isOutsideZizeriz").is_boolean() &&
+         Field(r, "isExploring").is_boolean();
+}
+
+bool IsItemUpdate(const json::Value& r) {
+  return r.is_object() && Field(r, "instanceId").is_string() && Field(r, "durability").is_number();
+}
+
+// The squad's records after the battle: health and the three battle flags are the client's;
+// a lost battle brings everyone home.
+void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
+                       json::Value& dwellers) {
+  for (const std::string& uid : squad) {
+    json::Value* d = FindDweller(dwellers, uid);
+    if (!d) continue;
+    for (const json::Value& r : records) {
+      if (Text(r, "uid") != uid) continue;
+      const int64_t maxHealth = std::max<int64_t>(0, Int64(*d, "maxHealth"));
+      (*d)["health"] = std::clamp<int64_t>(Int64(r, "health"), 0, maxHealth);
+      (*d)["isSquadTeamMemberDead"] = Bool(r, "isSquadTeamMemberDead");
+      (*d)["isOutsideZizeriz"] = Bool(r, "isOutsideZizeriz");
+      (*d)["isExploring"] = Bool(r, "isExploring");
+      break;
+    }
+    if (!won) {
+      (*d)["isSquadTeamMemberDead"] = false;
+      (*d)["isOutsideZizeriz"] = false;
+    }
+  }
+}
+
+// The barracks and the command centre follow the client's lists only when those hold the
+// same dwellers as the two rooms do now (a new order, or a dweller moved between them).
+// True when a room changed.
+bool ApplyRoomLists(const json::Value& gameData, json::Value& rooms, json::Value& dwellers,
+                    const json::Value& barracksSent, const json::Value& commandSent) {
+  json::Value* barracks = FirstRoomOfType(gameData, rooms, kRoomTypeBarracks);
+  json::Value* command = FirstRoomOfType(gameData, rooms, kRoomTypeCommandCenter);
+  if (!barracks || !command) return false;
+  const std::vector<std::string> b = Texts(barracksSent);
+  const std::vector<std::string> c = Texts(commandSent);
+  std::vector<std::string> sent = b;
+  sent.insert(sent.end(), c.begin(), c.end());
+  std::vector<std::string> held = Texts(List(*barracks, "dwellersInside"));
+  const std::vector<std::string> inCommand = Texts(List(*command, "dwellersInside"));
+  held.insert(held.end(), inCommand.begin(), inCommand.end());
+  std::sort(sent.begin(), sent.end());
+  std::sort(held.begin(), held.end());
+  if (sent != held || std::adjacent_find(sent.begin(), sent.end()) != sent.end()) return false;
+  const auto fits = [&](const json::Value& room, size_t count) {
+    const json::Value& row = LevelRow(gameData, Text(room, "settingsDataUID"), Int(room, "currentLevel"));
+    return static_cast<int64_t>(count) <= Int64(row, "dwellers_capacity");
+  };
+  if (!fits(*barracks, b.size()) || !fits(*command, c.size())) return false;
+  const json::Value newBarracks(b);
+  const json::Value newCommand(c);
+  if ((*barracks)["dwellersInside"] == newBarracks && (*command)["dwellersInside"] == newCommand) return false;
+  (*barracks)["dwellersInside"] = newBarracks;
+  (*command)["dwellersInside"] = newCommand;
+  for (const std::string& uid : b) {
+    if (json::Value* d = FindDweller(dwellers, uid)) (*d)["moduleUID"] = Text(*barracks, "uid");
+  }
+  for (const std::string& uid : c) {
+    if (json::Value* d = FindDweller(dwellers, uid)) (*d)["moduleUID"] = Text(*command, "uid");
+  }
+  return true;
+}
+
+// ---- wear
+
+struct WearResult {
+  std::vector<std::string> destroyed;        // instance ids
+  std::map<std::string, int> worn;           // instance id → new durability, for those left
+  int64_t blueprints[5] = {};                // COMMON … LEGENDARY
+};
+
+// Every weapon and cloth the squad wears loses one durability point, undestroyable ones
+// aside; an item worn out is gone, and a lost cloth takes its defense off the wearer.
+WearResult Wear(const std::vector<std::string>& squad, const std::vector<CatalogItem>* catalog,
+                const json::Value& dwellersTitle, bool crafting, json::Value& dwellers, json::Value& items) {
+  WearResult result;
+  const json::Value& fighterRows = List(dwellersTitle, "trainingData");
+  for (const std::string& uid : squad) {
+    json::Value* d = FindDweller(dwellers, uid);
+    if (!d) continue;
+    for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
+      const std::string instanceId = Text(*d, key);
+      json::Value* item = FindItem(items, instanceId);
+      const bool seen = result.worn.count(instanceId) > 0 || std::find(result.destroyed.begin(), result.destroyed.end(),
+                                                                          instanceId) != result.destroyed.end();
+      if (!item || seen) continue;
+      const auto facts = FactsOf(catalog, Text(*item, "id"));
+      if (facts && facts->undestroyable) continue;
+      const int durability = std::clamp(Int(*item, "durability"), 0, 5) - 1;
+      if (durability >= 1) {
+        (*item)["durability"] = durability;
+        result.worn[instanceId] = durability;
+        continue;
+      }
+      result.destroyed.push_back(instanceId);
+      (*d)[key] = "";
+      if (std::string_view(key) == "clothEquippedUID") {
+        const int level = Int(*d, "trainingLevel");
+        if (level >= 1 && static_cast<size_t>(level) <= fighterRows.size()) {
+          const int64_t maxHealth =
+              std::max<int64_t>(0, Int64(fighterRows[static_cast<size_t>(level) - 1], "newInitialMaxHealth"));
+          (*d)["maxHealth"] = maxHealth;
+          (*d)["health"] = std::clamp<int64_t>(Int64(*d, "health"), 0, maxHealth);
+        }
+      }
+      if (crafting && facts && facts->rarity >= 1 && facts->rarity <= 5) ++result.blueprints[facts->rarity - 1];
+    }
+  }
+  if (!result.destroyed.empty()) {
+    json::Value kept = json::Value::array();
+    for (json::Value& item : items) {
+      const std::string id = Text(item, "instanceId");
+      if (std::find(result.destroyed.begin(), result.destroyed.end(), id) == result.destroyed.end()) {
+        kept.push_back(std::move(item));
+      }
+    }
+    items = std::move(kept);
+  }
+  return result;
+}
+
+// The client's own wear lists are compared with ours; ours stand.
+void CompareWear(const WearResult& wear, const json::Value& toDestroy, const json::Value& toUpdate,
+                 const std::vector<int64_t>& sentBlueprints) {
+  std::vector<std::string> sent = Texts(toDestroy);
+  std::vector<std::string> ours = wear.destroyed;
+  std::sort(sent.begin(), sent.end());
+  std::sort(ours.begin(), ours.end());
+  if (sent != ours) {
+    engine::Log::Info("Local backend: processEndBattle destroys [" + Joined(ours) + "], the client showed [" +
+                      Joined(sent) + "]");
+  }
+  std::map<std::string, int> updated;
+  for (const json::Value& r : toUpdate) updated[Text(r, "instanceId")] = Int(r, "durability");
+  if (updated != wear.worn) {
+    const auto list = [](const std::map<std::string, int>& m) {
+      std::vector<std::string> out;
+      for (const auto& [id, d] : m) out.push_back(id + ":" + std::to_string(d));
+      return Joined(out);
+    };
+    engine::Log::Info("Local backend: processEndBattle wears [" + list(wear.worn) + "], the client showed [" +
+                      list(updated) + "]");
+  }
+  if (sentBlueprints != std::vector<int64_t>(std::begin(wear.blueprints), std::end(wear.blueprints))) {
+    engine::Log::Info("Local backend: processEndBattle gives its own blueprints for the destroyed items");
+  }
+}
+
+// ---- rewards
+
+struct Amounts {
+  int64_t sc = 0;
+  int64_t hc = 0;
+  int64_t food = 0;
+  int64_t gunpowder = 0;
+  int64_t blueprints[5] = {};
+};
+
+Amounts TitleRewards(const json::Value& point) {
+  Amounts a;
+  a.sc = Capped(Int64(point, "rewardSC"));
+  a.hc = Capped(Int64(point, "rewardHC"));
+  a.food = Capped(Int64(point, "rewardFood"));
+  a.gunpowder = Capped(Int64(point, "rewardGunpowder"));
+  for (size_t i = 0; i < 5; ++i) a.blueprints[i] = Capped(Int64(point, kRewardBlueprintKeys[i]));
+  return a;
+}
+
+// The lootbox reward of that id exactly (the shared look-up falls back to the first).
+const json::Value* ExactReward(const json::Value& lootboxData, std::string_view rewardId) {
+  return rewardId.empty() ? nullptr : FindById(List(lootboxData, "rewards"), "id", rewardId);
+}
+
+// Soft currency, food and gunpowder up to the free room; hard currency and blueprints in
+// full. Returns what was credited.
+Amounts Credit(const Amounts& reward, const json::Value& gameData, const json::Value& rooms, Wallet& wallet,
+               json::Value& progress) {
+  Amounts e;
+  const double food = std::max(0.0, Number(progress, "foodAmount"));
+  const double gunpowder = std::max(0.0, Number(progress, "gunpowderAmount"));
+  e.sc = std::min(reward.sc, FreeRoom(gameData, rooms, Resource::Money, static_cast<double>(wallet.sc)));
+  e.food = std::min(reward.food, FreeRoom(gameData, rooms, Resource::Food, food));
+  e.gunpowder = std::min(reward.gunpowder, FreeRoom(gameData, rooms, Resource::Gunpowder, gunpowder));
+  e.hc = std::min(reward.hc, kMaxAmount - std::min(kMaxAmount, wallet.hc));
+  wallet.sc += e.sc;
+  wallet.hc += e.hc;
+  if (e.food > 0) SetAmount(progress, "foodAmount", food + static_cast<double>(e.food));
+  if (e.gunpowder > 0) SetAmount(progress, "gunpowderAmount", gunpowder + static_cast<double>(e.gunpowder));
+  for (int r = 0; r < 5; ++r) {
+    e.blueprints[r] = reward.blueprints[r];
+    AddBlueprints(progress, r + 1, reward.blueprints[r]);
+  }
+  return e;
+}
+
+std::vector<int64_t> BlueprintAmounts(const json::Value& record) {
+  std::vector<int64_t> amounts(5, 0);
+  for (const json::Value& entry : List(record, "blueprintCurrencies")) {
+    const json::Value& rarity = Field(entry, "rarity");
+    const int r = rarity.is_string() ? RarityFromText(rarity.get<std::string>()) : Int(rarity);
+    if (r >= 1 && r <= 5) amounts[static_cast<size_t>(r - 1)] += Int64(entry, "amount");
+  }
+  return amounts;
+}
+
+struct ClientRewards {
+  double food = 0;
+  double sc = 0;
+  double hc = 0;
+  double gunpowder = 0;
+  std::vector<int64_t> blueprints;
+};
+
+void CompareRewards(const Amounts& ours, const ClientRewards& sent) {
+  const auto same = [](int64_t a, double b) { return static_cast<double>(a) == std::floor(std::max(0.0, b)); };
+  const std::vector<int64_t> bp(std::begin(ours.blueprints), std::end(ours.blueprints));
+  if (same(ours.food, sent.food) && same(ours.sc, sent.sc) && same(ours.hc, sent.hc) &&
+      same(ours.gunpowder, sent.gunpowder) && bp == sent.blueprints) {
+    return;
+  }
+  const auto f = [](double v) { return std::to_string(Whole(v)); };
+  engine::Log::Info("Local backend: processEndBattle credits food " + std::to_string(ours.food) + ", sc " +
+                    std::to_string(ours.sc) + ", hc " + std::to_string(ours.hc) + ", gunpowder " +
+                    std::to_string(ours.gunpowder) + ", the client showed food " + f(sent.food) + ", sc " +
+                    f(sent.sc) + ", hc " + f(sent.hc) + ", gunpowder " + f(sent.gunpowder) +
+                    (bp == sent.blueprints ? "" : " and other blueprints"));
+}
+
+// ---- the grants ledger
+
+int64_t NextSeq(const json::Value& grants) {
+  int64_t seq = 0;
+  for (const json::Value& g : grants) seq = std::max(seq, Int64(g, "seq"));
+  return seq + 1;
+}
+
+// The newest entries are kept; granted ones go before entries still owed.
+void PruneGrants(json::Value& grants) {
+  while (grants.size() > kGrantsKept) {
+    auto victim = std::find_if(grants.begin(), grants.end(),
+                               [](const json::Value& g) { return Text(g, "state") != "pending"; });
+    if (victim == grants.end()) victim = grants.begin();
+    grants.erase(victim);
+  }
+}
+
+void AddGrant(json::Value& grants, json::Value entry, int64_t now) {
+  entry["seq"] = NextSeq(grants);
+  entry["state"] = "pending";
+  entry["instanceIds"] = json::Value::array();
+  entry["atMs"] = now;
+  grants.push_back(std::move(entry));
+  PruneGrants(grants);
+}
+
+// ---- "processEndBattle"
+
+struct EndBattleRequest {
+  bool won = false;
+  const json::Value* dwellersToUpdate = nullptr;
+  const json::Value* barracksDwellers = nullptr;
+  const json::Value* commandCenterDwellers = nullptr;
+  double progressAmount = 0;
+  bool progressCompleted = false;
+  std::string unlockLocation;
+  const json::Value* itemsToDestroy = nullptr;
+  const json::Value* itemsToUpdate = nullptr;
+  std::string pointUid;
+  const json::Value* rescued = nullptr;
+  ClientRewards rewards;
+  std::vector<int64_t> destroyedBlueprints;
+};
+
+// Every key in the client's order, each of its type; the lists' entries too.
+EndBattleRequest ReadEndBattle(const Params& p) {
+  EndBattleRequest r;
+  r.won = p.Bool("wonBattle");
+  const json::Value& backpack = p.Array("itemsFromBackpack");
+  p.TextOrNull("deadGlobalLocationUID");
+  p.TextOrNull("deadLocalPointUID");
+  r.dwellersToUpdate = &p.Array("dwellersToUpdate");
+  p.TextOrNull("barracksUID");
+  p.TextOrNull("commandCenterUID");
+  r.barracksDwellers = &p.Array("barracksDwellers");
+  r.commandCenterDwellers = &p.Array("commandCenterDwellers");
+  p.TextOrNull("currentGlobalLocationUID");
+  r.progressAmount = p.Number("progressAmount");
+  r.progressCompleted = p.Bool("progressCompleted");
+  r.unlockLocation = p.TextOrNull("unlockGlobalLocation");
+  r.itemsToDestroy = &p.Array("itemsToDestroy");
+  r.itemsToUpdate = &p.Array("itemsToUpdateDurability");
+  r.pointUid = p.Text("localPointUID");
+  r.rescued = &p.Array("rescuedDwellers");
+  r.rewards.food = p.Number("foodReward");
+  r.rewards.sc = p.Number("scReward");
+  r.rewards.hc = p.Number("hcReward");
+  r.rewards.gunpowder = p.Number("gunpowderReward");
+  r.rewards.blueprints = BlueprintAmounts(p.Object("blueprintReward"));
+  r.destroyedBlueprints = BlueprintAmounts(p.Object("blueprintsFromDestroyedItems"));
+
+  const auto all = [](const json::Value& list, bool (*ok)(const json::Value&)) {
+    return std::all_of(list.begin(), list.end(), ok);
+  };
+  if (!all(backpack, IsItemUpdate) || !all(*r.itemsToUpdate, IsItemUpdate) ||
+      !all(*r.dwellersToUpdate, IsDwellerRecord) ||
+      !CheckTexts(*r.barracksDwellers) || !CheckTexts(*r.commandCenterDwellers) || !CheckTexts(*r.itemsToDestroy) ||
+      !all(*r.rescued, [](const json::Value& d) { return d.is_object() && Field(d, "uid").is_string(); })) {
+    engine::Log::Info("Local backend: a request is refused: a list of processEndBattle holds a malformed entry");
+    p.Refuse(kBadRequest);
+  }
+  return r;
+}
+
+// The location's main progress after a win at its point `index`; the unlock the point gives.
+struct ProgressChange {
+  bool unlocked = false;
+  std::string unlockUid;
+};
+
+ProgressChange AdvanceProgress(const BattlePoint& point, const json::Value& locations, json::Value& progress) {
+  ProgressChange change;
+  if (point.kind == PointKind::Raid) return change;
+  json::Value& entry = EnsureLocationProgress(progress, point.location);
+  const int amount = std::max(0, Int(entry, "mainProgressAmount"));
+  if (point.index == amount) {
+    entry["mainProgressAmount"] = amount + 1;
+    if (point.kind == PointKind::Main) entry["mainProgressCompleted"] = amount + 1 >= point.mainPoints;
+  }
+  if (point.kind != PointKind::Main) return change;
+  change.unlockUid = Text(*point.title, "globalLocationUnlock");
+  if (!change.unlockUid.empty() && FindById(locations, "uid", change.unlockUid) &&
+      !LocationOpen(locations, progress, change.unlockUid)) {
+    EnsureLocationProgress(progress, change.unlockUid)["isLocked"] = false;
+    change.unlocked = true;
+  }
+  return change;
+}
+
+// The point's rescued dwellers not yet in the shelter join it in the first room.
+std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwellersTitle, const ShelterData& data,
+                                Shelter& shelter, json::Value& dwellers, int64_t now) {
+  std::vector<std::string> rescued;
+  if (point.kind != PointKind::Main) return rescued;
+  for (const json::Value& uid : List(*point.title, "rewardCharacters")) {
+    const std::string id = Text(uid);
+    if (id.empty() || FindDweller(dwellers, id)) continue;
+    const json::Value* def = FindById(List(dwellersTitle, "dwellers"), "uid", id);
+    if (!def) continue;
+    json::Value* room = RoomByUid(shelter.rooms, kRescueRoom);
+    if (room) {
+      Checkpoint(data, *room, dwellers, now);
+      Ensure(*room, "dwellersInside", json::Value::array()).push_back(id);
+      shelter.roomsChanged = true;
+    }
+    dwellers["dwellers"].push_back(NewDweller(*def, dwellersTitle, room ? std::string(kRescueRoom) : std::string()));
+    rescued.push_back(id);
+  }
+  return rescued;
+}
+
+json::Value ProcessEndBattle(CloudContext& ctx) {
+  const Shape shape = BattleEndShape();
+  const Params params(ctx, shape);
+  const EndBattleRequest req = ReadEndBattle(params);
+  const int64_t now = ctx.nowMs();
+
+  // 1. Constructions the client already counts as done, then the point.
+  const ShelterData data = ShelterDataOf(ctx);
+  Shelter shelter = LoadShelter(ctx);
+  Progress progressRules(ctx);
+  // Level rises reach the story when the shelter is stored.
+  SettleConstructions(data, shelter, now);
+
+  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
+  const json::Value progressBefore = progress;
+  json::Value battle = LoadPrivate(ctx, kStateBattle, json::Value::object());
+  const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
+  const PointData pointData{locations, Title(ctx, "invasionEventData"), Title(ctx, "pvpOpponentsData")};
+  const std::optional<BattlePoint> found =
+      FindPoint(pointData, req.pointUid, progress, LoadSlice(ctx, kStateInvasionProgress),
+                LoadSlice(ctx, kStatePvpTargetsData), battle);
+  if (!found) {
+    engine::Log::Info("Local backend: processEndBattle is refused: no battle point '" + req.pointUid + "'");
+    params.Refuse(kNotFound);
+  }
+  const BattlePoint& point = *found;
+  const bool rewarded = req.won && point.eligible;
+  if (req.won && !point.eligible) {
+    engine::Log::Info("Local backend: processEndBattle gives nothing for a win at '" + point.uid +
+                      "', a point the player may not fight at");
+  }
+
+  // 2. Food: what the point costs beyond what was paid at the start.
+  const double food = std::max(0.0, Number(progress, "foodAmount"));
+  const double shortfall = static_cast<double>(point.foodCost) - std::max(0.0, Number(battle, "foodPaid"));
+  if (shortfall > 0 && food > 0) SetAmount(progress, "foodAmount", food - std::min(shortfall, food));
+  battle["foodPaid"] = 0;
+  battle["startedPoint"] = "";
+
+  // 3. The squad: the barracks as they stand before the client's lists are taken.
+  const json::Value& gameData = data.game();
+  const json::Value& dwellersTitle = Title(ctx, "dwellers");
+  json::Value dwellers = shelter.dwellers;
+  json::Value items = LoadSlice(ctx, kStateItems);
+  const json::Value dwellersBefore = dwellers;
+  const json::Value itemsBefore = items;
+  std::vector<std::string> squad;
+  if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
+    squad = Texts(List(*barracks, "dwellersInside"));
+  }
+  ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, dwellers);
+  if (ApplyRoomLists(gameData, shelter.rooms, dwellers, *req.barracksDwellers, *req.commandCenterDwellers)) {
+    shelter.roomsChanged = true;
+  }
+
+  // 4. Wear, once the first location is far enough along.
+  const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
+  const int wearGate = Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption");
+  if (ProgressAmount(progress, kWearLocation) > wearGate) {
+    const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, dwellers, items);
+    for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
+    CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate, req.destroyedBlueprints);
+  } else if (!req.itemsToDestroy->empty() || !req.itemsToUpdate->empty()) {
+    engine::Log::Info("Local backend: processEndBattle wears no items yet, the client showed some");
+  }
+
+  // 5–9. Only a win at a point the player may fight at brings anything.
+  Wallet wallet = LoadWallet(ctx);
+  const Wallet walletBefore = wallet;
+  json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
+  json::Value fragmentPoints = LoadPrivate(ctx, kStateFragmentPoints, json::Value::array());
+  const json::Value grantsBefore = grants;
+  const json::Value fragmentPointsBefore = fragmentPoints;
+  bool fragmentsUpdated = false;
+  Amounts credited;
+  if (rewarded) {
+    Amounts reward;
+    const json::Value& lootboxData = Title(ctx, "lootboxData");
+    const json::Value* lootbox = nullptr;
+    switch (point.kind) {
+      case PointKind::Main:
+        reward = TitleRewards(*point.title);
+        break;
+      case PointKind::Event:
+        lootbox = ExactReward(lootboxData, point.rewardId);
+        if (lootbox) {
+          const RewardAmounts drawn = DrawRewardAmounts(*lootbox, ctx.random());
+          reward.sc = Capped(drawn.sc);
+          reward.hc = Capped(drawn.hc);
+          reward.food = Capped(drawn.food);
+          reward.gunpowder = Capped(drawn.gunpowder);
+          for (int r = 0; r < 5; ++r) reward.blueprints[r] = Capped(drawn.blueprints[r]);
+        } else {
+          engine::Log::Warning("Local backend: the invasion battle at '" + point.uid + "' names no reward '" +
+                               point.rewardId + "'");
+        }
+        break;
+      case PointKind::Raid:
+        reward.sc = std::min(Whole(req.rewards.sc), point.raidScCap);
+        battle["raidDefeatsPaid"] = point.raidDefeats;
+        battle["raidTargetsExpiration"] = point.raidExpiration;
+        break;
+    }
+    credited = Credit(reward, gameData, shelter.rooms, wallet, progress);
+
+    const ProgressChange change = AdvanceProgress(point, locations, progress);
+    if (change.unlocked) progressRules.UnlockedLocation(change.unlockUid);
+    const json::Value* entry = LocationProgress(progress, point.location);
+    if (point.kind != PointKind::Raid && entry &&
+        (Int(*entry, "mainProgressAmount") != Int(json::Value(req.progressAmount)) ||
+         Bool(*entry, "mainProgressCompleted") != req.progressCompleted)) {
+      engine::Log::Info("Local backend: processEndBattle sets the progress of '" + point.location + "' to " +
+                        std::to_string(Int(*entry, "mainProgressAmount")) + ", the client showed " +
+                        std::to_string(Int(json::Value(req.progressAmount))));
+    }
+    if (point.kind == PointKind::Main && Text(*point.title, "globalLocationUnlock") != req.unlockLocation) {
+      engine::Log::Info("Local backend: processEndBattle unlocks '" + Text(*point.title, "globalLocationUnlock") +
+                        "', the client showed '" + req.unlockLocation + "'");
+    }
+
+    const std::vector<std::string> rescued = Rescue(point, dwellersTitle, data, shelter, dwellers, now);
+    std::vector<std::string> sentRescued;
+    for (const json::Value& d : *req.rescued) sentRescued.push_back(Text(d, "uid"));
+    if (sentRescued != rescued) {
+      engine::Log::Info("Local backend: processEndBattle rescues [" + Joined(rescued) + "], the client showed [" +
+                        Joined(sentRescued) + "]");
+    }
+
+    if (point.kind == PointKind::Main) {
+      const json::Value& loots = List(*point.title, "loots");
+      json::Value owed = json::Value::array();
+      if (!loots.empty()) {
+        for (const json::Value& id : List(loots[0], "items")) {
+          if (!id.is_string() || id.get<std::string>().empty()) continue;
+          const int durability =
+              point.uid == kTutorialPoint ? 5 : static_cast<int>(DrawRange(json::Value::array({3, 4}), ctx.random()));
+          owed.push_back({{"itemId", id}, {"durability", durability}});
+        }
+      }
+      if (!owed.empty()) {
+        AddGrant(grants,
+                 {{"kind", "loot"}, {"pointUID", point.uid}, {"rewardId", ""}, {"items", std::move(owed)}}, now);
+      }
+      const int64_t fragments = Int64(*point.title, "fragments");
+      const bool found = std::any_of(fragmentPoints.begin(), fragmentPoints.end(),
+                                     [&](const json::Value& u) { return Text(u) == point.uid; });
+      if (fragments > 0 && !found) {
+        const int64_t needed = std::max<int64_t>(0, Int64(gameData, "fragmentsNeeded"));
+        const int64_t amount = std::max<int64_t>(0, Int64(progress, "fragmentsAmount"));
+        progress["fragmentsAmount"] = std::max(amount, std::min(needed, amount + fragments));
+        if (!Bool(progress, "firstFragmentsWereFound")) progressRules.FoundFirstFragments();
+        progress["firstFragmentsWereFound"] = true;
+        fragmentPoints.push_back(point.uid);
+        fragmentsUpdated = true;
+      }
+    } else if (point.kind == PointKind::Event && lootbox && !Text(*lootbox, "playfab_container_id").empty()) {
+      AddGrant(grants,
+               {{"kind", "lootbox"},
+                {"pointUID", point.uid},
+                {"rewardId", point.rewardId},
+                {"items", json::Value::array()}},
+               now);
+    }
+  }
+  CompareRewards(credited, req.rewards);
+
+  // 10. Where the explorers stand now.
+  json::Value team = LoadSlice(ctx, kStateExplorerTeamData);
+  const json::Value teamBefore = team;
+  team["currentGlobalLocation"] = req.won ? point.location : std::string(kShelter);
+
+  // 11. Missions and story.
+  if (rewarded) {
+    progressRules.WonBattle(point.uid);
+    if (point.kind == PointKind::Event) progressRules.WonEventBattle(point.location);
+  }
+
+  StoreShelter(ctx, shelter);
+  if (progress != progressBefore) ctx.Set(kStatePlayerProgressData, progress);
+  if (dwellers != dwellersBefore) ctx.Set(kStatePlayerDwellersData, dwellers);
+  if (items != itemsBefore) ctx.Set(kStateItems, items);
+  if (team != teamBefore) ctx.Set(kStateExplorerTeamData, team);
+  if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
+  if (grants != grantsBefore) ctx.Set(kStateGrants, grants);
+  if (fragmentPoints != fragmentPointsBefore) ctx.Set(kStateFragmentPoints, fragmentPoints);
+  ctx.Set(kStateBattle, battle);
+
+  json::Value reply = progressRules.MissionsFields();
+  reply.update(progressRules.StoryFields(true));
+  reply.update({{"fragmentsWereUpdated", fragmentsUpdated},
+                {"fragmentsAmount", std::max(0, Int(progress, "fragmentsAmount"))},
+                {"backpackFood", std::max(0, Int(team, "backpackFood"))},
+                {"backpackSC", std::max(0, Int(team, "backpackSC"))},
+                {"backpackHC", std::max(0, Int(team, "backpackHC"))},
+                {"food", Whole(Number(progress, "foodAmount"))},
+                {"sc", Capped(wallet.sc)},
+                {"hc", Capped(wallet.hc)},
+                {"gunpowder", Whole(Number(progress, "gunpowderAmount"))},
+                {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}}});
+  return Success(shape, reply);
+}
+
+// ---- "startBattle", "endBattle"
+
+// No caller in the game: the point's food as "removeFood" pays it, the sent cost compared.
+json::Value StartBattle(CloudContext& ctx) {
+  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
+  Shape shape = {{"success", false}, {"error", ""}, {"playerProgressData", progress}};
+  shape.update(StoryFields());
+  const Params params(ctx, shape);
+  const double sentCost = params.Number("food_cost");
+  params.Text("global_location");
+  const std::string uid = params.Text("local_point");
+  for (const char* key : {"explorers_amount", "explorers_power", "enemies_amount", "enemies_power"}) params.Int(key);
+
+  json::Value battle = LoadPrivate(ctx, kStateBattle, json::Value::object());
+  const PointData pointData{List(Title(ctx, "globalLocations"), "globalLocations"), Title(ctx, "invasionEventData"),
+                            Title(ctx, "pvpOpponentsData")};
+  const std::optional<BattlePoint> point = FindPoint(pointData, uid, progress, LoadSlice(ctx, kStateInvasionProgress),
+                                                     LoadSlice(ctx, kStatePvpTargetsData), battle);
+  if (!point) params.Refuse(kNotFound);
+  LogPrice("startBattle", point->foodCost, Whole(sentCost));
+
+  const double food = std::max(0.0, Number(progress, "foodAmount"));
+  const double paid = std::min(static_cast<double>(point->foodCost), std::floor(food));
+  if (paid > 0) SetAmount(progress, "foodAmount", food - paid);
+  battle["foodPaid"] = std::max(0.0, Number(battle, "foodPaid")) + std::max(0.0, paid);
+  battle["startedPoint"] = uid;
+  battle["startedMs"] = ctx.nowMs();
+  ctx.Set(kStatePlayerProgressData, progress);
+  ctx.Set(kStateBattle, battle);
+  return Success(shape, {{"playerProgressData", progress}});
+}
+
+// No caller in the game, and a battle is booked only by "processEndBattle": nothing changes.
+json::Value EndBattle(CloudContext&) {
+  return Success({{"success", false}, {"errorCode", ""}, {"error", ""}}, json::Value::object());
+}
+
+// ---- the reward items
+
+// The items an entry granted, as far as the player still holds them.
+json::Value GrantedItems(const json::Value& entry, json::Value& items) {
+  json::Value out = json::Value::array();
+  for (const json::Value& id : List(entry, "instanceIds")) {
+    if (const json::Value* item = FindItem(items, Text(id))) out.push_back(ItemReward(*item));
+  }
+  return out;
+}
+
+// Creates the items owed by a pending entry, in storage, and marks it granted.
+json::Value GrantNow(CloudContext& ctx, json::Value& entry, const std::vector<std::string>& ids,
+                     const std::vector<int>& durabilities, json::Value& items) {
+  const std::vector<CatalogItem>* catalog = ctx.catalog("Items");
+  json::Value instanceIds = json::Value::array();
+  json::Value granted = json::Value::array();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto facts = FactsOf(catalog, ids[i]);
+    if (!facts) {
+      engine::Log::Warning("Local backend: the reward item '" + ids[i] + "' is not in the catalog; it is not granted");
+      continue;
+    }
+    json::Value item = NewItem(ids[i], facts->itemClass, NewInstanceId(ctx.random(), items), durabilities[i]);
+    instanceIds.push_back(item["instanceId"]);
+    granted.push_back(ItemReward(item));
+    items.push_back(std::move(item));
+  }
+  entry["state"] = "granted";
+  entry["instanceIds"] = std::move(instanceIds);
+  return granted;
+}
+
+// The newest entry of that kind that `matches`, or null.
+template <class Match>
+json::Value* NewestGrant(json::Value& grants, std::string_view kind, Match matches) {
+  json::Value* newest = nullptr;
+  for (json::Value& g : grants) {
+    if (!g.is_object() || Text(g, "kind") != kind || !matches(g)) continue;
+    if (!newest || Int64(g, "seq") >= Int64(*newest, "seq")) newest = &g;
+  }
+  return newest;
+}
+
+// "getBattleRewardItems": the loot a won battle left owed, matched by its ids; asked again,
+// the same items.
+json::Value GetBattleRewardItems(CloudContext& ctx) {
+  const Shape shape = RewardItemsShape(ctx.nowMs());
+  const Params params(ctx, shape);
+  const json::Value& sentIds = params.Array("items");
+  const json::Value& sentDurabilities = params.Array("items_durability");
+  const auto isNumber = [](const json::Value& v) { return v.is_number(); };
+  if (!CheckTexts(sentIds) || !std::all_of(sentDurabilities.begin(), sentDurabilities.end(), isNumber)) {
+    params.Refuse(kBadRequest);
+  }
+  std::vector<std::string> wanted = Texts(sentIds);
+  std::sort(wanted.begin(), wanted.end());
+
+  json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
+  json::Value* entry = NewestGrant(grants, "loot", [&](const json::Value& g) {
+    std::vector<std::string> ids;
+    for (const json::Value& i : List(g, "items")) ids.push_back(Text(i, "itemId"));
+    std::sort(ids.begin(), ids.end());
+    return ids == wanted;
+  });
+  json::Value newItems = json::Value::array();
+  if (!entry) {
+    engine::Log::Info("Local backend: getBattleRewardItems finds nothing owed for [" + Joined(Texts(sentIds)) + "]");
+    return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
+  }
+  json::Value items = LoadSlice(ctx, kStateItems);
+  if (Text(*entry, "state") == "pending") {
+    std::vector<std::string> ids;
+    std::vector<int> durabilities;
+    for (const json::Value& i : List(*entry, "items")) {
+      ids.push_back(Text(i, "itemId"));
+      durabilities.push_back(std::clamp(Int(i, "durability"), 0, 5));
+    }
+    std::vector<int> sent;
+    for (const json::Value& d : sentDurabilities) sent.push_back(Int(d));
+    if (sent != durabilities) {
+      engine::Log::Info("Local backend: getBattleRewardItems grants its own durabilities, the client showed others");
+    }
+    newItems = GrantNow(ctx, *entry, ids, durabilities, items);
+    ctx.Set(kStateItems, items);
+    ctx.Set(kStateGrants, grants);
+  } else {
+    newItems = GrantedItems(*entry, items);
+  }
+  return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
+}
+
+// "GrantLootboxRewardItems": an invasion battle's container, drawn when first asked for;
+// asked again, the same items.
+json::Value GrantLootboxRewardItems(CloudContext& ctx) {
+  const Shape shape = RewardItemsShape(ctx.nowMs());
+  const Params params(ctx, shape);
+  const std::string rewardId = params.Text("rewardId");
+
+  json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
+  json::Value* entry =
+      NewestGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
+  json::Value newItems = json::Value::array();
+  if (!entry) {
+    engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + rewardId + "'");
+    return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
+  }
+  json::Value items = LoadSlice(ctx, kStateItems);
+  if (Text(*entry, "state") == "pending") {
+    const json::Value* reward = ExactReward(Title(ctx, "lootboxData"), rewardId);
+    const std::vector<std::string> ids =
+        reward ? DrawContainer(ctx.catalog("Inapp"), ctx.catalog("Items"), Text(*reward, "playfab_container_id"),
+                               ctx.random())
+               : std::vector<std::string>{};
+    json::Value drawn = json::Value::array();
+    for (const std::string& id : ids) drawn.push_back({{"itemId", id}, {"durability", 5}});
+    (*entry)["items"] = std::move(drawn);
+    newItems = GrantNow(ctx, *entry, ids, std::vector<int>(ids.size(), 5), items);
+    ctx.Set(kStateItems, items);
+    ctx.Set(kStateGrants, grants);
+  } else {
+    newItems = GrantedItems(*entry, items);
+  }
+  return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
+}
+
+}  // namespace
+
+void RegisterBattleFunctions(LocalBackend& backend) {
+  backend.RegisterCloudFunction("processEndBattle", ProcessEndBattle);
+  backend.RegisterCloudFunction("startBattle", StartBattle);
+  backend.RegisterCloudFunction("endBattle", EndBattle);
+  backend.RegisterCloudFunction("getBattleRewardItems", GetBattleRewardItems);
+  backend.RegisterCloudFunction("GrantLootboxRewardItems", GrantLootboxRewardItems);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+// The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h,
+// and beside it the web host's files (GET /version2.html, GET /status.html; a query is
+// ignored). Requests are answered on the server's own threads; LocalBackend locks itself.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/LocalBackend.h"
+#include "server/WebHost.h"
+
+namespace platform {
+
+struct ListenAddress {
+  std::string host;  // without brackets; "localhost" becomes 127.0.0.1
+  int port = 0;      // 0: any free port
+
+  // host:port, brackets around IPv6 hosts.
+  std::string ToString() const;
+};
+
+// "127.0.0.1:8421", "[::1]:0", "localhost:8421". Only loopback hosts: the local backend
+// signs in anyone who names a device id, so it must not be reachable from elsewhere.
+// Throws std::invalid_argument saying what is wrong.
+ListenAddress ParseListenAddress(std::string_view text);
+
+// How long and how many: every connection holds a thread of the server while it is open.
+// What the server answers to one API request whose body has been read whole: the HTTP
+// status, the JSON body, and the outcome for the log line (empty for a success). Checks the
+// operation's name and the body before the backend sees either.
+struct ApiAnswer {
+  int status = 200;
+  std::string body;
+  std::string outcome;
+};
+ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                           std::string_view body);
+
+struct HttpServerLimits {
+  size_t maxConnections = 128;               // open at once; past it a connection gets 503
+  std::chrono::milliseconds idle{2000};      // a keep-alive connection waiting for its next request
+  std::chrono::milliseconds request{10000};  // receiving one whole request, from its first byte
+  std::chrono::milliseconds reply{10000};    // sending one reply
+};
+
+class HttpServer {
+ public:
+  // `backend` must outlive the server. `web` answers the web host's files; without one a
+  // host of its own answers ("ok", versions 0).
+  explicit HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web = nullptr, HttpServerLimits limits = {});
+  ~HttpServer();  // stops
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds `host` (loopback unless another address is given on purpose) and serves on a
+  // thread of its own; connections are taken as soon as this returns. Port 0 picks a free
+  // port. Returns the bound port; throws std::runtime_error when it can't bind or is
+  // already running.
+  int Start(const std::string& host = "127.0.0.1", int port = 0);
+  // Stops taking requests and waits for the serving thread. Safe to call twice.
+  void Stop();
+
+  bool running() const;
+  // Connections being served right now.
+  size_t openConnections() const;
+  int port() const;
+  WebHost& webHost();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

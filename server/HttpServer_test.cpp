@@ -1,0 +1,640 @@
+#include "server/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/BackendHttpProtocol.h"
+#include "platform/HttpBackendClient.h"
+#include "platform/WebTestSupport.h"
+
+namespace platform {
+namespace {
+
+namespace json = engine::json;
+using namespace std::chrono_literals;
+
+constexpr int64_t kServerNowMs = 1'767'225'600'000;
+
+// One callback of a request: the result or the error.
+template <class T>
+struct Outcome {
+  std::optional<T> result;
+  std::optional<BackendError> error;
+  int calls = 0;
+  bool done() const { return calls > 0; }
+  ResultCallback<T> onResult() {
+    return [this](const T& r) {
+      ++calls;
+      result = r;
+    };
+  }
+  ErrorCallback onError() {
+    return [this](const BackendError& e) {
+      ++calls;
+      error = e;
+    };
+  }
+};
+
+LoginWithCustomIDRequest CustomLogin(std::string id) {
+  LoginWithCustomIDRequest req;
+  req.customId = std::move(id);
+  req.createAccount = true;
+  return req;
+}
+
+ExecuteCloudScriptRequest PullInfo() {
+  ExecuteCloudScriptRequest req;
+  req.functionName = "pullInfo";
+  req.functionParameter["version"] = "_16";
+  req.functionParameter["analytics"] = nullptr;
+  return req;
+}
+
+// A bare loopback connection, for peers that don't behave like a client should.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool Send(std::string_view text) {
+    return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Everything until the server closes; none when it doesn't close within `limit`.
+  std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds limit) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return got;
+      got.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+constexpr const char* kPartialHead = "POST /api/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Len";
+
+// Waits (bounded) until the server holds `n` connections.
+bool OpenConnectionsReach(const HttpServer& server, size_t n) {
+  const auto limit = std::chrono::steady_clock::now() + 5s;
+  while (server.openConnections() != n) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+httplib::Result CustomSignIn(httplib::Client& client, const std::string& id) {
+  return client.Post("/api/LoginWithCustomID", R"({"customId": ")" + id + R"(", "createAccount": true})",
+                     "application/json");
+}
+
+struct HttpServerTest : ::testing::Test {
+  std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+  engine::Engine engine{clock};
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, [] { return kServerNowMs; }}};
+  HttpServer server{backend};
+  int port = 0;
+
+  void SetUp() override { port = server.Start(); }
+
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
+  HttpBackendClient MakeClient(double timeoutSeconds = 5) {
+    return HttpBackendClient({.baseUrl = BaseUrl(), .timeoutSeconds = timeoutSeconds}, engine.sharedQueue());
+  }
+};
+
+TEST_F(HttpServerTest, SignInThenPullInfoOverHttp) {
+  HttpBackendClient client = MakeClient();
+
+  // Before any sign-in the backend asks for one, and says so through the error record.
+  Outcome<ExecuteCloudScriptResult> early;
+  client.ExecuteCloudScript(PullInfo(), early.onResult(), early.onError());
+  EXPECT_FALSE(early.done());  // never inside the call
+  ASSERT_TRUE(PumpUntil(engine, [&] { return early.done(); }));
+  ASSERT_TRUE(early.error);
+  EXPECT_EQ(early.error->code, static_cast<int>(BackendErrorCode::NotAuthenticated));
+  EXPECT_EQ(early.error->errorName, "NotAuthenticated");
+  EXPECT_EQ(early.error->httpCode, 401);
+
+  engine::LogCapture log;
+  Outcome<LoginResult> login;
+  client.LoginWithCustomID(CustomLogin("http-player"), login.onResult(), login.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return login.done(); }));
+  ASSERT_TRUE(login.result) << login.error->errorMessage;
+  EXPECT_TRUE(login.result->newlyCreated);
+  EXPECT_FALSE(login.result->playFabId.empty());
+  EXPECT_TRUE(client.IsClientLoggedIn());
+
+  Outcome<ExecuteCloudScriptResult> pull;
+  client.ExecuteCloudScript(PullInfo(), pull.onResult(), pull.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return pull.done(); }));
+  ASSERT_TRUE(pull.result) << pull.error->errorMessage;
+  EXPECT_EQ(pull.result->functionName, "pullInfo");
+  EXPECT_FALSE(pull.result->error);
+  EXPECT_EQ(pull.result->functionResult.value("playfabTime", int64_t{0}), kServerNowMs);
+
+  // Several at once, each answered exactly once.
+  std::vector<Outcome<ExecuteCloudScriptResult>> many(6);
+  for (auto& o : many) client.ExecuteCloudScript(PullInfo(), o.onResult(), o.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] {
+    for (const auto& o : many) {
+      if (!o.done()) return false;
+    }
+    return true;
+  }));
+  for (const auto& o : many) {
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_TRUE(o.result);
+  }
+
+  server.Stop();
+  for (const auto& e : log.entries()) {
+    EXPECT_EQ(e.text.find(login.result->sessionTicket), std::string::npos) << e.text;
+  }
+}
+
+TEST_F(HttpServerTest, MalformedRequestsGetClearErrorsAndTheServerGoesOn) {
+  httplib::Client raw("127.0.0.1", port);
+  raw.set_read_timeout(5, 0);
+  const std::string deep = "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}";
+  struct Case {
+    const char* what;
+    std::string method;
+    std::string path;
+    std::string body;
+    int status;
+    int code;
+    std::string message;
+  };
+  const int invalid = static_cast<int>(BackendErrorCode::InvalidParams);
+  const Case cases[] = {
+      {"not JSON", "POST", "/api/LoginWithCustomID", "{\"customId\": ", 400, invalid, "not JSON"},
+      {"not an object", "POST", "/api/LoginWithCustomID", "[1, 2]", 400, invalid, "must be a JSON object, not array"},
+      {"empty body", "POST", "/api/LoginWithCustomID", "", 400, invalid, "body is empty"},
+      {"too deep", "POST", "/api/LoginWithCustomID", deep, 400, invalid, "deeper than 64"},
+      {"unknown operation", "POST", "/api/NoSuchOperation", "{}", 400, invalid, "NoSuchOperation"},
+      {"bad operation name", "POST", "/api/Login-With", "{}", 404, invalid, "no such operation"},
+      {"unknown path", "POST", "/elsewhere", "{}", 404, invalid, "no such path: '/elsewhere'"},
+      {"nested path", "POST", "/api/a/b", "{}", 404, invalid, "no such path"},
+      {"GET", "GET", "/api/LoginWithCustomID", "", 405, invalid, "use POST"},
+      {"DELETE", "DELETE", "/api/LoginWithCustomID", "", 405, invalid, "use POST"},
+      {"too large", "POST", "/api/LoginWithCustomID", std::string(http::kMaxRequestBytes + 1, ' '), 413, invalid,
+       "larger than 8 MiB"},
+      {"bad request record", "POST", "/api/LoginWithCustomID", "{\"customId\": 5}", 400, invalid, "customId"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    httplib::Result res = c.method == "GET"      ? raw.Get(c.path.c_str())
+                          : c.method == "DELETE" ? raw.Delete(c.path.c_str())
+                                                 : raw.Post(c.path.c_str(), c.body, "application/json");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    const std::optional<BackendError> error = http::ReadErrorBody(res->body);
+    ASSERT_TRUE(error) << res->body;
+    EXPECT_EQ(error->code, c.code);
+    EXPECT_EQ(error->errorName, ErrorNameFromCode(c.code));
+    EXPECT_NE(error->errorMessage.find(c.message), std::string::npos) << error->errorMessage;
+  }
+
+  httplib::Result good =
+      raw.Post("/api/LoginWithCustomID", R"({"customId": "after", "createAccount": true})", "application/json");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->status, 200);
+  const auto body = json::ParseValue(good->body);
+  EXPECT_TRUE(body["data"]["sessionTicket"].is_string());
+}
+
+TEST(HttpServerLimitsTest, IdleAndSlowPeersDontKeepOthersWaiting) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  // Long enough that every peer below is still held when the newcomer asks.
+  HttpServer server(backend, nullptr, {.idle = 60s, .request = 60s});
+  const int port = server.Start();
+  // Far more than the few threads a server used to have: silent connections, keep-alive
+  // clients between requests, and peers that stop in the middle of a request's head.
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  std::vector<std::unique_ptr<httplib::Client>> idle;
+  for (int i = 0; i < 12; ++i) {
+    silent.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(silent.back()->connected());
+    slow.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(slow.back()->Send(kPartialHead));
+    idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+    idle.back()->set_keep_alive(true);
+    auto res = CustomSignIn(*idle.back(), "idle-" + std::to_string(i));
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 36));
+
+  // A generous bound: the point is that it is answered at all, not how fast.
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(5s);
+  client.set_read_timeout(5s);
+  auto res = CustomSignIn(client, "newcomer");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 200);
+
+  // A keep-alive client goes on over the same connection, many requests long.
+  for (int i = 0; i < 20; ++i) {
+    auto again = CustomSignIn(*idle.front(), "idle-0");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_NE(again->get_header_value("Connection"), "close") << "request " << i;
+  }
+}
+
+TEST(HttpServerLimitsTest, SilentAndSlowPeersAreClosedAndPastTheCapConnectionsAreRefusedClearly) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer server(backend, nullptr,
+                    {.maxConnections = 3, .idle = std::chrono::milliseconds(300), .request = std::chrono::milliseconds(600)});
+  const int port = server.Start();
+
+  {
+    RawConnection silent(port);
+    RawConnection slow(port);
+    ASSERT_TRUE(slow.Send(kPartialHead));
+    const auto silentEnd = silent.ReadUntilClosed(5s);
+    ASSERT_TRUE(silentEnd);
+    EXPECT_EQ(*silentEnd, "");
+    const auto slowEnd = slow.ReadUntilClosed(5s);
+    ASSERT_TRUE(slowEnd);  // cut off at the deadline, with or without a 400
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 0));
+
+  // Three held open (each sending a byte now and then would be no different).
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(held.back()->Send(kPartialHead));
+  }
+  ASSERT_TRUE(OpenConnectionsReach(server, 3));
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(5s);
+  auto refused = CustomSignIn(client, "fourth");
+  ASSERT_TRUE(refused) << httplib::to_string(refused.error());
+  EXPECT_EQ(refused->status, 503);
+  const auto error = http::ReadErrorBody(refused->body);
+  ASSERT_TRUE(error) << refused->body;
+  EXPECT_EQ(error->code, static_cast<int>(BackendErrorCode::ServiceUnavailable));
+  EXPECT_NE(error->errorMessage.find("as many connections as it takes (3)"), std::string::npos) << error->errorMessage;
+
+  // Once they are gone (closed at their deadline), there is room again.
+  ASSERT_TRUE(OpenConnectionsReach(server, 0));
+  auto served = CustomSignIn(client, "fourth");
+  ASSERT_TRUE(served) << httplib::to_string(served.error());
+  EXPECT_EQ(served->status, 200);
+}
+
+TEST_F(HttpServerTest, BodiesAreHeldToTheLimitHoweverTheyAreSent) {
+  const std::string login = R"({"customId": "big", "createAccount": true})";
+  const std::string padding((20u << 20) - login.size(), ' ');  // valid JSON, 20 MiB
+
+  // Chunked: no Content-Length to check in advance.
+  httplib::Client chunked("127.0.0.1", port);
+  chunked.set_read_timeout(10s);
+  chunked.set_write_timeout(10s);
+  const std::string whole = login + padding;
+  auto res = chunked.Post(
+      "/api/LoginWithCustomID",
+      [&](size_t offset, httplib::DataSink& sink) {
+        if (offset < whole.size()) {
+          const size_t n = std::min<size_t>(64 * 1024, whole.size() - offset);
+          sink.write(whole.data() + offset, n);
+        }
+        if (offset + 64 * 1024 >= whole.size()) sink.done();
+        return true;
+      },
+      "application/json");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 413);
+  EXPECT_NE(res->body.find("larger than 8 MiB"), std::string::npos) << res->body;
+
+  // Compressed: small on the wire, 20 MiB inflated. Compressed bodies are not taken at all.
+  for (const std::string& body : {whole, login}) {
+    httplib::Client gzip("127.0.0.1", port);
+    gzip.set_compress(true);
+    gzip.set_read_timeout(10s);
+    auto zipped = gzip.Post("/api/LoginWithCustomID", body, "application/json");
+    ASSERT_TRUE(zipped) << httplib::to_string(zipped.error());
+    EXPECT_EQ(zipped->status, 415);
+    const auto error = http::ReadErrorBody(zipped->body);
+    ASSERT_TRUE(error) << zipped->body;
+    EXPECT_NE(error->errorMessage.find("compressed request bodies are not taken"), std::string::npos);
+  }
+
+  httplib::Client plain("127.0.0.1", port);
+  auto fine = plain.Post("/api/LoginWithCustomID", login + std::string(1000, ' '), "application/json");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->status, 200);
+}
+
+// A server of the test's own, answering sign-ins by the custom id asked for, to see how the
+// client takes replies that are not what they should be.
+struct OddServer {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::mutex mutex;
+  std::vector<std::string> tickets;  // X-Authorization of each request, "-" when absent
+  std::vector<int> ports;            // the client's port of each request: one per connection
+
+  OddServer() {
+    server.Post("/api/([A-Za-z]+)", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex);
+        tickets.push_back(req.has_header(http::kTicketHeader) ? req.get_header_value(http::kTicketHeader) : "-");
+        ports.push_back(req.remote_port);
+      }
+      const auto request = json::Value::parse(req.body, nullptr, false);
+      const std::string id = request.is_object() ? request.value("customId", std::string()) : std::string();
+      if (id == "garbage") {
+        res.set_content("this is not json", "text/plain");
+      } else if (id == "no-data") {
+        res.set_content(R"({"result": {}})", "application/json");
+      } else if (id == "html-502") {
+        res.status = 502;
+        res.set_content("<html>Bad gateway</html>", "text/html");
+      } else if (id == "banned") {
+        res.status = 403;
+        res.set_content(R"({"error": {"code": 1002, "errorName": "AccountBanned", "errorMessage": "go away"}})",
+                        "application/json");
+      } else if (id == "no-name") {
+        res.status = 401;
+        res.set_content(R"({"error": {"code": 1153}})", "application/json");
+      } else if (id == "deep") {
+        res.set_content("{\"data\": " + std::string(200, '[') + std::string(200, ']') + "}", "application/json");
+      } else if (id == "wrong-record") {
+        res.set_content(R"({"data": {"sessionTicket": 12}})", "application/json");
+      } else if (id == "slow") {
+        std::this_thread::sleep_for(1s);
+        res.set_content(R"({"data": {}})", "application/json");
+      } else {
+        res.set_content(R"({"data": {"playFabId": "P1", "sessionTicket": "odd-ticket-42"}})", "application/json");
+      }
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    while (!server.is_running() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  }
+  ~OddServer() {
+    server.stop();
+    thread.join();
+  }
+};
+
+TEST(HttpBackendClientTest, OddRepliesBecomeClearErrors) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  OddServer odd;
+  ASSERT_TRUE(odd.server.is_running());
+  struct Case {
+    const char* customId;
+    BackendErrorCode code;
+    int httpCode;
+    std::string message;
+    double timeoutSeconds = 5;
+  };
+  const Case cases[] = {
+      {"garbage", BackendErrorCode::JsonParseError, 200, "not a JSON object with \"data\""},
+      {"no-data", BackendErrorCode::JsonParseError, 200, "not a JSON object with \"data\""},
+      {"deep", BackendErrorCode::JsonParseError, 200, "not a JSON object with \"data\""},
+      {"html-502", BackendErrorCode::JsonParseError, 502, "HTTP 502"},
+      {"banned", BackendErrorCode::AccountBanned, 403, "go away"},
+      {"no-name", BackendErrorCode::AuthTokenExpired, 401, ""},
+      {"wrong-record", BackendErrorCode::JsonParseError, 0, "sessionTicket"},
+      {"slow", BackendErrorCode::ConnectionError, 0, "within 0.3 s", 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.customId);
+    HttpBackendClient client(
+        {.baseUrl = "http://127.0.0.1:" + std::to_string(odd.port), .timeoutSeconds = c.timeoutSeconds},
+        engine.sharedQueue());
+    Outcome<LoginResult> o;
+    client.LoginWithCustomID(CustomLogin(c.customId), o.onResult(), o.onError());
+    ASSERT_TRUE(PumpUntil(engine, [&] { return o.done(); }));
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(o.error->code, static_cast<int>(c.code));
+    EXPECT_EQ(o.error->errorName, ErrorNameFromCode(o.error->code));
+    if (c.httpCode) {
+      EXPECT_EQ(o.error->httpCode, c.httpCode);
+    }
+    EXPECT_NE(o.error->errorMessage.find(c.message), std::string::npos) << o.error->errorMessage;
+    EXPECT_FALSE(client.IsClientLoggedIn());
+  }
+}
+
+TEST(HttpBackendClientTest, TicketGoesInTheHeaderOnlyAfterSignInAndNeverToTheLog) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  engine::LogCapture log;
+  OddServer odd;
+  ASSERT_TRUE(odd.server.is_running());
+  HttpBackendClient client({.baseUrl = "http://localhost:" + std::to_string(odd.port)}, engine.sharedQueue());
+
+  Outcome<LoginResult> login;
+  client.LoginWithCustomID(CustomLogin("someone"), login.onResult(), login.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return login.done(); }));
+  ASSERT_TRUE(login.result);
+  Outcome<ExecuteCloudScriptResult> call;
+  client.ExecuteCloudScript(PullInfo(), call.onResult(), call.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return call.done(); }));
+  Outcome<LoginResult> again;  // a sign-in never sends the ticket it replaces
+  client.LoginWithCustomID(CustomLogin("someone"), again.onResult(), again.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return again.done(); }));
+
+  std::lock_guard lock(odd.mutex);
+  EXPECT_EQ(odd.tickets, (std::vector<std::string>{"-", "odd-ticket-42", "-"}));
+  EXPECT_FALSE(log.Contains("odd-ticket-42"));
+  // One after another, the requests share one connection.
+  ASSERT_EQ(odd.ports.size(), 3u);
+  EXPECT_EQ(odd.ports[1], odd.ports[0]);
+  EXPECT_EQ(odd.ports[2], odd.ports[0]);
+}
+
+TEST(HttpBackendClientTest, NobodyListeningIsAConnectionError) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  int closedPort = 0;
+  {
+    LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+    HttpServer server(backend);
+    closedPort = server.Start();
+  }  // stopped: nothing listens there now
+  HttpBackendClient client({.baseUrl = "http://127.0.0.1:" + std::to_string(closedPort)}, engine.sharedQueue());
+  Outcome<LoginResult> o;
+  client.LoginWithCustomID(CustomLogin("x"), o.onResult(), o.onError());
+  ASSERT_TRUE(PumpUntil(engine, [&] { return o.done(); }));
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, static_cast<int>(BackendErrorCode::ConnectionError));
+  EXPECT_EQ(o.error->errorName, "ConnectionError");
+  EXPECT_NE(o.error->errorMessage.find("127.0.0.1:" + std::to_string(closedPort)), std::string::npos)
+      << o.error->errorMessage;
+}
+
+TEST(HttpBackendClientTest, ClosingWithRequestsInFlightDeliversNothingLater) {
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  OddServer odd;
+  ASSERT_TRUE(odd.server.is_running());
+  Outcome<LoginResult> o;
+  auto client = std::make_unique<HttpBackendClient>(
+      HttpBackendClientOptions{.baseUrl = "http://127.0.0.1:" + std::to_string(odd.port)}, engine.sharedQueue());
+  client->LoginWithCustomID(CustomLogin("slow"), o.onResult(), o.onError());
+  client->LoginWithCustomID(CustomLogin("slow"), o.onResult(), o.onError());
+  std::this_thread::sleep_for(100ms);  // let them reach the server
+  const auto closing = std::chrono::steady_clock::now();
+  client.reset();  // cancels and joins without waiting out the slow replies
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+  engine.StepFrames(3, 0.1);
+  EXPECT_EQ(o.calls, 0);
+}
+
+TEST(BackendUrlTest, PlainHttpOnlyToLoopback) {
+  struct Case {
+    const char* url;
+    bool accepted;
+    const char* host = "";
+    int port = 0;
+    const char* prefix = "";
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8421", true, "127.0.0.1", 8421},
+      {"http://127.200.3.4:1/", true, "127.200.3.4", 1},
+      {"http://localhost", true, "localhost", 80},
+      {"HTTP://LocalHost:9000/game/", true, "localhost", 9000, "/game"},
+      {"http://[::1]:8421", true, "::1", 8421},
+      {"http://[::ffff:127.0.0.1]:8421", true, "::ffff:127.0.0.1", 8421},
+      {"https://backend.example.com", true, "backend.example.com", 443},  // TLS: any host
+      {"http://example.com", false},
+      {"http://10.0.0.1:8421", false},
+      {"http://192.168.1.20:8421", false},
+      {"http://0.0.0.0:8421", false},
+      {"http://[::]:8421", false},
+      {"http://127.0.0.1.nip.io", false},  // a name, not an address
+      {"http://127.1", false},             // not a dotted quad
+      {"http://localhost.example.com", false},
+      {"http://127.0.0.1@example.com", false},
+      {"http://example.com#@127.0.0.1", false},
+      {"http://127.0.0.1:8421?x=1", false},
+      {"ftp://127.0.0.1", false},
+      {"127.0.0.1:8421", false},
+      {"http://", false},
+      {"http://127.0.0.1:", false},
+      {"http://127.0.0.1:0", false},
+      {"http://127.0.0.1:65536", false},
+      {"http://127.0.0.1:80a", false},
+      {"http://[::1", false},
+      {"http://127.0.0.1/a b", false},
+      {"http://127.0.0.1/../x", false},
+      {"", false},
+  };
+  engine::Engine engine(std::make_shared<engine::ManualClock>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    if (c.accepted) {
+      HttpBackendClient client({.baseUrl = c.url}, engine.sharedQueue());
+      EXPECT_EQ(client.url().host, c.host);
+      EXPECT_EQ(client.url().port, c.port);
+      EXPECT_EQ(client.url().pathPrefix, c.prefix);
+    } else {
+      EXPECT_THROW(HttpBackendClient({.baseUrl = c.url}, engine.sharedQueue()), std::invalid_argument);
+    }
+  }
+
+  // Remote plain http only when asked for in so many words, and then with a warning.
+  engine::LogCapture log;
+  HttpBackendClient remote({.baseUrl = "http://10.0.0.1:8421", .allowInsecureRemote = true}, engine.sharedQueue());
+  EXPECT_FALSE(remote.url().loopback);
+  EXPECT_TRUE(log.Contains("plain HTTP", engine::LogLevel::Warning));
+  try {
+    HttpBackendClient({.baseUrl = "http://example.com"}, engine.sharedQueue());
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("only for loopback hosts"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(HttpBackendClient({.baseUrl = "http://127.0.0.1:1"}, nullptr), std::invalid_argument);
+}
+
+TEST(ListenAddressTest, LoopbackOnly) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    const char* host = "";
+    int port = 0;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8421", true, "127.0.0.1", 8421},
+      {"127.0.0.1:0", true, "127.0.0.1", 0},
+      {"localhost:80", true, "127.0.0.1", 80},
+      {"[::1]:8421", true, "::1", 8421},
+      {"0.0.0.0:8421", false},
+      {"192.168.1.2:8421", false},
+      {"example.com:8421", false},
+      {"::1:8421", false},
+      {"127.0.0.1", false},
+      {"127.0.0.1:", false},
+      {":8421", false},
+      {"127.0.0.1:65536", false},
+      {"127.0.0.1:-1", false},
+      {"[::1]8421", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.accepted) {
+      const ListenAddress a = ParseListenAddress(c.text);
+      EXPECT_EQ(a.host, c.host);
+      EXPECT_EQ(a.port, c.port);
+    } else {
+      EXPECT_THROW(ParseListenAddress(c.text), std::invalid_argument);
+    }
+  }
+}
+
+TEST(HttpServerStartTest, BusyPortIsAClearError) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer first(backend);
+  const int port = first.Start();
+  HttpServer second(backend);
+  EXPECT_THROW(second.Start("127.0.0.1", port), std::runtime_error);
+  EXPECT_TRUE(first.running());
+  first.Stop();
+  first.Stop();  // twice is fine
+  EXPECT_FALSE(first.running());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,472 @@
+// Missions and story checkpoints.
+
+#include "server/ProgressRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/Log.h"
+#include "server/ServerRules.h"
+#include "server/ServerState.h"
+
+namespace platform::server {
+
+namespace {
+
+constexpr std::string_view kPvpPoint = "local_point_pvp";
+
+const json::Value& EmptyObject() {
+  static const json::Value kEmpty = json::Value::object();
+  return kEmpty;
+}
+
+}  // namespace
+
+// ---- missions on values
+
+namespace missions {
+
+json::Value ResolveReward(const json::Value& titleReward, const std::vector<CatalogItem>* items,
+                          std::mt19937_64& random) {
+  json::Value ids = json::Value::array();
+  for (const json::Value& entry : List(titleReward, "items")) {
+    const std::string wanted = Text(entry, "item_class") == "cloth" ? "cloth" : "weapon";
+    const int rarity = Int(entry, "rarity");
+    std::vector<const std::string*> pool;
+    if (items) {
+      for (const CatalogItem& item : *items) {
+        if (item.itemClass != wanted) continue;
+        const auto facts = FactsOf(items, item.itemId);
+        if (facts && facts->rarity == rarity) pool.push_back(&item.itemId);
+      }
+    }
+    const int amount = std::clamp(Int(entry, "amount"), 0, 100);
+    if (pool.empty() && amount > 0) {
+      engine::Log::Warning("Local backend: no " + wanted + " of rarity " + std::to_string(rarity) +
+                           " for a mission reward");
+    }
+    for (int n = 0; n < amount && !pool.empty(); ++n) {
+      ids.push_back(*pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random)]);
+    }
+  }
+  json::Value resources = json::Value::array();
+  for (const json::Value& entry : List(titleReward, "resources")) {
+    const std::string id = Text(entry, "resource_id");
+    if (id.empty()) continue;
+    resources.push_back({{"resource_id", id}, {"amount", Int(entry, "amount")}});
+  }
+  return {{"items", std::move(ids)}, {"resources", std::move(resources)}};
+}
+
+json::Value Build(const json::Value& missionsSystem, const std::vector<CatalogItem>* items, std::mt19937_64& random) {
+  json::Value record = {{"first_time", true}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
+  if (!Bool(missionsSystem, "feature_available")) return record;
+  std::set<std::string> seen;
+  for (const json::Value& c : List(missionsSystem, "mission_chapters")) {
+    const std::string uid = Text(c, "uid");
+    if (uid.empty() || !seen.insert(uid).second) continue;
+    json::Value list = json::Value::array();
+    for (const json::Value& m : List(c, "missions")) {
+      if (Text(m, "uid").empty()) continue;
+      const json::Value& objectives = List(m, "objectives");
+      const json::Value& o = objectives.empty() ? EmptyObject() : objectives[0];
+      list.push_back({{"uid", Text(m, "uid")},
+                      {"type", Text(m, "type")},
+                      {"status", std::string(kLocked)},
+                      {"objective_current_progress", 0},
+                      // A count of 0 would complete without a rise, which the client never shows.
+                      {"objective_required_count", std::max(1, Int(o, "required_count"))},
+                      {"zizeriz_module_uid", Text(o, "zizeriz_module_uid")},
+                      {"zizeriz_module_level", Int(o, "zizeriz_module_level")},
+                      {"global_location_uid", Text(o, "global_location_uid")},
+                      {"local_point_uid", Text(o, "local_point_uid")},
+                      {"fighter_level", Int(o, "fighter_level")},
+                      {"account_level", Int(o, "account_level")},
+                      {"crate_type", ""},
+                      {"reward", ResolveReward(Field(m, "reward"), items, random)}});
+    }
+    record["chapters"].push_back({{"uid", uid},
+                                  {"display_name", Text(c, "display_name")},
+                                  {"status", std::string(kLocked)},
+                                  {"reward", ResolveReward(Field(c, "rewards"), items, random)},
+                                  {"missions", std::move(list)}});
+  }
+  if (!record["chapters"].empty()) StartChapter(record, 0);
+  return record;
+}
+
+json::Value* CurrentChapter(json::Value& record) {
+  const std::string current = Text(record, "current_chapter_uid");
+  if (current.empty() || !record.is_object()) return nullptr;
+  for (json::Value& c : Ensure(record, "chapters", json::Value::array())) {
+    if (c.is_object() && Text(c, "uid") == current) return &c;
+  }
+  return nullptr;
+}
+
+void StartChapter(json::Value& record, size_t index) {
+  json::Value& chapters = Ensure(record, "chapters", json::Value::array());
+  if (index >= chapters.size() || !chapters[index].is_object()) return;
+  json::Value& chapter = chapters[index];
+  record["current_chapter_uid"] = Text(chapter, "uid");
+  chapter["status"] = std::string(kStarted);
+  bool allCollected = true;
+  for (json::Value& m : Ensure(chapter, "missions", json::Value::array())) {
+    if (!m.is_object()) continue;
+    const std::string status = Text(m, "status");
+    if (status != kCompleted && status != kCollected) m["status"] = std::string(kStarted);
+    if (Text(m, "status") != kCollected) allCollected = false;
+  }
+  // A chapter without missions to do waits for its reward at once.
+  if (allCollected) chapter["status"] = std::string(kCompleted);
+}
+
+namespace {
+
+int CountRooms(const json::Value& rooms, std::string_view kind, int level) {
+  int n = 0;
+  for (const json::Value& room : List(rooms, "modules")) {
+    if (!kind.empty() && Text(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level) ++n;
+  }
+  return n;
+}
+
+// Whether `pointUid` is a main point of a location (of `locationUid` when given) that the
+// player has completed: its index among the main points is below the location's progress.
+bool PointCompleted(const World& world, std::string_view locationUid, std::string_view pointUid) {
+  if (pointUid.empty() || pointUid == kPvpPoint) return false;
+  for (const json::Value& location : List(world.locations, "globalLocations")) {
+    const std::string uid = Text(location, "uid");
+    if (!locationUid.empty() && uid != locationUid) continue;
+    int index = 0;
+    bool found = false;
+    for (const json::Value& point : List(location, "localPoints")) {
+      const std::string p = Text(point, "uid");
+      if (p == kPvpPoint) continue;
+      if (p == pointUid) {
+        found = true;
+        break;
+      }
+      ++index;
+    }
+    if (!found) continue;
+    for (const json::Value& entry : List(world.progress, "globalLocationsProgress")) {
+      if (Text(entry, "uid") == uid) return index < Int(entry, "mainProgressAmount");
+    }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int64_t StateProgress(const json::Value& mission, const World& world) {
+  const std::string type = Text(mission, "type");
+  const std::string kind = Text(mission, "zizeriz_module_uid");
+  if (type == "BUILD_ROOM" || type == "UPGRADE_ROOM") {
+    // A room still on its first construction (level 0) is neither built nor upgraded.
+    return CountRooms(world.rooms, kind, std::max(1, Int(mission, "zizeriz_module_level")));
+  }
+  if (type == "GYM") {
+    const int level = Int(mission, "fighter_level");
+    const json::Value& list = List(world.dwellers, "dwellers");
+    return std::count_if(list.begin(), list.end(),
+                         [&](const json::Value& d) { return d.is_object() && Int(d, "trainingLevel") >= level; });
+  }
+  if (type == "BATTLE") {
+    return PointCompleted(world, Text(mission, "global_location_uid"), Text(mission, "local_point_uid")) ? 1 : 0;
+  }
+  return -1;
+}
+
+bool Raise(json::Value& mission, int64_t progress, std::vector<std::string>& completed) {
+  if (!mission.is_object() || Text(mission, "status") != kStarted) return false;
+  const int64_t required = std::max(1, Int(mission, "objective_required_count"));
+  const int64_t current = std::max(0, Int(mission, "objective_current_progress"));
+  const int64_t next = std::min(std::max(progress, current), required);
+  if (next == current && current < required) return false;
+  mission["objective_current_progress"] = next;
+  if (next >= required) {
+    mission["status"] = std::string(kCompleted);
+    completed.push_back(Text(mission, "uid"));
+  }
+  return true;
+}
+
+bool Evaluate(json::Value& record, const World& world, std::vector<std::string>& completed) {
+  json::Value* chapter = CurrentChapter(record);
+  if (!chapter) return false;
+  bool changed = false;
+  for (json::Value& m : Ensure(*chapter, "missions", json::Value::array())) {
+    if (!m.is_object() || Text(m, "status") != kStarted) continue;
+    const int64_t progress = StateProgress(m, world);
+    if (progress >= 0 && Raise(m, progress, completed)) changed = true;
+  }
+  return changed;
+}
+
+}  // namespace missions
+
+// ---- the story on values
+
+namespace story {
+
+std::vector<json::Value> Checkpoints(const json::Value& settings) {
+  std::vector<json::Value> list;
+  std::set<std::string> seen;
+  const json::Value& configured = Field(Field(settings, "story"), "checkpoints");
+  if (!configured.is_null() && !configured.is_array()) {
+    engine::Log::Warning("Local backend: server settings \"story.checkpoints\" is not a list; no checkpoints");
+  }
+  for (const json::Value& c : List(Field(settings, "story"), "checkpoints")) {
+    const std::string uid = Text(c, "uid");
+    if (uid.empty() || !seen.insert(uid).second) continue;
+    list.push_back(c);
+  }
+  return list;
+}
+
+json::Value Reconciled(const json::Value& stored, const json::Value& settings) {
+  json::Value checkpoints = json::Value::array();
+  std::set<std::string> known;
+  for (const json::Value& c : Checkpoints(settings)) {
+    const std::string uid = Text(c, "uid");
+    known.insert(uid);
+    json::Value entry = {{"uid", uid}, {"reached", false}, {"reachedMs", 0}};
+    for (const json::Value& s : List(stored, "checkpoints")) {
+      if (Text(s, "uid") != uid) continue;
+      entry["reached"] = Bool(s, "reached");
+      entry["reachedMs"] = Int64(s, "reachedMs");
+      break;
+    }
+    checkpoints.push_back(std::move(entry));
+  }
+  json::Value pending = json::Value::array();
+  for (const json::Value& uid : List(stored, "pending")) {
+    if (uid.is_string() && known.count(uid.get<std::string>())) pending.push_back(uid);
+  }
+  return {{"checkpoints", std::move(checkpoints)}, {"pending", std::move(pending)}};
+}
+
+json::Value Wire(const json::Value& story, const json::Value& settings) {
+  json::Value list = json::Value::array();
+  for (const json::Value& c : Checkpoints(settings)) {
+    const std::string uid = Text(c, "uid");
+    bool reached = false;
+    for (const json::Value& s : List(story, "checkpoints")) {
+      if (Text(s, "uid") == uid) reached = Bool(s, "reached");
+    }
+    json::Value dialogs = json::Value::array();
+    for (const json::Value& d : List(c, "dialogs")) {
+      dialogs.push_back({{"uid_dialog", Text(d, "uid_dialog")}, {"uid_character", Text(d, "uid_character")}});
+    }
+    list.push_back({{"uid", uid},
+                    {"moment", Text(c, "moment")},
+                    {"mission_uid", Text(c, "mission_uid")},
+                    {"dialogs", std::move(dialogs)},
+                    {"reached", reached}});
+  }
+  return {{"checkpoints", std::move(list)}};
+}
+
+std::string TakePending(json::Value& story, const json::Value& settings) {
+  json::Value& pending = Ensure(story, "pending", json::Value::array());
+  std::set<std::string> known;
+  for (const json::Value& c : Checkpoints(settings)) known.insert(Text(c, "uid"));
+  while (!pending.empty()) {
+    const std::string uid = Text(pending[0]);
+    pending.erase(pending.begin());
+    if (known.count(uid)) return uid;
+  }
+  return "";
+}
+
+}  // namespace story
+
+// ---- the call's side
+
+namespace {
+
+json::Value LoadStory(CloudContext& ctx, bool& changed) {
+  const std::optional<json::Value> stored = ctx.Get(kStateStory);
+  json::Value story = story::Reconciled(stored ? *stored : EmptyObject(), ctx.serverSettings());
+  changed = !stored || *stored != story;
+  return story;
+}
+
+missions::World WorldOf(const json::Value& rooms, const json::Value& dwellers, const json::Value& progress,
+                        const CloudContext& ctx) {
+  return {rooms, dwellers, progress, Title(ctx, "globalLocations")};
+}
+
+}  // namespace
+
+json::Value Progress::LoadMissions() {
+  json::Value record = LoadSlice(ctx_, kStatePlayerMissionsData);
+  if (!record.is_object()) record = EmptyMissions();
+  // Accounts made before missions were served have none: build them now.
+  if (List(record, "chapters").empty()) {
+    const json::Value& system = Title(ctx_, "missions_system");
+    if (Bool(system, "feature_available") && !List(system, "mission_chapters").empty()) {
+      record = missions::Build(system, ctx_.catalog("Items"), ctx_.random());
+      Evaluate(record);
+      StoreMissions(record);
+    }
+  }
+  return record;
+}
+
+void Progress::StoreMissions(const json::Value& missions) {
+  ctx_.Set(kStatePlayerMissionsData, missions);
+  missionsChanged_ = true;
+}
+
+bool Progress::Evaluate(json::Value& record) {
+  const json::Value rooms = LoadSlice(ctx_, kStateZizerizProgressData);
+  const json::Value dwellers = LoadSlice(ctx_, kStatePlayerDwellersData);
+  const json::Value progress = LoadSlice(ctx_, kStatePlayerProgressData);
+  std::vector<std::string> completed;
+  const bool changed = missions::Evaluate(record, WorldOf(rooms, dwellers, progress, ctx_), completed);
+  ReachedGoals(completed);
+  return changed;
+}
+
+void Progress::Count(std::string_view type, const std::function<int64_t(const json::Value&)>& count) {
+  json::Value record = LoadMissions();
+  json::Value* chapter = missions::CurrentChapter(record);
+  if (!chapter) return;
+  bool changed = false;
+  std::vector<std::string> completed;
+  for (json::Value& m : Ensure(*chapter, "missions", json::Value::array())) {
+    if (!m.is_object() || Text(m, "status") != missions::kStarted || Text(m, "type") != type) continue;
+    const int64_t progress = count(m);
+    if (progress >= 0 && missions::Raise(m, progress, completed)) changed = true;
+  }
+  if (!changed) return;
+  StoreMissions(record);
+  ReachedGoals(completed);
+}
+
+void Progress::WonBattle(std::string_view pointUid) {
+  Count("BATTLE", [&](const json::Value& m) -> int64_t {
+    if (Text(m, "local_point_uid") != pointUid) return -1;
+    return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
+  });
+  Reach([&](const json::Value& t) { return Text(t, "kind") == "BATTLE" && Text(t, "target") == pointUid; });
+}
+
+void Progress::WonEventBattle(std::string_view locationUid) {
+  Count("BATTLE_EVENT", [&](const json::Value& m) -> int64_t {
+    if (Text(m, "global_location_uid") != locationUid) return -1;
+    return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
+  });
+}
+
+void Progress::OpenedCrate(std::string_view crateType) {
+  Count("OPEN_CRATE", [&](const json::Value& m) -> int64_t {
+    const std::string wanted = Text(m, "crate_type");
+    if (!wanted.empty() && wanted != crateType) return -1;
+    return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
+  });
+}
+
+void Progress::MovedDweller(std::string_view roomKindUid) {
+  if (roomKindUid.empty()) return;
+  Count("MOVE_DWELLER_TO_ROOM", [&](const json::Value& m) -> int64_t {
+    if (Text(m, "zizeriz_module_uid") != roomKindUid) return -1;
+    return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
+  });
+}
+
+void Progress::Collected(std::string_view roomKindUid, double amount) {
+  if (roomKindUid.empty() || !std::isfinite(amount) || amount < 1) return;
+  const auto whole = static_cast<int64_t>(std::floor(std::min(amount, 1e12)));
+  Count("COLLECT_RESOURCE", [&](const json::Value& m) -> int64_t {
+    if (Text(m, "zizeriz_module_uid") != roomKindUid) return -1;
+    return static_cast<int64_t>(Int(m, "objective_current_progress")) + whole;
+  });
+}
+
+void Progress::Reach(const std::function<bool(const json::Value&)>& matches) {
+  const json::Value& settings = ctx_.serverSettings();
+  std::set<std::string> hit;
+  for (const json::Value& c : story::Checkpoints(settings)) {
+    if (matches(Field(c, "trigger"))) hit.insert(Text(c, "uid"));
+  }
+  if (hit.empty()) return;
+  bool changed = false;
+  json::Value s = LoadStory(ctx_, changed);
+  for (json::Value& entry : s["checkpoints"]) {
+    if (!hit.count(Text(entry, "uid")) || Bool(entry, "reached")) continue;
+    entry["reached"] = true;
+    entry["reachedMs"] = ctx_.nowMs();
+    s["pending"].push_back(Text(entry, "uid"));
+    changed = true;
+  }
+  if (changed) ctx_.Set(kStateStory, s);
+}
+
+void Progress::ReachedGoals(const std::vector<std::string>& missionUids) {
+  for (const std::string& uid : missionUids) {
+    Reach([&](const json::Value& t) { return Text(t, "kind") == "REACH_GOAL" && Text(t, "target") == uid; });
+  }
+}
+
+void Progress::RoomLevelRose(std::string_view kindUid, int fromLevel, int toLevel) {
+  if (kindUid.empty() || toLevel <= fromLevel) return;
+  Reach([&](const json::Value& t) {
+    if (Text(t, "target") != kindUid) return false;
+    const std::string kind = Text(t, "kind");
+    if (kind == "BUILD_ROOM") return fromLevel < 1 && toLevel >= 1;
+    const int level = Int(t, "level");
+    return kind == "UPGRADE_ROOM" && fromLevel < level && level <= toLevel;
+  });
+}
+
+void Progress::UnlockedLocation(std::string_view locationUid) {
+  Reach([&](const json::Value& t) {
+    return Text(t, "kind") == "UNLOCK_NEW_LOCATION" && Text(t, "target") == locationUid;
+  });
+}
+
+void Progress::ChapterCollected(std::string_view chapterUid) {
+  Reach([&](const json::Value& t) {
+    return Text(t, "kind") == "MISSION_CHAPTER_COLLECTED" && Text(t, "target") == chapterUid;
+  });
+}
+
+void Progress::FoundFirstFragments() {
+  Reach([](const json::Value& t) { return Text(t, "kind") == "FIRST_FRAGMENTS"; });
+}
+
+json::Value Progress::MissionsFields() {
+  json::Value record = LoadMissions();
+  if (Evaluate(record)) StoreMissions(record);
+  json::Value missions = EmptyMissions();
+  if (record.is_object()) missions.update(record);
+  return {{"playerMissionsData", missions}, {"updatePlayerMissions", missionsChanged_}};
+}
+
+json::Value Progress::StoryFields(bool deliver) {
+  bool changed = false;
+  json::Value s = LoadStory(ctx_, changed);
+  std::string uid;
+  if (deliver) {
+    uid = story::TakePending(s, ctx_.serverSettings());
+    if (!uid.empty()) changed = true;
+  }
+  if (changed) ctx_.Set(kStateStory, s);
+  return {{"storyProgressUpdated", !uid.empty()},
+          {"storyCheckpointUid", uid},
+          {"storyProgressData", story::Wire(s, ctx_.serverSettings())}};
+}
+
+json::Value Progress::StoryProgressData() {
+  bool changed = false;
+  json::Value s = LoadStory(ctx_, changed);
+  if (changed) ctx_.Set(kStateStory, s);
+  return story::Wire(s, ctx_.serverSettings());
+}
+
+}  // namespace platform::server

@@ -1,0 +1,422 @@
+// Raids on the local backend, against the repository's game data: ratings with a smooth
+// factor of 400 and a score factor of 32, the tutorial bot at 600 points, bots scaled by
+// 0.9 to 1.1, a day's set for 86 400 s, 30 % of the soft currency open to three raids, and
+// at most three raids while away, one an hour.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backend/records/PvpRecords.h"
+#include "server/ServerTestSupport.h"
+
+namespace platform {
+namespace {
+namespace json = engine::json;
+using testing::kTestNow;
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kDay = 86'400'000;
+
+class PvpFunctionsTest : public testing::ServerTest {
+ protected:
+  explicit PvpFunctionsTest(bool debug = false) : ServerTest(debug) {}
+
+  // A player with a name (so it is on the leaderboards) and `points`.
+  Player Named(const std::string& name, int points, const std::string& country = "FR") {
+    Player p = NewPlayer("dev-" + std::to_string(++players_));
+    if (!name.empty()) {
+      SetState(p, kStateDisplayName, name);
+      SetState(p, kStateCountry, country);
+    }
+    SetPoints(p, points);
+    return p;
+  }
+  void SetPoints(const Player& p, int points) {
+    json::Value record = State(p, kStatePvpPlayerData);
+    record["pvpPoints"] = points;
+    SetState(p, kStatePvpPlayerData, record);
+  }
+  int Points(const Player& p) { return State(p, kStatePvpPlayerData)["pvpPoints"].get<int>(); }
+
+  // The client's record as it writes it on the wire ("IsDefeated" first).
+  static json::Value Wire(const burrow::PVPManager::PvpPlayerData& record) {
+    return json::ParseValue(json::Dump(record));
+  }
+  static burrow::PVPManager::PvpPlayerData Proposal(const std::string& id, int points, int sc,
+                                                    const std::string& name = "Rival", int position = 0) {
+    burrow::PVPManager::PvpPlayerData o;
+    o.playerId = id;
+    o.playerName = name;
+    o.pvpPoints = points;
+    o.playerLevel = 40;
+    o.playerMapPositionIndex = position;
+    o.resources.sc = sc;
+    o.squad = {{"dweller_x", 30, "weapon_gold", "armor_gold"}};
+    return o;
+  }
+  json::Value Propose(const Player& p, const std::vector<burrow::PVPManager::PvpPlayerData>& opponents) {
+    json::Value list = json::Value::array();
+    for (const auto& o : opponents) list.push_back(Wire(o));
+    return Call(p, "SetDailyPvpTargets", {{"opponents", list}});
+  }
+  // A stored set of the day: opponents {id, name, points}, with their victories.
+  void SetTargets(const Player& p, const std::vector<std::tuple<std::string, std::string, int, int>>& opponents,
+                  int64_t expiration = kTestNow + kDay) {
+    json::Value list = json::Value::array();
+    json::Value defeated = json::Value::array();
+    for (const auto& [id, name, points, victories] : opponents) {
+      json::Value o = Wire(Proposal(id, points, 400, name));
+      o.erase("IsDefeated");
+      o["playerLevel"] = 1;
+      o["victories"] = victories;
+      if (victories > 0) defeated.push_back(static_cast<int>(list.size()));
+      list.push_back(o);
+    }
+    SetState(p, kStatePvpTargetsData,
+             {{"expirationTimestamp", expiration}, {"opponents", list}, {"opponentsDefeated", defeated}});
+  }
+  json::Value Raid(const Player& p, const std::string& target, bool won) {
+    return Call(p, "ProcessPvpBattle",
+                {{"pvpTargetId", target},
+                 {"battleWon", won},
+                 {"eloInfo", {{"smoothFactor", 400.0}, {"scoreFactor", 32.0}, {"attackerRating", 1}, {"targetRating", 1}}}});
+  }
+  json::Value Update(const Player& p, int points) {
+    burrow::PVPManager::PvpPlayerData sent = Proposal("someone_else", points, 99'999, "Cheat", 7);
+    sent.victories = 3;
+    sent.resources.pillagedCount = 4;
+    return Call(p, "UpdatePvpInfo", {{"newClientPvpData", Wire(sent)}});
+  }
+
+  int players_ = 0;
+};
+
+class DebugPvpFunctionsTest : public PvpFunctionsTest {
+ protected:
+  DebugPvpFunctionsTest() : PvpFunctionsTest(true) {}
+};
+
+TEST_F(PvpFunctionsTest, ANewPlayerStartsAtTheTutorialBotsPoints) {
+  const Player p = NewPlayer("dev-new");
+  EXPECT_EQ(Points(p), 600);
+  EXPECT_EQ(Call(p, "getAllUserData")["pvpPlayerData"]["pvpPoints"], 600);
+}
+
+TEST_F(PvpFunctionsTest, TheServerWritesItsOwnRecordWhateverTheClientSends) {
+  const Player p = Named("Alice", 600);
+  SetWallet(p, 10, 1000);
+  // A barracks with one dweller wearing the first two starting items.
+  json::Value rooms = State(p, kStateZizerizProgressData);
+  json::Value dwellers = State(p, kStatePlayerDwellersData);
+  const json::Value items = State(p, kStateItems);
+  ASSERT_GE(items.size(), 2u);
+  ASSERT_GE(dwellers["dwellers"].size(), 1u);
+  json::Value& dweller = dwellers["dwellers"][0];
+  dweller["weaponEquippedUID"] = items[0]["instanceId"];
+  dweller["clothEquippedUID"] = items[1]["instanceId"];
+  dweller["trainingLevel"] = 3;
+  for (json::Value& room : rooms["modules"]) {
+    if (room["uid"] == "zizeriz_module_0_1") {
+      room["settingsDataUID"] = "zizeriz_module_barracks";
+      room["currentLevel"] = 1;
+      room["dwellersInside"] = json::Value::array({dweller["uid"]});
+    } else {
+      room["dwellersInside"] = json::Value::array();
+    }
+  }
+  SetState(p, kStateZizerizProgressData, rooms);
+  SetState(p, kStatePlayerDwellersData, dwellers);
+
+  const json::Value reply = Update(p, 5000);
+  const auto r = Decoded<burrow::UpdatePvpInfoResponse>(reply);
+  ASSERT_TRUE(r.success);
+  EXPECT_EQ(r.pvpPlayerData.playerId, p.id);
+  EXPECT_EQ(r.pvpPlayerData.playerName, "Alice");
+  EXPECT_EQ(r.pvpPlayerData.pvpPoints, 600);  // no raise
+  EXPECT_GE(r.pvpPlayerData.playerLevel, 1);  // the shelter's, not the 40 sent
+  EXPECT_LT(r.pvpPlayerData.playerLevel, 40);
+  EXPECT_EQ(r.pvpPlayerData.playerMapPositionIndex, 0);
+  EXPECT_EQ(r.pvpPlayerData.resources.sc, 100);  // floor(0.3 × 1000 ÷ 3)
+  EXPECT_EQ(r.pvpPlayerData.resources.pillagedCount, 0);
+  EXPECT_EQ(r.pvpPlayerData.victories, 0);
+  ASSERT_EQ(r.pvpPlayerData.squad.size(), 1u);
+  EXPECT_EQ(r.pvpPlayerData.squad[0].dwellerId, dweller["uid"].get<std::string>());
+  EXPECT_EQ(r.pvpPlayerData.squad[0].training, 3);
+  EXPECT_EQ(r.pvpPlayerData.squad[0].weaponId, items[0]["id"].get<std::string>());
+  EXPECT_EQ(r.pvpPlayerData.squad[0].armorId, items[1]["id"].get<std::string>());
+  EXPECT_EQ(State(p, kStatePvpPlayerData), reply["pvpPlayerData"]);
+  EXPECT_TRUE(log_.Contains("UpdatePvpInfo keeps 600 points, the client sent 5000"));
+
+  // The rating row follows the record.
+  const auto board = Decoded<burrow::GetPvpLeaderboardResponse>(
+      Call(p, "GetPvpLeaderboard", {{"playersAroundUserCount", 5}, {"topPlayersCount", 5}}));
+  ASSERT_EQ(board.topLeaderboard.size(), 1u);
+  EXPECT_EQ(board.topLeaderboard[0].DisplayName, "AliceFR");
+  EXPECT_EQ(board.topLeaderboard[0].StatValue, 600);
+}
+
+TEST_F(PvpFunctionsTest, SentPointsAreTakenOnlyAsTheDisconnectPenalty) {
+  struct Case {
+    int sent;
+    int kept;
+  };
+  // Stored 600; one loss is at most 32 points.
+  for (const Case c : {Case{584, 584}, Case{568, 568}, Case{567, 600}, Case{601, 600}, Case{-1, 600}, Case{600, 600}}) {
+    const Player p = Named("Bob", 600);
+    const auto r = Decoded<burrow::UpdatePvpInfoResponse>(Update(p, c.sent));
+    EXPECT_TRUE(r.success);
+    EXPECT_EQ(r.pvpPlayerData.pvpPoints, c.kept) << c.sent;
+    EXPECT_EQ(Points(p), c.kept) << c.sent;
+  }
+}
+
+TEST_F(DebugPvpFunctionsTest, ADeveloperBackendTakesAnyPointsOfZeroOrMore) {
+  for (const auto& [sent, kept] : std::vector<std::pair<int, int>>{{5000, 5000}, {0, 0}, {-5, 600}}) {
+    const Player p = Named("Dev", 600);
+    EXPECT_EQ(Decoded<burrow::UpdatePvpInfoResponse>(Update(p, sent)).pvpPlayerData.pvpPoints, kept) << sent;
+  }
+}
+
+TEST_F(PvpFunctionsTest, MalformedRequestsAreRefusedAndChangeNothing) {
+  const Player p = Named("Carl", 600);
+  SetTargets(p, {{"bot_08", "Eve", 1000, 0}});
+  const json::Value record = State(p, kStatePvpPlayerData);
+  const json::Value targets = State(p, kStatePvpTargetsData);
+  const json::Value elo = {{"smoothFactor", 400}, {"scoreFactor", 32}, {"attackerRating", 600}, {"targetRating", 1000}};
+  const std::vector<std::pair<std::string, json::Value>> cases = {
+      {"UpdatePvpInfo", json::Value::object()},
+      {"UpdatePvpInfo", {{"newClientPvpData", {{"playerId", "x"}}}}},
+      {"SetDailyPvpTargets", {{"opponents", "bot_01"}}},
+      {"SetDailyPvpTargets", {{"opponents", {1, 2}}}},
+      {"ProcessPvpBattle", {{"pvpTargetId", "bot_08"}, {"battleWon", true}}},
+      {"ProcessPvpBattle", {{"pvpTargetId", "bot_08"}, {"battleWon", 1}, {"eloInfo", elo}}},
+      {"GetPvpLeaderboard", {{"playersAroundUserCount", "5"}, {"topPlayersCount", 5}}},
+      {"ProcessOfflinePvpBattles", {{"pillagerData", {{"id", "bot_01"}}}}},
+      {"ProcessOfflinePvpBattles", {{"pillagerData", {"bot_01"}}}},
+  };
+  for (const auto& [function, params] : cases) {
+    const json::Value reply = Call(p, function, params);
+    EXPECT_EQ(reply["success"], false) << function << params.dump();
+    EXPECT_EQ(reply["errorCode"], "REFUSED_BAD_REQUEST") << function << params.dump();
+  }
+  EXPECT_EQ(State(p, kStatePvpPlayerData), record);
+  EXPECT_EQ(State(p, kStatePvpTargetsData), targets);
+}
+
+TEST_F(PvpFunctionsTest, ProposedOpponentsAreKeptWithinTheirBotsAndNonBotsDropped) {
+  const Player p = Named("Dana", 600);
+  const std::string longName(40, 'n');
+  const json::Value reply = Propose(p, {Proposal("bot_01", 10'000, 0, longName, 150),  // above the bot's range
+                                        Proposal("player_real", 600, 400),           // no bot
+                                        Proposal("bot_01", 700, 450),                // again
+                                        Proposal("bot_02", 790, 470, "Ann", 3),      // inside
+                                        Proposal("bot_tutorial", 1, 99'999)});
+  const auto r = Decoded<burrow::SetDailyPvpTargetsResponse>(reply);
+  ASSERT_TRUE(r.success);
+  EXPECT_EQ(r.pvpTargetsData.expirationTimestamp, kTestNow + kDay);
+  ASSERT_EQ(r.pvpTargetsData.opponents.size(), 3u);
+  const auto& first = r.pvpTargetsData.opponents[0];
+  EXPECT_EQ(first.playerId, "bot_01");
+  EXPECT_EQ(first.pvpPoints, 759);      // ceil(1.1 × 690)
+  EXPECT_EQ(first.resources.sc, 423);   // floor(0.9 × 470)
+  EXPECT_EQ(first.playerLevel, 1);      // the bot's
+  EXPECT_EQ(first.playerName, std::string(32, 'n'));
+  EXPECT_EQ(first.playerMapPositionIndex, 99);
+  EXPECT_EQ(first.victories, 0);
+  ASSERT_EQ(first.squad.size(), 2u);
+  EXPECT_EQ(first.squad[0].dwellerId, "dweller_2");
+  EXPECT_EQ(first.squad[0].weaponId, "weapon_US_gun02_A");
+  const auto& second = r.pvpTargetsData.opponents[1];
+  EXPECT_EQ(second.playerId, "bot_02");
+  EXPECT_EQ(second.pvpPoints, 790);
+  EXPECT_EQ(second.resources.sc, 470);
+  EXPECT_EQ(second.playerName, "Ann");
+  EXPECT_EQ(second.playerMapPositionIndex, 3);
+  const auto& tutorial = r.pvpTargetsData.opponents[2];
+  EXPECT_EQ(tutorial.pvpPoints, 540);   // floor(0.9 × 600)
+  EXPECT_EQ(tutorial.resources.sc, 550);  // ceil(1.1 × 500)
+  const json::Value stored = State(p, kStatePvpTargetsData);
+  EXPECT_EQ(stored["opponents"], reply["pvpTargetsData"]["opponents"]);
+  EXPECT_EQ(stored["opponentsDefeated"], json::Value::array());
+
+  // Unexpired: the same set, whatever is proposed.
+  now_ += kDay - 10'000;
+  const json::Value again = Propose(p, {Proposal("bot_05", 890, 660)});
+  EXPECT_EQ(again["pvpTargetsData"], reply["pvpTargetsData"]);
+  EXPECT_EQ(State(p, kStatePvpTargetsData), stored);
+
+  // At its expiry a new one; never more than ten opponents.
+  json::Value expiring = State(p, kStatePvpTargetsData);
+  expiring["expirationTimestamp"] = now_;
+  SetState(p, kStatePvpTargetsData, expiring);
+  std::vector<burrow::PVPManager::PvpPlayerData> many;
+  for (int i = 1; i <= 12; ++i) many.push_back(Proposal((i < 10 ? "bot_0" : "bot_") + std::to_string(i), 900, 600));
+  const auto renewed = Decoded<burrow::SetDailyPvpTargetsResponse>(Propose(p, many));
+  EXPECT_EQ(renewed.pvpTargetsData.opponents.size(), 10u);
+  EXPECT_EQ(renewed.pvpTargetsData.expirationTimestamp, now_ + kDay);
+}
+
+TEST_F(PvpFunctionsTest, ARaidIsRatedFromStoredPointsAndADefeatedTargetMovesNothing) {
+  struct Case {
+    int mine;
+    int theirs;
+    int victories;
+    bool won;
+    int after;
+  };
+  for (const Case c : {Case{1000, 1200, 0, true, 1024}, Case{1000, 1200, 0, false, 992}, Case{1200, 1000, 0, true, 1208},
+                       Case{1200, 1000, 0, false, 1176}, Case{600, 600, 0, true, 616}, Case{1000, 1200, 2, true, 1000},
+                       Case{1000, 1200, 2, false, 1000}, Case{10, 10, 0, false, 0}}) {
+    const Player p = Named("Erin", c.mine);
+    SetTargets(p, {{"bot_11", "Zed", 1500, 0}, {"bot_10", "Yan", c.theirs, c.victories}});
+    const json::Value reply = Raid(p, "bot_10", c.won);
+    const auto r = Decoded<burrow::ProcessPvpBattleResponse>(reply);
+    ASSERT_TRUE(r.success);
+    EXPECT_EQ(r.playerPvpData.pvpPoints, c.after) << c.mine << " " << c.theirs << " " << c.won;
+    EXPECT_EQ(Points(p), c.after);
+    EXPECT_EQ(r.targetPvpData.playerId, "bot_10");
+    const int victories = c.victories > 0 ? c.victories : (c.won ? 1 : 0);
+    EXPECT_EQ(r.targetPvpData.victories, victories);
+    ASSERT_EQ(r.pvpTargetsData.opponents.size(), 2u);
+    EXPECT_EQ(r.pvpTargetsData.opponents[1].victories, victories);
+    EXPECT_EQ(State(p, kStatePvpTargetsData)["opponentsDefeated"], victories > 0 ? json::Value({1}) : json::Value::array());
+  }
+}
+
+TEST_F(PvpFunctionsTest, ASettlementSentAgainChangesNothingAndAnExpiredSetStillSettles) {
+  const Player p = Named("Finn", 1000);
+  SetTargets(p, {{"bot_10", "Yan", 1200, 0}}, kTestNow - 1000);
+  EXPECT_EQ(Decoded<burrow::ProcessPvpBattleResponse>(Raid(p, "bot_10", true)).playerPvpData.pvpPoints, 1024);
+  const json::Value record = State(p, kStatePvpPlayerData);
+  const json::Value targets = State(p, kStatePvpTargetsData);
+  for (const bool won : {true, false}) {
+    EXPECT_EQ(Decoded<burrow::ProcessPvpBattleResponse>(Raid(p, "bot_10", won)).playerPvpData.pvpPoints, 1024);
+  }
+  EXPECT_EQ(State(p, kStatePvpPlayerData), record);
+  EXPECT_EQ(State(p, kStatePvpTargetsData), targets);
+
+  // Not one of the day's opponents: refused, nothing changed.
+  const json::Value refused = Raid(p, "bot_20", true);
+  EXPECT_FALSE(Decoded<burrow::ProcessPvpBattleResponse>(refused).success);
+  EXPECT_EQ(refused["errorCode"], "REFUSED_NOT_FOUND");
+  EXPECT_EQ(State(p, kStatePvpPlayerData), record);
+}
+
+TEST_F(PvpFunctionsTest, AWonRaidOnTheTutorialBotCompletesTheTutorial) {
+  const Player p = Named("Gus", 600);
+  SetTargets(p, {{"bot_tutorial", "Tut", 600, 0}});
+  Raid(p, "bot_tutorial", false);
+  EXPECT_EQ(State(p, kStateTutorialsStatesData)["pvpTutorialState"], "INACTIVE");
+  Raid(p, "bot_tutorial", true);
+  EXPECT_EQ(State(p, kStateTutorialsStatesData)["pvpTutorialState"], "COMPLETED");
+  EXPECT_EQ(Points(p), 600 - 16 + 17);  // a loss at 600:600, then a win at 584:600
+}
+
+TEST_F(PvpFunctionsTest, LeaderboardsRankAccountsWithTheCallersBotsAndAWindowAroundTheCaller) {
+  const Player a = Named("Ann", 1500);
+  const Player b = Named("Ben", 1200);
+  const Player me = Named("Cat", 1000, "");
+  const Player d = Named("Dan", 900);
+  const Player e = Named("Eva", 500);
+  const Player unnamed = Named("", 2000);
+  for (const Player& p : {a, b, me, d, e, unnamed}) Update(p, Points(p));
+  SetTargets(me, {{"bot_10", "Yan", 1100, 0}, {"bot_01", "", 1300, 0}, {"bot_08", "Zoe", 950, 1}});
+
+  const auto board = Decoded<burrow::GetPvpLeaderboardResponse>(
+      Call(me, "GetPvpLeaderboard", {{"playersAroundUserCount", 1}, {"topPlayersCount", 4}}));
+  ASSERT_TRUE(board.success);
+  const auto names = [](const std::vector<burrow::PlayerLeaderboardEntry>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.DisplayName + "@" + std::to_string(r.Position) + ":" + std::to_string(r.StatValue));
+    return out;
+  };
+  // A name without a country gets "UN"; an unnamed bot and an unnamed account stay off.
+  EXPECT_EQ(names(board.topLeaderboard),
+            (std::vector<std::string>{"AnnFR@0:1500", "BenFR@1:1200", "YanUN@2:1100", "CatUN@3:1000"}));
+  EXPECT_EQ(names(board.leaderboardAroundPlayer),
+            (std::vector<std::string>{"YanUN@2:1100", "CatUN@3:1000", "ZoeUN@4:950"}));
+  EXPECT_EQ(board.leaderboardAroundPlayer[1].PlayFabId, me.id);
+
+  // Another player sees no bots of the caller's.
+  const auto other = Decoded<burrow::GetPvpLeaderboardResponse>(
+      Call(e, "GetPvpLeaderboard", {{"playersAroundUserCount", 2}, {"topPlayersCount", 100}}));
+  EXPECT_EQ(names(other.leaderboardAroundPlayer),
+            (std::vector<std::string>{"CatUN@2:1000", "DanFR@3:900", "EvaFR@4:500"}));
+  EXPECT_EQ(other.topLeaderboard.size(), 5u);
+}
+
+TEST_F(PvpFunctionsTest, ANameChangeRenamesTheRowAndAResetRemovesIt) {
+  const Player p = Named("Hal", 800);
+  Update(p, 800);
+  const auto top = [&](const Player& caller) {
+    return Decoded<burrow::GetPvpLeaderboardResponse>(
+               Call(caller, "GetPvpLeaderboard", {{"playersAroundUserCount", 0}, {"topPlayersCount", 10}}))
+        .topLeaderboard;
+  };
+  ASSERT_EQ(Call(p, "changePlayerName", {{"name", "HarryDE"}, {"hcCost", 0}})["success"], true);
+  ASSERT_EQ(top(p).size(), 1u);
+  EXPECT_EQ(top(p)[0].DisplayName, "HarryDE");
+
+  for (const char* reset : {"resetProfile", "resetPlayer"}) {
+    const Player q = Named("Ivy", 700);
+    Update(q, 700);
+    ASSERT_EQ(top(p).size(), 2u);
+    EXPECT_EQ(Call(q, reset)["success"], true);
+    ASSERT_EQ(top(p).size(), 1u) << reset;
+    EXPECT_TRUE(Decoded<burrow::GetPvpLeaderboardResponse>(
+                    Call(q, "GetPvpLeaderboard", {{"playersAroundUserCount", 3}, {"topPlayersCount", 0}}))
+                    .leaderboardAroundPlayer.empty());
+  }
+}
+
+TEST_F(PvpFunctionsTest, RaidsWhileAwayAreBoundedByTheTimeAwayAndTheirPlunderByTheShare) {
+  using Pillager = burrow::PVPManager::PvpPillagerData;
+  const auto attack = [](const std::string& id, bool won, int sc) { return Pillager{id, "Raider", 6, 1000, {}, won, sc, 16}; };
+  const auto settle = [&](const Player& p, const std::vector<Pillager>& raids) {
+    json::Value list = json::Value::array();
+    for (const Pillager& r : raids) list.push_back(json::ParseValue(json::Dump(r)));
+    return Call(p, "ProcessOfflinePvpBattles", {{"pillagerData", list}});
+  };
+  struct Case {
+    int64_t awayMs;
+    std::vector<Pillager> raids;
+    int points;
+    int sc;
+  };
+  const std::vector<Case> cases = {
+      // 1.5 h away: one raid of three; it takes 90 of 900 (not 1000) and 16 points at 1000:1000.
+      {kHour * 3 / 2, {attack("bot_08", true, 1000), attack("bot_09", true, 1000), attack("bot_08", true, 1000)}, 984, 810},
+      // A small plunder is taken as reported; a repelled raid takes nothing and gives points.
+      {kHour, {attack("bot_08", true, 10)}, 984, 890},
+      {kHour, {attack("bot_08", false, 500)}, 1016, 900},
+      // A day away: at most three; a raider who is no bot is dropped.
+      {kDay, {attack("player_x", true, 900), attack("bot_08", false, 0), attack("bot_08", false, 0),
+              attack("bot_08", false, 0), attack("bot_08", false, 0)}, 1000 + 16 + 15 + 15, 900},
+      // Not an hour yet: nothing.
+      {kHour - 1, {attack("bot_08", true, 500)}, 1000, 900},
+  };
+  for (const Case& c : cases) {
+    const Player p = Named("Jo", 1000);
+    SetWallet(p, 0, 900);
+    SetState(p, kStateAppPauseTimeData, {{"pauseTime", now_ - c.awayMs}});
+    const json::Value reply = settle(p, c.raids);
+    const auto r = Decoded<burrow::ProcessOfflinePvpBattlesResponse>(reply);
+    ASSERT_TRUE(r.success);
+    EXPECT_EQ(r.playerPvpData.pvpPoints, c.points) << c.awayMs;
+    EXPECT_EQ(r.sc, c.sc) << c.awayMs;
+    EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], c.sc);
+    EXPECT_EQ(r.playerPvpData.resources.sc, c.sc * 3 / 10 / 3);
+    EXPECT_EQ(r.playerPvpData.resources.pillagedCount, 0);
+    EXPECT_EQ(State(p, "_offline")["lastSettledMs"], now_);
+
+    // Settled: the same raids sent again at once change nothing.
+    const json::Value record = State(p, kStatePvpPlayerData);
+    EXPECT_EQ(Decoded<burrow::ProcessOfflinePvpBattlesResponse>(settle(p, c.raids)).sc, c.sc);
+    EXPECT_EQ(State(p, kStatePvpPlayerData)["pvpPoints"], record["pvpPoints"]);
+  }
+}
+
+}  // namespace
+}  // namespace platform

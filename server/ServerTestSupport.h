@@ -1,0 +1,104 @@
+#pragma once
+
+// A test bed for the game's cloud functions: the local backend on the repository's game
+// data, a settable clock, seeded draws, players signed in on it, and the check that a reply
+// reads as the client's own record of it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "server/LocalBackend.h"
+
+namespace platform::testing {
+namespace json = engine::json;
+
+inline constexpr int64_t kTestNow = 1'767'225'600'000;  // 2026-01-01
+
+class ServerTest : public ::testing::Test {
+ protected:
+  // With `debugFunctions`, the developer-only functions are served.
+  explicit ServerTest(bool debugFunctions = false) : backend_(Options(this, debugFunctions)) {}
+
+  struct Player {
+    std::string id;
+    std::string ticket;
+  };
+
+  static LocalBackendOptions Options(ServerTest* self, bool debugFunctions) {
+    LocalBackendOptions o;
+    o.dataFolder = BURROW_DATA_DIR;
+    o.nowMs = [self] { return self->now_; };
+    o.debugFunctions = debugFunctions;
+    o.randomSeed = 7;
+    return o;
+  }
+
+  Player SignIn(const std::string& device) {
+    const Reply reply = backend_.Handle("LoginWithAndroidDeviceID",
+                                        {{"androidDeviceId", device}, {"createAccount", true}}, "");
+    EXPECT_FALSE(reply.error);
+    return {reply.result.value("playFabId", ""), reply.result.value("sessionTicket", "")};
+  }
+
+  // A signed-in player whose whole starting state exists (as after the first snapshot).
+  Player NewPlayer(const std::string& device) {
+    Player p = SignIn(device);
+    Call(p, "getAllUserData");
+    return p;
+  }
+
+  // The whole reply of ExecuteCloudScript: {"functionResult": ..., "error": ...}.
+  json::Value CallRaw(const Player& p, std::string_view function, json::Value params = json::Value::object()) {
+    params["version"] = "_16";
+    const Reply reply = backend_.Handle(
+        "ExecuteCloudScript", {{"functionName", std::string(function)}, {"functionParameter", params}}, p.ticket);
+    EXPECT_FALSE(reply.error) << reply.error->errorMessage;
+    return reply.result;
+  }
+  // The function's result; a script error fails the test.
+  json::Value Call(const Player& p, std::string_view function, json::Value params = json::Value::object()) {
+    json::Value raw = CallRaw(p, function, std::move(params));
+    EXPECT_TRUE(!raw.contains("error") || raw["error"].is_null()) << function << ": " << raw.dump();
+    return raw.contains("functionResult") ? raw["functionResult"] : json::Value();
+  }
+  static std::string ScriptError(const json::Value& raw) {
+    const auto it = raw.find("error");
+    return it != raw.end() && it->is_object() ? it->value("error", "") : "";
+  }
+
+  json::Value State(const Player& p, std::string_view key) {
+    return backend_.GetPlayerState(p.id, key).value_or(json::Value());
+  }
+  void SetState(const Player& p, std::string_view key, const json::Value& value) {
+    ASSERT_TRUE(backend_.SetPlayerState(p.id, key, value));
+  }
+  void SetWallet(const Player& p, int64_t hc, int64_t sc) { SetState(p, kStateVirtualCurrency, {{"HC", hc}, {"SC", sc}}); }
+
+  // The reply reads as the client's record `R`, with no field missing or of the wrong type.
+  template <class R>
+  static R Decoded(const json::Value& reply) {
+    try {
+      return json::FromValue<R>(reply);
+    } catch (const json::JsonError& e) {
+      ADD_FAILURE() << "the reply does not read as the client's record: " << e.what() << "\n" << reply.dump();
+      return R{};
+    }
+  }
+
+  engine::LogCapture log_;
+  int64_t now_ = kTestNow;
+  LocalBackend backend_;
+};
+
+// The same with the developer-only functions on.
+class DebugServerTest : public ServerTest {
+ protected:
+  DebugServerTest() : ServerTest(true) {}
+};
+
+}  // namespace platform::testing
