@@ -1,14 +1,14 @@
 #include "app/SceneDrawing.h"
 
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "dwellers/CharacterBase.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
-#include "world/GlobalLocationData.h"
 #include "world/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizModule.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

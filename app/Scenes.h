@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "backend/records/FTUEStep.h"
 #include "engine/Engine.h"
-#include "ui/FTUEStep.h"
 
 namespace burrow {
 

@@ -1,41 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
-#include "engine/Json.h"
+#include "backend/records/EnemyTypes.h"
 
 namespace burrow {
 
-// An enemy of the battle scene. So far only its kinds and factions, which the title data's
-// enemy definitions name by member name.
+// An enemy of the battle scene. So far only its kinds and factions.
 class BaseEnemy {
  public:
-  enum class EnemyType : int32_t {
-    NONE = 0,
-    MELEE = 1,
-    ASSAULT = 2,
-    VEHICLE = 3,
-    PROJECTILE = 4,
-    TANK_0 = 5,
-    TURRET_0 = 6,
-    DOG = 7,
-    TANK_0_GE = 8,
-    PUMA = 9,
-    TANK_1 = 10,
-    GRENADIER = 11,
-  };
-
-  // Numbered differently from CConstants::Factions.
-  enum class EnemyFaction : int32_t {
-    NONE = 0,
-    RU = 1,
-    GE = 2,
-    JP = 3,
-  };
+  using EnemyType = enemy::EnemyType;
+  using EnemyFaction = enemy::EnemyFaction;
 };
-
-BURROW_JSON_ENUM(BaseEnemy::EnemyType, NONE, MELEE, ASSAULT, VEHICLE, PROJECTILE, TANK_0, TURRET_0, DOG, TANK_0_GE,
-                 PUMA, TANK_1, GRENADIER)
-BURROW_JSON_ENUM(BaseEnemy::EnemyFaction, NONE, RU, GE, JP)
 
 }  // namespace burrow

@@ -66,8 +66,8 @@ std::shared_ptr<const EnemyData> EnemyDataAssetCollection::GetEnemyData(const st
   return nullptr;
 }
 
-std::shared_ptr<const EnemyData> EnemyDataAssetCollection::GetEnemyData(BaseEnemy::EnemyType type,
-                                                                        BaseEnemy::EnemyFaction faction) const {
+std::shared_ptr<const EnemyData> EnemyDataAssetCollection::GetEnemyData(enemy::EnemyType type,
+                                                                        enemy::EnemyFaction faction) const {
   for (const auto& enemy : enemyDatas) {
     if (enemy && enemy->Type == type && enemy->Faction == faction) return enemy;
   }

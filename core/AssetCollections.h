@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "battle/EnemyData.h"
+#include "backend/records/EnemyData.h"
+#include "backend/records/ItemData.h"
 #include "core/AssetKeys.h"
 #include "core/CConstants.h"
 #include "engine/Math.h"
 #include "engine/ui/Graphic.h"
-#include "items/ItemData.h"
 
 namespace burrow {
 
@@ -126,7 +126,7 @@ class EnemyDataAssetCollection : public AssetCollectionSO {
   // The first definition with exactly this id; null with an error log.
   std::shared_ptr<const EnemyData> GetEnemyData(const std::string& id) const;
   // The first definition of this kind and faction; null with an error log.
-  std::shared_ptr<const EnemyData> GetEnemyData(BaseEnemy::EnemyType type, BaseEnemy::EnemyFaction faction) const;
+  std::shared_ptr<const EnemyData> GetEnemyData(enemy::EnemyType type, enemy::EnemyFaction faction) const;
   // Throws std::logic_error: nothing to build.
   void InitDictionary() override;
 };

@@ -11,10 +11,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "backend/records/CraftingTypes.h"
+#include "backend/records/ItemData.h"
+#include "backend/records/Powerup.h"
 #include "core/CConstants.h"
-#include "items/ItemData.h"
-#include "workshops/CraftingUI.h"
-#include "workshops/Powerup.h"
 
 namespace burrow::assetkeys {
 
@@ -38,11 +38,11 @@ inline constexpr Members<ItemData::ClothType, 4> kClothType{{
     {ItemData::ClothType::CHEMICAL, "CHEMICAL"},
 }};
 
-inline constexpr Members<CraftingUI::WeaponCraftingType, 4> kWeaponCraftingType{{
-    {CraftingUI::WeaponCraftingType::NONE, "NONE"},
-    {CraftingUI::WeaponCraftingType::MELEE, "MELEE"},
-    {CraftingUI::WeaponCraftingType::RANGED, "RANGED"},
-    {CraftingUI::WeaponCraftingType::CHEMICAL, "CHEMICAL"},
+inline constexpr Members<crafting::WeaponCraftingType, 4> kWeaponCraftingType{{
+    {crafting::WeaponCraftingType::NONE, "NONE"},
+    {crafting::WeaponCraftingType::MELEE, "MELEE"},
+    {crafting::WeaponCraftingType::RANGED, "RANGED"},
+    {crafting::WeaponCraftingType::CHEMICAL, "CHEMICAL"},
 }};
 
 inline constexpr Members<Powerup::PowerupType, 10> kPowerupType{{
@@ -98,7 +98,7 @@ inline constexpr Members<CConstants::IconsType, 27> kIconsType{{
 
 inline constexpr const auto& MembersOf(ItemData::ItemRarity) { return kItemRarity; }
 inline constexpr const auto& MembersOf(ItemData::ClothType) { return kClothType; }
-inline constexpr const auto& MembersOf(CraftingUI::WeaponCraftingType) { return kWeaponCraftingType; }
+inline constexpr const auto& MembersOf(crafting::WeaponCraftingType) { return kWeaponCraftingType; }
 inline constexpr const auto& MembersOf(Powerup::PowerupType) { return kPowerupType; }
 inline constexpr const auto& MembersOf(CConstants::Factions) { return kFactions; }
 inline constexpr const auto& MembersOf(CConstants::IconsType) { return kIconsType; }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/records/TitleDataRecordsWorld.h"
 #include "core/AssetKeys.h"
-#include "core/signin/TitleDataRecordsWorld.h"
 #include "engine/FileUtil.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -43,8 +43,8 @@ struct TemplateEntry {
 };
 struct EnemyEntry {
   std::string UID;
-  std::string Type;     // BaseEnemy::EnemyType member name
-  std::string Faction;  // BaseEnemy::EnemyFaction member name
+  std::string Type;     // enemy::EnemyType member name
+  std::string Faction;  // enemy::EnemyFaction member name
   std::string prefab;
   BURROW_JSON_RECORD(EnemyEntry, UID, Type, Faction, prefab)
 };
@@ -263,8 +263,8 @@ void AssetManager::LoadAssets(std::string_view text) {
       ids.Add(e.UID, i, "UID");
       auto enemy = std::make_shared<EnemyData>();
       enemy->UID = e.UID;
-      enemy->Type = ParseJsonMember<BaseEnemy::EnemyType>(e.Type, At("enemyData", i, "Type"));
-      enemy->Faction = ParseJsonMember<BaseEnemy::EnemyFaction>(e.Faction, At("enemyData", i, "Faction"));
+      enemy->Type = ParseJsonMember<enemy::EnemyType>(e.Type, At("enemyData", i, "Type"));
+      enemy->Faction = ParseJsonMember<enemy::EnemyFaction>(e.Faction, At("enemyData", i, "Faction"));
       enemy->prefab = e.prefab;
       enemies->enemyDatas.push_back(std::move(enemy));
     }
@@ -387,8 +387,8 @@ std::shared_ptr<const EnemyData> AssetManager::GetEnemyData(const std::string& e
 }
 
 std::shared_ptr<const EnemyData> AssetManager::GetEnemyData(const titledata::EnemyConfig& enemyConfig) {
-  const BaseEnemy::EnemyType type = enemyConfig.GetEnemyType();
-  const BaseEnemy::EnemyFaction faction = enemyConfig.GetEnemyFaction();
+  const enemy::EnemyType type = enemyConfig.GetEnemyType();
+  const enemy::EnemyFaction faction = enemyConfig.GetEnemyFaction();
   auto* c = Collection(enemyData, "enemyData");
   return c ? c->GetEnemyData(type, faction) : nullptr;
 }
@@ -404,7 +404,7 @@ void AssetManager::GetPowerupAsset(Powerup::PowerupType type, engine::ui::Sprite
   backgroundColor = engine::Color::clear();
 }
 
-engine::ui::SpriteRef AssetManager::GetCraftingSprite(CraftingUI::WeaponCraftingType weaponCraftingType) {
+engine::ui::SpriteRef AssetManager::GetCraftingSprite(crafting::WeaponCraftingType weaponCraftingType) {
   auto* c = Collection(craftingIcons, "craftingIcons");
   return c ? c->GetSprite("W_" + assetkeys::MemberName(weaponCraftingType)) : nullptr;
 }

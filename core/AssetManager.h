@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "backend/records/CraftingTypes.h"
+#include "backend/records/Powerup.h"
 #include "core/AssetCollections.h"
 #include "core/IconsManagerData.h"
 #include "core/Singleton.h"
-#include "workshops/CraftingUI.h"
-#include "workshops/Powerup.h"
 #include "workshops/PowerupAssetCollection.h"
 
 namespace burrow {
@@ -51,7 +51,7 @@ class AssetManager : public Singleton<AssetManager> {
   void GetPowerupAsset(Powerup::PowerupType type, engine::ui::SpriteRef& sprite, engine::Color& spriteColor,
                        engine::Color& backgroundColor);
   // "W_" and the tab's member name.
-  engine::ui::SpriteRef GetCraftingSprite(CraftingUI::WeaponCraftingType weaponCraftingType);
+  engine::ui::SpriteRef GetCraftingSprite(crafting::WeaponCraftingType weaponCraftingType);
   // "O_" and the tab's member name.
   engine::ui::SpriteRef GetCraftingSprite(ItemData::ClothType armorCraftingType);
   // The rarity's member name.

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/signin/TitleDataRecordsWorld.h"
+#include "backend/records/TitleDataRecordsWorld.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -69,7 +69,7 @@ TEST_F(AssetManagerTest, KeysThatAreThereAreFound) {
   EXPECT_EQ(NameOf(assets_->GetStatSprite("armor")), "stats/armor");
   EXPECT_EQ(assets_->GetEnvironment("env_harbour"), "Environments/Harbour");
   EXPECT_EQ(assets_->GetRandomEnvironment(), "Environments/Harbour");
-  EXPECT_EQ(NameOf(assets_->GetCraftingSprite(CraftingUI::WeaponCraftingType::RANGED)), "crafting/w_ranged");
+  EXPECT_EQ(NameOf(assets_->GetCraftingSprite(crafting::WeaponCraftingType::RANGED)), "crafting/w_ranged");
   EXPECT_EQ(NameOf(assets_->GetCraftingSprite(ItemData::ClothType::CHEMICAL)), "crafting/o_chem");
   EXPECT_EQ(NameOf(assets_->GetBlueprintSprite(R::EPIC)), "crafting/epic");
   EXPECT_EQ(assets_->GetRarityColor(R::COMMON), (Color{1, 0, 0, 1}));
@@ -121,7 +121,7 @@ TEST_F(AssetManagerTest, MissingKeysGiveNoneWithTheirLog) {
        LogLevel::Warning, "Asset id [RARE] not found!"},
       {"rarity without a member", [](AssetManager& a) { return a.GetRarityColor(static_cast<R>(9)) == Color::clear(); },
        LogLevel::Warning, "Asset id [9] not found!"},
-      {"weapon tab", [](AssetManager& a) { return !a.GetCraftingSprite(CraftingUI::WeaponCraftingType::MELEE); },
+      {"weapon tab", [](AssetManager& a) { return !a.GetCraftingSprite(crafting::WeaponCraftingType::MELEE); },
        LogLevel::Warning, "Asset id [W_MELEE] not found!"},
       {"outfit tab NONE", [](AssetManager& a) { return !a.GetCraftingSprite(ItemData::ClothType::NONE); },
        LogLevel::Warning, "Asset id [O_NONE] not found!"},

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "items/EquipType.h"
+#include "backend/records/EquipType.h"
 
 namespace burrow {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/records/PlayerCrateRewardData.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 #include "core/CConstants.h"
 #include "core/ErrorManager.h"
 #include "core/signin/PlayerProfile.h"
@@ -19,7 +20,6 @@
 #include "market/ResourceAnimationsManager.h"
 #include "player/PlayerData.h"
 #include "ui/AlertManager.h"
-#include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace engine::ui {
 class RectTransform;

@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
-#include "dwellers/UnitInfoData.h"
-#include "zizeriz/ZizerizModuleData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

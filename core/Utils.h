@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ItemData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/signin/Catalog.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Math.h"
-#include "items/ItemData.h"
 #include "market/MarketManager.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

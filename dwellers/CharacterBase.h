@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dwellers/UnitInfoData.h"
+#include "backend/records/UnitInfoData.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
-#include "dwellers/UnitInfoData.h"
 
 namespace burrow {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/TitleDataRecordsGame.h"
+#include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
-#include "core/signin/TitleDataRecordsGame.h"
-#include "dwellers/UnitInfoData.h"
 
 namespace burrow {
 

@@ -14,7 +14,7 @@ namespace {
 
 using burrow::TitleData;
 using Rarity = burrow::ItemData::ItemRarity;
-using Module = burrow::CraftingUI::CraftingModuleType;
+using Module = burrow::crafting::CraftingModuleType;
 
 std::map<std::string, std::string> LoadRepositoryTitleData() {
   std::map<std::string, std::string> texts;

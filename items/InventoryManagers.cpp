@@ -1,6 +1,6 @@
 #include "items/InventoryManagers.h"
 
-#include "core/signin/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {

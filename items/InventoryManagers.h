@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Event.h"
 
 namespace burrow {

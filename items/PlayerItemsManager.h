@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ItemData.h"
+#include "backend/records/ProfileRecords.h"
 #include "core/Singleton.h"
-#include "core/signin/ProfileRecords.h"
 #include "engine/Event.h"
-#include "items/ItemData.h"
 
 namespace burrow {
 

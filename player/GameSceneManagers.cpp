@@ -1,9 +1,9 @@
 #include "player/GameSceneManagers.h"
 
-#include "backend/records/StoryProgressData.h"
+#include "backend/records/ItemData.h"
 #include "backend/records/PlayerItemReward.h"
-#include "core/signin/ProfileRecords.h"
-#include "items/ItemData.h"
+#include "backend/records/ProfileRecords.h"
+#include "backend/records/StoryProgressData.h"
 
 namespace burrow {
 

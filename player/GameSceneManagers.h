@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/TitleDataRecordsGame.h"
-#include "dwellers/UnitInfoData.h"
+#include "backend/records/FTUEStep.h"
+#include "backend/records/TitleDataRecordsGame.h"
+#include "backend/records/UnitInfoData.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
-#include "ui/FTUEStep.h"
 
 namespace burrow {
 

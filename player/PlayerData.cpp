@@ -5,12 +5,12 @@
 #include <exception>
 #include <limits>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DwellerTrainingSettingsData.h"
+#include "backend/records/FTUEStep.h"
+#include "backend/records/ItemData.h"
+#include "backend/records/ProfileRecords.h"
+#include "backend/records/SlotData.h"
+#include "backend/records/TitleDataRecordsGame.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 #include "core/ErrorManager.h"
 #include "core/Singleton.h"
-#include "core/signin/ProfileRecords.h"
-#include "core/signin/TitleDataRecordsGame.h"
-#include "dwellers/DwellerTrainingSettingsData.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "engine/Task.h"
-#include "items/ItemData.h"
-#include "market/SlotData.h"
-#include "ui/FTUEStep.h"
-#include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace engine::ui {
 class RectTransform;

@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "backend/records/BattleRecords.h"
+#include "backend/records/DestroyedItemsData.h"
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/SharedResponses.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/IBackendService.h"
 #include "battle/BattleWinScreen.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "items/DestroyedItemsData.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
-#include "world/GlobalLocationData.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DestroyedItemsData.h"
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/PlayerItemReward.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
 #include "battle/BattleWinScreen.h"
 #include "core/GameEvents.h"
@@ -22,11 +25,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
-#include "items/DestroyedItemsData.h"
 #include "player/GameSceneManagers.h"
 #include "player/SceneManagersStub.h"
-#include "world/GlobalLocationData.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

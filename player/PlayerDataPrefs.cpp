@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/records/TravelRecords.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/signin/ConnectionStatus.h"
@@ -14,7 +15,6 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

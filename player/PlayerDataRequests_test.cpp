@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
@@ -25,9 +26,8 @@
 #include "engine/Preferences.h"
 #include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
-#include "player/SceneManagersStub.h"
 #include "player/PlayerPrefsManager.h"
-#include "zizeriz/ZizerizModuleData.h"
+#include "player/SceneManagersStub.h"
 
 namespace burrow {
 namespace {

@@ -9,8 +9,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "backend/records/CraftingTypes.h"
 #include "backend/records/CurrencyRecords.h"
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/TravelRecords.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/BackendServicePlayfab.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
@@ -24,9 +27,6 @@
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
 #include "ui/FTUEManager.h"
-#include "workshops/CraftingUI.h"
-#include "world/GlobalLocationData.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 
@@ -280,7 +280,7 @@ engine::Task<void> PlayerData::StartGameSequence() {
       HardCurrency = backendService_->GetPlayerHC();
       Food = std::floor(_playerProgress.foodAmount);
       Gunpowder = std::floor(_playerProgress.gunpowderAmount);
-      for (ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
+      for (ItemData::ItemRarity rarity : crafting::blueprintRarities) {
         const int amount = _playerProgress.playerBlueprints.GetBlueprintAmountByRarity(rarity);
         switch (rarity) {
           case ItemData::ItemRarity::COMMON: BlueprintsCommon = amount; break;

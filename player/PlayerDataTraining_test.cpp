@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "backend/records/StoryProgressData.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
 #include "player/SceneManagersStub.h"
-#include "world/GlobalLocationData.h"
 
 namespace burrow {
 namespace {

@@ -7,10 +7,12 @@
 #include <stdexcept>
 
 #include "backend/records/DwellerRecords.h"
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -19,8 +21,6 @@
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
 #include "ui/FTUEManager.h"
-#include "world/GlobalLocationData.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

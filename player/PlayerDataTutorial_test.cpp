@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
@@ -22,8 +24,6 @@
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
 #include "ui/FTUEManager.h"
-#include "world/GlobalLocationData.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

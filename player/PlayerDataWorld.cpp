@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
@@ -14,7 +15,6 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
-#include "world/GlobalLocationData.h"
 
 namespace burrow {
 

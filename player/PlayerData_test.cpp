@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
@@ -21,7 +22,6 @@
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
 #include "player/RequestHandler.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

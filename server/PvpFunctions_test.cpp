@@ -41,12 +41,12 @@ class PvpFunctionsTest : public testing::ServerTest {
   int Points(const Player& p) { return State(p, kStatePvpPlayerData)["pvpPoints"].get<int>(); }
 
   // The client's record as it writes it on the wire ("IsDefeated" first).
-  static json::Value Wire(const burrow::PVPManager::PvpPlayerData& record) {
+  static json::Value Wire(const burrow::pvp::PvpPlayerData& record) {
     return json::ParseValue(json::Dump(record));
   }
-  static burrow::PVPManager::PvpPlayerData Proposal(const std::string& id, int points, int sc,
+  static burrow::pvp::PvpPlayerData Proposal(const std::string& id, int points, int sc,
                                                     const std::string& name = "Rival", int position = 0) {
-    burrow::PVPManager::PvpPlayerData o;
+    burrow::pvp::PvpPlayerData o;
     o.playerId = id;
     o.playerName = name;
     o.pvpPoints = points;
@@ -56,7 +56,7 @@ class PvpFunctionsTest : public testing::ServerTest {
     o.squad = {{"dweller_x", 30, "weapon_gold", "armor_gold"}};
     return o;
   }
-  json::Value Propose(const Player& p, const std::vector<burrow::PVPManager::PvpPlayerData>& opponents) {
+  json::Value Propose(const Player& p, const std::vector<burrow::pvp::PvpPlayerData>& opponents) {
     json::Value list = json::Value::array();
     for (const auto& o : opponents) list.push_back(Wire(o));
     return Call(p, "SetDailyPvpTargets", {{"opponents", list}});
@@ -84,7 +84,7 @@ class PvpFunctionsTest : public testing::ServerTest {
                  {"eloInfo", {{"smoothFactor", 400.0}, {"scoreFactor", 32.0}, {"attackerRating", 1}, {"targetRating", 1}}}});
   }
   json::Value Update(const Player& p, int points) {
-    burrow::PVPManager::PvpPlayerData sent = Proposal("someone_else", points, 99'999, "Cheat", 7);
+    burrow::pvp::PvpPlayerData sent = Proposal("someone_else", points, 99'999, "Cheat", 7);
     sent.victories = 3;
     sent.resources.pillagedCount = 4;
     return Call(p, "UpdatePvpInfo", {{"newClientPvpData", Wire(sent)}});
@@ -251,7 +251,7 @@ TEST_F(PvpFunctionsTest, ProposedOpponentsAreKeptWithinTheirBotsAndNonBotsDroppe
   json::Value expiring = State(p, kStatePvpTargetsData);
   expiring["expirationTimestamp"] = now_;
   SetState(p, kStatePvpTargetsData, expiring);
-  std::vector<burrow::PVPManager::PvpPlayerData> many;
+  std::vector<burrow::pvp::PvpPlayerData> many;
   for (int i = 1; i <= 12; ++i) many.push_back(Proposal((i < 10 ? "bot_0" : "bot_") + std::to_string(i), 900, 600));
   const auto renewed = Decoded<burrow::SetDailyPvpTargetsResponse>(Propose(p, many));
   EXPECT_EQ(renewed.pvpTargetsData.opponents.size(), 10u);
@@ -372,7 +372,7 @@ TEST_F(PvpFunctionsTest, ANameChangeRenamesTheRowAndAResetRemovesIt) {
 }
 
 TEST_F(PvpFunctionsTest, RaidsWhileAwayAreBoundedByTheTimeAwayAndTheirPlunderByTheShare) {
-  using Pillager = burrow::PVPManager::PvpPillagerData;
+  using Pillager = burrow::pvp::PvpPillagerData;
   const auto attack = [](const std::string& id, bool won, int sc) { return Pillager{id, "Raider", 6, 1000, {}, won, sc, 16}; };
   const auto settle = [&](const Player& p, const std::vector<Pillager>& raids) {
     json::Value list = json::Value::array();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "engine/Json.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"

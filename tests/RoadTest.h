@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/Client.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "player/PlayerData.h"

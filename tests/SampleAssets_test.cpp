@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/CraftingTypes.h"
+#include "backend/records/TitleDataRecordsWorld.h"
 #include "core/AssetKeys.h"
 #include "core/AssetManager.h"
-#include "core/signin/TitleDataRecordsWorld.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -129,11 +130,11 @@ TEST_F(SampleAssetsTest, EveryRarityHasItsColoursAndEveryBlueprintItsIcon) {
     EXPECT_NE(assets_->GetRarityQuestionColor(*rarity), engine::Color::clear()) << name;
   }
   EXPECT_TRUE(used.empty()) << "an item rarity without an entry in item_rarities.json";
-  for (ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
+  for (ItemData::ItemRarity rarity : crafting::blueprintRarities) {
     EXPECT_NE(assets_->GetBlueprintSprite(rarity), nullptr) << assetkeys::MemberName(rarity);
   }
-  for (auto tab : {CraftingUI::WeaponCraftingType::MELEE, CraftingUI::WeaponCraftingType::RANGED,
-                   CraftingUI::WeaponCraftingType::CHEMICAL}) {
+  for (auto tab : {crafting::WeaponCraftingType::MELEE, crafting::WeaponCraftingType::RANGED,
+                   crafting::WeaponCraftingType::CHEMICAL}) {
     EXPECT_NE(assets_->GetCraftingSprite(tab), nullptr);
   }
   for (auto tab : {ItemData::ClothType::MELEE, ItemData::ClothType::RANGED, ItemData::ClothType::CHEMICAL}) {

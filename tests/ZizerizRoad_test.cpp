@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/SlotData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
-#include "market/SlotData.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
-#include "zizeriz/ZizerizModuleData.h"
 #include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
@@ -24,12 +26,10 @@
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"
-#include "world/GlobalLocationData.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
+#include "backend/records/PointLocationData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Camera.h"
@@ -29,13 +32,10 @@
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"
-#include "world/GlobalLocationData.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
-#include "world/PointLocationData.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

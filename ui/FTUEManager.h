@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "backend/records/FTUEStep.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
-#include "ui/FTUEStep.h"
 
 namespace burrow {
 

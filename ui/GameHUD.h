@@ -1,10 +1,10 @@
 #pragma once
 
+#include "backend/records/FTUEStep.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Controls.h"
-#include "ui/FTUEStep.h"
 
 namespace burrow {
 

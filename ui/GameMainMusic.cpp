@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "backend/records/PointLocationData.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
-#include "world/PointLocationData.h"
 
 namespace burrow {
 

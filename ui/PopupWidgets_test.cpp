@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +17,6 @@
 #include "ui/QuickNotificationPopup.h"
 #include "ui/SoundFxManager.h"
 #include "ui/SpinnerController.h"
-#include "world/GlobalLocationData.h"
 
 namespace burrow {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/QuickNotificationPopup.h"
 
+#include "backend/records/GlobalLocationData.h"
 #include "core/GameEvents.h"
 #include "engine/Engine.h"
-#include "world/GlobalLocationData.h"
 
 namespace burrow {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/PointLocationData.h"
 #include "core/GameEvents.h"
 #include "player/PlayerData.h"
 #include "ui/AudioTestScene.h"
 #include "ui/GameMainMusic.h"
 #include "ui/PopupSettings.h"
-#include "world/PointLocationData.h"
 
 namespace burrow {
 namespace {

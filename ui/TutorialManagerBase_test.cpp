@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,7 +19,6 @@
 #include "ui/UICallToAction.h"
 #include "world/DialogSystem.h"
 #include "zizeriz/WorldRotator.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "ui/UICallToAction.h"
 #include "zizeriz/WorldRotator.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/records/Powerup.h"
 #include "core/AssetCollections.h"
-#include "workshops/Powerup.h"
 
 namespace burrow {
 

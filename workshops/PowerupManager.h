@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/records/Powerup.h"
 #include "core/Singleton.h"
-#include "workshops/Powerup.h"
 
 namespace burrow {
 

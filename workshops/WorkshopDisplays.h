@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/records/Powerup.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 #include "engine/Object.h"
-#include "workshops/Powerup.h"
 #include "workshops/PowerupManager.h"
-#include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace burrow {
 

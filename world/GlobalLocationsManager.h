@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
 #include "core/Singleton.h"
 #include "engine/Log.h"
-#include "world/GlobalLocationData.h"
 
 namespace burrow {
 

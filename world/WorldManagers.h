@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "backend/records/StoryProgressData.h"
+#include "backend/records/TitleDataRecordsGame.h"
 #include "core/Singleton.h"
-#include "core/signin/TitleDataRecordsGame.h"
 #include "world/DialogSystem.h"
 
 namespace burrow {

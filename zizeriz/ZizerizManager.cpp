@@ -9,6 +9,7 @@
 
 #include "backend/records/DwellerRecords.h"
 #include "backend/records/SimpleResponse.h"
+#include "backend/records/SlotData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
@@ -20,7 +21,6 @@
 #include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
 #include "engine/SaveFile.h"
-#include "market/SlotData.h"
 #include "market/SmartPacksManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

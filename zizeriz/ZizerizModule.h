@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "dwellers/UnitInfoData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "ui/Sfx.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

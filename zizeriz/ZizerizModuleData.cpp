@@ -1,4 +1,4 @@
-#include "zizeriz/ZizerizModuleData.h"
+#include "backend/records/ZizerizModuleData.h"
 
 #include <cmath>
 #include <string>

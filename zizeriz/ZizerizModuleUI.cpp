@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/records/SlotData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/IconsManagerData.h"
 #include "core/Utils.h"
@@ -17,7 +19,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "items/InventoryManagers.h"
-#include "market/SlotData.h"
 #include "player/PlayerData.h"
 #include "ui/FTUEManager.h"
 #include "ui/SoundFxManager.h"
@@ -29,7 +30,6 @@
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

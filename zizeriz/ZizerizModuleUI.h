@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "backend/records/ZizerizModuleSettingData.h"
 #include "core/ErrorManager.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "market/MarketManager.h"
-#include "zizeriz/ZizerizModuleSettingData.h"
 
 namespace engine {
 class Transform;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/SlotData.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/DwellersManager.h"
@@ -14,13 +16,11 @@
 #include "engine/Log.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "market/SlotData.h"
 #include "player/PlayerData.h"
 #include "ui/FTUEManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "backend/records/PlayerItemReward.h"
+#include "backend/records/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "backend/records/StoryProgressData.h"
-#include "core/signin/ProfileRecordsEvents.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "engine/Json.h"
 
 namespace burrow {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/signin/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsEvents.h"
 #include "engine/Json.h"
 
 namespace burrow {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/signin/ProfileRecordsEvents.h"
-#include "core/signin/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "engine/Json.h"
 
 namespace burrow {

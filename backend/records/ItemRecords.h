@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/signin/ProfileRecordsState.h"
-#include "core/signin/ProfileRecordsWorkshops.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsWorkshops.h"
 #include "engine/Json.h"
 
 namespace burrow {

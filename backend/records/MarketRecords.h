@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "backend/records/PlayerItemReward.h"
-#include "core/signin/ProfileRecordsEvents.h"
-#include "core/signin/ProfileRecordsState.h"
-#include "core/signin/ProfileRecordsWorkshops.h"
+#include "backend/records/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsWorkshops.h"
 #include "engine/Json.h"
 
 namespace burrow {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/ProfileRecordsEvents.h"
-#include "core/signin/ProfileRecordsState.h"
-#include "core/signin/ProfileRecordsWorkshops.h"
+#include "backend/records/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsWorkshops.h"
+#include "backend/records/PvpPlayerRecords.h"
 #include "engine/Json.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 

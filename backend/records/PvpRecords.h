@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/PvpPlayerRecords.h"
 #include "engine/Json.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -22,23 +22,23 @@ struct PlayerLeaderboardEntry {
 struct UpdatePvpInfoResponse {
   bool success = false;
   std::string errorCode;
-  PVPManager::PvpPlayerData pvpPlayerData;
+  pvp::PvpPlayerData pvpPlayerData;
   BURROW_JSON_RECORD(UpdatePvpInfoResponse, success, errorCode, pvpPlayerData)
 };
 
 struct SetDailyPvpTargetsResponse {
   bool success = false;
   std::string errorCode;
-  PVPManager::PvpDailyTargets pvpTargetsData;
+  pvp::PvpDailyTargets pvpTargetsData;
   BURROW_JSON_RECORD(SetDailyPvpTargetsResponse, success, errorCode, pvpTargetsData)
 };
 
 struct ProcessPvpBattleResponse {
   bool success = false;
   std::string errorCode;
-  PVPManager::PvpPlayerData playerPvpData;
-  PVPManager::PvpPlayerData targetPvpData;  // the raided opponent
-  PVPManager::PvpDailyTargets pvpTargetsData;
+  pvp::PvpPlayerData playerPvpData;
+  pvp::PvpPlayerData targetPvpData;  // the raided opponent
+  pvp::PvpDailyTargets pvpTargetsData;
   BURROW_JSON_RECORD(ProcessPvpBattleResponse, success, errorCode, playerPvpData, targetPvpData, pvpTargetsData)
 };
 
@@ -53,7 +53,7 @@ struct GetPvpLeaderboardResponse {
 struct ProcessOfflinePvpBattlesResponse {
   bool success = false;
   std::string errorCode;
-  PVPManager::PvpPlayerData playerPvpData;
+  pvp::PvpPlayerData playerPvpData;
   int sc = 0;  // soft currency after the raids
   BURROW_JSON_RECORD(ProcessOfflinePvpBattlesResponse, success, errorCode, playerPvpData, sc)
 };

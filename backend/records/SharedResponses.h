@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "backend/records/ProfileRecordsState.h"
 #include "backend/records/StoryProgressData.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "engine/Json.h"
 
 namespace burrow {

@@ -255,13 +255,13 @@ class BackendServicePlayfab : public IBackendService {
                                                     int hcCost) override;
   Task<SpeedUpRepairSlotWatchAdResponse> SpeedUpRepairSlotWatchAd(std::string slotId) override;
   Task<GrantRepairTutorialItemResponse> GrantRepairTutorialItem() override;
-  Task<UpdatePvpInfoResponse> UpdatePvpInfo(PVPManager::PvpPlayerData newClientPvpData) override;
-  Task<SetDailyPvpTargetsResponse> SetDailyPvpTargets(std::vector<PVPManager::PvpPlayerData> opponents) override;
+  Task<UpdatePvpInfoResponse> UpdatePvpInfo(pvp::PvpPlayerData newClientPvpData) override;
+  Task<SetDailyPvpTargetsResponse> SetDailyPvpTargets(std::vector<pvp::PvpPlayerData> opponents) override;
   Task<ProcessPvpBattleResponse> ProcessPvpBattle(std::string pvpTargetId, bool battleWon,
                                                   EloRatingSystem::EloInfo eloInfo) override;
   Task<GetPvpLeaderboardResponse> GetPvpLeaderboard(int playersAroundUserCount, int topPlayersCount) override;
   Task<ProcessOfflinePvpBattlesResponse> ProcessOfflinePvpBattles(
-      std::vector<PVPManager::PvpPillagerData> pillagerData) override;
+      std::vector<pvp::PvpPillagerData> pillagerData) override;
   Task<PowerupEnqueueResponse> PowerupEnqueueAsync(std::string id) override;
   Task<PowerupEnqueueResponse> TutorialPowerupEnqueueAsync() override;
   Task<PowerupUpdateLoadoutResponse> PowerupUpdateLoadout(std::vector<PlayerPowerupData> equippedPowerups,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/records/BattleRecords.h"
+#include "backend/records/PointLocationData.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/service/BackendOperation.h"
@@ -14,7 +15,6 @@
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "world/GlobalLocationsManager.h"
-#include "world/PointLocationData.h"
 
 namespace burrow {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "backend/records/BattleRecords.h"
+#include "backend/records/PointLocationData.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/service/FakeCloud.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "world/GlobalLocationsManager.h"
-#include "world/PointLocationData.h"
 
 namespace burrow::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/GameEvents.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
+#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -23,7 +24,7 @@ void AnnouncePlayerRecord(const std::string& function) {
 }  // namespace
 
 BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::UpdatePvpInfo(
-    PVPManager::PvpPlayerData newClientPvpData) {
+    pvp::PvpPlayerData newClientPvpData) {
   auto op = MakeOperation<UpdatePvpInfoResponse>("UpdatePvpInfo", Type::UPDATE_PVP_INFO);
   op.onSuccess = [](UpdatePvpInfoResponse& r) {
     PlayerProfile::pvpPlayerData = r.pvpPlayerData;
@@ -33,7 +34,7 @@ BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::Update
 }
 
 BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::SetDailyPvpTargets(
-    std::vector<PVPManager::PvpPlayerData> opponents) {
+    std::vector<pvp::PvpPlayerData> opponents) {
   auto op = MakeOperation<SetDailyPvpTargetsResponse>("SetDailyPvpTargets", Type::SET_DAILY_PVP_TARGETS);
   op.onSuccess = [](SetDailyPvpTargetsResponse& r) { PlayerProfile::pvpTargetsData = r.pvpTargetsData; };
   return Run(std::move(op), Dict("opponents", opponents));
@@ -57,7 +58,7 @@ BackendServicePlayfab::Task<GetPvpLeaderboardResponse> BackendServicePlayfab::Ge
 }
 
 BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlayfab::ProcessOfflinePvpBattles(
-    std::vector<PVPManager::PvpPillagerData> pillagerData) {
+    std::vector<pvp::PvpPillagerData> pillagerData) {
   auto op = MakeOperation<ProcessOfflinePvpBattlesResponse>("ProcessOfflinePvpBattles", Type::PROCESS_OFFLINE_PVP_BATTLES);
   op.onSuccess = [](ProcessOfflinePvpBattlesResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;

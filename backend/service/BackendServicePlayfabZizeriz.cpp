@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "backend/records/SimpleResponse.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/BackendOperation.h"
 #include "core/GameEvents.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
 #include "zizeriz/CAssistantsManager.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow {
 

@@ -11,10 +11,10 @@
 #include "backend/records/PvpRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/FakeCloud.h"
 #include "engine/Log.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow::testing {
 namespace {
@@ -55,8 +55,8 @@ std::shared_ptr<ZizerizModuleData> Room(std::string uid, std::string kind, float
   return room;
 }
 
-PVPManager::PvpPlayerData PvpRecord(int victories) {
-  PVPManager::PvpPlayerData p;
+pvp::PvpPlayerData PvpRecord(int victories) {
+  pvp::PvpPlayerData p;
   p.playerId = "p1";
   p.playerName = "Ann";
   p.pvpPoints = 1200;
@@ -64,7 +64,7 @@ PVPManager::PvpPlayerData PvpRecord(int victories) {
   p.playerMapPositionIndex = 2;
   p.resources.sc = 300;
   p.resources.pillagedCount = 1;
-  p.squad = {PVPManager::PvpSquadMember{"d1", 3, "w1", "a1"}};
+  p.squad = {pvp::PvpSquadMember{"d1", 3, "w1", "a1"}};
   p.victories = victories;
   return p;
 }
@@ -79,7 +79,7 @@ const std::string kPvpRecordText =
 TEST_F(CloudTable, ProfileCurrencyPvpRoomAndDwellerOperations) {
   const auto room = Room("zizeriz_module_0_1", "gym", 12.75f, {"d1", "d2"});
   const auto empty = Room("zizeriz_module_1_0", "", 0);
-  PVPManager::PvpPillagerData pillager{"x", "Bo", 4, 900, {}, true, 50, 12};
+  pvp::PvpPillagerData pillager{"x", "Bo", 4, 900, {}, true, 50, 12};
   RunCases({
       // ---- profile and currencies
       {"ResetPlayerProfile", "resetPlayer", "{}", R"({"success":true,"result":"ok"})",

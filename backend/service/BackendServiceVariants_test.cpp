@@ -11,13 +11,14 @@
 #include "backend/records/PvpRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/BackendOperation.h"
 #include "backend/service/FakeCloud.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
+#include "pvp/PVPManager.h"
 #include "zizeriz/CAssistantsManager.h"
-#include "zizeriz/ZizerizModuleData.h"
 
 namespace burrow::testing {
 namespace {
@@ -210,10 +211,10 @@ TEST_F(VariantTest, NoticesNeverFailNorReport) {
 TEST_F(VariantTest, SentValuesFollowTheWireRule) {
   auto whole = service_.AddFoodAsync(12.f);
   auto half = service_.AddGunpowderAsync(0.5f);
-  PVPManager::PvpPlayerData beaten;
+  pvp::PvpPlayerData beaten;
   beaten.victories = 2;
   auto pvp = service_.UpdatePvpInfo(beaten);
-  auto none = service_.UpdatePvpInfo(PVPManager::PvpPlayerData{});
+  auto none = service_.UpdatePvpInfo(pvp::PvpPlayerData{});
   Await(whole);
   Await(half);
   Await(pvp);
@@ -273,21 +274,21 @@ class PvpEffectsTest : public BackendServiceTest {
  protected:
   PvpEffectsTest() {
     player_ = &engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
-    PlayerProfile::pvpPlayerData = PVPManager::PvpPlayerData{};
-    PlayerProfile::pvpTargetsData = PVPManager::PvpDailyTargets{};
+    PlayerProfile::pvpPlayerData = pvp::PvpPlayerData{};
+    PlayerProfile::pvpTargetsData = pvp::PvpDailyTargets{};
   }
   ~PvpEffectsTest() override {
     PVPManager::OnClientPvpDataUpdated.RemoveAll(this);
     GameEvents::OnSoftCurrencyHasChanged.RemoveAll(this);
-    PlayerProfile::pvpPlayerData = PVPManager::PvpPlayerData{};
-    PlayerProfile::pvpTargetsData = PVPManager::PvpDailyTargets{};
+    PlayerProfile::pvpPlayerData = pvp::PvpPlayerData{};
+    PlayerProfile::pvpTargetsData = pvp::PvpDailyTargets{};
   }
   PlayerData* player_ = nullptr;
 };
 
 TEST_F(PvpEffectsTest, ASettledRaidStoresBothSlicesBeforeItIsAnnounced) {
   std::vector<int> seen;
-  PVPManager::OnClientPvpDataUpdated.Add(this, [&seen](PVPManager::PvpPlayerData& p) {
+  PVPManager::OnClientPvpDataUpdated.Add(this, [&seen](pvp::PvpPlayerData& p) {
     seen.push_back(p.pvpPoints);
     seen.push_back(static_cast<int>(PlayerProfile::pvpTargetsData.expirationTimestamp));
     seen.push_back(PlayerProfile::pvpPlayerData.pvpPoints);
@@ -341,7 +342,7 @@ TEST_F(PvpEffectsTest, OfflineRaidsSetTheSoftCurrencyAndAnnounceItOnce) {
 }
 
 TEST_F(PvpEffectsTest, AListenerThatThrowsAfterTheServerAppliedTheRaidsIsAClientFault) {
-  PVPManager::OnClientPvpDataUpdated.Add(this, [](PVPManager::PvpPlayerData&) { throw std::runtime_error("ui broke"); });
+  PVPManager::OnClientPvpDataUpdated.Add(this, [](pvp::PvpPlayerData&) { throw std::runtime_error("ui broke"); });
   cloud_->Answer("ProcessOfflinePvpBattles", R"({"success":true,"playerPvpData":{"pvpPoints":990},"sc":321})");
   auto raids = service_.ProcessOfflinePvpBattles({});
   Await(raids);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/PvpPlayerRecords.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Task.h"
 #include "pvp/EloRatingSystem.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -267,14 +267,14 @@ class IBackendService {
                                                             int hcCost) = 0;           // 117
   virtual Task<SpeedUpRepairSlotWatchAdResponse> SpeedUpRepairSlotWatchAd(std::string slotId) = 0;  // 118
   virtual Task<GrantRepairTutorialItemResponse> GrantRepairTutorialItem() = 0;         // 119
-  virtual Task<UpdatePvpInfoResponse> UpdatePvpInfo(PVPManager::PvpPlayerData newClientPvpData) = 0;  // 120
+  virtual Task<UpdatePvpInfoResponse> UpdatePvpInfo(pvp::PvpPlayerData newClientPvpData) = 0;  // 120
   virtual Task<SetDailyPvpTargetsResponse> SetDailyPvpTargets(
-      std::vector<PVPManager::PvpPlayerData> opponents) = 0;                           // 121
+      std::vector<pvp::PvpPlayerData> opponents) = 0;                           // 121
   virtual Task<ProcessPvpBattleResponse> ProcessPvpBattle(std::string pvpTargetId, bool battleWon,
                                                           EloRatingSystem::EloInfo eloInfo) = 0;  // 122
   virtual Task<GetPvpLeaderboardResponse> GetPvpLeaderboard(int playersAroundUserCount, int topPlayersCount) = 0;  // 123
   virtual Task<ProcessOfflinePvpBattlesResponse> ProcessOfflinePvpBattles(
-      std::vector<PVPManager::PvpPillagerData> pillagerData) = 0;                      // 124
+      std::vector<pvp::PvpPillagerData> pillagerData) = 0;                      // 124
   virtual Task<PowerupEnqueueResponse> PowerupEnqueueAsync(std::string id) = 0;        // 125
   virtual Task<PowerupEnqueueResponse> TutorialPowerupEnqueueAsync() = 0;              // 126
   virtual Task<PowerupUpdateLoadoutResponse> PowerupUpdateLoadout(std::vector<PlayerPowerupData> equippedPowerups,

@@ -8,11 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/records/CatalogRecords.h"
 #include "core/Singleton.h"
 #include "engine/Json.h"
 #include "engine/Routine.h"
-#include "items/EquipType.h"
-#include "items/ItemData.h"
 
 namespace platform {
 struct CatalogItem;
@@ -27,144 +26,18 @@ namespace burrow {
 // is the watchdog's restart.
 class Catalog : public EssentialSingleton<Catalog> {
  public:
-  // One stat bonus of an item.
-  struct Stats {
-    std::string type;  // a stat id: "baseDamage", "criticalChance", "armor", ...
-    int value = 0;
-    BURROW_JSON_RECORD(Stats, type, value)
-    friend bool operator==(const Stats&, const Stats&) = default;
-  };
-
-  // One skill of an item template; the title data's enemy definitions carry the same record.
-  struct Skill {
-    std::string type;         // "stun", "splashDamage", "heal" or "revive"
-    std::string triggerType;  // "doHit", "receiveHit" or "cooldown"
-    float cooldown = 0;
-    float chance = 0;
-    float effectPercentage = 0;
-    float duration = 0;
-    int health = 0;
-    float skillKnowledgeFactor = 0;
-    BURROW_JSON_RECORD(Skill, type, triggerType, cooldown, chance, effectPercentage, duration, health,
-                       skillKnowledgeFactor)
-    friend bool operator==(const Skill&, const Skill&) = default;
-  };
-
-  // What every item template has. Readers test `type` and then look at the weapon or outfit.
-  struct ItemData {
-    virtual ~ItemData() = default;
-
-    EquipType type = EquipType::None;
-    int training_level_required = 0;
-    int power = 0;
-    std::vector<Stats> stats;
-    std::vector<Skill> skills;
-    int rarity = 0;  // an ItemData::ItemRarity value
-    int use = 0;
-    std::string name;
-    std::string description;
-    bool is_at_backpack = false;
-    bool is_at_dead_backpack = false;
-    std::string character_equipped;
-    bool undestroyable = false;
-  };
-
-  struct WeaponData : ItemData {
-    int damage = 0;
-    int chemicalDamage = 0;
-    int chemicalKnowledge = 0;
-    float chemicalKnowledgeFactor = 0;
-    int fire_rate = 0;
-    float radius_attack_detection = 0;
-    int weapon_type = 0;     // an ItemData::WeaponType value, not checked here
-    std::string damageType;  // "physical" or "chemical", not checked here
-
-    // From the catalog item's display name, custom data and description. Throws
-    // engine::json::JsonError when the custom data is missing, empty or not an object.
-    static WeaponData FromCatalog(const std::string& name, const std::string& customData,
-                                  const std::string& description);
-  };
-
-  struct ClothData : ItemData {
-    int defense = 0;
-    int chemicalKnowledge = 0;
-    int cloth_type = 0;  // an ItemData::ClothType value (a number outside it is kept)
-
-    // As for weapons. A `cloth_type` that is neither a number nor a member name is logged and
-    // read as NONE.
-    static ClothData FromCatalog(const std::string& name, const std::string& customData,
-                                 const std::string& description);
-  };
-
-  // A hard-currency pack sold for real money.
-  struct CurrencyPack {
-    std::string id;
-    int amount = 0;
-    int price = 0;  // hundredths of the currency unit
-
-    CurrencyPack() = default;
-    CurrencyPack(std::string id, int amount, int price) : id(std::move(id)), amount(amount), price(price) {}
-  };
-
-  struct SmartPackItem {
-    std::string id;
-    std::string itemClass;  // "weapon" or "cloth"
-    int amount = 0;
-    BURROW_JSON_RECORD(SmartPackItem, id, itemClass, amount)
-  };
-
-  // What an offer's custom data adds.
-  struct SmartPackCustomData {
-    float extra = 0;               // bonus percentage
-    float discountPercentage = 0;  // for the struck-through former price
-    std::string labelText;
-    std::string imgURL;   // background image
-    std::string img2URL;  // store image
-    std::string iconURL;  // button icon
-    int foodAmount = 0;
-    int scAmount = 0;
-    int64_t assistantTime = 0;  // ms
-    std::vector<SmartPackItem> items;
-    std::vector<std::string> units;  // unit ids
-    BURROW_JSON_RECORD(SmartPackCustomData, extra, discountPercentage, labelText, imgURL, img2URL, iconURL, foodAmount,
-                       scAmount, assistantTime, items, units)
-  };
-
-  // A real-money offer (item class "smartpack").
-  struct SmartPack {
-    std::string id;
-    int price = 0;  // hundredths
-    std::string name;
-    std::string description;
-    int hcAmount = 0;
-    SmartPackCustomData CustomData;
-  };
-
-  // The text shown for each rarity in a lootbox's contents; an empty text leaves it out.
-  struct LootboxRarityDisplay {
-    std::string common;
-    std::string uncommon;
-    std::string rare;
-    std::string epic;
-    std::string legendary;
-    std::string relic;
-    BURROW_JSON_RECORD(LootboxRarityDisplay, common, uncommon, rare, epic, legendary, relic)
-
-    bool IsNullOrEmpty() const;
-  };
-
-  using RarityMap = std::map<::burrow::ItemData::ItemRarity, std::string>;
-
-  // A lootbox container of the catalog.
-  struct LootboxData {
-    std::string id;
-    int itemCount = 0;  // drop tables it rolls: the items a lootbox yields
-    LootboxRarityDisplay itemRarityDisplay{};
-    std::optional<RarityMap> rarityDic{};  // built by RarityDic()
-
-    // The rarities with a text, in ascending rarity; built on first use and kept.
-    const RarityMap& RarityDic();
-  };
+  using Stats = catalog::Stats;
+  using Skill = catalog::Skill;
+  using ItemData = catalog::ItemData;
+  using WeaponData = catalog::WeaponData;
+  using ClothData = catalog::ClothData;
+  using CurrencyPack = catalog::CurrencyPack;
+  using SmartPackItem = catalog::SmartPackItem;
+  using SmartPackCustomData = catalog::SmartPackCustomData;
+  using SmartPack = catalog::SmartPack;
+  using LootboxRarityDisplay = catalog::LootboxRarityDisplay;
+  using RarityMap = catalog::RarityMap;
+  using LootboxData = catalog::LootboxData;
 
   // Set once every catalog has been read and handed to the store.
   static inline bool loaded = false;

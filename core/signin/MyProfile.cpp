@@ -365,7 +365,7 @@ engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::fun
       }
       MyProfile::OnNameChanged.Invoke();
       if (onSuccess) onSuccess();
-    } else if (const auto type = PopupChangeDisplayName::ParseErrorType(reply.errorCode)) {
+    } else if (const auto type = namechange::ParseErrorType(reply.errorCode)) {
       if (onError) onError(*type);
     } else {
       Log::Error("Error when try to edit the player name: " + reply.name);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/NameChangeRequest.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
 #include "platform/BackendClient.h"
-#include "pvp/PopupChangeDisplayName.h"
 
 namespace burrow {
 
@@ -85,7 +85,7 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   bool IsHarcodedUser() const { return _harcodedUser && !_harcodedUserDeviceId.empty(); }
 
   // ---- account operations
-  using NameErrorCallback = std::function<void(PopupChangeDisplayName::ErrorType)>;
+  using NameErrorCallback = std::function<void(namechange::ErrorType)>;
   void SetPlayerName(std::string playerName, int hcCost, std::function<void()> onSuccessCallback,
                      NameErrorCallback onErrorCallback);
   // Deletes the server profile; on success wipes the preferences and restarts softly.

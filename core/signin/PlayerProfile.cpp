@@ -33,8 +33,8 @@ void PlayerProfile::SetData(PlayerProfileResponse data) {
   smartPacksData = std::move(data.smartPacksData);
   repairWorkshopData = std::move(data.repairWorkshopData);
   playerInvasionProgressData = std::move(data.playerInvasionProgress);
-  pvpPlayerData = PVPManager::PvpPlayerData(data.pvpPlayerData);
-  pvpTargetsData = PVPManager::PvpDailyTargets(data.pvpTargetsData);
+  pvpPlayerData = pvp::PvpPlayerData(data.pvpPlayerData);
+  pvpTargetsData = pvp::PvpDailyTargets(data.pvpTargetsData);
   playerPowerupsData = std::move(data.playerPowerupsData);
   playerCraftingData = PlayerCraftingData(data.playerCraftingData);
   UpdateItems(data.items);

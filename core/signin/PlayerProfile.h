@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ItemData.h"
 #include "backend/records/PlayerProfileResponse.h"
-#include "core/signin/ProfileRecords.h"
+#include "backend/records/ProfileRecords.h"
+#include "backend/records/PvpPlayerRecords.h"
 #include "engine/Event.h"
-#include "items/ItemData.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -76,8 +76,8 @@ class PlayerProfile {
   static inline PlayerMissionsData playerMissionsData;
   static inline SmartPackData smartPacksData;
   static inline RepairWorkshopData repairWorkshopData;
-  static inline PVPManager::PvpPlayerData pvpPlayerData;
-  static inline PVPManager::PvpDailyTargets pvpTargetsData;
+  static inline pvp::PvpPlayerData pvpPlayerData;
+  static inline pvp::PvpDailyTargets pvpTargetsData;
   static inline PlayerPowerupsData playerPowerupsData;
   static inline PlayerCraftingData playerCraftingData;
 

@@ -1,4 +1,4 @@
-#include "core/signin/ProfileRecords.h"
+#include "backend/records/ProfileRecords.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,13 +9,14 @@
 #include <typeinfo>
 #include <utility>
 
+#include "backend/records/CraftingTypes.h"
 #include "core/AssetKeys.h"
 #include "core/FennickUtils.h"
+#include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
-#include "workshops/CraftingUI.h"
 
 namespace burrow {
 namespace {
@@ -35,7 +36,7 @@ std::optional<Rarity> ParseRarity(std::string_view text) {
 }
 
 bool IsBlueprintRarity(Rarity rarity) {
-  const auto& order = CraftingUI::blueprintRarities;
+  const auto& order = crafting::blueprintRarities;
   return std::find(order.begin(), order.end(), rarity) != order.end();
 }
 
@@ -169,7 +170,7 @@ void Blueprints::GetIndividualBlueprintAmounts(int& commons, int& uncommons, int
 }
 
 bool Blueprints::HasAnyNonZero() const {
-  for (Rarity rarity : CraftingUI::blueprintRarities) {
+  for (Rarity rarity : crafting::blueprintRarities) {
     if (GetBlueprintAmountByRarity(rarity) > 0) return true;
   }
   return false;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/AssetKeys.h"
+#include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
@@ -175,10 +176,10 @@ int RandomOf(const std::vector<int>& range) {
 }
 
 const std::vector<titledata::CraftingConfig>& RecipesOf(const titledata::CraftingData& data,
-                                                        CraftingUI::CraftingModuleType moduleType) {
+                                                        crafting::CraftingModuleType moduleType) {
   switch (moduleType) {
-    case CraftingUI::CraftingModuleType::WEAPONS_CRAFTING: return data.weaponConfigs;
-    case CraftingUI::CraftingModuleType::OUTFIT_CRAFTING: return data.outfitConfigs;
+    case crafting::CraftingModuleType::WEAPONS_CRAFTING: return data.weaponConfigs;
+    case crafting::CraftingModuleType::OUTFIT_CRAFTING: return data.outfitConfigs;
   }
   throw std::invalid_argument("Crafting module type " + std::to_string(static_cast<int32_t>(moduleType)) +
                               " is not implemented");
@@ -349,12 +350,12 @@ EnemyConfig EnemyConfig::GetFactoredEnemy(float factor) const {
   return out;
 }
 
-BaseEnemy::EnemyFaction EnemyConfig::GetEnemyFaction() const {
-  return ParseMemberIgnoringCase<BaseEnemy::EnemyFaction>(faction, "Cannot parse " + faction + " into enemyFaction");
+enemy::EnemyFaction EnemyConfig::GetEnemyFaction() const {
+  return ParseMemberIgnoringCase<enemy::EnemyFaction>(faction, "Cannot parse " + faction + " into enemyFaction");
 }
 
-BaseEnemy::EnemyType EnemyConfig::GetEnemyType() const {
-  return ParseMemberIgnoringCase<BaseEnemy::EnemyType>(type, "Cannot parse " + type + " into EnemyType");
+enemy::EnemyType EnemyConfig::GetEnemyType() const {
+  return ParseMemberIgnoringCase<enemy::EnemyType>(type, "Cannot parse " + type + " into EnemyType");
 }
 
 EnemyConfig FactoredEnemy::GetFactoredEnemyConfig() const {
@@ -460,11 +461,11 @@ const BlueprintRange* FindBlueprintRange(ItemData::ItemRarity rarity) {
   return nullptr;
 }
 
-// Per rarity of CraftingUI::blueprintRarities, in that order, the amounts above 0.
+// Per rarity of crafting::blueprintRarities, in that order, the amounts above 0.
 template <class Amount>
-std::vector<PlayerProfile::BlueprintCurrency> BlueprintAmounts(const LootboxReward& reward, Amount amountOf) {
-  std::vector<PlayerProfile::BlueprintCurrency> out;
-  for (const ItemData::ItemRarity rarity : CraftingUI::blueprintRarities) {
+std::vector<profile::BlueprintCurrency> BlueprintAmounts(const LootboxReward& reward, Amount amountOf) {
+  std::vector<profile::BlueprintCurrency> out;
+  for (const ItemData::ItemRarity rarity : crafting::blueprintRarities) {
     const BlueprintRange& entry = *FindBlueprintRange(rarity);
     const int amount = amountOf(reward.*entry.range, entry.key);
     if (amount > 0) out.push_back({rarity, amount});
@@ -474,11 +475,11 @@ std::vector<PlayerProfile::BlueprintCurrency> BlueprintAmounts(const LootboxRewa
 
 }  // namespace
 
-std::vector<PlayerProfile::BlueprintCurrency> LootboxReward::GetMaxBlueprints() const {
+std::vector<profile::BlueprintCurrency> LootboxReward::GetMaxBlueprints() const {
   return BlueprintAmounts(*this, [this](const std::vector<int>& range, const char* key) { return MaxOf(range, id, key); });
 }
 
-std::vector<PlayerProfile::BlueprintCurrency> LootboxReward::GetRandomBlueprintRewards() const {
+std::vector<profile::BlueprintCurrency> LootboxReward::GetRandomBlueprintRewards() const {
   return BlueprintAmounts(*this, [](const std::vector<int>& range, const char*) { return RandomOf(range); });
 }
 
@@ -528,7 +529,7 @@ CraftingConfig CraftingData::GetOutfitCraftingConfig(int workshopLevel, ItemData
 }
 
 std::vector<ItemData::ItemRarity> CraftingData::GetValidRaritiesForWorkshopLevel(
-    int workshopLevel, CraftingUI::CraftingModuleType moduleType) const {
+    int workshopLevel, crafting::CraftingModuleType moduleType) const {
   std::vector<ItemData::ItemRarity> out;
   for (const CraftingConfig& config : RecipesOf(*this, moduleType)) {
     if (config.workshopLevel != workshopLevel) continue;
@@ -539,7 +540,7 @@ std::vector<ItemData::ItemRarity> CraftingData::GetValidRaritiesForWorkshopLevel
 }
 
 std::vector<CraftingConfig> CraftingData::GetValidCraftingConfigForWorkshopLevel(
-    int workshopLevel, CraftingUI::CraftingModuleType moduleType) const {
+    int workshopLevel, crafting::CraftingModuleType moduleType) const {
   std::vector<CraftingConfig> out;
   for (const CraftingConfig& config : RecipesOf(*this, moduleType)) {
     if (config.workshopLevel != workshopLevel) continue;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/PvpPlayerRecords.h"
+#include "backend/records/TitleDataRecordsGame.h"
+#include "backend/records/TitleDataRecordsStore.h"
+#include "backend/records/TitleDataRecordsWorld.h"
 #include "core/Const.h"
 #include "core/Singleton.h"
-#include "core/signin/TitleDataRecordsGame.h"
-#include "core/signin/TitleDataRecordsStore.h"
-#include "core/signin/TitleDataRecordsWorld.h"
 #include "engine/Event.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -128,7 +128,7 @@ class TitleData : public EssentialSingleton<TitleData> {
   static inline SmartPacksConfiguration smartPacksConfiguration;        // "smartPacksConfiguration"
   static inline ABTestSegment actualABTestSegment;                      // "actualABTestSegment"
   static inline StoreLootboxData lootboxData;                           // "lootboxData"
-  static inline PVPManager::PvpOpponentsData pvpOpponentsData;          // "pvpOpponentsData"
+  static inline pvp::PvpOpponentsData pvpOpponentsData;          // "pvpOpponentsData"
   static inline PowerupData powerupData;                                // "powerupData"
   static inline CraftingData craftingData;                              // "craftingData"
   static inline TeamRequirements teamRequirements;                      // "teamRequirements"

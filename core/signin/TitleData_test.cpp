@@ -19,7 +19,7 @@ namespace {
 
 using engine::LogLevel;
 using Rarity = ItemData::ItemRarity;
-using Module = CraftingUI::CraftingModuleType;
+using Module = crafting::CraftingModuleType;
 using TitleMap = std::map<std::string, std::string>;
 
 void ResetTitleData() {
@@ -426,7 +426,7 @@ TEST_F(TitleDataTest, BlueprintRewardsFollowTheRarityOrderAndSkipEmptyOnes) {
   reward.commonBlueprints = {2, 4};
   reward.rareBlueprints = {0};
   reward.legendaryBlueprints = {1};
-  using BC = PlayerProfile::BlueprintCurrency;
+  using BC = profile::BlueprintCurrency;
   EXPECT_EQ(reward.GetMaxBlueprints(), (std::vector<BC>{{Rarity::COMMON, 4}, {Rarity::LEGENDARY, 1}}));
   EXPECT_TRUE(log.Contains("Lootbox [r] doesn't define uncommonBlueprints", LogLevel::Warning));
   EXPECT_TRUE(log.Contains("Lootbox [r] doesn't define epicBlueprints", LogLevel::Warning));
@@ -668,15 +668,15 @@ TEST(TitleDataEnemies, KindAndFactionParseByMemberNameIgnoringCase) {
   TitleData::EnemyConfig e;
   struct Case {
     const char* type;
-    BaseEnemy::EnemyType expected;
+    enemy::EnemyType expected;
   };
-  for (const Case c : {Case{"TANK_0", BaseEnemy::EnemyType::TANK_0}, Case{"tank_0_ge", BaseEnemy::EnemyType::TANK_0_GE},
-                       Case{"Grenadier", BaseEnemy::EnemyType::GRENADIER}}) {
+  for (const Case c : {Case{"TANK_0", enemy::EnemyType::TANK_0}, Case{"tank_0_ge", enemy::EnemyType::TANK_0_GE},
+                       Case{"Grenadier", enemy::EnemyType::GRENADIER}}) {
     e.type = c.type;
     EXPECT_EQ(e.GetEnemyType(), c.expected) << c.type;
   }
   e.faction = "jp";
-  EXPECT_EQ(e.GetEnemyFaction(), BaseEnemy::EnemyFaction::JP);
+  EXPECT_EQ(e.GetEnemyFaction(), enemy::EnemyFaction::JP);
 
   struct Bad {
     const char* text;

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <exception>
 
+#include "backend/records/CraftingTypes.h"
+#include "backend/records/UnitInfoData.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "items/PlayerItemsManager.h"
 #include "platform/BackendClient.h"
 #include "player/PlayerData.h"
-#include "workshops/CraftingUI.h"
 
 namespace burrow {
 
@@ -268,7 +268,7 @@ void MyAnalytics::TrackEndBattle(const std::string& battleId, bool wonBattle, co
       {"earn_hc", int32_t{rewardHC}},
       {"earn_gunpowder", int32_t{rewardGunpowder}},
   };
-  for (const auto rarity : CraftingUI::blueprintRarities) {
+  for (const auto rarity : crafting::blueprintRarities) {
     params.emplace_back("earn_blueprint_" + LowerCase(engine::json::EnumName(rarity)),
                         int32_t{BlueprintAmount(rewardBlueprints, rarity)});
   }
@@ -280,7 +280,7 @@ void MyAnalytics::TrackEndBattle(const std::string& battleId, bool wonBattle, co
   params.emplace_back("total_hc", int32_t{PlayerProfile::hc + won * rewardHC});
   params.emplace_back("total_food", int32_t{Floor(progress.foodAmount) + won * rewardFood});
   params.emplace_back("total_gunpowder", int32_t{Floor(progress.gunpowderAmount) + won * rewardGunpowder});
-  for (const auto rarity : CraftingUI::blueprintRarities) {
+  for (const auto rarity : crafting::blueprintRarities) {
     const int held = data ? data->GetBlueprintCurrencyByType(rarity) : 0;
     params.emplace_back("total_blueprint_" + LowerCase(engine::json::EnumName(rarity)),
                         int32_t{held + won * BlueprintAmount(rewardBlueprints, rarity)});
@@ -367,7 +367,7 @@ void MyAnalytics::TrackInvasionAssigned(const std::string& id_invasion) {
          {"duration", int32_t{config.duration}}});
 }
 
-void MyAnalytics::TrackPvpBattleDefense(const std::vector<PVPManager::PvpPillagerData>& pillagers) {
+void MyAnalytics::TrackPvpBattleDefense(const std::vector<pvp::PvpPillagerData>& pillagers) {
   const auto defended = std::count_if(pillagers.begin(), pillagers.end(), [](const auto& p) { return !p.didWin; });
   engine::json::OrderedValue wrapper = engine::json::OrderedValue::object();
   wrapper["pillagers"] = engine::json::ToValue(pillagers);

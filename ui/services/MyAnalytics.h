@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "backend/records/PvpPlayerRecords.h"
 #include "platform/Analytics.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -119,7 +119,7 @@ class MyAnalytics {
   static void TrackSpeedUpGunpowderTrainingUnit(const std::string& dwellerUID, int newGunpowderLevel, int costHC);
   static void TrackInvasionAssigned(const std::string& id_invasion);
   // The attacks made on the shelter while the player was away.
-  static void TrackPvpBattleDefense(const std::vector<PVPManager::PvpPillagerData>& pillagers);
+  static void TrackPvpBattleDefense(const std::vector<pvp::PvpPillagerData>& pillagers);
   static void TrackPowerupUsed(const std::string& idPowerup, const std::string& battleId,
                                const std::string& globalLocation, const std::string& localPoint, int explorers_power,
                                int enemies_power);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/UnitInfoData.h"
 #include "core/signin/PlayerProfile.h"
-#include "core/signin/ProfileRecordsState.h"
 #include "core/signin/TitleData.h"
-#include "dwellers/UnitInfoData.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -277,11 +277,11 @@ TEST_F(AnalyticsFacadeTest, UnitsEquipmentNamesTheWornTemplatesOrSaysNoneWasFoun
 }
 
 TEST_F(AnalyticsFacadeTest, PvpDefenceCountsTheAttacksHeldOffAndCarriesTheWrapperRecord) {
-  PVPManager::PvpPillagerData won;
+  pvp::PvpPillagerData won;
   won.id = "p1";
   won.didWin = true;
   won.pillagedSc = 30;
-  PVPManager::PvpPillagerData held;
+  pvp::PvpPillagerData held;
   held.id = "p2";
   MyAnalytics::TrackPvpBattleDefense({won, held, held});
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/Powerup.h"
 #include "engine/Json.h"
-#include "workshops/Powerup.h"
 
 namespace burrow {
 

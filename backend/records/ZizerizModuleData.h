@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zizeriz/ZizerizModuleSettingData.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 
 namespace burrow {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/ProfileRecordsState.h"
-#include "core/signin/TitleDataRecordsGame.h"
-#include "core/signin/TitleDataRecordsStore.h"
-#include "zizeriz/ZizerizModuleSettingData.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/TitleDataRecordsGame.h"
+#include "backend/records/TitleDataRecordsStore.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 
 namespace burrow {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseEnemy.h"
-#include "core/signin/Catalog.h"
-#include "core/signin/TitleDataRecordsStore.h"
+#include "backend/records/CatalogRecords.h"
+#include "backend/records/EnemyTypes.h"
+#include "backend/records/TitleDataRecordsStore.h"
 #include "engine/Json.h"
 
 namespace burrow::titledata {
@@ -37,7 +37,7 @@ struct LocalPointEnemy {
   int legs = 0;
   std::string weapon;
   std::vector<EnemyStat> stats;
-  std::vector<Catalog::Skill> skills;
+  std::vector<catalog::Skill> skills;
   float moveSpeed = 0;
   float radiusAttack = 0;
   float radiusDetection = 0;
@@ -47,7 +47,7 @@ struct LocalPointEnemy {
   LocalPointEnemy() = default;
   LocalPointEnemy(std::string uid, std::string faction, std::string type, float scale, int hp, float dps,
                   float skillPower, int head, int torso, int legs, std::string weapon, std::vector<EnemyStat> stats,
-                  std::vector<Catalog::Skill> skills, float moveSpeed, float radiusAttack, float radiusDetection,
+                  std::vector<catalog::Skill> skills, float moveSpeed, float radiusAttack, float radiusDetection,
                   float unarmedFireRate, int power);
 
   BURROW_JSON_RECORD(LocalPointEnemy, uid, faction, type, scale, hp, dps, skillPower, head, torso, legs, weapon, stats,
@@ -57,9 +57,9 @@ struct LocalPointEnemy {
 // One enemy definition.
 struct EnemyConfig {
   std::string enemy_id;
-  std::string type;  // a BaseEnemy::EnemyType member name, any case
+  std::string type;  // a enemy::EnemyType member name, any case
   std::string name;
-  std::string faction;  // a BaseEnemy::EnemyFaction member name, any case
+  std::string faction;  // a enemy::EnemyFaction member name, any case
   std::string weapon_Id;
   int hp = 0;
   int dps = 0;
@@ -72,7 +72,7 @@ struct EnemyConfig {
   float chemicalArmor = 0;
   int chemicalDamageBonus = 0;
   float chemicalKnowledge = 0;
-  std::vector<Catalog::Skill> skills;
+  std::vector<catalog::Skill> skills;
   int power = 0;
   float moveSpeed = 0;
   float radiusDetection = 0;
@@ -85,14 +85,14 @@ struct EnemyConfig {
   EnemyConfig(std::string enemy_id, std::string type, std::string name, std::string faction, std::string weapon_Id,
               int hp, int dps, int unarmed_firerate, int abilityValue, int armor, int critical, int dodge,
               int damageBonus, float chemicalArmor, int chemicalDamageBonus, float chemicalKnowledge,
-              std::vector<Catalog::Skill> skills, int power, float moveSpeed, float radiusDetection,
+              std::vector<catalog::Skill> skills, int power, float moveSpeed, float radiusDetection,
               float radiusAttack, int head, int torso, int legs);
 
   // A copy whose strength values are floor(value x factor), in single precision.
   EnemyConfig GetFactoredEnemy(float factor) const;
   // Parse `faction` / `type` by member name, ignoring case; throw std::invalid_argument.
-  BaseEnemy::EnemyFaction GetEnemyFaction() const;
-  BaseEnemy::EnemyType GetEnemyType() const;
+  enemy::EnemyFaction GetEnemyFaction() const;
+  enemy::EnemyType GetEnemyType() const;
 
   BURROW_JSON_RECORD(EnemyConfig, enemy_id, type, name, faction, weapon_Id, hp, dps, unarmed_firerate, abilityValue,
                      armor, critical, dodge, damageBonus, chemicalArmor, chemicalDamageBonus, chemicalKnowledge, skills,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/ProfileRecordsState.h"
+#include "backend/records/PointLocationData.h"
+#include "backend/records/ProfileRecordsState.h"
 #include "engine/Math.h"
-#include "world/PointLocationData.h"
 
 namespace burrow {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zizeriz/ZizerizModuleSettingData.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 
 namespace burrow {
 

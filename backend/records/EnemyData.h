@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/BaseEnemy.h"
+#include "backend/records/EnemyTypes.h"
 
 namespace burrow {
 
@@ -11,8 +11,8 @@ namespace burrow {
 // data's enemy configurations, not from here.
 struct EnemyData {
   std::string UID;
-  BaseEnemy::EnemyType Type = BaseEnemy::EnemyType::NONE;
-  BaseEnemy::EnemyFaction Faction = BaseEnemy::EnemyFaction::NONE;
+  enemy::EnemyType Type = enemy::EnemyType::NONE;
+  enemy::EnemyFaction Faction = enemy::EnemyFaction::NONE;
   std::string prefab;  // engine template path
 };
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/signin/ProfileRecords.h"
-#include "items/ItemData.h"
+#include "backend/records/ItemData.h"
+#include "backend/records/ProfileRecords.h"
 
 namespace burrow {
 

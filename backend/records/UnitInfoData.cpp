@@ -1,6 +1,6 @@
-#include "dwellers/UnitInfoData.h"
+#include "backend/records/UnitInfoData.h"
 
-#include "core/signin/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsState.h"
 
 namespace burrow {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/PlayerProfile.h"
+#include "backend/records/CraftingTypes.h"
+#include "backend/records/ItemData.h"
+#include "backend/records/Powerup.h"
+#include "backend/records/ProfileRecords.h"
 #include "engine/Json.h"
-#include "items/ItemData.h"
-#include "workshops/CraftingUI.h"
-#include "workshops/Powerup.h"
 
 namespace burrow::titledata {
 
@@ -135,8 +135,8 @@ struct LootboxReward {
   int GetRandomFoodReward() const;
   int GetRandomGunpowderReward() const;
   // Per blueprint rarity, COMMON to LEGENDARY, the amounts above 0.
-  std::vector<PlayerProfile::BlueprintCurrency> GetMaxBlueprints() const;
-  std::vector<PlayerProfile::BlueprintCurrency> GetRandomBlueprintRewards() const;
+  std::vector<profile::BlueprintCurrency> GetMaxBlueprints() const;
+  std::vector<profile::BlueprintCurrency> GetRandomBlueprintRewards() const;
   // The range of a blueprint rarity; none for rarities other than COMMON to LEGENDARY.
   std::optional<std::vector<int>> GetBlueprintRewardRange(ItemData::ItemRarity rarity) const;
   // How many of the currency and blueprint ranges give something.
@@ -256,10 +256,10 @@ struct CraftingData {
   // The result rarities of a level, each once, ascending. Throw std::invalid_argument for a
   // module type other than weapons or outfits.
   std::vector<ItemData::ItemRarity> GetValidRaritiesForWorkshopLevel(int workshopLevel,
-                                                                     CraftingUI::CraftingModuleType moduleType) const;
+                                                                     crafting::CraftingModuleType moduleType) const;
   // The recipes of a level without exact repeats, stably sorted by result rarity.
   std::vector<CraftingConfig> GetValidCraftingConfigForWorkshopLevel(int workshopLevel,
-                                                                     CraftingUI::CraftingModuleType moduleType) const;
+                                                                     crafting::CraftingModuleType moduleType) const;
   // The crafting feature's switch.
   bool IsFeatureAvailable() const;
 

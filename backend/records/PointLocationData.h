@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/ProfileRecords.h"
-#include "core/signin/TitleDataRecordsStore.h"
+#include "backend/records/ProfileRecords.h"
+#include "backend/records/TitleDataRecordsStore.h"
 
 namespace burrow {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/Catalog.h"
-#include "core/signin/ProfileRecordsEvents.h"
-#include "core/signin/ProfileRecordsState.h"
-#include "core/signin/ProfileRecordsWorkshops.h"
+#include "backend/records/CatalogRecords.h"
+#include "backend/records/EquipType.h"
+#include "backend/records/ItemData.h"
+#include "backend/records/ProfileRecordsEvents.h"
+#include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ProfileRecordsWorkshops.h"
 #include "engine/Json.h"
-#include "items/EquipType.h"
-#include "items/ItemData.h"
 
 namespace burrow::profile {
 
@@ -37,9 +37,9 @@ struct PlayerItem {
   // The catalog's template of this item. Throw std::out_of_range for an id the catalog
   // lacks, std::bad_cast for a template of the other kind and std::logic_error while there
   // is no catalog; callers ask only for the kind the item is.
-  Catalog::WeaponData GetCustomDataWeapon() const;
-  Catalog::ClothData GetCustomDataCloth() const;
-  std::shared_ptr<const Catalog::ItemData> GetCustomData() const;
+  catalog::WeaponData GetCustomDataWeapon() const;
+  catalog::ClothData GetCustomDataCloth() const;
+  std::shared_ptr<const catalog::ItemData> GetCustomData() const;
 
   // A repair slot of the profile holds this item.
   bool IsItemInRepairWorkshop() const;

@@ -1,0 +1,34 @@
+# The folders in layers, bottom to top. A folder's files include only their own folder's
+# headers and those of folders listed before it; check_layers.cmake enforces it and CTest
+# runs that check. Folders of one level that must not see each other still stand in an
+# order here, so that any two depend on each other one way only.
+set(BURROW_LAYERS
+  engine
+  engine/ui
+  engine/render
+  engine/render/sdl
+  platform
+  backend/records   # title data, profile, catalog and wire records with their decoding
+  server            # the game's server: shares only the records with the client
+  core
+  backend/gateway
+  core/signin
+  backend/service
+  player
+  ui/services
+  names
+  dwellers
+  items
+  battle
+  world
+  workshops
+  market
+  zizeriz
+  pvp
+  social
+  ui
+  app
+  tests
+  fuzz
+  bench
+)
