@@ -1,23 +1,22 @@
 # cmake -DROOT=<source dir> -P check_layers.cmake
 # Fails when a file includes a header of a folder above its own (see layers.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
-list(LENGTH BURROW_LAYERS count)
 set(index 0)
 foreach(folder IN LISTS BURROW_LAYERS)
-  set(level_${index} ${folder})
   string(MAKE_C_IDENTIFIER "${folder}" id)
   set(rank_${id} ${index})
   math(EXPR index "${index} + 1")
 endforeach()
 
-file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp)
+set(files "")
+foreach(folder IN LISTS BURROW_LAYERS)
+  file(GLOB found RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
 set(failures 0)
 foreach(file IN LISTS files)
   get_filename_component(folder ${file} DIRECTORY)
   string(MAKE_C_IDENTIFIER "${folder}" id)
-  if(NOT DEFINED rank_${id})
-    continue()  # build folders and the like
-  endif()
   set(rank ${rank_${id}})
   file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
   foreach(line IN LISTS includes)

@@ -1,0 +1,3 @@
+#include "core/Widget.h"
+
+#include "player/Model.h"
