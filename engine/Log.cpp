@@ -1,10 +1,17 @@
 #include "engine/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -17,13 +24,49 @@ std::mutex& LogMutex() {
 
 LogLevel g_min_level = LogLevel::Info;
 LogSink g_sink;
+std::optional<bool> g_stderr_is_terminal;
+
+bool StderrIsTerminal() {
+  if (g_stderr_is_terminal) return *g_stderr_is_terminal;
+  static const bool terminal = isatty(fileno(stderr)) != 0;
+  return terminal;
+}
+
+// No colour tag parses to a negative channel, so this base tells tagged runs from the rest.
+constexpr Color kNoColor{-1, -1, -1, 1};
+
+int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// Each styled run is closed with a reset, so the text after a closing tag gets the outer
+// run's full style back and nothing leaks past the end of the line.
+std::string AnsiStyled(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (const render::TextRun& run : render::ParseRichText(text, kNoColor, 0)) {
+    std::string codes;
+    const auto add = [&](const std::string& code) { codes.append(codes.empty() ? "" : ";").append(code); };
+    if (run.bold) add("1");
+    if (run.italic) add("3");
+    if (run.color.r >= 0) {
+      add("38;2;" + std::to_string(Channel(run.color.r)) + ";" + std::to_string(Channel(run.color.g)) + ";" +
+          std::to_string(Channel(run.color.b)));
+    }
+    if (codes.empty()) {
+      out += run.text;
+    } else {
+      out.append("\x1b[").append(codes).append("m").append(run.text).append("\x1b[0m");
+    }
+  }
+  return out;
+}
 
 void DefaultSink(const LogEntry& e) {
   if (e.level < g_min_level) return;
+  const std::string text = StderrIsTerminal() ? AnsiStyled(e.text) : ui::StripRichText(e.text);
   // One write per line: stderr is unbuffered, and lines from several threads must not mix.
   std::string line;
-  line.reserve(e.text.size() + 12);
-  line.append("[").append(ToString(e.level)).append("] ").append(e.text).push_back('\n');
+  line.reserve(text.size() + 12);
+  line.append("[").append(ToString(e.level)).append("] ").append(text).push_back('\n');
   std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
@@ -77,6 +120,11 @@ LogSink Log::SetSink(LogSink sink) {
   LogSink previous = std::move(g_sink);
   g_sink = std::move(sink);
   return previous;
+}
+
+void Log::SetStderrIsTerminal(std::optional<bool> terminal) {
+  std::lock_guard lock(LogMutex());
+  g_stderr_is_terminal = terminal;
 }
 
 LogCapture::LogCapture() {

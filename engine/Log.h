@@ -21,8 +21,9 @@ const char* ToString(LogLevel level);
 // Accepts "info", "warning" and "error" (any case).
 std::optional<LogLevel> ParseLogLevel(std::string_view text);
 
-// The client's log. Texts are passed through unchanged; the default sink writes
-// entries at or above the minimum level to stderr.
+// The client's log. Texts, rich-text tags and all, are passed through unchanged to the sink;
+// the default sink writes entries at or above the minimum level to stderr, showing <b>, <i>
+// and <color=…> as terminal styles when stderr is a terminal and dropping the tags otherwise.
 class Log {
  public:
   static void Info(std::string_view text);
@@ -36,6 +37,9 @@ class Log {
 
   // Replaces the sink (an empty one restores the default) and returns the previous one.
   static LogSink SetSink(LogSink sink);
+
+  // Whether the default sink treats stderr as a terminal; nullopt (the default) asks isatty.
+  static void SetStderrIsTerminal(std::optional<bool> terminal);
 };
 
 // Collects every entry while it lives, instead of printing it. For tests.

@@ -510,7 +510,10 @@ TEST_F(TrainingTest, MovesKeepRoomsAndTrainingsInStep) {
     const json::Value rooms = State(p, kStateZizerizProgressData);
     for (const json::Value& room : rooms["modules"]) {
       const json::Value& inside = room["dwellersInside"];
-      const bool listed = std::find(inside.begin(), inside.end(), json::Value(kA)) != inside.end();
+      // Strings compared as strings: GCC 12 at -O3 misreads a json-to-json compare as out of bounds.
+      const bool listed = std::any_of(inside.begin(), inside.end(), [](const json::Value& d) {
+        return d.is_string() && d.get_ref<const std::string&>() == kA;
+      });
       EXPECT_EQ(listed, room["uid"] == c.to) << room["uid"];
       if (listed) {
         EXPECT_EQ(inside.back(), kA);
