@@ -46,8 +46,8 @@
 #include "ui/PopupGenericWarning.h"
 #include "ui/PopupSettings.h"
 #include "ui/QuickNotificationPopup.h"
-#include "ui/SoundFxManager.h"
 #include "ui/SpinnerController.h"
+#include "ui/services/SoundFxManager.h"
 
 #include "core/AssetManager.h"
 #include "core/ErrorManager.h"

@@ -21,7 +21,7 @@
 #include "items/InventoryManagers.h"
 #include "player/PlayerData.h"
 #include "ui/FTUEManager.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupManager.h"
