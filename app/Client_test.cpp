@@ -22,7 +22,7 @@
 #include "platform/WebClient.h"
 #include "server/LocalBackendClient.h"
 #include "ui/PopupSettings.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 namespace {

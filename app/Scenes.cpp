@@ -9,6 +9,7 @@
 
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
+#include "app/SceneHooks.h"
 #include "core/GameEvents.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
@@ -46,8 +47,8 @@
 #include "ui/PopupGenericWarning.h"
 #include "ui/PopupSettings.h"
 #include "ui/QuickNotificationPopup.h"
-#include "ui/SoundFxManager.h"
 #include "ui/SpinnerController.h"
+#include "ui/services/SoundFxManager.h"
 
 #include "core/AssetManager.h"
 #include "core/ErrorManager.h"
@@ -696,6 +697,7 @@ void BuildGameScene(engine::Engine& engine) {
     player.SlotsCrateData.push_back(std::make_shared<SlotCrateData>());
   }
   player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
+  ConnectSceneHooks();
   BuildHudPieces(engine, player);
 }
 

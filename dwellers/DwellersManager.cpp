@@ -10,8 +10,6 @@
 #include "engine/Log.h"
 #include "engine/Engine.h"
 #include "player/GameSceneManagers.h"
-#include "zizeriz/ZizerizManager.h"
-#include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
 
@@ -158,10 +156,7 @@ void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& r
       CharacterBase* character = CreateCharacter(Dwellers.back());
       if (!character) continue;
       Characters.push_back(character);
-      const ZizerizManager* shelter = ZizerizManager::Instance();
-      ZizerizModule* firstRoom =
-          shelter && !shelter->ZizerizModules().empty() ? shelter->ZizerizModules().front() : nullptr;
-      if (firstRoom) firstRoom->InstantMoveDweller(data.uid, character);
+      if (enterFirstRoom) enterFirstRoom(data.uid, character);
     }
     if (added.empty()) return;
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(added);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ class DwellersManager : public Singleton<DwellersManager> {
   void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued);
   // Where rescued dwellers are placed.
   static constexpr const char* kFirstRoomUID = "zizeriz_module_0_0";
+  // The shelter's rooms hold the dwellers and sit above the roster; a rescued dweller's
+  // character enters the shelter's first scene room through this (ZizerizManager), which
+  // the game scene connects. Unset, as without a shelter, the character stays where it is.
+  static inline std::function<void(const std::string& dwellerUID, CharacterBase* character)> enterFirstRoom;
 
  private:
   // A scene character for the dweller, named after it; null (logged) without a template.

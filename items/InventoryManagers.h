@@ -7,6 +7,7 @@
 #include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "player/InventoryEvents.h"
 
 namespace burrow {
 
@@ -15,18 +16,19 @@ struct DwellerData;
 // The inventory screen.
 class InventoryManager : public Singleton<InventoryManager> {
  public:
-  static inline engine::Event<> OnOpen;
-  static inline engine::Event<> OnClose;
+  // The player data below sends the moves to the server: the events live with it.
+  static inline auto& OnOpen = InventoryEvents::OnOpen;
+  static inline auto& OnClose = InventoryEvents::OnClose;
   // An item moved: item instance id, dweller id (and the loot it came from).
-  static inline engine::Event<std::string, std::string> OnEquipItemFromStorage;
-  static inline engine::Event<std::string, std::string> OnEquipItemFromBackpack;
-  static inline engine::Event<std::string, std::string> OnUnequipItemToStorage;
-  static inline engine::Event<std::string, std::string> OnUnequipItemToBackpack;
-  static inline engine::Event<std::string, std::string> OnSendItemFromStorageToBackpack;
-  static inline engine::Event<std::string, std::string> OnSendItemFromBackpackToStorage;
-  static inline engine::Event<std::string, std::string, std::string> OnSendItemFromLootableToBackpack;
-  static inline engine::Event<std::string, std::string> OnBackItemToStorage;
-  static inline engine::Event<std::string, std::string> OnBackItemToBackpack;
+  static inline auto& OnEquipItemFromStorage = InventoryEvents::OnEquipItemFromStorage;
+  static inline auto& OnEquipItemFromBackpack = InventoryEvents::OnEquipItemFromBackpack;
+  static inline auto& OnUnequipItemToStorage = InventoryEvents::OnUnequipItemToStorage;
+  static inline auto& OnUnequipItemToBackpack = InventoryEvents::OnUnequipItemToBackpack;
+  static inline auto& OnSendItemFromStorageToBackpack = InventoryEvents::OnSendItemFromStorageToBackpack;
+  static inline auto& OnSendItemFromBackpackToStorage = InventoryEvents::OnSendItemFromBackpackToStorage;
+  static inline auto& OnSendItemFromLootableToBackpack = InventoryEvents::OnSendItemFromLootableToBackpack;
+  static inline auto& OnBackItemToStorage = InventoryEvents::OnBackItemToStorage;
+  static inline auto& OnBackItemToBackpack = InventoryEvents::OnBackItemToBackpack;
 
   // The dwellers the carousel shows, in its order; null entries are skipped.
   std::vector<std::shared_ptr<UnitInfoData>> CarouselDwellers;

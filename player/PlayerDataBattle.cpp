@@ -18,11 +18,11 @@
 #include "backend/records/SharedResponses.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/IBackendService.h"
-#include "battle/BattleWinScreen.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "player/BattleRewardEvents.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
@@ -363,7 +363,7 @@ void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& poin
         ForgetGrant(uid);
         if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
         std::vector<PlayerItemReward> items = reply.newPlayerItems;
-        BattleWinScreen::OnRecievedLootboxItems.Invoke(items);
+        BattleRewardEvents::OnRecievedLootboxItems.Invoke(items);
       })
       .Forget();
 }

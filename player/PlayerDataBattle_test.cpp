@@ -16,7 +16,6 @@
 #include "backend/records/PlayerItemReward.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
-#include "battle/BattleWinScreen.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
@@ -25,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "player/BattleRewardEvents.h"
 #include "player/GameSceneManagers.h"
 #include "player/SceneManagersStub.h"
 
@@ -519,10 +519,10 @@ TEST_F(BattleTest, ALootboxGrantNamesItsRewardAndAnEmptyOneAsksNothing) {
   point->lootbox->playfab_container_id = "container_1";
   cloud->Answer("GrantLootboxRewardItems", R"({"success":true,"newPlayerItems":[{"itemId":"x","instanceId":"9"}]})");
   std::vector<PlayerItemReward> shown;
-  BattleWinScreen::OnRecievedLootboxItems.Add(this, [&shown](std::vector<PlayerItemReward>& items) { shown = items; });
+  BattleRewardEvents::OnRecievedLootboxItems.Add(this, [&shown](std::vector<PlayerItemReward>& items) { shown = items; });
   player->GrantLootboxRewardItemsFromBattle(*point);
   Run();
-  BattleWinScreen::OnRecievedLootboxItems.RemoveAll(this);
+  BattleRewardEvents::OnRecievedLootboxItems.RemoveAll(this);
   EXPECT_EQ(Sent("GrantLootboxRewardItems")["rewardId"], "reward_event_1");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].instanceId, "9");

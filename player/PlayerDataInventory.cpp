@@ -13,8 +13,8 @@
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Log.h"
-#include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
 

@@ -24,8 +24,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerPrefsManager.h"
 #include "player/SceneManagersStub.h"
 
@@ -554,16 +554,16 @@ TEST_F(RequestsTest, MovesAreRecordedOnceAndTheClosingSendsTheDwellersThenTheIte
   managers->carousel = {DwellerData{.uid = "d1"}};
   player->SetFTUEWasCompleted(true);
   player->AddItemToUpdatedItems("stale");
-  InventoryManager::OnOpen.Invoke();
+  InventoryEvents::OnOpen.Invoke();
   EXPECT_TRUE(player->UpdatedItems().empty());  // an id recorded while closed is dropped
-  InventoryManager::OnEquipItemFromStorage.Invoke("a", "d1");
-  InventoryManager::OnUnequipItemToBackpack.Invoke("a", "d1");
-  InventoryManager::OnSendItemFromLootableToBackpack.Invoke("gone", "d1", "loot_1");
-  InventoryManager::OnSendItemFromBackpackToStorage.Invoke("b", "d1");
-  InventoryManager::OnBackItemToStorage.Invoke("a", "d1");
+  InventoryEvents::OnEquipItemFromStorage.Invoke("a", "d1");
+  InventoryEvents::OnUnequipItemToBackpack.Invoke("a", "d1");
+  InventoryEvents::OnSendItemFromLootableToBackpack.Invoke("gone", "d1", "loot_1");
+  InventoryEvents::OnSendItemFromBackpackToStorage.Invoke("b", "d1");
+  InventoryEvents::OnBackItemToStorage.Invoke("a", "d1");
   EXPECT_EQ(player->UpdatedItems(), (std::vector<std::string>{"a", "gone", "b"}));
   managers->Find("a")->isAtBackpack = true;  // the screen moved it
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnClose.Invoke();
   Run();
   EXPECT_EQ(cloud->functions(), (std::vector<std::string>{"updateDwellersData", "updateIndividualPlayerItems"}));
   EXPECT_NE(cloud->calls[0].parameters.find(R"("uid":"d1")"), std::string::npos);
@@ -577,8 +577,8 @@ TEST_F(RequestsTest, MovesAreRecordedOnceAndTheClosingSendsTheDwellersThenTheIte
 }
 
 TEST_F(RequestsTest, ClosingWithoutMovesSendsNothingAndDuringTheTutorialThePlayerWaits) {
-  InventoryManager::OnOpen.Invoke();
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnOpen.Invoke();
+  InventoryEvents::OnClose.Invoke();
   Run();
   EXPECT_TRUE(cloud->calls.empty());
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));  // the tutorial is in progress
@@ -586,13 +586,13 @@ TEST_F(RequestsTest, ClosingWithoutMovesSendsNothingAndDuringTheTutorialThePlaye
 
 TEST_F(RequestsTest, SevenMovedItemsGoInBlocksOfFourAndThree) {
   player->SetFTUEWasCompleted(true);
-  InventoryManager::OnOpen.Invoke();
+  InventoryEvents::OnOpen.Invoke();
   for (int i = 0; i < 7; ++i) {
     const std::string id = "i" + std::to_string(i);
     managers->Item(id);
-    InventoryManager::OnSendItemFromStorageToBackpack.Invoke(id, "d1");
+    InventoryEvents::OnSendItemFromStorageToBackpack.Invoke(id, "d1");
   }
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnClose.Invoke();
   Run();
   EXPECT_EQ(cloud->functions(), (std::vector<std::string>{"updateDwellersData", "updateIndividualPlayerItems",
                                                           "updateIndividualPlayerItems"}));
@@ -605,10 +605,10 @@ TEST_F(RequestsTest, MovesWhoseSaveFailedGoAgainWithTheNextClosing) {
   player->SetFTUEWasCompleted(true);
   managers->Item("a");
   managers->Item("b");
-  InventoryManager::OnOpen.Invoke();
-  InventoryManager::OnEquipItemFromStorage.Invoke("a", "d1");
+  InventoryEvents::OnOpen.Invoke();
+  InventoryEvents::OnEquipItemFromStorage.Invoke("a", "d1");
   Fail("updateIndividualPlayerItems");
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnClose.Invoke();
   Run();
   ASSERT_NE(LastClientReport(), nullptr);
   EXPECT_EQ(LastClientReport()->type, Type::CLOSE_INVENTORY);
@@ -617,9 +617,9 @@ TEST_F(RequestsTest, MovesWhoseSaveFailedGoAgainWithTheNextClosing) {
   // The next opening empties this opening's list, not the unsaved moves.
   cloud->replies.clear();
   cloud->calls.clear();
-  InventoryManager::OnOpen.Invoke();
-  InventoryManager::OnEquipItemFromStorage.Invoke("b", "d1");
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnOpen.Invoke();
+  InventoryEvents::OnEquipItemFromStorage.Invoke("b", "d1");
+  InventoryEvents::OnClose.Invoke();
   Run();
   ASSERT_EQ(cloud->functions().back(), "updateIndividualPlayerItems");
   const std::string& items = cloud->calls.back().parameters;
@@ -628,8 +628,8 @@ TEST_F(RequestsTest, MovesWhoseSaveFailedGoAgainWithTheNextClosing) {
 
   // Saved: a closing without moves sends nothing again.
   cloud->calls.clear();
-  InventoryManager::OnOpen.Invoke();
-  InventoryManager::OnClose.Invoke();
+  InventoryEvents::OnOpen.Invoke();
+  InventoryEvents::OnClose.Invoke();
   Run();
   EXPECT_TRUE(cloud->calls.empty());
 }

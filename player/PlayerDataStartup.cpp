@@ -22,11 +22,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "items/InventoryManagers.h"
 #include "player/GameSceneManagers.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
-#include "ui/FTUEManager.h"
+#include "player/TutorialState.h"
 
 namespace burrow {
 
@@ -116,17 +116,17 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::OnGenerateFood, &PlayerData::GetFoodFromCheat);
   on(GameEvents::OnGenerateGunpowder, &PlayerData::GetGunpowderFromCheat);
   // inventory
-  on(InventoryManager::OnOpen, &PlayerData::InventoryOpened);
-  on(InventoryManager::OnClose, &PlayerData::InventoryClosed);
-  on(InventoryManager::OnEquipItemFromStorage, &PlayerData::EquipItemFromStorage);
-  on(InventoryManager::OnEquipItemFromBackpack, &PlayerData::EquipItemFromBackpack);
-  on(InventoryManager::OnUnequipItemToStorage, &PlayerData::UnequipItemToStorage);
-  on(InventoryManager::OnUnequipItemToBackpack, &PlayerData::UnequipItemToBackpack);
-  on(InventoryManager::OnSendItemFromStorageToBackpack, &PlayerData::SendItemFromStorageToBackpack);
-  on(InventoryManager::OnSendItemFromBackpackToStorage, &PlayerData::SendItemFromBackpackToStorage);
-  on(InventoryManager::OnSendItemFromLootableToBackpack, &PlayerData::SendItemFromLootableToBackpack);
-  on(InventoryManager::OnBackItemToStorage, &PlayerData::BackItemToStorage);
-  on(InventoryManager::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
+  on(InventoryEvents::OnOpen, &PlayerData::InventoryOpened);
+  on(InventoryEvents::OnClose, &PlayerData::InventoryClosed);
+  on(InventoryEvents::OnEquipItemFromStorage, &PlayerData::EquipItemFromStorage);
+  on(InventoryEvents::OnEquipItemFromBackpack, &PlayerData::EquipItemFromBackpack);
+  on(InventoryEvents::OnUnequipItemToStorage, &PlayerData::UnequipItemToStorage);
+  on(InventoryEvents::OnUnequipItemToBackpack, &PlayerData::UnequipItemToBackpack);
+  on(InventoryEvents::OnSendItemFromStorageToBackpack, &PlayerData::SendItemFromStorageToBackpack);
+  on(InventoryEvents::OnSendItemFromBackpackToStorage, &PlayerData::SendItemFromBackpackToStorage);
+  on(InventoryEvents::OnSendItemFromLootableToBackpack, &PlayerData::SendItemFromLootableToBackpack);
+  on(InventoryEvents::OnBackItemToStorage, &PlayerData::BackItemToStorage);
+  on(InventoryEvents::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
   // repairs
   on(GameEvents::OnStartItemRepair, &PlayerData::StartItemRepairs);
   on(GameEvents::OnClaimRepairedItem, &PlayerData::ClaimItemRepairs);
@@ -156,7 +156,7 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::OnShowOffFirstDialogAccepted, &PlayerData::ShowoffDialogAccepted);
   on(GameEvents::OnShowOffSecondDialogAccepted, &PlayerData::ShowoffDialogAccepted);
   on(GameEvents::OnStartGameFromShowOff, &PlayerData::BackFromShowOff);
-  on(FTUEManager::OnCompleted, &PlayerData::FTUECompleted);
+  on(TutorialState::OnCompleted, &PlayerData::FTUECompleted);
   on(GameEvents::OnFTUEDisabled, &PlayerData::FTUEDisabled);
   on(GameEvents::OnFTUEEnabled, &PlayerData::FTUEEnabled);
 }

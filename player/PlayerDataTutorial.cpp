@@ -20,7 +20,7 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
-#include "ui/FTUEManager.h"
+#include "player/TutorialState.h"
 
 namespace burrow {
 
@@ -344,7 +344,7 @@ void PlayerData::MarkFTUEAsCompleted() {
   engine::Log::Info("<b>FTUE</b> <color=green>SHOULD BE FINISHED HERE!</color>");
   _ftueWasCompleted = true;
   if (managers_) managers_->TrackTutorialComplete();
-  FTUEManager::OnCompleted.Invoke();
+  TutorialState::OnCompleted.Invoke();
 }
 
 void PlayerData::FTUECompleted() {

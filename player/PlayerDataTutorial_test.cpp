@@ -23,7 +23,7 @@
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
-#include "ui/FTUEManager.h"
+#include "player/TutorialState.h"
 
 namespace burrow {
 namespace {
@@ -361,7 +361,7 @@ TEST_F(TutorialTest, FirstPlayCompletionAndTheBarracksAreDecidedFromTheServersRe
 
 TEST_F(TutorialTest, CompletionIsHandledOnceAndSwitchingTheTutorialOffCancelsIt) {
   player->MarkFTUEAsCompleted();
-  FTUEManager::OnCompleted.Invoke();
+  TutorialState::OnCompleted.Invoke();
   EXPECT_EQ(Count("AllFaces"), 1);
   EXPECT_FALSE(player->FTUEInProgress());
   EXPECT_TRUE(log.Contains("<b>FTUE</b> <color=green>SHOULD BE FINISHED HERE!</color>"));

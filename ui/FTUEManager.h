@@ -7,6 +7,7 @@
 #include "core/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "player/TutorialState.h"
 
 namespace burrow {
 
@@ -18,8 +19,8 @@ class FTUEManager : public Singleton<FTUEManager> {
 
   static constexpr const char* kStepKey = "VARNOCK_FTUE_STEP";
 
-  // Raised once when the first-time tutorial is completed.
-  static inline engine::Event<> OnCompleted;
+  // Raised once when the first-time tutorial is completed (by the player data, below).
+  static inline engine::Event<>& OnCompleted = TutorialState::OnCompleted;
   // A step became current; its listeners show the guidance.
   static inline engine::Event<FTUEStep> OnStepApplied;
   // The manager started its first step (at most once per scene).

@@ -1,7 +1,7 @@
 #include "ui/Popup.h"
 
 #include "engine/Engine.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 

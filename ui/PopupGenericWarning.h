@@ -10,16 +10,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "zizeriz/GenericWarningEvents.h"
 
 namespace burrow {
 
 // The one yes/no message box that any screen can open through `ShowPopup`.
 class PopupGenericWarning : public engine::Component {
  public:
-  using Action = std::function<void()>;
+  using Action = GenericWarningEvents::Action;
   // (title, body, yesBtnText, onYes, noBtnText, onNo); an empty button text hides that button.
-  using Show_Popup = engine::Event<std::string, std::string, std::string, Action, std::string, Action>;
-  static inline Show_Popup ShowPopup;
+  using Show_Popup = GenericWarningEvents::Show_Popup;
+  static inline Show_Popup& ShowPopup = GenericWarningEvents::ShowPopup;
 
   static constexpr const char* kDefaultCloseText = "Close";
 

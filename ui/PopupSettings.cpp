@@ -1,5 +1,6 @@
 #include "ui/PopupSettings.h"
 
+#include <optional>
 #include <string>
 
 #include "core/GameEvents.h"
@@ -9,8 +10,8 @@
 #include "engine/Quality.h"
 #include "player/PlayerData.h"
 #include "ui/Popup.h"
-#include "ui/SoundFxManager.h"
 #include "ui/services/NotificationMgr.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
@@ -44,6 +45,11 @@ void ToggleSetting::SetValue(bool value) {
 
 void PopupSettings::Awake() {
   if (!instance_) instance_ = refAs<PopupSettings>();
+  // The sound, below the screens, reads the effects switch of the pop-up that is the instance.
+  SoundFxManager::settingsSfx = []() -> std::optional<bool> {
+    if (const PopupSettings* settings = Instance()) return settings->Sfxs();
+    return std::nullopt;
+  };
   if (auto* canvas = GetComponent<engine::ui::Canvas>()) _canvas = canvas->refAs<engine::ui::Canvas>();
   HidePopup();
   GameEvents::OnOpenSettings.Add(this, &PopupSettings::ShowPopup);

@@ -11,11 +11,11 @@
 #include "engine/Application.h"
 #include "engine/Quality.h"
 #include "player/PlayerData.h"
-#include "ui/AudioTestScene.h"
 #include "ui/AutoQuality.h"
 #include "ui/Popup.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/AudioTestScene.h"
 #include "ui/services/NotificationMgr.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 namespace {
@@ -166,6 +166,37 @@ TEST_F(PopupSettingsTest, EachToggleStoresItsKeyAndRaisesItsEvent) {
   settings_->ToggleNotifications();
   EXPECT_FALSE(notifications_->NotificationsEnabled());
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+}
+
+TEST_F(PopupSettingsTest, TheEffectsSwitchSilencesTwoDEffectsButNotThreeDWhileThePopupLives) {
+  BuildScene();
+  SoundFxManager& sounds = *SoundFxManager::Instance();
+  const size_t before = audio_->played().size();
+  settings_->ToggleSfx();  // its own click still sounds
+  ASSERT_FALSE(settings_->Sfxs());
+  EXPECT_EQ(audio_->played().size(), before + 1);
+  // The pop-up's switch decides, not what is stored.
+  PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 1);
+  sounds.PlaySfx(Sfx::GENERIC_BUTTON);
+  sounds.PlaySfx(Sfx::GO_BATTLE);
+  EXPECT_EQ(audio_->played().size(), before + 1);
+  sounds.Play3D(Sfx::GO_BATTLE, {1, 2, 3});
+  ASSERT_EQ(audio_->played().size(), before + 2);
+  EXPECT_EQ(Clips().back(), "horn");
+  PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 0);
+  settings_->ToggleSfx();  // turning them on is silent
+  EXPECT_EQ(audio_->played().size(), before + 2);
+  PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 0);
+  sounds.PlaySfx(Sfx::GO_BATTLE);
+  EXPECT_EQ(audio_->played().size(), before + 3);
+
+  // Once the pop-up is gone the stored setting decides again.
+  engine_.DestroyImmediate(settings_->gameObject());
+  sounds.PlaySfx(Sfx::GO_BATTLE);
+  EXPECT_EQ(audio_->played().size(), before + 3);
+  PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 1);
+  sounds.PlaySfx(Sfx::GO_BATTLE);
+  EXPECT_EQ(audio_->played().size(), before + 4);
 }
 
 TEST_F(PopupSettingsTest, OpensAnimatedAndTheConfirmationsSwapWithTheBody) {

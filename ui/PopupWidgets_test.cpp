@@ -10,13 +10,13 @@
 #include "core/PopupLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Query.h"
-#include "ui/AudioTestScene.h"
 #include "ui/Popup.h"
 #include "ui/PopupGenericWarning.h"
 #include "ui/ProgressBarController.h"
 #include "ui/QuickNotificationPopup.h"
-#include "ui/SoundFxManager.h"
 #include "ui/SpinnerController.h"
+#include "ui/services/AudioTestScene.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 namespace {

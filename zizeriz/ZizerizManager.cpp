@@ -24,10 +24,10 @@
 #include "market/SmartPacksManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
-#include "ui/PopupGenericWarning.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/CAssistantsManager.h"
+#include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
@@ -469,9 +469,16 @@ bool ZizerizManager::HasModuleOverCap() {
   return false;
 }
 
+void ZizerizManager::MoveIntoFirstRoom(const std::string& dwellerUID, CharacterBase* character) {
+  const ZizerizManager* shelter = Instance();
+  ZizerizModule* firstRoom =
+      shelter && !shelter->ZizerizModules().empty() ? shelter->ZizerizModules().front() : nullptr;
+  if (firstRoom) firstRoom->InstantMoveDweller(dwellerUID, character);
+}
+
 void ZizerizManager::CheckModulesOverCap() {
-  if (!HasModuleOverCap() || PopupGenericWarning::ShowPopup.empty()) return;
-  PopupGenericWarning::ShowPopup.Invoke(
+  if (!HasModuleOverCap() || GenericWarningEvents::ShowPopup.empty()) return;
+  GenericWarningEvents::ShowPopup.Invoke(
       "Warning!", "Your account has buildings that will prevent your progress. Press OK to solve this issue.", "Ok",
       _repairOverCapAction, "", nullptr);
 }

@@ -14,6 +14,7 @@
 
 namespace burrow {
 
+class CharacterBase;
 class ZizerizModule;
 struct RepairWorkshopData;
 struct PlayerPowerupsData;
@@ -60,6 +61,9 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   bool CheckBuildingStatus(ZizerizModuleData& data, int64_t nowPlayfab);
   // Some market building slot of the profile holds more buildings than its cap.
   static bool HasModuleOverCap();
+  // Puts a dweller's character into the first scene room at once; nothing without a shelter
+  // or rooms. The roster's rescued dwellers enter the shelter through this.
+  static void MoveIntoFirstRoom(const std::string& dwellerUID, CharacterBase* character);
   // Fills the kinds from the title data; fills one slot from the profile.
   void LoadZizerizModuleSettings();
   void LoadZizerizModuleDataFromServer(ZizerizModuleData& data);

@@ -26,8 +26,8 @@
 #include "engine/SaveFile.h"
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
-#include "ui/PopupGenericWarning.h"
 #include "world/MissionsManager.h"
+#include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
@@ -178,7 +178,7 @@ class ShelterTest : public ::testing::Test {
     GameEvents::OnResumeZizerizModuleBuildingAfterLoading.RemoveAll(this);
     GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.RemoveAll(this);
     GameEvents::OnThrowException.RemoveAll(this);
-    PopupGenericWarning::ShowPopup.RemoveAll(this);
+    GenericWarningEvents::ShowPopup.RemoveAll(this);
     platform::BackendClient::Set(std::move(previous_));
     MyProfile::sessionTicket.clear();
     PlayerProfile::zizerizProgressData = {};
@@ -491,15 +491,15 @@ TEST_F(ShelterTest, AccountsOverACapGetAWarningWhoseOnlyButtonRepairsAndRestarts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PopupGenericWarning::ShowPopup.RemoveAll(this);
+    GenericWarningEvents::ShowPopup.RemoveAll(this);
     events.clear();
     std::vector<std::string> shown;
-    PopupGenericWarning::Action confirm;
-    PopupGenericWarning::Action decline = [] {};
+    GenericWarningEvents::Action confirm;
+    GenericWarningEvents::Action decline = [] {};
     if (c.listener) {
-      PopupGenericWarning::ShowPopup.Add(this, [&](std::string title, std::string body, std::string yes,
-                                                   PopupGenericWarning::Action onYes, std::string no,
-                                                   PopupGenericWarning::Action onNo) {
+      GenericWarningEvents::ShowPopup.Add(this, [&](std::string title, std::string body, std::string yes,
+                                                    GenericWarningEvents::Action onYes, std::string no,
+                                                    GenericWarningEvents::Action onNo) {
         shown = {title, body, yes, no};
         confirm = onYes;
         decline = onNo;

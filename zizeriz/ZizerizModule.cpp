@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerData.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModuleModelBasedOnLevel.h"
 #include "zizeriz/ZizerizModuleUI.h"

@@ -8,7 +8,7 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
-#include "ui/Sfx.h"
+#include "ui/services/Sfx.h"
 
 namespace burrow {
 

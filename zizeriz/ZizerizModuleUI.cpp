@@ -20,8 +20,8 @@
 #include "engine/ui/Graphic.h"
 #include "items/InventoryManagers.h"
 #include "player/PlayerData.h"
-#include "ui/FTUEManager.h"
-#include "ui/SoundFxManager.h"
+#include "player/TutorialState.h"
+#include "ui/services/SoundFxManager.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupManager.h"
@@ -100,7 +100,7 @@ void ZizerizModuleUI::Awake() {
   InventoryManager::OnOpen.Add(this, &ZizerizModuleUI::CleanSelectionUnlessBuilding);
   GameEvents::OnErrorManagerShowError.Add(this, &ZizerizModuleUI::GameError);
   GameEvents::OnFTUEStepWasCompleted.Add(this, &ZizerizModuleUI::FTUEResetState);
-  FTUEManager::OnCompleted.Add(this, &ZizerizModuleUI::FTUEResetState);
+  TutorialState::OnCompleted.Add(this, &ZizerizModuleUI::FTUEResetState);
 }
 
 void ZizerizModuleUI::OnDestroy() {
@@ -130,7 +130,7 @@ void ZizerizModuleUI::OnDestroy() {
   InventoryManager::OnOpen.Remove(this, &ZizerizModuleUI::CleanSelectionUnlessBuilding);
   GameEvents::OnErrorManagerShowError.Remove(this, &ZizerizModuleUI::GameError);
   GameEvents::OnFTUEStepWasCompleted.Remove(this, &ZizerizModuleUI::FTUEResetState);
-  FTUEManager::OnCompleted.Remove(this, &ZizerizModuleUI::FTUEResetState);
+  TutorialState::OnCompleted.Remove(this, &ZizerizModuleUI::FTUEResetState);
 }
 
 void ZizerizModuleUI::Init(ZizerizModule* tModule, std::shared_ptr<ZizerizModuleData> tModuleData) {
@@ -195,8 +195,7 @@ void ZizerizModuleUI::Select() {
   if (_zizerizModuleData->Type() == Types::PRODUCTION) {
     const float amount = CalculateRecollectAmount(_currentResource);
     if (TutorialRunning()) {
-      const FTUEManager* tutorial = FTUEManager::Instance();
-      if (tutorial && tutorial->CurrentStep() == FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION) Recollect(false);
+      if (TutorialState::CurrentStep() == FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION) Recollect(false);
     } else if (amount > 0) {
       Recollect(false);
     }

@@ -17,7 +17,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "player/PlayerData.h"
-#include "ui/FTUEManager.h"
+#include "player/TutorialState.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -60,6 +60,7 @@ class ZizerizModuleUITest : public ::testing::Test {
     GameEvents::OnErrorModuleDwellerMovementAtMaxCapacity.Add(this, [this](ZizerizModuleData&) { ++fullRooms; });
   }
   void TearDown() override {
+    TutorialState::currentStep = nullptr;
     GameEvents::OnSelectZizerizModule.RemoveAll(this);
     GameEvents::ZizerizModuleRecollection.RemoveAll(this);
     GameEvents::OnZizerizModuleRegularUpgradeCompleted.RemoveAll(this);
@@ -198,18 +199,22 @@ TEST_F(ZizerizModuleUITest, AShortTapEndingTheFirstTouchSelectsAndCollectsAnythi
 }
 
 TEST_F(ZizerizModuleUITest, DuringTheTutorialATapCollectsOnlyAtTheCollectionStep) {
-  auto& tutorial = Add<FTUEManager>();
-  tutorial.stepGroups = {{FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, FTUEStep::EQUIP_CLOTH}};
-  tutorial.GetMainSteps();
   player->SetFTUEWasCompleted(false);
+  FTUEStep current = FTUEStep::NONE;
   const struct {
+    bool tutorialManager;
     FTUEStep step;
     int collected;
-  } cases[] = {{FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, 1}, {FTUEStep::EQUIP_CLOTH, 0}};
+  } cases[] = {{true, FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, 1},
+               {true, FTUEStep::EQUIP_CLOTH, 0},
+               {false, FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.step));
-    tutorial.SetCurrentStep(c.step);
-    ZizerizModuleUI& ui = Room("shop_" + std::to_string(static_cast<int>(c.step)), shop, 1, 5);
+    SCOPED_TRACE(static_cast<int>(c.step) + 100 * c.tutorialManager);
+    current = c.step;
+    TutorialState::currentStep = nullptr;
+    if (c.tutorialManager) TutorialState::currentStep = [&current] { return current; };
+    ZizerizModuleUI& ui = Room("shop_" + std::to_string(static_cast<int>(c.step)) + std::to_string(c.tutorialManager),
+                               shop, 1, 5);
     selections = collections = 0;
     ui.Select();
     EXPECT_EQ(collections, c.collected);
@@ -458,6 +463,17 @@ TEST_F(ZizerizModuleUITest, TutorialPreparationsUnlockOnlyTheNamedRoomUntilTheSt
     EXPECT_FALSE(locked(ui->_btnRecollection));
     EXPECT_FALSE(locked(ui->_btnCloseSelection));
     EXPECT_FALSE(locked(ui->_btnBuild));
+    EXPECT_FALSE(ui->FTUEState());
+  }
+
+  // The end of the whole tutorial unlocks them as well.
+  named.FTUEFirsTimeProductionRecollection();
+  other.FTUEFirsTimeProductionRecollection();
+  ASSERT_TRUE(named.FTUEState());
+  TutorialState::OnCompleted.Invoke();
+  for (ZizerizModuleUI* ui : {&named, &other}) {
+    EXPECT_FALSE(locked(ui->_btnRecollection));
+    EXPECT_FALSE(locked(ui->_btnCloseSelection));
     EXPECT_FALSE(ui->FTUEState());
   }
 }

@@ -514,7 +514,9 @@ TEST_F(ZizerizModuleTest, TheRosterMakesACharacterPerDwellerAndRescuedOnesEnterT
   std::vector<DwellerData> rescued(2);
   rescued[0].uid = "dweller_1";  // owned already
   rescued[1].uid = "dweller_9";
+  DwellersManager::enterFirstRoom = &ZizerizManager::MoveIntoFirstRoom;  // as the game scene connects it
   roster->NewUnitsFromBattleReward(rescued);
+  DwellersManager::enterFirstRoom = nullptr;
   ASSERT_EQ(roster->Characters.size(), 3u);
   CharacterBase* character = roster->Characters.back();
   EXPECT_EQ(character->gameObject().name(), "dweller_9");

@@ -11,9 +11,9 @@
 #include "core/signin/TitleData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "items/PlayerItemsManager.h"
 #include "platform/BackendClient.h"
 #include "player/PlayerData.h"
+#include "ui/services/ItemTemplateLookup.h"
 
 namespace burrow {
 
@@ -302,9 +302,9 @@ void MyAnalytics::TrackError(const std::string& origin, const std::string& type,
 
 void MyAnalytics::TrackBattleUnitsEquipment(const std::string& localPointUID, const UnitInfoData& dweller_0,
                                             const UnitInfoData& dweller_1) {
-  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  const auto& lookup = ItemTemplateLookup::byInstanceId;
   const auto templateId = [&](const std::string& instanceId) -> std::string {
-    const auto found = items ? items->GetItemDataByInstanceId(instanceId) : std::nullopt;
+    const auto found = lookup ? lookup(instanceId) : std::nullopt;
     return found ? found->ID : std::string("not found item data");
   };
   AnalyticParams params = {{"local_point_uid", localPointUID}};

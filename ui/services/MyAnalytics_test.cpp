@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Log.h"
 #include "platform/CloudOnlyBackendClient.h"
 #include "player/PlayerData.h"
+#include "ui/services/ItemTemplateLookup.h"
 
 namespace burrow {
 namespace {
@@ -274,6 +276,31 @@ TEST_F(AnalyticsFacadeTest, UnitsEquipmentNamesTheWornTemplatesOrSaysNoneWasFoun
   EXPECT_EQ(Value(params, "dweller_0_health"), "30");
   EXPECT_EQ(Value(params, "dweller_1_max_health"), "0");
   EXPECT_TRUE(log.Contains("<b>TRACK EVENT</b>: BATTLE UNITS EQUIPMENT, local point uid: local_point_3"));
+}
+
+TEST_F(AnalyticsFacadeTest, UnitsEquipmentAsksTheItemModelForEachWornItemsTemplate) {
+  std::vector<std::string> asked;
+  ItemTemplateLookup::byInstanceId = [&asked](const std::string& instanceId) -> std::optional<ItemData> {
+    asked.push_back(instanceId);
+    if (instanceId != "cloth_instance_1") return std::nullopt;
+    ItemData cloth;
+    cloth.ID = "cloth_leather";
+    return cloth;
+  };
+  UnitInfoData first;
+  first.ClothEquippedUID = "cloth_instance_1";
+  first.WeaponEquippedUID = "weapon_instance_1";
+  UnitInfoData second;
+
+  MyAnalytics::TrackBattleUnitsEquipment("local_point_3", first, second);
+  ItemTemplateLookup::byInstanceId = nullptr;
+
+  const auto params = EngineParams();
+  EXPECT_EQ(Value(params, "dweller_0_cloth_item_data"), "cloth_leather");
+  EXPECT_EQ(Value(params, "dweller_0_weapon"), "weapon_instance_1");
+  EXPECT_EQ(Value(params, "dweller_0_weapon_item_data"), "not found item data");
+  EXPECT_EQ(Value(params, "dweller_1_cloth_item_data"), "not found item data");
+  EXPECT_EQ(asked, (std::vector<std::string>{"cloth_instance_1", "weapon_instance_1", "", ""}));
 }
 
 TEST_F(AnalyticsFacadeTest, PvpDefenceCountsTheAttacksHeldOffAndCarriesTheWrapperRecord) {

@@ -2,18 +2,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
-#include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "platform/LocalNotifications.h"
 #include "player/PlayerData.h"
-#include "ui/FTUEManager.h"
-#include "zizeriz/ZizerizManager.h"
+#include "player/TutorialState.h"
 
 namespace burrow {
 
@@ -63,7 +62,7 @@ void NotificationMgr::Awake() {
     }
   }
   GameEvents::OnInitialized.Add(this, &NotificationMgr::OnInitialized);
-  FTUEManager::OnCompleted.Add(this, &NotificationMgr::OnFtueCompleted);
+  TutorialState::OnCompleted.Add(this, &NotificationMgr::OnFtueCompleted);
   subscribed_ = true;
 }
 
@@ -84,7 +83,7 @@ void NotificationMgr::DestroyBehaviour() {
   CancelAllScheduledNotifications();
   CreateAllNotifications();
   GameEvents::OnInitialized.Remove(this, &NotificationMgr::OnInitialized);
-  FTUEManager::OnCompleted.Remove(this, &NotificationMgr::OnFtueCompleted);
+  TutorialState::OnCompleted.Remove(this, &NotificationMgr::OnFtueCompleted);
   subscribed_ = false;
 }
 
@@ -190,7 +189,7 @@ void NotificationMgr::CreateEnergyForTravellingFullNotification() {
 }
 
 void NotificationMgr::CreateDwellerTrainingCompletedNotification() {
-  if (!GameStateKnown() || !DwellersManager::Instance()) return;
+  if (!GameStateKnown() || !dwellersInScene || !dwellersInScene()) return;
   std::string name;
   const int64_t remaining = PlayerData::Instance()->GetLongestDwellerTrainingCompletionRemainingTime(name);
   if (remaining <= 0) return;
@@ -199,11 +198,9 @@ void NotificationMgr::CreateDwellerTrainingCompletedNotification() {
 }
 
 void NotificationMgr::CreateModuleNotification(bool upgrading) {
-  const ZizerizManager* shelter = ZizerizManager::Instance();
-  if (!GameStateKnown() || !shelter) return;
+  if (!GameStateKnown() || !shelterRemainingTime) return;
   std::string name;
-  const int64_t remaining = upgrading ? shelter->GetZizerizModuleUpgradingRemainingTime(name)
-                                      : shelter->GetZizerizModuleBuildingRemainingTime(name);
+  const int64_t remaining = shelterRemainingTime(upgrading, name).value_or(0);
   if (remaining <= 0) return;
   const char* text = upgrading ? "Zizeriz room '{0}' has completed its Upgrading! {1}"
                                : "Zizeriz room '{0}' has completed its Building! {1}";

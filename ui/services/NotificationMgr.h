@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Singleton.h"
@@ -22,6 +24,14 @@ class NotificationMgr : public EssentialSingleton<NotificationMgr> {
 
   // The title of every notification: the application's product name.
   std::string notifTitle;
+
+  // The reminders read the game scene's roster and shelter, which sit above this service;
+  // the game scene connects these, and unset they answer as a scene without them.
+  // Whether a dweller roster (DwellersManager) is in the scene.
+  static inline std::function<bool()> dwellersInScene;
+  // The shelter's remaining ms until its room under construction (or being upgraded) is
+  // done, and that room's name (see ZizerizManager); none without a shelter.
+  static inline std::function<std::optional<int64_t>(bool upgrading, std::string& moduleName)> shelterRemainingTime;
 
   // Stores the player's choice ("HasNotificationPermission" 1 or 0) and writes it out.
   void ToggleNotifications(bool on);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Audio.h"
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 namespace {

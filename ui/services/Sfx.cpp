@@ -1,4 +1,4 @@
-#include "ui/Sfx.h"
+#include "ui/services/Sfx.h"
 
 #include <array>
 #include <string>

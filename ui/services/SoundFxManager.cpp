@@ -1,16 +1,17 @@
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "player/PlayerData.h"
-#include "ui/PopupSettings.h"
 
 namespace burrow {
 
 bool SfxEnabled() {
-  if (PopupSettings* settings = PopupSettings::Instance()) return settings->Sfxs();
+  if (SoundFxManager::settingsSfx) {
+    if (const std::optional<bool> on = SoundFxManager::settingsSfx()) return *on;
+  }
   // Scenes without the pop-up (the start scene) follow what the player stored.
   return engine::PlayerPrefs::GetInt(PlayerData::SettingsSfxKey, PlayerData::SettingsDefault) == 1;
 }

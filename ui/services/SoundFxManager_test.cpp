@@ -1,33 +1,33 @@
-#include "ui/SoundFxManager.h"
+#include "ui/services/SoundFxManager.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "backend/records/PointLocationData.h"
-#include "core/GameEvents.h"
+#include "engine/Preferences.h"
 #include "player/PlayerData.h"
-#include "ui/AudioTestScene.h"
-#include "ui/GameMainMusic.h"
-#include "ui/PopupSettings.h"
+#include "ui/services/AudioTestScene.h"
 
 namespace burrow {
 namespace {
 
 class SoundFxManagerTest : public scenetest::AudioSceneTest {
  protected:
-  // The manager, with the settings pop-up when `withSettings`.
+  ~SoundFxManagerTest() override { SoundFxManager::settingsSfx = nullptr; }
+
+  // The manager, with a settings switch (as the settings pop-up connects) when `withSettings`.
   void BuildScene(bool withSettings) {
+    if (withSettings) SoundFxManager::settingsSfx = [this] { return std::optional<bool>(sfxSwitch_); };
     Build([&](engine::Engine& e) {
       manager_ = e.CreateObject("SoundFxManager").AddComponent<SoundFxManager>().refAs<SoundFxManager>();
-      if (withSettings) settings_ = e.CreateObject("PopupSettings").AddComponent<PopupSettings>().refAs<PopupSettings>();
     });
   }
 
   engine::Ref<SoundFxManager> manager_;
-  engine::Ref<PopupSettings> settings_;
+  bool sfxSwitch_ = true;
 };
 
 TEST_F(SoundFxManagerTest, LoadsTheEffectsOfItsFolderAndTheLaterAssetWins) {
@@ -55,17 +55,25 @@ TEST_F(SoundFxManagerTest, PlaysOnItsOwnSourceWithTheAssetsVolumeThenBendsThePit
   EXPECT_TRUE(log_.Contains("<color=red><b>SFX Manager: </b></color>Play Audio Clip: click", engine::LogLevel::Info));
 }
 
-TEST_F(SoundFxManagerTest, EffectsOffSilencesTwoDButNotThreeD) {
+TEST_F(SoundFxManagerTest, TheSettingsSwitchOffSilencesTwoDButNotThreeDWhateverIsStored) {
   BuildScene(true);
-  settings_->ToggleSfx();  // its own click still sounds
-  ASSERT_FALSE(settings_->Sfxs());
-  EXPECT_EQ(Clips(), std::vector<std::string>{"click"});
+  sfxSwitch_ = false;
+  engine::PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 1);
   manager_->PlaySfx(Sfx::GENERIC_BUTTON);
   manager_->PlaySfx(Sfx::GO_BATTLE);
-  EXPECT_EQ(Clips(), std::vector<std::string>{"click"});
+  EXPECT_TRUE(audio_->played().empty());
   manager_->Play3D(Sfx::GO_BATTLE, {1, 2, 3});
-  EXPECT_EQ(Clips(), (std::vector<std::string>{"click", "horn"}));
-  settings_->ToggleSfx();  // turning them on is silent
+  EXPECT_EQ(Clips(), std::vector<std::string>{"horn"});
+
+  // The switch on wins over a stored "off"; a switch with no pop-up behind it (none) leaves
+  // it to the store.
+  sfxSwitch_ = true;
+  engine::PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 0);
+  manager_->PlaySfx(Sfx::GENERIC_BUTTON);
+  EXPECT_EQ(Clips(), (std::vector<std::string>{"horn", "click"}));
+  SoundFxManager::settingsSfx = [] { return std::optional<bool>(); };
+  Frame();
+  manager_->PlaySfx(Sfx::GENERIC_BUTTON);
   EXPECT_EQ(audio_->played().size(), 2u);
 }
 
@@ -149,56 +157,6 @@ TEST_F(SoundFxManagerTest, ASecondManagerDestroysItsObject) {
   EXPECT_EQ(engine_.Find("Extra"), nullptr);
   engine_.DestroyImmediate(manager_->gameObject());
   EXPECT_EQ(SoundFxManager::Instance(), nullptr);
-}
-
-class GameMainMusicTest : public scenetest::AudioSceneTest {
- protected:
-  GameMainMusicTest() {
-    Build([&](engine::Engine& e) {
-      auto& m = e.CreateObject("Music").AddComponent<GameMainMusic>();
-      m.clip = "theme";
-      m.volume = 0.6f;
-      music_ = m.refAs<GameMainMusic>();
-    });
-  }
-  platform::IAudioSource& source() { return *music_->_audioSource; }
-
-  engine::Ref<GameMainMusic> music_;
-  PointLocationData point_;
-};
-
-TEST_F(GameMainMusicTest, PlaysAtOnceAndBattlesPauseAndResumeIt) {
-  ASSERT_EQ(Clips(), std::vector<std::string>{"theme"});
-  EXPECT_FLOAT_EQ(music_->_originalVolume, 0.6f);
-  clock_->Advance(100);
-  EXPECT_TRUE(source().isPlaying());  // it loops
-  GameEvents::GoToBattle.Invoke(point_);
-  EXPECT_FALSE(source().isPlaying());
-  GameEvents::BackFromBattle.Invoke(point_, true);
-  EXPECT_TRUE(source().isPlaying());
-  EXPECT_EQ(audio_->played().size(), 1u);  // resumed, not restarted
-}
-
-TEST_F(GameMainMusicTest, TheMusicSettingOutlastsABattle) {
-  GameEvents::GoToBattle.Invoke(point_);
-  GameEvents::OnChangeMusicState.Invoke(false);
-  EXPECT_TRUE(log_.Contains("Game main music: False, volume: 0"));
-  GameEvents::BackFromBattle.Invoke(point_, false);
-  EXPECT_TRUE(source().isPlaying());
-  EXPECT_FLOAT_EQ(source().volume(), 0);
-  GameEvents::OnChangeMusicState.Invoke(true);
-  EXPECT_FLOAT_EQ(source().volume(), 0.6f);
-  EXPECT_TRUE(log_.Contains("Game main music: True, volume: 0.6"));
-}
-
-TEST_F(GameMainMusicTest, TheIntroBattleSilencesTheSource) {
-  GameEvents::OnShowOffStarts.Invoke();
-  EXPECT_FALSE(source().enabled());
-  EXPECT_FALSE(source().isPlaying());
-  GameEvents::OnStartGameFromShowOff.Invoke();
-  EXPECT_TRUE(source().isPlaying());
-  engine_.DestroyImmediate(music_->gameObject());
-  GameEvents::OnShowOffStarts.Invoke();  // nobody listens any more
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "platform/Audio.h"
-#include "ui/Sfx.h"
+#include "ui/services/Sfx.h"
 
 namespace burrow {
 
@@ -40,6 +42,10 @@ class SoundFxManager : public engine::Component {
   };
 
   static SoundFxManager* Instance() { return instance_.get(); }
+
+  // The settings pop-up's effects switch; none while the scene has no pop-up. The pop-up sits
+  // above the sound and connects it when it wakes.
+  static inline std::function<std::optional<bool>()> settingsSfx;
 
   // Set in the scene.
   engine::AnimationCurve rollOffCurve;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Event.h"
+
+namespace burrow {
+
+// The inventory screen's events. The screen (InventoryManager) sits above the player data,
+// which sends each move to the server; both name the same events.
+struct InventoryEvents {
+  static inline engine::Event<> OnOpen;
+  static inline engine::Event<> OnClose;
+  // An item moved: item instance id, dweller id (and the loot it came from).
+  static inline engine::Event<std::string, std::string> OnEquipItemFromStorage;
+  static inline engine::Event<std::string, std::string> OnEquipItemFromBackpack;
+  static inline engine::Event<std::string, std::string> OnUnequipItemToStorage;
+  static inline engine::Event<std::string, std::string> OnUnequipItemToBackpack;
+  static inline engine::Event<std::string, std::string> OnSendItemFromStorageToBackpack;
+  static inline engine::Event<std::string, std::string> OnSendItemFromBackpackToStorage;
+  static inline engine::Event<std::string, std::string, std::string> OnSendItemFromLootableToBackpack;
+  static inline engine::Event<std::string, std::string> OnBackItemToStorage;
+  static inline engine::Event<std::string, std::string> OnBackItemToBackpack;
+};
+
+}  // namespace burrow
