@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/gateway/BackendSession.h"
 #include "backend/records/NameChangeRequest.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
@@ -43,7 +44,8 @@ class MyProfile : public EssentialSingleton<MyProfile> {
 
   // Process-wide: they survive soft restarts.
   // The signed-in player's session ticket; empty before the first sign-in. Never log it.
-  static inline std::string sessionTicket;
+  // The gateway's, which every cloud-function call carries.
+  static inline std::string& sessionTicket = BackendSession::sessionTicket;
   // A new sign-in is due although the backend client may still hold a session.
   static inline bool restarting = false;
   static inline LoginType loginType = LoginType::deviceId;

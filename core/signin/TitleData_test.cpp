@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "backend/gateway/BackendSession.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
@@ -176,6 +177,7 @@ TEST_F(TitleDataTest, CloudscriptVersionIsTheKeysWholeNumber) {
     SCOPED_TRACE(c.text);
     TitleData::SetTitleData({{"cloudscriptVersion_16", c.text}});
     EXPECT_EQ(TitleData::cloudscriptVersion, c.revision);
+    EXPECT_EQ(BackendSession::cloudscriptVersion, c.revision);  // the revision the gateway's calls name
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
