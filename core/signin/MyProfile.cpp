@@ -148,6 +148,8 @@ platform::CombinedInfoRequest MyProfile::InitialInfoRequest() {
 void MyProfile::Awake() {
   EssentialSingleton::Awake();
   if (Instance() != this) return;  // a duplicate, destroyed at once
+  // The timers read the instance's clock while it lives.
+  serverClock_.Run(ref());
   _harcodedUser = testAccount.enabled;
   _harcodedUserDeviceId = testAccount.deviceId;
   _isIOSDeviceTesting = testAccount.iosDevice;
@@ -599,16 +601,9 @@ engine::Task<bool> MyProfile::LinkDeviceId(bool force) {
 
 // ---------------------------------------------------------------- server clock
 
-int64_t MyProfile::playfabTimestamp() const {
-  double elapsed = engine::Time::realtimeSinceStartupAsDouble() - _playfabTimestampSetTime;
-  if (elapsed < 0) elapsed = 0;
-  return _playfabTimestamp + static_cast<int64_t>(elapsed * 1000.0);
-}
+int64_t MyProfile::playfabTimestamp() const { return serverClock_.Read(); }
 
-void MyProfile::set_playfabTimestamp(int64_t value) {
-  _playfabTimestamp = value;
-  _playfabTimestampSetTime = engine::Time::realtimeSinceStartupAsDouble();
-}
+void MyProfile::set_playfabTimestamp(int64_t value) { serverClock_.Set(value); }
 
 bool MyProfile::IsPlausibleServerTime(int64_t ms) {
   constexpr int64_t kEarliest = 946'684'800'000;   // 2000-01-01 UTC
@@ -633,12 +628,9 @@ bool MyProfile::StoreServerTime(int64_t value) {
   return true;
 }
 
-int64_t MyProfile::GetTimeStamp() { return engine::Time::UtcNowMilliseconds(); }
+int64_t MyProfile::GetTimeStamp() { return ServerClock::DeviceNow(); }
 
-int64_t MyProfile::ServerNow() {
-  const MyProfile* profile = Instance();
-  return profile ? profile->playfabTimestamp() : GetTimeStamp();
-}
+int64_t MyProfile::ServerNow() { return ServerClock::Now(); }
 
 void MyProfile::StartPullInfo(bool poolNow) {
   if (pullInfoCancelToken) pullInfoCancelToken->Cancel();
