@@ -11,6 +11,7 @@
 #include "backend/records/PlayerProfileResponse.h"
 #include "backend/records/PulledInfo.h"
 #include "backend/records/SimpleResponse.h"
+#include "core/AnalyticsReports.h"
 #include "core/GameEvents.h"
 #include "core/Utils.h"
 #include "core/signin/ConnectionStatus.h"
@@ -23,7 +24,6 @@
 #include "platform/SecureSettings.h"
 #include "player/PlayerData.h"
 #include "ui/services/GameServicesMgr.h"
-#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 
@@ -285,7 +285,7 @@ void MyProfile::OnLoginResult(const platform::LoginResult& result) {
   if (Instance() != this) return;  // a reply for an instance that a restart replaced
   newlyCreated = result.newlyCreated;
   try {
-    MyAnalytics::SetUserId(result.playFabId);
+    AnalyticsReports::SetUserId(result.playFabId);
     Log::Info("<b>LOG IN:</b> " + result.playFabId);
     ConnectionStatus::LowerFailureMessage();  // whatever failed before, this sign-in starts afresh
     PlayerProfile::id = result.playFabId;
