@@ -15,6 +15,7 @@
 #include "core/GameEvents.h"
 #include "core/Utils.h"
 #include "core/signin/ConnectionStatus.h"
+#include "core/signin/GameServicesAccount.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "core/signin/UIAccountExistPopup.h"
@@ -23,7 +24,6 @@
 #include "engine/Preferences.h"
 #include "platform/SecureSettings.h"
 #include "player/PlayerData.h"
-#include "ui/services/GameServicesMgr.h"
 
 namespace burrow {
 
@@ -434,8 +434,8 @@ engine::Task<std::string> MyProfile::ReadCurrencyBalances() {
 // ---------------------------------------------------------------- game services
 
 void MyProfile::OnSocialInfoReady() {
-  const auto& userId = GameServicesMgr::userId;
-  const auto& loginKey = GameServicesMgr::loginKey;
+  const auto& userId = GameServicesAccount::userId;
+  const auto& loginKey = GameServicesAccount::loginKey;
   if (!userId || userId->empty() || !loginKey || loginKey->empty() || !accountInfoReady) return;
   if (!linkedToGooglePlus) {
     LinkSocial(false).Forget();
@@ -450,12 +450,12 @@ engine::Task<bool> MyProfile::LinkSocial(bool force) {
   std::exception_ptr error;
   try {
     platform::LinkGoogleAccountRequest req;
-    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.serverAuthCode = GameServicesAccount::loginKey.value_or("");
     req.forceLink = force;
     co_await PlayfabUtils::LinkGoogleAccount(std::move(req));
     if (!self) co_return false;
     linkedToGooglePlus = true;
-    socialId = GameServicesMgr::userId;
+    socialId = GameServicesAccount::userId;
     co_return true;
   } catch (...) {
     error = std::current_exception();
@@ -467,7 +467,7 @@ engine::Task<bool> MyProfile::LinkSocial(bool force) {
     GetProfileFromSocialId();
   } else if (failure.Is(BackendCode::InvalidGoogleToken)) {
     try {
-      co_await GameServicesMgr::GetToken();
+      co_await GameServicesAccount::GetToken();
     } catch (const std::exception&) {
       co_return false;
     }
@@ -484,10 +484,10 @@ engine::Task<void> MyProfile::ReadProfileFromSocialId() {
   const auto self = refAs<MyProfile>();
   PlayerInfoSmall info;
   try {
-    if (!GameServicesMgr::userId) co_await GameServicesMgr::GetUserId();
-    if (!GameServicesMgr::userId) co_return;
+    if (!GameServicesAccount::userId) co_await GameServicesAccount::GetUserId();
+    if (!GameServicesAccount::userId) co_return;
     platform::GetPlayFabIDsFromGoogleIDsRequest req;
-    req.googleIDs = {*GameServicesMgr::userId};
+    req.googleIDs = {*GameServicesAccount::userId};
     const platform::GetPlayFabIDsFromGoogleIDsResult ids = co_await PlayfabUtils::GetPlayFabIDsFromGoogleIDs(std::move(req));
     if (ids.data.empty() || ids.data.front().playFabId.empty()) co_return;  // no account holds this user
     engine::json::OrderedValue parameters = engine::json::OrderedValue::object();
@@ -505,8 +505,8 @@ engine::Task<void> MyProfile::ReadProfileFromSocialId() {
     }
   } else if (info.accountDontExist && !SocialLinked()) {
     LinkSocial(true).Forget();
-  } else if (GameServicesMgr* services = GameServicesMgr::Instance()) {
-    services->Logout();
+  } else {
+    GameServicesAccount::Logout();
   }
 }
 
@@ -553,7 +553,7 @@ engine::Task<void> MyProfile::LoginSocial() {
   accountInfoReady = false;
   const std::optional<Failure> failure = co_await SendSignIn(*this, [&] {
     platform::LoginWithGoogleAccountRequest req;
-    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.serverAuthCode = GameServicesAccount::loginKey.value_or("");
     req.createAccount = false;
     req.infoRequestParameters = initialInfoRequest;
     return PlayfabUtils::LoginWithGoogleAccount(std::move(req));
@@ -562,7 +562,7 @@ engine::Task<void> MyProfile::LoginSocial() {
   if (failure->Is(BackendCode::InvalidGoogleToken)) {
     bool renewed = false;
     try {
-      co_await GameServicesMgr::GetToken();
+      co_await GameServicesAccount::GetToken();
       renewed = true;
     } catch (const std::exception& e) {
       Log::Warning(std::string("<b>MyProfile</b> - no new game-services code: ") + e.what());
