@@ -16,6 +16,7 @@
 #include "core/Utils.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/GameServicesAccount.h"
+#include "core/signin/PlayerModelLink.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "core/signin/UIAccountExistPopup.h"
@@ -23,7 +24,6 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "platform/SecureSettings.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -361,10 +361,7 @@ engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::fun
       if (CharacterCount(reply.name) < 2) throw std::runtime_error("the new name is too short: '" + reply.name + "'");
       PlayerProfile::name = WithoutCountryCode(reply.name);
       PlayerProfile::country = "US";
-      if (PlayerData* player = PlayerData::Instance(); player && player->HardCurrency != reply.hc) {
-        player->HardCurrency = reply.hc;
-        GameEvents::OnHardCurrencyHasChanged.Invoke();
-      }
+      if (PlayerModelLink::SetHardCurrency(reply.hc)) GameEvents::OnHardCurrencyHasChanged.Invoke();
       MyProfile::OnNameChanged.Invoke();
       if (onSuccess) onSuccess();
     } else if (const auto type = namechange::ParseErrorType(reply.errorCode)) {

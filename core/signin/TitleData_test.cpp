@@ -11,9 +11,9 @@
 #include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerModelLink.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
@@ -50,6 +50,7 @@ void ResetTitleData() {
   TitleData::ABTestData.clear();
   TitleData::OnSetDataCompleted.Clear();
   ConnectionStatus::showNewVersionScreen = nullptr;
+  PlayerModelLink::playerLevel = nullptr;
 }
 
 struct TitleDataTest : ::testing::Test {
@@ -371,8 +372,15 @@ TEST_F(TitleDataTest, RewardIdWithoutALevelUsesThePlayersLevel) {
   box.boxReward = {{{1, 5}, "A"}, {{6, 10}, "B"}};
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "A");  // no player data: level 1
   EXPECT_TRUE(log.Contains("No player data", LogLevel::Error));
-  Add<PlayerData>("PlayerData").SetPlayerLevel(7);
+  std::optional<int> level;  // connected, but no player model yet
+  PlayerModelLink::playerLevel = [&level] { return level; };
+  log.Clear();
+  EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "A");
+  EXPECT_TRUE(log.Contains("No player data", LogLevel::Error));
+  level = 7;
+  log.Clear();
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "B");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(TitleDataTest, RewardByIdFallsBackToTheFirstReward) {
