@@ -15,6 +15,7 @@
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
+#include "market/Purchaser.h"
 #include "market/SmartPacksManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "pvp/PVPManager.h"
@@ -82,6 +83,10 @@ void BuildStartScene(engine::Engine& engine) {
   engine.CreateObject("ConnectionStatus").AddComponent<ConnectionStatus>();
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
   engine.CreateObject("TitleData").AddComponent<TitleData>();
+  // The catalog's real-money products go to the store.
+  Catalog::registerProducts = [](std::vector<std::string> ids) {
+    Purchaser::Instance().InitializePurchasing(std::move(ids));
+  };
   engine.CreateObject("Catalog").AddComponent<Catalog>();
   engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();
   engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;
