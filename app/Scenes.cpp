@@ -16,6 +16,7 @@
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
+#include "market/Purchaser.h"
 #include "market/SmartPacksManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "pvp/PVPManager.h"
@@ -54,11 +55,11 @@
 #include "core/ErrorManager.h"
 #include "core/ErrorManagerPopup.h"
 #include "core/ErrorMessagePopup.h"
-#include "core/RecoverStateFromBackground.h"
 #include "core/TimerManager.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/RecoverStateFromBackground.h"
 #include "core/signin/TitleData.h"
 #include "player/PlayerData.h"
 #include "engine/Camera.h"
@@ -83,6 +84,10 @@ void BuildStartScene(engine::Engine& engine) {
   engine.CreateObject("ConnectionStatus").AddComponent<ConnectionStatus>();
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
   engine.CreateObject("TitleData").AddComponent<TitleData>();
+  // The catalog's real-money products go to the store.
+  Catalog::registerProducts = [](std::vector<std::string> ids) {
+    Purchaser::Instance().InitializePurchasing(std::move(ids));
+  };
   engine.CreateObject("Catalog").AddComponent<Catalog>();
   engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();
   engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;

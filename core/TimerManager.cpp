@@ -1,7 +1,7 @@
 #include "core/TimerManager.h"
 
+#include "core/ServerClock.h"
 #include "core/Utils.h"
-#include "core/signin/MyProfile.h"
 #include "engine/Log.h"
 
 namespace burrow {
@@ -13,13 +13,13 @@ TimerEvent::TimerEvent(std::string id, int64_t endTimestamp, std::function<void(
       _onTimeUpdate(std::move(onTimeUpdate)),
       _onEventEnd(std::move(onEventEnd)) {}
 
-void TimerEvent::UpdateTime() const { UpdateTime(MyProfile::ServerNow()); }
+void TimerEvent::UpdateTime() const { UpdateTime(ServerClock::Now()); }
 
 void TimerEvent::UpdateTime(int64_t serverNow) const {
   if (_onTimeUpdate) _onTimeUpdate(TimerManager::CalculateRemainingSeconds(_endTimestamp, serverNow));
 }
 
-bool TimerEvent::IsTimeOver() const { return IsTimeOver(MyProfile::ServerNow()); }
+bool TimerEvent::IsTimeOver() const { return IsTimeOver(ServerClock::Now()); }
 
 void TimerEvent::SetCallbacks(std::function<void(float)> onTimeUpdate, std::function<void()> onEventEnd) {
   _onTimeUpdate = std::move(onTimeUpdate);
@@ -27,7 +27,7 @@ void TimerEvent::SetCallbacks(std::function<void(float)> onTimeUpdate, std::func
 }
 
 float TimerManager::CalculateRemainingSeconds(int64_t endTimestamp) {
-  return CalculateRemainingSeconds(endTimestamp, MyProfile::ServerNow());
+  return CalculateRemainingSeconds(endTimestamp, ServerClock::Now());
 }
 
 float TimerManager::CalculateRemainingSeconds(int64_t endTimestamp, int64_t serverNow) {
@@ -77,7 +77,7 @@ void TimerManager::Tick() {
 
   // The walk needs no copy of the map: additions are queued and removals deferred until it
   // ends. Every timer of a tick sees the same server time.
-  const int64_t now = MyProfile::ServerNow();
+  const int64_t now = ServerClock::Now();
   const auto removed = [this](const std::string& id) {
     return !_removedWhileTicking.empty() && _removedWhileTicking.count(id) != 0;
   };

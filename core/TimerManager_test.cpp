@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/signin/MyProfile.h"
+#include "core/ServerClock.h"
 #include "engine/Log.h"
 
 namespace burrow {
@@ -10,18 +10,21 @@ namespace {
 
 constexpr int64_t kNow = 1'800'000'000'000;
 
+// Keeps the running server clock, as the sign-in service does in the game.
+struct ClockOwner : engine::Component {
+  ServerClock clock;
+};
+
 struct TimerTest : ::testing::Test {
   std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
   engine::Engine engine{clock};
-  MyProfile* profile = nullptr;
-  int64_t wokeAt = 0;
   TimerManager* timers = nullptr;
   std::vector<std::string> calls;
 
   void SetUp() override {
-    profile = &engine.CreateObject("MyProfile").AddComponent<MyProfile>();
-    wokeAt = profile->playfabTimestamp();
-    profile->set_playfabTimestamp(kNow);
+    ClockOwner& owner = engine.CreateObject("ServerClock").AddComponent<ClockOwner>();
+    owner.clock.Set(kNow);
+    owner.clock.Run(owner.ref());
     timers = &engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   }
 
@@ -158,24 +161,6 @@ TEST_F(TimerTest, CountdownShowsTheTimeLeftThenTheCompletionText) {
   countdown.Setup(0, "Done");
   engine.Step(1.0 / 60);
   EXPECT_EQ(text.text, "Done");
-}
-
-TEST_F(TimerTest, ServerClockAdvancesWithRealTimeFromTheLastWrite) {
-  EXPECT_EQ(profile->playfabTimestamp(), kNow);  // exactly the written value at once
-  clock->Advance(10.0);
-  profile->set_playfabTimestamp(kNow);
-  clock->Advance(1.5);
-  EXPECT_EQ(profile->playfabTimestamp(), kNow + 1500);
-  engine.set_timeScale(0);
-  engine.Step(2.0);
-  EXPECT_EQ(profile->playfabTimestamp(), kNow + 3500);
-  profile->set_playfabTimestamp(kNow + 1500);  // a reply 2 s behind moves the clock back
-  EXPECT_EQ(profile->playfabTimestamp(), kNow + 1500);
-}
-
-TEST_F(TimerTest, ProfileWakesOnTheDeviceClock) {
-  EXPECT_EQ(wokeAt, clock->UtcMilliseconds());
-  EXPECT_EQ(MyProfile::Instance(), profile);
 }
 
 }  // namespace

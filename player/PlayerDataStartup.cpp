@@ -17,6 +17,7 @@
 #include "backend/service/BackendServicePlayfab.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerModelLink.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -68,7 +69,35 @@ void PlayerData::SetBackendService(std::shared_ptr<IBackendService> service) { b
 
 // --- waking and destruction
 
+namespace {
+// The sign-in's services reach the player model through these; each looks it up when called.
+void ConnectSignInLink() {
+  PlayerModelLink::playerLevel = []() -> std::optional<int> {
+    if (const PlayerData* player = PlayerData::Instance()) return player->PlayerLevel();
+    return std::nullopt;
+  };
+  PlayerModelLink::setHardCurrency = [](int hardCurrency) {
+    PlayerData* player = PlayerData::Instance();
+    if (!player || player->HardCurrency == hardCurrency) return false;
+    player->HardCurrency = hardCurrency;
+    return true;
+  };
+  PlayerModelLink::gameWasInitialized = [] {
+    const PlayerData* player = PlayerData::Instance();
+    return player && player->GameWasInitialized();
+  };
+  PlayerModelLink::pauseRecorder = []() -> std::optional<PlayerModelLink::PauseRecord> {
+    const PlayerData* player = PlayerData::Instance();
+    if (!player) return std::nullopt;
+    std::shared_ptr<IBackendService> service = player->BackendService();
+    if (!service) return PlayerModelLink::PauseRecord{};
+    return PlayerModelLink::PauseRecord{[service] { return service->SaveAppPauseData(); }};
+  };
+}
+}  // namespace
+
 void PlayerData::Awake() {
+  ConnectSignInLink();
   SetupReleaseSlotsMarket();
   Soldiers = 0;
   CurrentZizerizColumn = 0;

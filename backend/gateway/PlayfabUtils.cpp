@@ -1,9 +1,8 @@
 #include "backend/gateway/PlayfabUtils.h"
 
+#include "backend/gateway/BackendSession.h"
 #include "core/Const.h"
 #include "core/Utils.h"
-#include "core/signin/MyProfile.h"
-#include "core/signin/TitleData.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 
@@ -60,7 +59,7 @@ std::string ValueText(const OrderedValue& value) {
 
 // Log lines never carry the current ticket, whatever key a caller put it under.
 void LogInfo(std::string text) {
-  const std::string& ticket = MyProfile::sessionTicket;
+  const std::string& ticket = BackendSession::sessionTicket;
   if (!ticket.empty()) {
     for (size_t at = text.find(ticket); at != std::string::npos; at = text.find(ticket, at + 3)) {
       text.replace(at, ticket.size(), kMasked);
@@ -163,13 +162,13 @@ platform::ExecuteCloudScriptRequest PlayfabUtils::NewCloudScriptRequest(const st
   platform::ExecuteCloudScriptRequest req;
   req.functionName = functionName;
   req.generatePlayStreamEvent = track;
-  if (TitleData::cloudscriptVersion != -1) req.specificRevision = TitleData::cloudscriptVersion;
+  if (BackendSession::cloudscriptVersion != -1) req.specificRevision = BackendSession::cloudscriptVersion;
 
   OrderedValue fresh = OrderedValue::object();
   OrderedValue& parameters = functionParameter ? *functionParameter : fresh;
   if (parameters.is_null()) parameters = OrderedValue::object();
   // By assignment: a caller's key of the same name is replaced where it stands.
-  parameters[kTicketKey] = MyProfile::sessionTicket;
+  parameters[kTicketKey] = BackendSession::sessionTicket;
   parameters["version"] = Const::backendVersionSuffix();
   parameters["analytics"] = analytics ? *analytics : OrderedValue(nullptr);
   parameters["app_version"] = engine::Application::version();

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/gateway/BackendSession.h"
 #include "backend/records/PulledInfo.h"
 #include "backend/records/SimpleResponse.h"
-#include "core/signin/MyProfile.h"
-#include "core/signin/TitleData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -160,14 +159,14 @@ class PlayfabUtilsTest : public ::testing::Test {
     engine_.RegisterScene(kGameScene, "game", [](engine::Engine&) {});
     EnterScene(kGameScene);
     previousClient_ = platform::BackendClient::Set(backend_);
-    MyProfile::sessionTicket = "TICKET-7f3a";
-    TitleData::cloudscriptVersion = -1;
+    BackendSession::sessionTicket = "TICKET-7f3a";
+    BackendSession::cloudscriptVersion = -1;
     PlayfabUtils::softRestart = [this] { ++restarts_; };
   }
   ~PlayfabUtilsTest() override {
     platform::BackendClient::Set(std::move(previousClient_));
-    MyProfile::sessionTicket.clear();
-    TitleData::cloudscriptVersion = -1;
+    BackendSession::sessionTicket.clear();
+    BackendSession::cloudscriptVersion = -1;
     PlayfabUtils::softRestart = nullptr;
   }
 
@@ -287,7 +286,7 @@ TEST_F(PlayfabUtilsTest, RevisionAndPlayerEventFlagFollowTitleDataAndTrack) {
   };
   for (const Case& c : {Case{-1, true, std::nullopt}, Case{0, true, 0}, Case{12, false, 12}}) {
     SCOPED_TRACE(c.cloudscriptVersion);
-    TitleData::cloudscriptVersion = c.cloudscriptVersion;
+    BackendSession::cloudscriptVersion = c.cloudscriptVersion;
     const auto req = PlayfabUtils::NewCloudScriptRequest("getTeamChatHistory", nullptr, nullptr, c.track);
     EXPECT_EQ(req.specificRevision, c.revision);
     EXPECT_EQ(req.generatePlayStreamEvent, c.track);
@@ -295,7 +294,7 @@ TEST_F(PlayfabUtilsTest, RevisionAndPlayerEventFlagFollowTitleDataAndTrack) {
 }
 
 TEST_F(PlayfabUtilsTest, TicketIsEmptyTextBeforeTheFirstSignIn) {
-  MyProfile::sessionTicket.clear();
+  BackendSession::sessionTicket.clear();
   const auto req = PlayfabUtils::NewCloudScriptRequest("getAllUserData");
   ASSERT_TRUE(req.functionParameter["sessionTicket"].is_string());
   EXPECT_EQ(req.functionParameter["sessionTicket"], "");
@@ -314,14 +313,14 @@ TEST_F(PlayfabUtilsTest, DictionaryThatIsNotAnObjectFailsTheTaskAndSendsNothing)
 // ---------------------------------------------------------------- the ticket stays out of the log
 
 TEST_F(PlayfabUtilsTest, TicketNeverReachesTheLogAlsoWithAReusedDictionary) {
-  MyProfile::sessionTicket = "OLD-TICKET-1";
+  BackendSession::sessionTicket = "OLD-TICKET-1";
   OrderedValue parameters = OrderedValue::object();
   parameters["amount"] = 5;
   auto first = PlayfabUtils::ExecuteCloudscript<SimpleResponse>("reachMaxFood", &parameters);
   ASSERT_EQ(parameters["sessionTicket"], "OLD-TICKET-1");
 
   // Signed in afresh; the caller reuses the dictionary, copies the ticket and nests it.
-  MyProfile::sessionTicket = "NEW-TICKET-2";
+  BackendSession::sessionTicket = "NEW-TICKET-2";
   parameters["copy"] = "NEW-TICKET-2";
   parameters["nested"] = OrderedValue{{"sessionTicket", "OLD-TICKET-1"}};
   auto second = PlayfabUtils::ExecuteCloudscript<SimpleResponse>("reachMaxFood", &parameters);

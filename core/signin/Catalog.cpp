@@ -13,7 +13,6 @@
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Log.h"
-#include "market/Purchaser.h"
 #include "platform/BackendClient.h"
 
 namespace burrow {
@@ -274,7 +273,7 @@ engine::Routine Catalog::Load() {
       co_return;
     }
     Log::Info("<b>Catalog</b> - " + name);
-    Purchaser::Instance().InitializePurchasing(productIds);
+    if (registerProducts) registerProducts(productIds);
   }
   loaded = true;
 }

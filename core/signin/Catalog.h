@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ class Catalog : public EssentialSingleton<Catalog> {
 
   // Set once every catalog has been read and handed to the store.
   static inline bool loaded = false;
+  // Hands the real-money product ids read so far to the store (Purchaser), which the app
+  // connects; unconnected, they go nowhere.
+  static inline std::function<void(std::vector<std::string> productIds)> registerProducts;
 
   // Item templates by item id; a later catalog's template replaces an earlier one.
   std::unordered_map<std::string, std::shared_ptr<const ItemData>> items;

@@ -14,7 +14,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
-#include "platform/InAppStore.h"
 #include "platform/JsonBackendClient.h"
 
 namespace burrow {
@@ -80,32 +79,6 @@ class ScriptedBackend : public platform::JsonBackendClient {
   std::vector<std::function<void()>> pending_;
 };
 
-// Remembers every product list the store was handed.
-class RecordingStore : public platform::LocalInAppStore {
- public:
-  std::vector<std::vector<std::string>> registrations;
-
-  void Initialize(std::vector<platform::ProductDefinition> products, platform::IStoreListener* listener) override {
-    Record(products);
-    LocalInAppStore::Initialize(std::move(products), listener);
-  }
-  void FetchAdditionalProducts(std::vector<platform::ProductDefinition> products, std::function<void()> onSuccess,
-                               std::function<void(const std::string&)> onFailure) override {
-    Record(products);
-    LocalInAppStore::FetchAdditionalProducts(std::move(products), std::move(onSuccess), std::move(onFailure));
-  }
-
- private:
-  void Record(const std::vector<platform::ProductDefinition>& products) {
-    std::vector<std::string> ids;
-    for (const auto& p : products) {
-      EXPECT_EQ(p.type, platform::ProductType::Consumable) << p.id;
-      ids.push_back(p.id);
-    }
-    registrations.push_back(std::move(ids));
-  }
-};
-
 CatalogItem HcPack(std::string id, int hc, std::optional<int> price) {
   CatalogItem e;
   e.itemId = std::move(id);
@@ -156,13 +129,13 @@ class CatalogTest : public ::testing::Test {
  protected:
   CatalogTest() {
     previousClient_ = platform::BackendClient::Set(backend_);
-    previousStore_ = platform::InAppStore::Set(store_);
+    Catalog::registerProducts = [this](std::vector<std::string> ids) { registrations_.push_back(std::move(ids)); };
     PlayerProfile::loaded = true;
     Catalog::loaded = false;
   }
   ~CatalogTest() override {
     platform::BackendClient::Set(std::move(previousClient_));
-    platform::InAppStore::Set(std::move(previousStore_));
+    Catalog::registerProducts = nullptr;
     PlayerProfile::loaded = false;
     Catalog::loaded = false;
   }
@@ -185,9 +158,9 @@ class CatalogTest : public ::testing::Test {
 
   engine::Engine engine_{std::make_shared<engine::ManualClock>()};
   std::shared_ptr<ScriptedBackend> backend_ = std::make_shared<ScriptedBackend>();
-  std::shared_ptr<RecordingStore> store_ = std::make_shared<RecordingStore>();
+  // The product lists handed to the store, in order.
+  std::vector<std::vector<std::string>> registrations_;
   std::shared_ptr<platform::IBackendClient> previousClient_;
-  std::shared_ptr<platform::IInAppStore> previousStore_;
   engine::LogCapture log_;
 };
 
@@ -241,12 +214,17 @@ TEST_F(CatalogTest, ReadsTheCatalogsOneAfterAnotherAndHandsTheIdsReadSoFarToTheS
   backend_->Script("Characters_16", {});  // an empty catalog still reaches the store
   StartCatalog();
 
+  // Each finished catalog hands the store its own copy of the ids read so far.
+  const std::vector<std::vector<std::string>> handed = {{"hc_small"}, {"hc_small", "offer"}, {"hc_small", "offer"}};
+  size_t done = 0;
   for (const char* version : {"Inapp_16", "Items_16", "Characters_16"}) {
     RunFor(0.5);
     ASSERT_EQ(backend_->pending(), 1u) << "one request at a time";
     EXPECT_EQ(backend_->requested.back(), version);
     EXPECT_FALSE(Catalog::loaded);
+    EXPECT_EQ(registrations_, std::vector<std::vector<std::string>>(handed.begin(), handed.begin() + done));
     backend_->Release();
+    ++done;
   }
   RunFor(0.5);
   EXPECT_EQ(backend_->requested.size(), 3u);
@@ -254,15 +232,7 @@ TEST_F(CatalogTest, ReadsTheCatalogsOneAfterAnotherAndHandsTheIdsReadSoFarToTheS
   for (const char* name : {"<b>Catalog</b> - Inapp", "<b>Catalog</b> - Items", "<b>Catalog</b> - Characters"}) {
     EXPECT_TRUE(log_.Contains(name, LogLevel::Info)) << name;
   }
-
-  // The store registers only once the catalog is loaded, each call with its own copy.
-  std::vector<std::vector<std::string>> calls = store_->registrations;
-  std::sort(calls.begin(), calls.end());
-  const std::vector<std::vector<std::string>> expected = {
-      {"hc_small"}, {"hc_small", "offer"}, {"hc_small", "offer"}};
-  EXPECT_EQ(calls, expected);
-  EXPECT_TRUE(store_->initialized());
-  EXPECT_EQ(store_->products(), (std::vector<platform::ProductDefinition>{{"hc_small"}, {"offer"}}));
+  EXPECT_EQ(registrations_, handed);
 }
 
 TEST_F(CatalogTest, PacksAreSortedByPriceAndEqualPricesKeepTheirReadingOrder) {
@@ -358,11 +328,8 @@ TEST_F(CatalogTest, AFailureInALaterCatalogKeepsTheStoreToTheCatalogsRead) {
   EXPECT_EQ(backend_->requested, (std::vector<std::string>{"Inapp_16", "Items_16"}));
   EXPECT_EQ(catalog.smartPacks.size(), 1u);  // read before the broken pack
 
-  // Only the finished catalog called the store; its call waits for the loaded flag.
-  EXPECT_TRUE(store_->registrations.empty());
-  Catalog::loaded = true;
-  RunFor(0.5);
-  EXPECT_EQ(store_->registrations, std::vector<std::vector<std::string>>{{"hc_small"}});
+  // Only the finished catalog called the store.
+  EXPECT_EQ(registrations_, std::vector<std::vector<std::string>>{{"hc_small"}});
 }
 
 TEST_F(CatalogTest, ABackendErrorReachesThePlayer) {

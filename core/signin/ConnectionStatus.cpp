@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backend/gateway/PlayfabUtils.h"
+#include "core/AnalyticsReports.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "core/Utils.h"
@@ -16,7 +17,6 @@
 #include "core/signin/TitleData.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 namespace {
@@ -142,7 +142,7 @@ void ConnectionStatus::Awake() {
   // These three run on a duplicate too.
   engine::Application::Host().SetKeepAwake(true);
   pauseTime = static_cast<float>(engine().realtimeSinceStartup());
-  MyAnalytics::TrackAppStart();
+  AnalyticsReports::TrackAppStart();
   if (!IsInstance()) return;
 
   try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/gateway/PlayfabUtils.h"
+#include "core/AnalyticsReports.h"
 #include "core/GameEvents.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
@@ -19,7 +20,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Query.h"
-#include "platform/Analytics.h"
 #include "platform/WebClient.h"
 #include "server/WebHost.h"
 
@@ -83,8 +83,8 @@ struct ConnectionStatusTest : ::testing::Test {
   std::shared_ptr<engine::ManualClock> clock;
   std::shared_ptr<engine::BasicApplicationHost> host = std::make_shared<engine::BasicApplicationHost>();
   engine::ScopedApplicationHost scopedHost{host};
-  std::shared_ptr<platform::RecordingAnalytics> analytics = std::make_shared<platform::RecordingAnalytics>();
-  platform::ScopedAnalytics scopedAnalytics{analytics};
+  // The app-start reports handed to the analytics.
+  int appStarts = 0;
   std::unique_ptr<engine::Engine> engine;
   std::shared_ptr<platform::WebHost> webHost;
   std::shared_ptr<ScriptedWebClient> web;
@@ -107,13 +107,15 @@ struct ConnectionStatusTest : ::testing::Test {
     web = std::make_shared<ScriptedWebClient>(*engine, webHost);
     previousWeb = platform::WebClient::Set(web);
     host->screenKeptAwake = false;
-    analytics->events.clear();
+    appStarts = 0;
+    AnalyticsReports::appStart = [this] { ++appStarts; };
   }
 
   void TearDown() override {
     engine.reset();
     platform::WebClient::Set(std::move(previousWeb));
     ResetStatics();
+    AnalyticsReports::appStart = nullptr;
   }
 
   // Runs a case of a table on a fresh set-up.
@@ -461,8 +463,7 @@ TEST_F(ConnectionStatusTest, TheWatchdogOwnsTheRestartHooksWhileItLives) {
   EXPECT_FALSE(PlayfabUtils::softRestart);
   ConnectionStatus& watchdog = Boot();
   EXPECT_TRUE(host->keepAwake());
-  ASSERT_EQ(analytics->events.size(), 1u);
-  EXPECT_EQ(analytics->events[0].name, "AppStart");
+  EXPECT_EQ(appStarts, 1);
   ASSERT_TRUE(PlayfabUtils::softRestart);
   ASSERT_TRUE(ConnectionStatus::showNewVersionScreen);
 
@@ -475,7 +476,7 @@ TEST_F(ConnectionStatusTest, TheWatchdogOwnsTheRestartHooksWhileItLives) {
   // The reloaded start scene's duplicate went at once and left the hooks to the survivor.
   EXPECT_EQ(ConnectionStatus::Instance(), &watchdog);
   EXPECT_EQ(engine->FindObjectsOfType<ConnectionStatus>().size(), 1u);
-  EXPECT_EQ(analytics->events.size(), 2u);  // the duplicate woke too
+  EXPECT_EQ(appStarts, 2);  // the duplicate woke too
   ASSERT_TRUE(PlayfabUtils::softRestart);
 
   // The fatal-error screen's way on.

@@ -11,9 +11,12 @@
 #include "backend/records/PlayerProfileResponse.h"
 #include "backend/records/PulledInfo.h"
 #include "backend/records/SimpleResponse.h"
+#include "core/AnalyticsReports.h"
 #include "core/GameEvents.h"
 #include "core/Utils.h"
 #include "core/signin/ConnectionStatus.h"
+#include "core/signin/GameServicesAccount.h"
+#include "core/signin/PlayerModelLink.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "core/signin/UIAccountExistPopup.h"
@@ -21,9 +24,6 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "platform/SecureSettings.h"
-#include "player/PlayerData.h"
-#include "ui/services/GameServicesMgr.h"
-#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 
@@ -148,6 +148,8 @@ platform::CombinedInfoRequest MyProfile::InitialInfoRequest() {
 void MyProfile::Awake() {
   EssentialSingleton::Awake();
   if (Instance() != this) return;  // a duplicate, destroyed at once
+  // The timers read the instance's clock while it lives.
+  serverClock_.Run(ref());
   _harcodedUser = testAccount.enabled;
   _harcodedUserDeviceId = testAccount.deviceId;
   _isIOSDeviceTesting = testAccount.iosDevice;
@@ -283,7 +285,7 @@ void MyProfile::OnLoginResult(const platform::LoginResult& result) {
   if (Instance() != this) return;  // a reply for an instance that a restart replaced
   newlyCreated = result.newlyCreated;
   try {
-    MyAnalytics::SetUserId(result.playFabId);
+    AnalyticsReports::SetUserId(result.playFabId);
     Log::Info("<b>LOG IN:</b> " + result.playFabId);
     ConnectionStatus::LowerFailureMessage();  // whatever failed before, this sign-in starts afresh
     PlayerProfile::id = result.playFabId;
@@ -359,10 +361,7 @@ engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::fun
       if (CharacterCount(reply.name) < 2) throw std::runtime_error("the new name is too short: '" + reply.name + "'");
       PlayerProfile::name = WithoutCountryCode(reply.name);
       PlayerProfile::country = "US";
-      if (PlayerData* player = PlayerData::Instance(); player && player->HardCurrency != reply.hc) {
-        player->HardCurrency = reply.hc;
-        GameEvents::OnHardCurrencyHasChanged.Invoke();
-      }
+      if (PlayerModelLink::SetHardCurrency(reply.hc)) GameEvents::OnHardCurrencyHasChanged.Invoke();
       MyProfile::OnNameChanged.Invoke();
       if (onSuccess) onSuccess();
     } else if (const auto type = namechange::ParseErrorType(reply.errorCode)) {
@@ -432,8 +431,8 @@ engine::Task<std::string> MyProfile::ReadCurrencyBalances() {
 // ---------------------------------------------------------------- game services
 
 void MyProfile::OnSocialInfoReady() {
-  const auto& userId = GameServicesMgr::userId;
-  const auto& loginKey = GameServicesMgr::loginKey;
+  const auto& userId = GameServicesAccount::userId;
+  const auto& loginKey = GameServicesAccount::loginKey;
   if (!userId || userId->empty() || !loginKey || loginKey->empty() || !accountInfoReady) return;
   if (!linkedToGooglePlus) {
     LinkSocial(false).Forget();
@@ -448,12 +447,12 @@ engine::Task<bool> MyProfile::LinkSocial(bool force) {
   std::exception_ptr error;
   try {
     platform::LinkGoogleAccountRequest req;
-    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.serverAuthCode = GameServicesAccount::loginKey.value_or("");
     req.forceLink = force;
     co_await PlayfabUtils::LinkGoogleAccount(std::move(req));
     if (!self) co_return false;
     linkedToGooglePlus = true;
-    socialId = GameServicesMgr::userId;
+    socialId = GameServicesAccount::userId;
     co_return true;
   } catch (...) {
     error = std::current_exception();
@@ -465,7 +464,7 @@ engine::Task<bool> MyProfile::LinkSocial(bool force) {
     GetProfileFromSocialId();
   } else if (failure.Is(BackendCode::InvalidGoogleToken)) {
     try {
-      co_await GameServicesMgr::GetToken();
+      co_await GameServicesAccount::GetToken();
     } catch (const std::exception&) {
       co_return false;
     }
@@ -482,10 +481,10 @@ engine::Task<void> MyProfile::ReadProfileFromSocialId() {
   const auto self = refAs<MyProfile>();
   PlayerInfoSmall info;
   try {
-    if (!GameServicesMgr::userId) co_await GameServicesMgr::GetUserId();
-    if (!GameServicesMgr::userId) co_return;
+    if (!GameServicesAccount::userId) co_await GameServicesAccount::GetUserId();
+    if (!GameServicesAccount::userId) co_return;
     platform::GetPlayFabIDsFromGoogleIDsRequest req;
-    req.googleIDs = {*GameServicesMgr::userId};
+    req.googleIDs = {*GameServicesAccount::userId};
     const platform::GetPlayFabIDsFromGoogleIDsResult ids = co_await PlayfabUtils::GetPlayFabIDsFromGoogleIDs(std::move(req));
     if (ids.data.empty() || ids.data.front().playFabId.empty()) co_return;  // no account holds this user
     engine::json::OrderedValue parameters = engine::json::OrderedValue::object();
@@ -503,8 +502,8 @@ engine::Task<void> MyProfile::ReadProfileFromSocialId() {
     }
   } else if (info.accountDontExist && !SocialLinked()) {
     LinkSocial(true).Forget();
-  } else if (GameServicesMgr* services = GameServicesMgr::Instance()) {
-    services->Logout();
+  } else {
+    GameServicesAccount::Logout();
   }
 }
 
@@ -551,7 +550,7 @@ engine::Task<void> MyProfile::LoginSocial() {
   accountInfoReady = false;
   const std::optional<Failure> failure = co_await SendSignIn(*this, [&] {
     platform::LoginWithGoogleAccountRequest req;
-    req.serverAuthCode = GameServicesMgr::loginKey.value_or("");
+    req.serverAuthCode = GameServicesAccount::loginKey.value_or("");
     req.createAccount = false;
     req.infoRequestParameters = initialInfoRequest;
     return PlayfabUtils::LoginWithGoogleAccount(std::move(req));
@@ -560,7 +559,7 @@ engine::Task<void> MyProfile::LoginSocial() {
   if (failure->Is(BackendCode::InvalidGoogleToken)) {
     bool renewed = false;
     try {
-      co_await GameServicesMgr::GetToken();
+      co_await GameServicesAccount::GetToken();
       renewed = true;
     } catch (const std::exception& e) {
       Log::Warning(std::string("<b>MyProfile</b> - no new game-services code: ") + e.what());
@@ -599,16 +598,9 @@ engine::Task<bool> MyProfile::LinkDeviceId(bool force) {
 
 // ---------------------------------------------------------------- server clock
 
-int64_t MyProfile::playfabTimestamp() const {
-  double elapsed = engine::Time::realtimeSinceStartupAsDouble() - _playfabTimestampSetTime;
-  if (elapsed < 0) elapsed = 0;
-  return _playfabTimestamp + static_cast<int64_t>(elapsed * 1000.0);
-}
+int64_t MyProfile::playfabTimestamp() const { return serverClock_.Read(); }
 
-void MyProfile::set_playfabTimestamp(int64_t value) {
-  _playfabTimestamp = value;
-  _playfabTimestampSetTime = engine::Time::realtimeSinceStartupAsDouble();
-}
+void MyProfile::set_playfabTimestamp(int64_t value) { serverClock_.Set(value); }
 
 bool MyProfile::IsPlausibleServerTime(int64_t ms) {
   constexpr int64_t kEarliest = 946'684'800'000;   // 2000-01-01 UTC
@@ -633,12 +625,9 @@ bool MyProfile::StoreServerTime(int64_t value) {
   return true;
 }
 
-int64_t MyProfile::GetTimeStamp() { return engine::Time::UtcNowMilliseconds(); }
+int64_t MyProfile::GetTimeStamp() { return ServerClock::DeviceNow(); }
 
-int64_t MyProfile::ServerNow() {
-  const MyProfile* profile = Instance();
-  return profile ? profile->playfabTimestamp() : GetTimeStamp();
-}
+int64_t MyProfile::ServerNow() { return ServerClock::Now(); }
 
 void MyProfile::StartPullInfo(bool poolNow) {
   if (pullInfoCancelToken) pullInfoCancelToken->Cancel();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/gateway/BackendSession.h"
 #include "backend/records/NameChangeRequest.h"
+#include "core/ServerClock.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
@@ -43,7 +45,8 @@ class MyProfile : public EssentialSingleton<MyProfile> {
 
   // Process-wide: they survive soft restarts.
   // The signed-in player's session ticket; empty before the first sign-in. Never log it.
-  static inline std::string sessionTicket;
+  // The gateway's, which every cloud-function call carries.
+  static inline std::string& sessionTicket = BackendSession::sessionTicket;
   // A new sign-in is due although the backend client may still hold a session.
   static inline bool restarting = false;
   static inline LoginType loginType = LoginType::deviceId;
@@ -149,9 +152,8 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   std::string _harcodedUserDeviceId;
 
   bool serverTimeLogged_ = false;
-  int64_t _playfabTimestamp = 0;
-  // Real time since start-up, in seconds, when _playfabTimestamp was stored.
-  double _playfabTimestampSetTime = 0;
+  // The one the timers read while this is the instance.
+  ServerClock serverClock_;
   std::optional<engine::CancellationTokenSource> pullInfoCancelToken;
   // Counts sign-ins, so that a snapshot of an earlier one is not stored over a later one.
   uint64_t signInCount_ = 0;

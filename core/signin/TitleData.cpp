@@ -14,9 +14,9 @@
 #include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerModelLink.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -129,7 +129,7 @@ E ParseMemberIgnoringCase(const std::string& text, const std::string& failure) {
 }
 
 int CurrentPlayerLevel() {
-  if (const PlayerData* player = PlayerData::Instance()) return player->PlayerLevel();
+  if (const std::optional<int> level = PlayerModelLink::PlayerLevel()) return *level;
   Log::Error("<b>TitleData</b> - No player data to take the player level from, using level 1.");
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/gateway/BackendSession.h"
 #include "backend/records/PvpPlayerRecords.h"
 #include "backend/records/TitleDataRecordsGame.h"
 #include "backend/records/TitleDataRecordsStore.h"
@@ -110,8 +111,9 @@ class TitleData : public EssentialSingleton<TitleData> {
   static inline std::string version = Const::backendVersionSuffix();
   // Seconds between two server-clock pulls.
   static inline float pullFrequency = 50;
-  // Revision of the server scripts that cloud-function calls name: -1 the live one.
-  static inline int cloudscriptVersion = -1;
+  // Revision of the server scripts that cloud-function calls name: -1 the live one. The
+  // gateway's, which names it in every call.
+  static inline int& cloudscriptVersion = BackendSession::cloudscriptVersion;
 
   static inline ItemRarities itemRarities;                              // "item_rarities"
   static inline ItemTypes itemTypes;                                    // "item_types"

@@ -7,12 +7,13 @@
 #include <limits>
 #include <set>
 
+#include "backend/gateway/BackendSession.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerModelLink.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
@@ -49,6 +50,7 @@ void ResetTitleData() {
   TitleData::ABTestData.clear();
   TitleData::OnSetDataCompleted.Clear();
   ConnectionStatus::showNewVersionScreen = nullptr;
+  PlayerModelLink::playerLevel = nullptr;
 }
 
 struct TitleDataTest : ::testing::Test {
@@ -176,6 +178,7 @@ TEST_F(TitleDataTest, CloudscriptVersionIsTheKeysWholeNumber) {
     SCOPED_TRACE(c.text);
     TitleData::SetTitleData({{"cloudscriptVersion_16", c.text}});
     EXPECT_EQ(TitleData::cloudscriptVersion, c.revision);
+    EXPECT_EQ(BackendSession::cloudscriptVersion, c.revision);  // the revision the gateway's calls name
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
@@ -369,8 +372,15 @@ TEST_F(TitleDataTest, RewardIdWithoutALevelUsesThePlayersLevel) {
   box.boxReward = {{{1, 5}, "A"}, {{6, 10}, "B"}};
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "A");  // no player data: level 1
   EXPECT_TRUE(log.Contains("No player data", LogLevel::Error));
-  Add<PlayerData>("PlayerData").SetPlayerLevel(7);
+  std::optional<int> level;  // connected, but no player model yet
+  PlayerModelLink::playerLevel = [&level] { return level; };
+  log.Clear();
+  EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "A");
+  EXPECT_TRUE(log.Contains("No player data", LogLevel::Error));
+  level = 7;
+  log.Clear();
   EXPECT_EQ(box.GetRewardIdFromPlayerLevel(), "B");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(TitleDataTest, RewardByIdFallsBackToTheFirstReward) {

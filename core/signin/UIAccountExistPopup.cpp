@@ -9,10 +9,10 @@
 
 #include "core/PopupLayout.h"
 #include "core/signin/ConnectionStatus.h"
+#include "core/signin/GameServicesAccount.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
 #include "engine/ui/Query.h"
-#include "ui/services/GameServicesMgr.h"
 
 namespace burrow {
 
@@ -95,7 +95,7 @@ void UIAccountExistPopup::OnClickNoAnotherAccount() {
     watchdog->freeze = false;
     watchdog->HideAll(true);
   }
-  if (GameServicesMgr* services = GameServicesMgr::Instance()) services->Logout();
+  GameServicesAccount::Logout();
 }
 
 }  // namespace burrow

@@ -1,7 +1,5 @@
 #include "ui/services/GameServicesMgr.h"
 
-#include <stdexcept>
-
 #include "core/signin/MyProfile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -13,6 +11,10 @@ namespace burrow {
 void GameServicesMgr::Awake() {
   if (instance_) return;
   instance_ = refAs<GameServicesMgr>();
+  // The sign-in signs out through the manager while there is one.
+  GameServicesAccount::logout = [self = instance_] {
+    if (GameServicesMgr* manager = self.get()) manager->Logout();
+  };
   engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -21,39 +23,16 @@ void GameServicesMgr::Start() {
 }
 
 void GameServicesMgr::OnDestroy() {
-  if (instance_.get() == this) instance_ = {};
+  if (instance_.get() != this) return;
+  instance_ = {};
+  GameServicesAccount::logout = nullptr;
 }
 
-engine::Task<void> GameServicesMgr::SignIn() {
-  if (platform::GameServices::Current().IsAuthenticated()) co_return;
-  engine::TaskCompletionSource<bool> done;
-  platform::GameServices::Current().Authenticate([done](bool success) { done.TrySetResult(success); });
-  // Awaited into a variable: GCC 12 miscompiles a co_await in an if condition.
-  const bool success = co_await done.task();
-  if (!success) throw std::runtime_error("login failed");
-}
+engine::Task<void> GameServicesMgr::SignIn() { return GameServicesAccount::SignIn(); }
 
-engine::Task<void> GameServicesMgr::GetToken() {
-  co_await SignIn();
-  engine::TaskCompletionSource<std::string> code;
-  platform::GameServices::Current().RequestServerSideAccess(
-      true, [code](const std::string& value) { code.TrySetResult(value); });
-  std::string value = co_await code.task();
-  if (value.empty()) throw std::runtime_error("invalid token");
-  loginKey = std::move(value);
-}
+engine::Task<void> GameServicesMgr::GetToken() { return GameServicesAccount::GetToken(); }
 
-engine::Task<void> GameServicesMgr::GetUserId() {
-  co_await SignIn();
-  engine::TaskCompletionSource<platform::TokenInfo> reply;
-  platform::IGameServices& services = platform::GameServices::Current();
-  services.GetTokenInfo(services.GetIdToken(), [reply](const platform::TokenInfo& info) { reply.TrySetResult(info); });
-  const platform::TokenInfo info = co_await reply.task();
-  if (!info.error.empty() || info.userId.empty()) {
-    throw std::runtime_error(info.error.empty() ? "the id token names no user" : info.error);
-  }
-  userId = info.userId;
-}
+engine::Task<void> GameServicesMgr::GetUserId() { return GameServicesAccount::GetUserId(); }
 
 void GameServicesMgr::Login() { LoginAsync().Forget(); }
 

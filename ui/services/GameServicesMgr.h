@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/signin/GameServicesAccount.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -23,10 +24,10 @@ class GameServicesMgr : public engine::Component {
   static GameServicesMgr* Instance() { return instance_.get(); }
 
   // The signed-in user's id (the id token's subject); none before GetUserId has worked and
-  // after Logout.
-  static inline std::optional<std::string> userId;
+  // after Logout. The sign-in's, which links and switches accounts with it.
+  static inline std::optional<std::string>& userId = GameServicesAccount::userId;
   // The latest server auth code; none before GetToken has worked and after Logout.
-  static inline std::optional<std::string> loginKey;
+  static inline std::optional<std::string>& loginKey = GameServicesAccount::loginKey;
   static inline engine::Event<bool> OnLoginStateChanged;
 
   // Signs in when needed, then asks for a new auth code. Fails with "login failed" or

@@ -1,4 +1,7 @@
-#include "core/RecoverStateFromBackground.h"
+// The game scene's return from the background with the real player model: the pause is
+// recorded through its backend service, and the resume carries the sign-in's server clock.
+
+#include "core/signin/RecoverStateFromBackground.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
-#include "core/RecoverStateFromBackground.h"
+#include "core/signin/RecoverStateFromBackground.h"
 
-#include "backend/service/IBackendService.h"
+#include <optional>
+#include <utility>
+
 #include "core/GameEvents.h"
 #include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerModelLink.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -25,7 +27,9 @@ void RecoverStateFromBackground::GameInitialization() { StartCoroutine(WaitThenI
 engine::Routine RecoverStateFromBackground::WaitThenInitialize() {
   co_await engine::WaitForSecondsRealtime{kInitializationDelay};
   _gameWasInitialized = true;
-  if (const PlayerData* player = PlayerData::Instance()) _backendService = player->BackendService();
+  if (std::optional<PlayerModelLink::PauseRecord> record = PlayerModelLink::PauseRecorder()) {
+    _pauseRecord = std::move(*record);
+  }
 }
 
 void RecoverStateFromBackground::OnFatalErrorShown(ErrorManager::GameException) { fatalErrorShown_ = true; }
@@ -42,7 +46,7 @@ void RecoverStateFromBackground::OnApplicationPause(bool paused) {
     engine().set_timeScale(0);
     engine::Log::Info("PAUSED");
     GameEvents::OnGameWasSentToBackground.Invoke();
-    SaveAppPauseData(_backendService).Forget();
+    SaveAppPauseData(_pauseRecord).Forget();
     return;
   }
   if (MayRestoreGameTime()) engine().set_timeScale(1);
@@ -50,19 +54,18 @@ void RecoverStateFromBackground::OnApplicationPause(bool paused) {
   RecoverState();
 }
 
-engine::Task<void> RecoverStateFromBackground::SaveAppPauseData(std::shared_ptr<IBackendService> service) {
+engine::Task<void> RecoverStateFromBackground::SaveAppPauseData(std::function<engine::Task<void>()> record) {
   // Touches no component: the scene may be gone by the time the reply comes.
-  if (!service) co_return;
+  if (!record) co_return;
   try {
-    co_await service->SaveAppPauseData();
+    co_await record();
   } catch (...) {
   }
 }
 
 void RecoverStateFromBackground::RecoverState() {
   const MyProfile* profile = MyProfile::Instance();
-  const PlayerData* player = PlayerData::Instance();
-  if (!player || !player->GameWasInitialized() || !profile) return;
+  if (!PlayerModelLink::GameWasInitialized() || !profile) return;
   GameEvents::OnResumeFromBackground.Invoke(profile->playfabTimestamp());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 
 #include "core/ErrorManager.h"
 #include "engine/Object.h"
@@ -8,8 +8,6 @@
 #include "engine/Task.h"
 
 namespace burrow {
-
-class IBackendService;
 
 // The game scene's handler of the application going to the background and coming back.
 // From 5 s after the game's start-up on, going away stops game time, tells the game
@@ -25,9 +23,10 @@ class RecoverStateFromBackground : public engine::Component {
 
   // Handler of GameEvents::OnInitialized: arms the handler kInitializationDelay later.
   void GameInitialization();
-  // Records the pause on the server through the player model's backend service (none taken:
-  // nothing). Fire-and-forget: every failure is swallowed, so the task always completes normally.
-  static engine::Task<void> SaveAppPauseData(std::shared_ptr<IBackendService> service);
+  // Records the pause on the server through the player model's backend service, as taken
+  // when the handler was armed (none taken: nothing; see PlayerModelLink). Fire-and-forget:
+  // every failure is swallowed, so the task always completes normally.
+  static engine::Task<void> SaveAppPauseData(std::function<engine::Task<void>()> record);
   // Raises GameEvents::OnResumeFromBackground when the player model exists and has
   // finished its start-up, and the sign-in service exists.
   void RecoverState();
@@ -45,7 +44,7 @@ class RecoverStateFromBackground : public engine::Component {
   bool MayRestoreGameTime() const;
 
   bool _gameWasInitialized = false;
-  std::shared_ptr<IBackendService> _backendService;
+  std::function<engine::Task<void>()> _pauseRecord;
   bool fatalErrorShown_ = false;
 };
 
