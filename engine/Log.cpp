@@ -10,8 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/render/DrawList.h"
-#include "engine/ui/Graphic.h"
+#include "engine/RichText.h"
 
 namespace engine {
 namespace {
@@ -42,7 +41,7 @@ int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1
 std::string AnsiStyled(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (const render::TextRun& run : render::ParseRichText(text, kNoColor, 0)) {
+  for (const TextRun& run : ParseRichText(text, kNoColor, 0)) {
     std::string codes;
     const auto add = [&](const std::string& code) { codes.append(codes.empty() ? "" : ";").append(code); };
     if (run.bold) add("1");
@@ -62,7 +61,7 @@ std::string AnsiStyled(const std::string& text) {
 
 void DefaultSink(const LogEntry& e) {
   if (e.level < g_min_level) return;
-  const std::string text = StderrIsTerminal() ? AnsiStyled(e.text) : ui::StripRichText(e.text);
+  const std::string text = StderrIsTerminal() ? AnsiStyled(e.text) : StripRichText(e.text);
   // One write per line: stderr is unbuffered, and lines from several threads must not mix.
   std::string line;
   line.reserve(text.size() + 12);

@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/RichText.h"
 
 namespace engine {
 class Component;
@@ -25,20 +26,8 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// A stretch of text in one style, as the rich-text tags leave it.
-struct TextRun {
-  std::string text;
-  Color color = Color::white();
-  float size = 32;
-  bool bold = false;
-  bool italic = false;
-};
-
-// Splits rich text into runs, starting from `color` and `size`: <b>, <i>, <color=…> (#rgb,
-// #rgba, #rrggbb, #rrggbbaa or a colour name) and <size=N> nest and end at their closing tag;
-// the other tags StripRichText knows are dropped without effect, and anything else in angle
-// brackets stays as text, so the runs read exactly as StripRichText's text.
-std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size);
+using engine::ParseRichText;
+using engine::TextRun;
 
 // How a control shows.
 enum class ControlState { None, Normal, Pressed, Disabled, Focused };

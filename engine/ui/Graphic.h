@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/RichText.h"
 #include "engine/Sprite.h"
 
 namespace engine::ui {
@@ -44,9 +45,7 @@ class Image : public Graphic {
   float fillAmount_ = 1;
 };
 
-// Removes rich-text tags; anything else in angle brackets stays.
-std::string StripRichText(const std::string& text);
-// Whether `tag` (what stands between '<' and '>') is a rich-text tag that StripRichText removes.
-bool IsRichTextTag(std::string_view tag);
+using engine::IsRichTextTag;
+using engine::StripRichText;
 
 }  // namespace engine::ui

@@ -1,12 +1,12 @@
+#include "engine/RichText.h"
+
 #include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
 
-#include "engine/render/DrawList.h"
-#include "engine/ui/Graphic.h"
 
-namespace engine::render {
+namespace engine {
 namespace {
 
 int HexDigit(char c) {
@@ -83,6 +83,39 @@ struct Style {
 
 }  // namespace
 
+bool IsRichTextTag(std::string_view tag) {
+  const bool closing = !tag.empty() && tag.front() == '/';
+  if (closing) tag.remove_prefix(1);
+  const auto eq = tag.find('=');
+  const std::string_view name = tag.substr(0, eq);
+  const bool has_value = eq != std::string_view::npos;
+  static constexpr std::array<std::string_view, 6> kPlain = {"b", "i", "u", "s", "sub", "sup"};
+  static constexpr std::array<std::string_view, 4> kValued = {"color", "size", "material", "quad"};
+  for (auto t : kPlain) {
+    if (name == t) return !has_value;
+  }
+  for (auto t : kValued) {
+    if (name == t) return closing ? !has_value : has_value;
+  }
+  return false;
+}
+
+std::string StripRichText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const auto close = text.find('>', i + 1);
+      if (close != std::string::npos && IsRichTextTag(std::string_view(text).substr(i + 1, close - i - 1))) {
+        i = close;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size) {
   std::vector<Style> stack{{{}, color, size}};
   std::vector<TextRun> runs;
@@ -106,7 +139,7 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
       const auto close = text.find('>', i + 1);
       const std::string_view tag =
           close == std::string::npos ? std::string_view{} : std::string_view(text).substr(i + 1, close - i - 1);
-      if (close != std::string::npos && ui::IsRichTextTag(tag)) {
+      if (close != std::string::npos && IsRichTextTag(tag)) {
         flush();
         i = close;
         if (tag.front() == '/') {
@@ -146,4 +179,4 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color color, float s
   return runs;
 }
 
-}  // namespace engine::render
+}  // namespace engine
