@@ -23,6 +23,7 @@
 #include "server/LocalBackendClient.h"
 #include "platform/Analytics.h"
 #include "platform/LocalNotifications.h"
+#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 namespace {
@@ -268,6 +269,9 @@ void Client::InstallAppServices() {
       platform::Analytics::SetCurrent(std::make_shared<platform::JsonLinesAnalytics>(dir / "analytics.jsonl", nowMs));
   previousNotifications_ = platform::LocalNotifications::SetCurrent(
       std::make_shared<platform::FileLocalNotifications>(dir / "notifications.json", nowMs));
+  // The sign-in and the error screen report through the core; they stay connected after
+  // the stop, as the facade itself stays reachable.
+  MyAnalytics::ConnectReports();
   appServicesInstalled_ = true;
 }
 

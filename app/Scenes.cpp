@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
@@ -644,8 +645,9 @@ void BuildSoundAndWidgets(engine::Engine& engine) {
 
 void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("ErrorManager").AddComponent<ErrorManager>();
-  ErrorManagerPopup::Create(engine);
-  ErrorMessagePopup::Create(engine);
+  ErrorManagerPopup& errorScreen = ErrorManagerPopup::Create(engine);
+  ErrorMessagePopup& messagePopup = ErrorMessagePopup::Create(engine);
+  ConnectErrorScreens(errorScreen, messagePopup);
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
   engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();

@@ -10,8 +10,8 @@
 #include "backend/records/Powerup.h"
 #include "core/AssetCollections.h"
 #include "core/IconsManagerData.h"
+#include "core/PowerupAssetCollection.h"
 #include "core/Singleton.h"
-#include "workshops/PowerupAssetCollection.h"
 
 namespace burrow {
 

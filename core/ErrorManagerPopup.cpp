@@ -2,18 +2,12 @@
 
 #include <string>
 
+#include "core/AnalyticsReports.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
-#include "core/signin/PlayerProfile.h"
 #include "engine/Application.h"
-#include "player/PlayerData.h"
-#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
-
-namespace {
-std::string UserIdLine() { return "<color=#F8CF42>USER ID: </color> " + PlayerProfile::id; }
-}  // namespace
 
 void ErrorManagerPopup::Build(engine::GameObject& root) {
   using namespace layout;
@@ -84,8 +78,8 @@ void ErrorManagerPopup::ShowError(ErrorManager::GameException exception) {
   layout::SetText(_txtErrorDebug, code);
   layout::SetText(_txtErrorConnectivityDebug, code);
 
-  MyAnalytics::TrackError(ToString(_currentGameException.origin), ToString(_currentGameException.type),
-                          _currentGameException.extraMessage);
+  AnalyticsReports::TrackError(ToString(_currentGameException.origin), ToString(_currentGameException.type),
+                               _currentGameException.extraMessage);
 
   const bool clientLogic = _currentGameException.origin == ErrorManager::GameExceptionOrigin::CLIENT_LOGIC;
   layout::SetActive(_contentPanel, clientLogic);
@@ -97,10 +91,11 @@ void ErrorManagerPopup::ShowError(ErrorManager::GameException exception) {
   engine().set_timeScale(0);
 }
 
-bool ErrorManagerPopup::CanResetProfile() {
-  const PlayerData* player = PlayerData::Instance();
-  return !PlayerProfile::id.empty() && player && player->FTUEInProgress();
+std::string ErrorManagerPopup::UserIdLine() const {
+  return "<color=#F8CF42>USER ID: </color> " + (player ? player->Id() : std::string());
 }
+
+bool ErrorManagerPopup::CanResetProfile() const { return player && !player->Id().empty() && player->InTutorial(); }
 
 void ErrorManagerPopup::Quit() {
   layout::SetActive(_connectivityIssuesPanel, false);
@@ -116,7 +111,7 @@ void ErrorManagerPopup::Quit() {
 void ErrorManagerPopup::ResetPlayerProfile() {
   if (!CanResetProfile()) return;
   Hide();
-  PlayerData::Instance()->CleanData();
+  player->CleanData();
   GameEvents::OnStartWaiting.Invoke();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "core/ErrorManager.h"
 #include "engine/Engine.h"
 #include "engine/Ref.h"
@@ -15,6 +18,21 @@ namespace burrow {
 class ErrorManagerPopup : public engine::Component {
  public:
   static constexpr const char* kTemplate = "UI/ErrorManagerPopup";
+
+  // The signed-in player as the screen needs it. The profile and the player data live above
+  // the core, so the game scene hands the screen this; without it the id line is empty and
+  // no profile reset is offered.
+  class Player {
+   public:
+    virtual ~Player() = default;
+    // The backend id; empty before the sign-in.
+    virtual std::string Id() const = 0;
+    // The player data is in the scene and its tutorial is under way.
+    virtual bool InTutorial() const = 0;
+    // Wipes the player's data on the device, then has the server reset the profile.
+    virtual void CleanData() = 0;
+  };
+  std::shared_ptr<Player> player;
 
   // Fills a template's root with the screen's layout.
   static void Build(engine::GameObject& root);
@@ -52,7 +70,8 @@ class ErrorManagerPopup : public engine::Component {
  private:
   void Hide();
   // The player may reset the profile: the id is known, the game is in the tutorial.
-  static bool CanResetProfile();
+  bool CanResetProfile() const;
+  std::string UserIdLine() const;
 
   engine::Ref<engine::ui::Canvas> _canvas;
   ErrorManager::GameException _currentGameException;

@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/AnalyticsReports.h"
 #include "core/ErrorManagerPopup.h"
 #include "core/GameEvents.h"
-#include "core/signin/PlayerProfile.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/ui/Query.h"
-#include "platform/Analytics.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
@@ -48,7 +50,23 @@ TEST(GameExceptionTest, MembersKeepTheirNumbersAndNames) {
   EXPECT_STREQ(ToString(static_cast<Origin>(4)), "UNKNOWN");
 }
 
-// A game scene with the error manager, the fatal-error screen and, optionally, player data.
+// The signed-in player as the game scene hands it to the screen.
+struct FakePlayer : ErrorManagerPopup::Player {
+  std::string id = "F00DCAFE";
+  bool inTutorial = false;
+  int cleaned = 0;
+  std::string Id() const override { return id; }
+  bool InTutorial() const override { return inTutorial; }
+  void CleanData() override { ++cleaned; }
+};
+
+// One error report as analytics receives it.
+struct Tracked {
+  std::string origin, type, message;
+  friend bool operator==(const Tracked&, const Tracked&) = default;
+};
+
+// A game scene with the error manager and the fatal-error screen, handed a player.
 struct ErrorScreenTest : ::testing::Test {
   std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
   engine::Engine engine{clock};
@@ -58,22 +76,25 @@ struct ErrorScreenTest : ::testing::Test {
     return h;
   }();
   engine::ScopedApplicationHost scopedHost{host};
-  std::shared_ptr<platform::RecordingAnalytics> analytics = std::make_shared<platform::RecordingAnalytics>();
-  platform::ScopedAnalytics scopedAnalytics{analytics};
-  engine::ScopedPreferenceStore prefs;
   engine::LogCapture log;
+  std::vector<Tracked> tracked;
+  decltype(AnalyticsReports::error) previousSink;
 
   ErrorManager* manager = nullptr;
   ErrorManagerPopup* popup = nullptr;
-  PlayerData* player = nullptr;
+  std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
   int screens = 0;
   int restarts = 0;
   int waits = 0;
 
   void SetUp() override {
-    PlayerProfile::id = "F00DCAFE";
+    previousSink = std::exchange(AnalyticsReports::error,
+                                 [this](const std::string& origin, const std::string& type, const std::string& message) {
+                                   tracked.push_back({origin, type, message});
+                                 });
     manager = &engine.CreateObject("ErrorManager").AddComponent<ErrorManager>();
     popup = &ErrorManagerPopup::Create(engine);
+    popup->player = player;
     GameEvents::OnErrorManagerShowError.Add(this, [this](ErrorManager::GameException) { ++screens; });
     GameEvents::OnRestartGame.Add(this, [this] { ++restarts; });
     GameEvents::OnStartWaiting.Add(this, [this] { ++waits; });
@@ -83,12 +104,7 @@ struct ErrorScreenTest : ::testing::Test {
     GameEvents::OnErrorManagerShowError.RemoveAll(this);
     GameEvents::OnRestartGame.RemoveAll(this);
     GameEvents::OnStartWaiting.RemoveAll(this);
-    PlayerProfile::id.clear();
-  }
-
-  void AddPlayer(bool inTutorial) {
-    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
-    player->SetFTUEWasCompleted(!inTutorial);
+    AnalyticsReports::error = std::move(previousSink);
   }
   static void Report(Origin origin, Type type, const std::string& message) {
     GameEvents::OnThrowException.Invoke({origin, type, message});
@@ -114,12 +130,7 @@ TEST_F(ErrorScreenTest, OnlyTheFirstReportShowsTheScreenLogsTracksAndStopsTime) 
   EXPECT_FALSE(IsTextShown(engine, "upgrade refused"));  // the message is for the log and analytics
   EXPECT_EQ(popup->_txtUserPlayerId->text, "<color=#F8CF42>USER ID: </color> F00DCAFE");
 
-  ASSERT_EQ(analytics->events.size(), 1u);
-  EXPECT_EQ(analytics->events[0].name, "error.0");
-  const platform::IAnalytics::Params expected = {{"error_origin", "CLIENT_LOGIC"},
-                                                 {"error_type", "ZIZERIZ_MODULE_START_UPGRADE"},
-                                                 {"error_message", "upgrade refused"}};
-  EXPECT_EQ(analytics->events[0].params, expected);
+  EXPECT_EQ(tracked, (std::vector<Tracked>{{"CLIENT_LOGIC", "ZIZERIZ_MODULE_START_UPGRADE", "upgrade refused"}}));
 
   EXPECT_EQ(LogLines("ErrorManager->GetException: upgrade refused"), 1u);
   EXPECT_EQ(LogLines("ErrorManager->GetException: crate failed"), 0u);
@@ -160,7 +171,7 @@ TEST_F(ErrorScreenTest, RestartOffersTheProfileResetOnlyForAClientFailureInTheTu
     const char* what;
     Origin origin;
     std::string id;
-    bool player;
+    bool handed;
     bool tutorial;
     bool resetPanel;
   };
@@ -168,17 +179,16 @@ TEST_F(ErrorScreenTest, RestartOffersTheProfileResetOnlyForAClientFailureInTheTu
       {"client logic in the tutorial", Origin::CLIENT_LOGIC, "F00DCAFE", true, true, true},
       {"backend response in the tutorial", Origin::BACKEND_RESPONSE, "F00DCAFE", true, true, false},
       {"no player id", Origin::CLIENT_LOGIC, "", true, true, false},
-      {"tutorial done", Origin::CLIENT_LOGIC, "F00DCAFE", true, false, false},
-      {"no player data", Origin::CLIENT_LOGIC, "F00DCAFE", false, false, false},
+      {"tutorial done or no player data", Origin::CLIENT_LOGIC, "F00DCAFE", true, false, false},
+      {"no player handed in", Origin::CLIENT_LOGIC, "F00DCAFE", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.DestroyImmediate(manager->gameObject());
     manager = &engine.CreateObject("ErrorManager").AddComponent<ErrorManager>();
-    if (player) engine.DestroyImmediate(player->gameObject());
-    player = nullptr;
-    if (c.player) AddPlayer(c.tutorial);
-    PlayerProfile::id = c.id;
+    player->id = c.id;
+    player->inTutorial = c.tutorial;
+    popup->player = c.handed ? player : nullptr;
     restarts = 0;
 
     Report(c.origin, Type::FTUE_STEP_COMPLETED, "step");
@@ -192,41 +202,43 @@ TEST_F(ErrorScreenTest, RestartOffersTheProfileResetOnlyForAClientFailureInTheTu
   }
 }
 
-TEST_F(ErrorScreenTest, ProfileResetWipesThePlayersKeysThenAsksTheServerAfterTwoSecondsOfRealTime) {
-  AddPlayer(true);
-  engine::PlayerPrefs::SetString("VARNOCK_PLAYER_USER_ID", "F00DCAFE");
-  engine::PlayerPrefs::SetString("VARNOCK_BATTLE_LOOT_ITEMS", "[]");
-  engine::PlayerPrefs::SetInt("deviceId", 7);  // not the player's
+TEST_F(ErrorScreenTest, WithoutAPlayerTheScreenShowsNoIdAndRestarts) {
+  popup->player = nullptr;
+  Report(Origin::CLIENT_LOGIC, Type::FTUE_STEP_COMPLETED, "step");
+  EXPECT_TRUE(popup->shown());
+  EXPECT_EQ(popup->_txtUserPlayerId->text, "<color=#F8CF42>USER ID: </color> ");
+  EXPECT_EQ(popup->_txtConnectivityIssueUserPlayerId->text, popup->_txtUserPlayerId->text);
+  popup->ResetPlayerProfile();  // not offered: nothing happens
+  EXPECT_TRUE(popup->shown());
+  ASSERT_TRUE(ClickButton(engine, "RESTART"));
+  EXPECT_EQ(restarts, 1);
+  EXPECT_FALSE(popup->shown());
+}
+
+TEST_F(ErrorScreenTest, ProfileResetHidesTheScreenHasThePlayersDataCleanedAndWaits) {
+  player->inTutorial = true;
   Report(Origin::CLIENT_LOGIC, Type::FTUE_STEP_COMPLETED, "step");
   ASSERT_TRUE(ClickButton(engine, "RESTART"));
+  EXPECT_EQ(player->cleaned, 0);
   waits = 0;
 
   ASSERT_TRUE(ClickButton(engine, "RESET PROFILE"));
   EXPECT_FALSE(popup->shown());
-  EXPECT_GE(waits, 1);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_PLAYER_USER_ID"));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("VARNOCK_BATTLE_LOOT_ITEMS"));
-  EXPECT_TRUE(engine::PlayerPrefs::HasKey("deviceId"));
-
-  // Game time is stopped; the device reset waits in real time. Without a signed-in profile
-  // the server keeps the player, and the failure is said (the restart is the player's).
-  engine.Step(1.9);
-  EXPECT_FALSE(log.Contains("Reset player from device. Error: no signed-in profile"));
-  engine.Step(0.2);
-  engine.Step(0.0);
-  EXPECT_TRUE(log.Contains("Reset player from device. Error: no signed-in profile"));
-  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(player->cleaned, 1);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(restarts, 0);  // the reset restarts the game itself
 }
 
 TEST_F(ErrorScreenTest, ResetPanelLeadsOnEvenWhenTheResetNoLongerApplies) {
-  AddPlayer(true);
+  player->inTutorial = true;
   Report(Origin::CLIENT_LOGIC, Type::FTUE_STEP_COMPLETED, "step");
   ASSERT_TRUE(ClickButton(engine, "RESTART"));
-  player->SetFTUEWasCompleted(true);
+  player->inTutorial = false;
 
   ASSERT_TRUE(ClickButton(engine, "RESET PROFILE"));  // does nothing
   EXPECT_TRUE(popup->shown());
   EXPECT_TRUE(IsTextShown(engine, kResetPanel));
+  EXPECT_EQ(player->cleaned, 0);
   EXPECT_EQ(restarts, 0);
 
   ASSERT_TRUE(ClickButton(engine, "RESTART"));
@@ -259,7 +271,7 @@ TEST_F(ErrorScreenTest, AFailingListenerOfTheAnnouncementCausesNoSecondScreen) {
   EXPECT_TRUE(popup->shown());
   EXPECT_EQ(popup->currentGameException().type, Type::ZIZERIZ_MODULE_START_UPGRADE);
   EXPECT_TRUE(IsTextShown(engine, "[29]"));
-  EXPECT_EQ(analytics->events.size(), 1u);
+  EXPECT_EQ(tracked.size(), 1u);
   EXPECT_EQ(LogLines("ErrorManager->GetException: first"), 1u);
   EXPECT_EQ(LogLines("ErrorManager->GetException: from a listener"), 0u);
   EXPECT_TRUE(log.Contains("listener broke", engine::LogLevel::Error));

@@ -1,11 +1,9 @@
 #include "core/ErrorMessagePopup.h"
 
+#include "backend/records/UnitInfoData.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
-#include "dwellers/DwellersManager.h"
 #include "engine/Application.h"
-#include "market/MarketManager.h"
-#include "world/MissionsManager.h"
 
 namespace burrow {
 
@@ -61,7 +59,7 @@ void ErrorMessagePopup::Awake() {
   GameEvents::OnStorageCapacityNotEnoughForClaimChapterReward.Add(this,
                                                                   &ErrorMessagePopup::StorageFullForChapterReward);
   GameEvents::OnRefrigeratorIsNeededBeforeNewRooms.Add(this, &ErrorMessagePopup::RefrigeratorIsNeeded);
-  MissionsManager::OnNoEventsForMissionAssistance.Add(this, &ErrorMessagePopup::NoEventsForMissionAssistance);
+  GameEvents::OnNoEventsForMissionAssistance.Add(this, &ErrorMessagePopup::NoEventsForMissionAssistance);
 }
 
 void ErrorMessagePopup::OnDestroy() {
@@ -80,7 +78,7 @@ void ErrorMessagePopup::OnDestroy() {
   GameEvents::OnStorageCapacityNotEnoughForClaimChapterReward.Remove(this,
                                                                      &ErrorMessagePopup::StorageFullForChapterReward);
   GameEvents::OnRefrigeratorIsNeededBeforeNewRooms.Remove(this, &ErrorMessagePopup::RefrigeratorIsNeeded);
-  MissionsManager::OnNoEventsForMissionAssistance.Remove(this, &ErrorMessagePopup::NoEventsForMissionAssistance);
+  GameEvents::OnNoEventsForMissionAssistance.Remove(this, &ErrorMessagePopup::NoEventsForMissionAssistance);
 }
 
 // ---- the two forms
@@ -126,7 +124,7 @@ void ErrorMessagePopup::Close() {
 
 void ErrorMessagePopup::GoToMarket() {
   Hide();
-  GameEvents::OnOpenMarket.Invoke(MarketManager::MarketFocusType::GOLD);
+  GameEvents::OnOpenMarket.Invoke(MarketFocusType::GOLD);
   GameEvents::OnCloseErrorMessagePopup.Invoke();
 }
 
@@ -136,8 +134,8 @@ void ErrorMessagePopup::GoToInventory() {
   GameEvents::OnCloseOpenCratePopupFromOutside.Invoke();
   // The first dweller at home; none (the empty uid) without a roster.
   std::string uid;
-  if (const DwellersManager* dwellers = DwellersManager::Instance()) {
-    for (const auto& dweller : dwellers->Dwellers) {
+  if (const Roster* roster = dwellerRoster ? dwellerRoster() : nullptr) {
+    for (const auto& dweller : *roster) {
       if (dweller && !dweller->IsOutsideZizeriz) {
         uid = dweller->UID;
         break;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Ref.h"
@@ -8,6 +11,8 @@
 #include "engine/ui/Controls.h"
 
 namespace burrow {
+
+struct UnitInfoData;
 
 // The pop-up for non-fatal messages: a refused action, an error text from the server or
 // from the start-up, or a hint, in a warning or an error form. It stops nothing; the
@@ -31,6 +36,11 @@ class ErrorMessagePopup : public engine::Component {
   void ResetGameAfterError();
 
   bool shown() const { return _canvas && _canvas->enabled(); }
+
+  // The dweller roster (null entries allowed), null without one. The dwellers' manager lives
+  // above the core, so the game scene hands the pop-up its roster.
+  using Roster = std::vector<std::shared_ptr<UnitInfoData>>;
+  std::function<const Roster*()> dwellerRoster;
 
   // Layout (set by the builder).
   engine::Ref<engine::ui::Text> _txtErrorTitle;

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "backend/records/UnitInfoData.h"
 #include "core/GameEvents.h"
-#include "dwellers/DwellersManager.h"
 #include "engine/Application.h"
 #include "engine/ui/Query.h"
-#include "market/MarketManager.h"
-#include "world/MissionsManager.h"
 
 namespace burrow {
 namespace {
@@ -32,7 +30,7 @@ struct MessagePopupTest : ::testing::Test {
     GameEvents::OnShowErrorMessagePopup.Add(this, [this] { raised.push_back("show"); });
     GameEvents::OnCloseErrorMessagePopup.Add(this, [this] { raised.push_back("close"); });
     GameEvents::OnEndWaiting.Add(this, [this] { raised.push_back("end waiting"); });
-    GameEvents::OnOpenMarket.Add(this, [this](MarketManager::MarketFocusType focus) {
+    GameEvents::OnOpenMarket.Add(this, [this](MarketFocusType focus) {
       raised.push_back("market " + std::to_string(static_cast<int>(focus)));
     });
     GameEvents::OnCloseMarketFromOutside.Add(this, [this] { raised.push_back("close market"); });
@@ -99,7 +97,7 @@ TEST_F(MessagePopupTest, EachEventShowsItsTextInItsForm) {
       {"refrigerator", [] { GameEvents::OnRefrigeratorIsNeededBeforeNewRooms.Invoke(); },
        "This room can't be built until you build the Refrigerator.\nSelect the Refrigerator and build it on Zizeriz.",
        kWarning, false},
-      {"mission assistance", [] { MissionsManager::OnNoEventsForMissionAssistance.Invoke(); },
+      {"mission assistance", [] { GameEvents::OnNoEventsForMissionAssistance.Invoke(); },
        "There isn't any Event with remaining battles now.\nPay attention because new Events appears all the time.",
        kWarning, false},
   };
@@ -181,16 +179,22 @@ TEST_F(MessagePopupTest, TheInventoryOpensForTheFirstDwellerAtHome) {
       {"everyone away", {Dweller("away1", true), Dweller("away2", true)}, ""},
       {"empty roster", {}, ""},
   };
-  // Without a roster the shortcut still leads on, with no dweller.
-  GameEvents::OnStorageCapacityNotEnoughForCrateOpening.Invoke();
-  raised.clear();
-  ASSERT_TRUE(ClickButton(engine, "GO TO INVENTORY"));
-  EXPECT_EQ(raised, (std::vector<std::string>{"close market", "close crate", "inventory ''", "close"}));
+  // Without a roster (none handed in, or a scene without one) the shortcut still leads on,
+  // with no dweller.
+  for (bool handed : {false, true}) {
+    SCOPED_TRACE(handed);
+    if (handed) popup->dwellerRoster = [] { return static_cast<const ErrorMessagePopup::Roster*>(nullptr); };
+    GameEvents::OnStorageCapacityNotEnoughForCrateOpening.Invoke();
+    raised.clear();
+    ASSERT_TRUE(ClickButton(engine, "GO TO INVENTORY"));
+    EXPECT_EQ(raised, (std::vector<std::string>{"close market", "close crate", "inventory ''", "close"}));
+  }
 
-  DwellersManager& dwellers = engine.CreateObject("DwellersManager").AddComponent<DwellersManager>();
+  ErrorMessagePopup::Roster roster;
+  popup->dwellerRoster = [&roster] { return &roster; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dwellers.Dwellers = c.roster;
+    roster = c.roster;
     GameEvents::OnStorageCapacityNotEnoughForCrateOpening.Invoke();
     raised.clear();
     ASSERT_TRUE(ClickButton(engine, "GO TO INVENTORY"));

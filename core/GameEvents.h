@@ -6,20 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GameUiTypes.h"
 #include "backend/records/PlayerCrateRewardData.h"
 #include "backend/records/ZizerizModuleSettingData.h"
 #include "core/CConstants.h"
 #include "core/ErrorManager.h"
-#include "core/signin/PlayerProfile.h"
-#include "core/signin/TitleData.h"
 #include "engine/Ease.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/ui/Graphic.h"
-#include "market/MarketManager.h"
-#include "market/ResourceAnimationsManager.h"
-#include "player/PlayerData.h"
-#include "ui/AlertManager.h"
 
 namespace engine::ui {
 class RectTransform;
@@ -32,6 +27,7 @@ class CharacterBase;
 class ExplorerInformation;
 class Lootable;
 class MapGlobalLocation;
+class PlayerData;
 
 // Records owned by other components, passed by reference.
 struct CrateData;
@@ -42,6 +38,7 @@ struct ItemData;
 struct MissionChapterDataProgress;
 struct MissionDataProgress;
 struct PointLocationData;
+struct RepairWorkshopSlotData;
 struct SlotCrateData;
 struct SlotMarketData;
 struct UnitInfoData;
@@ -52,13 +49,17 @@ struct PlayerCrateData;
 struct PlayerItem;
 struct PlayerItemReward;
 
+namespace titledata {
+struct LootboxData;
+}
+
 // The game's event hub: components tell each other facts and ask each other to act through
 // these events without holding references to each other. Grouped by feature; the handler
 // lists live as long as the process.
 //
 // How arguments travel:
 // - Plain values, enumerations, 2D/3D vectors, sprites and easings by value, as are the small
-//   records ErrorManager::GameException, PlayerCrateRewardData and TitleData::LootboxData.
+//   records ErrorManager::GameException, PlayerCrateRewardData and titledata::LootboxData.
 // - Records and components of other owners by reference: a handler works on the owner's
 //   live object, and what it changes the raiser sees once the raise returns.
 // - Arrays and lists alike as a reference to the raiser's std::vector. Its elements are
@@ -151,7 +152,7 @@ struct GameEvents {
   // ---- views, camera and shelter rotation
   static inline engine::Event<> OnGlobalView;
   static inline engine::Event<> OnZizerizView;
-  static inline engine::Event<PlayerData::ScreenType> OnScreenHasChanged;
+  static inline engine::Event<ScreenType> OnScreenHasChanged;
   // Toggle between the shelter view and the world view.
   static inline engine::Event<> OnChangeGameView;
   static inline engine::Event<> OnBackFromInternalView;
@@ -226,16 +227,15 @@ struct GameEvents {
   // ---- resource fly animations
   // Start rectangle, destination counter, icon, duration (s), easing, called back at the end,
   // start is a world-space element (converted to the screen), icon size.
-  static inline engine::Event<engine::ui::RectTransform&, ResourceAnimationsManager::TypePivotAnimationDestination,
-                              engine::ui::SpriteRef, float, engine::Ease, Callback, bool, engine::Vector2>
+  static inline engine::Event<engine::ui::RectTransform&, TypePivotAnimationDestination, engine::ui::SpriteRef, float,
+                              engine::Ease, Callback, bool, engine::Vector2>
       OnStartResourceAnimationWithPivotDestination;
   // Start, end, icon, duration (s), easing, called back at the end.
   static inline engine::Event<engine::ui::RectTransform&, engine::ui::RectTransform&, engine::ui::SpriteRef, float,
                               engine::Ease, Callback>
       OnStartResourceAnimation;
-  static inline engine::Event<ResourceAnimationsManager::TypePivotAnimationDestination,
-                              ResourceAnimationsManager::TypePivotAnimationDestination, engine::ui::SpriteRef, float,
-                              engine::Ease, Callback>
+  static inline engine::Event<TypePivotAnimationDestination, TypePivotAnimationDestination, engine::ui::SpriteRef,
+                              float, engine::Ease, Callback>
       OnStartResourceAnimationWithPivots;
   // The HUD's counters as targets: food, soft currency, hard currency, travel energy,
   // gunpowder, dweller mood.
@@ -383,7 +383,7 @@ struct GameEvents {
   static inline engine::Event<std::string, ZizerizModuleSettingData::ZizerizModuleResources, Callback, Callback>
       OnResourceCapacityNotEnoughForCrateOpening;
   static inline engine::Event<SlotCrateData&> OnViewCrateInfo;
-  static inline engine::Event<TitleData::LootboxData> OnViewLootboxInfo;
+  static inline engine::Event<titledata::LootboxData> OnViewLootboxInfo;
   // declared, nothing raises or handles them
   static inline engine::Event<CrateData&> BattleCrateReward;
   static inline engine::Event<CrateData&> UnlockCrate;
@@ -395,7 +395,7 @@ struct GameEvents {
   static inline engine::Event<> OnRepairWorkshopUpdated;
   // Requests to the player data; item instance ids, repair slot ids and hard-currency costs.
   // Item, soft-currency cost, duration (s), called back with the occupied slot.
-  static inline engine::Event<std::string, int, int, std::function<void(PlayerProfile::RepairWorkshopSlotData)>>
+  static inline engine::Event<std::string, int, int, std::function<void(RepairWorkshopSlotData)>>
       OnStartItemRepair;
   // Item, slot, called back on success.
   static inline engine::Event<std::string, std::string, Callback> OnClaimRepairedItem;
@@ -481,6 +481,8 @@ struct GameEvents {
       OnResourceCapacityNotEnoughForClaimMissionReward;
   static inline engine::Event<MissionChapterDataProgress&, ZizerizModuleSettingData::ZizerizModuleResources>
       OnResourceCapacityNotEnoughForClaimChapterReward;
+  // The mission indicator found no timed event with battles left (MissionsManager's).
+  static inline engine::Event<> OnNoEventsForMissionAssistance;
   // declared, nothing raises or handles it
   static inline engine::Event<> OnInternalMapWillBeDestroyed;
 
@@ -558,8 +560,8 @@ struct GameEvents {
   static inline engine::Event<> OnNewPlayerEventWasInvoked;
 
   // ---- market, offers and building mode
-  static inline engine::Event<AlertManager::AlertType> OnNewAlert;
-  static inline engine::Event<MarketManager::MarketFocusType> OnOpenMarket;
+  static inline engine::Event<AlertType> OnNewAlert;
+  static inline engine::Event<MarketFocusType> OnOpenMarket;
   static inline engine::Event<> OnCloseMarket;
   static inline engine::Event<> OnCloseMarketFromOutside;
   // Smart-pack offer popup id.

@@ -19,9 +19,11 @@ using Resource = ZizerizModuleSettingData::ZizerizModuleResources;
 static_assert(Is<decltype(GameEvents::OnStartDwellerTraining), UnitInfoData&>);
 static_assert(Is<decltype(GameEvents::OnZizerizModuleRegularUpgrade), ZizerizModuleData&, int>);
 static_assert(Is<decltype(GameEvents::StartGame), PlayerData&>);
+static_assert(Is<decltype(GameEvents::OnScreenHasChanged), ScreenType>);
+static_assert(Is<decltype(GameEvents::OnNewAlert), AlertType>);
 static_assert(Is<decltype(GameEvents::OnThrowException), ErrorManager::GameException>);
-static_assert(Is<decltype(GameEvents::OnViewLootboxInfo), TitleData::LootboxData>);
-static_assert(Is<decltype(GameEvents::OnOpenMarket), MarketManager::MarketFocusType>);
+static_assert(Is<decltype(GameEvents::OnViewLootboxInfo), titledata::LootboxData>);
+static_assert(Is<decltype(GameEvents::OnOpenMarket), MarketFocusType>);
 static_assert(Is<decltype(GameEvents::ZizerizModuleRecollection), std::string, Resource, float>);
 static_assert(Is<decltype(GameEvents::OnResumeFromBackground), int64_t>);
 
@@ -33,15 +35,15 @@ static_assert(Is<decltype(GameEvents::OnDestroyExplorersItems), std::map<std::st
 // Requests carrying callbacks with arguments of their own.
 static_assert(
     Is<decltype(GameEvents::OnBuySoftCurrencyPackWithHardCurrency), int, int, std::string, std::function<void()>>);
-static_assert(Is<decltype(GameEvents::OnStartItemRepair), std::string, int, int,
-                 std::function<void(PlayerProfile::RepairWorkshopSlotData)>>);
+static_assert(
+    Is<decltype(GameEvents::OnStartItemRepair), std::string, int, int, std::function<void(RepairWorkshopSlotData)>>);
 static_assert(Is<decltype(GameEvents::OnTryingDropItem), std::vector<std::string>&,
                  std::function<void(std::vector<std::string>&, bool)>, std::function<void()>>);
 
 // The longest signatures.
 static_assert(Is<decltype(GameEvents::OnStartResourceAnimationWithPivotDestination), engine::ui::RectTransform&,
-                 ResourceAnimationsManager::TypePivotAnimationDestination, engine::ui::SpriteRef, float, engine::Ease,
-                 std::function<void()>, bool, engine::Vector2>);
+                 TypePivotAnimationDestination, engine::ui::SpriteRef, float, engine::Ease, std::function<void()>, bool,
+                 engine::Vector2>);
 static_assert(Is<decltype(GameEvents::ScoutingAreaSelected), std::string, std::string, float, float, float, float,
                  engine::Vector3, std::string, engine::ui::SpriteRef>);
 

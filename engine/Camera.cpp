@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/ui/Screen.h"
+#include "engine/ScreenSize.h"
 
 namespace engine {
 
@@ -16,8 +16,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : ui::Screen::width(); }
-int Camera::pixelHeight() const { return pixelHeight_ > 0 ? pixelHeight_ : ui::Screen::height(); }
+int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : ScreenSize::width(); }
+int Camera::pixelHeight() const { return pixelHeight_ > 0 ? pixelHeight_ : ScreenSize::height(); }
 
 float Camera::aspect() const {
   const int h = pixelHeight();

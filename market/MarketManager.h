@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GameUiTypes.h"
 #include "core/Singleton.h"
 #include "engine/Sprite.h"
 #include "engine/Task.h"
@@ -22,16 +23,7 @@ class MarketManager : public Singleton<MarketManager> {
   engine::Task<void> GenerateNewCrate(std::string type);
 
   // The section the market opens on; GOLD is the hard-currency section.
-  enum class MarketFocusType : int32_t {
-    MODULES = 0,
-    CRATES = 1,
-    GOLD = 2,
-    MONEY = 3,
-    FOOD = 4,
-    ASSISTANT = 5,
-    SMARTPACK = 6,
-    GUNPOWDER = 7,
-  };
+  using MarketFocusType = ::burrow::MarketFocusType;
 
   // How the market shows one pack.
   struct PackInfo {

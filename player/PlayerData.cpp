@@ -8,6 +8,7 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/TitleData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"

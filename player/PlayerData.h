@@ -9,6 +9,7 @@
 
 #include "backend/records/DwellerTrainingSettingsData.h"
 #include "backend/records/FTUEStep.h"
+#include "backend/records/GameUiTypes.h"
 #include "backend/records/ItemData.h"
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/SlotData.h"
@@ -42,13 +43,7 @@ class CharacterBase;
 class PlayerData : public Singleton<PlayerData> {
  public:
   // The screen the player is on.
-  enum class ScreenType : int32_t {
-    NONE = 0,
-    ZIZERIZ = 1,
-    GLOBAL_VIEW = 2,
-    INTERNAL_VIEW = 3,
-    BATTLE = 4,
-  };
+  using ScreenType = ::burrow::ScreenType;
   // The icon of a battle point's loot.
   enum class IconLocalPointType : int32_t {
     NONE = 0,

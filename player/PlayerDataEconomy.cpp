@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "market/ResourceAnimationsManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/records/ProfileRecordsState.h"
+#include "core/GameEvents.h"
 #include "engine/Json.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
@@ -38,11 +39,15 @@ class AppServicesRoadTest : public RoadTest {
     for (const auto& n : Notifications()) bodies.push_back(n.at("body").get<std::string>());
     return bodies;
   }
+  std::vector<json::Value> AnalyticsLines() const {
+    std::vector<json::Value> values;
+    std::istringstream lines(ReadFile("analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) values.push_back(json::Value::parse(line));
+    return values;
+  }
   std::vector<std::string> AnalyticsEvents() const {
     std::vector<std::string> names;
-    std::istringstream lines(ReadFile("analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const auto value = json::Value::parse(line);
+    for (const json::Value& value : AnalyticsLines()) {
       if (value.contains("event")) names.push_back(value.at("event").get<std::string>());
     }
     return names;
@@ -124,6 +129,33 @@ TEST_F(AppServicesRoadTest, EndBattleReachesTheAnalyticsFileInChunksAndTheBacken
     EXPECT_EQ(e.body.at("earn_blueprint_epic"), 1);
     EXPECT_EQ(e.body.at("won_battle"), true);
   }
+  EXPECT_EQ(logged, 1);
+}
+
+// The sign-in and the error screen report through the core; the app connects that to the
+// analytics facade, so their reports land in the file as the facade's own do.
+TEST_F(AppServicesRoadTest, TheReportsOfTheSignInAndTheErrorScreenReachTheAnalyticsFile) {
+  ASSERT_TRUE(Launch());
+  ASSERT_FALSE(PlayerId().empty());
+  const auto events = AnalyticsEvents();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "AppStart"), 1);
+
+  GameEvents::OnThrowException.Invoke({ErrorManager::GameExceptionOrigin::BACKEND_RESPONSE,
+                                       ErrorManager::GameExceptionType::OPEN_CRATE, "crate failed"});
+  Step();
+
+  std::vector<json::Value> errors;
+  for (const json::Value& line : AnalyticsLines()) {
+    if (line.value("event", "") == "error.0") errors.push_back(line);
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  // The signed-in player's id, set by the sign-in, stamps the line.
+  EXPECT_EQ(errors[0].at("user"), PlayerId());
+  EXPECT_EQ(errors[0].at("params"), json::Value({{"error_origin", "BACKEND_RESPONSE"},
+                                                 {"error_type", "OPEN_CRATE"},
+                                                 {"error_message", "crate failed"}}));
+  int logged = 0;
+  for (const auto& e : backend_->PlayerEvents(PlayerId())) logged += e.name == "error" ? 1 : 0;
   EXPECT_EQ(logged, 1);
 }
 

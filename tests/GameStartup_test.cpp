@@ -11,6 +11,7 @@
 #include "app/Scenes.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"

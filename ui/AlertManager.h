@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "backend/records/GameUiTypes.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
@@ -16,16 +17,7 @@ class AlertNotification;
 // badges of every scene, so a badge leaves its list when it goes.
 class AlertManager : public engine::Component {
  public:
-  enum class AlertType : int32_t {
-    NONE = 0,
-    SLOT_MARKET_AVAILABLE = 1,
-    NEW_DWELLER = 2,
-    NEW_EVENT = 3,
-    CRATE_AVAILABLE = 4,
-    NEW_ITEM = 5,
-    UPGRADE_COMPLETED = 6,
-    TRAINING_COMPLETED = 7,
-  };
+  using AlertType = ::burrow::AlertType;
 
   static AlertManager* Instance() { return instance_.get(); }
 

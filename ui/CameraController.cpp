@@ -6,7 +6,6 @@
 #include "backend/records/GlobalLocationData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
-#include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -28,6 +27,7 @@
 #include "world/DialogSystem.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
+#include "zizeriz/GameUtils.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"
 
@@ -538,7 +538,7 @@ void CameraController::ShowNewEventLocation(GlobalLocationData& location) {
 
 void CameraController::MoveToCurrentLocation() {
   if (!_worldView) return;
-  StartCoroutine(MoveToPositionAtEndOfFrame(Utils::GetCurrentGlobalLocationPosition()));
+  StartCoroutine(MoveToPositionAtEndOfFrame(GameUtils::GetCurrentGlobalLocationPosition()));
 }
 
 engine::Routine CameraController::MoveToPositionAtEndOfFrame(Vector3 position) {
@@ -619,7 +619,7 @@ void CameraController::FTUEForestSelection() {
 
 void CameraController::FTUEEventLocationSelection() {
   _ftueState = true;
-  StartCoroutine(MoveToPositionAtEndOfFrame(Utils::GetCurrentGlobalLocationPosition()));
+  StartCoroutine(MoveToPositionAtEndOfFrame(GameUtils::GetCurrentGlobalLocationPosition()));
 }
 
 }  // namespace burrow

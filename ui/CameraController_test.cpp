@@ -21,6 +21,7 @@
 #include "engine/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
 #include "items/InventoryManagers.h"
+#include "market/MarketManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PvpPillageReportUI.h"

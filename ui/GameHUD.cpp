@@ -5,6 +5,7 @@
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "engine/Animator.h"
+#include "market/MarketManager.h"
 #include "player/PlayerData.h"
 #include "ui/AlertManager.h"
 #include "ui/CameraController.h"

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Query.h"
+#include "market/MarketManager.h"
 #include "ui/AlertManager.h"
 #include "ui/CameraController.h"
 #include "ui/FTUEManager.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 
@@ -11,8 +12,9 @@ struct PlayerMissionsData;
 // Missions and chapters. So far the events other subsystems listen to and the start.
 class MissionsManager : public Singleton<MissionsManager> {
  public:
-  // The mission indicator found no timed event with battles left.
-  static inline engine::Event<> OnNoEventsForMissionAssistance;
+  // The mission indicator found no timed event with battles left; the error pop-up of the
+  // core listens, so the event is held there.
+  static inline engine::Event<>& OnNoEventsForMissionAssistance = GameEvents::OnNoEventsForMissionAssistance;
   // The missions' first-time introduction started or ended.
   static inline engine::Event<> OnFirstTimeStarted;
   static inline engine::Event<> OnFirstTimeFinished;

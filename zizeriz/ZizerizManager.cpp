@@ -14,7 +14,6 @@
 #include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
-#include "core/Utils.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
@@ -27,6 +26,7 @@
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/CAssistantsManager.h"
+#include "zizeriz/GameUtils.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -393,7 +393,7 @@ engine::Task<void> ZizerizManager::MarkModulesAsCompleted(std::vector<std::share
 void ZizerizManager::ApplyCompletionReply(const ZizerizProgressDataResponse& reply, const ZizerizModuleData& first,
                                           bool checkOffers) {
   if (checkOffers) {
-    Utils::CheckResourcesMaxCapacityUpdated(first);
+    GameUtils::CheckResourcesMaxCapacityUpdated(first);
   } else {
     UpgradeCompleted(first);
   }
@@ -525,7 +525,7 @@ engine::Task<void> ZizerizManager::LoadZizerizModulesFromBackground(int64_t nowP
 // ---------------------------------------------------------------- reply parts
 
 void ZizerizManager::CheckMaxCapacityChanged(const ZizerizModuleData& moduleData) {
-  Utils::CheckResourcesMaxCapacityUpdated(moduleData);
+  GameUtils::CheckResourcesMaxCapacityUpdated(moduleData);
 }
 
 void ZizerizManager::UpdateRepairWorkshopData(const RepairWorkshopData& repairWorkshopData) {

@@ -12,6 +12,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "market/ResourceAnimationsManager.h"
 #include "player/PlayerData.h"
 #include "ui/services/SoundFxManager.h"
 #include "zizeriz/ZizerizManager.h"

@@ -114,20 +114,6 @@ int FloorToInt(float scaled) {
 int Factored(int value, float factor) { return FloorToInt(static_cast<float>(value) * factor); }
 float Factored(float value, float factor) { return static_cast<float>(FloorToInt(value * factor)); }
 
-template <class E>
-E ParseMemberIgnoringCase(const std::string& text, const std::string& failure) {
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const std::string wanted = lower(text);
-  for (const auto& [value, name] : JsonEnumNames(E{})) {
-    if (lower(name) == wanted) return value;
-  }
-  throw std::invalid_argument(failure);
-}
-
 int CurrentPlayerLevel() {
   if (const std::optional<int> level = PlayerModelLink::PlayerLevel()) return *level;
   Log::Error("<b>TitleData</b> - No player data to take the player level from, using level 1.");
@@ -348,14 +334,6 @@ EnemyConfig EnemyConfig::GetFactoredEnemy(float factor) const {
   out.chemicalKnowledge = Factored(chemicalKnowledge, factor);
   out.power = Factored(power, factor);
   return out;
-}
-
-enemy::EnemyFaction EnemyConfig::GetEnemyFaction() const {
-  return ParseMemberIgnoringCase<enemy::EnemyFaction>(faction, "Cannot parse " + faction + " into enemyFaction");
-}
-
-enemy::EnemyType EnemyConfig::GetEnemyType() const {
-  return ParseMemberIgnoringCase<enemy::EnemyType>(type, "Cannot parse " + type + " into EnemyType");
 }
 
 EnemyConfig FactoredEnemy::GetFactoredEnemyConfig() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/ScreenSize.h"
 
 namespace engine::ui {
 
@@ -14,20 +15,17 @@ struct Rect {
 // The device screen in pixels and the part of it safe from notches and rounded corners.
 class Screen {
  public:
-  static int width() { return width_; }
-  static int height() { return height_; }
+  static int width() { return ScreenSize::width(); }
+  static int height() { return ScreenSize::height(); }
   static Rect safeArea() { return safeArea_; }
   // Sets the size; the safe area becomes the whole screen.
   static void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    ScreenSize::Set(width, height);
     safeArea_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
   }
   static void SetSafeArea(Rect area) { safeArea_ = area; }
 
  private:
-  static inline int width_ = 1080;
-  static inline int height_ = 1920;
   static inline Rect safeArea_{0, 0, 1080, 1920};
 };
 

@@ -7,6 +7,7 @@
 
 #include "backend/records/CraftingTypes.h"
 #include "backend/records/UnitInfoData.h"
+#include "core/AnalyticsReports.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Json.h"
@@ -143,6 +144,12 @@ std::string MyAnalytics::EngineText(const AnalyticValue& value) {
         }
       },
       value);
+}
+
+void MyAnalytics::ConnectReports() {
+  AnalyticsReports::setUserId = &MyAnalytics::SetUserId;
+  AnalyticsReports::appStart = &MyAnalytics::TrackAppStart;
+  AnalyticsReports::error = &MyAnalytics::TrackError;
 }
 
 void MyAnalytics::SetUserId(const std::string& id) {

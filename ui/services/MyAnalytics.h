@@ -69,6 +69,10 @@ class MyAnalytics {
   // The engine service's text of a value: booleans "true"/"false", no value "".
   static std::string EngineText(const AnalyticValue& value);
 
+  // Points the lower layers' reports (core/AnalyticsReports.h) at SetUserId, TrackAppStart
+  // and TrackError; the app calls it when it starts.
+  static void ConnectReports();
+
   static void SetUserId(const std::string& id);
 
   // The event "AppStart" without parameters, to the engine's service only.
