@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/BackendServiceSceneImpl.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
 #include "core/GameEvents.h"
@@ -696,6 +697,8 @@ void BuildGameScene(engine::Engine& engine) {
     player.SlotsCrateData.push_back(std::make_shared<SlotCrateData>());
   }
   player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
+  // The server's replies reach this scene's managers.
+  BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
 }
 
