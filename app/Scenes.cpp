@@ -7,38 +7,39 @@
 #include <tuple>
 #include <utility>
 
+#include "app/BackendServiceSceneImpl.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "core/GameEvents.h"
+#include "core/VisualBehaviours.h"
+#include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
 #include "market/SmartPacksManager.h"
-#include "ui/FadeScreenTransitions.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/CameraController.h"
 #include "ui/FTUEManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "ui/SwipeController.h"
 #include "ui/UICallToAction.h"
+#include "workshops/WorkshopDisplays.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
-#include "dwellers/CharacterBase.h"
-#include "engine/Renderer.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleModelBasedOnLevel.h"
 #include "zizeriz/ZizerizModuleUI.h"
-#include "core/VisualBehaviours.h"
-#include "engine/ui/Controls.h"
-#include "workshops/WorkshopDisplays.h"
 #include "zizeriz/ZizerizModuleUpgradeVFX.h"
 
 #include "core/PopupLayout.h"
@@ -62,11 +63,11 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/RecoverStateFromBackground.h"
 #include "core/signin/TitleData.h"
-#include "player/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/VirtualCamera.h"
+#include "player/PlayerData.h"
 #include "ui/SplashLoader.h"
 #include "ui/services/NotificationMgr.h"
 // HUD pieces and start screens.
@@ -705,6 +706,8 @@ void BuildGameScene(engine::Engine& engine) {
   }
   player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
   ConnectSceneHooks();
+  // The server's replies reach this scene's managers.
+  BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
 }
 

@@ -243,14 +243,7 @@ std::shared_ptr<const engine::Sprite> PlayerData::GetLootIcon(IconLocalPointType
   }
 }
 
-bool PlayerData::IsValidGlobalLocationUID(const std::string& uid) {
-  if (uid.size() < 2) return false;
-  for (const char* valid : {"zizeriz", "global_location_0", "global_location_1", "global_location_2",
-                            "global_location_4", "global_location_7", "global_location_8"}) {
-    if (uid == valid) return true;
-  }
-  return false;
-}
+bool PlayerData::IsValidGlobalLocationUID(const std::string& uid) { return travel::IsValidGlobalLocationUID(uid); }
 
 namespace {
 const titledata::ZizerizModuleSettings* RoomKind(const titledata::GameData& game, const std::string& uid) {

@@ -16,6 +16,8 @@
 #include "backend/records/TitleDataRecordsGame.h"
 #include "backend/records/UnitInfoData.h"
 #include "backend/records/ZizerizModuleSettingData.h"
+#include "backend/service/IBackendPlayerState.h"
+#include "backend/service/TravelLocations.h"
 #include "core/ErrorManager.h"
 #include "core/Singleton.h"
 #include "engine/Math.h"
@@ -40,7 +42,7 @@ class CharacterBase;
 // The local model of the player's state in the game scene: currencies, capacities, copies
 // of the server's progress and game data, market and crate slots, training tables, screen
 // and tutorial flags. It also brings the game scene up (its start-up sequence).
-class PlayerData : public Singleton<PlayerData> {
+class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
  public:
   // The screen the player is on.
   using ScreenType = ::burrow::ScreenType;
@@ -75,7 +77,7 @@ class PlayerData : public Singleton<PlayerData> {
   static constexpr const char* _battleRewardItemsKey = "VARNOCK_BATTLE_REWARD_ITEMS";
   static constexpr const char* FTUEWasDisabled = "VARNOCK_FTUE_DISABLED";
   // Location uid; "zizeriz" for the shelter.
-  static constexpr const char* CurrentGlobalLocationUIDKey = "VARNOCK_CURRENT_GLOBAL_LOCATION_UID";
+  static constexpr const char* CurrentGlobalLocationUIDKey = travel::kCurrentGlobalLocationUIDKey;
   // The four settings: 1 on, 0 off; 1 when absent.
   static constexpr const char* SettingsMusicKey = "VARNOCK_SETTINGS_MUSIC";
   static constexpr const char* SettingsSfxKey = "VARNOCK_SETTINGS_SFX";
@@ -236,7 +238,8 @@ class PlayerData : public Singleton<PlayerData> {
   // The scene's managers; the start-up runs only when the scene handed them over (a
   // component added without them is a bare model, as tests of other folders use it).
   void SetSceneManagers(std::shared_ptr<GameSceneManagers> managers);
-  // Hands over the backend service instead of creating the default one when it wakes.
+  // Hands over the backend service instead of creating the default one when it wakes. The
+  // service reads and sets this player's values from the wake on.
   void SetBackendService(std::shared_ptr<IBackendService> service);
   // Starts the start-up sequence and returns at once.
   void StartGame();
@@ -455,6 +458,11 @@ class PlayerData : public Singleton<PlayerData> {
   void OnDestroy() override;
 
  private:
+  // The values its backend service reads and sets.
+  int CurrentPlayerLevel() const override { return _playerLevel; }
+  void SetSoftCurrency(int amount) override { Money = amount; }
+  void SetHardCurrency(int amount) override { HardCurrency = amount; }
+
   engine::Routine ResetPlayerFromDevice();
   engine::Routine ShowHCAnimationAfterPurchase(engine::Task<std::string> balances);
   void ShowHCAnimationToHUD();
@@ -490,6 +498,7 @@ class PlayerData : public Singleton<PlayerData> {
   bool _debugConsoleVisible = false;
   std::shared_ptr<GameSceneManagers> managers_;
   std::shared_ptr<IBackendService> backendService_;
+  bool servesBackend_ = false;  // handed to backendService_, from the wake to the destruction
 };
 
 }  // namespace burrow

@@ -65,7 +65,11 @@ void RunLoader(const char* line, Type type, F&& body) {
 
 void PlayerData::SetSceneManagers(std::shared_ptr<GameSceneManagers> managers) { managers_ = std::move(managers); }
 
-void PlayerData::SetBackendService(std::shared_ptr<IBackendService> service) { backendService_ = std::move(service); }
+void PlayerData::SetBackendService(std::shared_ptr<IBackendService> service) {
+  if (backendService_ && servesBackend_) backendService_->SetPlayerState(nullptr);
+  backendService_ = std::move(service);
+  if (backendService_ && servesBackend_) backendService_->SetPlayerState(this);
+}
 
 // --- waking and destruction
 
@@ -104,10 +108,15 @@ void PlayerData::Awake() {
   Food = static_cast<float>(_startEnergy);
   _updatedItems.clear();
   if (!backendService_) backendService_ = std::make_shared<BackendServicePlayfab>();
+  backendService_->SetPlayerState(this);
+  servesBackend_ = true;
   Subscribe(true);
 }
 
 void PlayerData::OnDestroy() {
+  // A service shared beyond this component must not reach it any more.
+  if (backendService_) backendService_->SetPlayerState(nullptr);
+  servesBackend_ = false;
   Subscribe(false);
   GameEvents::GenerateGold.Remove(this, &PlayerData::GetSoftCurrencyByCheat);
 }

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "engine/Json.h"
+#include "backend/records/EloInfo.h"
 
 namespace burrow {
 
 // The Elo points of the raids.
 class EloRatingSystem {
  public:
-  // Sent with a raid's result, so that the server settles the points with the same factors.
-  struct EloInfo {
-    float smoothFactor = 0;
-    float scoreFactor = 0;
-    int attackerRating = 0;
-    int targetRating = 0;
-    BURROW_JSON_RECORD(EloInfo, smoothFactor, scoreFactor, attackerRating, targetRating)
-  };
+  using EloInfo = pvp::EloInfo;
 };
 
 }  // namespace burrow

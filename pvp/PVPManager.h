@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/records/PvpPlayerRecords.h"
+#include "backend/service/BackendServiceEvents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 
@@ -25,7 +26,7 @@ class PVPManager : public engine::Component {
   using PvpOpponentsData = pvp::PvpOpponentsData;
 
   // The player's raid record after the server stored a new one (the profile holds it already).
-  static inline engine::Event<PvpPlayerData&> OnClientPvpDataUpdated;
+  static inline engine::Event<PvpPlayerData&>& OnClientPvpDataUpdated = BackendServiceEvents::OnClientPvpDataUpdated;
 };
 
 }  // namespace burrow

@@ -27,7 +27,7 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   std::shared_ptr<PointLocationData> currentLocalPoint;
 
   // The first location whose UID equals `globalLocationUID`; null (with an error log) when
-  // none. Inline: the server operations, built before this folder, look locations up too.
+  // none.
   GlobalLocationData* GetGlobalLocationDataByUID(const std::string& globalLocationUID) const {
     for (const auto& location : GlobalLocations) {
       if (location && location->UID == globalLocationUID) return location.get();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/service/IBackendPlayerState.h"
 #include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
 #include "engine/Json.h"
@@ -104,6 +105,7 @@ class BackendServicePlayfab : public IBackendService {
   static engine::json::OrderedValue Dict(const KV&... keysAndValues);
 
   // ---- the interface
+  void SetPlayerState(IBackendPlayerState* player) override { _playerState = player; }
   Task<> UpdateItemsAsync(const PlayerItems& items) override;
   PlayerItems& GetPlayerItems() override;
   std::vector<TitleData::Dweller>& GetDwellersConfiguration() override;
@@ -258,7 +260,7 @@ class BackendServicePlayfab : public IBackendService {
   Task<UpdatePvpInfoResponse> UpdatePvpInfo(pvp::PvpPlayerData newClientPvpData) override;
   Task<SetDailyPvpTargetsResponse> SetDailyPvpTargets(std::vector<pvp::PvpPlayerData> opponents) override;
   Task<ProcessPvpBattleResponse> ProcessPvpBattle(std::string pvpTargetId, bool battleWon,
-                                                  EloRatingSystem::EloInfo eloInfo) override;
+                                                  pvp::EloInfo eloInfo) override;
   Task<GetPvpLeaderboardResponse> GetPvpLeaderboard(int playersAroundUserCount, int topPlayersCount) override;
   Task<ProcessOfflinePvpBattlesResponse> ProcessOfflinePvpBattles(
       std::vector<pvp::PvpPillagerData> pillagerData) override;
@@ -297,6 +299,7 @@ class BackendServicePlayfab : public IBackendService {
 
  private:
   GameException _gameException;
+  IBackendPlayerState* _playerState = nullptr;  // the owning player data, while it is awake
 };
 
 namespace backend_detail {

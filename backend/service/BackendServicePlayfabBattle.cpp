@@ -1,20 +1,21 @@
 // Battle, event, invasion, air-drop, mission and story operations.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backend/records/BattleRecords.h"
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/PointLocationData.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
 #include "backend/service/BackendOperation.h"
 #include "backend/service/BackendServicePlayfab.h"
+#include "backend/service/BackendServiceScene.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
-#include "player/PlayerData.h"
-#include "world/GlobalLocationsManager.h"
 
 namespace burrow {
 
@@ -85,11 +86,11 @@ Task<PlayerInvasionProgressResponse> BackendServicePlayfab::StartInvasionEvent(s
                                                                                bool ignoreCooldown) {
   auto op = MakeOperation<PlayerInvasionProgressResponse>("StartInvasionEvent", Type::INVOKE_NEW_INVASION, kErrorCode);
   op.tolerated = {"maxSimultaneousEvents"};
-  const PlayerData* player = PlayerData::Instance();
+  const IBackendPlayerState* player = _playerState;
   if (!player) {
     op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Start invasion event: no player data for the player's level"};
   }
-  return Run(std::move(op), Dict("eventId", eventId, "playerLevel", player ? player->PlayerLevel() : 0,
+  return Run(std::move(op), Dict("eventId", eventId, "playerLevel", player ? player->CurrentPlayerLevel() : 0,
                                  "ignoreCooldown", ignoreCooldown));
 }
 
@@ -98,9 +99,11 @@ Task<PlayerInvasionProgressResponse> BackendServicePlayfab::FinishInvasionEvent(
   // The server has finished the event: its location starts over as not started, finished.
   op.onSuccess = [eventId](PlayerInvasionProgressResponse&) {
     const TitleData::InvasionEventConfig config = TitleData::invasionEventData.GetInvasionEventConfig(eventId);
-    GlobalLocationsManager* world = GlobalLocationsManager::Instance();
-    if (!world) throw std::runtime_error("no world map to reset the location of invasion [" + eventId + "]");
-    GlobalLocationData* location = world->GetGlobalLocationDataByUID(config.map_location);
+    BackendServiceScene* scene = BackendServiceScene::Connected();
+    const std::optional<GlobalLocationData*> found =
+        scene ? scene->GlobalLocationByUID(config.map_location) : std::nullopt;
+    if (!found) throw std::runtime_error("no world map to reset the location of invasion [" + eventId + "]");
+    GlobalLocationData* location = *found;
     if (!location) throw std::runtime_error("no location to reset for invasion [" + eventId + "]");
     location->WasStarted = false;
     location->WasFinished = true;

@@ -10,8 +10,6 @@
 #include "backend/records/SimpleResponse.h"
 #include "backend/service/FakeCloud.h"
 #include "engine/Log.h"
-#include "player/PlayerData.h"
-#include "world/GlobalLocationsManager.h"
 
 namespace burrow::testing {
 namespace {
@@ -38,11 +36,12 @@ engine::Task<BattleEndResponse> EndOfBattle(BackendServicePlayfab& s, std::vecto
 
 class BattleOperations : public CloudTable {
  protected:
-  PlayerData& player_ = engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
+  BattleOperations() { service_.SetPlayerState(&player_); }
+  FakePlayerState player_;
 };
 
 TEST_F(BattleOperations, Table) {
-  player_.SetPlayerLevel(4);
+  player_.level = 4;
   PointLocationData point;
   point.UID = "point_3";
   point.BattleCost = 4;
@@ -209,82 +208,35 @@ TEST_F(BackendServiceTest, SwallowingOperationsNeverReport) {
   EXPECT_TRUE(reports_.empty());
 }
 
-// An invasion whose location lives on the world map.
-class InvasionEnd : public BackendServiceTest {
- protected:
-  InvasionEnd() {
-    saved_ = TitleData::invasionEventData;
-    TitleData::InvasionEventConfig config;
-    config.id = "inv_1";
-    config.map_location = "global_location_7";
-    TitleData::invasionEventData.eventConfigs = {config};
-    location_->UID = "global_location_7";
-    location_->WasStarted = true;
-    location_->BattlesWereCompleted = true;
-    for (int i = 0; i < 2; ++i) {
-      auto point = std::make_shared<PointLocationData>();
-      point->WasCompleted = true;
-      location_->PointLocations.push_back(point);
-    }
-    world_.GlobalLocations = {location_};
-    GameEvents::OnScoutingEventHasFinished.Add(this, [this](GlobalLocationData& l) {
-      finished_.push_back(&l);
-      flagsWhenRaised_ = !l.WasStarted && l.WasFinished && !l.BattlesWereCompleted && !l.PointLocations[0]->WasCompleted;
-    });
+// The world map's reset after an invasion the server finished is the client's part: without
+// a map it is a client fault, logged.
+TEST_F(BackendServiceTest, WithoutAWorldMapAFinishedInvasionIsAClientFault) {
+  const TitleData::InvasionEventData saved = TitleData::invasionEventData;
+  TitleData::InvasionEventConfig config;
+  config.id = "inv_1";
+  config.map_location = "global_location_7";
+  TitleData::invasionEventData.eventConfigs = {config};
+  int finished = 0;
+  GameEvents::OnScoutingEventHasFinished.Add(this, [&finished](GlobalLocationData&) { ++finished; });
+  auto mapless = std::make_shared<FakeScene>();
+  mapless->hasWorldMap = false;
+  for (const auto& scene : {std::shared_ptr<FakeScene>(), mapless}) {
+    SCOPED_TRACE(scene ? "a scene without a map" : "no scene");
+    ScopedScene connected(scene);
+    engine::LogCapture log;
+    cloud_->Answer("FinishInvasionEvent", R"({"success":true})");
+    auto task = service_.FinishInvasionEvent("inv_1");
+    Await(task);
+    ASSERT_TRUE(task.IsCompletedSuccessfully()) << FaultOf(task);
+    EXPECT_TRUE(log.Contains("FinishInvasionEvent applied on the server; client fault after it. Error: no world map to "
+                             "reset the location of invasion [inv_1]",
+                             engine::LogLevel::Error));
   }
-  ~InvasionEnd() override {
-    GameEvents::OnScoutingEventHasFinished.RemoveAll(this);
-    TitleData::invasionEventData = saved_;
-  }
-
-  TitleData::InvasionEventData saved_;
-  GlobalLocationsManager& world_ = engine_.CreateObject("World").AddComponent<GlobalLocationsManager>();
-  std::shared_ptr<GlobalLocationData> location_ = std::make_shared<GlobalLocationData>();
-  std::vector<GlobalLocationData*> finished_;
-  bool flagsWhenRaised_ = false;
-};
-
-TEST_F(InvasionEnd, AFinishedInvasionResetsItsLocationThenTells) {
-  cloud_->Answer("FinishInvasionEvent", R"({"success":true})");
-  auto task = service_.FinishInvasionEvent("inv_1");
-  Await(task);
-  ASSERT_TRUE(task.IsCompletedSuccessfully());
-  ASSERT_EQ(finished_.size(), 1u);
-  EXPECT_EQ(finished_[0], location_.get());
-  EXPECT_TRUE(flagsWhenRaised_);
-  EXPECT_FALSE(location_->PointLocations[1]->WasCompleted);
+  EXPECT_EQ(mapless->lookedUp, std::vector<std::string>{"global_location_7"});
+  EXPECT_EQ(finished, 0);
   EXPECT_TRUE(reports_.empty());
-}
-
-TEST_F(InvasionEnd, ARefusedFinishChangesNothing) {
-  cloud_->Answer("FinishInvasionEvent", R"({"success":false,"errorCode":"not_running"})");
-  auto task = service_.FinishInvasionEvent("inv_1");
-  Await(task);
-  EXPECT_EQ(FaultOf(task), "not_running");
-  EXPECT_TRUE(finished_.empty());
-  EXPECT_TRUE(location_->WasStarted);
-  EXPECT_TRUE(location_->PointLocations[0]->WasCompleted);
-  ASSERT_EQ(reports_.size(), 2u);
-  EXPECT_EQ(reports_[0].type, Type::FINISH_INVASION);
-}
-
-TEST_F(InvasionEnd, AClientFaultAfterTheServerFinishedIsLoggedNotReported) {
-  engine::LogCapture log;
-  cloud_->Answer("FinishInvasionEvent", R"({"success":true})");
-  auto unknown = service_.FinishInvasionEvent("inv_404");
-  Await(unknown);
-  ASSERT_TRUE(unknown.IsCompletedSuccessfully());
-  EXPECT_TRUE(log.Contains("Invasion Event Id [inv_404] not found", engine::LogLevel::Error));
-  EXPECT_TRUE(log.Contains("Global Location ID [] not found!", engine::LogLevel::Error));
-  EXPECT_TRUE(log.Contains("FinishInvasionEvent applied on the server", engine::LogLevel::Error));
-  EXPECT_TRUE(finished_.empty());
-
-  GameEvents::OnScoutingEventHasFinished.Add(this, [](GlobalLocationData&) { throw std::runtime_error("hud broke"); });
-  auto throwing = service_.FinishInvasionEvent("inv_1");
-  Await(throwing);
-  ASSERT_TRUE(throwing.IsCompletedSuccessfully());
-  EXPECT_TRUE(log.Contains("hud broke", engine::LogLevel::Error));
-  EXPECT_TRUE(reports_.empty());
+  GameEvents::OnScoutingEventHasFinished.RemoveAll(this);
+  TitleData::invasionEventData = saved;
 }
 
 }  // namespace

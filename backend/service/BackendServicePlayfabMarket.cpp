@@ -7,7 +7,6 @@
 #include "backend/records/SharedResponses.h"
 #include "backend/service/BackendOperation.h"
 #include "backend/service/BackendServicePlayfab.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -37,10 +36,10 @@ Task<OpenCrateResponse> BackendServicePlayfab::OpenCrateAsync(std::string type, 
   Operation<OpenCrateResponse> op;
   op.function = "openCrate_loot";
   op.type = Type::OPEN_CRATE;
-  const PlayerData* player = PlayerData::Instance();
+  const IBackendPlayerState* player = _playerState;
   if (!player) op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Open crate: no player data for the player's level"};
   return Run(std::move(op), Dict("checkTimeToOpenCrate", checkTime, "crateType", type, "playerLevel",
-                                 player ? player->PlayerLevel() : 0));
+                                 player ? player->CurrentPlayerLevel() : 0));
 }
 
 Task<GenerateCrateResponse> BackendServicePlayfab::GenerateCrateAsync(std::string type) {

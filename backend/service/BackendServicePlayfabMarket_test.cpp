@@ -6,7 +6,6 @@
 #include "backend/records/MarketRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/service/FakeCloud.h"
-#include "player/PlayerData.h"
 
 namespace burrow::testing {
 namespace {
@@ -16,11 +15,12 @@ using Type = ErrorManager::GameExceptionType;
 
 class MarketOperations : public CloudTable {
  protected:
-  PlayerData& player_ = engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
+  MarketOperations() { service_.SetPlayerState(&player_); }
+  FakePlayerState player_;
 };
 
 TEST_F(MarketOperations, Table) {
-  player_.SetPlayerLevel(7);
+  player_.level = 7;
   MarketSlotData slot;
   slot.uid = "slot_1";
   slot.cap = 2;
@@ -74,9 +74,9 @@ TEST_F(MarketOperations, Table) {
 }
 
 TEST_F(MarketOperations, ACrateSendsTheLevelAtTheMomentOfTheCall) {
-  player_.SetPlayerLevel(2);
+  player_.level = 2;
   auto first = service_.OpenCrateAsync("regular", false, 1, 1);
-  player_.SetPlayerLevel(9);
+  player_.level = 9;
   auto second = service_.OpenCrateAsync("regular", false, 1, 1);
   Await(second);
   ASSERT_EQ(cloud_->calls.size(), 2u);
@@ -92,6 +92,18 @@ TEST_F(BackendServiceTest, ACrateWithoutPlayerDataIsRefusedWithoutACall) {
   ASSERT_FALSE(reports_.empty());
   EXPECT_EQ(reports_[0].origin, Origin::CLIENT_LOGIC);
   EXPECT_EQ(reports_[0].type, Type::OPEN_CRATE);
+
+  // The player data taken back as it goes: refused again.
+  FakePlayerState player;
+  service_.SetPlayerState(&player);
+  service_.SetPlayerState(nullptr);
+  reports_.clear();
+  auto again = service_.OpenCrateAsync("regular", true, 1, 1);
+  Await(again);
+  EXPECT_TRUE(again.IsFaulted());
+  EXPECT_TRUE(cloud_->calls.empty());
+  ASSERT_FALSE(reports_.empty());
+  EXPECT_EQ(reports_[0].origin, Origin::CLIENT_LOGIC);
 }
 
 TEST_F(BackendServiceTest, MarketRefusalsReportTheirOwnTexts) {

@@ -5,10 +5,9 @@
 
 #include "backend/records/PvpRecords.h"
 #include "backend/service/BackendOperation.h"
+#include "backend/service/BackendServiceEvents.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
-#include "player/PlayerData.h"
-#include "pvp/PVPManager.h"
 
 namespace burrow {
 
@@ -17,8 +16,9 @@ namespace {
 // Listeners see the record the profile already holds; one that fails keeps the rest of the
 // reply from being lost.
 void AnnouncePlayerRecord(const std::string& function) {
-  if (PVPManager::OnClientPvpDataUpdated.empty()) return;
-  backend_detail::ClientEffect(function, [] { PVPManager::OnClientPvpDataUpdated.Invoke(PlayerProfile::pvpPlayerData); });
+  if (BackendServiceEvents::OnClientPvpDataUpdated.empty()) return;
+  backend_detail::ClientEffect(function,
+                               [] { BackendServiceEvents::OnClientPvpDataUpdated.Invoke(PlayerProfile::pvpPlayerData); });
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::S
 }
 
 BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::ProcessPvpBattle(
-    std::string pvpTargetId, bool battleWon, EloRatingSystem::EloInfo eloInfo) {
+    std::string pvpTargetId, bool battleWon, pvp::EloInfo eloInfo) {
   auto op = MakeOperation<ProcessPvpBattleResponse>("ProcessPvpBattle", Type::PROCESS_PVP_BATTLE);
   op.onSuccess = [](ProcessPvpBattleResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
@@ -60,11 +60,11 @@ BackendServicePlayfab::Task<GetPvpLeaderboardResponse> BackendServicePlayfab::Ge
 BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlayfab::ProcessOfflinePvpBattles(
     std::vector<pvp::PvpPillagerData> pillagerData) {
   auto op = MakeOperation<ProcessOfflinePvpBattlesResponse>("ProcessOfflinePvpBattles", Type::PROCESS_OFFLINE_PVP_BATTLES);
-  op.onSuccess = [](ProcessOfflinePvpBattlesResponse& r) {
+  op.onSuccess = [this](ProcessOfflinePvpBattlesResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
     AnnouncePlayerRecord("ProcessOfflinePvpBattles");
-    if (PlayerData* player = PlayerData::Instance()) {
-      player->Money = r.sc;  // set and announced even when unchanged
+    if (IBackendPlayerState* player = _playerState) {
+      player->SetSoftCurrency(r.sc);  // set and announced even when unchanged
     } else {
       engine::Log::Warning("BackendServicePlayfab - ProcessOfflinePvpBattles: no player data to take the soft currency");
     }

@@ -7,8 +7,8 @@
 #include "backend/records/TravelRecords.h"
 #include "backend/service/BackendOperation.h"
 #include "backend/service/BackendServicePlayfab.h"
+#include "backend/service/TravelLocations.h"
 #include "engine/Preferences.h"
-#include "player/PlayerData.h"
 
 namespace burrow {
 
@@ -60,7 +60,7 @@ Task<ExplorerTeamDataResponse> BackendServicePlayfab::UpdateCurrentGlobalLocatio
   }
   // Remembered only once the server has taken the new location.
   op.onSuccess = [uid](ExplorerTeamDataResponse&) {
-    engine::PlayerPrefs::SetString(PlayerData::CurrentGlobalLocationUIDKey, uid);
+    engine::PlayerPrefs::SetString(travel::kCurrentGlobalLocationUIDKey, uid);
   };
   return Run(std::move(op), Dict("globalLocationUID", uid));
 }
@@ -83,7 +83,7 @@ Task<TravelInformationResponse> BackendServicePlayfab::GetTravelInformationAsync
 Task<StartTravellingResponse> BackendServicePlayfab::StartTravellingAsync(std::string goalUID, float distance,
                                                                           bool boost, int boostedTime, int boostCost) {
   auto op = MakeOperation<StartTravellingResponse>("startTravelling", Type::START_TRAVELLING, kError);
-  if (!PlayerData::IsValidGlobalLocationUID(goalUID)) {
+  if (!travel::IsValidGlobalLocationUID(goalUID)) {
     op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Start travelling GOAL should be a valid uid"};
   }
   return Run(std::move(op), Dict("goalGlobalLocationUID", goalUID, "distanceInSeconds", distance, "boost", boost,

@@ -5,8 +5,8 @@
 #include "backend/records/SharedResponses.h"
 #include "backend/records/TravelRecords.h"
 #include "backend/service/FakeCloud.h"
+#include "backend/service/TravelLocations.h"
 #include "engine/Preferences.h"
-#include "player/PlayerData.h"
 
 namespace burrow::testing {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(CloudTable, TravelEnergyLocationAndBackpackOperations) {
 
 TEST_F(BackendServiceTest, TheCurrentLocationIsRememberedOnlyOnceTheServerTookIt) {
   engine::ScopedPreferenceStore prefs;
-  const std::string key = PlayerData::CurrentGlobalLocationUIDKey;
+  const std::string key = travel::kCurrentGlobalLocationUIDKey;
   engine::PlayerPrefs::SetString(key, "zizeriz");
 
   for (const char* bad : {"", "x"}) {

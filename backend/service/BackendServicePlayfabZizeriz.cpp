@@ -7,10 +7,8 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/BackendOperation.h"
+#include "backend/service/BackendServiceScene.h"
 #include "core/GameEvents.h"
-#include "market/UIStoreAssistantPanel.h"
-#include "player/PlayerData.h"
-#include "zizeriz/CAssistantsManager.h"
 
 namespace burrow {
 
@@ -25,17 +23,17 @@ BackendServicePlayfab::Task<BuyAssistantTimeResponse> BackendServicePlayfab::Buy
   GameEvents::OnStartWaiting.Invoke();
   auto op = MakeOperation<BuyAssistantTimeResponse>("buyAssistantTime", Type::BUY_ASSISTANT_TIME);
   op.refusalIsResult = true;  // the panel checked the price; a refusal changes nothing
-  op.onSuccess = [function = op.function](BuyAssistantTimeResponse& r) {
+  op.onSuccess = [this, function = op.function](BuyAssistantTimeResponse& r) {
     PlayerProfile::assistantData = PlayerProfile::AssistantData(r.assistantData);
     backend_detail::ClientEffect(function, [] {
-      if (CAssistantsManager* assistants = CAssistantsManager::Instance()) assistants->SpawnAssistant();
+      if (BackendServiceScene* scene = BackendServiceScene::Connected()) scene->SpawnAssistant();
     });
-    backend_detail::ClientEffect(function, [&r] {
-      if (PlayerData* player = PlayerData::Instance()) player->HardCurrency = r.HCbalance;
+    backend_detail::ClientEffect(function, [this, &r] {
+      if (IBackendPlayerState* player = _playerState) player->SetHardCurrency(r.HCbalance);
       GameEvents::OnHardCurrencyHasChanged.Invoke();
     });
     backend_detail::ClientEffect(function, [] {
-      if (UIStoreAssistantPanel* panel = UIStoreAssistantPanel::Instance()) panel->UpdatePanelUI();
+      if (BackendServiceScene* scene = BackendServiceScene::Connected()) scene->UpdateAssistantPanel();
     });
   };
   std::exception_ptr failure;

@@ -145,7 +145,7 @@ TEST_F(CloudTable, ProfileCurrencyPvpRoomAndDwellerOperations) {
       {"ProcessPvpBattle", "ProcessPvpBattle",
        R"({"pvpTargetId":"p1","battleWon":true,"eloInfo":{"smoothFactor":0.5,"scoreFactor":1,"attackerRating":1200,"targetRating":1100}})",
        R"({"success":true,"playerPvpData":{"pvpPoints":1210},"targetPvpData":{"pvpPoints":1090,"victories":1}})",
-       Calls([](auto& s) { return s.ProcessPvpBattle("p1", true, EloRatingSystem::EloInfo{0.5f, 1.f, 1200, 1100}); }),
+       Calls([](auto& s) { return s.ProcessPvpBattle("p1", true, pvp::EloInfo{0.5f, 1.f, 1200, 1100}); }),
        R"({"playerPvpData":{"pvpPoints":1210},"targetPvpData":{"pvpPoints":1090,"victories":1}})"},
       {"GetPvpLeaderboard", "GetPvpLeaderboard", R"({"playersAroundUserCount":5,"topPlayersCount":10})",
        R"({"success":true,"topLeaderboard":[{"DisplayName":"Ann","PlayFabId":"A1","Position":0,"StatValue":1500}]})",

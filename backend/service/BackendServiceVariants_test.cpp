@@ -14,11 +14,8 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/BackendOperation.h"
+#include "backend/service/BackendServiceEvents.h"
 #include "backend/service/FakeCloud.h"
-#include "market/UIStoreAssistantPanel.h"
-#include "player/PlayerData.h"
-#include "pvp/PVPManager.h"
-#include "zizeriz/CAssistantsManager.h"
 
 namespace burrow::testing {
 namespace {
@@ -273,22 +270,22 @@ TEST_F(VariantTest, ARefusedResetRaisesItsTextEventsJustAheadOfEachReport) {
 class PvpEffectsTest : public BackendServiceTest {
  protected:
   PvpEffectsTest() {
-    player_ = &engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
+    service_.SetPlayerState(&player_);
     PlayerProfile::pvpPlayerData = pvp::PvpPlayerData{};
     PlayerProfile::pvpTargetsData = pvp::PvpDailyTargets{};
   }
   ~PvpEffectsTest() override {
-    PVPManager::OnClientPvpDataUpdated.RemoveAll(this);
+    BackendServiceEvents::OnClientPvpDataUpdated.RemoveAll(this);
     GameEvents::OnSoftCurrencyHasChanged.RemoveAll(this);
     PlayerProfile::pvpPlayerData = pvp::PvpPlayerData{};
     PlayerProfile::pvpTargetsData = pvp::PvpDailyTargets{};
   }
-  PlayerData* player_ = nullptr;
+  FakePlayerState player_;
 };
 
 TEST_F(PvpEffectsTest, ASettledRaidStoresBothSlicesBeforeItIsAnnounced) {
   std::vector<int> seen;
-  PVPManager::OnClientPvpDataUpdated.Add(this, [&seen](pvp::PvpPlayerData& p) {
+  BackendServiceEvents::OnClientPvpDataUpdated.Add(this, [&seen](pvp::PvpPlayerData& p) {
     seen.push_back(p.pvpPoints);
     seen.push_back(static_cast<int>(PlayerProfile::pvpTargetsData.expirationTimestamp));
     seen.push_back(PlayerProfile::pvpPlayerData.pvpPoints);
@@ -301,7 +298,7 @@ TEST_F(PvpEffectsTest, ASettledRaidStoresBothSlicesBeforeItIsAnnounced) {
   EXPECT_EQ(seen, (std::vector<int>{1210, 77, 1210}));
 
   // Without a listener it still stores and completes.
-  PVPManager::OnClientPvpDataUpdated.RemoveAll(this);
+  BackendServiceEvents::OnClientPvpDataUpdated.RemoveAll(this);
   cloud_->replies.clear();
   cloud_->Answer("ProcessPvpBattle", R"({"success":true,"playerPvpData":{"pvpPoints":5}})");
   auto quiet = service_.ProcessPvpBattle("p1", false, {});
@@ -322,14 +319,14 @@ TEST_F(PvpEffectsTest, RefusedTargetsLeaveTheProfileAsItWas) {
 }
 
 TEST_F(PvpEffectsTest, OfflineRaidsSetTheSoftCurrencyAndAnnounceItOnce) {
-  player_->Money = 500;
+  player_.softCurrency = 500;
   int changes = 0;
   GameEvents::OnSoftCurrencyHasChanged.Add(this, [&changes] { ++changes; });
   cloud_->Answer("ProcessOfflinePvpBattles", R"({"success":true,"playerPvpData":{"pvpPoints":990},"sc":500})");
   auto raids = service_.ProcessOfflinePvpBattles({});
   Await(raids);
   ASSERT_TRUE(raids.IsCompletedSuccessfully());
-  EXPECT_EQ(player_->Money, 500);
+  EXPECT_EQ(player_.softCurrency, 500);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 990);
 
@@ -342,38 +339,28 @@ TEST_F(PvpEffectsTest, OfflineRaidsSetTheSoftCurrencyAndAnnounceItOnce) {
 }
 
 TEST_F(PvpEffectsTest, AListenerThatThrowsAfterTheServerAppliedTheRaidsIsAClientFault) {
-  PVPManager::OnClientPvpDataUpdated.Add(this, [](pvp::PvpPlayerData&) { throw std::runtime_error("ui broke"); });
+  BackendServiceEvents::OnClientPvpDataUpdated.Add(this, [](pvp::PvpPlayerData&) { throw std::runtime_error("ui broke"); });
   cloud_->Answer("ProcessOfflinePvpBattles", R"({"success":true,"playerPvpData":{"pvpPoints":990},"sc":321})");
   auto raids = service_.ProcessOfflinePvpBattles({});
   Await(raids);
   ASSERT_TRUE(raids.IsCompletedSuccessfully()) << FaultOf(raids);
   EXPECT_TRUE(reports_.empty());
   EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 990);
-  EXPECT_EQ(player_->Money, 321);  // the rest of the reply is not lost
+  EXPECT_EQ(player_.softCurrency, 321);  // the rest of the reply is not lost
   EXPECT_TRUE(log_.Contains("ProcessOfflinePvpBattles applied on the server; client fault after it. Error: ui broke",
                             engine::LogLevel::Error));
 }
 
 // ---------------------------------------------------------------- room effects
 
-struct FakeAssistants : CAssistantsManager {
-  std::vector<std::string>* order = nullptr;
-  void SpawnAssistant() override { order->push_back("spawn"); }
-};
-struct FakePanel : UIStoreAssistantPanel {
-  std::vector<std::string>* order = nullptr;
-  void UpdatePanelUI() override { order->push_back("panel"); }
-};
-
 class AssistantTest : public BackendServiceTest {
  protected:
   AssistantTest() {
-    player_ = &engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
-    engine_.CreateObject("Assistants").AddComponent<FakeAssistants>().order = &order_;
-    engine_.CreateObject("Panel").AddComponent<FakePanel>().order = &order_;
+    service_.SetPlayerState(&player_);
+    scene_->order = &order_;
     GameEvents::OnStartWaiting.Add(this, [this] { order_.push_back("start"); });
     GameEvents::OnEndWaiting.Add(this, [this] { order_.push_back("end"); });
-    GameEvents::OnHardCurrencyHasChanged.Add(this, [this] { order_.push_back("hc " + std::to_string(player_->HardCurrency)); });
+    GameEvents::OnHardCurrencyHasChanged.Add(this, [this] { order_.push_back("hc " + std::to_string(player_.hardCurrency)); });
     GameEvents::OnThrowException.Add(&order_, [this](Report) { order_.push_back("report"); });
     PlayerProfile::assistantData = PlayerProfile::AssistantData{};
   }
@@ -384,12 +371,14 @@ class AssistantTest : public BackendServiceTest {
     GameEvents::OnThrowException.RemoveAll(&order_);
     PlayerProfile::assistantData = PlayerProfile::AssistantData{};
   }
-  PlayerData* player_ = nullptr;
+  FakePlayerState player_;
+  std::shared_ptr<FakeScene> scene_ = std::make_shared<FakeScene>();
+  ScopedScene connected_{scene_};
   std::vector<std::string> order_;
 };
 
 TEST_F(AssistantTest, AnAcceptedPurchaseAppliesItselfInOrderInsideTheWait) {
-  player_->HardCurrency = 40;
+  player_.hardCurrency = 40;
   cloud_->Answer("buyAssistantTime", R"({"success":true,"assistantData":{"expiration":5000,"skin":"cat"},"HCbalance":40})");
   auto buy = service_.BuyAssistantTime(0);
   Await(buy);

@@ -2,7 +2,8 @@
 
 // Test bed of the backend service: a backend client that records each cloud-function call
 // (name and parameter JSON text) and answers canned replies on a later frame, an engine to
-// step, a report recorder, and the table runner for one row per operation. Tests only.
+// step, a report recorder, stand-ins for the player data and the scene's managers, and the
+// table runner for one row per operation. Tests only.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "backend/records/GlobalLocationData.h"
 #include "backend/service/BackendServicePlayfab.h"
+#include "backend/service/BackendServiceScene.h"
+#include "backend/service/IBackendPlayerState.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
@@ -104,6 +108,49 @@ class FakeCloud : public platform::CloudOnlyBackendClient {
 
  private:
   std::vector<std::function<void()>> held_;
+};
+
+// The player data's values as the service reads and sets them.
+struct FakePlayerState : IBackendPlayerState {
+  int level = 0;
+  int softCurrency = 0;
+  int hardCurrency = 0;
+
+  int CurrentPlayerLevel() const override { return level; }
+  void SetSoftCurrency(int amount) override { softCurrency = amount; }
+  void SetHardCurrency(int amount) override { hardCurrency = amount; }
+};
+
+// The scene's managers: `order` hears what the replies ask of them; a world map of
+// `locations` while `hasWorldMap`.
+struct FakeScene : BackendServiceScene {
+  std::vector<std::string>* order = nullptr;
+  bool hasWorldMap = true;
+  std::vector<std::shared_ptr<GlobalLocationData>> locations;
+  std::vector<std::string> lookedUp;
+
+  void SpawnAssistant() override {
+    if (order) order->push_back("spawn");
+  }
+  void UpdateAssistantPanel() override {
+    if (order) order->push_back("panel");
+  }
+  std::optional<GlobalLocationData*> GlobalLocationByUID(const std::string& uid) override {
+    lookedUp.push_back(uid);
+    if (!hasWorldMap) return std::nullopt;
+    for (const auto& location : locations) {
+      if (location->UID == uid) return location.get();
+    }
+    return nullptr;
+  }
+};
+
+// Connects a scene for the life of a test; none again after it.
+struct ScopedScene {
+  explicit ScopedScene(std::shared_ptr<BackendServiceScene> scene) { BackendServiceScene::Connect(std::move(scene)); }
+  ~ScopedScene() { BackendServiceScene::Connect(nullptr); }
+  ScopedScene(const ScopedScene&) = delete;
+  ScopedScene& operator=(const ScopedScene&) = delete;
 };
 
 // The four keys the gateway adds, as the test bed sets them up.

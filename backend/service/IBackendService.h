@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/EloInfo.h"
 #include "backend/records/PvpPlayerRecords.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Task.h"
-#include "pvp/EloRatingSystem.h"
 
 namespace burrow {
 
 // Room and battle-point objects of the game; operations send chosen values of them.
 struct ZizerizModuleData;
 struct PointLocationData;
+// The player data's values that operations read and set.
+class IBackendPlayerState;
 
 // Result records of the cloud functions.
 struct SimpleResponse;
@@ -100,6 +102,10 @@ class IBackendService {
   using Modules = std::vector<std::shared_ptr<ZizerizModuleData>>;
 
   virtual ~IBackendService() = default;
+
+  // The player data that owns the service hands itself over once awake, and null as it
+  // goes; the operations read and set its values through it.
+  virtual void SetPlayerState(IBackendPlayerState* /*player*/) {}
 
   virtual Task<> UpdateItemsAsync(const PlayerItems& items) = 0;                       // 0
   // The snapshot's own list: what a caller changes in it, the snapshot holds.
@@ -271,7 +277,7 @@ class IBackendService {
   virtual Task<SetDailyPvpTargetsResponse> SetDailyPvpTargets(
       std::vector<pvp::PvpPlayerData> opponents) = 0;                           // 121
   virtual Task<ProcessPvpBattleResponse> ProcessPvpBattle(std::string pvpTargetId, bool battleWon,
-                                                          EloRatingSystem::EloInfo eloInfo) = 0;  // 122
+                                                          pvp::EloInfo eloInfo) = 0;   // 122
   virtual Task<GetPvpLeaderboardResponse> GetPvpLeaderboard(int playersAroundUserCount, int topPlayersCount) = 0;  // 123
   virtual Task<ProcessOfflinePvpBattlesResponse> ProcessOfflinePvpBattles(
       std::vector<pvp::PvpPillagerData> pillagerData) = 0;                      // 124

@@ -1,4 +1,4 @@
-#include "backend/service/BackendServiceTester.h"
+#include "player/BackendServiceTester.h"
 
 #include "backend/records/CurrencyRecords.h"
 #include "backend/records/SharedResponses.h"

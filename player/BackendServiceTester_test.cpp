@@ -1,4 +1,4 @@
-#include "backend/service/BackendServiceTester.h"
+#include "player/BackendServiceTester.h"
 
 #include <gtest/gtest.h>
 
