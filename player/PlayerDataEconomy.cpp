@@ -11,6 +11,7 @@
 
 #include "backend/gateway/PlayfabUtils.h"
 #include "backend/records/CurrencyRecords.h"
+#include "backend/records/GameUiTypes.h"
 #include "backend/records/MarketRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/TravelRecords.h"
@@ -25,7 +26,6 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ui/RectTransform.h"
-#include "market/ResourceAnimationsManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/RequestHandler.h"
@@ -350,7 +350,7 @@ void PlayerData::ShowHCAnimationToHUD() {
                                                        : engine::ui::SpriteRef{};
   if (_startPivotForPurchaseHCAnimation) {
     GameEvents::OnStartResourceAnimationWithPivotDestination.Invoke(
-        *_startPivotForPurchaseHCAnimation, ResourceAnimationsManager::TypePivotAnimationDestination::GAME_HUD_HC, icon,
+        *_startPivotForPurchaseHCAnimation, TypePivotAnimationDestination::GAME_HUD_HC, icon,
         0.5f, engine::Ease::InFlash, Callback{}, false, engine::Vector2{});
   }
   GameEvents::OnHardCurrencyHasChanged.Invoke();

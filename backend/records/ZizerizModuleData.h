@@ -46,7 +46,8 @@ struct ZizerizModuleData {
   bool ExceedMaxLevel() const;
   int RefreshTime() const;
   // Hard currency to finish the running construction or upgrade now: free up to the game
-  // data's free time, then per started unit of time.
+  // data's free time, then per started unit of time. Defined with the rooms
+  // (zizeriz/), since it reads the player data.
   int GetSpeedUpBuildingCost() const;
   // The stock rounded up.
   int GetCurrentProduction() const;

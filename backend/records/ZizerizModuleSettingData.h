@@ -119,7 +119,7 @@ struct ZizerizModuleSettingData {
   bool EqualsPreviousModel(int level) const;
   // Hard currency to finish the upgrade from `currentLevel` at once: the soft-currency cost in
   // hard currency plus the whole upgrade time at the speed-up rate, no free time; -1 (logged)
-  // past the table.
+  // past the table. Defined with the rooms.
   int GetInstantUpgradeCostForNextLevel(int currentLevel) const;
 };
 
