@@ -27,24 +27,12 @@ constexpr int64_t kDayMs = 24 * 3600 * 1000;
 
 class AppServicesRoadTest : public RoadTest {
  protected:
-  std::string ReadFile(const char* name) const {
-    std::ifstream in(dir_ / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  json::Value Notifications() const { return json::Value::parse(ReadFile("notifications.json")).at("notifications"); }
   std::vector<std::string> Bodies() const {
     std::vector<std::string> bodies;
     for (const auto& n : Notifications()) bodies.push_back(n.at("body").get<std::string>());
     return bodies;
   }
-  std::vector<json::Value> AnalyticsLines() const {
-    std::vector<json::Value> values;
-    std::istringstream lines(ReadFile("analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) values.push_back(json::Value::parse(line));
-    return values;
-  }
+
   std::vector<std::string> AnalyticsEvents() const {
     std::vector<std::string> names;
     for (const json::Value& value : AnalyticsLines()) {

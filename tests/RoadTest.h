@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -33,6 +35,24 @@ namespace burrow::tests {
 
 class RoadTest : public ::testing::Test {
  protected:
+  // A file the client wrote into its data folder; empty when there is none.
+  std::string ReadFile(const char* name) const {
+    std::ifstream in(dir_ / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The analytics events written so far, one a line.
+  std::vector<engine::json::Value> AnalyticsLines() const {
+    std::vector<engine::json::Value> values;
+    std::istringstream lines(ReadFile("analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) values.push_back(engine::json::Value::parse(line));
+    return values;
+  }
+  // The local notifications scheduled while the game was paused.
+  engine::json::Value Notifications() const {
+    return engine::json::Value::parse(ReadFile("notifications.json")).at("notifications");
+  }
   void SetUp() override {
     dir_ = e2e::MakeTempDir("burrow-road");
     ASSERT_FALSE(dir_.empty());

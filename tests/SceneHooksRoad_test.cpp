@@ -37,18 +37,10 @@ constexpr int64_t kHalfHourMs = 30 * 60 * 1000;
 
 class SceneHooksRoadTest : public RoadTest {
  protected:
-  std::string ReadFile(const char* name) const {
-    std::ifstream in(dir_ / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The params of an analytics event, its numbered chunks put together.
   json::Value EventParams(const std::string& event) const {
     json::Value found = json::Value::object();
-    std::istringstream lines(ReadFile("analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      const auto value = json::Value::parse(line);
+    for (const json::Value& value : AnalyticsLines()) {
       if (value.value("event", "").rfind(event + ".", 0) != 0) continue;
       for (const auto& [key, param] : value.at("params").items()) found[key] = param;
     }
@@ -131,7 +123,7 @@ TEST_F(SceneHooksRoadTest, AfterTheTutorialAPauseRemindsOfTheTrainingTheConstruc
   };
 
   Pause(true);
-  const json::Value scheduled = json::Value::parse(ReadFile("notifications.json")).at("notifications");
+  const json::Value scheduled = Notifications();
   const auto due = [&](const std::string& body) -> std::optional<int64_t> {
     for (const auto& n : scheduled) {
       if (n.at("body") == body) return n.at("due").get<int64_t>();
