@@ -17,8 +17,10 @@
 #include "engine/FileUtil.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "server/ServerState.h"
 #include "server/Sha256.h"
 #include "server/Sqlite.h"
+#include "server/StartingState.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -529,6 +531,10 @@ struct LocalBackend::Impl {
     return st.Step();
   }
 
+  // Every slice the account does not hold yet, from the starting state: a call made before
+  // the first snapshot (a rename, a battle) sees the player as the snapshot would.
+  void WriteStartingState(const std::string& player);
+
   std::string CreateAccount() {
     for (int attempt = 0; attempt < 8; ++attempt) {
       std::string id = RandomHex(8, true);
@@ -538,6 +544,7 @@ struct LocalBackend::Impl {
         const json::Value state = SeededState(*seedProfile, Now());
         for (auto it = state.begin(); it != state.end(); ++it) SetState(id, it.key(), it.value());
       }
+      WriteStartingState(id);
       return id;
     }
     throw std::runtime_error("no free account id found");
@@ -1064,6 +1071,24 @@ class LocalBackend::Impl::Context final : public CloudContext {
   int64_t now_;
   std::mt19937_64 random_;
 };
+
+void LocalBackend::Impl::WriteStartingState(const std::string& player) {
+  // Game data that can't make a starting state must not stop sign-in: the first call that
+  // needs a slice then fails with the reason.
+  db.Run("SAVEPOINT starting_state");
+  try {
+    Context context(*this, player, json::Value::object());
+    server::LoadWallet(context);
+    for (const std::string_view key : server::SnapshotSliceKeys()) server::LoadSlice(context, key);
+    db.Run("RELEASE starting_state");
+  } catch (const sqlite::Error&) {
+    throw;
+  } catch (const std::exception& e) {
+    db.Run("ROLLBACK TO starting_state");
+    db.Run("RELEASE starting_state");
+    engine::Log::Warning(std::string("Local backend: a new account gets no starting state yet: ") + e.what());
+  }
+}
 
 json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");

@@ -121,9 +121,10 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   const json::Value* nameArg = Member(ctx.args(), "name");
   const std::string full = nameArg && nameArg->is_string() ? nameArg->get<std::string>() : std::string();
 
-  json::Value wallet = ctx.Get(kStateVirtualCurrency).value_or(json::Value::object());
-  if (!wallet.is_object()) wallet = json::Value::object();
-  const int hc = WholeInt(Member(wallet, "HC")).value_or(0);
+  // Read as every other function reads them: a player without a snapshot yet has its
+  // starting gift and no changes made.
+  server::Wallet wallet = server::LoadWallet(ctx);
+  const int hc = static_cast<int>(std::min<int64_t>(wallet.hc, std::numeric_limits<int32_t>::max()));
 
   if (!nameArg || !nameArg->is_string()) return NameReply(false, kValidation, full, hc);
   std::string base;
@@ -131,9 +132,8 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   if (const char* refused = CheckName(full, base, country)) return NameReply(false, refused, full, hc);
   if (ctx.OtherAccountHoldsText(kStateDisplayName, base)) return NameReply(false, kNameTaken, full, hc);
 
-  std::optional<json::Value> progress = ctx.Get(kStatePlayerProgressData);
-  if (progress && !progress->is_object()) progress.reset();
-  const int changesMade = progress ? WholeInt(Member(*progress, "nameChangeCount")).value_or(0) : 0;
+  json::Value progress = server::LoadSlice(ctx, kStatePlayerProgressData);
+  const int changesMade = std::max(0, WholeInt(Member(progress, "nameChangeCount")).value_or(0));
   const int price = NameChangePrice(ctx, changesMade);
   if (const std::optional<int> shown = WholeInt(Member(ctx.args(), "hcCost")); shown && *shown != price) {
     engine::Log::Info("Local backend: changePlayerName charges " + std::to_string(price) + " HC, the client showed " +
@@ -141,14 +141,10 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   }
   if (hc < price) return NameReply(false, kNotEnoughHc, full, hc);
 
-  wallet["HC"] = hc - price;
-  ctx.Set(kStateVirtualCurrency, wallet);
-  // A player without progress yet gets it from the snapshot's starting state; a partial
-  // record here would take its place.
-  if (progress) {
-    (*progress)["nameChangeCount"] = changesMade + 1;
-    ctx.Set(kStatePlayerProgressData, *progress);
-  }
+  wallet.hc -= price;
+  server::StoreWallet(ctx, wallet);
+  progress["nameChangeCount"] = changesMade + 1;
+  ctx.Set(kStatePlayerProgressData, progress);
   ctx.Set(kStateDisplayName, base);
   ctx.Set(kStateCountry, country);
   ctx.RenamePvpRating(server::LeaderboardName(base, country));

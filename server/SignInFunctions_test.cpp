@@ -76,12 +76,31 @@ TEST_F(SignInFunctionsTest, TheServerChargesItsOwnPriceByTheChangesMade) {
   EXPECT_EQ(State(p, kStateDisplayName), "Rover");
   EXPECT_EQ(State(p, kStatePlayerProgressData)["nameChangeCount"], 2);
 
-  // Past the list's end the last price stays; a player without progress pays the first.
+  // Past the list's end the last price stays.
   const Player rich = Funded("dev-2", 1000, 9);
   EXPECT_EQ(ChangeName(rich, "RichieUS")["hc"], 750);
+}
+
+TEST_F(SignInFunctionsTest, RenamesBeforeTheFirstSnapshotArePricedAndCountedOnTheStartingGift) {
+  // A new account holds its starting state (100 HC, 500 SC) before it ever asks for it: the
+  // first change is free, the second costs 100, and the gift is not lost.
   const Player fresh = SignIn("dev-3");
-  EXPECT_EQ(ChangeName(fresh, "FreshUS")["success"], true);
-  EXPECT_FALSE(backend_.GetPlayerState(fresh.id, kStatePlayerProgressData));
+  EXPECT_EQ(ChangeName(fresh, "FreshUS")["hc"], 100);
+  EXPECT_EQ(ChangeName(fresh, "FresherUS")["hc"], 0);
+  EXPECT_EQ(ChangeName(fresh, "FreshestUS")["errorCode"], "NOT_ENOUGH_HC");
+  EXPECT_EQ(State(fresh, kStatePlayerProgressData)["nameChangeCount"], 2);
+  const json::Value snapshot = Cloud(fresh, "getAllUserData")["functionResult"];
+  EXPECT_EQ(snapshot["HC"], 0);
+  EXPECT_EQ(snapshot["SC"], 500);
+  EXPECT_EQ(snapshot["name"], "Fresher");
+  EXPECT_EQ(snapshot["playerProgressData"]["nameChangeCount"], 2);
+  EXPECT_GT(snapshot["playerDwellersData"]["dwellers"].size(), 0u);
+
+  // After a reset the account starts afresh, also for a rename made before its next snapshot.
+  Cloud(fresh, "resetProfile");
+  EXPECT_EQ(ChangeName(fresh, "AgainUS")["hc"], 100);
+  EXPECT_EQ(State(fresh, kStateVirtualCurrency), json::Value({{"HC", 100}, {"SC", 500}}));
+  EXPECT_EQ(State(fresh, kStatePlayerProgressData)["nameChangeCount"], 1);
 }
 
 TEST_F(SignInFunctionsTest, NamesAreCheckedForLengthAndCharacters) {
@@ -184,7 +203,7 @@ TEST_F(SignInFunctionsTest, PlayerInfoOnlyForOneselfOrTheAccountOfAProvenGameSer
 
   const json::Value own = info(caller.id)["functionResult"];
   EXPECT_EQ(own["creationTime"], kNow + 60'000);
-  EXPECT_EQ(own["accountDontExist"], true);  // nothing stored for it yet
+  EXPECT_EQ(own["accountDontExist"], false);  // it holds its starting state from creation
 }
 
 TEST_F(SignInFunctionsTest, ThePauseTimeIsTheServersOwn) {

@@ -144,7 +144,9 @@ TEST_F(EconomyRoadTest, AHardCurrencyLootboxIsBoughtThenOpened) {
   ASSERT_EQ(lootboxes.size(), 1u);
   EXPECT_EQ(lootboxes[0]["opened"], true);
   EXPECT_EQ(ServerState("items").size(), itemsBefore + 3);  // three drop-table entries
-  EXPECT_LE(ServerState("virtualCurrency")["HC"].get<int>(), 500 - 150 + 10);
+  // The officer's reward draws 0 to 15 HC.
+  EXPECT_GE(ServerState("virtualCurrency")["HC"].get<int>(), 500 - 150);
+  EXPECT_LE(ServerState("virtualCurrency")["HC"].get<int>(), 500 - 150 + 15);
   ExpectClientShowsServerTotals();
   EXPECT_TRUE(reports_.empty());
 }
