@@ -130,7 +130,6 @@ bool SubtypeMatches(const Module& module, const CatalogFacts& facts, int subtype
 struct Eligible {
   std::vector<std::string> matching;
   std::vector<std::string> fallback;
-  std::vector<std::string> ofClass;  // every item of the module's class
 };
 Eligible EligibleItems(const Module& module, const std::vector<CatalogItem>* items, const json::Value& line) {
   Eligible out;
@@ -141,9 +140,7 @@ Eligible EligibleItems(const Module& module, const std::vector<CatalogItem>* ite
   const int subtype = Int(line, "subtype");
   for (const CatalogItem& item : *items) {
     const auto facts = FactsOf(items, item.itemId);
-    if (!facts || facts->itemClass != module.itemClass) continue;
-    out.ofClass.push_back(item.itemId);
-    if (facts->rarity < rarity) continue;
+    if (!facts || facts->itemClass != module.itemClass || facts->rarity < rarity) continue;
     const int level = facts->trainingLevelRequired;
     if (level > maxLvl) continue;
     if (level >= minLvl) {
@@ -154,6 +151,33 @@ Eligible EligibleItems(const Module& module, const std::vector<CatalogItem>* ite
     }
   }
   return out;
+}
+
+// What a craft gives when nothing of the client's rule fits (the client then picks among the
+// whole catalog): items of the module's class and exactly the recipe's rarity, first in the
+// recipe's level window whatever their sub-type, else within the levels of all the
+// workshop level's recipes of the line. Empty when the catalog has neither.
+std::vector<std::string> WithinRecipe(const Module& module, const std::vector<CatalogItem>* items,
+                                      const json::Value& craftingData, const json::Value& line) {
+  std::vector<std::string> inWindow;
+  std::vector<std::string> inWorkshop;
+  if (!items) return inWindow;
+  const int rarity = Int(line, "rarity");
+  int lowest = Int(line, "minLvl");
+  int highest = Int(line, "maxLvl");
+  for (const json::Value& recipe : List(craftingData, module.recipes)) {
+    if (Int(recipe, "workshopLevel") != Int(line, "workshopLevel")) continue;
+    lowest = std::min(lowest, Int(recipe, "minResultItemLevel"));
+    highest = std::max(highest, Int(recipe, "maxResultItemLevel"));
+  }
+  for (const CatalogItem& item : *items) {
+    const auto facts = FactsOf(items, item.itemId);
+    if (!facts || facts->itemClass != module.itemClass || facts->rarity != rarity) continue;
+    const int level = facts->trainingLevelRequired;
+    if (level >= Int(line, "minLvl") && level <= Int(line, "maxLvl")) inWindow.push_back(item.itemId);
+    if (level >= lowest && level <= highest) inWorkshop.push_back(item.itemId);
+  }
+  return inWindow.empty() ? inWorkshop : inWindow;
 }
 
 bool Holds(const std::vector<std::string>& ids, std::string_view id) {
@@ -338,19 +362,18 @@ json::Value Claim(CloudContext& ctx) {
 
   const std::vector<CatalogItem>* items = ctx.catalog("Items");
   const Eligible eligible = EligibleItems(m, items, view);
-  std::string granted;
-  if (Holds(eligible.matching, asked) || (eligible.matching.empty() && Holds(eligible.fallback, asked))) {
-    granted = asked;
-  } else if (eligible.matching.empty() && eligible.fallback.empty()) {
-    // The client then picks among the whole catalog: any weapon or cloth is granted.
-    const auto facts = FactsOf(items, asked);
-    if (facts && (facts->itemClass == "weapon" || facts->itemClass == "cloth")) granted = asked;
+  // The client's pick stands when it lies in the first set that is not empty; else ours is
+  // drawn from that set. Past the client's two sets the craft still gives its own rarity.
+  const std::vector<std::string> pool = !eligible.matching.empty()   ? eligible.matching
+                                        : !eligible.fallback.empty() ? eligible.fallback
+                                                                     : WithinRecipe(m, items, call.data(), view);
+  if (pool.empty()) {
+    engine::Log::Error("Local backend: CraftingClaim finds no item of rarity " + std::to_string(Int(view, "rarity")) +
+                       " near the workshop's levels");
+    call.Refuse(kConfig);
   }
-  if (granted.empty()) {
-    const std::vector<std::string>& pool = !eligible.matching.empty()   ? eligible.matching
-                                           : !eligible.fallback.empty() ? eligible.fallback
-                                                                        : eligible.ofClass;
-    if (pool.empty()) call.Refuse(kConfig);
+  std::string granted = asked;
+  if (!Holds(pool, asked)) {
     std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
     granted = pool[pick(ctx.random())];
     engine::Log::Info("Local backend: CraftingClaim grants " + granted + ", the client asked for " + asked);

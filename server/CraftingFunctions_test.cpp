@@ -206,6 +206,9 @@ TEST_F(CraftingFunctionsTest, AWorkshopDueToFinishCraftsAtItsNewLevel) {
 
 TEST_F(CraftingFunctionsTest, AClaimGrantsTheClientsPickWhenTheCraftCanGiveItElseOurs) {
   const int64_t done = now_ - kSecond;
+  const std::set<std::string> kUncommonUpTo5 = {"weapon_US_gun02_A",      "weapon_US_knife02_A",
+                                                "weapon_GE_mp40_01_A",    "weapon_RU_nagant01_A",
+                                                "weapon_US_revolver02_A", "weapon_US_wrench02_A"};
   struct Case {
     const char* name;
     int moduleType;
@@ -225,7 +228,20 @@ TEST_F(CraftingFunctionsTest, AClaimGrantsTheClientsPickWhenTheCraftCanGiveItEls
        {"weapon_US_knife02_A"}},
       {"outside the fallback while nothing matches", 0, Line(2, 3, done, 5, 10), "weapon_US_wrench02_A",
        {"weapon_US_gun02_A", "weapon_US_knife02_A"}},
-      {"any item while both are empty", 0, Line(2, 3, done, 1, 5), "US_armor_suit01_A", {"US_armor_suit01_A"}},
+      // Past both sets (the client picks among the whole catalog): the recipe's rarity in its
+      // window, any sub-type.
+      {"an item of the recipe while both are empty", 0, Line(2, 3, done, 1, 5), "weapon_GE_mp40_01_A",
+       {"weapon_GE_mp40_01_A"}},
+      {"an outfit while both are empty", 0, Line(2, 3, done, 1, 5), "US_armor_suit01_A", kUncommonUpTo5},
+      {"a higher rarity while both are empty", 0, Line(2, 3, done, 1, 5), "weapon_US_revolver03_A", kUncommonUpTo5},
+      {"a lower rarity while both are empty", 0, Line(2, 3, done, 1, 5), "weapon_US_revolver01_A", kUncommonUpTo5},
+      // A window without an item of the rarity: the levels of the workshop's recipes (3-10).
+      {"the workshop's levels when the window holds none", 0, Line(3, 3, done, 1, 4, 3, now_ - 10 * kSecond, 2),
+       "weapon_GE_luger01_A", {"weapon_GE_luger01_A"}},
+      {"another rarity when the window holds none", 0, Line(3, 3, done, 1, 4, 3, now_ - 10 * kSecond, 2),
+       "weapon_GE_kar98k01_A",
+       {"weapon_US_revolver03_A", "weapon_US_wrench03_A", "weapon_GE_luger01_A", "weapon_US_club03_A",
+        "weapon_US_rifle03_A"}},
       {"a matching outfit (sub-type by name)", 1, Line(2, 1, done, 1, 5), "US_armor_padded02_A",
        {"US_armor_padded02_A"}},
       {"an outfit of another sub-type", 1, Line(2, 1, done, 1, 5), "US_armor_suit02_A",

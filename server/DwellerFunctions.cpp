@@ -26,8 +26,10 @@ using namespace server;
 
 constexpr std::string_view kWeaponKey = "weaponEquippedUID";
 constexpr std::string_view kClothKey = "clothEquippedUID";
-// The flags the client owns: battle and travel outcomes we cannot recompute.
-constexpr const char* kTakenFlags[] = {"isSquadTeamMemberDead", "isExploring", "isOutsideZizeriz", "isRecovering"};
+// The flags the client owns: battle and travel outcomes we cannot recompute. A record may
+// report a death but never undo one.
+constexpr const char* kDeadFlag = "isSquadTeamMemberDead";
+constexpr const char* kTakenFlags[] = {kDeadFlag, "isExploring", "isOutsideZizeriz", "isRecovering"};
 
 Shape DwellersShape(int64_t nowMs) {
   return {{"success", false},
@@ -144,7 +146,10 @@ void ApplyDwellerRecords(const DwellerRules& rules, const json::Value& records, 
         std::clamp<int64_t>(Int64(r, "maxHealth"), 0, std::max<int64_t>(0, HealthLimit(rules, items, d)));
     d["maxHealth"] = maxHealth;
     d["health"] = std::clamp<int64_t>(Int64(r, "health"), 0, maxHealth);
+    const bool dead = Bool(d, kDeadFlag);
     for (const char* flag : kTakenFlags) d[flag] = Bool(r, flag);
+    // Only a revive or the squad's return home brings a fallen dweller back.
+    if (dead) d[kDeadFlag] = true;
   }
   moved.erase("");
   for (const std::string& id : moved) {
@@ -671,10 +676,10 @@ json::Value ReviveDweller(CloudContext& ctx) {
   const std::string dwellerUid = params.Text("dweller_uid");
   DwellerCall call(ctx, shape);
   json::Value& d = call.Dweller(dwellerUid);
-  if (!Bool(d, "isSquadTeamMemberDead")) call.Refuse(kNotReady);
+  if (!Bool(d, kDeadFlag)) call.Refuse(kNotReady);
   call.Charge(std::max<int64_t>(0, Int64(call.game(), "costToReviveUnits")));
   d["health"] = std::max<int64_t>(0, Int64(d, "maxHealth"));
-  d["isSquadTeamMemberDead"] = false;
+  d[kDeadFlag] = false;
   call.Store();
   return Success(shape, {{"playerDwellersData", call.dwellers()},
                          {"now", call.now()},

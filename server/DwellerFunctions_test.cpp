@@ -263,6 +263,46 @@ TEST_F(DwellerFunctionsTest, TakesOnlyWhatTheClientOwnsOfEachRecord) {
   }
 }
 
+// A record may report a fall, but only a revive (or the squad's return home) undoes one: the
+// client's records never carry the flag set.
+TEST_F(DwellerFunctionsTest, AFallenDwellerComesBackOnlyByARevive) {
+  struct Row {
+    const char* name;
+    bool stored;
+    bool sent;
+    bool after;
+  };
+  const Row rows[] = {
+      {"a record clears the fall", true, false, true},
+      {"a record reports a fall", false, true, true},
+      {"a fallen dweller's record says so", true, true, true},
+      {"alive and said alive", false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Player p = Prepared();
+    json::Value dwellers = StartDwellers();
+    dwellers["dwellers"][0]["isSquadTeamMemberDead"] = row.stored;
+    SetState(p, kStatePlayerDwellersData, dwellers);
+    const auto r = Decoded<burrow::PlayerDwellersDataResponse>(
+        Update(p, {Sent(kA, {{"isSquadTeamMemberDead", row.sent}, {"isExploring", true}, {"health", 50}})}));
+    ASSERT_TRUE(r.success);
+    const json::Value stored = StoredDweller(p, kA);
+    EXPECT_EQ(stored["isSquadTeamMemberDead"], row.after);
+    EXPECT_EQ(stored["isExploring"], true);  // the other flags are the client's
+    EXPECT_EQ(stored["health"], 50);
+    ASSERT_EQ(r.playerDwellersData.dwellers.size(), 3u);
+    EXPECT_EQ(r.playerDwellersData.dwellers[0].isSquadTeamMemberDead, row.after);
+
+    if (!row.after) continue;
+    const int64_t hc = State(p, kStateVirtualCurrency)["HC"].get<int64_t>();
+    const auto revived = Decoded<burrow::DwellerReviveResponse>(Call(p, "reviveDweller", {{"dweller_uid", kA}}));
+    ASSERT_TRUE(revived.success) << revived.errorCode;
+    EXPECT_EQ(StoredDweller(p, kA)["isSquadTeamMemberDead"], false);
+    EXPECT_LT(revived.hc, hc);
+  }
+}
+
 TEST_F(DwellerFunctionsTest, MalformedRequestsChangeNothing) {
   const json::Value good = Sent(kA, {{"weaponEquippedUID", "wA"}, {"isExploring", true}});
   const json::Value requests[] = {

@@ -457,14 +457,21 @@ json::Value SpeedUpRepairSlotWatchAd(CloudContext& ctx) {
   return Success(shape, {{"expirationTime", expiration}, {"repairWorkshopData", call.repairView()}});
 }
 
-// "grantRepairTutorialItem": the tutorial's worn weapon, once; asked again, the same one.
+// "grantRepairTutorialItem": the tutorial's worn weapon, once per account, in the step after
+// the workshop's first construction; asked again, the same one while it is owned. Outside
+// that step nothing is granted and the reply names no item (or the one still owned), which
+// the client takes without a fault.
 json::Value GrantRepairTutorialItem(CloudContext& ctx) {
   const Shape shape = {
       {"success", false}, {"errorCode", ""}, {"itemInstanceId", ""}, {"repairWorkshopData", EmptyRepair()}};
   RepairCall call(ctx, shape);
   json::Value items = LoadSlice(ctx, kStateItems);
   std::string instanceId = Text(call.repairView(), "repairItemInstanceId");
-  if (instanceId.empty() || !FindItem(items, instanceId)) {
+  const int state = Int(call.repairView(), "repairWorkshopTutorialState");
+  const bool owned = !instanceId.empty() && FindItem(items, instanceId);
+  // The grant raises the step, so a weapon sold or lost afterwards is never given again.
+  const bool granting = state >= kRepairTutorialRoomBuilt && state < kRepairTutorialItemGranted;
+  if (!owned && granting) {
     const auto facts = FactsOf(ctx.catalog("Items"), kTutorialItemId);
     if (!facts) Refuse(shape, kConfig);
     instanceId = NewInstanceId(ctx.random(), items);
@@ -473,6 +480,10 @@ json::Value GrantRepairTutorialItem(CloudContext& ctx) {
     repair["repairItemInstanceId"] = instanceId;
     RaiseTutorial(repair, kRepairTutorialItemGranted);
     ctx.Set(kStateItems, items);
+  } else if (!owned) {
+    engine::Log::Info("Local backend: grantRepairTutorialItem grants nothing at the repair tutorial's step " +
+                      std::to_string(state));
+    instanceId.clear();
   }
   call.Store();
   return Success(shape, {{"itemInstanceId", instanceId}, {"repairWorkshopData", call.repairView()}});

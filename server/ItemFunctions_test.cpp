@@ -527,6 +527,63 @@ TEST_F(ItemFunctionsTest, TheTutorialWeaponIsGrantedOnceAndRepairsForFree) {
             "cannot_afford");
 }
 
+// The weapon comes in the step after the workshop's first construction, and only once: a
+// weapon sold or lost afterwards is not given again. The client takes any successful reply.
+TEST_F(ItemFunctionsTest, TheTutorialWeaponIsGrantedOnlyInItsStepAndOnlyOnce) {
+  struct Case {
+    const char* name;
+    int state;
+    const char* tutorialItem;  // the stored weapon's id; "mine" is owned
+    bool granted;
+    const char* reply;  // when nothing is granted
+  };
+  const Case cases[] = {
+      {"no workshop yet", 0, "", false, ""},
+      {"the workshop still building", 10, "", false, ""},
+      {"the workshop built", 20, "", true, ""},
+      {"the workshop built, a step the client never stores", 30, "", true, ""},
+      {"granted before, the weapon gone", 40, "gone", false, ""},
+      {"granted before, the weapon owned", 40, "mine", false, "mine"},
+      {"the tutorial over", 80, "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Workshop(1, {Item("mine", kPistol, 1)}, Repair({Slot("repair_slot_1")}, c.state, c.tutorialItem));
+    const json::Value before = Everything(p);
+    const auto reply = Decoded<burrow::GrantRepairTutorialItemResponse>(Call(p, "grantRepairTutorialItem"));
+    ASSERT_TRUE(reply.success) << reply.errorCode;
+    const json::Value items = State(p, kStateItems);
+    const json::Value repair = State(p, kStateRepairWorkshopData);
+    if (c.granted) {
+      ASSERT_EQ(items.size(), 2u);
+      EXPECT_EQ(items[1]["instanceId"], reply.itemInstanceId);
+      EXPECT_EQ(items[1]["id"], kPistol);
+      EXPECT_EQ(items[1]["durability"], 1);
+      EXPECT_NE(reply.itemInstanceId, "mine");
+      EXPECT_EQ(repair["repairItemInstanceId"], reply.itemInstanceId);
+      EXPECT_EQ(repair["repairWorkshopTutorialState"], 40);
+    } else {
+      EXPECT_EQ(reply.itemInstanceId, c.reply);
+      EXPECT_EQ(Everything(p), before);
+    }
+    EXPECT_EQ(reply.repairWorkshopData.repairWorkshopTutorialState, repair["repairWorkshopTutorialState"]);
+  }
+
+  // Granted, sold, asked for again: nothing more.
+  const Player p = Workshop(1, json::Value::array(), Repair({Slot("repair_slot_1")}, 20));
+  const std::string first =
+      Decoded<burrow::GrantRepairTutorialItemResponse>(Call(p, "grantRepairTutorialItem")).itemInstanceId;
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(Call(p, "removePlayerItems", {{"items", {first}}, {"catalogIds", {kPistol}}, {"grantBlueprints", false}})
+                  ["success"]);
+  ASSERT_TRUE(State(p, kStateItems).empty());
+  const auto again = Decoded<burrow::GrantRepairTutorialItemResponse>(Call(p, "grantRepairTutorialItem"));
+  ASSERT_TRUE(again.success);
+  EXPECT_EQ(again.itemInstanceId, "");
+  EXPECT_TRUE(State(p, kStateItems).empty());
+  EXPECT_EQ(State(p, kStateRepairWorkshopData)["repairWorkshopTutorialState"], 40);
+}
+
 // ---- saving, creating and removing items
 
 TEST_F(ItemFunctionsTest, SavingItemsTakesPlacesButNeverDurabilityOrAFalseWearer) {

@@ -675,6 +675,7 @@ json::Value ConsumePacks(CloudContext& ctx) {
   json::Value newUnits = json::Value::array();
   json::Value newItems = json::Value::array();
   bool consumed = false;
+  bool declined = false;
   if (!pending.empty()) {
     const std::vector<CatalogItem>* inapp = ctx.catalog("Inapp");
     const std::vector<CatalogItem>* catalog = ctx.catalog("Items");
@@ -701,6 +702,14 @@ json::Value ConsumePacks(CloudContext& ctx) {
       if (!pack || pack->itemClass != "smartpack") {
         engine::Log::Warning("Local backend: consumePacks keeps the purchase '" + Text(purchase, "transactionId") +
                              "' pending: '" + id + "' is no smart pack of the catalog");
+        continue;
+      }
+      // The starter pack is sold once, as its offer is made once.
+      if (id == starterId && Bool(packs, "starterPackUsed_01")) {
+        engine::Log::Warning("Local backend: consumePacks grants nothing for the purchase '" +
+                             Text(purchase, "transactionId") + "': the starter pack was used already");
+        purchase["state"] = "declined";
+        declined = true;
         continue;
       }
       const json::Value data = CustomDataOf(*pack);
@@ -753,8 +762,8 @@ json::Value ConsumePacks(CloudContext& ctx) {
       ctx.Set(kStateItems, items);
       ctx.Set(kStatePlayerDwellersData, dwellers);
       ctx.Set(kStateZizerizProgressData, rooms);
-      ctx.Set(kPurchases, purchases);
     }
+    if (consumed || declined) ctx.Set(kPurchases, purchases);
   }
   SettlePacks(packs, now);
   ctx.Set(kStateSmartPacksData, packs);

@@ -564,6 +564,55 @@ TEST_F(MarketFunctionsTest, BoughtPacksAreGrantedOnceOldestFirstAndUnclamped) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The starter pack is the player's once, however many times its purchase is redeemed.
+TEST_F(MarketFunctionsTest, TheStarterPackIsGrantedOnceWhateverIsBought) {
+  const auto starter = [](const char* transaction, int64_t atMs) {
+    return json::Value{
+        {"transactionId", transaction}, {"itemId", kStarter}, {"kind", "smartpack"}, {"state", "pending"}, {"atMs", atMs}};
+  };
+  struct Case {
+    const char* name;
+    bool usedBefore;
+    json::Value purchases;
+    int granted;                      // starter packs' goods credited: 3000 SC, 300 HC each
+    std::vector<std::string> states;  // of the purchases afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a first starter pack", false, {starter("t-1", 10)}, 1, {"consumed"}},
+      {"a second one after the first was used", true, {starter("t-2", 10)}, 0, {"declined"}},
+      {"two redeemed before one start", false, {starter("t-3", 10), starter("t-4", 20)}, 1, {"consumed", "declined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWallet(p_, 10, 100);
+    json::Value packs = State(p_, kStateSmartPacksData);
+    packs["starterPackUsed_01"] = c.usedBefore;
+    packs["activePacks"] = json::Value::array();
+    SetState(p_, kStateSmartPacksData, packs);
+    SetState(p_, "_purchases", c.purchases);
+    const size_t owned = State(p_, kStateItems).size();
+
+    const auto r = Decoded<ConsumePackResponse>(Call(p_, "consumePacks"));
+    ASSERT_TRUE(r.success);
+    EXPECT_EQ(r.sc, 100 + 3000 * c.granted);
+    EXPECT_EQ(r.hc, 10 + 300 * c.granted);
+    EXPECT_EQ(State(p_, kStateVirtualCurrency), json::Value({{"HC", 10 + 300 * c.granted}, {"SC", 100 + 3000 * c.granted}}));
+    EXPECT_EQ(State(p_, kStateItems).size(), owned + r.newPlayerItems.size());
+    if (c.granted == 0) {
+      EXPECT_TRUE(r.newPlayerItems.empty());
+    }
+    EXPECT_TRUE(r.smartPacksData.starterPackUsed_01);
+    const json::Value after = State(p_, "_purchases");
+    ASSERT_EQ(after.size(), c.states.size());
+    for (size_t i = 0; i < c.states.size(); ++i) EXPECT_EQ(after[i]["state"], c.states[i]) << i;
+
+    // Nothing is left to grant at the next start.
+    const json::Value settled = Snapshot();
+    ASSERT_TRUE(Decoded<ConsumePackResponse>(Call(p_, "consumePacks")).success);
+    EXPECT_EQ(Snapshot(), settled);
+  }
+}
+
 TEST_F(MarketFunctionsTest, BuildersCostTheNextEntryUntilTheListEnds) {
   SetWallet(p_, 1000, 0);
   // constructorUnlockCost [300, 600]

@@ -99,10 +99,20 @@ bool FinishProduction(json::Value& powerups, int64_t nowMs) {
   return any;
 }
 
+// Server-private: {"id", "readyTimestamp"} of the tutorial's free production while it is in
+// the queue, so that its cancel gives back nothing.
+constexpr std::string_view kStateFreeProduction = "_freePowerupProduction";
+
+struct Cancelled {
+  int64_t cost = 0;     // the definition's gunpowder
+  int64_t readyMs = 0;  // of the removed record
+  int64_t shareMs = 0;  // what the records behind it moved earlier
+};
+
 // Removes a record in production and moves the records behind it earlier by what was left of
-// its own production. The refund in gunpowder, or none when it is not in production.
-std::optional<int64_t> CancelProduction(const json::Value& powerupData, json::Value& powerups, std::string_view id,
-                                        int64_t readyMs, int64_t nowMs) {
+// its own production; none when it is not in production.
+std::optional<Cancelled> CancelProduction(const json::Value& powerupData, json::Value& powerups, std::string_view id,
+                                          int64_t readyMs, int64_t nowMs) {
   json::Value& storage = Ensure(powerups, "powerupStorage", json::Value::array());
   size_t index = storage.size();
   for (size_t i = 0; i < storage.size(); ++i) {
@@ -123,7 +133,22 @@ std::optional<int64_t> CancelProduction(const json::Value& powerupData, json::Va
     if (InProduction(record, nowMs) && ReadyMs(record) > readyMs) record["readyTimestamp"] = ReadyMs(record) - share;
   }
   const json::Value* def = DefById(powerupData, id);
-  return def ? std::max<int64_t>(0, Int64(*def, "gunpowderCost")) : 0;
+  return Cancelled{def ? std::max<int64_t>(0, Int64(*def, "gunpowderCost")) : 0, readyMs, share};
+}
+
+// Productions finished early: the free one's record would name a time a later production
+// may take.
+void ForgetFreeProduction(CloudContext& ctx) {
+  const std::optional<json::Value> free = ctx.Get(kStateFreeProduction);
+  if (free && !Text(*free, "id").empty()) ctx.Set(kStateFreeProduction, json::Value::object());
+}
+
+// The free production's record after another record's cancel: moved earlier with the queue
+// behind the removed one.
+json::Value AfterCancel(json::Value free, const Cancelled& cancelled, int64_t nowMs) {
+  const int64_t ready = ReadyMs(free);
+  if (ready > nowMs && ready > cancelled.readyMs) free["readyTimestamp"] = ready - cancelled.shareMs;
+  return free;
 }
 
 // The loadout the client asks for, over the records we hold: unknown entries are dropped,
@@ -307,19 +332,31 @@ json::Value TutorialEnqueue(CloudContext& ctx) {
   if (type == 0) call.Refuse(kLocked);
   const json::Value* def = DefOf(call.powerupData(), type, UnlockLevel(call.powerups(), type));
   if (!def) call.Refuse(kConfig);
-  AppendProduction(call.powerups(), *def, Int64(call.powerupData(), "storageLimit"), call.now());  // full: nothing
+  // Full storage: no production, nothing to remember.
+  if (AppendProduction(call.powerups(), *def, Int64(call.powerupData(), "storageLimit"), call.now())) {
+    const json::Value& added = call.powerups()["powerupStorage"].back();
+    if (InProduction(added, call.now())) ctx.Set(kStateFreeProduction, added);
+  }
   call.tutorials()["powerupFirstProduction"] = true;
   return call.EnqueueReply();
 }
 
-// "PowerupCancel": a record in production removed, its gunpowder given back.
+// "PowerupCancel": a record in production removed, its gunpowder given back; the tutorial's
+// free production gives back nothing.
 json::Value Cancel(CloudContext& ctx) {
   const Params p(ctx, EnqueueShape());
   const json::Value record = SentRecord(p, p.Object("powerup"));
   PowerupCall call(ctx, p.shape());
-  const auto refund =
+  const auto cancelled =
       CancelProduction(call.powerupData(), call.powerups(), Text(record, "id"), ReadyMs(record), call.now());
-  if (refund) call.PayGunpowder(-*refund);
+  if (cancelled) {
+    json::Value free = ctx.Get(kStateFreeProduction).value_or(json::Value::object());
+    if (!free.is_object()) free = json::Value::object();
+    const bool wasFree = !Text(free, "id").empty() && SameRecord(free, Text(record, "id"), cancelled->readyMs);
+    if (!wasFree) call.PayGunpowder(-cancelled->cost);
+    const json::Value after = wasFree ? json::Value::object() : AfterCancel(free, *cancelled, call.now());
+    if (after != free) ctx.Set(kStateFreeProduction, after);
+  }
   return call.EnqueueReply();
 }
 
@@ -336,6 +373,7 @@ json::Value SpeedupCraft(CloudContext& ctx) {
   LogPrice("PowerupSpeedupCraft", *price, shown);
   call.wallet().hc -= *price;
   FinishProduction(call.powerups(), call.now());
+  ForgetFreeProduction(ctx);
   return call.SpeedupReply();
 }
 
@@ -345,6 +383,7 @@ json::Value TutorialSpeedupCraft(CloudContext& ctx) {
   PowerupCall call(ctx, p.shape());
   if (Bool(call.tutorials(), "powerupFirstSpeedUp")) return call.SpeedupReply();
   FinishProduction(call.powerups(), call.now());
+  ForgetFreeProduction(ctx);
   call.tutorials()["powerupFirstSpeedUp"] = true;
   return call.SpeedupReply();
 }

@@ -207,6 +207,52 @@ TEST_F(PowerupFunctionsTest, CancelRefundsAndMovesTheLaterRecordsEarlier) {
                                         "REFUSED_BAD_REQUEST");
 }
 
+// The tutorial's production cost nothing, so its cancel gives nothing back; paid ones still
+// give back their whole cost, wherever the free one stands in the queue.
+TEST_F(PowerupFunctionsTest, TheTutorialsFreeProductionCancelsForNothing) {
+  struct Cancel {
+    size_t index;  // in storage at the time
+    double refund;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;  // "tutorial", "paid" (60 gunpowder), "finish" (the tutorial's speed-up)
+    std::vector<Cancel> cancels;
+  };
+  const std::vector<Case> cases = {
+      {"the tutorial's production", {"tutorial"}, {{0, 0}}},
+      {"a paid production", {"paid"}, {{0, 60}}},
+      {"paid ahead of the free one, then the free one moved up", {"paid", "tutorial"}, {{0, 60}, {0, 0}}},
+      {"paid behind the free one", {"tutorial", "paid"}, {{1, 60}, {0, 0}}},
+      {"a paid one at the time the free one had before it was finished", {"tutorial", "finish", "paid"}, {{1, 60}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPowerups(Recs({}), Recs({}));
+    SetState(p_, kStateTutorialsStatesData,
+             {{"pvpTutorialState", "INACTIVE"}, {"powerupFirstProduction", false}, {"powerupFirstSpeedUp", false}});
+    SetState(p_, "_freePowerupProduction", json::Value::object());
+    SetGunpowder(1000);
+    for (const std::string& step : c.steps) {
+      const json::Value reply = step == "tutorial" ? Call(p_, "PowerupTutorialEnqueue")
+                                : step == "paid"   ? Call(p_, "PowerupEnqueue", {{"powerupId", "powerup_sniper_2"}})
+                                                   : Call(p_, "PowerupTutorialSpeedupCraft");
+      ASSERT_TRUE(reply["success"]) << step;
+    }
+    for (const Cancel& cancel : c.cancels) {
+      const json::Value storage = Powerups()["powerupStorage"];
+      ASSERT_GT(storage.size(), cancel.index);
+      const json::Value record = storage[cancel.index];
+      const double before = Gunpowder();
+      const auto reply = Decoded<PowerupEnqueueResponse>(Call(p_, "PowerupCancel", {{"powerup", record}}));
+      ASSERT_TRUE(reply.success) << reply.errorCode;
+      EXPECT_DOUBLE_EQ(Gunpowder(), before + cancel.refund) << record.dump();
+      EXPECT_EQ(Powerups()["powerupStorage"].size(), storage.size() - 1);
+      EXPECT_EQ(reply.gunpowder, static_cast<int>(before + cancel.refund));
+    }
+  }
+}
+
 TEST_F(PowerupFunctionsTest, TheLoadoutIsTheClientsPartitionOfOurRecordsWithinWhatItMayBe) {
   const int64_t t = now_;
   const json::Value r1 = Rec("powerup_sniper_2", t - 10 * kSecond);

@@ -480,7 +480,6 @@ json::Value GetPvpLeaderboard(CloudContext& ctx) {
 struct Attack {
   int64_t rating = 0;
   bool won = false;
-  int64_t sc = 0;
 };
 
 // How many raids the time away allows: one per minHoursDelayBetweenAttacks, at most the
@@ -501,6 +500,13 @@ int64_t AttacksAllowed(const CloudContext& ctx, const json::Value& pvp, int64_t 
   return std::min<int64_t>(most, static_cast<int64_t>(std::min(byTime, 1e9)));
 }
 
+// A simulated raid succeeds as the client's plan decides it: the defence holds with the
+// chance winAttackChances (in percent), whoever attacks. The draw is ours.
+bool RaidSucceeds(const json::Value& pvp, std::mt19937_64& random) {
+  const double holds = Number(Field(pvp, "beAttackedConfig"), "winAttackChances") / 100.0;
+  return !(std::uniform_real_distribution<double>(0.0, 1.0)(random) < holds);
+}
+
 json::Value ProcessOfflinePvpBattles(CloudContext& ctx) {
   const Params params(ctx, OfflineShape());
   const json::Value& sent = params.Array("pillagerData");
@@ -513,8 +519,9 @@ json::Value ProcessOfflinePvpBattles(CloudContext& ctx) {
   const json::Value offline = ctx.Get(kStateOffline).value_or(json::Value::object());
   const json::Value pause = ctx.Get(kStateAppPauseTimeData).value_or(json::Value::object());
 
-  // Simulated raids come from the client's plan, within what the time away allows and
-  // rated from the bots' own points; otherwise the raids on record are settled.
+  // Simulated raids come from the client's plan, within what the time away allows, rated
+  // from the bots' own points and decided by our draw; otherwise the raids on record are
+  // settled.
   std::vector<Attack> attacks;
   const auto rating = [&](const json::Value& attacker) {
     const json::Value* bot = FindBot(pvp, Text(attacker, "id"));
@@ -524,28 +531,36 @@ json::Value ProcessOfflinePvpBattles(CloudContext& ctx) {
   if (Bool(pvp, "fakeAttacksEnabled")) {
     const int64_t since = std::max(Int64(pause, "pauseTime"), Int64(offline, "lastSettledMs"));
     const int64_t allowed = AttacksAllowed(ctx, pvp, ctx.nowMs() - since);
+    size_t otherwise = 0;
     for (const json::Value& p : sent) {
       if (static_cast<int64_t>(attacks.size()) >= allowed) break;
       if (!FindBot(pvp, Text(p, "id"))) continue;
-      attacks.push_back({rating(p), Bool(p, "didWin"), std::max<int64_t>(0, Int64(p, "pillagedSc"))});
+      const bool won = RaidSucceeds(pvp, ctx.random());
+      if (won != Bool(p, "didWin")) ++otherwise;
+      attacks.push_back({rating(p), won});
     }
     if (attacks.size() != sent.size()) {
       engine::Log::Info("Local backend: ProcessOfflinePvpBattles settles " + std::to_string(attacks.size()) + " of " +
                         std::to_string(sent.size()) + " raids");
     }
-  } else {
-    for (const json::Value& p : record["resources"]["pillagedBy"]) {
-      attacks.push_back({rating(p), Bool(p, "didWin"), Int64(p, "pillagedSc")});
+    if (otherwise > 0) {
+      engine::Log::Info("Local backend: ProcessOfflinePvpBattles decides " + std::to_string(otherwise) + " of " +
+                        std::to_string(attacks.size()) + " raids otherwise than the client reported");
     }
+  } else {
+    for (const json::Value& p : record["resources"]["pillagedBy"]) attacks.push_back({rating(p), Bool(p, "didWin")});
   }
 
+  // A successful raid takes the share our record last offered, no more than the present
+  // balance allows.
+  const int64_t offered = record["resources"]["sc"].get<int64_t>();
   int64_t points = record["pvpPoints"].get<int64_t>();
   if (!attacks.empty()) {
     const Elo elo = EloOf(pvp, params);
     for (const Attack& a : attacks) {
       // The attacker's gain is the player's loss, and a repelled raid the other way round.
       if (a.won) {
-        wallet.sc -= std::min(a.sc, Pillageable(pvp, wallet.sc));
+        wallet.sc -= std::min(offered, Pillageable(pvp, wallet.sc));
         points -= elo.Win(a.rating, points);
       } else {
         points -= elo.Loss(a.rating, points);

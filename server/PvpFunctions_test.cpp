@@ -1,11 +1,13 @@
 // Raids on the local backend, against the repository's game data: ratings with a smooth
 // factor of 400 and a score factor of 32, the tutorial bot at 600 points, bots scaled by
 // 0.9 to 1.1, a day's set for 86 400 s, 30 % of the soft currency open to three raids, and
-// at most three raids while away, one an hour.
+// at most three raids while away, one an hour, the defence holding against 40 % of them.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/records/PvpRecords.h"
@@ -21,7 +23,8 @@ constexpr int64_t kDay = 86'400'000;
 
 class PvpFunctionsTest : public testing::ServerTest {
  protected:
-  explicit PvpFunctionsTest(bool debug = false) : ServerTest(debug) {}
+  explicit PvpFunctionsTest(bool debug = false, std::string dataFolder = BURROW_DATA_DIR)
+      : ServerTest(debug, std::move(dataFolder)) {}
 
   // A player with a name (so it is on the leaderboards) and `points`.
   Player Named(const std::string& name, int points, const std::string& country = "FR") {
@@ -90,7 +93,77 @@ class PvpFunctionsTest : public testing::ServerTest {
     return Call(p, "UpdatePvpInfo", {{"newClientPvpData", Wire(sent)}});
   }
 
+  // ---- raids while away
+
+  using Pillager = burrow::pvp::PvpPillagerData;
+  // A bot's raid as the client reports it (1000 points, a gain of 16).
+  static Pillager Raider(const std::string& id, bool didWin, int sc) { return {id, "Raider", 6, 1000, {}, didWin, sc, 16}; }
+  json::Value Settle(const Player& p, const std::vector<Pillager>& raids) {
+    json::Value list = json::Value::array();
+    for (const Pillager& r : raids) list.push_back(json::ParseValue(json::Dump(r)));
+    return Call(p, "ProcessOfflinePvpBattles", {{"pillagerData", list}});
+  }
+  // 1000 points, 900 SC of which our record last offered 90 to each raid, away `awayMs`.
+  void Defender(const Player& p, int64_t awayMs) {
+    SetWallet(p, 0, 900);
+    json::Value record = State(p, kStatePvpPlayerData);
+    record["pvpPoints"] = 1000;
+    record["resources"]["sc"] = 90;
+    SetState(p, kStatePvpPlayerData, record);
+    SetState(p, kStateAppPauseTimeData, {{"pauseTime", now_ - awayMs}});
+    SetState(p, "_offline", {{"lastSettledMs", now_ - awayMs}});
+  }
+
+  struct Settlement {
+    const char* name;
+    int64_t awayMs;
+    std::vector<Pillager> raids;
+    int points;
+    int sc;
+  };
+  void ExpectSettlements(const std::vector<Settlement>& cases) {
+    for (const Settlement& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Player p = Named("Jo", 1000);
+      Defender(p, c.awayMs);
+      const auto r = Decoded<burrow::ProcessOfflinePvpBattlesResponse>(Settle(p, c.raids));
+      ASSERT_TRUE(r.success);
+      EXPECT_EQ(r.playerPvpData.pvpPoints, c.points);
+      EXPECT_EQ(Points(p), c.points);
+      EXPECT_EQ(r.sc, c.sc);
+      EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], c.sc);
+      EXPECT_EQ(r.playerPvpData.resources.sc, c.sc * 3 / 10 / 3);
+      EXPECT_EQ(r.playerPvpData.resources.pillagedCount, 0);
+      EXPECT_EQ(State(p, "_offline")["lastSettledMs"], now_);
+
+      // Settled: the same raids sent again at once change nothing.
+      const json::Value record = State(p, kStatePvpPlayerData);
+      EXPECT_EQ(Decoded<burrow::ProcessOfflinePvpBattlesResponse>(Settle(p, c.raids)).sc, c.sc);
+      EXPECT_EQ(State(p, kStatePvpPlayerData)["pvpPoints"], record["pvpPoints"]);
+    }
+  }
+
   int players_ = 0;
+};
+
+// The repository's game data with the shelter's defence holding against `holds` percent of
+// the raids while away.
+struct DefenceData {
+  explicit DefenceData(double holds) : data(Tuned(holds)) {}
+  static std::map<std::string, json::Value> Tuned(double holds) {
+    json::Value pvp = testing::GameDataCopy::Original("pvpOpponentsData");
+    pvp["beAttackedConfig"]["winAttackChances"] = holds;
+    return {{"pvpOpponentsData", pvp}};
+  }
+  testing::GameDataCopy data;
+};
+class NoDefenceTest : protected DefenceData, public PvpFunctionsTest {
+ protected:
+  NoDefenceTest() : DefenceData(0), PvpFunctionsTest(false, data.path()) {}
+};
+class FullDefenceTest : protected DefenceData, public PvpFunctionsTest {
+ protected:
+  FullDefenceTest() : DefenceData(100), PvpFunctionsTest(false, data.path()) {}
 };
 
 class DebugPvpFunctionsTest : public PvpFunctionsTest {
@@ -371,50 +444,54 @@ TEST_F(PvpFunctionsTest, ANameChangeRenamesTheRowAndAResetRemovesIt) {
   }
 }
 
-TEST_F(PvpFunctionsTest, RaidsWhileAwayAreBoundedByTheTimeAwayAndTheirPlunderByTheShare) {
-  using Pillager = burrow::pvp::PvpPillagerData;
-  const auto attack = [](const std::string& id, bool won, int sc) { return Pillager{id, "Raider", 6, 1000, {}, won, sc, 16}; };
-  const auto settle = [&](const Player& p, const std::vector<Pillager>& raids) {
-    json::Value list = json::Value::array();
-    for (const Pillager& r : raids) list.push_back(json::ParseValue(json::Dump(r)));
-    return Call(p, "ProcessOfflinePvpBattles", {{"pillagerData", list}});
-  };
-  struct Case {
-    int64_t awayMs;
-    std::vector<Pillager> raids;
-    int points;
-    int sc;
-  };
-  const std::vector<Case> cases = {
-      // 1.5 h away: one raid of three; it takes 90 of 900 (not 1000) and 16 points at 1000:1000.
-      {kHour * 3 / 2, {attack("bot_08", true, 1000), attack("bot_09", true, 1000), attack("bot_08", true, 1000)}, 984, 810},
-      // A small plunder is taken as reported; a repelled raid takes nothing and gives points.
-      {kHour, {attack("bot_08", true, 10)}, 984, 890},
-      {kHour, {attack("bot_08", false, 500)}, 1016, 900},
-      // A day away: at most three; a raider who is no bot is dropped.
-      {kDay, {attack("player_x", true, 900), attack("bot_08", false, 0), attack("bot_08", false, 0),
-              attack("bot_08", false, 0), attack("bot_08", false, 0)}, 1000 + 16 + 15 + 15, 900},
-      // Not an hour yet: nothing.
-      {kHour - 1, {attack("bot_08", true, 500)}, 1000, 900},
-  };
-  for (const Case& c : cases) {
-    const Player p = Named("Jo", 1000);
-    SetWallet(p, 0, 900);
-    SetState(p, kStateAppPauseTimeData, {{"pauseTime", now_ - c.awayMs}});
-    const json::Value reply = settle(p, c.raids);
-    const auto r = Decoded<burrow::ProcessOfflinePvpBattlesResponse>(reply);
-    ASSERT_TRUE(r.success);
-    EXPECT_EQ(r.playerPvpData.pvpPoints, c.points) << c.awayMs;
-    EXPECT_EQ(r.sc, c.sc) << c.awayMs;
-    EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], c.sc);
-    EXPECT_EQ(r.playerPvpData.resources.sc, c.sc * 3 / 10 / 3);
-    EXPECT_EQ(r.playerPvpData.resources.pillagedCount, 0);
-    EXPECT_EQ(State(p, "_offline")["lastSettledMs"], now_);
+// Each raid takes the share our record offered (90 of 900, less as the balance falls) and
+// 16, 15, 15 points at 1000:1000; a repelled one takes nothing and gives 16, 15, 15.
+TEST_F(NoDefenceTest, RaidsWhileAwayAreOursToDecideNotTheClients) {
+  ExpectSettlements({
+      {"a raid the client says was repelled", kHour, {Raider("bot_08", false, 0)}, 984, 810},
+      {"a raid reported with a small plunder takes the share", kHour, {Raider("bot_08", true, 10)}, 984, 810},
+      {"a raid reported with a large plunder takes the share", kHour, {Raider("bot_08", true, 5000)}, 984, 810},
+      {"1.5 h away: one raid of three", kHour * 3 / 2,
+       {Raider("bot_08", true, 90), Raider("bot_09", true, 90), Raider("bot_08", true, 90)}, 984, 810},
+      {"a day away: three at most, a raider who is no bot dropped", kDay,
+       {Raider("player_x", true, 90), Raider("bot_08", false, 0), Raider("bot_08", false, 0),
+        Raider("bot_08", false, 0), Raider("bot_08", false, 0)},
+       954, 657},
+      {"not an hour yet: nothing", kHour - 1, {Raider("bot_08", true, 90)}, 1000, 900},
+  });
+}
 
-    // Settled: the same raids sent again at once change nothing.
-    const json::Value record = State(p, kStatePvpPlayerData);
-    EXPECT_EQ(Decoded<burrow::ProcessOfflinePvpBattlesResponse>(settle(p, c.raids)).sc, c.sc);
-    EXPECT_EQ(State(p, kStatePvpPlayerData)["pvpPoints"], record["pvpPoints"]);
+TEST_F(FullDefenceTest, RaidsWhileAwayAreOursToDecideNotTheClients) {
+  ExpectSettlements({
+      {"a raid the client says succeeded", kHour, {Raider("bot_08", true, 500)}, 1016, 900},
+      {"a repelled raid", kHour, {Raider("bot_08", false, 0)}, 1016, 900},
+      {"a day away: three at most", kDay,
+       {Raider("bot_08", true, 90), Raider("bot_08", true, 90), Raider("bot_08", false, 0),
+        Raider("bot_08", true, 90)},
+       1046, 900},
+  });
+}
+
+// With the repository's tuning the defence holds against 40 % of the raids, whatever the
+// client reports; a raid that succeeds costs the share and the points together.
+TEST_F(PvpFunctionsTest, RaidsWhileAwaySucceedAsTheDefenceChanceDecides) {
+  const Player p = Named("Jo", 1000);
+  for (const bool reported : {false, true}) {
+    SCOPED_TRACE(reported ? "every raid reported a success" : "every raid reported repelled");
+    int succeeded = 0;
+    constexpr int kRaids = 200;
+    for (int i = 0; i < kRaids; ++i) {
+      Defender(p, kHour);
+      const auto r = Decoded<burrow::ProcessOfflinePvpBattlesResponse>(Settle(p, {Raider("bot_08", reported, 90)}));
+      ASSERT_TRUE(r.success);
+      const bool took = r.sc == 810 && r.playerPvpData.pvpPoints == 984;
+      const bool held = r.sc == 900 && r.playerPvpData.pvpPoints == 1016;
+      ASSERT_TRUE(took || held) << r.sc << " SC, " << r.playerPvpData.pvpPoints << " points";
+      succeeded += took ? 1 : 0;
+    }
+    // 120 expected; 3.6 standard deviations either side.
+    EXPECT_GE(succeeded, 95);
+    EXPECT_LE(succeeded, 145);
   }
 }
 

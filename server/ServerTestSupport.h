@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -19,19 +26,59 @@ namespace json = engine::json;
 
 inline constexpr int64_t kTestNow = 1'767'225'600'000;  // 2026-01-01
 
+// The repository's game data in a folder of its own with some title-data files replaced
+// ("pvpOpponentsData" -> its content); the folder goes with the object.
+class GameDataCopy {
+ public:
+  explicit GameDataCopy(const std::map<std::string, json::Value>& titleData) {
+    namespace fs = std::filesystem;
+    static std::atomic<int> copies{0};
+    dir_ = fs::temp_directory_path() /
+           ("burrow-game-data-" + std::to_string(::getpid()) + "-" + std::to_string(++copies));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "title-data");
+    for (const auto& entry : fs::directory_iterator(BURROW_DATA_DIR)) {
+      if (entry.path().filename() != "title-data") fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+    }
+    for (const auto& file : fs::directory_iterator(fs::path(BURROW_DATA_DIR) / "title-data")) {
+      const auto replaced = titleData.find(file.path().stem().string());
+      if (replaced == titleData.end()) {
+        fs::create_symlink(file.path(), dir_ / "title-data" / file.path().filename());
+      } else {
+        std::ofstream(dir_ / "title-data" / file.path().filename()) << replaced->second.dump();
+      }
+    }
+  }
+  ~GameDataCopy() { std::filesystem::remove_all(dir_); }
+  GameDataCopy(const GameDataCopy&) = delete;
+  GameDataCopy& operator=(const GameDataCopy&) = delete;
+
+  std::string path() const { return dir_.string(); }
+  // A title-data file of the repository, parsed.
+  static json::Value Original(std::string_view base) {
+    std::ifstream in(std::filesystem::path(BURROW_DATA_DIR) / "title-data" / (std::string(base) + ".json"));
+    return json::Value::parse(in);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
 class ServerTest : public ::testing::Test {
  protected:
-  // With `debugFunctions`, the developer-only functions are served.
-  explicit ServerTest(bool debugFunctions = false) : backend_(Options(this, debugFunctions)) {}
+  // With `debugFunctions`, the developer-only functions are served; the game data is the
+  // repository's, or the folder given.
+  explicit ServerTest(bool debugFunctions = false, std::string dataFolder = BURROW_DATA_DIR)
+      : backend_(Options(this, debugFunctions, std::move(dataFolder))) {}
 
   struct Player {
     std::string id;
     std::string ticket;
   };
 
-  static LocalBackendOptions Options(ServerTest* self, bool debugFunctions) {
+  static LocalBackendOptions Options(ServerTest* self, bool debugFunctions, std::string dataFolder) {
     LocalBackendOptions o;
-    o.dataFolder = BURROW_DATA_DIR;
+    o.dataFolder = std::move(dataFolder);
     o.nowMs = [self] { return self->now_; };
     o.debugFunctions = debugFunctions;
     o.randomSeed = 7;

@@ -408,8 +408,9 @@ const char* ResourceName(int resource) {
 
 const char* BalanceKey(Resource resource) { return resource == Resource::Food ? "foodAmount" : "gunpowderAmount"; }
 
-// "recollectProductionFromZizerizModule": credits what the room holds by our count (a little
-// slack for the client's clock), within the free room; the rest stays in the room.
+// "recollectProductionFromZizerizModule": credits what the room holds by our count, within
+// the free room; the rest stays in the room. The client's clock may be ahead of ours: one
+// tolerance of production may be taken early, and the room's next production repays it.
 json::Value Recollect(CloudContext& ctx) {
   const Params p(ctx, CollectShape(ctx.nowMs()));
   const std::string uid = p.Text("module_uid");
@@ -429,14 +430,20 @@ json::Value Recollect(CloudContext& ctx) {
                         std::string(ResourceName(code)) + ", the client named " + shownResource);
     }
     const json::Value& view = call.RoomView(index);
+    const std::string kind = Text(view, "settingsDataUID");
+    json::Value advances = ctx.Get(kStateCollections).value_or(json::Value::object());
+    if (!advances.is_object()) advances = json::Value::object();
+    const json::Value& owed = Field(advances, uid);
+    // A room rebuilt as another kind owes nothing of the old one's.
+    const double advance = Text(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
     const double stock = Stock(call.data(), view, shelter.dwellers, call.now());
     const double rate = std::max(0.0, ProductionRate(call.data(), view, shelter.dwellers));
-    const double slack = rate * static_cast<double>(kToleranceMs) / 3'600'000.0 + 1.0;
+    const double window = rate * static_cast<double>(kToleranceMs) / 3'600'000.0;
     const double balance = resource == Resource::Money ? static_cast<double>(call.wallet().sc)
                                                        : Number(call.progress(), BalanceKey(resource));
     const double free = static_cast<double>(FreeRoom(call.game(), shelter.rooms, resource, balance));
-    const double allowed = std::floor(std::min(stock + slack, free));
-    credited = std::clamp<int64_t>(asked, 0, static_cast<int64_t>(std::max(0.0, allowed)));
+    const Collection collection = Collect(stock, advance, window, free, asked);
+    credited = collection.credited;
     if (credited != asked) {
       engine::Log::Info("Local backend: recollectProductionFromZizerizModule credits " + std::to_string(credited) +
                         ", the client asked " + std::to_string(asked));
@@ -448,8 +455,15 @@ json::Value Recollect(CloudContext& ctx) {
     }
     // What did not fit stays in the room and goes on growing from here.
     json::Value& room = call.Room(index);
-    room["currentProductionAmount"] = std::max(0.0, stock - static_cast<double>(credited));
+    room["currentProductionAmount"] = collection.roomStock;
     room["timestampLastProduction"] = call.now();
+    const json::Value advancesBefore = advances;
+    if (collection.advance > 0) {
+      advances[uid] = {{"kind", kind}, {"advance", collection.advance}};
+    } else {
+      advances.erase(uid);
+    }
+    if (advances != advancesBefore) ctx.Set(kStateCollections, advances);
   }
   call.Store();
   if (credited > 0) call.missionProgress().Collected(Text(call.RoomView(index), "settingsDataUID"), credited);

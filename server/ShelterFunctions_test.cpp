@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -348,21 +350,23 @@ TEST_F(ShelterFunctionsTest, ACollectionCreditsTheServersStockWithinTheFreeRoom)
     int64_t credited;
     double left;
   };
-  // 90 an hour; 2000 SC at most; slack = 90 x 2 s + 1 = 1.05.
+  // 90 an hour; 2000 SC at most; the clock's window: 90 x 2 s = 0.05, less than a unit.
   const Case cases[] = {
       {"all of it", 0, 0, -2 * kHour, 180, 180, 0},
       {"less than the stock", 0, 0, -2 * kHour, 100, 100, 80},
-      {"a little ahead of our clock", 0, 0, -2 * kHour, 181, 181, 0},
-      {"far ahead", 0, 0, -2 * kHour, 500, 181, 0},
+      {"a unit ahead of our stock", 0, 0, -2 * kHour, 181, 180, 0},
+      {"far ahead", 0, 0, -2 * kHour, 500, 180, 0},
+      {"the window rounds a stock just short of a unit up", 0, 9.96, 0, 10, 10, 0},
       {"capacity keeps the rest in the room", 1900, 0, -2 * kHour, 180, 100, 80},
       {"at the capacity", 2000, 50, 0, 50, 0, 50},
       {"stock at its cap", 0, 0, -10 * kHour, 360, 360, 0},
-      {"stamped after now", 0, 10, kHour, 50, 11, 0},
+      {"stamped after now", 0, 10, kHour, 50, 10, 0},
       {"stamped after now, stored below zero", 0, -5, kHour, 0, 0, 0},
       {"a negative ask", 0, 30, 0, -7, 0, 30},
   };
   for (const Case& c : cases) {
     SetWallet(p_, 100, c.sc);
+    SetState(p_, "_collections", json::Value::object());
     SetRoom(kPrintShop, {{"currentProductionAmount", c.stored}, {"timestampLastProduction", now_ + c.lastMs}});
     const auto r = Decoded<ZizerizProductionRecollectionResponse>(Collect(kPrintShop, c.asked));
     ASSERT_TRUE(r.success) << c.name << ": " << r.error;
@@ -372,6 +376,73 @@ TEST_F(ShelterFunctionsTest, ACollectionCreditsTheServersStockWithinTheFreeRoom)
     EXPECT_NEAR(room["currentProductionAmount"].get<double>(), c.left, 1e-6) << c.name;
     EXPECT_GE(room["currentProductionAmount"].get<double>(), 0.0) << c.name;
     EXPECT_EQ(room["timestampLastProduction"], now_) << c.name;
+  }
+}
+
+// The window for the client's clock is lent once: later production repays it before the
+// next collection may take more.
+TEST_F(ShelterFunctionsTest, TheClocksWindowIsLentOnceNotOncePerCollection) {
+  // A level-12 print shop (1600 an hour, holds 6400) with three dwellers of account level 20
+  // (320 an hour each): 2560 an hour, 0.711 a second; the window is 2 s of it, 1.42.
+  json::Value dwellers = State(p_, kStatePlayerDwellersData);
+  ASSERT_GE(dwellers["dwellers"].size(), 3u);
+  json::Value inside = json::Value::array();
+  for (size_t i = 0; i < 3; ++i) {
+    dwellers["dwellers"][i]["accountLevel"] = 20;
+    inside.push_back(dwellers["dwellers"][i]["uid"]);
+  }
+  SetState(p_, kStatePlayerDwellersData, dwellers);
+  json::Value rooms = State(p_, kStateZizerizProgressData);
+  for (json::Value& room : rooms["modules"]) {
+    if (room["dwellersInside"].is_array()) {
+      json::Value kept = json::Value::array();
+      for (const json::Value& uid : room["dwellersInside"]) {
+        if (std::find(inside.begin(), inside.end(), uid) == inside.end()) kept.push_back(uid);
+      }
+      room["dwellersInside"] = kept;
+    }
+    if (room["uid"] == kPrintShop) room.update({{"currentLevel", 12}, {"dwellersInside", inside}});
+  }
+  SetState(p_, kStateZizerizProgressData, rooms);
+  constexpr double kPerSecond = 2560.0 / 3600.0;
+  constexpr double kWindow = 2 * kPerSecond;
+
+  struct Case {
+    const char* name;
+    double stored;
+    int64_t stepMs;                // between two collections
+    int asked;                     // by each of 30 collections
+    std::vector<int64_t> credits;  // missing ones 0
+  };
+  const Case cases[] = {
+      {"an empty room at one time: the window once", 0, 0, 5000, {1}},
+      {"a real stock: the stock, then the window once", 500, 0, 500, {500, 1}},
+      {"a real stock asked far beyond: both at once", 500, 0, 5000, {501}},
+      {"a second apart: what was made, the window lent once", 0, kSecond, 5000, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWallet(p_, 100, 0);
+    SetState(p_, "_collections", json::Value::object());
+    SetRoom(kPrintShop, {{"currentProductionAmount", c.stored}, {"timestampLastProduction", now_}});
+    const int64_t start = now_;
+    int64_t total = 0;
+    for (size_t i = 0; i < 30; ++i) {
+      if (i > 0) now_ += c.stepMs;
+      const auto r = Decoded<ZizerizProductionRecollectionResponse>(Collect(kPrintShop, c.asked));
+      ASSERT_TRUE(r.success) << r.error;
+      const int64_t credited = r.sc - total;
+      total = r.sc;
+      if (c.stepMs == 0) {
+        EXPECT_EQ(credited, i < c.credits.size() ? c.credits[i] : 0) << "collection " << i;
+      }
+      // Never more than what the room made by our clock and one window.
+      const double made = c.stored + kPerSecond * static_cast<double>(now_ - start) / 1000.0;
+      EXPECT_LE(static_cast<double>(total), made + kWindow + 1e-6) << "collection " << i;
+      EXPECT_GE(static_cast<double>(total), std::floor(made)) << "collection " << i;
+    }
+    EXPECT_EQ(State(p_, kStateVirtualCurrency)["SC"], total);
+    EXPECT_GE(Room(kPrintShop)["currentProductionAmount"].get<double>(), 0.0);
   }
 }
 

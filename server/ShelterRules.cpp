@@ -137,6 +137,22 @@ void Checkpoint(const ShelterData& data, json::Value& room, const json::Value& d
   room["timestampLastProduction"] = nowMs;
 }
 
+Collection Collect(double stock, double advance, double window, double free, int64_t asked) {
+  // Our stock and the client's may differ by float rounding alone when nothing is produced.
+  constexpr double kRounding = 1e-3;
+  const double net = stock - std::max(0.0, advance);
+  const double allowed = std::floor(std::min(net + std::max(0.0, window) + kRounding, free));
+  Collection c;
+  c.credited = std::clamp<int64_t>(asked, 0, static_cast<int64_t>(std::max(0.0, allowed)));
+  const double taken = static_cast<double>(c.credited);
+  if (taken <= net) {
+    c.roomStock = net - taken;
+  } else {
+    c.advance = taken - net;
+  }
+  return c;
+}
+
 // ---- constructions
 
 int64_t ConstructionEndMs(const json::Value& room) {

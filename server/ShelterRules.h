@@ -77,6 +77,21 @@ double Stock(const ShelterData& data, const json::Value& room, const json::Value
 // Books the stock so far; run before anything changes the room's rate or building state.
 void Checkpoint(const ShelterData& data, json::Value& room, const json::Value& dwellers, int64_t nowMs);
 
+// Server-private: {roomUid: {"kind", "advance"}}, what collections of a room took ahead of
+// its production. The client's clock may run a little ahead of ours, so a collection may
+// take up to one window of production early; the room's later production repays it first,
+// so the window is lent once, not once per call.
+inline constexpr std::string_view kStateCollections = "_collections";
+
+struct Collection {
+  int64_t credited = 0;
+  double roomStock = 0;  // what stays in the room
+  double advance = 0;    // credited ahead of production, still owed
+};
+// A collection of `asked` from a room holding `stock` and owing `advance`, with `window`
+// units of early production allowed and `free` room in the store.
+Collection Collect(double stock, double advance, double window, double free, int64_t asked);
+
 // ---- constructions
 
 int64_t ConstructionEndMs(const json::Value& room);
