@@ -1,10 +1,11 @@
 // Battles: the end of a battle booked on our own data, and the reward items it leaves to be
 // granted. The battle itself is fought on the client, so what it reports is bounded by what
-// we can check: the point's food cost is charged whatever was paid at the start, the squad's
-// wear is worked out on our own item records, and rewards, progress, unlocks and rescued
-// dwellers come only with a win at a point the player may fight at. The reward items are
-// noted at the battle's end and handed out by a separate request that the client repeats
-// after a crash; a repeat answers the same items.
+// we can check: a battle is paid once, through the entry that paid its food, and only after
+// a fight's worth of our own time; the point's food cost is charged whatever was paid at the
+// start, the squad's wear is worked out on our own item records, and rewards, progress,
+// unlocks and rescued dwellers come only with a win at a point the player may fight at. The
+// reward items are noted at the battle's end and handed out by a separate request that the
+// client repeats after a crash; a repeat answers the same items.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/BattleEntry.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ProgressRules.h"
@@ -31,10 +33,8 @@ namespace platform {
 namespace {
 using namespace server;
 
-// Server-private: {"foodPaid", "startedPoint", "startedMs", …} of the battle under way
-// ("removeFood" adds to foodPaid), the reward items owed and granted, and the points whose
-// fragments were found.
-constexpr std::string_view kStateBattle = "_battle";
+// Server-private: the reward items owed and granted, and the points whose fragments were
+// found (the battle under way is BattleEntry's).
 constexpr std::string_view kStateGrants = "_grants";
 constexpr std::string_view kStateFragmentPoints = "_fragmentPoints";
 
@@ -42,7 +42,7 @@ constexpr std::string_view kRaidPoint = "local_point_pvp";
 constexpr std::string_view kShelter = "zizeriz";
 // Item wear starts once enough of the first location is done (the client's own gate).
 constexpr std::string_view kWearLocation = "global_location_0";
-// The tutorial's battle, whose loot comes as new.
+// The tutorial's battle, whose loot comes as new; its first fight is a short scripted one.
 constexpr std::string_view kTutorialPoint = "local_point_0_0";
 // The client puts rescued dwellers into its first room.
 constexpr std::string_view kRescueRoom = "zizeriz_module_0_0";
@@ -136,9 +136,9 @@ struct BattlePoint {
   std::string rewardId;                // an event battle's lootbox reward
   int64_t foodCost = 0;
   bool eligible = false;
-  int64_t raidScCap = 0;  // the most soft currency a raid may bring
-  int64_t raidDefeats = 0;
-  int64_t raidExpiration = 0;
+  int64_t raidScCap = 0;   // the most soft currency a raid may bring
+  int64_t raidSet = 0;     // the day's targets it is against
+  int64_t raidBeaten = -1;  // the opponent already beaten during the entry
 };
 
 int ProgressAmount(json::Value& progress, std::string_view location) {
@@ -160,40 +160,23 @@ const json::Value* FindById(const json::Value& list, std::string_view key, std::
   return nullptr;
 }
 
-// The daily targets as a raid sees them. A raid's settlement ("ProcessPvpBattle") may reach
-// us before or after the battle's end: the opponent defeated last still counts for the
-// raid that beat it, once.
+// The day's targets as a raid's end sees them. The raid's opponent is the one its settlement
+// ("ProcessPvpBattle") beat during the entry, when that came first; otherwise one not beaten
+// yet, whose defeat is settled later.
 struct RaidTargets {
-  std::vector<const json::Value*> candidates;
-  int64_t cheapestCost = 0;
-  int64_t largestSc = 0;
-  int64_t defeats = 0;  // entries of opponentsDefeated
-  int64_t expiration = 0;
+  int64_t set = 0;          // the set's expiry: which day's targets
+  int64_t beaten = -1;      // the index of the opponent beaten during the entry, not paid yet
+  int64_t cost = 0;         // its food cost, else the cheapest of those not beaten
+  int64_t largestSc = 0;    // its soft currency, else the largest of those not beaten
+  bool anyOpponent = false;
 };
 
 RaidTargets RaidTargetsOf(const json::Value& targets, const json::Value& pvpTitle, const json::Value& battle) {
   RaidTargets r;
+  r.set = Int64(targets, "expirationTimestamp");
   const json::Value& opponents = List(targets, "opponents");
-  const json::Value& defeatedList = List(targets, "opponentsDefeated");
-  r.defeats = static_cast<int64_t>(defeatedList.size());
-  r.expiration = Int64(targets, "expirationTimestamp");
   std::set<int64_t> defeated;
-  for (const json::Value& i : defeatedList) defeated.insert(Int64(i));
-  std::vector<const json::Value*> undefeated;
-  for (size_t i = 0; i < opponents.size(); ++i) {
-    if (!opponents[i].is_object()) continue;
-    if (defeated.count(static_cast<int64_t>(i)) || Int(opponents[i], "victories") > 0) continue;
-    undefeated.push_back(&opponents[i]);
-  }
-  r.candidates = undefeated;
-  const bool lastPaid = Int64(battle, "raidTargetsExpiration") == r.expiration &&
-                        Int64(battle, "raidDefeatsPaid") >= r.defeats;
-  if (!defeatedList.empty() && !lastPaid) {
-    const int64_t last = Int64(defeatedList.back());
-    if (last >= 0 && static_cast<size_t>(last) < opponents.size() && opponents[static_cast<size_t>(last)].is_object()) {
-      r.candidates.push_back(&opponents[static_cast<size_t>(last)]);
-    }
-  }
+  for (const json::Value& i : List(targets, "opponentsDefeated")) defeated.insert(Int64(i));
   const json::Value& costs = List(pvpTitle, "costOfBattlePerTargetLevel");
   const auto costOf = [&](const json::Value& opponent) -> int64_t {
     if (costs.empty()) return 0;
@@ -202,13 +185,25 @@ RaidTargets RaidTargetsOf(const json::Value& targets, const json::Value& pvpTitl
                                                                                : costs.size() - 1;
     return std::max<int64_t>(0, Int64(costs[at]));
   };
-  const std::vector<const json::Value*>& costed = undefeated.empty() ? r.candidates : undefeated;
-  for (size_t i = 0; i < costed.size(); ++i) {
-    const int64_t cost = costOf(*costed[i]);
-    r.cheapestCost = i == 0 ? cost : std::min(r.cheapestCost, cost);
+  const auto scOf = [](const json::Value& opponent) { return Int64(Field(opponent, "resources"), "sc"); };
+  if (Int64(battle, "raidSet") == r.set) {
+    for (const json::Value& i : List(battle, "raidDefeated")) {
+      const int64_t index = Int64(i);
+      if (index < 0 || static_cast<size_t>(index) >= opponents.size() || RaidPaid(battle, index)) continue;
+      const json::Value& opponent = opponents[static_cast<size_t>(index)];
+      r.beaten = index;
+      r.cost = costOf(opponent);
+      r.largestSc = scOf(opponent);
+      r.anyOpponent = true;
+      return r;
+    }
   }
-  for (const json::Value* o : r.candidates) {
-    r.largestSc = std::max<int64_t>(r.largestSc, Int64(Field(*o, "resources"), "sc"));
+  for (size_t i = 0; i < opponents.size(); ++i) {
+    const json::Value& o = opponents[i];
+    if (!o.is_object() || defeated.count(static_cast<int64_t>(i)) || Int(o, "victories") > 0) continue;
+    r.cost = r.anyOpponent ? std::min(r.cost, costOf(o)) : costOf(o);
+    r.largestSc = std::max(r.largestSc, scOf(o));
+    r.anyOpponent = true;
   }
   return r;
 }
@@ -255,11 +250,11 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
 
     if (p.kind == PointKind::Raid) {
       const RaidTargets raid = RaidTargetsOf(targets, data.pvp, battle);
-      p.foodCost = raid.cheapestCost;
-      p.eligible = !raid.candidates.empty();
+      p.foodCost = raid.cost;
+      p.eligible = raid.anyOpponent;
       p.raidScCap = raid.largestSc;
-      p.raidDefeats = raid.defeats;
-      p.raidExpiration = raid.expiration;
+      p.raidSet = raid.set;
+      p.raidBeaten = raid.beaten;
       return p;
     }
     for (const json::Value& event : List(invasion, "currentInvokedEvents")) {
@@ -273,7 +268,8 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
       p.kind = PointKind::Event;
       p.rewardId = Text(*battleConfig, "rewardId");
       p.foodCost = std::max<int64_t>(0, Int64(*battleConfig, "food_cost"));
-      p.eligible = p.index <= ProgressAmount(progress, p.location);
+      // Each of the event's battles pays once: the one its progress is at.
+      p.eligible = p.index == ProgressAmount(progress, p.location);
       return p;
     }
     p.foodCost = std::max<int64_t>(0, Int64(*p.title, "cost"));
@@ -331,8 +327,9 @@ bool IsItemUpdate(const json::Value& r) {
   return r.is_object() && Field(r, "instanceId").is_string() && Field(r, "durability").is_number();
 }
 
-// The squad's records after the battle: health and the three battle flags are the client's;
-// a lost battle brings everyone home.
+// The squad's records after the battle: health and the three battle flags are the client's,
+// but a member we hold dead stays dead (only a revival or a return home brings it back); a
+// lost battle brings everyone home.
 void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
                        json::Value& dwellers) {
   for (const std::string& uid : squad) {
@@ -342,7 +339,7 @@ void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value&
       if (Text(r, "uid") != uid) continue;
       const int64_t maxHealth = std::max<int64_t>(0, Int64(*d, "maxHealth"));
       (*d)["health"] = std::clamp<int64_t>(Int64(r, "health"), 0, maxHealth);
-      (*d)["isSquadTeamMemberDead"] = Bool(r, "isSquadTeamMemberDead");
+      (*d)["isSquadTeamMemberDead"] = Bool(*d, "isSquadTeamMemberDead") || Bool(r, "isSquadTeamMemberDead");
       (*d)["isOutsideZizeriz"] = Bool(r, "isOutsideZizeriz");
       (*d)["isExploring"] = Bool(r, "isExploring");
       break;
@@ -703,7 +700,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   const json::Value progressBefore = progress;
-  json::Value battle = LoadPrivate(ctx, kStateBattle, json::Value::object());
+  json::Value battle = LoadBattle(ctx);
+  const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
   const PointData pointData{locations, Title(ctx, "invasionEventData"), Title(ctx, "pvpOpponentsData")};
   const std::optional<BattlePoint> found =
@@ -714,18 +712,40 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
     params.Refuse(kNotFound);
   }
   const BattlePoint& point = *found;
-  const bool rewarded = req.won && point.eligible;
-  if (req.won && !point.eligible) {
-    engine::Log::Info("Local backend: processEndBattle gives nothing for a win at '" + point.uid +
-                      "', a point the player may not fight at");
-  }
 
-  // 2. Food: what the point costs beyond what was paid at the start.
-  const double food = std::max(0.0, Number(progress, "foodAmount"));
-  const double shortfall = static_cast<double>(point.foodCost) - std::max(0.0, Number(battle, "foodPaid"));
-  if (shortfall > 0 && food > 0) SetAmount(progress, "foodAmount", food - std::min(shortfall, food));
-  battle["foodPaid"] = 0;
-  battle["startedPoint"] = "";
+  // 2. The entry: a battle is paid through the entry that opened it, once, for its whole
+  // food cost (what the start did not pay is charged now) and a fight's worth of time.
+  const bool entered = EntryOpenFor(battle, point.uid);
+  double foodPaid = 0;
+  if (entered) {
+    const double food = std::max(0.0, Number(progress, "foodAmount"));
+    foodPaid = Number(battle, "foodPaid");
+    const double shortfall = static_cast<double>(point.foodCost) - foodPaid;
+    if (shortfall > 0 && food > 0) {
+      const double charged = std::min(shortfall, food);
+      SetAmount(progress, "foodAmount", food - charged);
+      foodPaid += charged;
+    }
+  }
+  const int64_t elapsedMs = now - Int64(battle, "startedMs");
+  const int64_t leastMs = MinMsToWin(ctx.serverSettings());
+  const bool tutorialFirst = point.kind == PointKind::Main && point.uid == kTutorialPoint &&
+                             point.index >= ProgressAmount(progress, point.location);
+  if (entered) CloseBattleEntry(battle);
+  std::string unpaid;
+  if (!point.eligible) {
+    unpaid = "a point the player may not fight at";
+  } else if (!entered) {
+    unpaid = "no battle was entered there";
+  } else if (foodPaid < static_cast<double>(point.foodCost)) {
+    unpaid = std::to_string(Whole(foodPaid)) + " of its " + std::to_string(point.foodCost) + " food were paid";
+  } else if (elapsedMs < leastMs && !tutorialFirst) {
+    unpaid = std::to_string(elapsedMs) + " ms after its entry, less than " + std::to_string(leastMs);
+  }
+  const bool rewarded = req.won && unpaid.empty();
+  if (req.won && !rewarded) {
+    engine::Log::Info("Local backend: processEndBattle gives nothing for a win at '" + point.uid + "': " + unpaid);
+  }
 
   // 3. The squad: the barracks as they stand before the client's lists are taken.
   const json::Value& gameData = data.game();
@@ -785,11 +805,20 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                                point.rewardId + "'");
         }
         break;
-      case PointKind::Raid:
-        reward.sc = std::min(Whole(req.rewards.sc), point.raidScCap);
-        battle["raidDefeatsPaid"] = point.raidDefeats;
-        battle["raidTargetsExpiration"] = point.raidExpiration;
+      case PointKind::Raid: {
+        // Paid for an opponent beaten in this entry; else owed to the settlement that beats one.
+        const int64_t amount = std::min(Whole(req.rewards.sc), point.raidScCap);
+        AlignRaidSet(battle, point.raidSet);
+        if (point.raidBeaten >= 0) {
+          reward.sc = amount;
+          battle["raidPaid"].push_back(point.raidBeaten);
+        } else {
+          battle["raidClaim"] = amount;
+          engine::Log::Info("Local backend: processEndBattle owes " + std::to_string(amount) +
+                            " SC of the raid until its opponent's defeat is settled");
+        }
         break;
+      }
     }
     credited = Credit(reward, gameData, shelter.rooms, wallet, progress);
 
@@ -873,7 +902,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
   if (grants != grantsBefore) ctx.Set(kStateGrants, grants);
   if (fragmentPoints != fragmentPointsBefore) ctx.Set(kStateFragmentPoints, fragmentPoints);
-  ctx.Set(kStateBattle, battle);
+  if (battle != battleBefore) ctx.Set(kStateBattle, battle);
 
   json::Value reply = progressRules.MissionsFields();
   reply.update(progressRules.StoryFields(true));
@@ -892,7 +921,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
 // ---- "startBattle", "endBattle"
 
-// No caller in the game: the point's food as "removeFood" pays it, the sent cost compared.
+// No caller in the game: the entry of a named point, its food paid as "removeFood" pays it
+// (the sent cost compared).
 json::Value StartBattle(CloudContext& ctx) {
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   Shape shape = {{"success", false}, {"error", ""}, {"playerProgressData", progress}};
@@ -903,7 +933,7 @@ json::Value StartBattle(CloudContext& ctx) {
   const std::string uid = params.Text("local_point");
   for (const char* key : {"explorers_amount", "explorers_power", "enemies_amount", "enemies_power"}) params.Int(key);
 
-  json::Value battle = LoadPrivate(ctx, kStateBattle, json::Value::object());
+  json::Value battle = LoadBattle(ctx);
   const PointData pointData{List(Title(ctx, "globalLocations"), "globalLocations"), Title(ctx, "invasionEventData"),
                             Title(ctx, "pvpOpponentsData")};
   const std::optional<BattlePoint> point = FindPoint(pointData, uid, progress, LoadSlice(ctx, kStateInvasionProgress),
@@ -914,9 +944,7 @@ json::Value StartBattle(CloudContext& ctx) {
   const double food = std::max(0.0, Number(progress, "foodAmount"));
   const double paid = std::min(static_cast<double>(point->foodCost), std::floor(food));
   if (paid > 0) SetAmount(progress, "foodAmount", food - paid);
-  battle["foodPaid"] = std::max(0.0, Number(battle, "foodPaid")) + std::max(0.0, paid);
-  battle["startedPoint"] = uid;
-  battle["startedMs"] = ctx.nowMs();
+  OpenBattleEntry(battle, uid, paid, ctx.nowMs());
   ctx.Set(kStatePlayerProgressData, progress);
   ctx.Set(kStateBattle, battle);
   return Success(shape, {{"playerProgressData", progress}});

@@ -1,19 +1,23 @@
 // Battle ends and reward grants on the local backend, against the repository's game data.
 // A new player holds 500 SC (room for 2000), 100 HC, 200 food (room for 1000) and 50
 // gunpowder (room for 300); dweller_1 is the squad, alone in the barracks; the first
-// location's points cost 0, 8, 10, 12, 15 food; its third point pays 80 SC and a common
-// blueprint and opens the second location, its fifth rescues dweller_3; item wear starts
-// after 8 of its points.
+// location's points cost 0, 8, 10, 12, 15 food; its first point pays 60 SC, its second 70 SC
+// and 17 food, its third 80 SC, each a common blueprint and an item, and the third opens the
+// second location, its fifth rescues dweller_3; item wear starts after 8 of its points. A
+// battle pays through its entry, at least 10 s after it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backend/records/BattleRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
+#include "server/BattleEntry.h"
 #include "server/ServerTestSupport.h"
 
 namespace platform {
@@ -28,6 +32,7 @@ constexpr const char* kSecond = "global_location_1";
 constexpr const char* kEventLocation = "global_location_2";
 constexpr const char* kGrants = "_grants";
 constexpr const char* kBattle = "_battle";
+constexpr int64_t kFightMs = 10'000;  // the least a paid battle lasts
 
 json::Value LocationProgress(const std::string& uid, int amount, bool locked = false) {
   return {{"uid", uid},         {"mainProgressAmount", amount}, {"mainProgressCompleted", false},
@@ -88,8 +93,13 @@ class BattleFunctionsTest : public testing::ServerTest {
     progress[key] = value;
     SetState(p, kStatePlayerProgressData, progress);
   }
-  void PaidFood(const Player& p, double amount) {
-    SetState(p, kBattle, {{"foodPaid", amount}, {"startedPoint", ""}, {"startedMs", 0}});
+  // An entry that paid `foodPaid` a fight's time ago (the player's food as it is).
+  void Entered(const Player& p, double foodPaid, int64_t msAgo = kFightMs) {
+    SetState(p, kBattle, {{"open", true}, {"startedPoint", ""}, {"foodPaid", foodPaid}, {"startedMs", now_ - msAgo}});
+  }
+  // The client's entry: "removeFood" with the point's cost.
+  void Enter(const Player& p, double cost) {
+    ASSERT_TRUE(Decoded<burrow::PlayerProgressDataResponse>(Call(p, "removeFood", {{"amount", cost}})).success);
   }
   json::Value Location(const Player& p, const std::string& uid) {
     const json::Value progress = State(p, kStatePlayerProgressData);
@@ -166,8 +176,8 @@ class BattleFunctionsTest : public testing::ServerTest {
     return all;
   }
 
-  // A running first invasion at the event location, none of its battles won yet.
-  void StartInvasion(const Player& p) {
+  // A running first invasion at the event location, `won` of its battles won.
+  void StartInvasion(const Player& p, int won = 0) {
     SetState(p, kStateInvasionProgress,
              {{"nextEventInvocationChecking", 0},
               {"currentInvokedEvents",
@@ -178,7 +188,7 @@ class BattleFunctionsTest : public testing::ServerTest {
                   {"invasion_panzer_raid_battle_1", "invasion_panzer_raid_battle_2",
                    "invasion_panzer_raid_battle_3"}}}}},
               {"oldInvokedEvents", json::Value::array()}});
-    json::Value entry = LocationProgress(kEventLocation, 0);
+    json::Value entry = LocationProgress(kEventLocation, won);
     entry["isEvent"] = true;
     entry["eventStarted"] = true;
     SetLocations(p, json::Value::array({entry}));
@@ -218,7 +228,7 @@ TEST_F(BattleFunctionsTest, MainPointOutcomes) {
     SCOPED_TRACE(c.name);
     const Player p = Fresh();
     SetLocations(p, c.locations);
-    PaidFood(p, 20);  // more than any of these points costs
+    Entered(p, 20);  // more than any of these points costs
     json::Value request = EndRequest(c.point, c.won);
     // The client's own figures are only compared: a loss claims the full reward too.
     request["scReward"] = 5000;
@@ -262,10 +272,112 @@ TEST_F(BattleFunctionsTest, MainPointOutcomes) {
   }
 }
 
+// A win pays once, through the entry that paid the point's food, and only a fight's time
+// after it; the tutorial's first battle, short and scripted, pays at once. Each case enters
+// `rounds` times (unless `entryFood` < 0: never) and ends `ends` wins after each entry.
+TEST_F(BattleFunctionsTest, AWinPaysOnceThroughItsEntry) {
+  struct Case {
+    const char* name;
+    const char* point;
+    int progress;      // of the first location, before
+    double food;       // held before
+    double entryFood;  // what the entry's "removeFood" asks; < 0: no entry
+    int64_t msToEnd;   // from each entry to its first end
+    int rounds;
+    int ends;          // wins sent after each entry
+    int paid;          // wins paid
+    double foodAfter;
+  };
+  const Case cases[] = {
+      {"five wins without an entry", "local_point_0_1", 1, 200, -1, kFightMs, 1, 5, 0, 200},
+      {"a win 1 s after its entry", "local_point_0_1", 1, 200, 8, 1000, 1, 1, 0, 192},
+      {"a win just short of 10 s", "local_point_0_1", 1, 200, 8, kFightMs - 1, 1, 1, 0, 192},
+      {"part of the food unpaid and none left for it", "local_point_0_1", 1, 3, 8, kFightMs, 1, 1, 0, 0},
+      {"twenty replays of a completed point, one entry", "local_point_0_1", 5, 200, 8, kFightMs, 1, 20, 1, 209},
+      {"the tutorial's first battle without an entry", "local_point_0_0", 0, 200, -1, 0, 1, 1, 0, 200},
+      {"the tutorial's point replayed at once", "local_point_0_0", 3, 200, 0, 1000, 1, 1, 0, 200},
+      {"a win 10 s after its entry", "local_point_0_1", 1, 200, 8, kFightMs, 1, 1, 1, 209},
+      {"a win whose entry paid less: the rest at its end", "local_point_0_1", 1, 200, 2, kFightMs, 1, 1, 1, 209},
+      {"three replays, each through its own entry", "local_point_0_1", 5, 200, 8, 60'000, 3, 1, 3, 227},
+      {"the tutorial's first battle at once", "local_point_0_0", 0, 200, 0, 0, 1, 1, 1, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Fresh();
+    SetLocations(p, FirstAt(c.progress));
+    SetProgressField(p, "foodAmount", c.food);
+    const bool tutorial = std::string(c.point) == "local_point_0_0";
+    const int64_t reward = tutorial ? 60 : 70;
+    bool story = false;
+    int updates = 0;
+    for (int round = 0; round < c.rounds; ++round) {
+      if (c.entryFood >= 0) Enter(p, c.entryFood);
+      now_ += c.msToEnd;
+      for (int end = 0; end < c.ends; ++end) {
+        const BattleEndResponse r = End(p, EndRequest(c.point, true));
+        ASSERT_TRUE(r.success);
+        story = story || r.storyProgressUpdated;
+        updates += r.updatePlayerMissions ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], 500 + reward * c.paid);
+    EXPECT_EQ(State(p, kStatePlayerProgressData)["foodAmount"], c.foodAfter);
+    const int index = tutorial ? 0 : 1;  // of the point among the location's
+    EXPECT_EQ(Location(p, kFirst)["mainProgressAmount"], c.progress + (index == c.progress && c.paid > 0 ? 1 : 0));
+    const json::Value progress = State(p, kStatePlayerProgressData);
+    EXPECT_EQ(progress["playerBlueprints"]["blueprintCurrencies"][0]["amount"], c.paid);
+    const json::Value grants = State(p, kGrants);
+    EXPECT_EQ(grants.is_null() ? 0 : static_cast<int>(grants.size()), c.paid);
+    EXPECT_EQ(story, tutorial && c.paid > 0);  // the first battle's checkpoint
+    if (c.paid == 0) {
+      EXPECT_EQ(updates, 0);
+    }
+    EXPECT_EQ(State(p, kBattle).is_null() ? false : State(p, kBattle)["open"].get<bool>(), false);
+  }
+  EXPECT_TRUE(log_.Contains("Local backend: processEndBattle gives nothing for a win at 'local_point_0_1': no battle "
+                            "was entered there"));
+  EXPECT_TRUE(log_.Contains("'local_point_0_1': 3 of its 8 food were paid"));
+  EXPECT_TRUE(log_.Contains("'local_point_0_1': 9999 ms after its entry, less than 10000"));
+}
+
+// An entry names its point, or none: one for another point is not this battle's.
+TEST_F(BattleFunctionsTest, AnEntryAtAnotherPointPaysNotAndStaysOpen) {
+  const Player p = Fresh();
+  SetLocations(p, FirstAt(3));
+  ASSERT_TRUE(Decoded<burrow::PlayerProgressDataResponse>(Call(p, "startBattle",
+                                                               {{"food_cost", 12},
+                                                                {"global_location", kFirst},
+                                                                {"local_point", "local_point_0_3"},
+                                                                {"explorers_amount", 1},
+                                                                {"explorers_power", 36},
+                                                                {"enemies_amount", 2},
+                                                                {"enemies_power", 40}}))
+                  .success);
+  now_ += kFightMs;
+  EXPECT_EQ(End(p, EndRequest("local_point_0_1", true)).sc, 500);
+  EXPECT_EQ(State(p, kBattle)["open"], true);
+  const BattleEndResponse named = End(p, EndRequest("local_point_0_3", true));
+  EXPECT_EQ(named.sc, 595);
+  EXPECT_EQ(named.food, 200 - 12 + 20);
+  EXPECT_EQ(State(p, kBattle)["open"], false);
+}
+
+// The least time a paid battle lasts is a server setting.
+TEST(BattleSettings, MinSecondsToWinIsReadFromTheSettingsWithItsDefault) {
+  engine::LogCapture log;
+  EXPECT_EQ(server::MinMsToWin(json::Value::object()), 10'000);
+  EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", 2.5}}}}), 2'500);
+  EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", 0}}}}), 0);
+  for (const json::Value& bad : {json::Value("ten"), json::Value(-1), json::Value::array({10})}) {
+    EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", bad}}}}), 10'000) << bad.dump();
+  }
+  EXPECT_TRUE(log.Contains("battle.minSecondsToWin"));
+}
+
 TEST_F(BattleFunctionsTest, CompletingALocationMarksItCompleted) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(9));
-  PaidFood(p, 30);
+  Entered(p, 30);
   ASSERT_TRUE(End(p, EndRequest("local_point_0_9", true)).success);
   EXPECT_EQ(Location(p, kFirst)["mainProgressAmount"], 10);
   EXPECT_EQ(Location(p, kFirst)["mainProgressCompleted"], true);
@@ -276,7 +388,7 @@ TEST_F(BattleFunctionsTest, CompletingALocationMarksItCompleted) {
 TEST_F(BattleFunctionsTest, LossBringsTheSquadHomeAndPaysTheShortfall) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(2));
-  PaidFood(p, 4);  // the point costs 10
+  Entered(p, 4);  // the point costs 10
   json::Value request = EndRequest("local_point_0_2", false);
   json::Value squadRecord = Dweller(p, "dweller_1");
   squadRecord["health"] = 30;
@@ -303,6 +415,36 @@ TEST_F(BattleFunctionsTest, LossBringsTheSquadHomeAndPaysTheShortfall) {
   EXPECT_EQ(State(p, kStateExplorerTeamData)["currentGlobalLocation"], "zizeriz");
 }
 
+// The client's record may mark a squad member dead, but never brings one back that we hold
+// dead: only a revival or the way home (a lost battle) does.
+TEST_F(BattleFunctionsTest, ASquadMemberWeHoldDeadStaysDeadUntilTheSquadComesHome) {
+  struct Case {
+    const char* name;
+    bool won;
+    bool deadBefore;
+    bool recordDead;
+    bool deadAfter;
+  };
+  const Case cases[] = {
+      {"a won battle's record clearing the flag", true, true, false, true},
+      {"a won battle's record setting it", true, false, true, true},
+      {"a won battle, alive throughout", true, false, false, false},
+      {"a lost battle brings it home", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Fresh();
+    SetLocations(p, FirstAt(1));
+    ChangeDweller(p, "dweller_1", {{"isSquadTeamMemberDead", c.deadBefore}, {"isOutsideZizeriz", true}});
+    json::Value record = Dweller(p, "dweller_1");
+    record["isSquadTeamMemberDead"] = c.recordDead;
+    json::Value request = EndRequest("local_point_0_1", c.won);
+    request["dwellersToUpdate"] = json::Value::array({record});
+    ASSERT_TRUE(End(p, request).success);
+    EXPECT_EQ(Dweller(p, "dweller_1")["isSquadTeamMemberDead"], c.deadAfter);
+  }
+}
+
 // Credits stop at the capacity our own rooms give, after the constructions due are done.
 TEST_F(BattleFunctionsTest, RewardsStopAtTheCapacity) {
   struct Case {
@@ -316,7 +458,7 @@ TEST_F(BattleFunctionsTest, RewardsStopAtTheCapacity) {
     SetLocations(p, FirstAt(2));
     SetWallet(p, 7, 1950);
     SetProgressField(p, "foodAmount", 990);
-    PaidFood(p, 10);
+    Entered(p, 10);
     if (c.vaultDue) {
       json::Value rooms = Rooms(p);
       for (json::Value& room : rooms["modules"]) {
@@ -344,7 +486,7 @@ TEST_F(BattleFunctionsTest, RewardsStopAtTheCapacity) {
 TEST_F(BattleFunctionsTest, WearOnTheServersOwnItems) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(9));
-  PaidFood(p, 8);
+  Entered(p, 8);
   json::Value rooms = Rooms(p);
   for (json::Value& room : rooms["modules"]) {
     if (room["uid"] == "zizeriz_module_0_1") room["dwellersInside"] = {"dweller_1", "dweller_0"};
@@ -413,12 +555,14 @@ TEST_F(BattleFunctionsTest, FragmentsOnlyForAPointsFirstWin) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(6));
   SetProgressField(p, "fragmentsAmount", 9);
+  Entered(p, 20);
   BattleEndResponse r = End(p, EndRequest("local_point_0_6", true));
   ASSERT_TRUE(r.success);
   EXPECT_TRUE(r.fragmentsWereUpdated);
   EXPECT_EQ(r.fragmentsAmount, 10);
   EXPECT_EQ(State(p, kStatePlayerProgressData)["firstFragmentsWereFound"], true);
 
+  Entered(p, 20);
   r = End(p, EndRequest("local_point_0_6", true));
   EXPECT_FALSE(r.fragmentsWereUpdated);
   EXPECT_EQ(r.fragmentsAmount, 10);
@@ -427,7 +571,7 @@ TEST_F(BattleFunctionsTest, FragmentsOnlyForAPointsFirstWin) {
 TEST_F(BattleFunctionsTest, RefusalsChangeNothing) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(2));
-  PaidFood(p, 3);
+  Entered(p, 3);
   // A construction due would be completed by a call that goes through.
   json::Value rooms = Rooms(p);
   rooms["modules"][2]["settingsDataUID"] = "zizeriz_module_vault";
@@ -473,6 +617,7 @@ TEST_F(BattleFunctionsTest, RefusalsChangeNothing) {
 TEST_F(BattleFunctionsTest, LootGrantedOnceHoweverOftenAsked) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(4));
+  Entered(p, 15);
   ASSERT_TRUE(End(p, EndRequest("local_point_0_4", true)).success);
   const size_t owned = State(p, kStateItems).size();
 
@@ -509,7 +654,9 @@ TEST_F(BattleFunctionsTest, NothingGrantedWithoutAMatchingEntry) {
   };
   for (const bool won : {false, true}) {
     if (won) {
+      Entered(p, 15);
       ASSERT_TRUE(End(p, EndRequest("local_point_0_4", true)).success);
+      ASSERT_EQ(State(p, kGrants).size(), 1u);
     }
     for (const Case& c : {Case{"another item", {"weapon_US_gun01_A"}},
                           Case{"part of the loot", {"weapon_GE_bayonet01_A"}},
@@ -535,6 +682,7 @@ TEST_F(BattleFunctionsTest, NothingGrantedWithoutAMatchingEntry) {
 TEST_F(BattleFunctionsTest, InvasionBattleWinAndItsLootbox) {
   const Player p = Fresh();
   StartInvasion(p);
+  Entered(p, 0);
   const BattleEndResponse r = End(p, EndRequest("local_point_2_0", true));
   ASSERT_TRUE(r.success);
   EXPECT_EQ(Location(p, kEventLocation)["mainProgressAmount"], 1);
@@ -561,15 +709,44 @@ TEST_F(BattleFunctionsTest, InvasionBattleWinAndItsLootbox) {
   EXPECT_EQ(State(p, kStateItems).size(), owned + 1);
 }
 
-TEST_F(BattleFunctionsTest, InvasionBattleAheadOfTheEventsProgressGetsNothing) {
-  const Player p = Fresh();
-  StartInvasion(p);
-  const BattleEndResponse r = End(p, EndRequest("local_point_2_1", true));
-  ASSERT_TRUE(r.success);
-  EXPECT_EQ(r.sc, 500);
-  EXPECT_EQ(r.food, 200 - 35);
-  EXPECT_EQ(Location(p, kEventLocation)["mainProgressAmount"], 0);
-  EXPECT_TRUE(State(p, kGrants).is_null());
+// Each of an event's battles pays once: the one at the event's progress. Its earlier battles,
+// won already, and those ahead pay nothing (their food is charged all the same).
+TEST_F(BattleFunctionsTest, InvasionBattlesPayOnlyAtTheEventsProgress) {
+  struct Case {
+    const char* name;
+    int won;  // the event's battles won before
+    const char* point;
+    int64_t cost;
+    int64_t food;  // the food reward, 0 when the battle pays nothing
+    const char* rewardId;
+  };
+  const Case cases[] = {
+      {"the second battle after the first", 1, "local_point_2_1", 35, 120, "reward_invasion_panzer_raid_2"},
+      {"the third after two", 2, "local_point_2_2", 40, 160, "reward_invasion_panzer_raid_3"},
+      {"the first again after it was won", 1, "local_point_2_0", 30, 0, ""},
+      {"the first again after all three", 3, "local_point_2_0", 30, 0, ""},
+      {"the second before the first", 0, "local_point_2_1", 35, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Fresh();
+    StartInvasion(p, c.won);
+    Entered(p, 0);
+    const BattleEndResponse r = End(p, EndRequest(c.point, true));
+    ASSERT_TRUE(r.success);
+    const bool paid = c.food > 0;
+    EXPECT_EQ(r.food, 200 - c.cost + c.food);
+    EXPECT_EQ(r.sc > 500, paid);
+    EXPECT_EQ(Location(p, kEventLocation)["mainProgressAmount"], c.won + (paid ? 1 : 0));
+    const json::Value grants = State(p, kGrants);
+    if (paid) {
+      ASSERT_EQ(grants.size(), 1u);
+      EXPECT_EQ(grants[0]["rewardId"], c.rewardId);
+    } else {
+      EXPECT_TRUE(grants.is_null());
+      EXPECT_FALSE(r.updatePlayerMissions);
+    }
+  }
 }
 
 // ---- raids
@@ -585,63 +762,79 @@ json::Value Opponent(const std::string& id, int level, int64_t sc, int victories
           {"victories", victories}};
 }
 
-TEST_F(BattleFunctionsTest, RaidSoftCurrencyCappedByTheOpponents) {
+// A raid's soft currency comes with a win at the raid point, for the opponent the raid's
+// settlement beat: settled first, the battle's end pays; ended first, the settlement pays
+// what the end claimed. Either way once per opponent, and only through an entry fought for
+// long enough. Steps: "enter" (the raid's 18 food), "wait" (a fight's time), "end" (a won
+// raid point), "A", "B", "C" (a won settlement against bot_01 with 470 SC, bot_02 with 900,
+// bot_03 with 2000, beaten before).
+TEST_F(BattleFunctionsTest, ARaidPaysOncePerOpponentBeatenWhicheverComesFirst) {
   struct Case {
     const char* name;
-    json::Value opponents;
-    json::Value defeated;
-    json::Value battle;  // what an earlier raid left
-    double scReward;
-    int64_t sc;    // credited
-    double food;   // paid at the end (nothing was paid at the start)
+    const char* steps;
+    int64_t credited;
+    double scReward = 5000;
+    int64_t sc = 500;  // before
+    bool allBeaten = false;
   };
-  const json::Value paidTwo = {{"foodPaid", 0}, {"raidDefeatsPaid", 1}, {"raidTargetsExpiration", kTestNow + 1000}};
   const Case cases[] = {
-      {"largest undefeated opponent",
-       {Opponent("bot_01", 1, 470, 0), Opponent("bot_02", 2, 900, 0), Opponent("bot_03", 0, 2000, 1)},
-       json::Value::array({2}),
-       paidTwo,
-       5000,
-       900,
-       18},
-      {"below the cap", json::Value::array({Opponent("bot_01", 1, 470, 0)}), json::Value::array(),
-       json::Value::object(), 300, 300, 18},
-      {"settled before the battle's end",
-       {Opponent("bot_01", 1, 470, 0), Opponent("bot_02", 2, 900, 1)},
-       json::Value::array({1}),
-       json::Value::object(),
-       5000,
-       900,
-       18},
-      {"all defeated and paid", json::Value::array({Opponent("bot_01", 5, 470, 1)}), json::Value::array({0}), paidTwo,
-       5000, 0, 0},
+      {"settled, then ended", "enter wait A end", 470},
+      {"ended, then settled", "enter wait end A", 470},
+      {"ended, then settled against the richer one", "enter wait end B", 900},
+      {"the client's own figure below the opponent's", "enter wait A end", 300, 300},
+      {"ended with the client's figure, then settled", "enter wait end B", 300, 300},
+      {"settled, then ended five times", "enter wait A end end end end end", 470},
+      {"ended, settled, and both again", "enter wait end A end A B end", 470},
+      {"five ends without an entry, then a settlement", "end end end end end A", 0},
+      {"a settlement without an entry, then an end", "A end", 0},
+      {"a raid won 1 s after its entry", "enter end A", 0},
+      {"an opponent beaten before settled again", "enter wait C end", 0},
+      {"two raids, each entered", "enter wait A end enter wait end B", 1370},
+      {"a new entry: the claim lapses, the defeat counts for it", "enter wait end enter A wait end", 470},
+      {"settled first, up to the room for it", "enter wait B end", 100, 5000, 1900},
+      {"ended first, up to the room for it", "enter wait end B", 100, 5000, 1900},
+      {"every opponent beaten already", "enter wait end", 0, 5000, 500, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Player p = Fresh();
+    SetWallet(p, 100, c.sc);
     SetState(p, kStatePvpTargetsData,
-             {{"expirationTimestamp", kTestNow + 1000}, {"opponents", c.opponents}, {"opponentsDefeated", c.defeated}});
-    if (!c.battle.empty()) SetState(p, kBattle, c.battle);
-    json::Value request = EndRequest("local_point_pvp", true);
-    request["scReward"] = c.scReward;
-    const BattleEndResponse r = End(p, request);
-    ASSERT_TRUE(r.success);
-    EXPECT_EQ(r.sc, 500 + c.sc);
-    EXPECT_EQ(r.food, 200 - c.food);
+             {{"expirationTimestamp", kTestNow + 86'400'000},
+              {"opponents",
+               {Opponent("bot_01", 1, 470, c.allBeaten), Opponent("bot_02", 1, 900, c.allBeaten),
+                Opponent("bot_03", 1, 2000, 1)}},
+              {"opponentsDefeated", c.allBeaten ? json::Value({0, 1, 2}) : json::Value({2})}});
+    int entries = 0;
+    std::istringstream steps(c.steps);
+    for (std::string step; steps >> step;) {
+      if (step == "enter") {
+        Enter(p, 18);
+        ++entries;
+      } else if (step == "wait") {
+        now_ += kFightMs;
+      } else if (step == "end") {
+        json::Value request = EndRequest("local_point_pvp", true);
+        request["scReward"] = c.scReward;
+        const BattleEndResponse r = End(p, request);
+        ASSERT_TRUE(r.success);
+        EXPECT_EQ(r.sc, State(p, kStateVirtualCurrency)["SC"].get<int64_t>());
+      } else {
+        const std::string target = step == "A" ? "bot_01" : step == "B" ? "bot_02" : "bot_03";
+        const json::Value r = Call(p, "ProcessPvpBattle",
+                                   {{"pvpTargetId", target},
+                                    {"battleWon", true},
+                                    {"eloInfo", {{"smoothFactor", 400.0},
+                                                 {"scoreFactor", 32.0},
+                                                 {"attackerRating", 600},
+                                                 {"targetRating", 600}}}});
+        ASSERT_EQ(r["success"], true);
+      }
+    }
+    EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], c.sc + c.credited);
+    EXPECT_EQ(State(p, kStatePlayerProgressData)["foodAmount"], 200 - 18 * entries);
     EXPECT_EQ(State(p, kStateExplorerTeamData)["currentGlobalLocation"], "global_location_6");
   }
-}
-
-TEST_F(BattleFunctionsTest, RaidPaysOncePerDefeat) {
-  const Player p = Fresh();
-  SetState(p, kStatePvpTargetsData,
-           {{"expirationTimestamp", kTestNow + 1000},
-            {"opponents", {Opponent("bot_01", 1, 470, 0), Opponent("bot_02", 2, 900, 1)}},
-            {"opponentsDefeated", json::Value::array({1})}});
-  json::Value request = EndRequest("local_point_pvp", true);
-  request["scReward"] = 900;
-  EXPECT_EQ(End(p, request).sc, 500 + 900);
-  EXPECT_EQ(End(p, request).sc, 500 + 900 + 470);
 }
 
 // ---- the battle start and end pair

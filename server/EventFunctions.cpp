@@ -151,8 +151,11 @@ void OpenEventLocation(json::Value& progress, const std::string& uid, int64_t no
   }
 }
 
-// "StartInvasionEvent": the first event of a player always starts (its refusal is fatal on
-// the client); a later one only past the chapter gate, the cooldown and the maximum.
+// "StartInvasionEvent": the first event starts under the client's own gates (the first-time
+// tutorial over, which is when its missions show, and the gate chapter collected); a later
+// one past the same chapter gate, the cooldown and the maximum. The client knows one refusal
+// text: for the first event it ends on its error screen whatever the text, so the one it
+// handles is the one it gets.
 json::Value StartInvasionEvent(CloudContext& ctx) {
   const Params params(ctx, InvasionShape(Invasions(json::Value::object())));
   const std::string asked = params.Text("eventId");
@@ -165,15 +168,22 @@ json::Value StartInvasionEvent(CloudContext& ctx) {
   const int64_t now = ctx.nowMs();
 
   const json::Value* chosen = nullptr;
+  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
+  const bool gateOpen =
+      ChapterCollected(LoadSlice(ctx, kStatePlayerMissionsData), Text(data, "chapterNeededToEnableEvents"));
   const bool first = invasions["currentInvokedEvents"].empty() && invasions["oldInvokedEvents"].empty();
   if (first) {
+    if (!Bool(progress, "ftueWasCompleted") || !gateOpen) {
+      engine::Log::Info(std::string("Local backend: StartInvasionEvent refuses the first event: ") +
+                        (gateOpen ? "the first-time tutorial is not over" : "the gate chapter is not collected"));
+      Refuse(shape, kMaxSimultaneous);
+    }
     chosen = EventConfig(data, Text(data, "firstEventId"));
     if (!chosen) Refuse(shape, kConfig);
   } else {
-    const json::Value missions = LoadSlice(ctx, kStatePlayerMissionsData);
     const bool cooling = now + kToleranceMs < Int64(invasions, "nextEventInvocationChecking");
     const auto runningCount = static_cast<int64_t>(invasions["currentInvokedEvents"].size());
-    if (!ChapterCollected(missions, Text(data, "chapterNeededToEnableEvents"))) Refuse(shape, kMaxSimultaneous);
+    if (!gateOpen) Refuse(shape, kMaxSimultaneous);
     if (cooling && !(ignoreCooldown && ctx.debugFunctions())) Refuse(shape, kMaxSimultaneous);
     if (runningCount >= Int64(data, "maxAmountCurrentEventsSimultaneously")) Refuse(shape, kMaxSimultaneous);
     const json::Value rooms = LoadSlice(ctx, kStateZizerizProgressData);
@@ -194,7 +204,6 @@ json::Value StartInvasionEvent(CloudContext& ctx) {
   const int64_t cooldown = Clamped(Int64(data, "eventInvokeCooldown"));
   invasions["nextEventInvocationChecking"] = now + cooldown * 1000;
 
-  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   OpenEventLocation(progress, Text(*chosen, "map_location"), now, duration);
 
   ctx.Set(kStateInvasionProgress, invasions);

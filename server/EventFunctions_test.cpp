@@ -1,6 +1,7 @@
 // Invasions, generic location events and the air drop on the local backend, against the
-// repository's game data: invasions need chapter_1 collected after the first one
-// ("invasion_panzer_raid", level 1, at global_location_2), wait 21 600 s between starts and
+// repository's game data: invasions need the first-time tutorial over and chapter_1
+// collected, the first one ("invasion_panzer_raid", level 1, at global_location_2) too; later
+// ones wait 21 600 s between starts and
 // run at most two at a time; "invasion_scrap_war" (level 2) shares its location,
 // "invasion_harbour_landing" (level 3) and "invasion_winter_siege" (level 4) hold
 // global_location_5. One generic event runs at a time ("scouting_patrol" 7 200 s,
@@ -80,6 +81,19 @@ class EventFunctionsTest : public testing::ServerTest {
   explicit EventFunctionsTest(bool debug = false) : ServerTest(debug) {}
 
   Player Fresh() { return NewPlayer("dev-" + std::to_string(++players_)); }
+  // A player past the first-time tutorial with the gate chapter collected: the client asks
+  // for its first event.
+  Player Ready() {
+    const Player p = Fresh();
+    OpenGates(p, true, "COLLECTED");
+    return p;
+  }
+  void OpenGates(const Player& p, bool tutorialOver, const std::string& chapter) {
+    json::Value progress = State(p, kStatePlayerProgressData);
+    progress["ftueWasCompleted"] = tutorialOver;
+    SetState(p, kStatePlayerProgressData, progress);
+    SetState(p, kStatePlayerMissionsData, Missions(chapter));
+  }
 
   // The command center at level 1, 2 or 3 makes the player level 1, 2 or 3.
   void SetShelterLevel(const Player& p, int commandCenterLevel) {
@@ -128,8 +142,8 @@ class EventDebugTest : public EventFunctionsTest {
 
 // ---- invasions
 
-TEST_F(EventFunctionsTest, TheFirstInvasionAlwaysStartsAndOpensItsLocationClean) {
-  const Player p = Fresh();  // no chapter collected, nothing played
+TEST_F(EventFunctionsTest, TheFirstInvasionStartsPastTheClientsGatesAndOpensItsLocationClean) {
+  const Player p = Ready();  // nothing played
   json::Value progress = State(p, kStatePlayerProgressData);
   progress["globalLocationsProgress"] = {LocationEntry("global_location_2", 3, true, true, true),
                                          LocationEntry("global_location_0", 4, false, false, false)};
@@ -163,6 +177,44 @@ TEST_F(EventFunctionsTest, TheFirstInvasionAlwaysStartsAndOpensItsLocationClean)
                          {"eventFinished", false},
                          {"isLocked", false}}));
   EXPECT_EQ(LocationOf(p, "global_location_0"), LocationEntry("global_location_0", 4, false, false, false));
+}
+
+// The client asks for its first event only once its missions show (the first-time tutorial
+// over) and the gate chapter is collected; asked before, it is refused with the one text the
+// client knows, and nothing changes.
+TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
+  struct Case {
+    const char* what;
+    bool tutorialOver;
+    std::string chapter;  // status of chapter_1
+    bool starts;
+  };
+  const Case cases[] = {
+      {"a new player", false, "STARTED", false},
+      {"the tutorial running, the chapter collected", false, "COLLECTED", false},
+      {"the tutorial over, the chapter completed but not collected", true, "COMPLETED", false},
+      {"the tutorial over, the chapter collected", true, "COLLECTED", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Player p = Fresh();
+    OpenGates(p, c.tutorialOver, c.chapter);
+    const json::Value params = {{"eventId", kFirstEvent}, {"playerLevel", 1}, {"ignoreCooldown", false}};
+    if (!c.starts) {
+      const auto r = ExpectRefused<burrow::PlayerInvasionProgressResponse>(p, "StartInvasionEvent", params,
+                                                                           "maxSimultaneousEvents");
+      EXPECT_TRUE(r.playerInvasionProgress.currentInvokedEvents.empty());
+      continue;
+    }
+    const auto r = Decoded<burrow::PlayerInvasionProgressResponse>(Call(p, "StartInvasionEvent", params));
+    ASSERT_TRUE(r.success) << r.errorCode;
+    ASSERT_EQ(r.playerInvasionProgress.currentInvokedEvents.size(), 1u);
+    EXPECT_EQ(r.playerInvasionProgress.currentInvokedEvents[0].id, kFirstEvent);
+  }
+  EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the first-time tutorial is "
+                            "not over"));
+  EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the gate chapter is not "
+                            "collected"));
 }
 
 TEST_F(EventFunctionsTest, LaterInvasionsPassTheGateTheCooldownAndTheMaximum) {
@@ -243,7 +295,7 @@ TEST_F(EventDebugTest, TheCooldownFlagIsHonouredWithDebugFunctionsOn) {
 }
 
 TEST_F(EventFunctionsTest, FinishingResetsTheLocationOnceAndARepeatChangesNothing) {
-  const Player p = Fresh();
+  const Player p = Ready();
   ASSERT_TRUE(Decoded<burrow::PlayerInvasionProgressResponse>(Start(p, "", 1)).success);
   json::Value progress = State(p, kStatePlayerProgressData);
   for (json::Value& entry : progress["globalLocationsProgress"]) {
@@ -636,18 +688,23 @@ TEST_F(EventDataTest, UnusableSettingsKeepTheDefaults) {
 }
 
 // With no history kept, a player who has had an event would be taken for a new one again
-// and get the first event past every gate.
+// and get the first event past the cooldown.
 TEST_F(EventDataTest, APlayerWhoHadAnEventKeepsItInTheHistoryWhateverItsLength) {
   std::ifstream in(std::string(BURROW_DATA_DIR) + "/title-data/invasionEventData.json");
   json::Value data = json::Value::parse(in);
   data["maxAmountOldEvents"] = 0;
   Open("{}", {{"title-data/invasionEventData.json", data.dump()}});
+  Call("getAllUserData");
+  json::Value progress = State(kStatePlayerProgressData);
+  progress["ftueWasCompleted"] = true;
+  ASSERT_TRUE(backend_->SetPlayerState(player_, kStatePlayerProgressData, progress));
+  ASSERT_TRUE(backend_->SetPlayerState(player_, kStatePlayerMissionsData, Missions("COLLECTED")));
   const json::Value start = {{"eventId", kFirstEvent}, {"playerLevel", 1}, {"ignoreCooldown", false}};
   ASSERT_TRUE(Decoded<burrow::PlayerInvasionProgressResponse>(Call("StartInvasionEvent", start)).success);
   const auto finished =
       Decoded<burrow::PlayerInvasionProgressResponse>(Call("FinishInvasionEvent", {{"eventId", kFirstEvent}}));
   EXPECT_EQ(finished.playerInvasionProgress.oldInvokedEvents, std::vector<std::string>{kFirstEvent});
-  now_ += kCooldownMs;  // the gate chapter is not collected: no later event
+  now_ += kCooldownMs - kT - 1;  // the cooldown is not over: no later event
   const auto again = Decoded<burrow::PlayerInvasionProgressResponse>(Call("StartInvasionEvent", start));
   EXPECT_FALSE(again.success);
   EXPECT_EQ(again.errorCode, "maxSimultaneousEvents");

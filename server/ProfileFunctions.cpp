@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "server/BattleEntry.h"
 #include "server/GameFunctions.h"
 #include "server/ProgressRules.h"
 #include "server/ServerRules.h"
@@ -25,8 +26,6 @@ namespace {
 
 // Server-private ledger of store purchases (transaction id, item, kind, state, time).
 constexpr std::string_view kStatePurchases = "_purchases";
-// Food paid for battles since the last battle end.
-constexpr std::string_view kStateBattle = "_battle";
 // Ledgers keep this many entries (a purchase still to be consumed is never dropped).
 constexpr size_t kLedgerEntries = 20;
 // The tutorial's steps; -1 is its "not started".
@@ -312,8 +311,9 @@ CloudFunction AddResource(Resource resource) {
   };
 }
 
-// "removeFood": the food of a battle about to start. What the player holds is paid now and
-// noted; the battle's end charges what its point really costs beyond that.
+// "removeFood": the food of a battle about to start, the battle's entry. What the player
+// holds is paid now and noted; the battle's end charges what its point really costs beyond
+// that, and pays only a battle entered so.
 json::Value RemoveFood(CloudContext& ctx) {
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   const Shape shape = ProgressShape(progress);
@@ -323,14 +323,11 @@ json::Value RemoveFood(CloudContext& ctx) {
   const double paid = std::min(std::max(0.0, std::floor(amount)), std::max(0.0, std::floor(food)));
   if (paid > 0) {
     progress["foodAmount"] = food - paid;
-    json::Value battle = ctx.Get(kStateBattle).value_or(json::Value::object());
-    if (!battle.is_object()) battle = json::Value::object();
-    battle["foodPaid"] = Number(battle, "foodPaid") + paid;
-    if (!battle["startedPoint"].is_string()) battle["startedPoint"] = "";
-    if (!battle["startedMs"].is_number()) battle["startedMs"] = 0;
     ctx.Set(kStatePlayerProgressData, progress);
-    ctx.Set(kStateBattle, battle);
   }
+  json::Value battle = LoadBattle(ctx);
+  OpenBattleEntry(battle, "", paid, ctx.nowMs());
+  ctx.Set(kStateBattle, battle);
   return Success(shape, ProgressData(ctx, progress));
 }
 

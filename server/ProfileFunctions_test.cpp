@@ -306,32 +306,48 @@ TEST_F(ProfileFunctionsTest, RemovingCurrenciesTakesWhatThereIs) {
   EXPECT_EQ(State(p, kStateVirtualCurrency), json::Value({{"HC", 0}, {"SC", 0}}));
 }
 
-TEST_F(ProfileFunctionsTest, BattleFoodIsPaidFromWhatThePlayerHoldsAndNoted) {
+// The food charge on the way into a battle is its entry: what the player holds is paid and
+// an entry opened, which a battle's end settles (naming no point, it matches any).
+TEST_F(ProfileFunctionsTest, BattleFoodIsPaidFromWhatThePlayerHoldsAndOpensTheEntry) {
   const Player p = NewPlayer("dev-1");
   SetProgress(p, "foodAmount", 20.5);
   auto paid = Decoded<burrow::PlayerProgressDataResponse>(Call(p, "removeFood", {{"amount", 12.7}}));
   EXPECT_TRUE(paid.success);
   EXPECT_FLOAT_EQ(paid.playerProgressData.foodAmount, 8.5f);
   EXPECT_FALSE(paid.storyProgressUpdated);
-  EXPECT_EQ(State(p, "_battle"), json::Value({{"foodPaid", 12.0}, {"startedPoint", ""}, {"startedMs", 0}}));
+  EXPECT_EQ(State(p, "_battle"), json::Value({{"open", true},
+                                              {"startedPoint", ""},
+                                              {"foodPaid", 12.0},
+                                              {"startedMs", kTestNow},
+                                              {"raidSet", 0},
+                                              {"raidDefeated", json::Value::array()},
+                                              {"raidClaim", 0},
+                                              {"raidPaid", json::Value::array()}}));
 
-  // More than there is: what the player holds, in whole units.
+  // More than there is: what the player holds, in whole units; a new entry while one is open
+  // restarts its time and adds up the food.
+  now_ = kTestNow + 4000;
   paid = Decoded<burrow::PlayerProgressDataResponse>(Call(p, "removeFood", {{"amount", 50}}));
   EXPECT_FLOAT_EQ(paid.playerProgressData.foodAmount, 0.5f);
   EXPECT_EQ(State(p, "_battle")["foodPaid"], 20.0);
+  EXPECT_EQ(State(p, "_battle")["startedMs"], kTestNow + 4000);
 
-  // Nothing to pay, or a negative amount: nothing changes.
+  // Nothing to pay, or a negative amount: no food moves, but it is an entry all the same.
   for (double amount : {10.0, -5.0}) {
+    now_ += 1000;
     const json::Value before = State(p, kStatePlayerProgressData);
     EXPECT_TRUE(Decoded<burrow::PlayerProgressDataResponse>(Call(p, "removeFood", {{"amount", amount}})).success);
     EXPECT_EQ(State(p, kStatePlayerProgressData), before);
     EXPECT_EQ(State(p, "_battle")["foodPaid"], 20.0);
+    EXPECT_EQ(State(p, "_battle")["startedMs"], now_);
+    EXPECT_EQ(State(p, "_battle")["open"], true);
   }
   // A broken note of the server's own is started afresh.
   SetProgress(p, "foodAmount", 5);
   SetState(p, "_battle", "broken");
   Call(p, "removeFood", {{"amount", 3}});
   EXPECT_EQ(State(p, "_battle")["foodPaid"], 3.0);
+  EXPECT_EQ(State(p, "_battle")["open"], true);
   EXPECT_EQ(Decoded<burrow::PlayerProgressDataResponse>(Call(p, "removeFood", json::Value::object())).error,
             "REFUSED_BAD_REQUEST");
 }

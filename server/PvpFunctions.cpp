@@ -14,9 +14,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/BattleEntry.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ServerRules.h"
@@ -310,6 +312,67 @@ json::Value Opponent(const json::Value& pvp, const json::Value& bot, const json:
           {"victories", 0}};
 }
 
+// The client's own choice of the day's opponents for a player of a level and points: the
+// filter of its level takes opponents whose points lie in the bands it names (float32
+// products of the points); a level without a filter takes the whole pool; when no bot fell
+// in a band, five random bots stand in.
+struct OpponentRule {
+  bool anyBot = false;
+  std::vector<std::pair<float, float>> bands;
+
+  bool InBand(int64_t points) const {
+    const auto p = static_cast<float>(points);
+    return std::any_of(bands.begin(), bands.end(), [&](const auto& b) { return b.first <= p && p <= b.second; });
+  }
+  // Some value of [lo, hi] lies outside every band.
+  bool CanMiss(int64_t lo, int64_t hi) const {
+    std::vector<int64_t> edges = {lo, hi};
+    for (const auto& [low, high] : bands) {
+      edges.push_back(static_cast<int64_t>(std::ceil(static_cast<double>(low))) - 1);
+      edges.push_back(static_cast<int64_t>(std::floor(static_cast<double>(high))) + 1);
+    }
+    return std::any_of(edges.begin(), edges.end(), [&](int64_t v) { return v >= lo && v <= hi && !InBand(v); });
+  }
+  // Every pool bot may have drawn points outside the bands, so the random stand-ins may
+  // have been taken.
+  bool StandInsPossible(const json::Value& pvp) const {
+    const json::Value& modifier = Field(pvp, "fakePlayerModifier");
+    const auto low = static_cast<float>(Number(modifier, "min"));
+    const auto high = static_cast<float>(Number(modifier, "max"));
+    const json::Value& pool = List(pvp, "opponents");
+    return std::all_of(pool.begin(), pool.end(), [&](const json::Value& bot) {
+      const auto points = static_cast<float>(std::max(0, Int(bot, "pvpPoints")));
+      const auto lo = static_cast<int64_t>(std::floor(static_cast<double>(std::min(low, high) * points)));
+      const auto hi = static_cast<int64_t>(std::floor(static_cast<double>(std::max(low, high) * points)));
+      return CanMiss(lo, hi);
+    });
+  }
+};
+
+// The rule for the player's record as we last stored it (the client reads the same one).
+OpponentRule OpponentRuleOf(const json::Value& pvp, const json::Value& record) {
+  OpponentRule rule;
+  const int level = record["playerLevel"].get<int>();
+  const json::Value* filter = nullptr;
+  for (const json::Value& f : List(pvp, "opponentFilter")) {
+    if (Int(f, "playerLevel") == level) {
+      filter = &f;
+      break;
+    }
+  }
+  rule.anyBot = !filter || List(*filter, "targets").empty();
+  if (rule.anyBot) return rule;
+  const json::Value& targets = List(*filter, "targets");
+  const json::Value& bands = List(pvp, "dificultyDefinition");
+  const auto points = static_cast<float>(record["pvpPoints"].get<int64_t>());
+  for (size_t i = 0; i < targets.size() && i < bands.size(); ++i) {
+    if (Int(targets[i]) <= 0) continue;
+    rule.bands.emplace_back(static_cast<float>(Number(bands[i], "min")) * points,
+                            static_cast<float>(Number(bands[i], "max")) * points);
+  }
+  return rule;
+}
+
 json::Value SetDailyPvpTargets(CloudContext& ctx) {
   const Params params(ctx, TargetsShape());
   const json::Value& proposed = params.Array("opponents");
@@ -322,14 +385,29 @@ json::Value SetDailyPvpTargets(CloudContext& ctx) {
   if (current) return Success(params.shape(), {{"pvpTargetsData", TargetsReply(targets)}});
 
   const json::Value& pvp = Title(ctx, "pvpOpponentsData");
-  json::Value opponents = json::Value::array();
+  const std::string tutorialBot = Text(Field(pvp, "tutorialOpponent"), "id");
+  json::Value bots = json::Value::array();
   std::set<std::string> taken;
   for (const json::Value& o : proposed) {
-    if (opponents.size() >= kMaxOpponents) break;
     const std::string id = Text(o, "playerId");
     const json::Value* bot = FindBot(pvp, id);
-    if (!bot || !taken.insert(id).second) continue;
-    opponents.push_back(Opponent(pvp, *bot, o));
+    if (bot && taken.insert(id).second) bots.push_back(Opponent(pvp, *bot, o));
+  }
+  // Only bots the client's own choice could have given this player: the tutorial bot while
+  // its tutorial runs (it takes the first place), the others by the bands of the player's
+  // points, or as random stand-ins when none of them is in a band.
+  const OpponentRule rule = OpponentRuleOf(pvp, OwnRecord(ctx));
+  const bool tutorialRuns = Text(LoadSlice(ctx, kStateTutorialsStatesData), "pvpTutorialState") != kTutorialCompleted;
+  const auto isTutorialBot = [&](const json::Value& o) { return !tutorialBot.empty() && o["playerId"] == tutorialBot; };
+  const bool standIns = std::none_of(bots.begin(), bots.end(), [&](const json::Value& o) {
+    return !isTutorialBot(o) && rule.InBand(o["pvpPoints"].get<int64_t>());
+  }) && rule.StandInsPossible(pvp);
+  json::Value opponents = json::Value::array();
+  for (json::Value& o : bots) {
+    if (opponents.size() >= kMaxOpponents) break;
+    const bool pickable = isTutorialBot(o) ? tutorialRuns
+                                           : rule.anyBot || standIns || rule.InBand(o["pvpPoints"].get<int64_t>());
+    if (pickable) opponents.push_back(std::move(o));
   }
   if (opponents.size() != proposed.size()) {
     engine::Log::Info("Local backend: SetDailyPvpTargets keeps " + std::to_string(opponents.size()) + " of " +
@@ -376,13 +454,28 @@ json::Value ProcessPvpBattle(CloudContext& ctx) {
   const bool beaten = target["victories"].get<int>() > 0 ||
                       std::find(defeated.begin(), defeated.end(), json::Value(index)) != defeated.end();
   // A settlement sent again (or a second raid on a beaten opponent) moves no points.
+  int64_t owed = 0;
   if (!beaten) {
     const int64_t change = won ? elo.Win(mine, theirs) : elo.Loss(mine, theirs);
     record["pvpPoints"] = ToInt(mine + change);
     if (won) {
       target["victories"] = target["victories"].get<int>() + 1;
       defeated.push_back(index);
+      // The raid's soft currency: noted for the battle under way, or owed by the one that ended.
+      json::Value battle = LoadBattle(ctx);
+      owed = NoteRaidDefeat(battle, targets["expirationTimestamp"].get<int64_t>(), index,
+                            target["resources"]["sc"].get<int64_t>());
+      ctx.Set(kStateBattle, battle);
     }
+  }
+  if (owed > 0) {
+    Wallet wallet = LoadWallet(ctx);
+    const int64_t credited = std::min(
+        owed, FreeRoom(Title(ctx, "gameData"), LoadSlice(ctx, kStateZizerizProgressData), Resource::Money,
+                       static_cast<double>(wallet.sc)));
+    engine::Log::Info("Local backend: ProcessPvpBattle pays the raid's " + std::to_string(credited) + " SC");
+    wallet.sc += credited;
+    StoreWallet(ctx, wallet);
   }
   const std::string tutorialBot = Text(Field(pvp, "tutorialOpponent"), "id");
   if (won && !tutorialBot.empty() && targetId == tutorialBot) {

@@ -331,6 +331,55 @@ TEST_F(PvpFunctionsTest, ProposedOpponentsAreKeptWithinTheirBotsAndNonBotsDroppe
   EXPECT_EQ(renewed.pvpTargetsData.expirationTimestamp, now_ + kDay);
 }
 
+// Only opponents the client's own choice could give the player stay: the filter of its level
+// (1: three from 0.5–0.9 × its points, two from 0.9–1.1; none past level 30) takes bots whose
+// points lie in those bands; when no bot need fall in a band, five random ones may stand in;
+// the tutorial bot takes the first place while the raid tutorial runs.
+TEST_F(PvpFunctionsTest, OnlyOpponentsTheClientsOwnChoiceCouldGiveStay) {
+  struct Case {
+    const char* name;
+    int points;
+    int level;
+    bool tutorialDone;
+    std::vector<std::pair<std::string, int>> proposed;  // bot, points
+    std::vector<std::string> kept;
+  };
+  const std::vector<Case> cases = {
+      {"in a band, and out of the bands beside them", 800, 1, true,
+       {{"bot_01", 700}, {"bot_02", 790}, {"bot_10", 1200}}, {"bot_01", "bot_02"}},
+      {"stand-ins when every bot may have missed the bands", 600, 1, true,
+       {{"bot_05", 890}, {"bot_20", 1600}}, {"bot_05", "bot_20"}},
+      {"no stand-ins while a bot must fall in a band", 760, 1, true,
+       {{"bot_02", 790}, {"bot_20", 1600}}, {"bot_02"}},
+      {"none left when all miss the bands a bot must fall in", 760, 1, true, {{"bot_20", 1600}, {"bot_30", 2000}}, {}},
+      {"a level without a filter takes the whole pool", 760, 40, true,
+       {{"bot_40", 2600}, {"bot_01", 690}}, {"bot_40", "bot_01"}},
+      {"the tutorial bot while its tutorial runs", 800, 1, false, {{"bot_tutorial", 600}, {"bot_01", 700}},
+       {"bot_tutorial", "bot_01"}},
+      {"the tutorial bot once its tutorial is done", 800, 1, true, {{"bot_tutorial", 600}, {"bot_01", 700}}, {"bot_01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Named("Hal", c.points);
+    json::Value record = State(p, kStatePvpPlayerData);
+    record["playerLevel"] = c.level;
+    SetState(p, kStatePvpPlayerData, record);
+    if (c.tutorialDone) {
+      json::Value tutorials = State(p, kStateTutorialsStatesData);
+      tutorials["pvpTutorialState"] = "COMPLETED";
+      SetState(p, kStateTutorialsStatesData, tutorials);
+    }
+    std::vector<burrow::pvp::PvpPlayerData> proposal;
+    for (const auto& [id, points] : c.proposed) proposal.push_back(Proposal(id, points, 400));
+    const auto r = Decoded<burrow::SetDailyPvpTargetsResponse>(Propose(p, proposal));
+    ASSERT_TRUE(r.success);
+    std::vector<std::string> kept;
+    for (const auto& o : r.pvpTargetsData.opponents) kept.push_back(o.playerId);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(State(p, kStatePvpTargetsData)["opponents"].size(), c.kept.size());
+  }
+}
+
 TEST_F(PvpFunctionsTest, ARaidIsRatedFromStoredPointsAndADefeatedTargetMovesNothing) {
   struct Case {
     int mine;

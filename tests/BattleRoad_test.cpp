@@ -1,6 +1,8 @@
 // Roads of a battle played end to end: the food paid on entry, the one end-of-battle
-// request, the totals the server answers, and the reward items granted once even when the
-// client stops before their reply.
+// request, the totals the server answers, the reward items granted once even when the
+// client stops before their reply, and a tampered client's wins that the server pays not.
+// A win pays only a battle fought for at least ten seconds of the server's time since its
+// entry, so the battles here last that long.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,9 @@
 #include "engine/Preferences.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
+#include "platform/BackendClient.h"
 #include "tests/RoadTest.h"
+#include "tests/ScriptedBackendClient.h"
 #include "world/GlobalLocationsManager.h"
 
 namespace burrow::tests {
@@ -29,6 +33,8 @@ constexpr const char* kCity = "global_location_0";
 // one outfit as its reward item.
 constexpr const char* kPoint = "local_point_0_1";
 constexpr const char* kRewardItem = "US_armor_suit02_A";
+// The server's least time from a battle's entry to a win it pays, and a little more.
+constexpr double kFightSeconds = 10.5;
 
 class BattleRoadTest : public RoadTest {
  protected:
@@ -108,7 +114,7 @@ TEST_F(BattleRoadTest, AWonPointPaysItsFoodOnEntryIsBookedOnceAndGrantsItsItem) 
   PointLocationData& point = SelectPoint();
   GameEvents::GoToBattle.Invoke(point);
   ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - 8; }));
-  StepSeconds(0.5);
+  StepSeconds(kFightSeconds);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
   EXPECT_EQ(Player().Food, food - 8);
 
@@ -143,7 +149,7 @@ TEST_F(BattleRoadTest, AGrantCutShortByAStopIsAskedAgainAtTheNextStartAndNeverDu
   });
   PointLocationData& point = SelectPoint();
   GameEvents::GoToBattle.Invoke(point);
-  StepSeconds(0.5);
+  StepSeconds(kFightSeconds);
   GameEvents::BattleEnd.Invoke(true);
   ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
   EXPECT_TRUE(GrantPending());
@@ -228,6 +234,72 @@ TEST_F(BattleRoadTest, AnEndOfBattleTheServerRefusesLoadsThePlayersStateAgain) {
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc);
   ExpectClientShowsServerTotals();
   EXPECT_FALSE(reports_.empty());  // the refusal was reported
+}
+
+// A tampered client claims wins it never entered, twice in a row and with rewards of its
+// own; the server books none of them. A battle entered through the game afterwards is paid.
+TEST_F(BattleRoadTest, WinsClaimedWithoutAnEntryPayNothingAndARealBattleAfterwardsIsPaid) {
+  LaunchWithServerState([this] { PrepareServer(); });
+  auto tampered = std::make_shared<ScriptedClient>(platform::BackendClient::Set(nullptr), client_->engine().sharedQueue());
+  platform::BackendClient::Set(tampered);
+  tampered->editParameters["processEndBattle"] = [](json::OrderedValue& params) {
+    params["wonBattle"] = true;
+    params["scReward"] = 5000;
+    params["hcReward"] = 500;
+    params["foodReward"] = 500;
+    params["progressAmount"] = 9;
+    params["unlockGlobalLocation"] = "global_location_1";
+  };
+  const auto totals = [this] {
+    const json::Value progress = ServerState("playerProgressData");
+    return json::Value{{"wallet", ServerState("virtualCurrency")},
+                       {"food", progress["foodAmount"]},
+                       {"blueprints", progress["playerBlueprints"]},
+                       {"locations", progress["globalLocationsProgress"]},
+                       {"items", ServerState("items")},
+                       {"grants", ServerState("_grants")}};
+  };
+  const json::Value before = totals();
+  const int items = ServerItems(kRewardItem);
+  engine::LogCapture log;
+
+  // The battle's end without its entry: the point is made current as the entry would, but
+  // no food is paid for it.
+  PointLocationData& point = SelectPoint();
+  GlobalLocationsManager::Instance()->SetCurrentLocalPoint(point);
+  for (int claim = 1; claim <= 2; ++claim) {
+    SCOPED_TRACE(claim);
+    GameEvents::BattleEnd.Invoke(true);
+    ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == claim && !GrantPending(); }));
+    StepSeconds(kFightSeconds);
+    EXPECT_EQ(totals(), before);
+    EXPECT_EQ(ClientItems(kRewardItem), items);
+    ExpectClientShowsServerTotals();
+  }
+  EXPECT_EQ(Calls(log, "removeFood"), 0);
+  EXPECT_EQ(tampered->lastParameters["processEndBattle"]["scReward"], 5000);
+  EXPECT_TRUE(log.Contains("Local backend: processEndBattle gives nothing for a win at 'local_point_0_1': no battle "
+                           "was entered there"));
+
+  // The same client untampered: entered through the game and fought long enough, the win pays.
+  tampered->editParameters.clear();
+  GameEvents::BackFromBattle.Invoke(point, true);
+  StepSeconds(0.5);
+  const double food = ServerFood();
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  GameEvents::GoToBattle.Invoke(SelectPoint());
+  ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - 8; }));
+  StepSeconds(kFightSeconds);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return ClientItems(kRewardItem) == items + 1 && !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], sc + 70);
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"], before["wallet"]["HC"]);
+  EXPECT_EQ(ServerFood(), food - 8 + 17);
+  EXPECT_EQ(ServerItems(kRewardItem), items + 1);
+  EXPECT_EQ(ServerState("playerProgressData")["globalLocationsProgress"][0]["mainProgressAmount"], 2);
+  ExpectClientShowsServerTotals();
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 }  // namespace

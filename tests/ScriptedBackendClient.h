@@ -2,7 +2,7 @@
 
 // A backend client in front of another (the in-process local backend, as a rule) that
 // injects failures, holds replies back and edits them, so that tests can play the sign-in's
-// bad days.
+// bad days; and edits requests on their way, as a tampered client would send them.
 
 #include <deque>
 #include <functional>
@@ -47,7 +47,9 @@ class ScriptedClient final : public platform::IBackendClient {
   }
 
   std::vector<std::string> androidIds;                        // of every Android sign-in, in order
-  std::map<std::string, engine::json::Value> lastParameters;  // of each cloud function
+  std::map<std::string, engine::json::Value> lastParameters;  // of each cloud function, as sent on
+  // Applied to the parameters of every request of that cloud function while set.
+  std::map<std::string, std::function<void(engine::json::OrderedValue&)>> editParameters;
   // Applied to the next successful sign-in reply, then dropped.
   std::function<void(platform::LoginResult&)> editNextLogin;
   // Applied to every combined-info reply while set.
@@ -104,10 +106,14 @@ class ScriptedClient final : public platform::IBackendClient {
   void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
                           platform::ResultCallback<platform::ExecuteCloudScriptResult> ok,
                           platform::ErrorCallback err) override {
-    lastParameters[req.functionName] = engine::json::Value(req.functionParameter);
-    const std::string operation = "cloud:" + req.functionName;
+    platform::ExecuteCloudScriptRequest sent = req;
+    if (const auto edit = editParameters.find(req.functionName); edit != editParameters.end() && edit->second) {
+      edit->second(sent.functionParameter);
+    }
+    lastParameters[sent.functionName] = engine::json::Value(sent.functionParameter);
+    const std::string operation = "cloud:" + sent.functionName;
     if (Intercept(operation, err)) return;
-    inner_->ExecuteCloudScript(req, Hold(operation, std::move(ok)), Hold(operation, std::move(err)));
+    inner_->ExecuteCloudScript(sent, Hold(operation, std::move(ok)), Hold(operation, std::move(err)));
   }
   bool IsClientLoggedIn() const override { return inner_->IsClientLoggedIn(); }
   void ForgetAllCredentials() override { inner_->ForgetAllCredentials(); }
