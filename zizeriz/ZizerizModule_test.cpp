@@ -504,7 +504,8 @@ class UpgradedRoomTest : public ZizerizModuleTest {
       model.AddComponent<ZizerizModuleUpgradeVFX>()._vfxs = effect.ref();
     });
     for (const char* name : {"shop_small", "shop_big"}) {
-      engine.RegisterTemplate(std::string("rooms/shop/") + name, [](engine::GameObject& m) { m.AddComponent<engine::Renderer>(); });
+      engine.RegisterTemplate(std::string("rooms/shop/") + name,
+                              [](engine::GameObject& m) { m.AddComponent<engine::Renderer>(); });
     }
     kind = Kind("print_shop", Types::PRODUCTION, Resources::MONEY, {{60, 100}, {120, 200}, {180, 300}});
     kind->Model = "rooms/shop";
