@@ -111,8 +111,8 @@ void ErrorManagerPopup::Quit() {
 void ErrorManagerPopup::ResetPlayerProfile() {
   if (!CanResetProfile()) return;
   Hide();
+  // The reset raises its own wait and ends it when it fails; one more here would outlive it.
   player->CleanData();
-  GameEvents::OnStartWaiting.Invoke();
 }
 
 void ErrorManagerPopup::RestartFromResetProfilePanel() {

@@ -57,7 +57,11 @@ struct FakePlayer : ErrorManagerPopup::Player {
   int cleaned = 0;
   std::string Id() const override { return id; }
   bool InTutorial() const override { return inTutorial; }
-  void CleanData() override { ++cleaned; }
+  // As the player data's reset: one wait of its own.
+  void CleanData() override {
+    ++cleaned;
+    GameEvents::OnStartWaiting.Invoke();
+  }
 };
 
 // One error report as analytics receives it.
@@ -225,7 +229,7 @@ TEST_F(ErrorScreenTest, ProfileResetHidesTheScreenHasThePlayersDataCleanedAndWai
   ASSERT_TRUE(ClickButton(engine, "RESET PROFILE"));
   EXPECT_FALSE(popup->shown());
   EXPECT_EQ(player->cleaned, 1);
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(waits, 1);  // the reset's own, which its failure ends: none left over from the screen
   EXPECT_EQ(restarts, 0);  // the reset restarts the game itself
 }
 

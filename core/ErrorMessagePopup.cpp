@@ -10,7 +10,9 @@ namespace burrow {
 void ErrorMessagePopup::Build(engine::GameObject& root) {
   using namespace layout;
   root.AddComponent<engine::ui::RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = 900;
+  // Above the waiting indicator (950): a message shown while an operation still waits is
+  // reachable without ending a wait that is not its own.
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = 960;
   ErrorMessagePopup& popup = root.AddComponent<ErrorMessagePopup>();
 
   popup._txtErrorTitle = Label(root, "ErrorTitle", "ERROR").refAs<engine::ui::Text>();
@@ -97,7 +99,6 @@ void ErrorMessagePopup::ShowWarning(const std::string& message) {
 }
 
 void ErrorMessagePopup::ShowError(const std::string& message) {
-  GameEvents::OnEndWaiting.Invoke();
   layout::SetText(_txtMessage, message);
   layout::SetActive(_txtErrorTitle, true);
   layout::SetActive(_txtWarningTitle, false);

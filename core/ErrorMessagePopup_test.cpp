@@ -115,8 +115,8 @@ TEST_F(MessagePopupTest, EachEventShowsItsTextInItsForm) {
     EXPECT_TRUE(Shown("OK"));
     EXPECT_FALSE(Shown("GO TO MARKET"));
     EXPECT_FALSE(Shown("QUIT GAME"));
-    const std::vector<std::string> expected =
-        c.form == kError ? std::vector<std::string>{"end waiting", "show"} : std::vector<std::string>{"show"};
+    // Neither form ends a wait: the operation that waits ends its own.
+    const std::vector<std::string> expected = {"show"};
     EXPECT_EQ(raised, expected);
 
     ASSERT_TRUE(ClickButton(engine, "CLOSE"));

@@ -129,7 +129,7 @@ engine::Task<void> PlayerData::SendInventory(bool waiting) {
       }
     }
   }
-  GameEvents::OnEndWaiting.Invoke();
+  if (waiting) GameEvents::OnEndWaiting.Invoke();  // the indicator counts: end only our own
 }
 
 std::string PlayerData::Exist(const std::string& uid, const std::vector<std::string>& list) {

@@ -79,29 +79,23 @@ void PlayerData::CleanPlayerPrefsByCheat() {
 
 void PlayerData::CleanData() {
   if (TestAccountSignedIn()) return;
+  // One wait for the whole reset: only its end (a restart, or the reported failure) takes
+  // the waiting indicator away, and that end must leave no wait of the reset open.
+  GameEvents::OnStartWaiting.Invoke();
   try {
-    GameEvents::OnStartWaiting.Invoke();
     for (const char* key : {FTUEWasDisabled, _playerUserIdKey, CurrentGlobalLocationUIDKey}) DeleteIfPresent(key);
     for (const std::string& key : BattleLootKeys()) DeleteIfPresent(key);
     CleanAllPlayerPrefs();
   } catch (...) {
     engine::Log::Warning("CleanData. Error: " + MessageOf(std::current_exception()));
   }
-  // Started whatever happened above: only its end (a restart, or the reported failure)
-  // takes the waiting indicator away.
   StartCoroutine(ResetPlayerFromDevice());
-  try {
-    GameEvents::OnStartWaiting.Invoke();
-    engine::Log::Info("<b>CleanData</b>");
-  } catch (...) {
-    engine::Log::Warning("CleanData. Error: " + MessageOf(std::current_exception()));
-  }
+  engine::Log::Info("<b>CleanData</b>");
 }
 
 engine::Routine PlayerData::ResetPlayerFromDevice() {
   std::string failure;
   try {
-    GameEvents::OnStartWaiting.Invoke();
     GameEvents::OnPlayerProfileWasCleaned.Invoke();
   } catch (...) {
     failure = MessageOf(std::current_exception());

@@ -242,6 +242,7 @@ TEST_F(RequestsTest, AFailedRequestIsReportedOnceMoreTellsNoCallerAndEndsTheWait
     EXPECT_FALSE(called);
     EXPECT_EQ(player->HardCurrency, 50);
     EXPECT_EQ(Count("start"), 1);
+    EXPECT_EQ(Count("end"), 1);  // the indicator counts: one end for its one start
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "end");
   }
@@ -572,8 +573,8 @@ TEST_F(RequestsTest, MovesAreRecordedOnceAndTheClosingSendsTheDwellersThenTheIte
   EXPECT_LT(items.find(R"("instanceId":"a")"), items.find(R"("instanceId":"b")"));
   EXPECT_EQ(items.find("gone"), std::string::npos);
   EXPECT_TRUE(log.Contains("Couldn't find instance id 'gone' at player items"));
-  // Outside a battle and after the tutorial nobody waits; the end comes all the same.
-  EXPECT_EQ(events, std::vector<std::string>{"end"});
+  // Outside a battle and after the tutorial nobody waits, so no wait ends either.
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(RequestsTest, ClosingWithoutMovesSendsNothingAndDuringTheTutorialThePlayerWaits) {
@@ -742,6 +743,9 @@ TEST_F(RequestsTest, AResetTheServerRefusesIsReportedAndLowersTheIndicatorSoTheE
   EXPECT_EQ(resets(), 1);
   ASSERT_NE(LastClientReport(), nullptr);
   EXPECT_EQ(LastClientReport()->type, Type::RESET_PLAYER);
+  // Every wait the reset raised ends with its failure, or the spinner would stay up.
+  EXPECT_EQ(Count("start"), 1);
+  EXPECT_EQ(Count("end"), 1);
   EXPECT_EQ(events.back(), "end");
   EXPECT_TRUE(log.Contains("Reset player from device. Error: the server kept the profile"));
   // The watchdog's failure message with its restart (no watchdog here: only its log line).

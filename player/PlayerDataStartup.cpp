@@ -408,8 +408,7 @@ engine::Routine PlayerData::InitializeGame(bool firstTime) {
   GameEvents::OnInitialized.Invoke();
   co_await engine::WaitForEndOfFrame{};
   co_await engine::WaitForEndOfFrame{};
-  _gameWasInitialized = true;
-  GameEvents::OnEndWaiting.Invoke();
+  _gameWasInitialized = true;  // the sequence ended its wait already
   co_await engine::WaitForSeconds{1.0f};
   CheckUnlockLocations().Forget();
 }
@@ -589,8 +588,7 @@ engine::Task<void> PlayerData::CheatSoftCurrency(int amount) {
         });
     co_await request;
   }
-  GameEvents::OnSoftCurrencyHasChanged.Invoke();
-  GameEvents::OnEndWaiting.Invoke();
+  GameEvents::OnSoftCurrencyHasChanged.Invoke();  // no wait of its own to end
 }
 
 }  // namespace burrow

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/records/ProfileRecordsState.h"
@@ -69,31 +70,60 @@ TEST_F(AppServicesRoadTest, PausingDuringTheTutorialSchedulesTheThreeComeBackRem
   EXPECT_NE(std::find(events.begin(), events.end(), "AppStart"), events.end());
 }
 
-TEST_F(AppServicesRoadTest, AfterTheTutorialAPauseAlsoRemindsOfTheGamesState) {
+// Each reminder at its own moment, to the second: a crate already waiting two minutes after
+// the pause, one still closed two hours after it opens, the travel energy when it is full.
+TEST_F(AppServicesRoadTest, AfterTheTutorialAPauseAlsoRemindsOfTheGamesStateEachAtItsTime) {
   ASSERT_TRUE(Launch());
   FTUEManager::OnCompleted.Invoke();
   PlayerData& player = Player();
   player.GameData.energyForTravellingRegenerationAmount = 1;
   player.GameData.energyForTravellingRegenerationTime = 600;
   player.MaxEnergyForTravelling = 20;
+  SlotCrateData* regular = player.GetSlotCrateDataByType("regular");
+  SlotCrateData* ads = player.GetSlotCrateDataByType("ads");
+  ASSERT_TRUE(regular && ads);
+  constexpr int64_t kMinuteMs = 60 * 1000;
+  constexpr int64_t kHourMs = 60 * kMinuteMs;
 
   struct Case {
+    const char* name;
+    float regularLeft;  // s until the crate opens
+    float adsLeft;
     int energy;
-    bool energyReminder;
+    std::vector<std::pair<std::string, int64_t>> expected;  // body, due after the pause
   };
-  for (const Case& c : {Case{15, true}, Case{16, false}}) {
-    SCOPED_TRACE(c.energy);
+  const Case cases[] = {
+      {"free crate waiting, the other in ten minutes, energy 15 of 20", 0, 600, 15,
+       {{"You forgot to open the FREE Crate \U0001F631", 2 * kMinuteMs},
+        {"Your ADs Crate is ready to open \U0001F52B", 10 * kMinuteMs + 2 * kHourMs},
+        {"Your Energy for Travelling is FULL \U0001F60F", 5 * 600 * 1000}}},
+      {"free crate in 90 s, the other waiting, energy 16", 89.5f, 0, 16,
+       {{"Your FREE Crate is ready to open \U0001F4B0", 90'000 + 2 * kHourMs},
+        {"You forgot to open the ADs Crate \U0001F631", 2 * kMinuteMs}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    regular->RealRemainingTime = c.regularLeft;
+    ads->RealRemainingTime = c.adsLeft;
     player.EnergyForTravelling = c.energy;
+    const int64_t pausedAt = clock_->UtcMilliseconds();
     Pause(true);
-    const auto bodies = Bodies();
-    EXPECT_EQ(std::count(bodies.begin(), bodies.end(), "Come back Soldier, We miss u! \U0001F622"), 3);
-    const auto has = [&](const std::string& part) {
-      return std::any_of(bodies.begin(), bodies.end(), [&](const std::string& b) { return b.find(part) != b.npos; });
-    };
-    EXPECT_TRUE(has("FREE Crate"));
-    EXPECT_TRUE(has("ADs Crate"));
-    EXPECT_EQ(has("Your Energy for Travelling is FULL \U0001F60F"), c.energyReminder);
+    const json::Value scheduled = Notifications();
+    std::vector<std::pair<std::string, int64_t>> reminders;
+    int comeBack = 0;
+    for (const json::Value& n : scheduled) {
+      const std::string body = n.at("body").get<std::string>();
+      if (body == "Come back Soldier, We miss u! \U0001F622") {
+        ++comeBack;
+        continue;
+      }
+      if (body.find("Crate") == std::string::npos && body.find("Energy") == std::string::npos) continue;
+      reminders.emplace_back(body, n.at("due").get<int64_t>() - pausedAt);
+    }
+    EXPECT_EQ(comeBack, 3);
+    EXPECT_EQ(reminders, c.expected);
     Pause(false);
+    EXPECT_TRUE(Notifications().empty());
   }
 }
 

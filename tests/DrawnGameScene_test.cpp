@@ -53,6 +53,19 @@ TEST_F(DrawnGameSceneTest, AfterTheStartScreenTheHudsButtonsAreOnScreenAndAPoint
   ASSERT_NE(start, nullptr);
   const DrawItem* startItem = frame.Find(*start, DrawItem::Kind::Rect);
   ASSERT_NE(startItem, nullptr);
+  // A screen of its own: no tap reaches the HUD behind it.
+  engine::GameObject* hudBehind = engine.Find("GameHUD");
+  ASSERT_NE(hudBehind, nullptr);
+  int behind = 0;
+  for (engine::ui::Button* button : engine.FindObjectsOfType<engine::ui::Button>()) {
+    if (!Under(button->gameObject(), *hudBehind) || !engine::ui::IsShown(*button)) continue;
+    const DrawItem* item = frame.Find(*button, DrawItem::Kind::Rect);
+    if (!item) continue;
+    ++behind;
+    const auto& r = item->rect;
+    EXPECT_NE(engine::render::HitTest(frame, {r.x + r.w / 2, r.y + r.h / 2}), button) << button->gameObject().name();
+  }
+  EXPECT_GE(behind, 6);
   const engine::render::PixelRect r0 = startItem->rect;
   const engine::Vector2 tap{r0.x + r0.w / 2, r0.y + r0.h / 2};
   input.PointerDown(tap, frame);

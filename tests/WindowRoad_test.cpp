@@ -135,6 +135,40 @@ TEST_F(WindowRoadTest, TheSplashsErrorScreenShowsAndItsResetButtonAnswersAClick)
   EXPECT_NE(splash->_txtResponse->text, "");
 }
 
+TEST_F(WindowRoadTest, TheStartScreensClearDataAsksInReadableTextAndOnlyYesWipes) {
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  engine::Engine& engine = client_->engine();
+  int wipes = 0;
+  GameEvents::CleanAllData.Add(this, [&wipes] { ++wipes; });
+  auto* screen = engine.FindObjectOfType<StartScreen>();
+  ASSERT_TRUE(screen && screen->shown());
+  Draw();
+  ExpectTextShown(engine::ui::FindControl<engine::ui::Text>(screen->gameObject(), "Title"));
+  engine::ui::Button* clear = engine::ui::FindButton(engine, "CLEAR DATA");
+  ASSERT_TRUE(clear);
+  ExpectTextShown(TextReading(clear->gameObject(), "Label"));
+  ClickDrawn(*clear);
+  EXPECT_EQ(wipes, 0);
+
+  Draw();
+  ExpectTextShown(engine::ui::FindControl<engine::ui::Text>(screen->gameObject(), "Question"));
+  EXPECT_EQ(engine::ui::FindControl<engine::ui::Text>(screen->gameObject(), "Question")->text, "Delete your progress?");
+  for (const char* answer : {"Yes", "No"}) {
+    engine::ui::Button* button = engine::ui::FindButton(engine, answer);
+    ASSERT_TRUE(button) << answer;
+    ExpectTextShown(TextReading(button->gameObject(), "Label"));
+  }
+  ClickDrawn(*engine::ui::FindButton(engine, "No"));
+  EXPECT_EQ(wipes, 0);
+  Draw();
+  ClickDrawn(*engine::ui::FindButton(engine, "CLEAR DATA"));
+  Draw();
+  ClickDrawn(*engine::ui::FindButton(engine, "Yes"));
+  GameEvents::CleanAllData.RemoveAll(this);
+  EXPECT_EQ(wipes, 1);
+}
+
 TEST_F(WindowRoadTest, TheGameScenesHudAndTheFatalErrorScreenShowAndTheirButtonsAnswerClicks) {
   ASSERT_TRUE(Launch());
   InstallTouches();

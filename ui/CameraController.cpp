@@ -19,6 +19,7 @@
 #include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PvpPillageReportUI.h"
 #include "ui/FTUEManager.h"
+#include "ui/SpinnerController.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupPowerupLab.h"
 #include "workshops/PopupRepairWorkshop.h"
@@ -178,8 +179,6 @@ void CameraController::Subscribe(bool add) {
   // GameEvents::OnShowNewEventLocation clears it in its handler, after the move.
   flag(GameEvents::OnShowErrorMessagePopup, &C::_errorMessagePopupIsOpen, true);
   flag(GameEvents::OnCloseErrorMessagePopup, &C::_errorMessagePopupIsOpen, false);
-  flag(GameEvents::OnStartWaiting, &C::_loadingSpinnerIsVisible, true);
-  flag(GameEvents::OnEndWaiting, &C::_loadingSpinnerIsVisible, false);
   flag(MissionsManager::OnFirstTimeStarted, &C::_missionsFirstTimeStarted, true);
   flag(MissionsManager::OnFirstTimeFinished, &C::_missionsFirstTimeStarted, false);
   flag(GameEvents::OnFTUEStepWasCompleted, &C::_ftueState, false);
@@ -266,6 +265,8 @@ void CameraController::Update() {
     return;
   }
 
+  // The spinner's own count: overlapping waits hold the camera until the last one ends.
+  _loadingSpinnerIsVisible = SpinnerController::Waiting();
   if (Suspended()) return;
 
   if (engine::Input::touchCount() > 0) _plane = engine::Plane(transform().up(), transform().position());

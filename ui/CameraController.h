@@ -186,7 +186,7 @@ class CameraController : public engine::Component {
   bool _globalLocationSelectionPopupIsOpen = false;
   bool _unlockNewLocationPopupIsOpen = false;
   bool _errorMessagePopupIsOpen = false;
-  bool _loadingSpinnerIsVisible = false;
+  bool _loadingSpinnerIsVisible = false;  // read from the scene's spinner each frame
   bool _missionsFirstTimeStarted = false;
   bool isUpgradePanelVisible = false;
   bool hasPowerupTutorialStarted = false;

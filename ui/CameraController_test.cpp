@@ -26,6 +26,7 @@
 #include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PvpPillageReportUI.h"
 #include "ui/FTUEManager.h"
+#include "ui/SpinnerController.h"
 #include "ui/SwipeController.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupPowerupLab.h"
@@ -74,6 +75,7 @@ class CameraControllerTest : public ::testing::Test {
       }
     }
     world_ = &engine_.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
+    spinner_ = &engine_.CreateObject("Spinner").AddComponent<SpinnerController>();
 
     engine::GameObject& cam = engine_.CreateObject("Main Camera");
     cam.transform().localPosition = kShelterCamera;
@@ -171,6 +173,7 @@ class CameraControllerTest : public ::testing::Test {
   engine::ui::Image* zoomOut_ = nullptr;
   engine::VirtualCamera* rig_ = nullptr;
   CameraController* controller_ = nullptr;
+  SpinnerController* spinner_ = nullptr;
 };
 
 TEST_F(CameraControllerTest, WakingTakesTheMainCameraStraightensItAndParksTheRig) {
@@ -313,6 +316,33 @@ TEST_F(CameraControllerTest, TheFirstSuspensionInOrderWritesItsLineAndOnlyWithDe
   GameEvents::OnCloseSettings.Invoke();
   Frames(1);
   EXPECT_TRUE(log_.Contains("Spinner loading opened"));
+}
+
+// The camera reads the spinner's count, not a flag of its own: while any wait is open the
+// shelter holds still, and it scrolls again exactly when the spinner goes.
+TEST_F(CameraControllerTest, OverlappingWaitsHoldTheScrollUntilTheSpinnerGoes) {
+  DragDown(-4000);  // at the bottom, room to rise
+  GameEvents::OnStartWaiting.Invoke();
+  GameEvents::OnStartWaiting.Invoke();
+  GameEvents::OnEndWaiting.Invoke();
+  ASSERT_EQ(spinner_->waitingCount(), 1);
+  EXPECT_EQ(DragDown(200), 0.0f);
+  GameEvents::OnEndWaiting.Invoke();
+  EXPECT_EQ(spinner_->waitingCount(), 0);
+  EXPECT_GT(DragDown(200), 0.4f);
+  DragDown(-4000);
+  // A stray end does not take the next wait's count down with it.
+  GameEvents::OnEndWaiting.Invoke();
+  GameEvents::OnStartWaiting.Invoke();
+  EXPECT_EQ(DragDown(200), 0.0f);
+  GameEvents::OnEndWaiting.Invoke();
+  EXPECT_GT(DragDown(200), 0.4f);
+  DragDown(-4000);
+  // Without an indicator in the scene nothing covers the screen: nothing holds the camera.
+  engine_.DestroyImmediate(spinner_->gameObject());
+  GameEvents::OnStartWaiting.Invoke();
+  EXPECT_GT(DragDown(200), 0.4f);
+  GameEvents::OnEndWaiting.Invoke();
 }
 
 TEST_F(CameraControllerTest, GesturesWriteTheirLinesOnlyWithDebugging) {

@@ -77,14 +77,29 @@ void PopupSettings::LoadOptions() {
   if (hdStored) ApplyQuality(_hd);
   ShowValue(_toggleHd, _hd);
 
-  _notifications = LoadSwitch(PlayerData::SettingsNotificationsKey);
-  ShowValue(_toggleNotifications, _notifications);
-  if (NotificationMgr* notifications = NotificationMgr::Instance()) notifications->ToggleNotifications(_notifications);
+  LoadNotifications();
   engine::PlayerPrefs::Save();
+}
+
+void PopupSettings::LoadNotifications() {
+  NotificationMgr* manager = NotificationMgr::Instance();
+  if (manager && manager->HoldsSwitch()) {
+    // The player answered the permission request (or chose here before): that answer stands,
+    // and this pop-up's key only follows it.
+    _notifications = manager->NotificationsEnabled();
+    engine::PlayerPrefs::SetInt(PlayerData::SettingsNotificationsKey, _notifications ? 1 : 0);
+  } else {
+    _notifications = LoadSwitch(PlayerData::SettingsNotificationsKey);
+    // An answer still to come replaces this when it comes.
+    if (manager) manager->ToggleNotifications(_notifications);
+  }
+  ShowValue(_toggleNotifications, _notifications);
 }
 
 void PopupSettings::ShowPopup() {
   if (!_canvas) return;
+  // The permission's answer may have come after the options were loaded.
+  LoadNotifications();
   PopupAnimator* animator = PopupAnimator::Instance();
   if (animator && _content) {
     animator->AnimateScalePopup(*_canvas, _content->transform());

@@ -66,6 +66,8 @@ class PopupSettings : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The notifications switch as the notification manager holds it (see the .cpp).
+  void LoadNotifications();
   // The body and close button, or one of the confirmations.
   void ShowBody(bool shown);
 

@@ -10,6 +10,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Application.h"
 #include "engine/Quality.h"
+#include "platform/LocalNotifications.h"
 #include "player/PlayerData.h"
 #include "ui/AutoQuality.h"
 #include "ui/Popup.h"
@@ -80,6 +81,10 @@ class PopupSettingsTest : public scenetest::AudioSceneTest {
     return t->_imgOn->gameObject().activeSelf() == on && t->_imgOff->gameObject().activeSelf() == !on;
   }
 
+  // The phone's permission dialog: granted, at once, unless a test says otherwise.
+  std::shared_ptr<platform::RecordingLocalNotifications> permission_ =
+      std::make_shared<platform::RecordingLocalNotifications>();
+  platform::ScopedLocalNotifications scopedPermission_{permission_};
   SettingsEvents events_;
   engine::Ref<PopupSettings> settings_;
   engine::Ref<NotificationMgr> notifications_;
@@ -112,6 +117,9 @@ TEST_F(PopupSettingsTest, StoredSettingsAreLoadedAndAStoredHdChoiceSetsTheQualit
   PlayerPrefs::SetInt(PlayerData::SettingsSfxKey, 1);
   PlayerPrefs::SetInt(PlayerData::SettingsHdKey, 0);
   PlayerPrefs::SetInt(PlayerData::SettingsNotificationsKey, 0);
+  // A returning player: asked once, switched off since.
+  PlayerPrefs::SetInt(NotificationMgr::kAskedPermissionKey, 1);
+  PlayerPrefs::SetInt(NotificationMgr::kHasPermissionKey, 0);
   BuildScene();
   EXPECT_FALSE(settings_->Music());
   EXPECT_TRUE(settings_->Sfxs());
@@ -122,6 +130,45 @@ TEST_F(PopupSettingsTest, StoredSettingsAreLoadedAndAStoredHdChoiceSetsTheQualit
   EXPECT_EQ(events_.lines, std::vector<std::string>{"music off"});
   EXPECT_FALSE(notifications_->NotificationsEnabled());
   EXPECT_TRUE(Shows(settings_->_toggleHd, false));
+}
+
+// The pop-up's own default (on) once overwrote a refused permission at every start.
+TEST_F(PopupSettingsTest, ThePlayersAnswerToThePermissionStandsWhateverThePopupHasStored) {
+  struct Case {
+    const char* name;
+    bool grant;
+    bool later;         // answered after the game scene's pop-up has loaded its options
+    int storedSetting;  // the pop-up's key before the start; -1: none
+  };
+  for (const Case& c : {Case{"refused", false, false, -1}, Case{"refused, stale key on", false, false, 1},
+                        Case{"granted, stale key off", true, false, 0}, Case{"refused later", false, true, -1},
+                        Case{"granted later", true, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    if (c.storedSetting >= 0) PlayerPrefs::SetInt(PlayerData::SettingsNotificationsKey, c.storedSetting);
+    permission_->grant = c.grant;
+    permission_->answerLater = c.later;
+    // The start scene's manager asks; the game scene's pop-up comes after.
+    Build([](engine::Engine& e) { e.CreateObject("NotificationMgr").AddComponent<NotificationMgr>(); });
+    const NotificationMgr* manager = NotificationMgr::Instance();
+    ASSERT_NE(manager, nullptr);
+    BuildScene();
+    ASSERT_EQ(NotificationMgr::Instance(), manager);
+    if (c.later) permission_->AnswerPermission(c.grant);
+    GameEvents::OnOpenSettings.Invoke();
+    EXPECT_EQ(manager->NotificationsEnabled(), c.grant);
+    EXPECT_EQ(settings_->Notifications(), c.grant);
+    EXPECT_TRUE(Shows(settings_->_toggleNotifications, c.grant));
+    EXPECT_EQ(PlayerPrefs::GetInt(PlayerData::SettingsNotificationsKey, -1), c.grant ? 1 : 0);
+
+    // The next game scene starts with the same answer.
+    BuildScene();
+    EXPECT_EQ(manager->NotificationsEnabled(), c.grant);
+    EXPECT_EQ(settings_->Notifications(), c.grant);
+    EXPECT_TRUE(Shows(settings_->_toggleNotifications, c.grant));
+    engine_.DestroyImmediate(NotificationMgr::Instance()->gameObject());
+  }
+  EXPECT_EQ(permission_->permissionRequests.size(), 5u);  // once per fresh install
 }
 
 TEST_F(PopupSettingsTest, TogglingHdStoresItAndSwitchesTheQuality) {

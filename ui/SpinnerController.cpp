@@ -7,6 +7,7 @@
 namespace burrow {
 
 void SpinnerController::Awake() {
+  if (!current_) current_ = refAs<SpinnerController>();
   if (auto* canvas = GetComponent<engine::ui::Canvas>()) _canvas = canvas->refAs<engine::ui::Canvas>();
   if (auto* group = GetComponent<engine::ui::CanvasGroup>()) _canvasGroup = group->refAs<engine::ui::CanvasGroup>();
   Show(false);

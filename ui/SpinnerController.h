@@ -24,6 +24,12 @@ class SpinnerController : public engine::Component {
   bool BlocksInput() const;
   int waitingCount() const { return waiting_; }
 
+  // The scene's indicator: the first to wake (again after it is gone); null without one.
+  static SpinnerController* Current() { return current_.get(); }
+  // Whether the scene's indicator is up. Whatever holds still behind it reads this one
+  // count, so nothing moves while the spinner shows.
+  static bool Waiting() { return Current() && Current()->waiting_ > 0; }
+
  protected:
   void Awake() override;
   void Update() override;
@@ -34,6 +40,8 @@ class SpinnerController : public engine::Component {
 
   // Overlapping operations each start and end the wait; the last end hides the spinner.
   int waiting_ = 0;
+
+  static inline engine::Ref<SpinnerController> current_;
 };
 
 }  // namespace burrow

@@ -59,13 +59,44 @@ StartScreen& StartScreen::Build(engine::GameObject& root) {
   auto& screen = root.AddComponent<StartScreen>();
   screen._canvas = canvas.refAs<engine::ui::Canvas>();
   const auto self = screen.refAs<StartScreen>();
-  OnClick(LabelledButton(root, "StartButton", "START"), self, &StartScreen::StartGame);
-  OnClick(LabelledButton(root, "CleanDataButton", "CLEAR DATA"), self, &StartScreen::CleanData);
+  // A screen of its own: the game behind it neither shows through nor takes its touches.
+  engine::GameObject& backdrop = Child(root, "Backdrop");
+  backdrop.GetComponent<engine::ui::RectTransform>()->Stretch();
+  backdrop.AddComponent<engine::ui::Image>().color = {0.07f, 0.08f, 0.11f, 1};
+  // The title and the choices in the middle band of the screen.
+  engine::GameObject& content = Child(root, "Content");
+  auto& band = *content.GetComponent<engine::ui::RectTransform>();
+  band.anchorMin = {0.1f, 0.3f};
+  band.anchorMax = {0.9f, 0.7f};
+  band.sizeDelta = {0, 0};
+  Label(content, "Title", "BURROW").fontSize = 72;
+
+  engine::GameObject& buttons = Child(content, "Buttons");
+  OnClick(LabelledButton(buttons, "StartButton", "START"), self, &StartScreen::StartGame);
+  OnClick(LabelledButton(buttons, "CleanDataButton", "CLEAR DATA"), self, &StartScreen::AskCleanData);
+  screen._buttons = buttons.ref();
+
+  engine::GameObject& confirmation = Child(content, "ClearDataConfirmation");
+  Label(confirmation, "Question", kClearDataQuestion);
+  OnClick(LabelledButton(confirmation, "Yes", "Yes"), self, &StartScreen::CleanData);
+  OnClick(LabelledButton(confirmation, "No", "No"), self, &StartScreen::CancelCleanData);
+  confirmation.SetActive(false);
+  screen._clearDataConfirmation = confirmation.ref();
   return screen;
 }
 
 void StartScreen::Awake() {
   if (_canvas) _canvas->set_enabled(true);
+}
+
+void StartScreen::AskCleanData() {
+  layout::SetActive(_buttons, false);
+  layout::SetActive(_clearDataConfirmation, true);
+}
+
+void StartScreen::CancelCleanData() {
+  layout::SetActive(_clearDataConfirmation, false);
+  layout::SetActive(_buttons, true);
 }
 
 void StartScreen::StartGame() {
@@ -78,6 +109,9 @@ void StartScreen::StartGame() {
   GameEvents::StartGame.Invoke(*player);
 }
 
-void StartScreen::CleanData() { GameEvents::CleanAllData.Invoke(); }
+void StartScreen::CleanData() {
+  CancelCleanData();  // the wipe's waiting indicator covers the screen until the restart
+  GameEvents::CleanAllData.Invoke();
+}
 
 }  // namespace burrow

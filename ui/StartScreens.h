@@ -38,18 +38,29 @@ class SplashScreenManager : public engine::Component {
   static engine::Task<void> RemoveProfile(engine::Ref<engine::ui::Text> status);
 };
 
-// The start screen with its start and clear-data buttons.
+// The start screen of the game scene: shown when the scene wakes, over the whole game, until
+// START. Clearing the data wipes the player's progress on the server too, so it asks first.
 class StartScreen : public engine::Component {
  public:
+  static constexpr const char* kClearDataQuestion = "Delete your progress?";
+
   // Set in the scene.
   engine::Ref<engine::ui::Canvas> _canvas;
   engine::Ref<PlayerData> _playerData;
+  // The start and clear-data buttons, and the question that stands in for them.
+  engine::Ref<engine::GameObject> _buttons;
+  engine::Ref<engine::GameObject> _clearDataConfirmation;
 
   // Buttons.
   void StartGame();
-  // Asks every owner of locally saved state to wipe it.
+  // CLEAR DATA: the question, in place of the buttons.
+  void AskCleanData();
+  void CancelCleanData();
+  // Yes: asks every owner of locally saved state to wipe it (the player data's wipe resets
+  // the server's profile and restarts the game).
   void CleanData();
   bool shown() const { return _canvas && _canvas->enabled(); }
+  bool asking() const { return _clearDataConfirmation && _clearDataConfirmation->activeSelf(); }
 
   static StartScreen& Build(engine::GameObject& root);
 

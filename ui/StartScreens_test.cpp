@@ -37,14 +37,30 @@ class StartScreensTest : public ::testing::Test {
   engine::Engine engine_{std::make_shared<engine::ManualClock>()};
 };
 
-TEST_F(StartScreensTest, TheStartScreenStartsTheGameAndItsClearDataButtonAsksForAWipe) {
+TEST_F(StartScreensTest, TheStartScreenStartsTheGameAndClearsTheDataOnlyOnceThePlayerSaysYes) {
   int wipes = 0;
   GameEvents::CleanAllData.Add(this, [&] { ++wipes; });
   StartScreen& screen = Create<StartScreen>("StartScreen");
   EXPECT_TRUE(screen.shown());
+  EXPECT_TRUE(engine::ui::IsTextShown(engine_, "BURROW"));
+  EXPECT_FALSE(engine::ui::IsTextShown(engine_, "Delete your progress?"));
+
+  // One tap only asks; the question stands in for the buttons until it is answered.
+  ASSERT_TRUE(ClickButton(engine_, "CLEAR DATA"));
+  EXPECT_EQ(wipes, 0);
+  EXPECT_TRUE(screen.asking());
+  EXPECT_TRUE(engine::ui::IsTextShown(engine_, "Delete your progress?"));
+  EXPECT_FALSE(engine::ui::FindButton(engine_, "START"));
+  EXPECT_FALSE(engine::ui::FindButton(engine_, "CLEAR DATA"));
+  ASSERT_TRUE(ClickButton(engine_, "No"));
+  EXPECT_EQ(wipes, 0);
+  EXPECT_FALSE(screen.asking());
+  EXPECT_FALSE(engine::ui::FindButton(engine_, "Yes"));
 
   ASSERT_TRUE(ClickButton(engine_, "CLEAR DATA"));
+  ASSERT_TRUE(ClickButton(engine_, "Yes"));
   EXPECT_EQ(wipes, 1);
+  EXPECT_FALSE(screen.asking());
   EXPECT_TRUE(screen.shown());
 
   // Without the game scene's player data the screen goes but starts nothing.

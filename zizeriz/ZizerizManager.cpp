@@ -614,20 +614,34 @@ void ZizerizManager::RestoreRoom(const ZizerizModuleData& data) {
 }
 
 void ZizerizManager::RestoreLevel(ZizerizModuleData& data, int level) {
-  data.CurrentLevel = std::max(0, level);
+  const int before = std::max(0, level);
   const auto running = _runningBuilds.find(data.UID);
-  const bool resumed = running != _runningBuilds.end() && running->second.level == data.CurrentLevel;
+  const bool wasRunning = running != _runningBuilds.end() && running->second.level == before;
   int64_t left = 0;
-  if (resumed) {
+  if (wasRunning) left = running->second.duration - (ServerNow() - running->second.start) / 1000;
+  if (wasRunning && left <= 0) {
+    // Its time ran out on the server's clock, which settles it by itself: the room is done
+    // at the level the screens gave it. Put back as building, it would sit at 0 s, which
+    // the canvas never counts down.
+    _runningBuilds.erase(running);
+    data.IsBuilding = false;
+    data.TimestampStartBuilding = 0;
+    data.TimeBuildingDuration = 0;
+    data.RemainingBuildingTime = 0;
+    CheckMaxCapacityChanged(data);
+    RestoreRoom(data);
+    return;
+  }
+  data.CurrentLevel = before;
+  if (wasRunning) {
     data.IsBuilding = true;
     data.TimestampStartBuilding = running->second.start;
     data.TimeBuildingDuration = running->second.duration;
-    left = std::max<int64_t>(0, running->second.duration - (ServerNow() - running->second.start) / 1000);
     data.RemainingBuildingTime = static_cast<float>(left);
   }
   CheckMaxCapacityChanged(data);
   RestoreRoom(data);
-  if (resumed) GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Invoke(data, left);
+  if (wasRunning) GameEvents::OnResumeZizerizModuleBuildingAfterLoading.Invoke(data, left);
 }
 
 engine::Task<void> ZizerizManager::ZizerizModuleStartBuilding(ZizerizModuleData& zizerizModuleData) {

@@ -161,7 +161,8 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   };
   void RememberRunningBuild(const ZizerizModuleData& data);
   // The slot back at `level`, with its running construction or upgrade from that level when
-  // the server had one; capacity and scene room follow.
+  // the server had one; one whose time has run out stays done at its new level. Capacity
+  // and scene room follow.
   void RestoreLevel(ZizerizModuleData& data, int level);
   void RestoreRoom(const ZizerizModuleData& data);
   std::shared_ptr<ZizerizModuleData> SharedSlot(const ZizerizModuleData& data) const;

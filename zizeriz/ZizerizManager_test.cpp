@@ -994,6 +994,57 @@ TEST_F(ShelterOperationsTest, ARefusedSpeedUpPutsTheRunningUpgradeBackWithItsTim
   EXPECT_EQ(resumed, std::vector<int64_t>{60});
 }
 
+// A refusal that comes back after the running upgrade's time has run out on the server's
+// clock: the server settles that upgrade by itself, so the room stays done at its new level.
+// Put back as building with 0 s left, it was a state the canvas never counts down.
+TEST_F(ShelterOperationsTest, ARefusalAfterTheUpgradesTimeRanOutLeavesTheRoomDoneAtItsNewLevel) {
+  struct Case {
+    const char* name;
+    int64_t elapsedMs;  // since the upgrade's start on the server's clock
+    bool building;
+    float left;
+  };
+  const Case cases[] = {
+      {"30 s in", 30'000, true, 60},
+      {"half a second to go", 89'500, true, 1},
+      {"at its end", 90'000, false, 0},
+      {"long after", 600'000, false, 0},
+  };
+  for (auto [function, act, type] :
+       {std::tuple{"speedUpUpgradeZizerizModule", &ShelterOperationsTest::SpeedUp, Type::ZIZERIZ_MODULE_SPEED_UP_UPGRADE},
+        std::tuple{"instantUpgradeZizerizModule", &ShelterOperationsTest::Instant, Type::ZIZERIZ_MODULE_INSTANT_UPGRADE},
+        std::tuple{"regularUpUpgradeZizerizModuleCompleted", &ShelterOperationsTest::Complete,
+                   Type::ZIZERIZ_MODULE_UPGRADE_COMPLETED}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(function) + ", " + c.name);
+      Storage().CurrentLevel = 1;
+      Storage().IsBuilding = false;
+      shelter->_serverClock = [] { return kNow; };
+      Answer("startUpgradingZizerizModule", R"({"success":true,"now":1700000000000,"sc":60,"hc":50})");
+      RegularUpgrade();
+      Run();
+      ASSERT_TRUE(Storage().IsBuilding);
+      shelter->_serverClock = [elapsed = c.elapsedMs] { return kNow + elapsed; };
+      Answer(function, R"({"success":false,"error":"REFUSED"})");
+      reports.clear();
+      (this->*act)();
+      Run();
+      EXPECT_TRUE(Reported(type, "REFUSED"));
+      EXPECT_EQ(Storage().IsBuilding, c.building);
+      EXPECT_EQ(Storage().CurrentLevel, c.building ? 1 : 2);
+      EXPECT_EQ(Storage().RemainingBuildingTime, c.left);
+      EXPECT_EQ(player->MaxFoodCapacity, c.building ? 150 : 180);
+      EXPECT_EQ(shelter->GetCurrentlyBuildingModuleCount(), c.building ? 1 : 0);
+      if (!c.building) {
+        EXPECT_EQ(Storage().TimestampStartBuilding, 0);
+        EXPECT_EQ(Storage().TimeBuildingDuration, 0);
+      }
+      // The canvas counts down only what is not at 0.
+      EXPECT_TRUE(!Storage().IsBuilding || Storage().RemainingBuildingTime > 0);
+    }
+  }
+}
+
 TEST_F(ShelterOperationsTest, TheRemindersReportTheBuildingAndTheUpgradingRoomSeparately) {
   std::string name = "stale";
   EXPECT_EQ(shelter->GetZizerizModuleBuildingRemainingTime(name), 0);

@@ -488,6 +488,103 @@ TEST_F(ZizerizModuleTest, ALevelPastTheTableLogsTheModelErrorAndWorksAtTheLastLe
   EXPECT_EQ(shown->parent(), fine._modelBasedOnLevel->_roomModelContainer.get());
 }
 
+// A shop kind whose level rows name a model each: levels 1 and 2 share one, level 3 has its
+// own. Its model object carries the model swap and the upgrade effect.
+class UpgradedRoomTest : public ZizerizModuleTest {
+ protected:
+  void SetUp() override {
+    ZizerizModuleTest::SetUp();
+    engine.RegisterTemplate("rooms/shop", [](engine::GameObject& model) {
+      auto& byLevel = model.AddComponent<ZizerizModuleModelBasedOnLevel>();
+      engine::GameObject& container = model.engine().CreateObject("Room Model Container");
+      container.SetParent(&model);
+      byLevel._roomModelContainer = container.ref();
+      engine::GameObject& effect = model.engine().CreateObject("Upgrade Effect");
+      effect.SetParent(&model);
+      model.AddComponent<ZizerizModuleUpgradeVFX>()._vfxs = effect.ref();
+    });
+    for (const char* name : {"shop_small", "shop_big"}) {
+      engine.RegisterTemplate(std::string("rooms/shop/") + name,
+                              [](engine::GameObject& m) { m.AddComponent<engine::Renderer>(); });
+    }
+    kind = Kind("print_shop", Types::PRODUCTION, Resources::MONEY, {{60, 100}, {120, 200}, {180, 300}});
+    kind->Model = "rooms/shop";
+    kind->Models = {{"small", "rooms/shop/shop_small"}, {"big", "rooms/shop/shop_big"}};
+    kind->Levels[0].roomModelUID = "small";
+    kind->Levels[1].roomModelUID = "small";
+    kind->Levels[2].roomModelUID = "big";
+    room = &Room("zizeriz_module_0_3", kind, 1);
+    room->Init();
+    engine.Step(0.25);
+  }
+  const engine::GameObject* Shown() const { return room->_modelBasedOnLevel->_currentRoomModel.get(); }
+  bool EffectShown() const { return room->_upgradeVFX->_vfxs->activeSelf(); }
+  // The shelter's word that the server confirmed the upgrade to `level`.
+  void Confirmed(int level) {
+    room->_data->CurrentLevel = level;
+    GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(room->_data->UID);
+  }
+  void Seconds(double seconds) {
+    for (double t = 0; t < seconds; t += 0.25) engine.Step(0.25);
+  }
+
+  std::shared_ptr<ZizerizModuleSettingData> kind;
+  ZizerizModule* room = nullptr;
+};
+
+TEST_F(UpgradedRoomTest, AnUpgradeChangesTheModelOnlyWhenItsLevelRowNamesAnotherOne) {
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), "shop_small(Clone)");
+  const engine::GameObject* small = Shown();
+
+  Confirmed(2);  // the same model: nothing is swapped
+  engine.Step(0.25);
+  EXPECT_EQ(Shown(), small);
+  EXPECT_EQ(engine.FindObjectsOfType<engine::Renderer>().size(), 1u);
+
+  room->_underConstruction->SetActive(true);
+  Confirmed(3);
+  EXPECT_EQ(Shown(), nullptr);  // the old one goes at once, the new one at the frame's end
+  EXPECT_FALSE(room->_underConstruction->activeSelf());
+  engine.Step(0.25);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), "shop_big(Clone)");
+  EXPECT_EQ(Shown()->parent(), room->_modelBasedOnLevel->_roomModelContainer.get());
+  EXPECT_EQ(engine.FindObjectsOfType<engine::Renderer>().size(), 1u);
+
+  // Another slot's upgrade leaves this room alone.
+  const engine::GameObject* big = Shown();
+  GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(std::string("zizeriz_module_0_4"));
+  EXPECT_EQ(Shown(), big);
+}
+
+TEST_F(UpgradedRoomTest, TheUpgradeEffectShowsForFiveSecondsOfGameTime) {
+  EXPECT_FALSE(EffectShown());
+  Confirmed(2);
+  EXPECT_TRUE(EffectShown());
+  Seconds(4.75);
+  EXPECT_TRUE(EffectShown());
+  Seconds(0.25);  // 5 s
+  EXPECT_FALSE(EffectShown());
+
+  // Game time stopped holds it; a second upgrade while it shows starts the five seconds anew.
+  Confirmed(3);
+  engine.set_timeScale(0);
+  Seconds(10);
+  EXPECT_TRUE(EffectShown());
+  engine.set_timeScale(1);
+  Seconds(3);
+  GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(room->_data->UID);
+  Seconds(4.75);
+  EXPECT_TRUE(EffectShown());
+  Seconds(0.25);
+  EXPECT_FALSE(EffectShown());
+
+  // Another slot's upgrade shows nothing here.
+  GameEvents::OnShowZizerizModuleUpgradeVFX.Invoke(std::string("zizeriz_module_0_4"));
+  EXPECT_FALSE(EffectShown());
+}
+
 TEST_F(ZizerizModuleTest, TheRosterMakesACharacterPerDwellerAndRescuedOnesEnterTheFirstRoom) {
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     character.AddComponent<CharacterBase>();

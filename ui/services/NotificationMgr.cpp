@@ -101,6 +101,8 @@ void NotificationMgr::ToggleNotifications(bool on) {
 
 bool NotificationMgr::NotificationsEnabled() const { return engine::PlayerPrefs::GetInt(kHasPermissionKey, 0) == 1; }
 
+bool NotificationMgr::HoldsSwitch() const { return engine::PlayerPrefs::HasKey(kHasPermissionKey); }
+
 bool NotificationMgr::AskedPermissionNotification() const {
   return engine::PlayerPrefs::GetInt(kAskedPermissionKey, 0) == 1;
 }

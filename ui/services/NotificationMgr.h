@@ -36,6 +36,8 @@ class NotificationMgr : public EssentialSingleton<NotificationMgr> {
   // Stores the player's choice ("HasNotificationPermission" 1 or 0) and writes it out.
   void ToggleNotifications(bool on);
   bool NotificationsEnabled() const;
+  // Whether the switch holds the player's answer to the permission request or a later choice.
+  bool HoldsSwitch() const;
   bool AskedPermissionNotification() const;
 
   // Marks the permission as asked (again with `force`); the platform is not asked again.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -99,6 +101,28 @@ TEST_F(NotificationMgrTest, TheSwitchOffLeavesThePlatformAloneAndAPauseBeforeThe
   mgr.CreateAttackedNotification(60'000, false);
   EXPECT_TRUE(service->scheduled.empty());
   EXPECT_EQ(service->cancels, cancels + 1);
+}
+
+// The planner of attacks on the shelter hands each attack's delay in milliseconds.
+TEST_F(NotificationMgrTest, AnAttackIsRemindedAtItsOwnDelayAndAWonDefenceOrAPastOneNotAtAll) {
+  NotificationMgr& mgr = Wake();
+  mgr.CreateAttackedNotification(90'000, false);
+  EXPECT_TRUE(service->scheduled.empty()) << "no signed-in profile yet";
+  engine.CreateObject("MyProfile").AddComponent<MyProfile>();
+  PlayerProfile::loaded = true;
+  for (const int delay : {90'000, 7'200'000}) mgr.CreateAttackedNotification(delay, false);
+  for (const int delay : {0, -5'000}) mgr.CreateAttackedNotification(delay, false);
+  mgr.CreateAttackedNotification(60'000, true);
+  ASSERT_EQ(service->scheduled.size(), 2u);
+  EXPECT_EQ(service->scheduled[0].intervalSeconds, 90);
+  EXPECT_EQ(service->scheduled[1].intervalSeconds, 7200);
+  const std::vector<std::string> texts = {"Other players are stealing your resources! \U0001F632",
+                                          "We have received an attack from another player! \U0001F632",
+                                          "Other players are trying to destroy our shelter! \U0001F632"};
+  for (const auto& n : service->scheduled) {
+    EXPECT_EQ(n.title, "burrow");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), n.body), texts.end()) << n.body;
+  }
 }
 
 TEST_F(NotificationMgrTest, ASecondManagerDestroysItselfAndTheFirstStaysTheInstance) {
