@@ -462,6 +462,9 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   int CurrentPlayerLevel() const override { return _playerLevel; }
   void SetSoftCurrency(int amount) override { Money = amount; }
   void SetHardCurrency(int amount) override { HardCurrency = amount; }
+  profile::Blueprints CurrentBlueprints() const override {
+    return {BlueprintsCommon, BlueprintsUncommon, BlueprintsRare, BlueprintsEpic, BlueprintsLegendary};
+  }
 
   engine::Routine ResetPlayerFromDevice();
   engine::Routine ShowHCAnimationAfterPurchase(engine::Task<std::string> balances);
