@@ -746,6 +746,7 @@ TEST_F(RequestsTest, EachRepairAppliesItsOwnReplyOnlyOnSuccess) {
       const std::string workshop = std::string(R"("repairWorkshopData":{"repairItemInstanceId":"after )") + c.handler +
                                    R"(","slotDatas":[{"slotId":"slot_0"}]})";
       const std::string own = c.reply.empty() ? workshop : c.reply + "," + workshop;
+      cloud->replies.clear();
       cloud->Answer(c.function, success ? R"({"success":true,)" + own + "}"
                                         : R"({"success":false,"errorCode":"refused",)" + own + "}");
       std::vector<std::string> calls;
