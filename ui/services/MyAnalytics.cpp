@@ -122,11 +122,13 @@ profile::PlayerProgressData ProgressCopy() {
 
 int32_t Floor(float value) { return static_cast<int32_t>(std::floor(value)); }
 
-// The reward's amount of "SC", "FOOD" and "HC", under `prefix` + "_sc", "_food", "_hc".
-void AddRewardAmounts(AnalyticParams& params, const std::string& prefix, const PlayerMissionReward& reward) {
+// The reward's amounts of "SC", "FOOD" and "HC" and its items, under `prefix` + "_sc",
+// "_food", "_hc" and "_items".
+void AddReward(AnalyticParams& params, const std::string& prefix, const PlayerMissionReward& reward) {
   params.emplace_back(prefix + "_sc", int32_t{ResourceRewardAmount(reward, "SC")});
   params.emplace_back(prefix + "_food", int32_t{ResourceRewardAmount(reward, "FOOD")});
   params.emplace_back(prefix + "_hc", int32_t{ResourceRewardAmount(reward, "HC")});
+  params.emplace_back(prefix + "_items", Joined(reward.items));
 }
 
 // The level of the room in the command center's slot; none while the slot holds no room.
@@ -378,8 +380,7 @@ void MyAnalytics::TrackShowMissionDetails(const MissionDataProgress& mission, co
   AnalyticParams params = {{"mission_uid", mission.UID},
                            {"mission_description", missionDescription},
                            {"mission_type", mission.Type.UID}};
-  AddRewardAmounts(params, "mission_reward", mission.Reward);
-  params.emplace_back("mission_reward_items", Joined(mission.Reward.items));
+  AddReward(params, "mission_reward", mission.Reward);
   Track(AnalyticEvents::mission_show_details, params);
 }
 
@@ -389,8 +390,7 @@ void MyAnalytics::TrackMissionCompleted(const std::string& chapterUID, const Mis
                            {"chapter_uid", chapterUID},
                            {"mission_description", missionDescription},
                            {"mission_type", mission.Type.UID}};
-  AddRewardAmounts(params, "mission_reward", mission.Reward);
-  params.emplace_back("mission_reward_items", Joined(mission.Reward.items));
+  AddReward(params, "mission_reward", mission.Reward);
   Track(AnalyticEvents::mission_completed, params);
 }
 
@@ -408,8 +408,7 @@ void MyAnalytics::TrackMissionClaimReward(const std::string& chapterUID, const M
 
 void MyAnalytics::TrackMissionChapterCompleted(const MissionChapterDataProgress& chapter) {
   AnalyticParams params = {{"chapter_uid", chapter.uid}};
-  AddRewardAmounts(params, "chapter_reward", chapter.rewards);
-  params.emplace_back("chapter_reward_items", Joined(chapter.rewards.items));
+  AddReward(params, "chapter_reward", chapter.rewards);
   Track(AnalyticEvents::mission_chapter_completed, params);
 }
 
