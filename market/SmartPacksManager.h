@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 
 // The offers: pack pop-up, HUD buttons and pending packs. Optional in the scene.
 class SmartPacksManager : public Singleton<SmartPacksManager> {
  public:
+  // What a consumed pack reports to analytics (MyAnalytics::TrackPackRewardsGranted).
+  using PackAnalyticData = burrow::PackAnalyticData;
   void Init();
   // Shows the starter offer once its trigger point was won; once a run.
   void CheckFirstStarterPack();

@@ -238,6 +238,7 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   // The scene's managers; the start-up runs only when the scene handed them over (a
   // component added without them is a bare model, as tests of other folders use it).
   void SetSceneManagers(std::shared_ptr<GameSceneManagers> managers);
+  GameSceneManagers* SceneManagers() const { return managers_.get(); }
   // Hands over the backend service instead of creating the default one when it wakes. The
   // service reads and sets this player's values from the wake on.
   void SetBackendService(std::shared_ptr<IBackendService> service);
@@ -462,6 +463,9 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   int CurrentPlayerLevel() const override { return _playerLevel; }
   void SetSoftCurrency(int amount) override { Money = amount; }
   void SetHardCurrency(int amount) override { HardCurrency = amount; }
+  profile::Blueprints CurrentBlueprints() const override {
+    return {BlueprintsCommon, BlueprintsUncommon, BlueprintsRare, BlueprintsEpic, BlueprintsLegendary};
+  }
 
   engine::Routine ResetPlayerFromDevice();
   engine::Routine ShowHCAnimationAfterPurchase(engine::Task<std::string> balances);

@@ -19,6 +19,7 @@
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/IconsManagerData.h"
+#include "core/SfxRequests.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
@@ -346,6 +347,7 @@ engine::Routine PlayerData::ShowHCAnimationAfterPurchase(engine::Task<std::strin
 }
 
 void PlayerData::ShowHCAnimationToHUD() {
+  SfxRequests::Play("PICK_UP_HC");
   const engine::ui::SpriteRef icon = _iconsManagerData ? _iconsManagerData->GetIconByType(CConstants::IconsType::HC)
                                                        : engine::ui::SpriteRef{};
   if (_startPivotForPurchaseHCAnimation) {

@@ -18,6 +18,7 @@
 #include "backend/records/ZizerizRecords.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
+#include "core/SfxRequests.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
@@ -448,14 +449,16 @@ TEST_F(RequestsTest, AStorePurchaseShowsTheServersBalanceNeverTheCatalogAmountAd
   Catalog& catalog = engine.CreateObject("Catalog").AddComponent<Catalog>();
   catalog.hcPacks = {{"hc_pack_1", 500, 499}};
   cloud->balances = std::map<std::string, int>{{"HC", 550}, {"SC", 100}};
+  SfxRequests::play = [this](std::string_view name) { events.push_back("sfx " + std::string(name)); };
   player->UpdateHCAfterPurchase(9999, "hc_pack_1");
   EXPECT_EQ(events, std::vector<std::string>{"market closed"});
   EXPECT_EQ(player->HardCurrency, 50);  // nothing credited on the device
   EXPECT_TRUE(log.Contains("purchase item id: hc_pack_1, hcAmount: 500, old HC: 50, new HC: 550"));
   Run(0.2);
   EXPECT_EQ(Count("HC"), 0);  // the flight waits 0.25 s
+  EXPECT_EQ(Count("sfx PICK_UP_HC"), 0);
   Run(0.2);
-  EXPECT_EQ(Count("HC"), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"market closed", "sfx PICK_UP_HC", "HC"}));  // it sounds as it flies
   EXPECT_EQ(player->HardCurrency, 550);
   EXPECT_EQ(cloud->balanceReads, 1);
 
@@ -464,8 +467,9 @@ TEST_F(RequestsTest, AStorePurchaseShowsTheServersBalanceNeverTheCatalogAmountAd
   cloud->balances.reset();
   player->UpdateHCAfterPurchase(0, "unknown");
   Run(0.5);
-  EXPECT_EQ(events, (std::vector<std::string>{"market closed", "HC"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"market closed", "sfx PICK_UP_HC", "HC"}));
   EXPECT_EQ(player->HardCurrency, 550);
+  SfxRequests::play = nullptr;
 }
 
 // ---- builders, travel, market slots, developer credits
@@ -679,6 +683,93 @@ TEST_F(RequestsTest, RepairsStoreTheWorkshopPayWithTheServersTotalAndRepairTheIt
   EXPECT_EQ(Count("ad speed-up"), 1);
   EXPECT_EQ(Count("start"), Count("end"));
   EXPECT_TRUE(reports.empty());
+}
+
+// Each repair answered with a reply of its own: a handler that stores another call's workshop,
+// forgets it, repairs the wrong item or applies a refusal fails its row.
+TEST_F(RequestsTest, EachRepairAppliesItsOwnReplyOnlyOnSuccess) {
+  struct RepairCase {
+    const char* handler;
+    const char* function;
+    std::string reply;  // success and the handler's own totals; the workshop is added per row
+    std::function<void(PlayerData&, std::vector<std::string>& calls)> request;
+    bool storesWorkshop;
+    std::string repaired;  // the item that ends at full durability, "" for none
+    int money, hardCurrency;
+    std::string callback;
+  };
+  const std::vector<RepairCase> cases = {
+      {"StartItemRepairs", "startItemRepairs", R"("sc":71,"slotId":"slot_0","expiration":1234)",
+       [](PlayerData& p, auto& calls) {
+         p.StartItemRepairs("i1", 29, 600, [&calls](RepairWorkshopSlotData slot) {
+           calls.push_back(slot.slotId + " " + slot.playerItemInstanceId + " " + std::to_string(slot.expirationTimestamp));
+         });
+       },
+       true, "", 71, 50, "slot_0 i1 1234"},
+      {"ClaimItemRepairs", "claimRepairItem", "", [](PlayerData& p, auto& calls) {
+         p.ClaimItemRepairs("i1", "slot_0", [&calls] { calls.push_back("claimed"); });
+       },
+       true, "i1", 100, 50, "claimed"},
+      // The server names the repaired item; that one is repaired and handed on.
+      {"InstantItemRepairs", "instantItemRepair", R"("hc":44,"repairItemId":"i2")", [](PlayerData& p, auto& calls) {
+         p.InstantItemRepairs("i1", 6, [&calls](std::string id) { calls.push_back("instant " + id); });
+       },
+       false, "i2", 100, 44, "instant i2"},
+      {"PurchaseRepairSlot", "purchaseRepairSlot", R"("hc":36)", [](PlayerData& p, auto& calls) {
+         p.PurchaseRepairSlot("slot_1", 14, [&calls] { calls.push_back("slot bought"); });
+       },
+       true, "", 100, 36, "slot bought"},
+      {"SpeedUpRepairSlot", "speedUpRepairSlot", R"("hc":45)", [](PlayerData& p, auto& calls) {
+         p.SpeedUpRepairSlot("slot_1", "i2", 5, [&calls] { calls.push_back("sped up"); });
+       },
+       true, "i2", 100, 45, "sped up"},
+      {"SpeedUpRepairSlotWatchAd", "speedUpRepairSlotWatchAd", R"("expirationTime":99)",
+       [](PlayerData& p, auto& calls) { p.SpeedUpRepairSlotWatchAd("slot_1", [&calls] { calls.push_back("ad"); }); },
+       true, "", 100, 50, "ad"},
+      {"GrantRepairTutorialItem", "grantRepairTutorialItem", R"("itemInstanceId":"T1")",
+       [](PlayerData& p, auto& calls) {
+         p.GrantRepairTutorialItem([&calls](std::string id) { calls.push_back("granted " + id); });
+       },
+       true, "", 100, 50, "granted T1"},
+  };
+  for (const RepairCase& c : cases) {
+    for (const bool success : {true, false}) {
+      SCOPED_TRACE(std::string(c.handler) + (success ? " accepted" : " refused"));
+      managers->items.clear();
+      managers->Item("i1", true);
+      managers->Item("i2");
+      PlayerProfile::repairWorkshopData = {};
+      PlayerProfile::repairWorkshopData.repairItemInstanceId = "held before";
+      player->Money = 100;
+      player->HardCurrency = 50;
+      reports.clear();
+      events.clear();
+      const std::string workshop = std::string(R"("repairWorkshopData":{"repairItemInstanceId":"after )") + c.handler +
+                                   R"(","slotDatas":[{"slotId":"slot_0"}]})";
+      const std::string own = c.reply.empty() ? workshop : c.reply + "," + workshop;
+      cloud->replies.clear();
+      cloud->Answer(c.function, success ? R"({"success":true,)" + own + "}"
+                                        : R"({"success":false,"errorCode":"refused",)" + own + "}");
+      std::vector<std::string> calls;
+      c.request(*player, calls);
+      Run();
+
+      const bool applied = success;
+      EXPECT_EQ(PlayerProfile::repairWorkshopData.repairItemInstanceId,
+                applied && c.storesWorkshop ? std::string("after ") + c.handler : "held before");
+      for (const char* id : {"i1", "i2"}) {
+        const int expected = applied && c.repaired == id ? PlayerData::RepairedDurability : 2;
+        EXPECT_EQ(managers->Find(id)->durability, expected) << id;
+      }
+      EXPECT_TRUE(managers->Find("i1")->isNew);  // a repair changes the durability only
+      EXPECT_EQ(player->Money, applied ? c.money : 100);
+      EXPECT_EQ(player->HardCurrency, applied ? c.hardCurrency : 50);
+      EXPECT_EQ(calls, applied ? std::vector<std::string>{c.callback} : std::vector<std::string>{});
+      EXPECT_EQ(managers->items.size(), applied && c.callback == "granted T1" ? 3u : 2u);
+      EXPECT_EQ(reports.empty(), applied);
+      EXPECT_EQ(events.back(), "end");
+    }
+  }
 }
 
 TEST_F(RequestsTest, AStartRefusedForLackOfSoftCurrencyChangesNothingAndCallsNoOneBack) {

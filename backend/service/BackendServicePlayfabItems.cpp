@@ -104,28 +104,23 @@ Task<DropDisassembleItemsResponse> BackendServicePlayfab::DropItems(std::vector<
                                                                      std::vector<std::string> catalogIds,
                                                                      bool grantBlueprints) {
   if (instanceIds.empty()) {
-    // Nothing to remove: the amounts stay what the profile holds, so a caller that copies
-    // them back loses nothing.
+    // Nothing to remove: the amounts stay what the player holds now, so a caller that copies
+    // them back loses nothing. The sign-in snapshot's are stale after any craft or battle.
     DropDisassembleItemsResponse done;
     done.success = true;
-    done.blueprints = WireBlueprints(PlayerProfile::playerProgressData.playerBlueprints);
+    done.blueprints = WireBlueprints(_playerState ? _playerState->CurrentBlueprints()
+                                                  : PlayerProfile::playerProgressData.playerBlueprints);
     return Task<DropDisassembleItemsResponse>::FromResult(std::move(done));
   }
   Operation<DropDisassembleItemsResponse> op;
   op.function = "removePlayerItems";
   op.type = Type::DROP_ITEM;
-  if (catalogIds.size() != instanceIds.size()) {
-    // Each batch sends the catalog ids of its own items; unpaired lists can't be split.
-    op.clientRefusal = ClientRefusal{Origin::CLIENT_LOGIC, "Drop items: " + std::to_string(instanceIds.size()) +
-                                                               " instance ids but " +
-                                                               std::to_string(catalogIds.size()) + " catalog ids"};
-  }
+  // The server takes each item's rarity from its own store and never pairs "catalogIds" with
+  // "items": every batch carries the caller's whole list, unsliced.
   return RunInBatches(std::move(op), instanceIds.size(), kDropBatch,
                       [instanceIds, catalogIds, grantBlueprints](size_t begin, size_t end) {
-                        const size_t catalogEnd = std::min(end, catalogIds.size());
-                        return Dict("items", Slice(instanceIds, begin, end), "catalogIds",
-                                    Slice(catalogIds, std::min(begin, catalogEnd), catalogEnd), "grantBlueprints",
-                                    grantBlueprints);
+                        return Dict("items", Slice(instanceIds, begin, end), "catalogIds", catalogIds,
+                                    "grantBlueprints", grantBlueprints);
                       });
 }
 

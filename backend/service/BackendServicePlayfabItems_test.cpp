@@ -131,7 +131,7 @@ TEST_F(BackendServiceTest, ARefusedItemBlockEndsTheSaveAndFaults) {
   EXPECT_EQ(reports_[2].origin, Origin::BACKEND_ERROR);
 }
 
-TEST_F(BackendServiceTest, RemovalsGoInBatchesOf25WithTheirOwnCatalogIds) {
+TEST_F(BackendServiceTest, RemovalsGoInBatchesOf25EachWithTheWholeCatalogList) {
   const struct {
     size_t ids;
     std::vector<size_t> batches;
@@ -146,13 +146,10 @@ TEST_F(BackendServiceTest, RemovalsGoInBatchesOf25WithTheirOwnCatalogIds) {
     size_t next = 0;
     for (size_t b = 0; b < c.batches.size(); ++b) {
       const auto ids = Sent(cloud_->calls[b], "items");
-      const auto catalog = Sent(cloud_->calls[b], "catalogIds");
       ASSERT_EQ(ids.size(), c.batches[b]);
-      ASSERT_EQ(catalog.size(), c.batches[b]);
-      for (size_t i = 0; i < ids.size(); ++i, ++next) {
-        EXPECT_EQ(ids[i], "i" + std::to_string(next));
-        EXPECT_EQ(catalog[i], "c" + std::to_string(next));
-      }
+      for (const std::string& id : ids) EXPECT_EQ(id, "i" + std::to_string(next++));
+      // The server never pairs the catalog ids with a batch's items.
+      EXPECT_EQ(Sent(cloud_->calls[b], "catalogIds"), Ids("c", c.ids));
     }
   }
 }
@@ -171,27 +168,41 @@ TEST_F(BackendServiceTest, ARefusedRemovalBatchIsReportedAndStopsTheRest) {
   EXPECT_EQ(reports_[1].origin, Origin::BACKEND_ERROR);
 }
 
-TEST_F(BackendServiceTest, RemovingNothingCompletesAtOnceWithTheHeldBlueprints) {
+TEST_F(BackendServiceTest, RemovingNothingCompletesAtOnceWithTheBlueprintsHeldNow) {
   const auto held = PlayerProfile::playerProgressData.playerBlueprints;
   PlayerProfile::playerProgressData.playerBlueprints = PlayerProfile::Blueprints(1, 2, 3, 4, 5);
-  auto task = service_.DropItems({}, {}, true);
-  ASSERT_TRUE(task.IsCompletedSuccessfully());
-  const DropDisassembleItemsResponse reply = task.GetResult();
-  EXPECT_TRUE(reply.success);
-  EXPECT_EQ(reply.blueprints.GetBlueprints(), PlayerProfile::Blueprints(1, 2, 3, 4, 5));
+  // The player's counters have moved on since sign-in: those are the ones answered.
+  FakePlayerState player;
+  player.blueprints = PlayerProfile::Blueprints(6, 0, 8, 0, 10);
+  const struct {
+    const char* what;
+    IBackendPlayerState* player;
+    PlayerProfile::Blueprints expected;
+  } cases[] = {{"player data", &player, PlayerProfile::Blueprints(6, 0, 8, 0, 10)},
+               {"no player data: the snapshot", nullptr, PlayerProfile::Blueprints(1, 2, 3, 4, 5)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    service_.SetPlayerState(c.player);
+    auto task = service_.DropItems({}, {}, true);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    const DropDisassembleItemsResponse reply = task.GetResult();
+    EXPECT_TRUE(reply.success);
+    EXPECT_EQ(reply.blueprints.GetBlueprints(), c.expected);
+  }
+  service_.SetPlayerState(nullptr);
   EXPECT_TRUE(cloud_->calls.empty());
   EXPECT_TRUE(reports_.empty());
   PlayerProfile::playerProgressData.playerBlueprints = held;
 }
 
-TEST_F(BackendServiceTest, UnpairedRemovalListsAreRefusedWithoutACall) {
+TEST_F(BackendServiceTest, UnpairedRemovalListsGoAsGivenForTheServerNeverPairsThem) {
   auto task = service_.DropItems({"i1", "i2"}, {"c1"}, false);
   Await(task);
-  EXPECT_TRUE(task.IsFaulted());
-  EXPECT_TRUE(cloud_->calls.empty());
-  ASSERT_FALSE(reports_.empty());
-  EXPECT_EQ(reports_[0].origin, Origin::CLIENT_LOGIC);
-  EXPECT_EQ(reports_[0].type, Type::DROP_ITEM);
+  ASSERT_TRUE(task.IsCompletedSuccessfully()) << FaultOf(task);
+  ASSERT_EQ(cloud_->calls.size(), 1u);
+  EXPECT_EQ(Sent(cloud_->calls[0], "items"), (std::vector<std::string>{"i1", "i2"}));
+  EXPECT_EQ(Sent(cloud_->calls[0], "catalogIds"), (std::vector<std::string>{"c1"}));
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(BackendServiceTest, ARepairRefusedForMoneyTellsThePlayerWithoutAReport) {

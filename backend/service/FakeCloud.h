@@ -115,10 +115,12 @@ struct FakePlayerState : IBackendPlayerState {
   int level = 0;
   int softCurrency = 0;
   int hardCurrency = 0;
+  profile::Blueprints blueprints;
 
   int CurrentPlayerLevel() const override { return level; }
   void SetSoftCurrency(int amount) override { softCurrency = amount; }
   void SetHardCurrency(int amount) override { hardCurrency = amount; }
+  profile::Blueprints CurrentBlueprints() const override { return blueprints; }
 };
 
 // The scene's managers: `order` hears what the replies ask of them; a world map of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/records/ProfileRecords.h"
+
 namespace burrow {
 
 // The player data's values that the server operations send or set. The player data owns
@@ -13,6 +15,8 @@ class IBackendPlayerState {
   // The balances a reply holds: stored, nothing else.
   virtual void SetSoftCurrency(int amount) = 0;
   virtual void SetHardCurrency(int amount) = 0;
+  // The blueprint amounts held now; the sign-in snapshot's go stale with the first change.
+  virtual profile::Blueprints CurrentBlueprints() const = 0;
 };
 
 }  // namespace burrow

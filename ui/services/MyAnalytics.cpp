@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "backend/records/CraftingTypes.h"
+#include "backend/records/DwellerMoodData.h"
+#include "backend/records/MissionProgress.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/AnalyticsReports.h"
 #include "core/signin/PlayerProfile.h"
@@ -13,6 +17,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
+#include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "ui/services/ItemTemplateLookup.h"
 
@@ -116,6 +121,24 @@ profile::PlayerProgressData ProgressCopy() {
 }
 
 int32_t Floor(float value) { return static_cast<int32_t>(std::floor(value)); }
+
+// The reward's amounts of "SC", "FOOD" and "HC" and its items, under `prefix` + "_sc",
+// "_food", "_hc" and "_items".
+void AddReward(AnalyticParams& params, const std::string& prefix, const PlayerMissionReward& reward) {
+  params.emplace_back(prefix + "_sc", int32_t{ResourceRewardAmount(reward, "SC")});
+  params.emplace_back(prefix + "_food", int32_t{ResourceRewardAmount(reward, "FOOD")});
+  params.emplace_back(prefix + "_hc", int32_t{ResourceRewardAmount(reward, "HC")});
+  params.emplace_back(prefix + "_items", Joined(reward.items));
+}
+
+// The level of the room in the command center's slot; none while the slot holds no room.
+std::optional<int32_t> CommandCenterLevel() {
+  const PlayerData* data = PlayerData::Instance();
+  GameSceneManagers* managers = data ? data->SceneManagers() : nullptr;
+  const ZizerizModuleData* room = managers ? managers->GetZizerizModuleDataByUID("zizeriz_module_0_0") : nullptr;
+  if (!room) return std::nullopt;
+  return room->CurrentLevel;
+}
 }  // namespace
 
 const std::string& MyAnalytics::GetEventName(AnalyticEvents eventType) {
@@ -329,6 +352,20 @@ void MyAnalytics::TrackBattleUnitsEquipment(const std::string& localPointUID, co
   engine::Log::Info("<b>TRACK EVENT</b>: BATTLE UNITS EQUIPMENT, local point uid: " + localPointUID);
 }
 
+void MyAnalytics::TrackAdvertisingId(const AdvertisingId& data) {
+  try {
+    TrackEventPlayfab(AnalyticEvents::advertising_id, {{"advertising_id", data.id}, {"advertising_type", data.type}});
+  } catch (...) {
+    // The attribution client reports from its own callbacks: nothing may reach it.
+  }
+}
+
+void MyAnalytics::TrackDwellerMoodCollected(const DwellerMoodData& dwellerMood) {
+  if (!dwellerMood.DwellerData) throw std::invalid_argument("TrackDwellerMoodCollected: the mood has no dweller");
+  Track(AnalyticEvents::dweller_mood_collected,
+        {{"dweller_uid", dwellerMood.DwellerData->UID}, {"module_uid", dwellerMood.DwellerData->ModuleUID}});
+}
+
 void MyAnalytics::TrackFirstTimeCheckAirDrop() { Track(AnalyticEvents::first_time_check_air_drop, {}); }
 
 void MyAnalytics::TrackAirDropClaimRewards(const std::vector<std::string>& items) {
@@ -338,6 +375,55 @@ void MyAnalytics::TrackAirDropClaimRewards(const std::vector<std::string>& items
 void MyAnalytics::TrackFragmentsCompleted() { Track(AnalyticEvents::fragments_completed, {}); }
 
 void MyAnalytics::TrackMissionFirstTime() { Track(AnalyticEvents::missions_first_time, {}); }
+
+void MyAnalytics::TrackShowMissionDetails(const MissionDataProgress& mission, const std::string& missionDescription) {
+  AnalyticParams params = {{"mission_uid", mission.UID},
+                           {"mission_description", missionDescription},
+                           {"mission_type", mission.Type.UID}};
+  AddReward(params, "mission_reward", mission.Reward);
+  Track(AnalyticEvents::mission_show_details, params);
+}
+
+void MyAnalytics::TrackMissionCompleted(const std::string& chapterUID, const MissionDataProgress& mission,
+                                        const std::string& missionDescription) {
+  AnalyticParams params = {{"mission_uid", mission.UID},
+                           {"chapter_uid", chapterUID},
+                           {"mission_description", missionDescription},
+                           {"mission_type", mission.Type.UID}};
+  AddReward(params, "mission_reward", mission.Reward);
+  Track(AnalyticEvents::mission_completed, params);
+}
+
+void MyAnalytics::TrackMissionClaimReward(const std::string& chapterUID, const MissionDataProgress& mission,
+                                          const std::string& missionDescription, int sc, int food, int hc) {
+  Track(AnalyticEvents::mission_claim_reward, {{"mission_uid", mission.UID},
+                                               {"chapter_uid", chapterUID},
+                                               {"mission_description", missionDescription},
+                                               {"mission_type", mission.Type.UID},
+                                               {"mission_reward_sc_collected", int32_t{sc}},
+                                               {"mission_reward_food_collected", int32_t{food}},
+                                               {"mission_reward_hc_collected", int32_t{hc}},
+                                               {"mission_reward_items", Joined(mission.Reward.items)}});
+}
+
+void MyAnalytics::TrackMissionChapterCompleted(const MissionChapterDataProgress& chapter) {
+  AnalyticParams params = {{"chapter_uid", chapter.uid}};
+  AddReward(params, "chapter_reward", chapter.rewards);
+  Track(AnalyticEvents::mission_chapter_completed, params);
+}
+
+void MyAnalytics::TrackMissionChapterClaimReward(const MissionChapterDataProgress& chapter, int sc, int food,
+                                                 int hc) {
+  Track(AnalyticEvents::mission_chapter_claim_reward, {{"chapter_uid", chapter.uid},
+                                                       {"chapter_reward_sc", int32_t{sc}},
+                                                       {"chapter_reward_food", int32_t{food}},
+                                                       {"chapter_reward_hc", int32_t{hc}},
+                                                       {"chapter_reward_items", Joined(chapter.rewards.items)}});
+}
+
+void MyAnalytics::TrackMissionFirstTimeShow(const MissionDataProgress& mission) {
+  Track(AnalyticEvents::missions_first_time_show, {{"mission_uid", mission.UID}});
+}
 
 void MyAnalytics::TrackReviveSquadTeamUnit(const std::string& dwellerUID, int costHC) {
   Track(AnalyticEvents::revive_squad_team_unit, {{"dweller_uid", dwellerUID}, {"cost_hc", int32_t{costHC}}});
@@ -372,6 +458,19 @@ void MyAnalytics::TrackInvasionAssigned(const std::string& id_invasion) {
         {{"id_invasion", id_invasion},
          {"level_invasion", int32_t{config.level}},
          {"duration", int32_t{config.duration}}});
+}
+
+void MyAnalytics::TrackPackRewardsGranted(const PackAnalyticData& tSmartPackData) {
+  AnalyticParams params = {{"packID", tSmartPackData.packID},
+                           {"openedByButton", tSmartPackData.openedByButton},
+                           {"HCGranted", int32_t{tSmartPackData.HCGranted}},
+                           {"SCGranted", int32_t{tSmartPackData.SCGranted}},
+                           {"FoodGranted", int32_t{tSmartPackData.FoodGranted}},
+                           {"timeRemaining", tSmartPackData.timeRemaining}};
+  if (const auto level = CommandCenterLevel()) params.emplace_back("commandCenterLevel", *level);
+  params.emplace_back("items", engine::json::Dump(tSmartPackData.itemsContainer));
+  params.emplace_back("units", Joined(tSmartPackData.units));
+  Track(AnalyticEvents::store_pack_purchased, params);
 }
 
 void MyAnalytics::TrackPvpBattleDefense(const std::vector<pvp::PvpPillagerData>& pillagers) {

@@ -7,13 +7,43 @@
 #include <variant>
 #include <vector>
 
+#include "backend/records/PlayerItemReward.h"
 #include "backend/records/PvpPlayerRecords.h"
+#include "engine/Json.h"
 #include "platform/Analytics.h"
 
 namespace burrow {
 
 struct Blueprints;
+struct DwellerMoodData;
+struct MissionChapterDataProgress;
+struct MissionDataProgress;
 struct UnitInfoData;
+
+// The device's advertising id as the install-attribution client hands it over.
+struct AdvertisingId {
+  bool enabled = false;
+  std::string type;
+  std::string id;
+};
+
+// The items a consumed pack granted; reported as the JSON text of this record.
+struct PackItemsContainer {
+  std::vector<PlayerItemReward> items;
+  BURROW_JSON_RECORD(PackItemsContainer, items)
+};
+
+// A consumed pack as the offer manager reports it.
+struct PackAnalyticData {
+  std::string packID;
+  bool openedByButton = false;
+  std::string timeRemaining;
+  PackItemsContainer itemsContainer;
+  std::vector<std::string> units;
+  int HCGranted = 0;
+  int SCGranted = 0;
+  int FoodGranted = 0;
+};
 
 // The kinds of analytics events; an event is named after its member.
 enum class AnalyticEvents : int32_t {
@@ -112,16 +142,32 @@ class MyAnalytics {
   static void TrackError(const std::string& origin, const std::string& type, const std::string& extraMessage);
   static void TrackBattleUnitsEquipment(const std::string& localPointUID, const UnitInfoData& dweller_0,
                                         const UnitInfoData& dweller_1);
+  // To the backend's log only; never fails its caller.
+  static void TrackAdvertisingId(const AdvertisingId& data);
+  // Throws std::invalid_argument for a mood without its dweller.
+  static void TrackDwellerMoodCollected(const DwellerMoodData& dwellerMood);
   static void TrackFirstTimeCheckAirDrop();
   static void TrackAirDropClaimRewards(const std::vector<std::string>& items);
   static void TrackFragmentsCompleted();
   static void TrackMissionFirstTime();
+  static void TrackShowMissionDetails(const MissionDataProgress& mission, const std::string& missionDescription);
+  static void TrackMissionCompleted(const std::string& chapterUID, const MissionDataProgress& mission,
+                                    const std::string& missionDescription);
+  // The amounts collected, as passed in.
+  static void TrackMissionClaimReward(const std::string& chapterUID, const MissionDataProgress& mission,
+                                      const std::string& missionDescription, int sc, int food, int hc);
+  static void TrackMissionChapterCompleted(const MissionChapterDataProgress& chapter);
+  // The amounts collected, as passed in.
+  static void TrackMissionChapterClaimReward(const MissionChapterDataProgress& chapter, int sc, int food, int hc);
+  static void TrackMissionFirstTimeShow(const MissionDataProgress& mission);
   static void TrackReviveSquadTeamUnit(const std::string& dwellerUID, int costHC);
   static void TrackSpeedUpFighterTrainingUnit(const std::string& dwellerUID, int newFighterLevel, int costHC);
   static void TrackSpeedUpAccountTrainingUnit(const std::string& dwellerUID, int newAccountLevel, int costHC);
   static void TrackSpeedUpFoodTrainingUnit(const std::string& dwellerUID, int newFoodLevel, int costHC);
   static void TrackSpeedUpGunpowderTrainingUnit(const std::string& dwellerUID, int newGunpowderLevel, int costHC);
   static void TrackInvasionAssigned(const std::string& id_invasion);
+  // With the command center's level when its slot holds a room.
+  static void TrackPackRewardsGranted(const PackAnalyticData& tSmartPackData);
   // The attacks made on the shelter while the player was away.
   static void TrackPvpBattleDefense(const std::vector<pvp::PvpPillagerData>& pillagers);
   static void TrackPowerupUsed(const std::string& idPowerup, const std::string& battleId,

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DwellerMoodData.h"
+#include "backend/records/MissionProgress.h"
 #include "backend/records/ProfileRecordsState.h"
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
@@ -18,6 +21,7 @@
 #include "engine/Log.h"
 #include "platform/CloudOnlyBackendClient.h"
 #include "player/PlayerData.h"
+#include "player/SceneManagersStub.h"
 #include "ui/services/ItemTemplateLookup.h"
 
 namespace burrow {
@@ -319,6 +323,168 @@ TEST_F(AnalyticsFacadeTest, PvpDefenceCountsTheAttacksHeldOffAndCarriesTheWrappe
   ASSERT_EQ(wrapper.at("pillagers").size(), 3u);
   EXPECT_EQ(wrapper.at("pillagers")[0].at("pillagedSc"), 30);
   EXPECT_EQ(wrapper.at("pillagers")[1].at("didWin"), false);
+}
+
+MissionDataProgress Mission() {
+  MissionDataProgress mission;
+  mission.UID = "mission_3";
+  mission.Type.UID = "UPGRADE_ROOM";
+  mission.Reward.items = {"gun_1", "hat_2"};
+  mission.Reward.resources = {{"FOOD", 40}, {"SC", 250}, {"SC", 9}};  // the first entry of a resource counts
+  return mission;
+}
+
+MissionChapterDataProgress Chapter() {
+  MissionChapterDataProgress chapter;
+  chapter.uid = "chapter_1";
+  chapter.rewards.items = {"rifle_4"};
+  chapter.rewards.resources = {{"HC", 15}};
+  return chapter;
+}
+
+// Each event with every parameter in its order, as the engine's service gets it, and the one
+// backend event with the same keys.
+TEST_F(AnalyticsFacadeTest, MissionAndMoodEventsCarryTheirParametersInOrder) {
+  using Params = platform::IAnalytics::Params;
+  auto dweller = std::make_shared<UnitInfoData>();
+  dweller->UID = "dweller_7";
+  dweller->ModuleUID = "zizeriz_module_2_1";
+  struct Case {
+    const char* what;
+    std::function<void()> track;
+    std::string event;
+    Params params;
+  };
+  const std::vector<Case> cases = {
+      {"details", [] { MyAnalytics::TrackShowMissionDetails(Mission(), "Upgrade the gym"); }, "mission_show_details",
+       {{"mission_uid", "mission_3"},
+        {"mission_description", "Upgrade the gym"},
+        {"mission_type", "UPGRADE_ROOM"},
+        {"mission_reward_sc", "250"},
+        {"mission_reward_food", "40"},
+        {"mission_reward_hc", "0"},
+        {"mission_reward_items", "gun_1,hat_2"}}},
+      {"completed", [] { MyAnalytics::TrackMissionCompleted("chapter_1", Mission(), "Upgrade the gym"); },
+       "mission_completed",
+       {{"mission_uid", "mission_3"},
+        {"chapter_uid", "chapter_1"},
+        {"mission_description", "Upgrade the gym"},
+        {"mission_type", "UPGRADE_ROOM"},
+        {"mission_reward_sc", "250"},
+        {"mission_reward_food", "40"},
+        {"mission_reward_hc", "0"},
+        {"mission_reward_items", "gun_1,hat_2"}}},
+      // A claim reports what was collected (capacities may cut it), not the reward.
+      {"claimed", [] { MyAnalytics::TrackMissionClaimReward("chapter_1", Mission(), "Upgrade the gym", 200, 40, 1); },
+       "mission_claim_reward",
+       {{"mission_uid", "mission_3"},
+        {"chapter_uid", "chapter_1"},
+        {"mission_description", "Upgrade the gym"},
+        {"mission_type", "UPGRADE_ROOM"},
+        {"mission_reward_sc_collected", "200"},
+        {"mission_reward_food_collected", "40"},
+        {"mission_reward_hc_collected", "1"},
+        {"mission_reward_items", "gun_1,hat_2"}}},
+      {"chapter completed", [] { MyAnalytics::TrackMissionChapterCompleted(Chapter()); }, "mission_chapter_completed",
+       {{"chapter_uid", "chapter_1"},
+        {"chapter_reward_sc", "0"},
+        {"chapter_reward_food", "0"},
+        {"chapter_reward_hc", "15"},
+        {"chapter_reward_items", "rifle_4"}}},
+      {"chapter claimed", [] { MyAnalytics::TrackMissionChapterClaimReward(Chapter(), 3, 4, 12); },
+       "mission_chapter_claim_reward",
+       {{"chapter_uid", "chapter_1"},
+        {"chapter_reward_sc", "3"},
+        {"chapter_reward_food", "4"},
+        {"chapter_reward_hc", "12"},
+        {"chapter_reward_items", "rifle_4"}}},
+      {"first show", [] { MyAnalytics::TrackMissionFirstTimeShow(Mission()); }, "missions_first_time_show",
+       {{"mission_uid", "mission_3"}}},
+      {"mood", [dweller] { MyAnalytics::TrackDwellerMoodCollected(DwellerMoodData{dweller}); },
+       "dweller_mood_collected", {{"dweller_uid", "dweller_7"}, {"module_uid", "zizeriz_module_2_1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    analytics->events.clear();
+    backend->written.clear();
+    c.track();
+    EXPECT_EQ(EngineNames(), std::vector<std::string>{c.event + ".0"});
+    EXPECT_EQ(EngineParams(), c.params);
+    ASSERT_EQ(backend->written.size(), 1u);
+    EXPECT_EQ(backend->written[0].eventName, c.event);
+    EXPECT_EQ(backend->written[0].body.size(), c.params.size());
+  }
+  EXPECT_THROW(MyAnalytics::TrackDwellerMoodCollected(DwellerMoodData{}), std::invalid_argument);
+}
+
+TEST_F(AnalyticsFacadeTest, TheAdvertisingIdGoesToTheBackendLogOnlyAndNeverFails) {
+  MyAnalytics::TrackAdvertisingId(AdvertisingId{true, "gaid", "38400000-8cf0"});
+  EXPECT_TRUE(analytics->events.empty());
+  ASSERT_EQ(backend->written.size(), 1u);
+  EXPECT_EQ(backend->written[0].eventName, "advertising_id");
+  EXPECT_EQ(backend->written[0].body, (engine::json::Value{{"advertising_id", "38400000-8cf0"}, {"advertising_type", "gaid"}}));
+
+  struct Throwing final : platform::CloudOnlyBackendClient {
+    void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest&,
+                            platform::ResultCallback<platform::ExecuteCloudScriptResult>,
+                            platform::ErrorCallback) override {}
+    bool IsClientLoggedIn() const override { throw std::runtime_error("client gone"); }
+  };
+  auto previous = platform::BackendClient::Set(std::make_shared<Throwing>());
+  EXPECT_NO_THROW(MyAnalytics::TrackAdvertisingId(AdvertisingId{}));
+  platform::BackendClient::Set(std::move(previous));
+}
+
+TEST_F(AnalyticsFacadeTest, APackNamesTheCommandCentersLevelOnlyWhenItsSlotHoldsARoom) {
+  struct Rooms final : testing::SceneManagersStub {
+    std::optional<ZizerizModuleData> commandCenter;
+    ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
+      return uid == "zizeriz_module_0_0" && commandCenter ? &*commandCenter : nullptr;
+    }
+  };
+  PlayerData& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  engine.Step(1.0 / 60);  // awake and started, so the hand-over below starts nothing
+  auto rooms = std::make_shared<Rooms>();
+  player.SetSceneManagers(rooms);
+
+  PackAnalyticData pack;
+  pack.packID = "pack.starter_1";
+  pack.openedByButton = true;
+  pack.timeRemaining = "01:59:00";
+  pack.itemsContainer.items = {PlayerItemReward{"gun_1", "I1", false, false, "", 5}};
+  pack.units = {"unit_a", "unit_b"};
+  pack.HCGranted = 30;
+  pack.SCGranted = 500;
+  pack.FoodGranted = 70;
+  const std::vector<std::string> withoutLevel = {"packID",      "openedByButton", "HCGranted", "SCGranted",
+                                                 "FoodGranted", "timeRemaining",  "items",     "units"};
+  std::vector<std::string> withLevel = withoutLevel;
+  withLevel.insert(withLevel.begin() + 6, "commandCenterLevel");
+
+  for (const bool built : {false, true}) {
+    SCOPED_TRACE(built ? "command center built" : "no command center");
+    if (built) {
+      rooms->commandCenter.emplace();
+      rooms->commandCenter->CurrentLevel = 4;
+    }
+    analytics->events.clear();
+    backend->written.clear();
+    MyAnalytics::TrackPackRewardsGranted(pack);
+
+    const auto params = EngineParams();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : params) keys.push_back(key);
+    EXPECT_EQ(keys, built ? withLevel : withoutLevel);
+    EXPECT_EQ(Value(params, "openedByButton"), "true");
+    EXPECT_EQ(Value(params, "SCGranted"), "500");
+    EXPECT_EQ(Value(params, "units"), "unit_a,unit_b");
+    EXPECT_EQ(Value(params, "commandCenterLevel"), built ? "4" : "<missing>");
+    const auto items = engine::json::Value::parse(Value(params, "items"));
+    ASSERT_EQ(items.at("items").size(), 1u);
+    EXPECT_EQ(items.at("items")[0].at("itemId"), "gun_1");
+    ASSERT_EQ(backend->written.size(), 1u);
+    EXPECT_EQ(backend->written[0].eventName, "store_pack_purchased");
+  }
 }
 
 TEST(AnalyticEventsTest, EveryKindIsNamedAfterItsMember) {

@@ -1,5 +1,8 @@
 #include "ui/services/SoundFxManager.h"
 
+#include <string_view>
+
+#include "core/SfxRequests.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -22,6 +25,13 @@ void SoundFxManager::Awake() {
     return;
   }
   instance_ = refAs<SoundFxManager>();
+  SfxRequests::play = [](std::string_view name) {
+    if (const auto sfx = SfxFromName(name)) {
+      PlaySceneSfx(*sfx);
+    } else {
+      engine::Log::Error(std::string(ClassName) + "unknown sound effect '" + std::string(name) + "' asked for");
+    }
+  };
   platform::AudioSourceSettings settings;
   settings.name = gameObject().name();
   settings.outputGroup = outputAudioMixerGroup;
@@ -30,7 +40,10 @@ void SoundFxManager::Awake() {
 }
 
 void SoundFxManager::OnDestroy() {
-  if (instance_.get() == this) instance_ = {};
+  if (instance_.get() == this) {
+    instance_ = {};
+    SfxRequests::play = nullptr;
+  }
 }
 
 void SoundFxManager::LoadSounds() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SfxRequests.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
 #include "ui/services/AudioTestScene.h"
@@ -36,6 +37,21 @@ TEST_F(SoundFxManagerTest, LoadsTheEffectsOfItsFolderAndTheLaterAssetWins) {
   EXPECT_EQ(manager_->sounds.size(), 4u);
   EXPECT_EQ(manager_->sounds.at(Sfx::GO_BATTLE).clip, "horn");
   EXPECT_TRUE(log_.Contains("unknown sound effect 'NOT_AN_EFFECT'", engine::LogLevel::Error));
+}
+
+TEST_F(SoundFxManagerTest, LowerLayersReachItByTheEffectsNameWhileItIsAwake) {
+  BuildScene(true);
+  SfxRequests::Play("GENERIC_BUTTON");
+  ASSERT_EQ(audio_->played().size(), 1u);
+  EXPECT_EQ(audio_->played()[0].clip, "click");
+  SfxRequests::Play("NO_SUCH_EFFECT");
+  EXPECT_EQ(audio_->played().size(), 1u);
+  EXPECT_TRUE(log_.Contains("unknown sound effect 'NO_SUCH_EFFECT' asked for", engine::LogLevel::Error));
+
+  manager_->engine().DestroyImmediate(manager_->gameObject());
+  EXPECT_FALSE(SfxRequests::play);
+  SfxRequests::Play("GENERIC_BUTTON");  // no manager: nothing plays, nothing breaks
+  EXPECT_EQ(audio_->played().size(), 1u);
 }
 
 TEST_F(SoundFxManagerTest, PlaysOnItsOwnSourceWithTheAssetsVolumeThenBendsThePitch) {

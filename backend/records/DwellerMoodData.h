@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "backend/records/UnitInfoData.h"
+
+namespace burrow {
+
+// A dweller's mood as the mood system shows and collects it.
+struct DwellerMoodData {
+  std::shared_ptr<UnitInfoData> DwellerData;
+};
+
+}  // namespace burrow
