@@ -1,6 +1,6 @@
 // Roads of a battle played end to end: the food paid on entry, the one end-of-battle
 // request, the totals the server answers, and the reward items granted once even when the
-// client stops before their reply.
+// client stops before their reply, or a later win is granted first.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,13 @@ class BattleRoadTest : public RoadTest {
 
   // The point on the world map, selected there as the pre-battle pop-up does. The player
   // opens the world view first; the way back from the battle switches to the shelter view.
-  PointLocationData& SelectPoint() {
+  PointLocationData& SelectPoint(const char* uid = kPoint) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
     for (const auto& location : map.GlobalLocations) {
       if (location->UID == kCity) map.GlobalLocationSelected = location;
     }
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID(kPoint);
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(uid);
     EXPECT_NE(point, nullptr);
     return *point;
   }
@@ -173,6 +174,55 @@ TEST_F(BattleRoadTest, AGrantCutShortByAStopIsAskedAgainAtTheNextStartAndNeverDu
   EXPECT_EQ(ServerItems(kRewardItem), items + 1);
   EXPECT_EQ(ClientItems(kRewardItem), items + 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, AWinsFailedGrantOutlivesALaterWinsGrantAndTheNextStartBringsItsItem) {
+  // The city's third point, open once the second is won: one bayonet as its reward item.
+  constexpr const char* kThirdPoint = "local_point_0_2";
+  constexpr const char* kThirdItem = "weapon_GE_bayonet01_A";
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int outfits = ServerItems(kRewardItem);
+  const int bayonets = ServerItems(kThirdItem);
+  // The first grant does not reach the server; later ones do.
+  const platform::CloudFunction grant = backend_->RegisteredCloudFunction("getBattleRewardItems");
+  int asked = 0;
+  backend_->RegisterCloudFunction("getBattleRewardItems", [&asked, grant](platform::CloudContext& ctx) {
+    if (++asked == 1) throw std::runtime_error("the server could not be reached");
+    return grant(ctx);
+  });
+  engine::LogCapture log;
+
+  PointLocationData& second = SelectPoint();
+  GameEvents::GoToBattle.Invoke(second);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
+  StepSeconds(0.5);
+  GameEvents::BackFromBattle.Invoke(second, true);
+  StepSeconds(0.5);
+  EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{kPoint});
+  EXPECT_EQ(ServerItems(kRewardItem), outfits);  // owed on the server, not yet granted
+
+  PointLocationData& third = SelectPoint(kThirdPoint);
+  GameEvents::GoToBattle.Invoke(third);
+  StepSeconds(0.5);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return ClientItems(kThirdItem) == bayonets + 1; }));
+  StepSeconds(0.5);
+  EXPECT_EQ(ServerItems(kThirdItem), bayonets + 1);
+  // The later win's grant went through; the earlier win's is still owed.
+  EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{kPoint});
+  EXPECT_EQ(ServerItems(kRewardItem), outfits);
+  Quit();
+
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([&] { return !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 3);
+  EXPECT_EQ(ServerItems(kRewardItem), outfits + 1);
+  EXPECT_EQ(ClientItems(kRewardItem), outfits + 1);
+  EXPECT_EQ(ServerItems(kThirdItem), bayonets + 1);
+  EXPECT_EQ(ClientItems(kThirdItem), bayonets + 1);
 }
 
 TEST_F(BattleRoadTest, ALostPointPaysNothingAndTheSquadComesHome) {
