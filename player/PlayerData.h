@@ -446,7 +446,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   void BattleEnd(bool won);
   void BackFromBattle(PointLocationData& point, bool won);
   void UnlockSoldier();
-  // A reward-item grant that a stop of the game cut short is asked for again (at start-up).
+  // Every reward-item grant still owed (cut short by a stop or a failure) is asked for again
+  // (at start-up).
   void CheckLastBattleRewardItemsGranted();
   // Stores the five amounts and raises OnBlueprintCurrencyChanged once, unless none changed.
   void UpdatePlayerBlueprintCurrencies(const profile::Blueprints& blueprints);
@@ -458,8 +459,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   std::vector<DwellerData> GetRescuedDwellersAsRewardFromBattle(const PointLocationData& point) const;
   // Items wear only past the first city battles.
   bool CanItemDurabilityBeUpdated() const;
-  // The grants store the point's uid before asking and delete it only once the server gave
-  // the items, so a stop in between asks again at the next start.
+  // The grants add the point's uid to the owed ones before asking and take it off only once
+  // the server gave the items, so a stop or a failure in between asks again at the next start.
   void GrantRewardItemsFromBattle(const PointLocationData& point);
   void GrantLootboxRewardItemsFromBattle(const PointLocationData& point);
   // Deletes the battle-loot keys and the battle's outcome (not saved here).

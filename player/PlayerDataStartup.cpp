@@ -50,16 +50,21 @@ struct LoaderFailure : std::runtime_error {
 };
 
 namespace {
+// A loader's failure, logged with the loader's line and reported with its type; its message.
+std::string ReportLoaderFailure(const char* line, Type type, std::exception_ptr failure) {
+  const std::string message = MessageOf(failure);
+  engine::Log::Error(std::string(line) + message);
+  Report(type, message);
+  return message;
+}
+
 // Runs a loader: a failure is logged, reported with the loader's type and thrown on.
 template <class F>
 void RunLoader(const char* line, Type type, F&& body) {
   try {
     body();
   } catch (...) {
-    const std::string message = MessageOf(std::current_exception());
-    engine::Log::Error(std::string(line) + message);
-    Report(type, message);
-    throw LoaderFailure(message);
+    throw LoaderFailure(ReportLoaderFailure(line, type, std::current_exception()));
   }
 }
 }  // namespace
@@ -551,9 +556,7 @@ engine::Task<void> PlayerData::InitializeAdsForEnergy() {
     failure = std::current_exception();
   }
   if (failure) {
-    const std::string message = MessageOf(failure);
-    engine::Log::Error("Initialize Ads for Energy. Error: " + message);
-    Report(Type::INITIALIZE_ENERGY_ADS, message);
+    ReportLoaderFailure("Initialize Ads for Energy. Error: ", Type::INITIALIZE_ENERGY_ADS, failure);
     std::rethrow_exception(failure);
   }
 }
@@ -595,9 +598,7 @@ engine::Task<void> PlayerData::LoadFirstDwellersAtServer() {
     failure = std::current_exception();
   }
   if (failure) {
-    const std::string message = MessageOf(failure);
-    engine::Log::Error("Load first dwellers at server. Error: " + message);
-    Report(Type::LOAD_FIRST_DWELLERS_AT_SERVER, message);
+    ReportLoaderFailure("Load first dwellers at server. Error: ", Type::LOAD_FIRST_DWELLERS_AT_SERVER, failure);
     std::rethrow_exception(failure);
   }
 }

@@ -69,6 +69,13 @@ class BattleRoadTest : public RoadTest {
     return *point;
   }
 
+  // Enters the point's battle and ends it; the replies still to come.
+  void Fight(PointLocationData& point, bool won) {
+    GameEvents::GoToBattle.Invoke(point);
+    StepSeconds(0.5);
+    GameEvents::BattleEnd.Invoke(won);
+  }
+
   double ServerFood() { return ServerState("playerProgressData")["foodAmount"].get<double>(); }
   int ServerItems(const std::string& id) {
     const json::Value items = ServerState("items");
@@ -193,9 +200,7 @@ TEST_F(BattleRoadTest, AWinsFailedGrantOutlivesALaterWinsGrantAndTheNextStartBri
   engine::LogCapture log;
 
   PointLocationData& second = SelectPoint();
-  GameEvents::GoToBattle.Invoke(second);
-  StepSeconds(0.5);
-  GameEvents::BattleEnd.Invoke(true);
+  Fight(second, true);
   ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
   StepSeconds(0.5);
   GameEvents::BackFromBattle.Invoke(second, true);
@@ -203,10 +208,7 @@ TEST_F(BattleRoadTest, AWinsFailedGrantOutlivesALaterWinsGrantAndTheNextStartBri
   EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{kPoint});
   EXPECT_EQ(ServerItems(kRewardItem), outfits);  // owed on the server, not yet granted
 
-  PointLocationData& third = SelectPoint(kThirdPoint);
-  GameEvents::GoToBattle.Invoke(third);
-  StepSeconds(0.5);
-  GameEvents::BattleEnd.Invoke(true);
+  Fight(SelectPoint(kThirdPoint), true);
   ASSERT_TRUE(StepUntil([&] { return ClientItems(kThirdItem) == bayonets + 1; }));
   StepSeconds(0.5);
   EXPECT_EQ(ServerItems(kThirdItem), bayonets + 1);
