@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "backend/records/PointLocationData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
@@ -268,6 +269,11 @@ int PlayerData::GetCurrentBarracksCapacity() const {
   if (!managers_) return 0;
   const ZizerizModuleData* room = managers_->GetZizerizModuleDataByUID("zizeriz_module_0_1");
   return room ? room->GetLevelData(room->CurrentLevel).dwellersCapacity : 0;
+}
+
+bool PlayerData::BattleWasWon(const std::string& localPointUID) const {
+  const PointLocationData* point = managers_ ? managers_->GetLocalPointDataBasedOnUID(localPointUID) : nullptr;
+  return point && point->WasCompleted;
 }
 
 void PlayerData::SetPlayerProgressEnergyForTravellingTimestamp(int64_t now) {

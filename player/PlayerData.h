@@ -25,9 +25,12 @@
 #include "engine/Sprite.h"
 #include "engine/Task.h"
 
-namespace engine::ui {
+namespace engine {
+class Camera;
+namespace ui {
 class RectTransform;
 }
+}  // namespace engine
 
 namespace burrow {
 
@@ -73,7 +76,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   static constexpr const char* LootFoodTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_FOOD";
   static constexpr const char* LootSCTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_SC";
   static constexpr const char* LootHCTakenKey = "VARNOCK_BATTLE_LOOT_TAKEN_HC";
-  // Point whose reward items are being granted.
+  // Points whose reward items are owed, one entry per won battle, in the order won (a list;
+  // a point won twice is there twice).
   static constexpr const char* _battleRewardItemsKey = "VARNOCK_BATTLE_REWARD_ITEMS";
   static constexpr const char* FTUEWasDisabled = "VARNOCK_FTUE_DISABLED";
   // Location uid; "zizeriz" for the shelter.
@@ -119,7 +123,11 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   int Soldiers = 0;
   int CurrentZizerizColumn = 0;
   bool WasOpenedFromPreBattle = false;
+  // The battle point last chosen in the pre-battle pop-up; none until one is.
+  std::shared_ptr<PointLocationData> LastLocalPointSelected;
   bool FirstBattle = true;
+  // The battle scene's camera while a battle runs; none otherwise.
+  engine::Ref<engine::Camera> CameraBattle;
   std::string CurrentLanguage = "ENGLISH";
 
   // Capacities: 0 until the shelter has loaded.
@@ -209,6 +217,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   static bool IsValidGlobalLocationUID(const std::string& globalLocationUID);
   static int GetBarrackLevelToUnlockExplorerSlot(int slotIndex);
   int GetCurrentBarracksCapacity() const;
+  // Whether a point with that uid exists in some location and has been won.
+  bool BattleWasWon(const std::string& localPointUID) const;
   void SetPlayerProgressEnergyForTravellingTimestamp(int64_t now);
   // The UID of the first dweller wearing the item; "-" when none does.
   std::string GetPlayerItemEquipped(const profile::PlayerItem& playerItem) const;
@@ -256,7 +266,14 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   engine::Task<void> InitializeAdsForEnergy();
   void OnNameChanged();
   void ShowDebugConsole(bool show);
+  // True when no location has that uid, else only for an event location whose event is over.
   bool CurrentGoalIsEndedEvent(const std::string& globalLocationUID) const;
+  // The game data's first rooms onto the shelter's slots (level, dwellers and kind); slots
+  // the shelter lacks are skipped.
+  void LoadFirstConfigurationOfZizerizModules();
+  // Every scene character's dweller record to the server in one request. A failure is
+  // reported and thrown on.
+  engine::Task<void> LoadFirstDwellersAtServer();
 
   // The tutorial decisions the start-up takes.
   bool FTUEWasCompletedFromServerData() const;
@@ -430,7 +447,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   void BattleEnd(bool won);
   void BackFromBattle(PointLocationData& point, bool won);
   void UnlockSoldier();
-  // A reward-item grant that a stop of the game cut short is asked for again (at start-up).
+  // Every reward-item grant still owed (cut short by a stop or a failure) is asked for again
+  // (at start-up).
   void CheckLastBattleRewardItemsGranted();
   // Stores the five amounts and raises OnBlueprintCurrencyChanged once, unless none changed.
   void UpdatePlayerBlueprintCurrencies(const profile::Blueprints& blueprints);
@@ -442,13 +460,24 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   std::vector<DwellerData> GetRescuedDwellersAsRewardFromBattle(const PointLocationData& point) const;
   // Items wear only past the first city battles.
   bool CanItemDurabilityBeUpdated() const;
-  // The grants store the point's uid before asking and delete it only once the server gave
-  // the items, so a stop in between asks again at the next start.
+  // The grants add the point's uid to the owed ones before asking and take it off only once
+  // the server gave the items, so a stop or a failure in between asks again at the next start.
   void GrantRewardItemsFromBattle(const PointLocationData& point);
   void GrantLootboxRewardItemsFromBattle(const PointLocationData& point);
   // Deletes the battle-loot keys and the battle's outcome (not saved here).
   static void CleanLootDataFromBattle();
   void TransitionToZizerizView(bool wonBattle);
+  // Every dweller of the roster marked dead in the squad is alive again.
+  void MarkDwellersAsAlive();
+  // The ids joined with ","; empty for none.
+  static std::string GetItemsFromLootAsString(const std::vector<std::string>& ids);
+  // Whether the stored battle loot still holds items, or food, soft or hard currency.
+  static bool CheckLastWonBattleLootItems();
+  static bool CheckLastWonBattleLootRewards();
+  // The stored survivors that have no scene character (yet).
+  std::vector<std::string> CheckLastWonBattleSurvivors() const;
+  // The points whose reward items are still owed, in the order won.
+  static std::vector<std::string> PendingBattleRewardGrants();
 
   // Hands over the progress copy (the start routine copies the cached one).
   void SetPlayerProgressData(profile::PlayerProgressData progress) { _playerProgress = std::move(progress); }
@@ -472,6 +501,10 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   void ShowHCAnimationToHUD();
   engine::Task<void> SendInventory(bool waiting);
   engine::Task<void> EndBattle(bool won);
+  // One request for a point's reward items, for a grant stored already; false when the
+  // point has none to ask for.
+  bool AskForRewardItems(const PointLocationData& point);
+  bool AskForLootboxRewardItems(const PointLocationData& point);
 
   engine::Routine StartRoutine();
   engine::Task<void> StartGameSequence();

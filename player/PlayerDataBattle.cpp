@@ -37,10 +37,16 @@ constexpr const char* kCityLocationUID = "global_location_0";
 constexpr const char* kCommandCenterUID = "zizeriz_module_0_0";
 constexpr const char* kBarracksUID = "zizeriz_module_0_1";
 
-std::string Joined(const std::vector<std::string>& ids) {
-  std::string out;
-  for (const std::string& id : ids) out += (out.empty() ? "" : ",") + id;
-  return out;
+// The parts of a stored list, without empty ones.
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    const size_t end = std::min(text.find(',', begin), text.size());
+    if (end > begin) parts.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return parts;
 }
 
 // A reward that would overfill its stock gives the free room only (never less than none).
@@ -49,18 +55,37 @@ int Capped(int amount, float held, float capacity) {
   return std::max(0, static_cast<int>(std::floor(capacity - held)));
 }
 
-// The grant is over: the key goes, unless a later grant has taken it over meanwhile.
-void ForgetGrant(const std::string& pointUID) {
-  const char* key = PlayerData::_battleRewardItemsKey;
-  if (engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key) == pointUID) {
-    engine::PlayerPrefs::DeleteKey(key);
-    engine::PlayerPrefs::Save();
+// Whether a win at the point leaves reward items to ask the server for.
+bool OwesRewardItems(const PointLocationData& point) {
+  if (point.lootbox) return !point.lootbox->playfab_container_id.empty();
+  return !point.LootsData.empty() && !point.LootsData.front().items.empty();
+}
+
+// The owed grants are a list with one entry per win, so that a new win never hides an
+// earlier one whose grant has not gone through. The single uid earlier versions stored
+// reads as a list of one.
+void StoreGrants(const std::vector<std::string>& uids) {
+  if (uids.empty()) {
+    engine::PlayerPrefs::DeleteKey(PlayerData::_battleRewardItemsKey);
+  } else {
+    engine::PlayerPrefs::SetString(PlayerData::_battleRewardItemsKey, PlayerData::GetItemsFromLootAsString(uids));
   }
+  engine::PlayerPrefs::Save();
 }
 
 void RememberGrant(const std::string& pointUID) {
-  engine::PlayerPrefs::SetString(PlayerData::_battleRewardItemsKey, pointUID);
-  engine::PlayerPrefs::Save();
+  std::vector<std::string> uids = PlayerData::PendingBattleRewardGrants();
+  uids.push_back(pointUID);
+  StoreGrants(uids);
+}
+
+// One grant of the point is over: its first entry goes, the others stay owed.
+void ForgetGrant(const std::string& pointUID) {
+  std::vector<std::string> uids = PlayerData::PendingBattleRewardGrants();
+  const auto it = std::find(uids.begin(), uids.end(), pointUID);
+  if (it == uids.end()) return;
+  uids.erase(it);
+  StoreGrants(uids);
 }
 
 std::vector<std::string> DwellerUIDs(const ZizerizModuleData* room) {
@@ -188,22 +213,21 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
       managers->ReviveAllAfterLosingBattle();
     }
 
-    // A loss pays nothing (the server credits nothing for one either), so none is asked.
     const std::vector<DwellerData> rescued =
         won ? GetRescuedDwellersAsRewardFromBattle(*point) : std::vector<DwellerData>{};
+    // Sent for a loss as well; the server pays a loss nothing whatever it is told.
     int food = 0;
     int sc = 0;
     int hc = 0;
     int gunpowder = 0;
     profile::Blueprints rewardBlueprints;
-    if (won) GetResourceBattleRewards(*point, food, sc, hc, gunpowder, rewardBlueprints);
+    GetResourceBattleRewards(*point, food, sc, hc, gunpowder, rewardBlueprints);
 
     // The grant reads the point after the reply; the map's record may change meanwhile.
     const PointLocationData fought = *point;
     // Remembered before asking: when the reply is lost, the next start still asks for the
     // items of a win the server booked.
-    const bool grants = won && (fought.lootbox ? !fought.lootbox->playfab_container_id.empty()
-                                               : !fought.LootsData.empty() && !fought.LootsData.front().items.empty());
+    const bool grants = won && OwesRewardItems(fought);
     if (grants) RememberGrant(fought.UID);
     engine::Task<BattleEndResponse> request = service->ProcessEndBattle(
         won, backpack, "", "", squad, barracks ? barracks->UID : kBarracksUID,
@@ -230,10 +254,11 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
       engine::PlayerPrefs::Save();
       if (won) {
         if (!rescued.empty()) managers->NewUnitsFromBattleReward(rescued);
+        // Its grant is stored already.
         if (fought.lootbox) {
-          GrantLootboxRewardItemsFromBattle(fought);
+          AskForLootboxRewardItems(fought);
         } else {
-          GrantRewardItemsFromBattle(fought);
+          AskForRewardItems(fought);
         }
       }
     } else {
@@ -324,13 +349,24 @@ void PlayerData::UpdatePlayerBlueprintCurrencies(const profile::Blueprints& blue
 
 // ---- reward items
 
+std::vector<std::string> PlayerData::PendingBattleRewardGrants() {
+  if (!engine::PlayerPrefs::HasKey(_battleRewardItemsKey)) return {};
+  return SplitList(engine::PlayerPrefs::GetString(_battleRewardItemsKey));
+}
+
 void PlayerData::GrantRewardItemsFromBattle(const PointLocationData& point) {
   if (point.LootsData.empty() || point.LootsData.front().items.empty()) return;
+  RememberGrant(point.UID);
+  AskForRewardItems(point);
+}
+
+bool PlayerData::AskForRewardItems(const PointLocationData& point) {
+  if (point.LootsData.empty() || point.LootsData.front().items.empty()) return false;
   const std::vector<std::string> items = point.LootsData.front().items;
   const std::vector<int> durabilities = point.LootsData.front().itemsDurability;
   const std::string uid = point.UID;
-  engine::Log::Info("<color=green>Grant reward items</color>: '" + Joined(items) + "', from <b>Battle</b>: " + uid);
-  RememberGrant(uid);
+  engine::Log::Info("<color=green>Grant reward items</color>: '" + GetItemsFromLootAsString(items) +
+                    "', from <b>Battle</b>: " + uid);
   const auto service = backendService_;
   const auto managers = managers_;
   RunRequest(
@@ -344,13 +380,19 @@ void PlayerData::GrantRewardItemsFromBattle(const PointLocationData& point) {
         if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
       })
       .Forget();
+  return true;
 }
 
 void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& point) {
   if (!point.lootbox || point.lootbox->playfab_container_id.empty()) return;
+  RememberGrant(point.UID);
+  AskForLootboxRewardItems(point);
+}
+
+bool PlayerData::AskForLootboxRewardItems(const PointLocationData& point) {
+  if (!point.lootbox || point.lootbox->playfab_container_id.empty()) return false;
   const std::string rewardId = point.lootbox->id;
   const std::string uid = point.UID;
-  RememberGrant(uid);
   const auto service = backendService_;
   const auto managers = managers_;
   RunRequest(
@@ -366,22 +408,63 @@ void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& poin
         BattleRewardEvents::OnRecievedLootboxItems.Invoke(items);
       })
       .Forget();
+  return true;
 }
 
 void PlayerData::CheckLastBattleRewardItemsGranted() {
-  if (!engine::PlayerPrefs::HasKey(_battleRewardItemsKey)) return;
-  const std::string uid = engine::PlayerPrefs::GetString(_battleRewardItemsKey);
-  PointLocationData* point = managers_ ? managers_->GetLocalPointDataBasedOnUID(uid) : nullptr;
-  if (!point) {
-    // Kept: a later title data may know the point again.
-    engine::Log::Warning("Battle reward items of an unknown point: '" + uid + "'");
-    return;
+  // Every owed grant is asked for, each once; an entry goes only with its grant's success.
+  for (const std::string& uid : PendingBattleRewardGrants()) {
+    PointLocationData* point = managers_ ? managers_->GetLocalPointDataBasedOnUID(uid) : nullptr;
+    if (!point) {
+      // Kept: a later title data may know the point again.
+      engine::Log::Warning("Battle reward items of an unknown point: '" + uid + "'");
+      continue;
+    }
+    const bool asked = point->lootbox ? AskForLootboxRewardItems(*point) : AskForRewardItems(*point);
+    if (!asked) {
+      // Nothing can be asked for it: kept, the entry would stay owed for good.
+      engine::Log::Warning("Battle reward items of '" + uid + "': the point has none to ask for");
+      ForgetGrant(uid);
+    }
   }
-  if (point->lootbox) {
-    GrantLootboxRewardItemsFromBattle(*point);
-  } else {
-    GrantRewardItemsFromBattle(*point);
+}
+
+// ---- small reads of the stored battle loot
+
+void PlayerData::MarkDwellersAsAlive() {
+  if (!managers_) return;
+  for (const std::shared_ptr<UnitInfoData>& dweller : managers_->Dwellers()) {
+    if (dweller && dweller->IsSquadTeamMemberDead) dweller->IsSquadTeamMemberDead = false;
   }
+}
+
+std::string PlayerData::GetItemsFromLootAsString(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) out += (out.empty() ? "" : ",") + id;
+  return out;
+}
+
+bool PlayerData::CheckLastWonBattleLootItems() {
+  return !SplitList(engine::PlayerPrefs::GetString(LootItemsKey)).empty();
+}
+
+bool PlayerData::CheckLastWonBattleLootRewards() {
+  for (const char* key : {LootFoodKey, LootSCKey, LootHCKey}) {
+    if (engine::PlayerPrefs::GetInt(key, 0) > 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> PlayerData::CheckLastWonBattleSurvivors() const {
+  std::vector<std::string> missing;
+  const std::vector<GameSceneManagers::DwellerCharacter> characters =
+      managers_ ? managers_->DwellerCharacters() : std::vector<GameSceneManagers::DwellerCharacter>{};
+  for (const std::string& uid : SplitList(engine::PlayerPrefs::GetString(LootSurvivorsKey))) {
+    const bool shown = std::any_of(characters.begin(), characters.end(),
+                                   [&uid](const auto& c) { return c.dweller && c.dweller->UID == uid; });
+    if (!shown) missing.push_back(uid);
+  }
+  return missing;
 }
 
 // ---- back to the shelter

@@ -1,7 +1,11 @@
 // The battle's requests of the player data against the backend service on a fake cloud:
-// what the end of a battle sends, the rewards it asks for, the reward-item grant's key.
+// what the end of a battle sends, the rewards it asks for, the reward-item grants' key; and
+// the player data's look-ups of the map, the squad and the stored battle loot.
 
 #include "player/PlayerData.h"
+
+// Records are built with designated initializers: the fields left out keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,8 @@ class BattleScene final : public testing::SceneManagersStub {
   std::vector<std::string> removed;
   std::vector<PlayerItemReward> granted;
   int revived = 0;
+  std::vector<DwellerCharacter> characters;
+  std::vector<DwellerCharacter> DwellerCharacters() override { return characters; }
 
   bool ItemsFeatureAvailable() override { return itemsOn; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
@@ -212,11 +218,17 @@ class BattleTest : public ::testing::Test {
     const auto names = cloud->functions();
     return static_cast<int>(std::count(names.begin(), names.end(), function));
   }
-  void Fight(bool won) {
-    GameEvents::GoToBattle.Invoke(*point);
+  void Fight(bool won) { FightAt(*point, won); }
+  void FightAt(PointLocationData& at, bool won) {
+    GameEvents::GoToBattle.Invoke(at);
     Run();
     GameEvents::BattleEnd.Invoke(won);
     Run();
+  }
+  static std::vector<std::string> InstanceIds(const std::vector<PlayerItemReward>& items) {
+    std::vector<std::string> ids;
+    for (const PlayerItemReward& item : items) ids.push_back(item.instanceId);
+    return ids;
   }
   static constexpr const char* kWonReply =
       R"({"success":true,"hc":53,"sc":170,"food":28,"gunpowder":9,
@@ -358,8 +370,9 @@ TEST_F(BattleTest, AWonBattleIsBookedOnceThenItsTotalsAndItsItemsArrive) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(BattleTest, ALostBattleAsksForNoRewardAndBringsTheSquadHome) {
-  point->LootsData[0].food = 500;
+TEST_F(BattleTest, ALostBattleSendsThePointsRewardsButNoRescueAndBringsTheSquadHome) {
+  point->LootsData[0].food = 1500;  // capped by the free room, as for a win
+  cloud->Answer("removeFood", R"({"success":true,"playerProgressData":{"foodAmount":2}})");
   point->CharactersUIDReward = {"dweller_9"};
   engine::PlayerPrefs::SetInt(PlayerData::LootFoodKey, 40);
   cloud->Answer("processEndBattle", R"({"success":true,"hc":50,"sc":100,"food":10,"gunpowder":5})");
@@ -372,9 +385,13 @@ TEST_F(BattleTest, ALostBattleAsksForNoRewardAndBringsTheSquadHome) {
   EXPECT_EQ(sent["progressCompleted"], false);
   EXPECT_EQ(sent["unlockGlobalLocation"], "");
   EXPECT_EQ(sent["rescuedDwellers"], json::Value::array());
-  // The server pays a loss nothing: the client asks for nothing either.
-  for (const char* key : {"foodReward", "scReward", "hcReward", "gunpowderReward"}) EXPECT_EQ(sent[key], 0) << key;
-  EXPECT_EQ(sent["blueprintReward"]["blueprintCurrencies"], json::Value::array());
+  // The rewards computed for the point go with a loss too; the server pays a loss nothing.
+  EXPECT_EQ(sent["foodReward"], 998);
+  EXPECT_EQ(sent["scReward"], 70);
+  EXPECT_EQ(sent["hcReward"], 3);
+  EXPECT_EQ(sent["gunpowderReward"], 4);
+  EXPECT_EQ(sent["blueprintReward"]["blueprintCurrencies"][0]["rarity"], "COMMON");
+  EXPECT_EQ(sent["blueprintReward"]["blueprintCurrencies"][0]["amount"], 1);
   EXPECT_EQ(sent["dwellersToUpdate"][0]["isOutsideZizeriz"], false);
   EXPECT_FALSE(scene->squad[0]->IsSquadTeamMemberDead);
   EXPECT_EQ(scene->revived, 1);
@@ -507,6 +524,65 @@ TEST_F(BattleTest, AtStartTheStoredGrantIsAskedAgainAndAnUnknownPointIsLeftAlone
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey));
 }
 
+TEST_F(BattleTest, AnEarlierWinsFailedGrantStaysOwedThroughALaterWinAndTheNextStartGrantsIt) {
+  std::shared_ptr<PointLocationData> second = scene->locations[0]->PointLocations[8];
+  LootDataStruct knife;
+  knife.items = {"knife_c"};
+  knife.itemsDurability = {4};
+  second->LootsData = {knife};
+  cloud->Answer("processEndBattle", kWonReply);
+  cloud->Fail("getBattleRewardItems", 2, "down");  // the first win's grant
+  cloud->Answer("getBattleRewardItems", R"({"success":true,"newPlayerItems":[{"itemId":"knife_c","instanceId":"0c"}]})");
+  cloud->Answer("getBattleRewardItems",
+                R"({"success":true,"newPlayerItems":[{"itemId":"weapon_a","instanceId":"0a"},{"itemId":"cloth_b","instanceId":"0b"}]})");
+
+  Fight(true);
+  EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{"local_point_0_9"});
+  FightAt(*second, true);
+  EXPECT_EQ(Sent("getBattleRewardItems")["items"], json::Value::array({"knife_c"}));
+  EXPECT_EQ(InstanceIds(scene->granted), std::vector<std::string>{"0c"});
+  // The later win's grant went through; the earlier one is still owed.
+  EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_battleRewardItemsKey), "local_point_0_9");
+
+  // The next start asks for it again.
+  player->CheckLastBattleRewardItemsGranted();
+  Run();
+  EXPECT_EQ(Calls("getBattleRewardItems"), 3);
+  EXPECT_EQ(Sent("getBattleRewardItems")["items"], json::Value::array({"weapon_a", "cloth_b"}));
+  EXPECT_EQ(InstanceIds(scene->granted), (std::vector<std::string>{"0c", "0a", "0b"}));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey));
+}
+
+TEST_F(BattleTest, EveryStoredGrantIsAskedForOnceAndOnlyItsOwnEntryGoesWithItsSuccess) {
+  struct Case {
+    const char* name;
+    const char* stored;  // the key as a game stopped with it
+    std::vector<std::function<void(FakeCloud&)>> answers;  // in the order asked
+    int asked;
+    const char* left;  // "" for no key
+  };
+  const auto granted = [](FakeCloud& c) { c.Answer("getBattleRewardItems", R"({"success":true,"newPlayerItems":[]})"); };
+  const auto down = [](FakeCloud& c) { c.Fail("getBattleRewardItems", 2, "down"); };
+  const std::vector<Case> cases = {
+      {"one point, as earlier versions stored it", "local_point_0_9", {granted}, 1, ""},
+      {"a point won twice, one grant failing", "local_point_0_9,local_point_0_9", {down, granted}, 2, "local_point_0_9"},
+      {"an unknown point stays", "local_point_gone,local_point_0_9", {granted}, 1, "local_point_gone"},
+      {"empty entries are no grants", ",local_point_0_9,", {granted}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud->replies.clear();
+    cloud->calls.clear();
+    for (const auto& answer : c.answers) answer(*cloud);
+    engine::PlayerPrefs::SetString(PlayerData::_battleRewardItemsKey, c.stored);
+    player->CheckLastBattleRewardItemsGranted();
+    Run();
+    EXPECT_EQ(Calls("getBattleRewardItems"), c.asked);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerData::_battleRewardItemsKey), c.left);
+    EXPECT_EQ(engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey), std::string(c.left) != "");
+  }
+}
+
 TEST_F(BattleTest, ALootboxGrantNamesItsRewardAndAnEmptyOneAsksNothing) {
   titledata::LootboxReward box;
   box.id = "reward_event_1";
@@ -528,6 +604,160 @@ TEST_F(BattleTest, ALootboxGrantNamesItsRewardAndAnEmptyOneAsksNothing) {
   EXPECT_EQ(shown[0].instanceId, "9");
   EXPECT_EQ(scene->granted.size(), 1u);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey));
+}
+
+// ---- look-ups of the map, the squad and the stored battle loot
+
+TEST_F(BattleTest, APointCountsAsWonOnlyWhenSomeLocationHoldsItCompleted) {
+  EXPECT_TRUE(player->BattleWasWon("local_point_0_8"));
+  EXPECT_FALSE(player->BattleWasWon("local_point_0_9"));  // not won yet
+  EXPECT_FALSE(player->BattleWasWon("local_point_gone"));
+  Fight(true);
+  EXPECT_TRUE(player->BattleWasWon("local_point_0_9"));
+}
+
+TEST_F(BattleTest, OnlyAFinishedEventOrAnUnknownLocationEndsTheCurrentGoal) {
+  struct Case {
+    const char* name;
+    bool isEvent;
+    bool finished;
+    bool ended;
+  };
+  const std::vector<Case> cases = {
+      {"a location that is no event", false, false, false},
+      {"an event still running", true, false, false},
+      {"an event over", true, true, true},
+      {"finished but no event", false, true, false},
+  };
+  GlobalLocationData& city = *scene->locations[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    city.IsEvent = c.isEvent;
+    city.WasFinished = c.finished;
+    EXPECT_EQ(player->CurrentGoalIsEndedEvent("global_location_0"), c.ended);
+  }
+  EXPECT_TRUE(player->CurrentGoalIsEndedEvent("global_location_gone"));
+}
+
+TEST_F(BattleTest, TheBarracksCapacityIsTheNextLevelsRowAndASlotOpensAtTheFirstLevelThatHoldsIt) {
+  auto barracks = std::make_shared<ZizerizModuleSettingData>();
+  barracks->UID = "zizeriz_module_barracks";
+  titledata::ZizerizModuleSettings kind{.uid = "zizeriz_module_barracks"};
+  for (const int capacity : {2, 3, 5}) {
+    barracks->Levels.push_back({.dwellersCapacity = capacity});
+    kind.levels.push_back({.dwellers_capacity = capacity});
+  }
+  TitleData::gameData.zizerizModuleSettings = {kind};
+  ZizerizModuleData& room = scene->rooms["zizeriz_module_0_1"];
+  room.LoadSettings(barracks);
+  for (const auto& [level, capacity] : std::vector<std::pair<int, int>>{{0, 2}, {1, 3}, {2, 5}, {3, 0}}) {
+    room.CurrentLevel = level;
+    EXPECT_EQ(player->GetCurrentBarracksCapacity(), capacity) << "level " << level;
+  }
+  for (const auto& [slot, level] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 10}}) {
+    EXPECT_EQ(PlayerData::GetBarrackLevelToUnlockExplorerSlot(slot), level) << "slot " << slot;
+  }
+  scene->rooms.erase("zizeriz_module_0_1");
+  EXPECT_EQ(player->GetCurrentBarracksCapacity(), 0);
+  TitleData::gameData.zizerizModuleSettings.clear();
+  EXPECT_EQ(PlayerData::GetBarrackLevelToUnlockExplorerSlot(0), 10);
+}
+
+TEST_F(BattleTest, TheFirstRoomsTakeTheGameDatasLevelDwellersAndKindAndTheDwellersGoToTheServerInOneRequest) {
+  auto gym = std::make_shared<ZizerizModuleSettingData>();
+  gym->UID = "zizeriz_module_gym";
+  scene->rooms["zizeriz_module_0_0"].LoadSettings(gym);
+  player->GameData.firstZizerizModulesConfiguration = {
+      {.uid = "zizeriz_module_0_0", .settingsDataUID = "zizeriz_module_command", .currentLevel = 1,
+       .dwellersInside = {"dweller_2"}},
+      {.uid = "zizeriz_module_0_1", .settingsDataUID = "zizeriz_module_barracks", .currentLevel = 2,
+       .dwellersInside = {"dweller_1", "dweller_3"}},
+      {.uid = "zizeriz_module_9_9", .settingsDataUID = "zizeriz_module_gym", .currentLevel = 3},
+  };
+  player->LoadFirstConfigurationOfZizerizModules();
+  const ZizerizModuleData& command = scene->rooms["zizeriz_module_0_0"];
+  EXPECT_EQ(command.CurrentLevel, 1);
+  EXPECT_EQ(command.DwellersInside, std::vector<std::string>{"dweller_2"});
+  EXPECT_EQ(command.SettingsDataUID, "zizeriz_module_command");
+  EXPECT_EQ(command.SettingsData(), nullptr);  // the gym it held is no longer its kind
+  const ZizerizModuleData& barracks = scene->rooms["zizeriz_module_0_1"];
+  EXPECT_EQ(barracks.CurrentLevel, 2);
+  EXPECT_EQ(barracks.DwellersInside, (std::vector<std::string>{"dweller_1", "dweller_3"}));
+  EXPECT_EQ(barracks.SettingsDataUID, "zizeriz_module_barracks");
+  EXPECT_EQ(scene->rooms.count("zizeriz_module_9_9"), 0u);
+
+  for (const char* uid : {"dweller_1", "dweller_2"}) {
+    auto dweller = std::make_shared<UnitInfoData>();
+    dweller->UID = uid;
+    scene->characters.push_back({dweller, {}});
+  }
+  player->LoadFirstDwellersAtServer().Forget();
+  Run();
+  EXPECT_EQ(Calls("updateDwellersData"), 1);
+  const json::Value sent = Sent("updateDwellersData");
+  ASSERT_EQ(sent["dwellers"].size(), 2u);
+  EXPECT_EQ(sent["dwellers"][0]["uid"], "dweller_1");
+  EXPECT_EQ(sent["dwellers"][1]["uid"], "dweller_2");
+  EXPECT_TRUE(log.Contains("<color=magenta><b>LoadFirstDwellersAtServer</b></color>"));
+  EXPECT_TRUE(reports.empty());
+
+  cloud->Fail("updateDwellersData", 2, "down");
+  bool thrown = false;
+  [](PlayerData* p, bool& thrown) -> engine::Task<void> {
+    try {
+      co_await p->LoadFirstDwellersAtServer();
+    } catch (...) {
+      thrown = true;
+    }
+  }(player, thrown).Forget();
+  Run();
+  EXPECT_TRUE(thrown);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().type, Type::LOAD_FIRST_DWELLERS_AT_SERVER);
+  EXPECT_EQ(reports.back().origin, ErrorManager::GameExceptionOrigin::CLIENT_LOGIC);
+  EXPECT_TRUE(log.Contains("Load first dwellers at server. Error: "));
+}
+
+TEST_F(BattleTest, TheStoredLootIsReadAsListsAndAmountsAndTheDeadSquadIsMarkedAlive) {
+  EXPECT_EQ(PlayerData::GetItemsFromLootAsString({}), "");
+  EXPECT_EQ(PlayerData::GetItemsFromLootAsString({"a"}), "a");
+  EXPECT_EQ(PlayerData::GetItemsFromLootAsString({"a", "b", "c"}), "a,b,c");
+
+  EXPECT_FALSE(PlayerData::CheckLastWonBattleLootItems());
+  engine::PlayerPrefs::SetString(PlayerData::LootItemsKey, "");
+  EXPECT_FALSE(PlayerData::CheckLastWonBattleLootItems());
+  engine::PlayerPrefs::SetString(PlayerData::LootItemsKey, "weapon_a,cloth_b");
+  EXPECT_TRUE(PlayerData::CheckLastWonBattleLootItems());
+
+  EXPECT_FALSE(PlayerData::CheckLastWonBattleLootRewards());  // missing keys count as 0
+  for (const char* key : {PlayerData::LootFoodKey, PlayerData::LootSCKey, PlayerData::LootHCKey}) {
+    SCOPED_TRACE(key);
+    engine::PlayerPrefs::SetInt(key, 0);
+    EXPECT_FALSE(PlayerData::CheckLastWonBattleLootRewards());
+    engine::PlayerPrefs::SetInt(key, 3);
+    EXPECT_TRUE(PlayerData::CheckLastWonBattleLootRewards());
+    engine::PlayerPrefs::DeleteKey(key);
+  }
+
+  engine::PlayerPrefs::SetString(PlayerData::LootSurvivorsKey, "dweller_1,dweller_7,dweller_8");
+  scene->characters.push_back({scene->squad[0], {}});
+  EXPECT_EQ(player->CheckLastWonBattleSurvivors(), (std::vector<std::string>{"dweller_7", "dweller_8"}));
+
+  auto alive = std::make_shared<UnitInfoData>();
+  alive->UID = "dweller_2";
+  scene->squad.push_back(alive);
+  ASSERT_TRUE(scene->squad[0]->IsSquadTeamMemberDead);
+  player->MarkDwellersAsAlive();
+  EXPECT_FALSE(scene->squad[0]->IsSquadTeamMemberDead);
+  EXPECT_FALSE(alive->IsSquadTeamMemberDead);
+  EXPECT_TRUE(scene->squad[0]->IsOutsideZizeriz);  // only the mark changes
+}
+
+TEST_F(BattleTest, NoPointIsSelectedAndNoBattleCameraIsSetBeforeABattle) {
+  EXPECT_EQ(player->LastLocalPointSelected, nullptr);
+  EXPECT_FALSE(player->CameraBattle);
+  player->LastLocalPointSelected = point;
+  EXPECT_EQ(player->LastLocalPointSelected->UID, "local_point_0_9");
 }
 
 }  // namespace

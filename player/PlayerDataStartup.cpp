@@ -11,6 +11,7 @@
 
 #include "backend/records/CraftingTypes.h"
 #include "backend/records/CurrencyRecords.h"
+#include "backend/records/DwellerRecords.h"
 #include "backend/records/GlobalLocationData.h"
 #include "backend/records/TravelRecords.h"
 #include "backend/records/ZizerizModuleData.h"
@@ -49,16 +50,21 @@ struct LoaderFailure : std::runtime_error {
 };
 
 namespace {
+// A loader's failure, logged with the loader's line and reported with its type; its message.
+std::string ReportLoaderFailure(const char* line, Type type, std::exception_ptr failure) {
+  const std::string message = MessageOf(failure);
+  engine::Log::Error(std::string(line) + message);
+  Report(type, message);
+  return message;
+}
+
 // Runs a loader: a failure is logged, reported with the loader's type and thrown on.
 template <class F>
 void RunLoader(const char* line, Type type, F&& body) {
   try {
     body();
   } catch (...) {
-    const std::string message = MessageOf(std::current_exception());
-    engine::Log::Error(std::string(line) + message);
-    Report(type, message);
-    throw LoaderFailure(message);
+    throw LoaderFailure(ReportLoaderFailure(line, type, std::current_exception()));
   }
 }
 }  // namespace
@@ -122,8 +128,8 @@ void PlayerData::OnDestroy() {
 }
 
 void PlayerData::Subscribe(bool add) {
-  // In the order of the handlers' table; the request handlers of the screens join it as
-  // they are built.
+  // In the order of the handlers' table, so that among the listeners of one event the
+  // player data's place is always the same.
   const auto on = [add, this](auto& event, auto method) {
     if (add) {
       event.Add(this, method);
@@ -131,41 +137,44 @@ void PlayerData::Subscribe(bool add) {
       event.Remove(this, method);
     }
   };
+  on(GameEvents::OnOpenCrate, &PlayerData::OpenCrate);
+  on(GameEvents::BattleEnd, &PlayerData::BattleEnd);
   on(GameEvents::CleanAllData, &PlayerData::CleanData);
-  on(GameEvents::OnDebugConsoleVisible, &PlayerData::ShowDebugConsole);
-  on(GameEvents::OnErrorManagerShowError, &PlayerData::GameError);
-  on(GameEvents::OnResumeFromBackground, &PlayerData::ResumeStateFromBackground);
-  on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
-  // economy
+  on(GameEvents::UnlockSoldier, &PlayerData::UnlockSoldier);
+  on(GameEvents::GoToBattle, &PlayerData::GoToBattle);
+  on(GameEvents::OnSpeedUpTravel, &PlayerData::SpeedUpTravel);
+  on(GameEvents::BackFromBattle, &PlayerData::BackFromBattle);
+  on(GameEvents::OnGenerateFood, &PlayerData::GetFoodFromCheat);
+  on(GameEvents::OnGenerateGunpowder, &PlayerData::GetGunpowderFromCheat);
   on(GameEvents::OnBuySoftCurrencyWithHardCurrency, &PlayerData::BuySCwithHC);
   on(GameEvents::OnBuySoftCurrencyPackWithHardCurrency, &PlayerData::BuySCPackWithHC);
   on(GameEvents::OnBuyFoodWithHardCurrency, &PlayerData::BuyFoodWithHC);
-  on(GameEvents::OnBuyFoodPackWithHardCurrency, &PlayerData::BuyFoodPackWithHC);
   on(GameEvents::OnBuyGunpowderWithHardCurrency, &PlayerData::BuyGunpowderWithHC);
+  on(GameEvents::OnBuyFoodPackWithHardCurrency, &PlayerData::BuyFoodPackWithHC);
   on(GameEvents::OnBuyGunpowderPackWithHardCurrency, &PlayerData::BuyGunpowderPackWithHC);
-  on(GameEvents::OnOpenCrate, &PlayerData::OpenCrate);
-  on(GameEvents::OnBuyLootbox, &PlayerData::BuyLootbox);
-  on(GameEvents::OnHCWasUpdatedAfterPurchase, &PlayerData::UpdateHCAfterPurchase);
-  on(GameEvents::OnSpeedUpTravel, &PlayerData::SpeedUpTravel);
+  on(GameEvents::OnCompleteDwellerTraining, &PlayerData::CompleteDwellerTraining);
+  on(GameEvents::OnRecollectTrainingCompleted, &PlayerData::RecollectDwellerTraining);
+  on(GameEvents::OnScoutingEventHasStarted, &PlayerData::EventStarted);
+  on(GameEvents::OnZizerizView, &PlayerData::ChangeToZizerizView);
+  on(GameEvents::OnGlobalView, &PlayerData::ChangeToGlobalView);
+  on(GameEvents::EnterGlobalLocation, &PlayerData::EnterGlobalLocation);
+  on(GameEvents::ExitGlobalLocation, &PlayerData::ExitInternalView);
   on(GameEvents::OnBuyEnergyForTravellingWithHardCurrency, &PlayerData::BuyEnergyWithHardCurrency);
+  on(GameEvents::OnStartDwellerTraining, &PlayerData::StartDwellerTraining);
+  on(GameEvents::OnFTUEDisabled, &PlayerData::FTUEDisabled);
+  on(GameEvents::OnFTUEEnabled, &PlayerData::FTUEEnabled);
   on(GameEvents::OnAccelerateRegularCrateToBeOpened, &PlayerData::AccelerateCrates);
   on(GameEvents::OnAccelerateAdsCrateToBeOpened, &PlayerData::AccelerateCrates);
+  on(GameEvents::OnDebugConsoleVisible, &PlayerData::ShowDebugConsole);
   on(GameEvents::OnGetHardCurrencyFromCheat, &PlayerData::GetHardCurrencyFromCheat);
-  on(GameEvents::OnGenerateFood, &PlayerData::GetFoodFromCheat);
-  on(GameEvents::OnGenerateGunpowder, &PlayerData::GetGunpowderFromCheat);
-  // inventory
-  on(InventoryEvents::OnOpen, &PlayerData::InventoryOpened);
-  on(InventoryEvents::OnClose, &PlayerData::InventoryClosed);
-  on(InventoryEvents::OnEquipItemFromStorage, &PlayerData::EquipItemFromStorage);
-  on(InventoryEvents::OnEquipItemFromBackpack, &PlayerData::EquipItemFromBackpack);
-  on(InventoryEvents::OnUnequipItemToStorage, &PlayerData::UnequipItemToStorage);
-  on(InventoryEvents::OnUnequipItemToBackpack, &PlayerData::UnequipItemToBackpack);
-  on(InventoryEvents::OnSendItemFromStorageToBackpack, &PlayerData::SendItemFromStorageToBackpack);
-  on(InventoryEvents::OnSendItemFromBackpackToStorage, &PlayerData::SendItemFromBackpackToStorage);
-  on(InventoryEvents::OnSendItemFromLootableToBackpack, &PlayerData::SendItemFromLootableToBackpack);
-  on(InventoryEvents::OnBackItemToStorage, &PlayerData::BackItemToStorage);
-  on(InventoryEvents::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
-  // repairs
+  on(GameEvents::OnHCWasUpdatedAfterPurchase, &PlayerData::UpdateHCAfterPurchase);
+  on(GameEvents::OnResumeFromBackground, &PlayerData::ResumeStateFromBackground);
+  on(GameEvents::OnStartGameFromShowOff, &PlayerData::BackFromShowOff);
+  on(GameEvents::OnShowoffBattleStarts, &PlayerData::ShowoffBattleStarted);
+  on(GameEvents::OnShowoffBattleEnds, &PlayerData::ShowoffBattleHasFinished);
+  on(GameEvents::OnShowOffFirstDialogAccepted, &PlayerData::ShowoffDialogAccepted);
+  on(GameEvents::OnShowOffSecondDialogAccepted, &PlayerData::ShowoffDialogAccepted);
+  on(GameEvents::OnErrorManagerShowError, &PlayerData::GameError);
   on(GameEvents::OnStartItemRepair, &PlayerData::StartItemRepairs);
   on(GameEvents::OnClaimRepairedItem, &PlayerData::ClaimItemRepairs);
   on(GameEvents::OnStartInstantItemRepair, &PlayerData::InstantItemRepairs);
@@ -173,30 +182,20 @@ void PlayerData::Subscribe(bool add) {
   on(GameEvents::OnSpeedUpRepairSlot, &PlayerData::SpeedUpRepairSlot);
   on(GameEvents::OnStartSpeedUpRepairSlotWatchAd, &PlayerData::SpeedUpRepairSlotWatchAd);
   on(GameEvents::OnGrantRepairTutorialItem, &PlayerData::GrantRepairTutorialItem);
-  // fighter training
-  on(GameEvents::OnStartDwellerTraining, &PlayerData::StartDwellerTraining);
-  on(GameEvents::OnCompleteDwellerTraining, &PlayerData::CompleteDwellerTraining);
-  on(GameEvents::OnRecollectTrainingCompleted, &PlayerData::RecollectDwellerTraining);
-  // locations and screens
-  on(GameEvents::OnScoutingEventHasStarted, &PlayerData::EventStarted);
-  on(GameEvents::OnZizerizView, &PlayerData::ChangeToZizerizView);
-  on(GameEvents::OnGlobalView, &PlayerData::ChangeToGlobalView);
-  on(GameEvents::EnterGlobalLocation, &PlayerData::EnterGlobalLocation);
-  on(GameEvents::ExitGlobalLocation, &PlayerData::ExitInternalView);
-  // battles
-  on(GameEvents::GoToBattle, &PlayerData::GoToBattle);
-  on(GameEvents::BattleEnd, &PlayerData::BattleEnd);
-  on(GameEvents::BackFromBattle, &PlayerData::BackFromBattle);
-  on(GameEvents::UnlockSoldier, &PlayerData::UnlockSoldier);
-  // tutorial
-  on(GameEvents::OnShowoffBattleStarts, &PlayerData::ShowoffBattleStarted);
-  on(GameEvents::OnShowoffBattleEnds, &PlayerData::ShowoffBattleHasFinished);
-  on(GameEvents::OnShowOffFirstDialogAccepted, &PlayerData::ShowoffDialogAccepted);
-  on(GameEvents::OnShowOffSecondDialogAccepted, &PlayerData::ShowoffDialogAccepted);
-  on(GameEvents::OnStartGameFromShowOff, &PlayerData::BackFromShowOff);
+  on(InventoryEvents::OnOpen, &PlayerData::InventoryOpened);
+  on(InventoryEvents::OnClose, &PlayerData::InventoryClosed);
+  on(InventoryEvents::OnSendItemFromBackpackToStorage, &PlayerData::SendItemFromBackpackToStorage);
+  on(InventoryEvents::OnSendItemFromStorageToBackpack, &PlayerData::SendItemFromStorageToBackpack);
+  on(InventoryEvents::OnEquipItemFromStorage, &PlayerData::EquipItemFromStorage);
+  on(InventoryEvents::OnEquipItemFromBackpack, &PlayerData::EquipItemFromBackpack);
+  on(InventoryEvents::OnUnequipItemToStorage, &PlayerData::UnequipItemToStorage);
+  on(InventoryEvents::OnUnequipItemToBackpack, &PlayerData::UnequipItemToBackpack);
+  on(InventoryEvents::OnSendItemFromLootableToBackpack, &PlayerData::SendItemFromLootableToBackpack);
+  on(InventoryEvents::OnBackItemToStorage, &PlayerData::BackItemToStorage);
+  on(InventoryEvents::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
   on(TutorialState::OnCompleted, &PlayerData::FTUECompleted);
-  on(GameEvents::OnFTUEDisabled, &PlayerData::FTUEDisabled);
-  on(GameEvents::OnFTUEEnabled, &PlayerData::FTUEEnabled);
+  on(GameEvents::OnBuyLootbox, &PlayerData::BuyLootbox);
+  on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }
@@ -556,16 +555,51 @@ engine::Task<void> PlayerData::InitializeAdsForEnergy() {
     failure = std::current_exception();
   }
   if (failure) {
-    const std::string message = MessageOf(failure);
-    engine::Log::Error("Initialize Ads for Energy. Error: " + message);
-    Report(Type::INITIALIZE_ENERGY_ADS, message);
+    ReportLoaderFailure("Initialize Ads for Energy. Error: ", Type::INITIALIZE_ENERGY_ADS, failure);
     std::rethrow_exception(failure);
   }
 }
 
-bool PlayerData::CurrentGoalIsEndedEvent(const std::string&) const {
-  // No location knows its event state yet: every goal counts as ended.
-  return true;
+bool PlayerData::CurrentGoalIsEndedEvent(const std::string& globalLocationUID) const {
+  const GlobalLocationData* location = managers_ ? managers_->GetGlobalLocationDataByUID(globalLocationUID) : nullptr;
+  if (!location) return true;
+  return location->IsEvent && location->WasFinished;
+}
+
+void PlayerData::LoadFirstConfigurationOfZizerizModules() {
+  if (!managers_) return;
+  for (const titledata::ZizerizModuleInitialData& first : GameData.firstZizerizModulesConfiguration) {
+    ZizerizModuleData* room = managers_->GetZizerizModuleDataByUID(first.uid);
+    if (!room) continue;
+    room->CurrentLevel = first.currentLevel;
+    room->DwellersInside = first.dwellersInside;
+    // A kind attached before would no longer match the uid the slot names.
+    if (room->SettingsData() && room->SettingsData()->UID != first.settingsDataUID) room->LoadSettings(nullptr);
+    room->SettingsDataUID = first.settingsDataUID;
+  }
+}
+
+engine::Task<void> PlayerData::LoadFirstDwellersAtServer() {
+  std::exception_ptr failure;
+  try {
+    engine::Log::Info("<color=magenta><b>LoadFirstDwellersAtServer</b></color>");
+    if (!managers_) throw std::runtime_error("no dweller roster in the scene");
+    std::vector<DwellerData> dwellers;
+    for (const GameSceneManagers::DwellerCharacter& character : managers_->DwellerCharacters()) {
+      if (character.dweller) dwellers.push_back(character.dweller->GetDwellerData());
+    }
+    const std::shared_ptr<IBackendService> service = backendService_;
+    // Made first and awaited after: GCC 12 destroys the temporaries of a co_await expression
+    // that calls a coroutine twice.
+    engine::Task<PlayerDwellersDataResponse> request = service->UpdateDwellersDataAsync(std::move(dwellers));
+    co_await request;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    ReportLoaderFailure("Load first dwellers at server. Error: ", Type::LOAD_FIRST_DWELLERS_AT_SERVER, failure);
+    std::rethrow_exception(failure);
+  }
 }
 
 void PlayerData::GetSoftCurrencyByCheat(int amount) { CheatSoftCurrency(amount).Forget(); }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,8 +43,18 @@ class RecordingManagers final : public GameSceneManagers {
   int experience = 0;
   std::vector<std::shared_ptr<UnitInfoData>> roster;
 
+  // The frame of each call, and of each location look-up (the unlock pass makes them).
+  std::map<std::string, int64_t> frameOf;
+  std::vector<int64_t> lookups;
+  // The tutorial as the intro's decision reads it: the step at a profile index, the step
+  // saved on the device, and the steps that come after the intro's first dialog.
+  std::map<int, FTUEStep> stepAtIndex;
+  FTUEStep lastSaved = FTUEStep::NONE;
+  std::set<FTUEStep> pastShowoff;
+
   void Call(const char* name) {
     calls.push_back(name);
+    frameOf[name] = engine::Engine::Current().frameCount();
     if (failAt == name) throw std::runtime_error(std::string(name) + " failed");
   }
   void FinishShelter() {
@@ -51,10 +63,19 @@ class RecordingManagers final : public GameSceneManagers {
   }
 
   void BuildTutorialSteps() override { Call("BuildTutorialSteps"); }
-  FTUEStep TutorialStepByIndex(int) override { return FTUEStep::NONE; }
-  FTUEStep TutorialLastStepSaved() override { return FTUEStep::NONE; }
+  FTUEStep TutorialStepByIndex(int index) override {
+    const auto it = stepAtIndex.find(index);
+    return it == stepAtIndex.end() ? FTUEStep::NONE : it->second;
+  }
+  FTUEStep TutorialLastStepSaved() override { return lastSaved; }
   FTUEStep TutorialLastStep() override { return FTUEStep::NONE; }
-  bool TutorialOverpassStep(FTUEStep, FTUEStep) override { return false; }
+  bool TutorialOverpassStep(FTUEStep step, FTUEStep stepToCheck) override {
+    return stepToCheck == FTUEStep::FTUE_SHOWOFF_FIRST_DIALOG && pastShowoff.count(step) > 0;
+  }
+  GlobalLocationData* GetGlobalLocationDataByUID(const std::string&) override {
+    lookups.push_back(engine::Engine::Current().frameCount());
+    return nullptr;
+  }
   void LoadDialogsState() override { Call("LoadDialogsState"); }
   void LoadTravelDistances(const titledata::GameData&) override { Call("LoadTravelDistances"); }
   bool ItemsFeatureAvailable() override { return true; }
@@ -401,6 +422,102 @@ TEST_F(StartupTest, TheCurrencyEventsComeAfterTheSecondAndOnInitializedAfterTheF
   EXPECT_EQ(Count("Initialized"), 0);
   Run(0.1);
   EXPECT_EQ(Count("Initialized"), 1);
+}
+
+TEST_F(StartupTest, ThePauseLastsOneSecondToTheMillisecondAndTheRoutineItsFrames) {
+  // One location in the progress: the unlock pass looks it up when it runs.
+  PlayerProfile::playerProgressData.globalLocationsProgress.push_back({.uid = "global_location_0"});
+  Load();
+  engine->Step(0.25);
+  // The start routine and, at the end of that frame, the sequence up to its pause.
+  EXPECT_EQ(managers->frameOf.at("CleanPlayerDwellersData"), 1);
+  EXPECT_EQ(managers->frameOf.at("BuildTutorialSteps"), 1);
+  EXPECT_EQ(managers->calls.back(), "ZizerizManager");
+
+  engine->Step(0.999);
+  EXPECT_EQ(Count("SC") + Count("FOOD") + Count("GP") + Count("HC"), 0);
+  EXPECT_EQ(managers->calls.back(), "ZizerizManager");
+  EXPECT_EQ(Count("HideFirstLoading"), 0);  // not while the sequence waits
+  engine->Step(0.001);
+  const int64_t resumed = engine->frameCount();
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
+            (std::vector<std::string>{"SC", "FOOD", "GP", "HC"}));
+  EXPECT_EQ(managers->frameOf.at("InventoryManager"), resumed);
+  EXPECT_EQ(managers->frameOf.at("PVPTutorialManager"), resumed);
+  EXPECT_EQ(Count("HideFirstLoading"), 1);
+
+  // The routine: two frame ends to OnInitialized, two more to the initialised game.
+  std::optional<int64_t> initializedAt;
+  std::optional<int64_t> gameInitializedAt;
+  double gameInitializedTime = 0;
+  GameEvents::OnInitialized.Add(this, [&] { initializedAt = engine->frameCount(); });
+  for (int frame = 0; frame < 6; ++frame) {
+    engine->Step(kFrame);
+    if (!gameInitializedAt && player->GameWasInitialized()) {
+      gameInitializedAt = engine->frameCount();
+      gameInitializedTime = engine->timeAsDouble();
+    }
+  }
+  ASSERT_TRUE(initializedAt && gameInitializedAt);
+  EXPECT_EQ(*initializedAt, resumed + 1);
+  EXPECT_EQ(*gameInitializedAt, resumed + 3);
+  EXPECT_EQ(Count("Initialized"), 1);
+
+  // The unlock pass one second of game time after the game counts as initialised.
+  EXPECT_TRUE(managers->lookups.empty());
+  engine->Step(gameInitializedTime + 0.999 - engine->timeAsDouble());
+  EXPECT_TRUE(managers->lookups.empty());
+  engine->Step(0.001);
+  EXPECT_EQ(managers->lookups, std::vector<int64_t>{engine->frameCount()});
+}
+
+TEST_F(StartupTest, TheIntroBattleIsLoadedUnlessTheTutorialsStepIsPastItsFirstDialog) {
+  using S = FTUEStep;
+  struct Case {
+    const char* name;
+    bool completed;  // the server's shelter holds the tutorial's gym
+    int index;       // the profile's tutorial step index
+    std::map<int, S> stepAtIndex;
+    S lastSaved;
+    bool loaded;
+    // A tutorial whose list lacks the dialog counts every step as past it, none included.
+    bool withoutTheDialog = false;
+  };
+  const S past = S::SELECT_ZIZERIZ_MODULE;  // a step after the intro's first dialog
+  const S before = S::FTUE_SHOWOFF_STARTED;
+  const std::vector<Case> cases = {
+      {"a completed tutorial never", true, 0, {}, S::NONE, false},
+      {"nothing saved anywhere", false, 0, {}, S::NONE, true},
+      {"nothing saved, whatever the tutorial's list", false, 0, {}, S::NONE, true, true},
+      {"a device step before the dialog", false, 0, {}, before, true},
+      {"a device step past the dialog", false, 0, {}, past, false},
+      {"the profile's step past the dialog wins over the device's", false, 5, {{5, past}}, S::NONE, false},
+      {"the profile's step before the dialog wins over the device's", false, 5, {{5, before}}, past, true},
+      {"a profile index the tutorial does not know", false, 5, {{4, past}}, past, true},
+      {"index 1 is the profile's already", false, 1, {{1, past}}, S::NONE, false},
+  };
+  int shown = 0;
+  GameEvents::OnShowOffStarts.Add(&shown, [&shown] { ++shown; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerProfile::ftueStepsData.currentStep = c.index;
+    PlayerProfile::zizerizProgressData.modules.clear();
+    if (c.completed) {
+      PlayerProfile::zizerizProgressData.modules.push_back(
+          {.uid = "zizeriz_module_1_1", .settingsDataUID = "zizeriz_module_gym"});
+    }
+    managers->stepAtIndex = c.stepAtIndex;
+    managers->lastSaved = c.lastSaved;
+    managers->pastShowoff = {past};
+    if (c.withoutTheDialog) managers->pastShowoff.insert(S::NONE);
+    shown = 0;
+    Load();
+    engine->Step(kFrame);
+    EXPECT_EQ(shown, c.loaded ? 1 : 0);
+    engine.reset();
+  }
+  GameEvents::OnShowOffStarts.RemoveAll(&shown);
 }
 
 TEST_F(StartupTest, AFailingManagerIsReportedAndTheFirstLoadingStillGoes) {

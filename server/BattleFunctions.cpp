@@ -988,15 +988,21 @@ json::Value GrantNow(CloudContext& ctx, json::Value& entry, const std::vector<st
   return granted;
 }
 
-// The newest entry of that kind that `matches`, or null.
+// The entry of that kind that `matches` to answer: the oldest one still owed (two wins with
+// the same loot are both granted, one request each), else the newest granted one (a repeat
+// answers its items again); null when none matches.
 template <class Match>
-json::Value* NewestGrant(json::Value& grants, std::string_view kind, Match matches) {
+json::Value* OwedGrant(json::Value& grants, std::string_view kind, Match matches) {
+  json::Value* oldestPending = nullptr;
   json::Value* newest = nullptr;
   for (json::Value& g : grants) {
     if (!g.is_object() || Text(g, "kind") != kind || !matches(g)) continue;
+    if (Text(g, "state") == "pending" && (!oldestPending || Int64(g, "seq") < Int64(*oldestPending, "seq"))) {
+      oldestPending = &g;
+    }
     if (!newest || Int64(g, "seq") >= Int64(*newest, "seq")) newest = &g;
   }
-  return newest;
+  return oldestPending ? oldestPending : newest;
 }
 
 // "getBattleRewardItems": the loot a won battle left owed, matched by its ids; asked again,
@@ -1014,7 +1020,7 @@ json::Value GetBattleRewardItems(CloudContext& ctx) {
   std::sort(wanted.begin(), wanted.end());
 
   json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
-  json::Value* entry = NewestGrant(grants, "loot", [&](const json::Value& g) {
+  json::Value* entry = OwedGrant(grants, "loot", [&](const json::Value& g) {
     std::vector<std::string> ids;
     for (const json::Value& i : List(g, "items")) ids.push_back(Text(i, "itemId"));
     std::sort(ids.begin(), ids.end());
@@ -1056,7 +1062,7 @@ json::Value GrantLootboxRewardItems(CloudContext& ctx) {
 
   json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
   json::Value* entry =
-      NewestGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
+      OwedGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
   json::Value newItems = json::Value::array();
   if (!entry) {
     engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + rewardId + "'");

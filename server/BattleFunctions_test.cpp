@@ -644,6 +644,33 @@ TEST_F(BattleFunctionsTest, LootGrantedOnceHoweverOftenAsked) {
   EXPECT_EQ(State(p, kGrants)[0]["state"], "granted");
 }
 
+TEST_F(BattleFunctionsTest, TwoWinsWithTheSameLootAreGrantedOnceEach) {
+  // The first win's grant failed on the client, which asks once per win it still holds.
+  const Player p = Fresh();
+  SetLocations(p, FirstAt(5));
+  for (int win = 0; win < 2; ++win) {
+    Entered(p, 15);
+    ASSERT_TRUE(End(p, EndRequest("local_point_0_4", true)).success);
+  }
+  ASSERT_EQ(State(p, kGrants).size(), 2u);
+  const size_t owned = State(p, kStateItems).size();
+  const std::vector<std::string> loot = {"US_armor_apron02_A", "weapon_GE_bayonet01_A"};
+
+  const BattleRewardItemsResponse first = Grant(p, loot, {4, 4});
+  const BattleRewardItemsResponse second = Grant(p, loot, {4, 4});
+  ASSERT_EQ(first.newPlayerItems.size(), 2u);
+  ASSERT_EQ(second.newPlayerItems.size(), 2u);
+  EXPECT_NE(first.newPlayerItems[0].instanceId, second.newPlayerItems[0].instanceId);
+  EXPECT_EQ(State(p, kStateItems).size(), owned + 4);
+  for (const json::Value& g : State(p, kGrants)) EXPECT_EQ(g["state"], "granted");
+
+  // Both owed are granted: a third request repeats the last one's items.
+  const BattleRewardItemsResponse third = Grant(p, loot, {4, 4});
+  ASSERT_EQ(third.newPlayerItems.size(), 2u);
+  EXPECT_EQ(third.newPlayerItems[0].instanceId, second.newPlayerItems[0].instanceId);
+  EXPECT_EQ(State(p, kStateItems).size(), owned + 4);
+}
+
 TEST_F(BattleFunctionsTest, NothingGrantedWithoutAMatchingEntry) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(4));

@@ -1,8 +1,8 @@
 // Roads of a battle played end to end: the food paid on entry, the one end-of-battle
 // request, the totals the server answers, the reward items granted once even when the
-// client stops before their reply, and a tampered client's wins that the server pays not.
-// A win pays only a battle fought for at least ten seconds of the server's time since its
-// entry, so the battles here last that long.
+// client stops before their reply or a later win is granted first, and a tampered client's
+// wins that the server pays not. A win pays only a battle fought for at least ten seconds of
+// the server's time since its entry, so the battles here last that long.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,22 @@ class BattleRoadTest : public RoadTest {
 
   // The point on the world map, selected there as the pre-battle pop-up does. The player
   // opens the world view first; the way back from the battle switches to the shelter view.
-  PointLocationData& SelectPoint() {
+  PointLocationData& SelectPoint(const char* uid = kPoint) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
     for (const auto& location : map.GlobalLocations) {
       if (location->UID == kCity) map.GlobalLocationSelected = location;
     }
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID(kPoint);
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(uid);
     EXPECT_NE(point, nullptr);
     return *point;
+  }
+
+  // Enters the point's battle and ends it; the replies still to come.
+  void Fight(PointLocationData& point, bool won) {
+    GameEvents::GoToBattle.Invoke(point);
+    StepSeconds(kFightSeconds);
+    GameEvents::BattleEnd.Invoke(won);
   }
 
   double ServerFood() { return ServerState("playerProgressData")["foodAmount"].get<double>(); }
@@ -179,6 +187,50 @@ TEST_F(BattleRoadTest, AGrantCutShortByAStopIsAskedAgainAtTheNextStartAndNeverDu
   EXPECT_EQ(ServerItems(kRewardItem), items + 1);
   EXPECT_EQ(ClientItems(kRewardItem), items + 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(BattleRoadTest, AWinsFailedGrantOutlivesALaterWinsGrantAndTheNextStartBringsItsItem) {
+  // The city's third point, open once the second is won: one bayonet as its reward item.
+  constexpr const char* kThirdPoint = "local_point_0_2";
+  constexpr const char* kThirdItem = "weapon_GE_bayonet01_A";
+  LaunchWithServerState([this] { PrepareServer(); });
+  const int outfits = ServerItems(kRewardItem);
+  const int bayonets = ServerItems(kThirdItem);
+  // The first grant does not reach the server; later ones do.
+  const platform::CloudFunction grant = backend_->RegisteredCloudFunction("getBattleRewardItems");
+  int asked = 0;
+  backend_->RegisterCloudFunction("getBattleRewardItems", [&asked, grant](platform::CloudContext& ctx) {
+    if (++asked == 1) throw std::runtime_error("the server could not be reached");
+    return grant(ctx);
+  });
+  engine::LogCapture log;
+
+  PointLocationData& second = SelectPoint();
+  Fight(second, true);
+  ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
+  StepSeconds(0.5);
+  GameEvents::BackFromBattle.Invoke(second, true);
+  StepSeconds(0.5);
+  EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{kPoint});
+  EXPECT_EQ(ServerItems(kRewardItem), outfits);  // owed on the server, not yet granted
+
+  Fight(SelectPoint(kThirdPoint), true);
+  ASSERT_TRUE(StepUntil([&] { return ClientItems(kThirdItem) == bayonets + 1; }));
+  StepSeconds(0.5);
+  EXPECT_EQ(ServerItems(kThirdItem), bayonets + 1);
+  // The later win's grant went through; the earlier win's is still owed.
+  EXPECT_EQ(PlayerData::PendingBattleRewardGrants(), std::vector<std::string>{kPoint});
+  EXPECT_EQ(ServerItems(kRewardItem), outfits);
+  Quit();
+
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([&] { return !GrantPending(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 3);
+  EXPECT_EQ(ServerItems(kRewardItem), outfits + 1);
+  EXPECT_EQ(ClientItems(kRewardItem), outfits + 1);
+  EXPECT_EQ(ServerItems(kThirdItem), bayonets + 1);
+  EXPECT_EQ(ClientItems(kThirdItem), bayonets + 1);
 }
 
 TEST_F(BattleRoadTest, ALostPointPaysNothingAndTheSquadComesHome) {
