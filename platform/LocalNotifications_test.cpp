@@ -106,6 +106,9 @@ TEST_F(DataFolderTest, AnalyticsLinesKeepTheOrderOfEventsAndParameters) {
             R"({"time":1767225600000,"user":"F00D","event":"end_battle.0","params":{"battle_id":"b1","won_battle":"true","earn_sc":"5"}})");
   EXPECT_EQ(parsed[2].at("transaction").at("product_id"), "hc_pack_1");
   EXPECT_EQ(parsed[2].at("transaction").at("amount"), 4.99);
+  // It names the player: the owner's alone, as every other file of the folder.
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   // A folder that is gone loses the line, with a warning, and nothing throws.
   std::filesystem::remove_all(dir);

@@ -831,7 +831,7 @@ TEST_F(BattleFunctionsTest, ARaidPaysOncePerOpponentBeatenWhicheverComesFirst) {
               {"opponents",
                {Opponent("bot_01", 1, 470, c.allBeaten), Opponent("bot_02", 1, 900, c.allBeaten),
                 Opponent("bot_03", 1, 2000, 1)}},
-              {"opponentsDefeated", c.allBeaten ? json::Value({0, 1, 2}) : json::Value({2})}});
+              {"opponentsDefeated", c.allBeaten ? json::Value({0, 1, 2}) : json::Value::array({2})}});
     int entries = 0;
     std::istringstream steps(c.steps);
     for (std::string step; steps >> step;) {

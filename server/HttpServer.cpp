@@ -16,6 +16,16 @@
 namespace platform {
 namespace {
 
+// "application/json" or a "+json" type, parameters (charset) aside, in any case.
+bool IsJsonMediaType(std::string_view value) {
+  std::string type(value.substr(0, value.find(';')));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  const size_t start = type.find_first_not_of(" \t");
+  type = start == std::string::npos ? std::string() : type.substr(start);
+  for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return type == "application/json" || (type.starts_with("application/") && type.ends_with("+json"));
+}
+
 // Client text as it may appear in a message or log line: short and printable.
 std::string Shorten(std::string_view text, size_t max = 80) {
   std::string out(text.substr(0, max));
@@ -170,6 +180,17 @@ struct HttpServer::Impl {
         BoundedHttpServer::CloseAfterReply();
         SendInvalid(res, 415, "compressed request bodies are not taken (Content-Encoding: " + Shorten(encoding) +
                                   "); send the JSON as it is");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      // Only JSON is read: a form or a multipart body gets a clear refusal, not a parser's
+      // failure.
+      if (req.method == "POST" && req.path.starts_with(http::kApiPrefix) &&
+          !IsJsonMediaType(req.get_header_value("Content-Type"))) {
+        BoundedHttpServer::CloseAfterReply();
+        const std::string type = req.get_header_value("Content-Type");
+        SendInvalid(res, 415,
+                    "request bodies are JSON (Content-Type: application/json); this one is " +
+                        (type.empty() ? std::string("of no type") : "'" + Shorten(type) + "'"));
         return httplib::Server::HandlerResponse::Handled;
       }
       if (req.has_header("Content-Length") &&

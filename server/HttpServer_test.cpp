@@ -365,6 +365,45 @@ TEST_F(HttpServerTest, BodiesAreHeldToTheLimitHoweverTheyAreSent) {
   EXPECT_EQ(fine->status, 200);
 }
 
+TEST_F(HttpServerTest, OnlyJsonBodiesAreTakenAndOthersGetAClearRefusal) {
+  const std::string login = R"({"customId": "typed", "createAccount": true})";
+  struct Case {
+    const char* type;  // "" sends none
+    int status;
+  } cases[] = {
+      {"application/json", 200},
+      {"Application/JSON; charset=utf-8", 200},
+      {"application/problem+json", 200},
+      {"multipart/form-data; boundary=x", 415},
+      {"application/x-www-form-urlencoded", 415},
+      {"text/plain", 415},
+      {"application/jsonp", 415},
+      {"", 415},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10s);
+    httplib::Headers headers;
+    if (*c.type) headers.emplace("Content-Type", c.type);
+    auto res = client.Post("/api/LoginWithCustomID", headers, login, "");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, c.status) << res->body;
+    if (c.status == 415) {
+      const auto error = http::ReadErrorBody(res->body);
+      ASSERT_TRUE(error) << res->body;
+      EXPECT_NE(error->errorMessage.find("request bodies are JSON"), std::string::npos) << error->errorMessage;
+    }
+  }
+
+  // A real multipart body, as a form upload sends it.
+  httplib::Client form("127.0.0.1", port);
+  const httplib::MultipartFormDataItems items = {{"customId", "form", "", ""}};
+  auto res = form.Post("/api/LoginWithCustomID", items);
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 415);
+}
+
 // A server of the test's own, answering sign-ins by the custom id asked for, to see how the
 // client takes replies that are not what they should be.
 struct OddServer {

@@ -403,7 +403,7 @@ TEST_F(PvpFunctionsTest, ARaidIsRatedFromStoredPointsAndADefeatedTargetMovesNoth
     EXPECT_EQ(r.targetPvpData.victories, victories);
     ASSERT_EQ(r.pvpTargetsData.opponents.size(), 2u);
     EXPECT_EQ(r.pvpTargetsData.opponents[1].victories, victories);
-    EXPECT_EQ(State(p, kStatePvpTargetsData)["opponentsDefeated"], victories > 0 ? json::Value({1}) : json::Value::array());
+    EXPECT_EQ(State(p, kStatePvpTargetsData)["opponentsDefeated"], victories > 0 ? json::Value::array({1}) : json::Value::array());
   }
 }
 

@@ -24,6 +24,10 @@ enum class Resource { Food = 1, Money = 2, Gunpowder = 4 };
 // than a second left and estimates our clock.
 inline constexpr int64_t kToleranceMs = 2000;
 
+// A time in ms since 1970 that a request may set: the years 2000 to 2200, the range the
+// client itself takes from a server. Anything else would overflow the sums made with it.
+inline constexpr bool PlausibleTimeMs(int64_t ms) { return ms >= 946'684'800'000 && ms < 7'258'118'400'000; }
+
 // ---- rooms and the player's level
 
 // The title row of a room kind at level L: levels[L-1], the last row past the end, an empty

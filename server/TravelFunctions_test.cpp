@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -449,6 +451,38 @@ TEST_F(TravelDebugTest, SettingEnergyClampsToTheBarAndTakesTheStamp) {
   EXPECT_EQ(r.energyAmount, 0);
   Call(p, "regenerateEnergyForTravelling");
   EXPECT_EQ(Energy(p), 1);
+}
+
+TEST_F(TravelDebugTest, AmountsAndStampsAtTheEdgesOfTheirTypesNeitherOverflowNorPoisonTheAccount) {
+  const Player p = Fresh();
+  SetTeam(p, {{"currentGlobalLocation", kFirst}, {"backpackHC", 5}});
+  const int64_t huge = std::numeric_limits<int64_t>::max();
+  auto r = Decoded<burrow::ExplorerTeamDataResponse>(
+      Call(p, "addExplorerBackpackResources", {{"HC", huge}, {"SC", huge - 1}, {"Food", std::numeric_limits<int64_t>::min()}}));
+  EXPECT_TRUE(r.success);
+  EXPECT_EQ(r.explorerTeamData.backpackHC, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(r.explorerTeamData.backpackSC, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(r.explorerTeamData.backpackFood, 0);
+  EXPECT_EQ(Team(p)["backpackHC"], std::numeric_limits<int32_t>::max());
+
+  // A stamp no clock could have written is refused and stores nothing.
+  const json::Value before = State(p, kStatePlayerProgressData);
+  for (const int64_t stamp : {std::numeric_limits<int64_t>::min(), int64_t{-1}, int64_t{0}, huge,
+                              int64_t{946'684'799'999}, int64_t{7'258'118'400'000}}) {
+    SCOPED_TRACE(stamp);
+    ExpectRefused<burrow::BuyEnergyForTravellingResponse>(
+        p, "setEnergyForTravelling", {{"energyAmount", 5}, {"timestamp", stamp}}, "REFUSED_BAD_REQUEST");
+    EXPECT_EQ(State(p, kStatePlayerProgressData), before);
+  }
+
+  // One an older server stored settles from now: no negative energy, no overflow.
+  json::Value poisoned = before;
+  poisoned["energyAmount"] = 3;
+  poisoned["energyForTravellingRegenerationTimestamp"] = std::numeric_limits<int64_t>::min();
+  SetState(p, kStatePlayerProgressData, poisoned);
+  Call(p, "regenerateEnergyForTravelling");
+  EXPECT_EQ(Energy(p), 3);
+  EXPECT_EQ(Stamp(p), kTestNow);
 }
 
 TEST_F(TravelFunctionsTest, LocationUpdatesTakeOnlyEventFieldsAndNeverRaiseProgress) {

@@ -79,7 +79,7 @@ TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], 620);
   EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 620);
   EXPECT_TRUE(PlayerProfile::pvpTargetsData.opponents[0].IsDefeated());
-  EXPECT_EQ(ServerState("pvpTargetsData")["opponentsDefeated"], json::Value({0}));
+  EXPECT_EQ(ServerState("pvpTargetsData")["opponentsDefeated"], json::Value::array({0}));
 
   // The same settlement again (a lost reply, say): nothing changes anywhere.
   const json::Value record = ServerState("pvpPlayerData");
