@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the whole tree with clang, libFuzzer, ASan and UBSan (build/fuzz;
-# this doubles as the clang build check) and runs each fuzz target for SECONDS (default 60)
-# from its committed corpus. New inputs go to build/fuzz/corpus/<target>, crash inputs to
-# build/fuzz/crashes/<target>; a crash stops the script with a non-zero status.
+# fuzz.sh [SECONDS | --replay]: builds the whole tree with clang, libFuzzer, ASan and UBSan
+# (build/fuzz; this doubles as the clang build check) and runs each fuzz target for SECONDS
+# (default 60) from its committed corpus. New inputs go to build/fuzz/corpus/<target>, crash
+# inputs to build/fuzz/crashes/<target>; a crash stops the script with a non-zero status.
+# --replay runs each target once over its committed corpus and fuzzes nothing (CI's check).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: fuzz.sh [SECONDS]" >&2
+replay=false
+if [[ "$seconds" == "--replay" ]]; then
+  replay=true
+elif ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: fuzz.sh [SECONDS | --replay]" >&2
   exit 2
 fi
 "$root/scripts/setup.sh" clang libclang-rt-14-dev
@@ -19,6 +23,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 for seeds in "$root"/fuzz/corpus/*/; do
   target="$(basename "$seeds")"
+  if $replay; then
+    echo "fuzz.sh: $target replays its corpus"
+    if ! "$build/fuzz/fuzz_$target" -runs=0 -timeout=10 -rss_limit_mb=4096 "$seeds" 2> "$build/$target.log"; then
+      echo "fuzz.sh: $target failed on its corpus; see $build/$target.log" >&2
+      status=1
+    fi
+    continue
+  fi
   corpus="$build/corpus/$target"
   crashes="$build/crashes/$target"
   mkdir -p "$corpus" "$crashes"

@@ -118,7 +118,7 @@ TEST_F(SceneHooksRoadTest, AfterTheTutorialAPauseRemindsOfTheTrainingTheConstruc
     slot->TimestampStartBuilding = now;
     slot->TimeBuildingDuration = seconds;
   }
-  const auto name = [this](const ZizerizModuleData& slot) {
+  const auto name = [](const ZizerizModuleData& slot) {
     return Shelter().GetZizerizModuleSettingsDataByUID(slot.SettingsDataUID)->DisplayName;
   };
 
