@@ -17,6 +17,7 @@
 // ever logs it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ namespace platform::http {
 inline constexpr std::string_view kApiPrefix = "/api/";
 inline constexpr const char* kTicketHeader = "X-Authorization";
 inline constexpr const char* kJsonContentType = "application/json";
+// The times in ms since 1970 that either side takes from the other: the years 2000 to 2200.
+// Anything else is a fault or a forgery, and would overflow the sums made with it.
+inline constexpr bool IsPlausibleTimeMs(int64_t ms) { return ms >= 946'684'800'000 && ms < 7'258'118'400'000; }
 inline constexpr size_t kMaxRequestBytes = 8u << 20;
 // Replies carry whole player snapshots and catalogs, so they may be larger.
 inline constexpr size_t kMaxReplyBytes = 64u << 20;

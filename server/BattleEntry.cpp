@@ -25,8 +25,7 @@ bool Holds(const json::Value& list, int64_t index) {
   return std::any_of(list.begin(), list.end(), [&](const json::Value& v) { return Int64(v) == index; });
 }
 
-}  // namespace
-
+// The stored record with every field of its type.
 json::Value NormalizedBattle(const json::Value& stored) {
   return {{"open", Bool(stored, "open")},
           {"startedPoint", Text(stored, "startedPoint")},
@@ -37,6 +36,8 @@ json::Value NormalizedBattle(const json::Value& stored) {
           {"raidClaim", std::max<int64_t>(0, Int64(stored, "raidClaim"))},
           {"raidPaid", Indices(List(stored, "raidPaid"))}};
 }
+
+}  // namespace
 
 json::Value LoadBattle(CloudContext& ctx) {
   const std::optional<json::Value> stored = ctx.Get(kStateBattle);

@@ -24,7 +24,6 @@ inline constexpr std::string_view kStateBattle = "_battle";
 
 // The stored record with every field of its type; a closed, empty one when there is none.
 json::Value LoadBattle(CloudContext& ctx);
-json::Value NormalizedBattle(const json::Value& stored);
 
 // An entry at `point` ("" when the charge names none) that paid `paid` food at `now`. An
 // entry while one is open restarts its time, and the food paid adds up; a claim left by an

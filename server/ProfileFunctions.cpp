@@ -35,11 +35,7 @@ constexpr int64_t kLastStep = 1000;
 // The client reads balances as 32-bit ints: totals never pass that.
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 
-int64_t Clamped(int64_t balance, int64_t change) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(balance, change, &sum)) sum = change > 0 ? kMaxBalance : 0;
-  return std::clamp<int64_t>(sum, 0, kMaxBalance);
-}
+int64_t Clamped(int64_t balance, int64_t change) { return AddClamped(balance, change, kMaxBalance); }
 
 // Food and gunpowder, stored as numbers; totals in replies are whole.
 int64_t Whole(double amount) {

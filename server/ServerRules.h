@@ -24,9 +24,12 @@ enum class Resource { Food = 1, Money = 2, Gunpowder = 4 };
 // than a second left and estimates our clock.
 inline constexpr int64_t kToleranceMs = 2000;
 
-// A time in ms since 1970 that a request may set: the years 2000 to 2200, the range the
-// client itself takes from a server. Anything else would overflow the sums made with it.
-inline constexpr bool PlausibleTimeMs(int64_t ms) { return ms >= 946'684'800'000 && ms < 7'258'118'400'000; }
+// `balance` + `change`, held to [0, max] without overflowing, however large a sent change.
+inline int64_t AddClamped(int64_t balance, int64_t change, int64_t max) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(balance, change, &sum)) sum = change > 0 ? max : 0;
+  return sum < 0 ? 0 : (sum > max ? max : sum);
+}
 
 // ---- rooms and the player's level
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "platform/BackendHttpProtocol.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ProgressRules.h"
@@ -28,12 +29,7 @@ constexpr std::string_view kRaidPoint = "local_point_pvp";
 // The client reads backpacks and balances as 32-bit ints.
 constexpr int64_t kMaxAmount = std::numeric_limits<int32_t>::max();
 
-// Saturates: a sent amount may be as large as a request can say.
-int64_t Add(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) sum = b > 0 ? kMaxAmount : 0;
-  return std::clamp<int64_t>(sum, 0, kMaxAmount);
-}
+int64_t Add(int64_t a, int64_t b) { return AddClamped(a, b, kMaxAmount); }
 
 int64_t Whole(double amount) {
   if (!(amount > 0)) return 0;
@@ -95,7 +91,7 @@ void SettleEnergy(const EnergyRules& rules, json::Value& progress, int64_t now) 
   double energy = std::max(0.0, Number(progress, kEnergy));
   int64_t stamp = Int64(progress, kEnergyStamp);
   // A stamp no clock could have written (an older server took any) starts from now.
-  if (!PlausibleTimeMs(stamp)) stamp = now;
+  if (!http::IsPlausibleTimeMs(stamp)) stamp = now;
   if (energy < rules.max && rules.intervalMs > 0 && now > stamp) {
     const int64_t k = (now - stamp) / rules.intervalMs;
     energy = std::min(rules.max, energy + static_cast<double>(k) * rules.perInterval);
@@ -569,7 +565,7 @@ json::Value SetEnergyDirectly(CloudContext& ctx) {
   const Params params(ctx, shape);
   const int64_t amount = params.Int("energyAmount");
   const int64_t stamp = params.Int("timestamp");
-  if (!PlausibleTimeMs(stamp)) {
+  if (!http::IsPlausibleTimeMs(stamp)) {
     engine::Log::Info("Local backend: setEnergyForTravelling is refused: the stamp " + std::to_string(stamp) +
                       " is no time of this era");
     params.Refuse(kBadRequest);

@@ -23,6 +23,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/BackendHttpProtocol.h"
 #include "platform/SecureSettings.h"
 
 namespace burrow {
@@ -602,11 +603,7 @@ int64_t MyProfile::playfabTimestamp() const { return serverClock_.Read(); }
 
 void MyProfile::set_playfabTimestamp(int64_t value) { serverClock_.Set(value); }
 
-bool MyProfile::IsPlausibleServerTime(int64_t ms) {
-  constexpr int64_t kEarliest = 946'684'800'000;   // 2000-01-01 UTC
-  constexpr int64_t kLatest = 7'258'118'400'000;   // 2200-01-01 UTC
-  return ms >= kEarliest && ms < kLatest;
-}
+bool MyProfile::IsPlausibleServerTime(int64_t ms) { return platform::http::IsPlausibleTimeMs(ms); }
 
 bool MyProfile::StoreServerTime(int64_t value) {
   if (!IsPlausibleServerTime(value)) {
