@@ -1,20 +1,61 @@
 #include "server/HttpServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <malloc.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <limits>
+#include <list>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
-#include "server/HttpConnections.h"
 
 namespace platform {
 namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using ErrorCode = boost::system::error_code;
+
+// A request's head (request line and fields) at most.
+constexpr size_t kMaxHeadBytes = 16u << 10;
+// Bodies up to this size are taken whatever the budget says, so that a flood of large
+// uploads never keeps the game's own small calls out.
+constexpr size_t kSmallBodyBytes = 64u << 10;
+// How a body's count grows when it comes chunked, with no length declared.
+constexpr size_t kChunkedStep = 256u << 10;
+constexpr size_t kReadBytes = 64u << 10;
+constexpr size_t kMaxRequestsPerConnection = 10000;
+// Connections past the cap with nothing to close for them: a few get their 503, the rest
+// are closed at once.
+constexpr size_t kMaxRefusing = 64;
+constexpr auto kRefusalTime = std::chrono::milliseconds(1000);
+// After a reply that leaves a body unread, what the peer still sends is read and dropped for
+// a moment, so that closing doesn't reset the connection before the reply is read.
+constexpr auto kLingerTime = std::chrono::milliseconds(2000);
+constexpr size_t kLingerBytes = 32u << 20;
+// How long the accept loop waits when the process has no descriptor left and nothing can be
+// closed for one.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(20);
+constexpr auto kTick = std::chrono::milliseconds(1000);
 
 // "application/json" or a "+json" type, parameters (charset) aside, in any case.
 bool IsJsonMediaType(std::string_view value) {
@@ -36,42 +77,500 @@ std::string Shorten(std::string_view text, size_t max = 80) {
   return out;
 }
 
-void SendError(httplib::Response& res, int status, BackendErrorCode code, std::string message) {
-  res.status = status;
-  res.set_content(http::ErrorBody(MakeBackendError(code, std::move(message))), http::kJsonContentType);
+std::string InvalidBody(std::string message) {
+  return http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message)));
 }
 
-void SendInvalid(httplib::Response& res, int status, std::string message) {
-  SendError(res, status, BackendErrorCode::InvalidParams, std::move(message));
+std::string UnavailableBody(std::string message) {
+  return http::ErrorBody(MakeBackendError(BackendErrorCode::ServiceUnavailable, std::move(message)));
 }
 
-void SendTooLarge(httplib::Response& res) {
-  SendInvalid(res, 413, "the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
+std::string TooLargeBody() {
+  return InvalidBody("the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
 }
 
-HttpConnectionLimits ConnectionLimits(const HttpServerLimits& limits) {
-  HttpConnectionLimits out;
-  out.maxConnections = limits.maxConnections;
-  out.idle = limits.idle;
-  out.request = limits.request;
-  out.reply = limits.reply;
-  // The body's own limit is checked as it is read; this bounds the head and the framing too.
-  out.maxRequestBytes = http::kMaxRequestBytes + (1u << 20);
-  return out;
+// A whole 503 reply, for connections refused before anything of theirs is read.
+std::string RefusalReply(size_t maxConnections) {
+  const std::string body = UnavailableBody("the server is serving as many connections as it takes (" +
+                                           std::to_string(maxConnections) + "); try again in a moment");
+  return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nRetry-After: 1\r\n"
+         "Connection: close\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-std::string RefusalBody(size_t maxConnections) {
-  return http::ErrorBody(MakeBackendError(BackendErrorCode::ServiceUnavailable,
-                                          "the server is serving as many connections as it takes (" +
-                                              std::to_string(maxConnections) + "); try again in a moment"));
+}  // namespace
+
+namespace {
+
+// One Start..Stop: the I/O context and what its thread alone touches, beside the counters the
+// workers share.
+class Session;
+struct ServerRun {
+  ServerRun(LocalBackend& b, WebHost& w, const HttpServerLimits& l)
+      : backend(b), web(w), limits(l), refusal(RefusalReply(l.maxConnections)), pool(std::max<size_t>(1, l.workers)) {}
+
+  LocalBackend& backend;
+  WebHost& web;
+  const HttpServerLimits limits;
+  const std::string refusal;
+
+  // The I/O thread's alone. Every connection is in one list, in the order it entered it, so
+  // that the front of `waiting` has been idle longest.
+  std::list<Session*> waiting;    // for a request's first byte, or lingering before closing
+  std::list<Session*> receiving;  // in the middle of a request
+  std::list<Session*> busy;       // being answered, or its reply being sent
+  std::list<Session*> refusing;   // past the cap, getting their 503
+  bool stopping = false;
+  bool answeredSinceTick = false;
+
+  std::atomic<size_t> open{0};
+  std::atomic<size_t> inFlight{0};
+  std::atomic<bool> releasedLarge{false};
+
+  asio::thread_pool pool;
+  // Last, so that it goes first: the handlers it still holds let go of their connections
+  // while the lists above are there.
+  asio::io_context ioc{1};
+  tcp::acceptor acceptor{ioc};
+  asio::steady_timer tick{ioc};
+  asio::steady_timer acceptRetry{ioc};
+  std::thread thread;
+
+  // Counts `n` more body bytes, unless the budget is spent and the body is not a small one.
+  bool TryReserve(size_t n, bool small) {
+    size_t now = inFlight.load();
+    do {
+      if (!small && now + n > limits.maxBytesInFlight) return false;
+    } while (!inFlight.compare_exchange_weak(now, now + n));
+    return true;
+  }
+  void Release(size_t n) {
+    if (n == 0) return;
+    inFlight -= n;
+    if (n > kSmallBodyBytes) releasedLarge = true;
+  }
+
+  void Accept();
+  void Admit(tcp::socket socket);
+  bool EvictOne();
+  void Tick();
+  void Shutdown();
+};
+
+class Session final : public std::enable_shared_from_this<Session> {
+ public:
+  Session(ServerRun& run, tcp::socket socket, bool refusal)
+      : run_(run), stream_(std::move(socket)), buffer_(kMaxHeadBytes + kReadBytes), refusal_(refusal) {
+    list_ = refusal ? &run.refusing : &run.busy;
+    it_ = list_->insert(list_->end(), this);
+    if (!refusal) ++run.open;
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Start() { AwaitRequest(); }
+
+  // Past the cap with no room to make: the 503 and nothing more.
+  void StartRefusal() {
+    stream_.expires_after(kRefusalTime);
+    asio::async_write(stream_, asio::buffer(run_.refusal), [self = shared_from_this()](ErrorCode ec, size_t) {
+      if (self->closed_) return;
+      if (ec) return self->Close();
+      self->Linger(kRefusalTime);
+    });
+  }
+
+  // Closes the socket at once; the handlers still pending end with an error and let go of the
+  // session, which lives until then (they use its buffers).
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    list_->erase(it_);
+    if (!refusal_) --run_.open;
+    run_.Release(reserved_);
+    reserved_ = 0;
+    ErrorCode ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+  }
+
+ private:
+  enum class Phase { Waiting, Receiving, Busy, Lingering };
+
+  void MoveTo(std::list<Session*>& to) {
+    to.splice(to.end(), *list_, it_);
+    list_ = &to;
+  }
+
+  void AwaitRequest() {
+    phase_ = Phase::Waiting;
+    MoveTo(run_.waiting);
+    parser_.emplace();
+    parser_->header_limit(kMaxHeadBytes);
+    // Checked here, so that it holds however the body is framed. (Not boost::none: this Beast
+    // takes no limit as a limit of nothing.)
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    headChecked_ = false;
+    unreadBody_ = false;
+    if (buffer_.size() > 0) {  // pipelined behind the last one
+      BeginRequest();
+      Feed();
+      return;
+    }
+    buffer_.shrink_to_fit();
+    deadline_ = Clock::now() + run_.limits.idle;
+    Read(4096);
+  }
+
+  void BeginRequest() {
+    phase_ = Phase::Receiving;
+    MoveTo(run_.receiving);
+    firstByte_ = Clock::now();
+    deadline_ = firstByte_ + run_.limits.head;
+  }
+
+  void Read(size_t n) {
+    stream_.expires_at(deadline_);
+    stream_.async_read_some(buffer_.prepare(n), [self = shared_from_this()](ErrorCode ec, size_t got) {
+      self->OnRead(ec, got);
+    });
+  }
+
+  void OnRead(ErrorCode ec, size_t got) {
+    if (closed_) return;
+    if (ec) return Close();  // gone, or too slow: nothing to answer
+    buffer_.commit(got);
+    if (phase_ == Phase::Waiting) BeginRequest();
+    Feed();
+  }
+
+  // Parses what has arrived, as far as it goes.
+  void Feed() {
+    for (;;) {
+      if (headChecked_) {
+        if (!KeepToTheLimits()) return;
+        if (parser_->is_done()) return Dispatch();
+      }
+      if (buffer_.size() == 0) return Read(headChecked_ ? kReadBytes : 4096);
+      ErrorCode ec;
+      const size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == bhttp::error::need_more) return Read(headChecked_ ? kReadBytes : 4096);
+      if (ec) return Unreadable(ec);
+      if (!headChecked_ && parser_->is_header_done()) {
+        headChecked_ = true;
+        if (!CheckHead()) return;
+        if (beast::iequals(parser_->get()[bhttp::field::expect], "100-continue")) return SendContinue();
+        continue;
+      }
+      if (used == 0 && !parser_->is_done()) return Read(headChecked_ ? kReadBytes : 4096);
+    }
+  }
+
+  // What can be answered from the head alone is answered now, its body left unread; false
+  // then. Otherwise the body's bytes are counted against the budget before any is read.
+  bool CheckHead() {
+    const auto& req = parser_->get();
+    method_ = req.method();
+    methodName_ = Shorten(std::string_view(req.method_string().data(), req.method_string().size()));
+    version_ = req.version();
+    keepAlive_ = req.keep_alive();
+    const std::string_view target(req.target().data(), req.target().size());
+    path_ = std::string(target.substr(0, target.find('?')));
+    const std::optional<uint64_t> length =
+        parser_->content_length() ? std::optional<uint64_t>(*parser_->content_length()) : std::nullopt;
+    unreadBody_ = parser_->chunked() || length.value_or(0) > 0;
+
+    const std::string_view encoding = FieldOf(bhttp::field::content_encoding);
+    if (!encoding.empty() && encoding != "identity") {
+      ReplyEarly(415, InvalidBody("compressed request bodies are not taken (Content-Encoding: " + Shorten(encoding) +
+                                  "); send the JSON as it is"));
+      return false;
+    }
+    if (method_ != bhttp::verb::post || !path_.starts_with(http::kApiPrefix)) {
+      AnswerOther();
+      return false;
+    }
+    // Only JSON is read: a form or a multipart body gets a clear refusal, not a parser's failure.
+    const std::string_view type = FieldOf(bhttp::field::content_type);
+    if (!IsJsonMediaType(type)) {
+      ReplyEarly(415, InvalidBody("request bodies are JSON (Content-Type: application/json); this one is " +
+                                  (type.empty() ? std::string("of no type") : "'" + Shorten(type) + "'")));
+      return false;
+    }
+    if (length.value_or(0) > http::kMaxRequestBytes) {
+      ReplyEarly(413, TooLargeBody());
+      return false;
+    }
+    if (!Reserve(static_cast<size_t>(length.value_or(0)))) return false;
+    deadline_ = firstByte_ + run_.limits.request;
+    return true;
+  }
+
+  std::string_view FieldOf(bhttp::field f) const {
+    const auto value = parser_->get()[f];
+    return std::string_view(value.data(), value.size());
+  }
+
+  bool Reserve(size_t n) {
+    if (n == 0) return true;
+    if (!run_.TryReserve(n, reserved_ + n <= kSmallBodyBytes)) {
+      ReplyEarly(503,
+                 UnavailableBody("the server is reading as many request bodies as it holds (" +
+                                 std::to_string(run_.limits.maxBytesInFlight >> 20) + " MiB); try again in a moment"),
+                 /*retryAfter=*/true);
+      return false;
+    }
+    reserved_ += n;
+    return true;
+  }
+
+  // A chunked body grows as it comes: its count follows, and its limit holds.
+  bool KeepToTheLimits() {
+    const size_t have = parser_->get().body().size();
+    if (have > http::kMaxRequestBytes) {
+      ReplyEarly(413, TooLargeBody());
+      return false;
+    }
+    while (have > reserved_) {
+      if (!Reserve(kChunkedStep)) return false;
+    }
+    return true;
+  }
+
+  void SendContinue() {
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    stream_.expires_at(deadline_);
+    asio::async_write(stream_, asio::buffer(kContinue), [self = shared_from_this()](ErrorCode ec, size_t) {
+      if (self->closed_) return;
+      if (ec) return self->Close();
+      self->Feed();
+    });
+  }
+
+  void Unreadable(ErrorCode ec) {
+    unreadBody_ = true;
+    if (ec == bhttp::error::header_limit) {
+      ReplyEarly(431, InvalidBody("the request head is larger than " + std::to_string(kMaxHeadBytes >> 10) + " KiB"));
+    } else {
+      ReplyEarly(400, InvalidBody("the request could not be read (" + ec.message() + ")"));
+    }
+  }
+
+  // The web host's files, and clear errors for everything else that is not an API call.
+  void AnswerOther() {
+    const bool get = method_ == bhttp::verb::get || method_ == bhttp::verb::head;
+    if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile)) {
+      WebReply reply = run_.web.Answer(path_);
+      engine::Log::Info(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));
+      Reply(reply.status, std::move(reply.body), unreadBody_, reply.contentType, {{"Cache-Control", "no-store"}});
+    } else if (path_.starts_with(http::kApiPrefix)) {
+      ReplyEarly(405, InvalidBody("method " + methodName_ + " is not allowed here; use POST"), false, {{"Allow", "POST"}});
+    } else {
+      ReplyEarly(404, InvalidBody("no such path: '" + Shorten(path_) + "'"));
+    }
+  }
+
+  // A reply decided before the request was read whole; the connection closes after it when
+  // part of the request is left unread.
+  void ReplyEarly(int status, std::string body, bool retryAfter = false,
+                  std::vector<std::pair<std::string, std::string>> headers = {}) {
+    if (retryAfter) headers.emplace_back("Retry-After", "1");
+    const auto error = http::ReadErrorBody(body);
+    engine::Log::Info(methodName_ + " " + Shorten(path_) + " " + std::to_string(status) +
+                      (error ? " " + error->errorName : std::string()));
+    Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
+  }
+
+  // A request read whole: an API call goes to a worker, the body with it.
+  void Dispatch() {
+    phase_ = Phase::Busy;
+    MoveTo(run_.busy);
+    ++requests_;
+    unreadBody_ = false;
+    const std::string operation = path_.substr(http::kApiPrefix.size());
+    if (operation.find('/') != std::string::npos) {
+      return ReplyEarly(404, InvalidBody("no such path: '" + Shorten(path_) + "'"));
+    }
+    // The ticket travels on to the backend and nowhere else.
+    const auto& fields = parser_->get();
+    const auto ticketField = fields.find(http::kTicketHeader);
+    std::string ticket = ticketField == fields.end()
+                             ? std::string()
+                             : std::string(ticketField->value().data(), ticketField->value().size());
+    std::string body = std::move(parser_->get().body());
+    parser_.reset();
+    const size_t reserved = std::exchange(reserved_, 0);
+    asio::post(run_.pool, [self = shared_from_this(), operation, ticket = std::move(ticket), body = std::move(body),
+                           reserved]() mutable {
+      ServerRun& run = self->run_;
+      const auto started = Clock::now();
+      ApiAnswer answer;
+      try {
+        answer = AnswerApiRequest(run.backend, operation, ticket, body);
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Backend request failed: ") + e.what());
+        answer = {500,
+                  http::ErrorBody(MakeBackendError(BackendErrorCode::InternalServerError, "the backend failed to answer")),
+                  "InternalServerError"};
+      }
+      std::string().swap(body);
+      run.Release(reserved);
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+      engine::Log::Info("POST /api/" + Shorten(operation) + " " + std::to_string(answer.status) +
+                        (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) +
+                        " ms)");
+      asio::post(run.ioc, [self = std::move(self), answer = std::move(answer)]() mutable {
+        if (self->closed_) return;
+        self->run_.answeredSinceTick = true;
+        self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
+      });
+    });
+  }
+
+  void Reply(int status, std::string body, bool close, std::string_view contentType,
+             std::vector<std::pair<std::string, std::string>> headers) {
+    phase_ = Phase::Busy;
+    MoveTo(run_.busy);
+    close = close || !keepAlive_ || requests_ >= kMaxRequestsPerConnection || run_.stopping;
+    closeAfter_ = close;
+    auto& res = response_.emplace();
+    res.result(static_cast<unsigned>(status));
+    res.version(version_ == 10 ? 10 : 11);
+    res.set(bhttp::field::content_type, beast::string_view(contentType.data(), contentType.size()));
+    for (const auto& [name, value] : headers) res.set(name, value);
+    res.keep_alive(!close);
+    res.body() = std::move(body);
+    res.prepare_payload();
+    if (method_ == bhttp::verb::head) res.body().clear();  // the length stays, as for GET
+    parser_.reset();
+    stream_.expires_after(run_.limits.reply);
+    bhttp::async_write(stream_, res, [self = shared_from_this()](ErrorCode ec, size_t) { self->OnWritten(ec); });
+  }
+
+  void OnWritten(ErrorCode ec) {
+    if (closed_) return;
+    response_.reset();
+    if (ec) return Close();
+    if (closeAfter_) return Linger(kLingerTime);
+    AwaitRequest();
+  }
+
+  // Ends the sending side and drops what the peer still sends, for a moment, so that closing
+  // doesn't reset the connection before the peer has read the reply.
+  void Linger(std::chrono::milliseconds time) {
+    phase_ = Phase::Lingering;
+    if (!refusal_) MoveTo(run_.waiting);
+    ErrorCode ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    deadline_ = Clock::now() + time;
+    run_.Release(reserved_);
+    reserved_ = 0;
+    parser_.reset();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    Drop(0);
+  }
+
+  void Drop(size_t dropped) {
+    stream_.expires_at(deadline_);
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
+      if (self->closed_) return;
+      if (ec || dropped + got > kLingerBytes) return self->Close();
+      self->Drop(dropped + got);
+    });
+  }
+
+  ServerRun& run_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::optional<bhttp::response<bhttp::string_body>> response_;
+  std::list<Session*>* list_ = nullptr;
+  std::list<Session*>::iterator it_;
+  Phase phase_ = Phase::Waiting;
+  Clock::time_point firstByte_;
+  Clock::time_point deadline_;
+  bhttp::verb method_ = bhttp::verb::unknown;
+  std::string methodName_;
+  std::string path_;
+  unsigned version_ = 11;
+  size_t reserved_ = 0;
+  size_t requests_ = 0;
+  const bool refusal_;
+  bool keepAlive_ = true;
+  bool headChecked_ = false;
+  bool unreadBody_ = false;
+  bool closeAfter_ = false;
+  bool closed_ = false;
+};
+
+void ServerRun::Accept() {
+  acceptor.async_accept([this](ErrorCode ec, tcp::socket socket) {
+    if (stopping || ec == asio::error::operation_aborted) return;
+    if (!ec) {
+      Admit(std::move(socket));
+    } else if (!EvictOne()) {
+      // Out of descriptors with nothing to close for one: try again in a moment rather than spin.
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](ErrorCode waited) {
+        if (!waited && !stopping) Accept();
+      });
+      return;
+    }
+    Accept();
+  });
 }
 
-// While no request comes, the events of read-only calls still reach the disk soon.
-void StoreWaitingEvents(LocalBackend& backend) {
-  try {
-    backend.FlushEvents();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+void ServerRun::Admit(tcp::socket socket) {
+  ErrorCode ignored;
+  // A reply leaves in one write; no delayed acknowledgement holds it up.
+  socket.set_option(tcp::no_delay(true), ignored);
+  if (open >= limits.maxConnections && !EvictOne()) {
+    if (refusing.size() < kMaxRefusing) std::make_shared<Session>(*this, std::move(socket), true)->StartRefusal();
+    return;  // otherwise closed as it goes
+  }
+  std::make_shared<Session>(*this, std::move(socket), false)->Start();
+}
+
+bool ServerRun::EvictOne() {
+  for (std::list<Session*>* list : {&waiting, &receiving}) {
+    if (!list->empty()) {
+      list->front()->Close();
+      return true;
+    }
+  }
+  return false;
+}
+
+// While requests come, the events of read-only calls still reach the disk soon; after large
+// bodies, the memory they took goes back to the system.
+void ServerRun::Tick() {
+  tick.expires_after(kTick);
+  tick.async_wait([this](ErrorCode ec) {
+    if (ec || stopping) return;
+    if (std::exchange(answeredSinceTick, false)) {
+      asio::post(pool, [this] {
+        try {
+          backend.FlushEvents();
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+        }
+      });
+    }
+    if (releasedLarge.exchange(false)) asio::post(pool, [] { malloc_trim(0); });
+    Tick();
+  });
+}
+
+void ServerRun::Shutdown() {
+  stopping = true;
+  ErrorCode ignored;
+  acceptor.close(ignored);
+  tick.cancel();
+  acceptRetry.cancel();
+  for (std::list<Session*>* list : {&waiting, &receiving, &busy, &refusing}) {
+    while (!list->empty()) list->front()->Close();
   }
 }
 
@@ -106,149 +605,14 @@ ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, st
 }
 
 struct HttpServer::Impl {
-  Impl(LocalBackend& b, std::shared_ptr<WebHost> w, const HttpServerLimits& limits)
-      : backend(b),
-        web(w ? std::move(w) : std::make_shared<WebHost>()),
-        server(ConnectionLimits(limits), RefusalBody(limits.maxConnections), [&b] { StoreWaitingEvents(b); }) {}
+  Impl(LocalBackend& b, std::shared_ptr<WebHost> w, const HttpServerLimits& l)
+      : backend(b), web(w ? std::move(w) : std::make_shared<WebHost>()), limits(l) {}
 
   LocalBackend& backend;
   std::shared_ptr<WebHost> web;
-  BoundedHttpServer server;
-  std::thread thread;
-  std::atomic<bool> serving{false};
-  std::atomic<bool> threadDone{false};
+  const HttpServerLimits limits;
+  std::unique_ptr<ServerRun> run;
   int port = 0;
-
-  // Reads the body as it comes, so that its limit holds however it is framed.
-  void AnswerApi(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-    std::string body;
-    bool tooLarge = false;
-    const bool complete = read([&](const char* data, size_t n) {
-      if (body.size() + n > http::kMaxRequestBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, n);
-      return true;
-    });
-    if (!complete || tooLarge) {
-      BoundedHttpServer::CloseAfterReply();
-      if (tooLarge || res.status == 413) {
-        SendTooLarge(res);
-      } else {
-        SendInvalid(res, 400, "the request body could not be read whole");
-      }
-      engine::Log::Info("POST " + Shorten(req.path) + " " + std::to_string(res.status) + " InvalidParams");
-      return;
-    }
-    Answer(req, body, res);
-  }
-
-  void Answer(const httplib::Request& req, const std::string& body, httplib::Response& res) {
-    const auto started = std::chrono::steady_clock::now();
-    const std::string operation = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
-    // The ticket travels on to the backend and nowhere else.
-    ApiAnswer answer = AnswerApiRequest(backend, operation, req.get_header_value(http::kTicketHeader), body);
-    res.status = answer.status;
-    res.set_content(std::move(answer.body), http::kJsonContentType);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    engine::Log::Info("POST /api/" + Shorten(operation) + " " + std::to_string(res.status) +
-                      (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) +
-                      " ms)");
-  }
-
-  void AnswerWebFile(const httplib::Request& req, httplib::Response& res) {
-    const WebReply reply = web->Answer(req.path);
-    res.status = reply.status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(reply.body, reply.contentType);
-    engine::Log::Info("GET " + Shorten(req.path) + " " + std::to_string(res.status));
-  }
-
-  void Setup() {
-    // The library's default adds SO_REUSEPORT, which would let a second process bind our
-    // port and take a share of the connections (tickets included).
-    server.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(http::kMaxRequestBytes);
-    // Before any body is read: a body that can't be taken is not read at all.
-    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-      const std::string encoding = req.get_header_value("Content-Encoding");
-      if (!encoding.empty() && encoding != "identity") {
-        BoundedHttpServer::CloseAfterReply();
-        SendInvalid(res, 415, "compressed request bodies are not taken (Content-Encoding: " + Shorten(encoding) +
-                                  "); send the JSON as it is");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      // Only JSON is read: a form or a multipart body gets a clear refusal, not a parser's
-      // failure.
-      if (req.method == "POST" && req.path.starts_with(http::kApiPrefix) &&
-          !IsJsonMediaType(req.get_header_value("Content-Type"))) {
-        BoundedHttpServer::CloseAfterReply();
-        const std::string type = req.get_header_value("Content-Type");
-        SendInvalid(res, 415,
-                    "request bodies are JSON (Content-Type: application/json); this one is " +
-                        (type.empty() ? std::string("of no type") : "'" + Shorten(type) + "'"));
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      if (req.has_header("Content-Length") &&
-          req.get_header_value<uint64_t>("Content-Length") > static_cast<uint64_t>(http::kMaxRequestBytes)) {
-        BoundedHttpServer::CloseAfterReply();
-        SendTooLarge(res);
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.Post(R"(/api/([^/]*))",
-                [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-                  AnswerApi(req, res, read);
-                });
-
-    auto wrongMethod = [](const httplib::Request& req, httplib::Response& res) {
-      if (req.path.starts_with(http::kApiPrefix)) {
-        res.set_header("Allow", "POST");
-        SendInvalid(res, 405, "method " + Shorten(req.method) + " is not allowed here; use POST");
-      } else {
-        SendInvalid(res, 404, "no such path: '" + Shorten(req.path) + "'");
-      }
-    };
-    for (const char* file : {WebHost::kVersionFile, WebHost::kStatusFile}) {
-      server.Get(file, [this](const httplib::Request& req, httplib::Response& res) { AnswerWebFile(req, res); });
-    }
-    server.Get(".*", wrongMethod);
-    server.Put(".*", wrongMethod);
-    server.Patch(".*", wrongMethod);
-    server.Delete(".*", wrongMethod);
-    server.Options(".*", wrongMethod);
-
-    // Statuses the library sets itself (no route, body too large, unreadable request) get a
-    // body of the protocol's shape; replies that already have one keep it.
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-          if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-          switch (res.status) {
-            case 404: SendInvalid(res, 404, "no such path: '" + Shorten(req.path) + "'"); break;
-            case 413: SendTooLarge(res); break;
-            case 414: SendInvalid(res, 414, "the request path is too long"); break;
-            default:
-              SendInvalid(res, res.status, "the request could not be read (HTTP " + std::to_string(res.status) + ")");
-          }
-          return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-      std::string what = "unknown failure";
-      try {
-        if (ep) std::rethrow_exception(ep);
-      } catch (const std::exception& e) {
-        what = e.what();
-      } catch (...) {
-      }
-      engine::Log::Error("Backend request failed: " + what);
-      SendError(res, 500, BackendErrorCode::InternalServerError, "the backend failed to answer");
-    });
-  }
 };
 
 std::string ListenAddress::ToString() const {
@@ -293,55 +657,61 @@ ListenAddress ParseListenAddress(std::string_view text) {
 }
 
 HttpServer::HttpServer(LocalBackend& backend, std::shared_ptr<WebHost> web, HttpServerLimits limits)
-    : impl_(std::make_unique<Impl>(backend, std::move(web), limits)) {
-  impl_->Setup();
-}
+    : impl_(std::make_unique<Impl>(backend, std::move(web), limits)) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
 int HttpServer::Start(const std::string& host, int port) {
-  if (impl_->thread.joinable()) throw std::runtime_error("the backend server is already running");
+  if (impl_->run) throw std::runtime_error("the backend server is already running");
   if (port < 0 || port > 65535) throw std::runtime_error("bad port " + std::to_string(port));
-  int bound = -1;
-  if (port == 0) {
-    bound = impl_->server.bind_to_any_port(host);
-  } else if (impl_->server.bind_to_port(host, port)) {
-    bound = port;
-  }
-  if (bound <= 0) {
-    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
-                             " (address in use or not available here)");
-  }
-  impl_->port = bound;
-  impl_->threadDone = false;
-  impl_->server.Rearm();
-  impl_->thread = std::thread([impl = impl_.get()] {
-    impl->server.listen_after_bind();
-    impl->threadDone = true;
+  const auto cannot = [&](const std::string& why) {
+    return std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + " (" + why + ")");
+  };
+  ErrorCode ec;
+  const asio::ip::address address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+  if (ec) throw cannot("not an address");
+  auto run = std::make_unique<ServerRun>(impl_->backend, *impl_->web, impl_->limits);
+  const tcp::endpoint endpoint(address, static_cast<uint16_t>(port));
+  // SO_REUSEADDR only: SO_REUSEPORT would let a second process bind our port and take a
+  // share of the connections (tickets included).
+  run->acceptor.open(endpoint.protocol(), ec);
+  if (!ec) run->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) run->acceptor.bind(endpoint, ec);
+  if (!ec) run->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) throw cannot("address in use or not available here");
+  impl_->port = run->acceptor.local_endpoint().port();
+  run->Accept();
+  run->Tick();
+  run->thread = std::thread([r = run.get()] {
+    for (;;) {
+      try {
+        r->ioc.run();
+        return;
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Backend server: ") + e.what());
+      }
+    }
   });
-  // stop() only reaches a server that has begun its loop.
-  while (!impl_->server.is_running() && !impl_->threadDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  impl_->serving = impl_->server.is_running();
-  if (!impl_->serving) {
-    impl_->thread.join();
-    throw std::runtime_error("the backend server on port " + std::to_string(bound) + " stopped at once");
-  }
-  return bound;
+  impl_->run = std::move(run);
+  return impl_->port;
 }
 
 void HttpServer::Stop() {
-  if (!impl_->thread.joinable()) return;
-  impl_->server.CloseConnections();
-  impl_->server.stop();
-  impl_->thread.join();
-  impl_->serving = false;
+  if (!impl_->run) return;
+  ServerRun& run = *impl_->run;
+  asio::post(run.ioc, [&run] { run.Shutdown(); });
+  run.pool.join();  // calls being answered finish; their replies go nowhere
+  run.thread.join();
+  impl_->run.reset();
 }
 
-bool HttpServer::running() const { return impl_->serving && !impl_->threadDone; }
+bool HttpServer::running() const { return impl_->run != nullptr; }
 
 int HttpServer::port() const { return impl_->port; }
 
-size_t HttpServer::openConnections() const { return impl_->server.openConnections(); }
+size_t HttpServer::openConnections() const { return impl_->run ? impl_->run->open.load() : 0; }
+
+size_t HttpServer::bytesInFlight() const { return impl_->run ? impl_->run->inFlight.load() : 0; }
 
 WebHost& HttpServer::webHost() { return *impl_->web; }
 

@@ -2,7 +2,9 @@
 
 // The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h,
 // and beside it the web host's files (GET /version2.html, GET /status.html; a query is
-// ignored). Requests are answered on the server's own threads; LocalBackend locks itself.
+// ignored). One thread waits on every connection at once (epoll), so an idle or slow peer
+// costs a socket and a few hundred bytes, never a thread; requests read whole are answered
+// on a few worker threads. LocalBackend locks itself.
 
 #include <chrono>
 #include <cstddef>
@@ -28,7 +30,6 @@ struct ListenAddress {
 // Throws std::invalid_argument saying what is wrong.
 ListenAddress ParseListenAddress(std::string_view text);
 
-// How long and how many: every connection holds a thread of the server while it is open.
 // What the server answers to one API request whose body has been read whole: the HTTP
 // status, the JSON body, and the outcome for the log line (empty for a success). Checks the
 // operation's name and the body before the backend sees either.
@@ -41,10 +42,18 @@ ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, st
                            std::string_view body);
 
 struct HttpServerLimits {
-  size_t maxConnections = 128;               // open at once; past it a connection gets 503
-  std::chrono::milliseconds idle{2000};      // a keep-alive connection waiting for its next request
+  // Open at once. Past it the connection idle longest is closed to make room (then the one
+  // longest in the middle of a request); only when every one is being answered does a
+  // newcomer get 503.
+  size_t maxConnections = 4096;
+  std::chrono::milliseconds idle{2000};      // a connection waiting for its next request's first byte
+  std::chrono::milliseconds head{2000};      // receiving a request's head, from its first byte
   std::chrono::milliseconds request{10000};  // receiving one whole request, from its first byte
   std::chrono::milliseconds reply{10000};    // sending one reply
+  // Request bodies held across all connections, counted as declared; past it a body larger
+  // than a small one gets 503 with Retry-After.
+  size_t maxBytesInFlight = 256u << 20;
+  size_t workers = 4;  // threads answering requests read whole
 };
 
 class HttpServer {
@@ -56,17 +65,18 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds `host` (loopback unless another address is given on purpose) and serves on a
-  // thread of its own; connections are taken as soon as this returns. Port 0 picks a free
-  // port. Returns the bound port; throws std::runtime_error when it can't bind or is
-  // already running.
+  // Binds `host` (a loopback address) and serves on threads of its own; connections are
+  // taken as soon as this returns. Port 0 picks a free port. Returns the bound port; throws
+  // std::runtime_error when it can't bind or is already running.
   int Start(const std::string& host = "127.0.0.1", int port = 0);
-  // Stops taking requests and waits for the serving thread. Safe to call twice.
+  // Closes every connection and waits for the server's threads. Safe to call twice.
   void Stop();
 
   bool running() const;
   // Connections being served right now.
   size_t openConnections() const;
+  // Request-body bytes held right now, as counted against the budget.
+  size_t bytesInFlight() const;
   int port() const;
   WebHost& webHost();
 

@@ -21,6 +21,7 @@
 #include "platform/BackendHttpProtocol.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/WebTestSupport.h"
+#include "server/LoopbackPeers.h"
 
 namespace platform {
 namespace {
@@ -83,6 +84,11 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 
   bool connected() const { return connected_; }
+  // True when the server has neither closed the connection nor sent anything within `wait`.
+  bool QuietFor(std::chrono::milliseconds wait) {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(wait.count())) == 0;
+  }
   bool Send(std::string_view text) {
     return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
   }
@@ -244,7 +250,7 @@ TEST_F(HttpServerTest, MalformedRequestsGetClearErrorsAndTheServerGoesOn) {
 TEST(HttpServerLimitsTest, IdleAndSlowPeersDontKeepOthersWaiting) {
   LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
   // Long enough that every peer below is still held when the newcomer asks.
-  HttpServer server(backend, nullptr, {.idle = 60s, .request = 60s});
+  HttpServer server(backend, nullptr, {.idle = 60s, .head = 60s, .request = 60s});
   const int port = server.Start();
   // Far more than the few threads a server used to have: silent connections, keep-alive
   // clients between requests, and peers that stop in the middle of a request's head.
@@ -280,46 +286,186 @@ TEST(HttpServerLimitsTest, IdleAndSlowPeersDontKeepOthersWaiting) {
   }
 }
 
-TEST(HttpServerLimitsTest, SilentAndSlowPeersAreClosedAndPastTheCapConnectionsAreRefusedClearly) {
+TEST(HttpServerLimitsTest, SilentAndSlowPeersAreCutOffAtTheirDeadlinesHoweverTheyTrickle) {
   LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
-  HttpServer server(backend, nullptr,
-                    {.maxConnections = 3, .idle = std::chrono::milliseconds(300), .request = std::chrono::milliseconds(600)});
+  HttpServer server(backend, nullptr, {.idle = 300ms, .head = 300ms, .request = 600ms});
   const int port = server.Start();
 
-  {
-    RawConnection silent(port);
-    RawConnection slow(port);
-    ASSERT_TRUE(slow.Send(kPartialHead));
-    const auto silentEnd = silent.ReadUntilClosed(5s);
-    ASSERT_TRUE(silentEnd);
-    EXPECT_EQ(*silentEnd, "");
-    const auto slowEnd = slow.ReadUntilClosed(5s);
-    ASSERT_TRUE(slowEnd);  // cut off at the deadline, with or without a 400
-  }
-  ASSERT_TRUE(OpenConnectionsReach(server, 0));
+  RawConnection silent(port);
+  const auto silentEnd = silent.ReadUntilClosed(5s);
+  ASSERT_TRUE(silentEnd);
+  EXPECT_EQ(*silentEnd, "");
 
-  // Three held open (each sending a byte now and then would be no different).
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<RawConnection>(port));
-    ASSERT_TRUE(held.back()->Send(kPartialHead));
+  // A byte every 50 ms would keep a deadline that starts again with each read open for ever.
+  const std::string head = "POST /api/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                           "X-Padding: " + std::string(200, 'x') + "\r\nContent-Length: 100\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string sentAtOnce;  // then the rest a byte at a time
+  } cases[] = {
+      {"head a byte at a time", ""},
+      {"body a byte at a time", head},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawConnection trickle(port);
+    ASSERT_TRUE(trickle.Send(c.sentAtOnce));
+    const std::string rest = c.sentAtOnce.empty() ? head : std::string(100, ' ');
+    bool closed = false;
+    const auto until = std::chrono::steady_clock::now() + 4s;
+    for (size_t i = 0; i < rest.size() && !closed && std::chrono::steady_clock::now() < until; ++i) {
+      closed = !trickle.Send(rest.substr(i, 1)) || !trickle.QuietFor(50ms);
+    }
+    EXPECT_TRUE(closed);
   }
-  ASSERT_TRUE(OpenConnectionsReach(server, 3));
-  httplib::Client client("127.0.0.1", port);
-  client.set_read_timeout(5s);
-  auto refused = CustomSignIn(client, "fourth");
-  ASSERT_TRUE(refused) << httplib::to_string(refused.error());
-  EXPECT_EQ(refused->status, 503);
-  const auto error = http::ReadErrorBody(refused->body);
-  ASSERT_TRUE(error) << refused->body;
-  EXPECT_EQ(error->code, static_cast<int>(BackendErrorCode::ServiceUnavailable));
-  EXPECT_NE(error->errorMessage.find("as many connections as it takes (3)"), std::string::npos) << error->errorMessage;
+  EXPECT_TRUE(OpenConnectionsReach(server, 0));
+}
 
-  // Once they are gone (closed at their deadline), there is room again.
-  ASSERT_TRUE(OpenConnectionsReach(server, 0));
-  auto served = CustomSignIn(client, "fourth");
-  ASSERT_TRUE(served) << httplib::to_string(served.error());
-  EXPECT_EQ(served->status, 200);
+TEST(HttpServerLimitsTest, PastTheCapTheConnectionIdleLongestMakesRoom) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer server(backend, nullptr, {.maxConnections = 3, .idle = 60s, .head = 60s, .request = 60s});
+  const int port = server.Start();
+  // Each one opened after the server holds the one before, so that their order is known.
+  const auto open = [&](bool midRequest) {
+    auto c = std::make_unique<RawConnection>(port);
+    if (midRequest) c->Send(kPartialHead);
+    return c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<bool> midRequest;  // the three held, oldest first
+    size_t closed;                 // the one that makes room
+  } cases[] = {
+      {"all idle: the oldest", {false, false, false}, 0},
+      {"idle before mid-request, however old", {true, false, false}, 1},
+      {"all mid-request: the oldest", {true, true, true}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (bool mid : c.midRequest) {
+      held.push_back(open(mid));
+      ASSERT_TRUE(OpenConnectionsReach(server, held.size()));
+    }
+    {
+      httplib::Client newcomer("127.0.0.1", port);
+      newcomer.set_read_timeout(5s);
+      auto res = CustomSignIn(newcomer, "newcomer");
+      ASSERT_TRUE(res) << httplib::to_string(res.error());
+      EXPECT_EQ(res->status, 200);
+      for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == c.closed) {
+          const auto end = held[i]->ReadUntilClosed(5s);
+          ASSERT_TRUE(end);
+          EXPECT_EQ(*end, "");
+        } else {
+          EXPECT_TRUE(held[i]->QuietFor(100ms));
+        }
+      }
+    }
+    held.clear();
+    ASSERT_TRUE(OpenConnectionsReach(server, 0));
+  }
+}
+
+TEST(HttpServerLimitsTest, LargeBodiesShareABudgetAndGiveItBackAfterTheReply) {
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer server(backend, nullptr, {.maxBytesInFlight = 1u << 20});
+  const int port = server.Start();
+  const auto padded = [](const std::string& id, size_t size) {
+    const std::string login = R"({"customId": ")" + id + R"(", "createAccount": true})";
+    return login + std::string(size - login.size(), ' ');
+  };
+  const auto inFlightReaches = [&](size_t n) {
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    while (server.bytesInFlight() != n) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  };
+
+  // Counted as declared, while only half of it has come.
+  const size_t firstSize = 800u << 10;
+  const std::string firstBody = padded("first", firstSize);
+  RawConnection first(port);
+  ASSERT_TRUE(first.Send("POST /api/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                         "Content-Type: application/json\r\nContent-Length: " +
+                         std::to_string(firstSize) + "\r\n\r\n" + firstBody.substr(0, firstSize / 2)));
+  ASSERT_TRUE(inFlightReaches(firstSize));
+
+  // Another large body doesn't fit, however it comes; small calls still do.
+  const std::string second = padded("second", 400u << 10);
+  httplib::Client sized("127.0.0.1", port);
+  sized.set_read_timeout(5s);
+  auto refused = sized.Post("/api/LoginWithCustomID", second, "application/json");
+  httplib::Client chunked("127.0.0.1", port);
+  chunked.set_read_timeout(5s);
+  auto refusedChunked = chunked.Post(
+      "/api/LoginWithCustomID",
+      [&](size_t offset, httplib::DataSink& sink) {
+        const size_t n = std::min<size_t>(64 * 1024, second.size() - offset);
+        sink.write(second.data() + offset, n);
+        if (offset + n >= second.size()) sink.done();
+        return true;
+      },
+      "application/json");
+  for (const httplib::Result* res : {&refused, &refusedChunked}) {
+    ASSERT_TRUE(*res) << httplib::to_string(res->error());
+    EXPECT_EQ((*res)->status, 503);
+    EXPECT_EQ((*res)->get_header_value("Retry-After"), "1");
+    const auto error = http::ReadErrorBody((*res)->body);
+    ASSERT_TRUE(error) << (*res)->body;
+    EXPECT_EQ(error->code, static_cast<int>(BackendErrorCode::ServiceUnavailable));
+    EXPECT_NE(error->errorMessage.find("as many request bodies as it holds (1 MiB)"), std::string::npos);
+  }
+  httplib::Client small("127.0.0.1", port);
+  auto fine = CustomSignIn(small, "small");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->status, 200);
+
+  // The first one is answered once it has come whole, and gives its share back.
+  ASSERT_TRUE(first.Send(firstBody.substr(firstSize / 2)));
+  const auto reply = first.ReadUntilClosed(5s);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->starts_with("HTTP/1.1 200")) << reply->substr(0, 200);
+  ASSERT_TRUE(inFlightReaches(0));
+  auto again = sized.Post("/api/LoginWithCustomID", second, "application/json");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_TRUE(inFlightReaches(0));
+}
+
+TEST(HttpServerLimitsTest, ThousandsOfHeldConnectionsKeepNoClientOut) {
+  if (!loopback::RaiseDescriptorLimit(6000)) GTEST_SKIP() << "this test needs 6000 file descriptors";
+  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
+  HttpServer server(backend);
+  const int port = server.Start();
+  loopback::HeldConnections held({.port = port, .idle = 1000, .slow = 1000});
+  const auto limit = std::chrono::steady_clock::now() + 30s;
+  while (server.openConnections() < 1900 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
+  ASSERT_GE(server.openConnections(), 1900u);
+
+  // Long enough that the held ones are closed at their deadlines and come back.
+  int calls = 0;
+  int answered = 0;
+  httplib::Client kept("127.0.0.1", port);
+  kept.set_keep_alive(true);
+  kept.set_read_timeout(5s);
+  const auto start = std::chrono::steady_clock::now();
+  while ((std::chrono::steady_clock::now() - start < 3s || held.closedByServer() < 1000) &&
+         std::chrono::steady_clock::now() < limit) {
+    httplib::Client once("127.0.0.1", port);
+    once.set_read_timeout(5s);
+    for (httplib::Client* client : {&once, &kept}) {
+      ++calls;
+      auto res = CustomSignIn(*client, "caller");
+      if (res && res->status == 200) ++answered;
+    }
+  }
+  EXPECT_GE(held.closedByServer(), 1000);
+  EXPECT_GE(answered * 100, calls * 99) << answered << " of " << calls;
 }
 
 TEST_F(HttpServerTest, BodiesAreHeldToTheLimitHoweverTheyAreSent) {

@@ -1,7 +1,9 @@
 // burrow-backend: the local backend as a process of its own, for `burrow --backend URL`.
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <iostream>
@@ -109,7 +111,26 @@ std::string ParseArguments(int argc, const char* const* argv, ServerOptions& o) 
   return {};
 }
 
+// Each open connection holds a descriptor: as many as the system lets the process have.
+void RaiseDescriptorLimit(size_t connections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (limit.rlim_cur < connections + 64) {
+    engine::Log::Warning("burrow-backend: the process may open only " + std::to_string(limit.rlim_cur) +
+                         " files, fewer than the " + std::to_string(connections) + " connections it serves");
+  }
+}
+
 int Serve(const ServerOptions& o) {
+  // A fixed threshold: large request bodies are mapped and unmapped whole, so their memory
+  // goes back to the system after the reply instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  RaiseDescriptorLimit(platform::HttpServerLimits{}.maxConnections);
   const std::string dataDir = o.dataDir.empty() ? DefaultBackendDir() : o.dataDir;
   std::error_code ec;
   engine::CreatePrivateFolders(dataDir, ec);
