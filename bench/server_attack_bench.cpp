@@ -26,6 +26,7 @@
 
 #include "bench/ServerCalls.h"
 #include "platform/BackendHttpProtocol.h"
+#include "platform/HttpWorkers.h"
 #include "server/HttpServer.h"
 #include "server/LocalBackend.h"
 #include "server/LoopbackPeers.h"
@@ -46,18 +47,17 @@ struct Latencies {
   double AnsweredShare() const { return calls ? static_cast<double>(ms.size()) / static_cast<double>(calls) : 0; }
 };
 
-// One client thread for `duration`: a fresh connection per call, or one kept alive.
+// One client thread for `duration`, set up as the game's client sets up its own: a fresh
+// connection per call, or one kept alive.
 Latencies CallFor(int port, const bench::Call& call, bool keepAlive, std::chrono::milliseconds duration) {
   Latencies out;
   const httplib::Headers headers{{platform::http::kTicketHeader, call.ticket}};
-  httplib::Client kept("127.0.0.1", port);
-  kept.set_keep_alive(true);
-  kept.set_read_timeout(std::chrono::seconds(5));
+  auto kept = platform::MakeHttpClient("http", "127.0.0.1", port, 5);
+  kept->set_keep_alive(true);
   const auto end = Clock::now() + duration;
   while (Clock::now() < end) {
-    httplib::Client once("127.0.0.1", port);
-    once.set_read_timeout(std::chrono::seconds(5));
-    httplib::Client& client = keepAlive ? kept : once;
+    auto once = keepAlive ? nullptr : platform::MakeHttpClient("http", "127.0.0.1", port, 5);
+    httplib::ClientImpl& client = keepAlive ? *kept : *once;
     const auto sent = Clock::now();
     auto res = client.Post(call.path, headers, call.body, platform::http::kJsonContentType);
     ++out.calls;

@@ -277,9 +277,8 @@ class Session final : public std::enable_shared_from_this<Session> {
     keepAlive_ = req.keep_alive();
     const std::string_view target(req.target().data(), req.target().size());
     path_ = std::string(target.substr(0, target.find('?')));
-    const std::optional<uint64_t> length =
-        parser_->content_length() ? std::optional<uint64_t>(*parser_->content_length()) : std::nullopt;
-    unreadBody_ = parser_->chunked() || length.value_or(0) > 0;
+    const uint64_t length = parser_->content_length().value_or(0);
+    unreadBody_ = parser_->chunked() || length > 0;
 
     const std::string_view encoding = FieldOf(bhttp::field::content_encoding);
     if (!encoding.empty() && encoding != "identity") {
@@ -298,11 +297,11 @@ class Session final : public std::enable_shared_from_this<Session> {
                                   (type.empty() ? std::string("of no type") : "'" + Shorten(type) + "'")));
       return false;
     }
-    if (length.value_or(0) > http::kMaxRequestBytes) {
+    if (length > http::kMaxRequestBytes) {
       ReplyEarly(413, TooLargeBody());
       return false;
     }
-    if (!Reserve(static_cast<size_t>(length.value_or(0)))) return false;
+    if (!Reserve(static_cast<size_t>(length))) return false;
     deadline_ = firstByte_ + run_.limits.request;
     return true;
   }
