@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,34 @@ inline std::vector<Call> ClientCalls(platform::LocalBackend& backend, int n, con
   platform::BackendClient::Set(previous);
   engine::Log::SetSink(std::move(previousSink));
   return calls;
+}
+
+// A folder of one benchmark's own, gone afterwards.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The backend on a database on disk in `folder`, as burrow-backend keeps it.
+inline platform::LocalBackendOptions OnDiskBackend(const ScratchFolder& folder) {
+  platform::LocalBackendOptions options;
+  options.databasePath = (folder.path() / "backend.sqlite").string();
+  options.dataFolder = BURROW_DATA_DIR;
+  return options;
 }
 
 }  // namespace bench

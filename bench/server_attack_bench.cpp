@@ -34,7 +34,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 struct Latencies {
   std::vector<double> ms;
@@ -73,14 +72,9 @@ void BM_ServerUnderHeldConnections(benchmark::State& state) {
     state.SkipWithError("needs 6000 file descriptors");
     return;
   }
-  const fs::path dir = fs::temp_directory_path() / ("burrow-attack-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const bench::ScratchFolder dir("burrow-attack");
   {
-    platform::LocalBackendOptions options;
-    options.databasePath = (dir / "backend.sqlite").string();
-    options.dataFolder = BURROW_DATA_DIR;
-    platform::LocalBackend backend(options);
+    platform::LocalBackend backend(bench::OnDiskBackend(dir));
     const bench::Call call = bench::ClientCalls(backend, 1, "pullInfo").front();
     platform::HttpServer server(backend);
     const int port = server.Start();
@@ -106,7 +100,6 @@ void BM_ServerUnderHeldConnections(benchmark::State& state) {
     }
     server.Stop();
   }
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_ServerUnderHeldConnections)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -124,7 +117,7 @@ struct BackendProcess {
   pid_t pid = -1;
   int port = 0;
 
-  explicit BackendProcess(const fs::path& dataDir) {
+  explicit BackendProcess(const std::filesystem::path& dataDir) {
     int out[2];
     if (pipe(out) != 0) return;
     pid = fork();
@@ -155,11 +148,9 @@ struct BackendProcess {
 };
 
 void BM_ServerMemoryAfterLargeBodies(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / ("burrow-memory-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const bench::ScratchFolder dir("burrow-memory");
   {
-    BackendProcess backend(dir);
+    BackendProcess backend(dir.path());
     if (backend.port <= 0) {
       state.SkipWithError("burrow-backend did not start");
       return;
@@ -213,7 +204,6 @@ void BM_ServerMemoryAfterLargeBodies(benchmark::State& state) {
       state.counters["answered_503"] = busy.load();
     }
   }
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_ServerMemoryAfterLargeBodies)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

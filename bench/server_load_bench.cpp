@@ -24,7 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 constexpr auto kWarmUp = std::chrono::milliseconds(300);
 constexpr auto kMeasured = std::chrono::seconds(3);
@@ -35,14 +34,9 @@ using bench::QuietStderr;
 
 void RunLoad(benchmark::State& state, const std::string& functionName) {
   const int clients = static_cast<int>(state.range(0));
-  const fs::path dir = fs::temp_directory_path() / ("burrow-load-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const bench::ScratchFolder dir("burrow-load");
   {
-    platform::LocalBackendOptions options;
-    options.databasePath = (dir / "backend.sqlite").string();
-    options.dataFolder = BURROW_DATA_DIR;
-    platform::LocalBackend backend(options);
+    platform::LocalBackend backend(bench::OnDiskBackend(dir));
     const std::vector<Call> calls = ClientCalls(backend, clients, functionName);
     platform::HttpServer server(backend);
     const int port = server.Start();
@@ -89,7 +83,6 @@ void RunLoad(benchmark::State& state, const std::string& functionName) {
     }
     server.Stop();
   }
-  fs::remove_all(dir);
 }
 
 // A read-only call: the server clock.
