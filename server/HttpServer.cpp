@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <list>
@@ -376,8 +377,8 @@ class Session final : public std::enable_shared_from_this<Session> {
                   std::vector<std::pair<std::string, std::string>> headers = {}) {
     if (retryAfter) headers.emplace_back("Retry-After", "1");
     const auto error = http::ReadErrorBody(body);
-    engine::Log::Info(methodName_ + " " + Shorten(path_) + " " + std::to_string(status) +
-                      (error ? " " + error->errorName : std::string()));
+    const std::string what = methodName_.empty() ? std::string("(unreadable request)") : methodName_ + " " + Shorten(path_);
+    engine::Log::Info(what + " " + std::to_string(status) + (error ? " " + error->errorName : std::string()));
     Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
   }
 
@@ -507,10 +508,12 @@ class Session final : public std::enable_shared_from_this<Session> {
 void ServerRun::Accept() {
   acceptor.async_accept([this](ErrorCode ec, tcp::socket socket) {
     if (stopping || ec == asio::error::operation_aborted) return;
+    const bool outOfDescriptors = ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+                                  ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
     if (!ec) {
       Admit(std::move(socket));
-    } else if (!EvictOne()) {
-      // Out of descriptors with nothing to close for one: try again in a moment rather than spin.
+    } else if (outOfDescriptors && !EvictOne()) {
+      // Nothing to close for a descriptor: try again in a moment rather than spin.
       acceptRetry.expires_after(kAcceptRetry);
       acceptRetry.async_wait([this](ErrorCode waited) {
         if (!waited && !stopping) Accept();
