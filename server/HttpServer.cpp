@@ -99,10 +99,6 @@ std::string RefusalReply(size_t maxConnections) {
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-}  // namespace
-
-namespace {
-
 // One Start..Stop: the I/O context and what its thread alone touches, beside the counters the
 // workers share.
 class Session;
@@ -129,8 +125,8 @@ struct ServerRun {
   std::atomic<bool> releasedLarge{false};
 
   asio::thread_pool pool;
-  // Last, so that it goes first: the handlers it still holds let go of their connections
-  // while the lists above are there.
+  // After the lists, so that it goes before them: the handlers it still holds let go of
+  // their connections while the lists are there.
   asio::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
   asio::steady_timer tick{ioc};
