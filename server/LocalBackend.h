@@ -199,7 +199,8 @@ using CloudFunction = std::function<engine::json::Value(CloudContext&)>;
 
 // What a cloud function does with the state. One that reads only is answered beside the
 // calls that write, on a connection of its own; should it write after all, it is run again
-// from the start as one that writes (its draws and clock the same).
+// from the start as one that writes (its draws and clock the same, what it logged before the
+// write logged again).
 enum class FunctionAccess { Writes, ReadsOnly };
 
 class LocalBackend {
