@@ -15,10 +15,12 @@
 
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cerrno>
 #include <chrono>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -57,6 +59,8 @@ constexpr size_t kLingerBytes = 32u << 20;
 // closed for one.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(20);
 constexpr auto kTick = std::chrono::milliseconds(1000);
+// Request lines wait for the tick, or for this many of them.
+constexpr size_t kLogLines = 512;
 
 // "application/json" or a "+json" type, parameters (charset) aside, in any case.
 bool IsJsonMediaType(std::string_view value) {
@@ -99,6 +103,40 @@ std::string RefusalReply(size_t maxConnections) {
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// The lines of answered requests, written to the log together: one write for many lines
+// instead of one per request. Errors and warnings don't wait here.
+class RequestLog {
+ public:
+  void Add(std::string line) {
+    std::string full;
+    {
+      std::lock_guard lock(mutex_);
+      if (!text_.empty()) text_ += '\n';
+      text_ += line;
+      if (++lines_ < kLogLines) return;
+      full = Take();
+    }
+    engine::Log::Info(full);
+  }
+  void Flush() {
+    std::string text;
+    {
+      std::lock_guard lock(mutex_);
+      text = Take();
+    }
+    if (!text.empty()) engine::Log::Info(text);
+  }
+
+ private:
+  std::string Take() {
+    lines_ = 0;
+    return std::exchange(text_, {});
+  }
+  std::mutex mutex_;
+  std::string text_;
+  size_t lines_ = 0;
+};
+
 // One Start..Stop: the I/O context and what its thread alone touches, beside the counters the
 // workers share.
 class Session;
@@ -123,6 +161,16 @@ struct ServerRun {
   std::atomic<size_t> open{0};
   std::atomic<size_t> inFlight{0};
   std::atomic<bool> releasedLarge{false};
+  RequestLog log;
+  // API calls handed to the backend and not answered yet: their answers may come from a
+  // thread of the backend's, which Stop waits for.
+  std::mutex answeringMutex;
+  std::condition_variable answeringDone;
+  size_t answering = 0;
+  void Answered() {
+    std::lock_guard lock(answeringMutex);
+    if (--answering == 0) answeringDone.notify_all();
+  }
 
   asio::thread_pool pool;
   // After the lists, so that it goes before them: the handlers it still holds let go of
@@ -358,7 +406,7 @@ class Session final : public std::enable_shared_from_this<Session> {
     const bool get = method_ == bhttp::verb::get || method_ == bhttp::verb::head;
     if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile)) {
       WebReply reply = run_.web.Answer(path_);
-      engine::Log::Info(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));
+      run_.log.Add(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));
       Reply(reply.status, std::move(reply.body), unreadBody_, reply.contentType, {{"Cache-Control", "no-store"}});
     } else if (path_.starts_with(http::kApiPrefix)) {
       ReplyEarly(405, InvalidBody("method " + methodName_ + " is not allowed here; use POST"), false, {{"Allow", "POST"}});
@@ -374,7 +422,7 @@ class Session final : public std::enable_shared_from_this<Session> {
     if (retryAfter) headers.emplace_back("Retry-After", "1");
     const auto error = http::ReadErrorBody(body);
     const std::string what = methodName_.empty() ? std::string("(unreadable request)") : methodName_ + " " + Shorten(path_);
-    engine::Log::Info(what + " " + std::to_string(status) + (error ? " " + error->errorName : std::string()));
+    run_.log.Add(what + " " + std::to_string(status) + (error ? " " + error->errorName : std::string()));
     Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
   }
 
@@ -397,30 +445,33 @@ class Session final : public std::enable_shared_from_this<Session> {
     std::string body = std::move(parser_->get().body());
     parser_.reset();
     const size_t reserved = std::exchange(reserved_, 0);
+    {
+      std::lock_guard lock(run_.answeringMutex);
+      ++run_.answering;
+    }
     asio::post(run_.pool, [self = shared_from_this(), operation, ticket = std::move(ticket), body = std::move(body),
                            reserved]() mutable {
       ServerRun& run = self->run_;
       const auto started = Clock::now();
-      ApiAnswer answer;
-      try {
-        answer = AnswerApiRequest(run.backend, operation, ticket, body);
-      } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Backend request failed: ") + e.what());
-        answer = {500,
-                  http::ErrorBody(MakeBackendError(BackendErrorCode::InternalServerError, "the backend failed to answer")),
-                  "InternalServerError"};
-      }
+      // Called once, here or on the thread that committed the call; the last to touch `run`.
+      auto answered = [self, operation, started](ApiAnswer answer) mutable {
+        ServerRun& run = self->run_;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        run.log.Add("POST /api/" + Shorten(operation) + " " + std::to_string(answer.status) +
+                    (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) + " ms)");
+        // The connection goes with the handler, so that nothing of it is left here once Stop
+        // may go on.
+        asio::post(run.ioc, [self = std::move(self), answer = std::move(answer)]() mutable {
+          if (self->closed_) return;
+          self->run_.answeredSinceTick = true;
+          self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
+        });
+        run.Answered();
+      };
+      AnswerApiRequest(run.backend, operation, ticket, body, std::move(answered));
+      // The backend holds the request parsed: the body's bytes are free.
       std::string().swap(body);
       run.Release(reserved);
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-      engine::Log::Info("POST /api/" + Shorten(operation) + " " + std::to_string(answer.status) +
-                        (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) +
-                        " ms)");
-      asio::post(run.ioc, [self = std::move(self), answer = std::move(answer)]() mutable {
-        if (self->closed_) return;
-        self->run_.answeredSinceTick = true;
-        self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
-      });
     });
   }
 
@@ -547,6 +598,7 @@ void ServerRun::Tick() {
   tick.expires_after(kTick);
   tick.async_wait([this](ErrorCode ec) {
     if (ec || stopping) return;
+    log.Flush();
     if (std::exchange(answeredSinceTick, false)) {
       asio::post(pool, [this] {
         try {
@@ -574,8 +626,12 @@ void ServerRun::Shutdown() {
 
 }  // namespace
 
-ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
-                           std::string_view body) {
+namespace {
+
+// The answer of a request refused before the backend sees it, or none; `request` is the
+// body parsed.
+std::optional<ApiAnswer> CheckApiRequest(std::string_view operation, std::string_view body,
+                                         engine::json::Value& request) {
   const auto invalid = [](int status, std::string message) {
     return ApiAnswer{status, http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message))),
                      "InvalidParams"};
@@ -584,9 +640,8 @@ ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, st
   if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return invalid(400, "the request body is empty; send the request record as a JSON object");
   }
-  const auto request = http::WithinJsonDepth(body)
-                           ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
-                           : engine::json::Value(engine::json::Value::value_t::discarded);
+  request = http::WithinJsonDepth(body) ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
+                                        : engine::json::Value(engine::json::Value::value_t::discarded);
   if (request.is_discarded()) {
     return invalid(400, "the request body is not JSON (or is nested deeper than " +
                             std::to_string(http::kMaxJsonDepth) + " levels)");
@@ -594,12 +649,48 @@ ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, st
   if (!request.is_object()) {
     return invalid(400, std::string("the request body must be a JSON object, not ") + request.type_name());
   }
-  const Reply reply = backend.Handle(operation, request, ticket);
+  return std::nullopt;
+}
+
+ApiAnswer AnswerOf(const Reply& reply) {
   if (reply.error) {
     return ApiAnswer{http::StatusForError(reply.error->code), http::ErrorBody(*reply.error),
                      reply.error->errorName.empty() ? std::to_string(reply.error->code) : reply.error->errorName};
   }
   return ApiAnswer{200, http::DataBody(reply.result), {}};
+}
+
+ApiAnswer BackendFailed(const std::exception& e) {
+  engine::Log::Error(std::string("Backend request failed: ") + e.what());
+  return {500, http::ErrorBody(MakeBackendError(BackendErrorCode::InternalServerError, "the backend failed to answer")),
+          "InternalServerError"};
+}
+
+}  // namespace
+
+ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                           std::string_view body) {
+  try {
+    engine::json::Value request;
+    if (auto refused = CheckApiRequest(operation, body, request)) return std::move(*refused);
+    return AnswerOf(backend.Handle(operation, request, ticket));
+  } catch (const std::exception& e) {
+    return BackendFailed(e);
+  }
+}
+
+void AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                      std::string_view body, std::function<void(ApiAnswer)> done) {
+  engine::json::Value request;
+  std::optional<ApiAnswer> refused;
+  try {
+    refused = CheckApiRequest(operation, body, request);
+  } catch (const std::exception& e) {
+    refused = BackendFailed(e);
+  }
+  if (refused) return done(std::move(*refused));
+  backend.Submit(std::string(operation), std::move(request), std::string(ticket),
+                 [done = std::move(done)](Reply reply) { done(AnswerOf(reply)); });
 }
 
 struct HttpServer::Impl {
@@ -699,7 +790,12 @@ void HttpServer::Stop() {
   ServerRun& run = *impl_->run;
   asio::post(run.ioc, [&run] { run.Shutdown(); });
   run.pool.join();  // calls being answered finish; their replies go nowhere
+  {
+    std::unique_lock lock(run.answeringMutex);
+    run.answeringDone.wait(lock, [&run] { return run.answering == 0; });
+  }
   run.thread.join();
+  run.log.Flush();
   impl_->run.reset();
 }
 

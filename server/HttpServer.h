@@ -3,11 +3,13 @@
 // The local backend served over HTTP, in the protocol of platform/BackendHttpProtocol.h,
 // and beside it the web host's files (GET /version2.html, GET /status.html; a query is
 // ignored). One thread waits on every connection at once (epoll), so an idle or slow peer
-// costs a socket and a few hundred bytes, never a thread; requests read whole are answered
-// on a few worker threads. LocalBackend locks itself.
+// costs a socket and a few hundred bytes, never a thread; requests read whole go to the
+// backend from a few worker threads, none of which waits for a commit. The log line of each
+// request is kept and written with the others, once a second or when many wait, and at Stop.
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +42,10 @@ struct ApiAnswer {
 };
 ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
                            std::string_view body);
+// The same without waiting for the backend: `done` gets the answer once, on this thread or
+// the backend's (see LocalBackend::Submit).
+void AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
+                      std::string_view body, std::function<void(ApiAnswer)> done);
 
 struct HttpServerLimits {
   // Open at once. Past it the connection idle longest is closed to make room (then the one

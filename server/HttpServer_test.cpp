@@ -247,6 +247,39 @@ TEST_F(HttpServerTest, MalformedRequestsGetClearErrorsAndTheServerGoesOn) {
   EXPECT_TRUE(body["data"]["sessionTicket"].is_string());
 }
 
+// A line per request, kept and written many at a time rather than one write per request;
+// Stop writes what is still kept.
+TEST_F(HttpServerTest, EveryRequestIsLoggedTheLinesGoOutTogetherAndStopLosesNone) {
+  engine::LogCapture log;
+  httplib::Client raw("127.0.0.1", port);
+  constexpr int kEach = 30;
+  for (int i = 0; i < kEach; ++i) {
+    ASSERT_TRUE(raw.Get("/status.html"));
+    ASSERT_TRUE(CustomSignIn(raw, "logged-" + std::to_string(i % 3)));
+    ASSERT_TRUE(raw.Get("/nowhere"));
+  }
+  server.Stop();
+  const std::vector<std::string> kinds = {"GET /status.html 200", "POST /api/LoginWithCustomID 200",
+                                          "GET /nowhere 404 InvalidParams"};
+  size_t entries = 0;
+  std::vector<int> lines(kinds.size());
+  for (const auto& e : log.entries()) {
+    bool counted = false;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      for (size_t at = e.text.find(kinds[k]); at != std::string::npos; at = e.text.find(kinds[k], at + 1)) {
+        ++lines[k];
+        counted = true;
+      }
+    }
+    if (counted) {
+      ++entries;
+      EXPECT_EQ(e.level, engine::LogLevel::Info);
+    }
+  }
+  EXPECT_EQ(lines, std::vector<int>(kinds.size(), kEach));
+  EXPECT_LT(entries, static_cast<size_t>(kEach));
+}
+
 TEST(HttpServerLimitsTest, IdleAndSlowPeersDontKeepOthersWaiting) {
   LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, {}}};
   // Long enough that every peer below is still held when the newcomer asks.

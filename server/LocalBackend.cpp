@@ -5,12 +5,19 @@
 #include "server/ProfileFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <random>
+#include <shared_mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +25,7 @@
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "server/ServerState.h"
+#include "server/JsonMembers.h"
 #include "server/Sha256.h"
 #include "server/Sqlite.h"
 #include "server/StartingState.h"
@@ -306,24 +314,117 @@ std::optional<json::Value> ReadJsonFile(const fs::path& file) {
   return ReadJsonFileAs(file, [](std::string_view text) { return json::ParseValue(text); });
 }
 
+// A write attempted by a call that runs as a reader: it starts again as a writer. Not a
+// std::exception, so that no cloud function's handler takes it for its own failure.
+struct NeedsWriter {};
+
+struct PendingEvent {
+  std::string account;
+  std::string name;
+  std::string body;
+  int64_t atMs = 0;
+};
+
+// The clock readings and draws of one request's cloud functions, so that a request run
+// again (as a writer, after it ran as a reader) sees the same ones.
+struct Tape {
+  std::vector<int64_t> nows;
+  std::vector<uint64_t> seeds;
+  size_t nowAt = 0;
+  size_t seedAt = 0;
+  void Rewind() { nowAt = seedAt = 0; }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- the backend's inside
 
 struct LocalBackend::Impl {
+  class Call;
+  class Context;
+
   // Decodes the request record and calls the operation's member of the same name.
-  using Handler = json::Value (*)(Impl& impl, const std::string& player, const json::Value& request);
+  using Handler = json::Value (*)(Call& call, const std::string& player, const json::Value& request);
   struct Operation {
     std::string_view name;
     bool signIn;
+    bool reads;  // writes nothing but events
     Handler handler;
   };
   static const std::vector<Operation>& Operations();
 
-  class Context;
+  struct Registered {
+    CloudFunction fn;
+    FunctionAccess access;
+  };
 
-  explicit Impl(Options opts) : options(std::move(opts)), db(options.databasePath) {
+  // One request, or one piece of work of the backend's own, from its arrival to its answer.
+  struct Job {
+    enum class Kind { Request, FlushEvents, Task };
+    Kind kind = Kind::Request;
+    // A request.
+    const Operation* op = nullptr;
+    std::string operation;
+    json::Value ownedRequest;
+    const json::Value* request = &ownedRequest;
+    std::string ticket;
+    std::string player;  // whose calls this one waits behind; empty for none
+    bool reads = false;  // tried on a reader first
+    Tape tape;
+    std::vector<PendingEvent> events;
+    std::function<void(Reply)> done;
+    Reply reply;
+    // A task of the backend's own, run on the writer; what it throws is kept for its caller.
+    std::function<void(Call&)> task;
+    std::exception_ptr failure;
+    bool sync = false;  // a flush that syncs
+    std::function<void()> finished;  // for tasks and flushes
+  };
+
+  // Reader connections, opened as needed and kept.
+  class Readers {
+   public:
+    explicit Readers(std::string path) : path_(std::move(path)) {}
+    struct Lease {
+      Readers* readers;
+      std::unique_ptr<sqlite::Database> db;
+      Lease(Readers* r, std::unique_ptr<sqlite::Database> d) : readers(r), db(std::move(d)) {}
+      Lease(const Lease&) = delete;
+      Lease& operator=(const Lease&) = delete;
+      ~Lease() {
+        std::lock_guard lock(readers->mutex_);
+        readers->free_.push_back(std::move(db));
+      }
+    };
+    Lease Take() {
+      {
+        std::lock_guard lock(mutex_);
+        if (!free_.empty()) {
+          auto db = std::move(free_.back());
+          free_.pop_back();
+          return Lease(this, std::move(db));
+        }
+      }
+      auto db = std::make_unique<sqlite::Database>(path_);
+      // Writes belong to the writer: one that slips through fails rather than takes a lock.
+      db->Exec("PRAGMA query_only = ON");
+      return Lease(this, std::move(db));
+    }
+
+   private:
+    std::string path_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<sqlite::Database>> free_;
+  };
+
+  explicit Impl(Options opts)
+      : options(std::move(opts)),
+        separateReaders(options.databasePath != ":memory:" && !options.databasePath.empty() &&
+                        !options.databasePath.starts_with("file:")),
+        writer(options.databasePath),
+        readers(options.databasePath) {
     OpenSchema();
+    if (options.beforeCommit) writer.SetCommitCheck([this] { return options.beforeCommit(committing); });
     LoadTitleData(fs::path(options.dataFolder) / "title-data");
     if (!options.seedProfilePath.empty()) seedProfile = LoadSeedProfile(options.seedProfilePath);
     LoadCatalogs(fs::path(options.dataFolder) / "catalogs");
@@ -345,14 +446,21 @@ struct LocalBackend::Impl {
   int64_t Now() const { return options.nowMs ? options.nowMs() : SystemNowMs(); }
 
   uint64_t RequestSeed() {
-    ++requestCount;
-    if (options.randomSeed) return *options.randomSeed * 0x9E3779B97F4A7C15ULL + requestCount;
+    const uint64_t count = ++requestCount;
+    if (options.randomSeed) return *options.randomSeed * 0x9E3779B97F4A7C15ULL + count;
+    std::lock_guard lock(entropyMutex);
     return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+  }
+
+  uint32_t Entropy() {
+    std::lock_guard lock(entropyMutex);
+    return entropy();
   }
 
   // ---- set-up
 
   void OpenSchema() {
+    sqlite::Database& db = writer;
     db.Exec("PRAGMA foreign_keys = ON");
     if (options.databasePath != ":memory:" && !options.databasePath.empty()) db.Exec("PRAGMA journal_mode = WAL");
     // An answered request must survive a crash of the machine, not only of the process.
@@ -374,7 +482,7 @@ struct LocalBackend::Impl {
       db.Exec(kRedeemedPurchasesSchema);
       db.Run("COMMIT");
     } catch (...) {
-      Rollback();
+      Rollback(db);
       throw;
     }
   }
@@ -408,65 +516,191 @@ struct LocalBackend::Impl {
     }
   }
 
-  // ---- requests
-
-  Reply Handle(std::string_view operation, const json::Value& request, std::string_view sessionTicket) {
-    Reply reply;
-    try {
-      const auto& ops = Operations();
-      const auto op = std::find_if(ops.begin(), ops.end(), [&](const Operation& o) { return o.name == operation; });
-      if (op == ops.end()) Fail(BackendErrorCode::InvalidParams, "Unknown operation " + Quote(operation));
-      if (!request.is_object()) {
-        Fail(BackendErrorCode::InvalidParams, "The request of " + std::string(operation) + " must be a JSON object");
-      }
-      db.Run("BEGIN IMMEDIATE");
-      requestEvents.clear();
-      const int64_t changesBefore = db.TotalChanges();
-      const size_t pendingBefore = pendingEvents.size();
-      try {
-        const std::string player = op->signIn ? std::string() : Authenticate(sessionTicket);
-        reply.result = op->handler(*this, player, request);
-        if (pendingEvents.empty()) pendingSince = std::chrono::steady_clock::now();
-        std::move(requestEvents.begin(), requestEvents.end(), std::back_inserter(pendingEvents));
-        requestEvents.clear();
-        // A call that writes commits with a sync anyway: the waiting events go with it.
-        const bool withThisCall = !pendingEvents.empty() && db.TotalChanges() != changesBefore;
-        auto counts = withThisCall ? StoreEvents() : decltype(StoreEvents()){};
-        db.Run("COMMIT");
-        if (withThisCall) EventsStored(std::move(counts));
-      } catch (...) {
-        pendingEvents.resize(std::min(pendingEvents.size(), pendingBefore));
-        requestEvents.clear();
-        Rollback();
-        throw;
-      }
-      if (pendingEvents.size() >= kEventBatch ||
-          (!pendingEvents.empty() && std::chrono::steady_clock::now() - pendingSince >= kEventDelay)) {
-        FlushEventsQuietly();
-      }
-    } catch (const Failure& f) {
-      reply.error = f.error;
-      reply.result = nullptr;
-    } catch (const std::exception& e) {
-      engine::Log::Error("Local backend: " + std::string(operation) + " failed: " + e.what());
-      reply.error =
-          MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed: " + std::string(e.what()));
-      reply.result = nullptr;
-    } catch (...) {
-      engine::Log::Error("Local backend: " + std::string(operation) + " failed");
-      reply.error = MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed");
-      reply.result = nullptr;
-    }
-    return reply;
+  const json::Value* TitleValue(std::string_view base) {
+    const std::string name(base);
+    std::lock_guard lock(titleMutex);
+    if (const auto it = titleParsed.find(name); it != titleParsed.end()) return &it->second;
+    const auto key = titleKeys.find(name);
+    if (key == titleKeys.end()) return nullptr;
+    // The text was read at load: it parses. Map nodes stay put, so the pointer holds.
+    return &titleParsed.emplace(name, json::ParseValue(titleText.at(key->second))).first->second;
   }
 
-  void Rollback() noexcept {
+  std::shared_ptr<const Registered> Function(std::string_view name) const {
+    std::shared_lock lock(functionsMutex);
+    const auto it = functions.find(name);
+    return it == functions.end() ? nullptr : it->second;
+  }
+
+  static void Rollback(sqlite::Database& db) noexcept {
     try {
       db.Run("ROLLBACK");
     } catch (const std::exception& e) {
       // SQLite may already have rolled back by itself after a hard error.
       engine::Log::Warning(std::string("Local backend: rollback: ") + e.what());
     }
+  }
+
+  // ---- the way of a request
+
+  void Submit(std::unique_ptr<Job> job);
+  void Run(std::unique_ptr<Job> job);
+  bool RunAsReader(Job& job, bool& flushDue);
+  void Write(std::unique_ptr<Job> job);
+  void RunGroup(std::vector<std::unique_ptr<Job>>& group);
+  void RunOne(Job& job);
+  void FailJobs(Job& job, const std::string& why);
+  void FailJobs(std::vector<std::unique_ptr<Job>>& group, size_t from, size_t to, const std::string& why);
+  std::unique_ptr<Job> Finish(std::unique_ptr<Job> job);
+  Reply Execute(Job& job, Call& call);
+  bool Enter(std::unique_ptr<Job>& job);
+  std::unique_ptr<Job> Leave(const std::string& player);
+  // Runs `task` on the writer in a group of its own and waits for its commit.
+  void OnWriter(Job::Kind kind, std::function<void(Call&)> task, bool sync = false);
+
+  // ---- events
+
+  // Events of answered calls, to be stored with a later commit.
+  void EventsAnswered(std::vector<PendingEvent>& events) {
+    if (events.empty()) return;
+    std::lock_guard lock(eventsMutex);
+    if (pendingEvents.empty()) pendingSince = std::chrono::steady_clock::now();
+    std::move(events.begin(), events.end(), std::back_inserter(pendingEvents));
+    events.clear();
+  }
+
+  // Whether the waiting events are many or old enough to be stored without a call that writes.
+  bool FlushDue() {
+    std::lock_guard lock(eventsMutex);
+    return pendingEvents.size() >= kEventBatch ||
+           (!pendingEvents.empty() && std::chrono::steady_clock::now() - pendingSince >= kEventDelay);
+  }
+
+  // On the writer, inside its transaction. Returns the accounts' event counts, for
+  // EventsStored once the transaction is committed.
+  std::vector<std::pair<std::string, int64_t>> StoreEvents(const std::vector<PendingEvent>& events) {
+    sqlite::Database& db = writer;
+    std::vector<std::pair<std::string, int64_t>> counts;
+    for (const PendingEvent& e : events) {
+      auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.account; });
+      if (it == counts.end()) it = counts.insert(counts.end(), {e.account, StoredEventCount(e.account)});
+      db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
+          .Bind(1, e.account)
+          .Bind(2, e.name)
+          .Bind(3, e.body)
+          .Bind(4, e.atMs)
+          .Run();
+      ++it->second;
+    }
+    // Only the oldest beyond the cap are visited, not all that stay.
+    for (auto& [account, count] : counts) {
+      if (count <= kMaxEventsPerAccount) continue;
+      db.Prepare(
+            "DELETE FROM events WHERE id IN "
+            "(SELECT id FROM events WHERE account_id = ? ORDER BY id LIMIT ?)")
+          .Bind(1, account)
+          .Bind(2, count - kMaxEventsPerAccount)
+          .Run();
+      count = kMaxEventsPerAccount;
+    }
+    return counts;
+  }
+
+  int64_t StoredEventCount(const std::string& account) {
+    if (const auto it = eventCounts.find(account); it != eventCounts.end()) return it->second;
+    auto st = writer.Prepare("SELECT count(*) FROM events WHERE account_id = ?");
+    st.Bind(1, account);
+    return st.Step() ? st.Int(0) : 0;
+  }
+
+  void EventsStored(std::vector<std::pair<std::string, int64_t>> counts) {
+    if (eventCounts.size() > kMaxCountedAccounts) eventCounts.clear();  // counted again when needed
+    for (auto& [account, count] : counts) eventCounts[std::move(account)] = count;
+  }
+
+  // The events waiting, taken for storing; Untake puts them back when that fails.
+  std::vector<PendingEvent> TakePending() {
+    std::lock_guard lock(eventsMutex);
+    return std::exchange(pendingEvents, {});
+  }
+  void Untake(std::vector<PendingEvent> events) {
+    if (events.empty()) return;
+    std::lock_guard lock(eventsMutex);
+    if (pendingEvents.empty()) pendingSince = std::chrono::steady_clock::now();
+    pendingEvents.insert(pendingEvents.begin(), std::make_move_iterator(events.begin()),
+                         std::make_move_iterator(events.end()));
+    // Bounded while the database fails: the oldest go.
+    if (pendingEvents.size() > 4 * kEventBatch) {
+      pendingEvents.erase(pendingEvents.begin(), pendingEvents.end() - static_cast<ptrdiff_t>(kEventBatch));
+    }
+  }
+
+  // Fixed once open.
+  Options options;
+  const bool separateReaders;  // a file: reads have connections of their own
+  std::optional<SeedProfile> seedProfile;
+  json::Value serverSettings = json::Value::object();
+  std::map<std::string, std::string> titleText;  // reply key -> compact JSON text
+  std::map<std::string, std::string> titleKeys;  // file base name -> reply key
+  std::map<std::string, std::vector<CatalogItem>> catalogs;
+
+  // Connections. The writer belongs to the thread that writes the group at hand; the
+  // readers close first.
+  sqlite::Database writer;
+  size_t committing = 0;  // calls in the commit under way, for options.beforeCommit
+  Readers readers;
+
+  // Each under its own lock.
+  std::mutex titleMutex;
+  // File base name -> value, parsed when a function first asks (most never do in a session).
+  std::map<std::string, json::Value> titleParsed;
+  mutable std::shared_mutex functionsMutex;
+  std::map<std::string, std::shared_ptr<const Registered>, std::less<>> functions;
+  std::mutex entropyMutex;
+  std::random_device entropy;  // a CSPRNG source on our platforms
+  std::atomic<uint64_t> requestCount{0};  // seeds the draws of seeded backends
+  std::mutex provenMutex;
+  std::map<std::string, std::string> provenGoogle;  // account -> game-services user of its last link request
+  std::mutex eventsMutex;
+  std::vector<PendingEvent> pendingEvents;  // of answered requests, not stored yet
+  std::chrono::steady_clock::time_point pendingSince;
+  // The writer's: stored events of accounts seen lately.
+  std::map<std::string, int64_t, std::less<>> eventCounts;
+
+  // Calls waiting for the writer, and whether a thread is writing them (that thread takes
+  // every group until none waits).
+  std::mutex queueMutex;
+  std::vector<std::unique_ptr<Job>> queue;
+  bool writing = false;
+  // The accounts with a call running, each with the calls waiting behind it.
+  std::mutex gateMutex;
+  std::unordered_map<std::string, std::deque<std::unique_ptr<Job>>> busy;
+};
+
+// One request's work on one connection: as a reader, any write stops it (NeedsWriter).
+class LocalBackend::Impl::Call {
+ public:
+  Call(Impl& impl, sqlite::Database& db, bool writable, Tape& tape)
+      : impl(impl), db(db), writable_(writable), tape_(tape) {}
+
+  Impl& impl;
+  sqlite::Database& db;
+  std::vector<PendingEvent> events;  // of this request
+
+  // The connection for a write.
+  sqlite::Database& Writes() {
+    if (!writable_) throw NeedsWriter{};
+    return db;
+  }
+
+  int64_t Now() const { return impl.Now(); }
+  int64_t TapedNow() {
+    if (tape_.nowAt == tape_.nows.size()) tape_.nows.push_back(impl.Now());
+    return tape_.nows[tape_.nowAt++];
+  }
+  uint64_t TapedSeed() {
+    if (tape_.seedAt == tape_.seeds.size()) tape_.seeds.push_back(impl.RequestSeed());
+    return tape_.seeds[tape_.seedAt++];
   }
 
   std::string Authenticate(std::string_view ticket) {
@@ -490,7 +724,7 @@ struct LocalBackend::Impl {
     std::string out;
     out.reserve(bytes * 2);
     while (out.size() < bytes * 2) {
-      uint32_t word = entropy();
+      uint32_t word = impl.Entropy();
       for (int i = 0; i < 4 && out.size() < bytes * 2; ++i, word >>= 8) {
         out.push_back(digits[(word >> 4) & 15]);
         out.push_back(digits[word & 15]);
@@ -514,7 +748,8 @@ struct LocalBackend::Impl {
   }
 
   void AddLink(const std::string& player, LinkKind kind, const std::string& id) {
-    db.Prepare("INSERT INTO links (kind, external_id, account_id) VALUES (?, ?, ?)")
+    Writes()
+        .Prepare("INSERT INTO links (kind, external_id, account_id) VALUES (?, ?, ?)")
         .Bind(1, KindKey(kind))
         .Bind(2, id)
         .Bind(3, player)
@@ -522,7 +757,7 @@ struct LocalBackend::Impl {
   }
 
   void RemoveLink(LinkKind kind, const std::string& id) {
-    db.Prepare("DELETE FROM links WHERE kind = ? AND external_id = ?").Bind(1, KindKey(kind)).Bind(2, id).Run();
+    Writes().Prepare("DELETE FROM links WHERE kind = ? AND external_id = ?").Bind(1, KindKey(kind)).Bind(2, id).Run();
   }
 
   bool AccountExists(std::string_view player) {
@@ -539,9 +774,9 @@ struct LocalBackend::Impl {
     for (int attempt = 0; attempt < 8; ++attempt) {
       std::string id = RandomHex(8, true);
       if (AccountExists(id)) continue;
-      db.Prepare("INSERT INTO accounts (id, created_ms) VALUES (?, ?)").Bind(1, id).Bind(2, Now()).Run();
-      if (seedProfile) {
-        const json::Value state = SeededState(*seedProfile, Now());
+      Writes().Prepare("INSERT INTO accounts (id, created_ms) VALUES (?, ?)").Bind(1, id).Bind(2, Now()).Run();
+      if (impl.seedProfile) {
+        const json::Value state = SeededState(*impl.seedProfile, Now());
         for (auto it = state.begin(); it != state.end(); ++it) SetState(id, it.key(), it.value());
       }
       WriteStartingState(id);
@@ -551,9 +786,10 @@ struct LocalBackend::Impl {
   }
 
   std::string NewTicket(const std::string& player) {
-    db.Prepare("DELETE FROM tickets WHERE expires_ms < ?").Bind(1, Now() - kExpiredTicketKeptMs).Run();
+    Writes().Prepare("DELETE FROM tickets WHERE expires_ms < ?").Bind(1, Now() - kExpiredTicketKeptMs).Run();
     std::string ticket = RandomHex(32, false);
-    db.Prepare("INSERT INTO tickets (hash, account_id, expires_ms) VALUES (?, ?, ?)")
+    Writes()
+        .Prepare("INSERT INTO tickets (hash, account_id, expires_ms) VALUES (?, ?, ?)")
         .Bind(1, Sha256Hex(ticket))
         .Bind(2, player)
         .Bind(3, Now() + kTicketLifetimeMs)
@@ -606,30 +842,70 @@ struct LocalBackend::Impl {
 
   // ---- player state
 
-  std::optional<json::Value> GetState(const std::string& player, std::string_view key) {
+  std::optional<std::string> StateText(const std::string& player, std::string_view key) {
     auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
     st.Bind(1, player).Bind(2, key);
     if (!st.Step()) return std::nullopt;
+    return st.Text(0);
+  }
+
+  static json::Value ParseState(const std::string& player, std::string_view key, std::string_view text) {
     try {
-      return json::ParseValue(st.Text(0));
+      return json::ParseValue(text);
     } catch (const json::JsonError& e) {
       throw std::runtime_error("stored state " + Quote(key) + " of " + player + " is broken: " + e.what());
     }
   }
 
-  void SetState(const std::string& player, std::string_view key, const json::Value& value) {
+  std::optional<json::Value> GetState(const std::string& player, std::string_view key) {
+    const std::optional<std::string> text = StateText(player, key);
+    if (!text) return std::nullopt;
+    return ParseState(player, key, *text);
+  }
+
+  void SetStateText(const std::string& player, std::string_view key, std::string_view text) {
     if (key.empty()) throw std::invalid_argument("a player-state key may not be empty");
-    db.Prepare(
-          "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
-          "ON CONFLICT (account_id, key) DO UPDATE SET value = excluded.value")
+    scanned_.reset();
+    Writes()
+        .Prepare(
+            "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
+            "ON CONFLICT (account_id, key) DO UPDATE SET value = excluded.value")
         .Bind(1, player)
         .Bind(2, key)
-        .Bind(3, value.dump())
+        .Bind(3, text)
         .Run();
   }
 
+  void SetState(const std::string& player, std::string_view key, const json::Value& value) {
+    SetStateText(player, key, value.dump());
+  }
+
+  std::optional<json::Value> GetMembers(const std::string& player, std::string_view key,
+                                        std::initializer_list<std::string_view> names) {
+    Scanned* scanned = Scan(player, key);
+    if (!scanned) return std::nullopt;
+    if (!scanned->members) return ParseState(player, key, scanned->text);
+    try {
+      return server::PickMembers(scanned->text, *scanned->members, names);
+    } catch (const json::JsonError& e) {
+      throw std::runtime_error("stored state " + Quote(key) + " of " + player + " is broken: " + e.what());
+    }
+  }
+
+  void SetMembers(const std::string& player, std::string_view key, const json::Value& changes) {
+    Scanned* scanned = Scan(player, key);
+    if (scanned && scanned->members) {
+      return SetStateText(player, key, server::WithMembers(scanned->text, *scanned->members, changes));
+    }
+    json::Value whole = scanned ? ParseState(player, key, scanned->text) : json::Value::object();
+    if (!whole.is_object()) whole = json::Value::object();
+    for (auto it = changes.begin(); it != changes.end(); ++it) whole[it.key()] = it.value();
+    SetState(player, key, whole);
+  }
+
   void ClearState(const std::string& player) {
-    db.Prepare("DELETE FROM player_state WHERE account_id = ?").Bind(1, player).Run();
+    scanned_.reset();
+    Writes().Prepare("DELETE FROM player_state WHERE account_id = ?").Bind(1, player).Run();
   }
 
   bool OtherAccountHoldsText(const std::string& player, std::string_view key, std::string_view value) {
@@ -642,10 +918,11 @@ struct LocalBackend::Impl {
   // ---- state players share
 
   void SetPvpRating(const std::string& player, std::string_view displayName, int64_t points, int64_t atMs) {
-    db.Prepare(
-          "INSERT INTO pvp_ratings (account_id, display_name, points, updated_ms) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (account_id) DO UPDATE SET display_name = excluded.display_name, points = excluded.points, "
-          "updated_ms = excluded.updated_ms")
+    Writes()
+        .Prepare(
+            "INSERT INTO pvp_ratings (account_id, display_name, points, updated_ms) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (account_id) DO UPDATE SET display_name = excluded.display_name, points = excluded.points, "
+            "updated_ms = excluded.updated_ms")
         .Bind(1, player)
         .Bind(2, displayName)
         .Bind(3, points)
@@ -654,7 +931,8 @@ struct LocalBackend::Impl {
   }
 
   void RenamePvpRating(const std::string& player, std::string_view displayName, int64_t atMs) {
-    db.Prepare("UPDATE pvp_ratings SET display_name = ?, updated_ms = ? WHERE account_id = ?")
+    Writes()
+        .Prepare("UPDATE pvp_ratings SET display_name = ?, updated_ms = ? WHERE account_id = ?")
         .Bind(1, displayName)
         .Bind(2, atMs)
         .Bind(3, player)
@@ -662,11 +940,11 @@ struct LocalBackend::Impl {
   }
 
   void DeletePvpRating(const std::string& player) {
-    db.Prepare("DELETE FROM pvp_ratings WHERE account_id = ?").Bind(1, player).Run();
+    Writes().Prepare("DELETE FROM pvp_ratings WHERE account_id = ?").Bind(1, player).Run();
   }
 
   void DeleteAllianceMembership(const std::string& player) {
-    db.Prepare("DELETE FROM alliance_members WHERE account_id = ?").Bind(1, player).Run();
+    Writes().Prepare("DELETE FROM alliance_members WHERE account_id = ?").Bind(1, player).Run();
   }
 
   std::optional<CloudContext::PvpRating> PvpRatingOf(std::string_view player) {
@@ -709,92 +987,8 @@ struct LocalBackend::Impl {
     return view;
   }
 
-  // Kept with the request; stored when it succeeds (see Handle).
   void AddEvent(const std::string& player, std::string_view name, const json::Value& body) {
-    requestEvents.push_back({player, std::string(name), body.dump(), Now()});
-  }
-
-  // Inside the running transaction. Returns the accounts' event counts, for EventsStored once
-  // the transaction is committed.
-  std::vector<std::pair<std::string, int64_t>> StoreEvents() {
-    std::vector<std::pair<std::string, int64_t>> counts;
-    for (const PendingEvent& e : pendingEvents) {
-      auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.account; });
-      if (it == counts.end()) it = counts.insert(counts.end(), {e.account, StoredEventCount(e.account)});
-      db.Prepare("INSERT INTO events (account_id, name, body, at_ms) VALUES (?, ?, ?, ?)")
-          .Bind(1, e.account)
-          .Bind(2, e.name)
-          .Bind(3, e.body)
-          .Bind(4, e.atMs)
-          .Run();
-      ++it->second;
-    }
-    // Only the oldest beyond the cap are visited, not all that stay.
-    for (auto& [account, count] : counts) {
-      if (count <= kMaxEventsPerAccount) continue;
-      db.Prepare(
-            "DELETE FROM events WHERE id IN "
-            "(SELECT id FROM events WHERE account_id = ? ORDER BY id LIMIT ?)")
-          .Bind(1, account)
-          .Bind(2, count - kMaxEventsPerAccount)
-          .Run();
-      count = kMaxEventsPerAccount;
-    }
-    return counts;
-  }
-
-  int64_t StoredEventCount(const std::string& account) {
-    if (const auto it = eventCounts.find(account); it != eventCounts.end()) return it->second;
-    auto st = db.Prepare("SELECT count(*) FROM events WHERE account_id = ?");
-    st.Bind(1, account);
-    return st.Step() ? st.Int(0) : 0;
-  }
-
-  void EventsStored(std::vector<std::pair<std::string, int64_t>> counts) {
-    if (eventCounts.size() > kMaxCountedAccounts) eventCounts.clear();  // counted again when needed
-    for (auto& [account, count] : counts) eventCounts[std::move(account)] = count;
-    pendingEvents.clear();
-  }
-
-  // A transaction of their own. Unless `sync`, it reaches the disk with the next commit that
-  // syncs (or the next checkpoint): it survives the process, not the machine, until then.
-  void FlushEvents(bool sync) {
-    if (pendingEvents.empty()) return;
-    if (!sync) db.Run("PRAGMA synchronous = NORMAL");
-    struct FullAgain {
-      Impl& impl;
-      bool active;
-      ~FullAgain() {
-        if (!active) return;
-        try {
-          impl.db.Run("PRAGMA synchronous = FULL");
-        } catch (const std::exception& e) {
-          engine::Log::Error(std::string("Local backend: could not turn full sync back on: ") + e.what());
-        }
-      }
-    } fullAgain{*this, !sync};
-    db.Run("BEGIN IMMEDIATE");
-    try {
-      auto counts = StoreEvents();
-      db.Run("COMMIT");
-      EventsStored(std::move(counts));
-    } catch (...) {
-      Rollback();
-      throw;
-    }
-  }
-
-  // After an answered call: a failure here is the events', not the call's.
-  void FlushEventsQuietly() noexcept {
-    try {
-      FlushEvents(false);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
-      // Bounded while the database fails: the oldest go.
-      if (pendingEvents.size() > 4 * kEventBatch) {
-        pendingEvents.erase(pendingEvents.begin(), pendingEvents.end() - static_cast<ptrdiff_t>(kEventBatch));
-      }
-    }
+    events.push_back({player, std::string(name), body.dump(), Now()});
   }
 
   std::map<std::string, int> Currencies(const std::string& player) {
@@ -803,10 +997,10 @@ struct LocalBackend::Impl {
   }
 
   std::map<std::string, std::string> TitleData(const std::vector<std::string>& keys) const {
-    if (keys.empty()) return titleText;
+    if (keys.empty()) return impl.titleText;
     std::map<std::string, std::string> out;
     for (const auto& key : keys) {
-      if (const auto it = titleText.find(key); it != titleText.end()) out.insert(*it);
+      if (const auto it = impl.titleText.find(key); it != impl.titleText.end()) out.insert(*it);
     }
     return out;
   }
@@ -841,8 +1035,8 @@ struct LocalBackend::Impl {
 
   const std::vector<CatalogItem>& Catalog(const std::string& version) const {
     if (version.size() > kVersionSuffix.size() && version.ends_with(kVersionSuffix)) {
-      const auto it = catalogs.find(version.substr(0, version.size() - kVersionSuffix.size()));
-      if (it != catalogs.end()) return it->second;
+      const auto it = impl.catalogs.find(version.substr(0, version.size() - kVersionSuffix.size()));
+      if (it != impl.catalogs.end()) return it->second;
     }
     Fail(BackendErrorCode::ItemNotFound, "Catalog version " + Quote(version) + " is not known");
   }
@@ -884,7 +1078,10 @@ struct LocalBackend::Impl {
     const std::string user = GoogleUserFromAuthCode(req.serverAuthCode);
     // Kept outside the transaction: a refused link (claimed by another account) still
     // proves that the caller holds this user.
-    provenGoogle[player] = user;
+    {
+      std::lock_guard lock(impl.provenMutex);
+      impl.provenGoogle[player] = user;
+    }
     Link(player, LinkKind::Google, user, req.forceLink);
     return json::Value::object();
   }
@@ -990,36 +1187,38 @@ struct LocalBackend::Impl {
     return json::Value::object();
   }
 
-  struct PendingEvent {
-    std::string account;
-    std::string name;
-    std::string body;
-    int64_t atMs = 0;
+ private:
+  // The stored text of one slice with its members, kept from the read of a few members to
+  // their write.
+  struct Scanned {
+    std::string player;
+    std::string key;
+    std::string text;
+    std::optional<std::vector<server::MemberText>> members;  // none: not an object to splice
   };
+  // Null when nothing is stored.
+  Scanned* Scan(const std::string& player, std::string_view key) {
+    if (scanned_ && scanned_->player == player && scanned_->key == key) return &*scanned_;
+    std::optional<std::string> text = StateText(player, key);
+    if (!text) return nullptr;
+    scanned_.emplace();
+    scanned_->player = player;
+    scanned_->key = std::string(key);
+    scanned_->text = std::move(*text);
+    scanned_->members = server::ObjectMembers(scanned_->text);
+    return &*scanned_;
+  }
 
-  Options options;
-  std::optional<SeedProfile> seedProfile;
-  sqlite::Database db;
-  std::vector<PendingEvent> requestEvents;  // of the request running
-  std::vector<PendingEvent> pendingEvents;  // of answered requests, not stored yet
-  std::chrono::steady_clock::time_point pendingSince;
-  std::map<std::string, int64_t, std::less<>> eventCounts;  // stored events of accounts seen lately
-  std::random_device entropy;                      // a CSPRNG source on our platforms
-  uint64_t requestCount = 0;                       // seeds the draws of seeded backends
-  json::Value serverSettings = json::Value::object();
-  std::map<std::string, std::string> titleText;    // reply key -> compact JSON text
-  std::map<std::string, std::string> titleKeys;    // file base name -> reply key
-  // File base name -> value, parsed when a function first asks (most never do in a session).
-  std::map<std::string, json::Value> titleParsed;
-  std::map<std::string, std::vector<CatalogItem>> catalogs;
-  std::map<std::string, CloudFunction, std::less<>> functions;
-  std::map<std::string, std::string> provenGoogle;  // account -> game-services user of its last link request
+  const bool writable_;
+  Tape& tape_;
+  std::optional<Scanned> scanned_;
 };
 
 class LocalBackend::Impl::Context final : public CloudContext {
  public:
-  Context(Impl& impl, const std::string& player, json::Value args)
-      : impl_(impl), player_(player), args_(std::move(args)), now_(impl.Now()), random_(impl.RequestSeed()) {}
+  Context(Call& call, const std::string& player, json::Value args)
+      : call_(call), impl_(call.impl), player_(player), args_(std::move(args)), now_(call.TapedNow()),
+        random_(call.TapedSeed()) {}
   const std::string& playerId() const override { return player_; }
   const json::Value& args() const override { return args_; }
   int64_t nowMs() const override { return now_; }
@@ -1030,41 +1229,42 @@ class LocalBackend::Impl::Context final : public CloudContext {
     return it == impl_.catalogs.end() ? nullptr : &it->second;
   }
   const json::Value& serverSettings() const override { return impl_.serverSettings; }
-  const json::Value* titleData(std::string_view base) const override {
-    const std::string name(base);
-    if (const auto it = impl_.titleParsed.find(name); it != impl_.titleParsed.end()) return &it->second;
-    const auto key = impl_.titleKeys.find(name);
-    if (key == impl_.titleKeys.end()) return nullptr;
-    // The text was read at load: it parses.
-    return &impl_.titleParsed.emplace(name, json::ParseValue(impl_.titleText.at(key->second))).first->second;
+  const json::Value* titleData(std::string_view base) const override { return impl_.TitleValue(base); }
+  std::optional<json::Value> Get(std::string_view key) override { return call_.GetState(player_, key); }
+  void Set(std::string_view key, const json::Value& value) override { call_.SetState(player_, key, value); }
+  std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
+    return call_.GetMembers(player_, key, names);
   }
-  std::optional<json::Value> Get(std::string_view key) override { return impl_.GetState(player_, key); }
-  void Set(std::string_view key, const json::Value& value) override { impl_.SetState(player_, key, value); }
-  void ClearState() override { impl_.ClearState(player_); }
-  std::optional<AccountView> Account(std::string_view playerId) override { return impl_.AccountOf(playerId); }
+  void SetMembers(std::string_view key, const json::Value& members) override {
+    call_.SetMembers(player_, key, members);
+  }
+  void ClearState() override { call_.ClearState(player_); }
+  std::optional<AccountView> Account(std::string_view playerId) override { return call_.AccountOf(playerId); }
   std::optional<json::Value> GetOf(std::string_view playerId, std::string_view key) override {
-    return impl_.GetState(std::string(playerId), key);
+    return call_.GetState(std::string(playerId), key);
   }
   bool OtherAccountHoldsText(std::string_view key, std::string_view value) override {
-    return impl_.OtherAccountHoldsText(player_, key, value);
+    return call_.OtherAccountHoldsText(player_, key, value);
   }
   void SetPvpRating(std::string_view displayName, int64_t points) override {
-    impl_.SetPvpRating(player_, displayName, points, now_);
+    call_.SetPvpRating(player_, displayName, points, now_);
   }
-  void RenamePvpRating(std::string_view displayName) override { impl_.RenamePvpRating(player_, displayName, now_); }
-  void DeletePvpRating() override { impl_.DeletePvpRating(player_); }
-  void DeleteAllianceMembership() override { impl_.DeleteAllianceMembership(player_); }
-  std::optional<PvpRating> PvpRatingOf(std::string_view playerId) override { return impl_.PvpRatingOf(playerId); }
+  void RenamePvpRating(std::string_view displayName) override { call_.RenamePvpRating(player_, displayName, now_); }
+  void DeletePvpRating() override { call_.DeletePvpRating(player_); }
+  void DeleteAllianceMembership() override { call_.DeleteAllianceMembership(player_); }
+  std::optional<PvpRating> PvpRatingOf(std::string_view playerId) override { return call_.PvpRatingOf(playerId); }
   std::vector<PvpRating> RankedPvpRatings(int64_t offset, int64_t limit) override {
-    return impl_.RankedPvpRatings(offset, limit);
+    return call_.RankedPvpRatings(offset, limit);
   }
-  int64_t PvpRatingsAhead(int64_t points, std::string_view id) override { return impl_.PvpRatingsAhead(points, id); }
+  int64_t PvpRatingsAhead(int64_t points, std::string_view id) override { return call_.PvpRatingsAhead(points, id); }
   std::string provenGameServicesUser() const override {
+    std::lock_guard lock(impl_.provenMutex);
     const auto it = impl_.provenGoogle.find(player_);
     return it == impl_.provenGoogle.end() ? std::string() : it->second;
   }
 
  private:
+  Call& call_;
   Impl& impl_;
   const std::string& player_;
   json::Value args_;
@@ -1072,10 +1272,10 @@ class LocalBackend::Impl::Context final : public CloudContext {
   std::mt19937_64 random_;
 };
 
-void LocalBackend::Impl::WriteStartingState(const std::string& player) {
+void LocalBackend::Impl::Call::WriteStartingState(const std::string& player) {
   // Game data that can't make a starting state must not stop sign-in: the first call that
   // needs a slice then fails with the reason.
-  db.Run("SAVEPOINT starting_state");
+  Writes().Run("SAVEPOINT starting_state");
   try {
     Context context(*this, player, json::Value::object());
     server::LoadWallet(context);
@@ -1090,7 +1290,7 @@ void LocalBackend::Impl::WriteStartingState(const std::string& player) {
   }
 }
 
-json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
+json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
   // Refused before anything stores or echoes it.
   if (!IsPlainName(req.functionName)) {
@@ -1106,9 +1306,9 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
     result.error = ScriptExecutionError{std::move(name), std::move(message)};
   };
 
-  const auto fn = functions.find(req.functionName);
+  const std::shared_ptr<const Registered> fn = impl.Function(req.functionName);
   const json::Value* version = Member(args, "version");
-  if (fn == functions.end()) {
+  if (!fn) {
     scriptError("CloudScriptNotFound", "No cloud function " + Quote(req.functionName));
   } else if (!version || !version->is_string() || version->get<std::string>() != kVersionSuffix) {
     scriptError("InvalidParams", "The parameter \"version\" must be \"" + std::string(kVersionSuffix) + "\"");
@@ -1117,7 +1317,7 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
     db.Run("SAVEPOINT cloud_function");
     try {
       Context context(*this, player, std::move(args));
-      result.functionResult = fn->second(context);
+      result.functionResult = fn->fn(context);
       db.Run("RELEASE cloud_function");
     } catch (const sqlite::Error&) {
       throw;  // the database failed, not the function: the whole request fails
@@ -1147,14 +1347,16 @@ json::Value LocalBackend::Impl::ExecuteCloudScript(const std::string& player, co
 // The game's own store redeems a purchase before it reports it, so the balance the game
 // reads next holds the credit. The store belongs to this system; a hosted backend would
 // check a store receipt here.
-json::Value LocalBackend::Impl::RedeemLocalPurchase(const std::string& player, const RedeemLocalPurchaseRequest& req) {
+json::Value LocalBackend::Impl::Call::RedeemLocalPurchase(const std::string& player,
+                                                         const RedeemLocalPurchaseRequest& req) {
   CheckId("ItemId", req.ItemId);
   CheckId("TransactionId", req.TransactionId);
   Context context(*this, player, json::Value::object());
   const auto claimOnce = [&] {
-    db.Prepare(
-          "INSERT INTO redeemed_purchases (transaction_id, account_id, item_id, at_ms) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (transaction_id) DO NOTHING")
+    Writes()
+        .Prepare(
+            "INSERT INTO redeemed_purchases (transaction_id, account_id, item_id, at_ms) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (transaction_id) DO NOTHING")
         .Bind(1, req.TransactionId)
         .Bind(2, player)
         .Bind(3, req.ItemId)
@@ -1170,36 +1372,391 @@ json::Value LocalBackend::Impl::RedeemLocalPurchase(const std::string& player, c
 }
 
 const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations() {
-#define BURROW_OP(name, Request, signIn)                                                 \
-  Operation {                                                                             \
-    #name, signIn, [](Impl& impl, const std::string& player, const json::Value& request) { \
-      return impl.name(player, Decode<Request>(#name, request));                          \
-    }                                                                                     \
+#define BURROW_OP(name, Request, signIn, reads)                                                    \
+  Operation {                                                                                       \
+    #name, signIn, reads, [](Call& call, const std::string& player, const json::Value& request) { \
+      return call.name(player, Decode<Request>(#name, request));                                   \
+    }                                                                                               \
   }
   static const std::vector<Operation> ops = {
-      BURROW_OP(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, true),
-      BURROW_OP(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, true),
-      BURROW_OP(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, true),
-      BURROW_OP(LoginWithCustomID, LoginWithCustomIDRequest, true),
-      BURROW_OP(LoginWithGameCenter, LoginWithGameCenterRequest, true),
-      BURROW_OP(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, false),
-      BURROW_OP(LinkIOSDeviceID, LinkIOSDeviceIDRequest, false),
-      BURROW_OP(LinkGoogleAccount, LinkGoogleAccountRequest, false),
-      BURROW_OP(LinkGameCenterAccount, LinkGameCenterAccountRequest, false),
-      BURROW_OP(LinkCustomID, LinkCustomIDRequest, false),
-      BURROW_OP(UnlinkCustomID, UnlinkCustomIDRequest, false),
-      BURROW_OP(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, false),
-      BURROW_OP(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest, false),
-      BURROW_OP(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, false),
-      BURROW_OP(GetTitleData, GetTitleDataRequest, false),
-      BURROW_OP(GetCatalogItems, GetCatalogItemsRequest, false),
-      BURROW_OP(PurchaseItem, PurchaseItemRequest, false),
-      BURROW_OP(RedeemLocalPurchase, RedeemLocalPurchaseRequest, false),
-      BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false),
-      BURROW_OP(WritePlayerEvent, WriteEventRequest, false),
+      BURROW_OP(LoginWithAndroidDeviceID, LoginWithAndroidDeviceIDRequest, true, false),
+      BURROW_OP(LoginWithIOSDeviceID, LoginWithIOSDeviceIDRequest, true, false),
+      BURROW_OP(LoginWithGoogleAccount, LoginWithGoogleAccountRequest, true, false),
+      BURROW_OP(LoginWithCustomID, LoginWithCustomIDRequest, true, false),
+      BURROW_OP(LoginWithGameCenter, LoginWithGameCenterRequest, true, false),
+      BURROW_OP(LinkAndroidDeviceID, LinkAndroidDeviceIDRequest, false, false),
+      BURROW_OP(LinkIOSDeviceID, LinkIOSDeviceIDRequest, false, false),
+      BURROW_OP(LinkGoogleAccount, LinkGoogleAccountRequest, false, false),
+      BURROW_OP(LinkGameCenterAccount, LinkGameCenterAccountRequest, false, false),
+      BURROW_OP(LinkCustomID, LinkCustomIDRequest, false, false),
+      BURROW_OP(UnlinkCustomID, UnlinkCustomIDRequest, false, false),
+      BURROW_OP(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, false, true),
+      BURROW_OP(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest, false, true),
+      BURROW_OP(GetPlayerCombinedInfo, GetPlayerCombinedInfoRequest, false, true),
+      BURROW_OP(GetTitleData, GetTitleDataRequest, false, true),
+      BURROW_OP(GetCatalogItems, GetCatalogItemsRequest, false, true),
+      BURROW_OP(PurchaseItem, PurchaseItemRequest, false, false),
+      BURROW_OP(RedeemLocalPurchase, RedeemLocalPurchaseRequest, false, false),
+      // Reads as its function does (see Submit).
+      BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false, false),
+      BURROW_OP(WritePlayerEvent, WriteEventRequest, false, true),
   };
 #undef BURROW_OP
   return ops;
+}
+
+// ---------------------------------------------------------------- the way of a request
+
+namespace {
+
+// What a request answers when it fails: its error, or the backend's own failure (logged).
+template <class Body>
+Reply Answering(std::string_view operation, Body&& body) {
+  Reply reply;
+  try {
+    reply.result = body();
+  } catch (const NeedsWriter&) {
+    throw;
+  } catch (const Failure& f) {
+    reply.error = f.error;
+    reply.result = nullptr;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Local backend: " + std::string(operation) + " failed: " + e.what());
+    reply.error =
+        MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed: " + std::string(e.what()));
+    reply.result = nullptr;
+  } catch (...) {
+    engine::Log::Error("Local backend: " + std::string(operation) + " failed");
+    reply.error = MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed");
+    reply.result = nullptr;
+  }
+  return reply;
+}
+
+Reply Failed(const std::string& why) {
+  Reply reply;
+  reply.error = MakeBackendError(BackendErrorCode::InternalServerError, "The local backend failed: " + why);
+  reply.result = nullptr;
+  return reply;
+}
+
+}  // namespace
+
+void LocalBackend::Impl::Submit(std::unique_ptr<Job> job) {
+  const auto answerNow = [&](Reply reply) {
+    auto done = std::move(job->done);
+    job.reset();
+    done(std::move(reply));
+  };
+  const auto& ops = Operations();
+  const auto op = std::find_if(ops.begin(), ops.end(), [&](const Operation& o) { return o.name == job->operation; });
+  const Reply refused = Answering(job->operation, [&]() -> json::Value {
+    if (op == ops.end()) Fail(BackendErrorCode::InvalidParams, "Unknown operation " + Quote(job->operation));
+    if (!job->request->is_object()) {
+      Fail(BackendErrorCode::InvalidParams, "The request of " + job->operation + " must be a JSON object");
+    }
+    return nullptr;
+  });
+  if (refused.error) return answerNow(refused);
+  job->op = &*op;
+  job->reads = op->reads;
+  if (op->name == "ExecuteCloudScript") {
+    const json::Value* name = Member(*job->request, "functionName");
+    const auto fn = name && name->is_string() ? Function(name->get<std::string>()) : nullptr;
+    job->reads = fn && fn->access == FunctionAccess::ReadsOnly;
+  }
+  // With one connection every call takes its turn on it; with readers, an account's calls
+  // wait for each other, and only for each other.
+  if (separateReaders && !op->signIn) {
+    std::string player;
+    const Reply rejected = Answering(job->operation, [&]() -> json::Value {
+      const Readers::Lease lease = readers.Take();
+      lease.db->Run("BEGIN");
+      try {
+        Call call(*this, *lease.db, false, job->tape);
+        player = call.Authenticate(job->ticket);
+      } catch (...) {
+        Rollback(*lease.db);
+        throw;
+      }
+      lease.db->Run("COMMIT");
+      return nullptr;
+    });
+    if (rejected.error) return answerNow(rejected);
+    job->player = std::move(player);
+    if (!Enter(job)) return;
+  }
+  Run(std::move(job));
+}
+
+void LocalBackend::Impl::Run(std::unique_ptr<Job> job) {
+  while (job) {
+    bool flushDue = false;
+    if (!job->reads || !separateReaders || !RunAsReader(*job, flushDue)) return Write(std::move(job));
+    job = Finish(std::move(job));
+    if (flushDue) {
+      auto flush = std::make_unique<Job>();
+      flush->kind = Job::Kind::FlushEvents;
+      Write(std::move(flush));
+    }
+  }
+}
+
+// False when the request would write: it is to run again on the writer.
+bool LocalBackend::Impl::RunAsReader(Job& job, bool& flushDue) {
+  const Readers::Lease lease = readers.Take();
+  sqlite::Database& db = *lease.db;
+  Call call(*this, db, false, job.tape);
+  try {
+    db.Run("BEGIN");
+    job.reply = Execute(job, call);
+  } catch (const NeedsWriter&) {
+    Rollback(db);
+    job.tape.Rewind();
+    return false;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Local backend: " + job.operation + " failed: " + e.what());
+    job.reply = Failed(e.what());
+  }
+  // A read ends the same whichever way.
+  if (db.InTransaction()) Rollback(db);
+  if (!job.reply.error) EventsAnswered(call.events);
+  flushDue = FlushDue();
+  return true;
+}
+
+Reply LocalBackend::Impl::Execute(Job& job, Call& call) {
+  return Answering(job.operation, [&] {
+    const std::string player = job.op->signIn ? std::string() : call.Authenticate(job.ticket);
+    return job.op->handler(call, player, *job.request);
+  });
+}
+
+// Queues the job for the writer; the thread that finds no one writing writes every group
+// until none waits.
+void LocalBackend::Impl::Write(std::unique_ptr<Job> job) {
+  {
+    std::lock_guard lock(queueMutex);
+    queue.push_back(std::move(job));
+    if (writing) return;
+    writing = true;
+  }
+  for (;;) {
+    std::vector<std::unique_ptr<Job>> group;
+    {
+      std::lock_guard lock(queueMutex);
+      if (queue.empty()) {
+        writing = false;
+        return;
+      }
+      group.swap(queue);
+    }
+    RunGroup(group);
+    const bool flushed = std::any_of(group.begin(), group.end(),
+                                     [](const auto& j) { return j->kind == Job::Kind::FlushEvents; });
+    for (auto& done : group) Run(Finish(std::move(done)));
+    // Not again after a flush: one that failed waits for the next call.
+    if (!flushed && FlushDue()) {
+      auto flush = std::make_unique<Job>();
+      flush->kind = Job::Kind::FlushEvents;
+      std::lock_guard lock(queueMutex);
+      queue.push_back(std::move(flush));
+    }
+  }
+}
+
+// One transaction for the whole group, each job a savepoint in it: a job that fails undoes
+// its own writes only, and a commit that fails fails every job.
+void LocalBackend::Impl::RunGroup(std::vector<std::unique_ptr<Job>>& group) {
+  sqlite::Database& db = writer;
+  const bool flushesOnly = std::all_of(group.begin(), group.end(), [](const auto& j) {
+    return j->kind == Job::Kind::FlushEvents && !j->sync;
+  });
+  if (flushesOnly) {
+    std::lock_guard lock(eventsMutex);
+    if (pendingEvents.empty()) return;
+  }
+  // Events alone need no sync of their own: they reach the disk with the next commit that
+  // syncs (or the next checkpoint), surviving the process, not the machine, until then.
+  struct Synchronous {
+    sqlite::Database& db;
+    bool relaxed;
+    ~Synchronous() {
+      if (!relaxed) return;
+      try {
+        db.Run("PRAGMA synchronous = FULL");
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Local backend: could not turn full sync back on: ") + e.what());
+      }
+    }
+  } synchronous{db, flushesOnly};
+  const auto begin = [&](size_t from) {
+    try {
+      db.Run("BEGIN IMMEDIATE");
+      return true;
+    } catch (const std::exception& e) {
+      FailJobs(group, from, group.size(), e.what());
+      return false;
+    }
+  };
+  try {
+    if (flushesOnly) db.Run("PRAGMA synchronous = NORMAL");
+  } catch (const std::exception& e) {
+    return FailJobs(group, 0, group.size(), e.what());
+  }
+  if (!begin(0)) return;
+  const int64_t changesBefore = db.TotalChanges();
+  bool flush = false;
+  size_t begun = 0;  // the first job of the transaction open now
+  for (size_t i = 0; i < group.size(); ++i) {
+    flush = flush || group[i]->kind == Job::Kind::FlushEvents;
+    RunOne(*group[i]);
+    if (!db.InTransaction()) {
+      // SQLite gave the transaction up after a hard error: what the jobs in it wrote is gone.
+      FailJobs(group, begun, i + 1, "the transaction was rolled back");
+      begun = i + 1;
+      if (!begin(begun)) return;
+    }
+  }
+  // A group that writes commits with a sync anyway: the waiting events go with it.
+  std::vector<PendingEvent> own;
+  for (const auto& job : group) {
+    std::move(job->events.begin(), job->events.end(), std::back_inserter(own));
+    job->events.clear();
+  }
+  const bool store = flush || db.TotalChanges() != changesBefore;
+  std::vector<PendingEvent> stored = store ? TakePending() : std::vector<PendingEvent>{};
+  const size_t waited = stored.size();
+  try {
+    std::vector<std::pair<std::string, int64_t>> counts;
+    if (store) {
+      stored.insert(stored.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+      own.clear();
+      counts = StoreEvents(stored);
+    }
+    committing = static_cast<size_t>(std::count_if(group.begin() + static_cast<ptrdiff_t>(begun), group.end(),
+                                                   [](const auto& j) { return j->kind == Job::Kind::Request; }));
+    db.Run("COMMIT");
+    if (store) EventsStored(std::move(counts));
+  } catch (const std::exception& e) {
+    Rollback(db);
+    // The events of calls answered before wait again; those of this group go with it.
+    stored.resize(waited);
+    Untake(std::move(stored));
+    return FailJobs(group, begun, group.size(), e.what());
+  }
+  EventsAnswered(own);  // of a group that changed nothing: they wait for a commit that does
+}
+
+void LocalBackend::Impl::RunOne(Job& job) {
+  if (job.kind == Job::Kind::FlushEvents) return;
+  sqlite::Database& db = writer;
+  try {
+    db.Run("SAVEPOINT job");
+  } catch (const std::exception& e) {
+    return FailJobs(job, e.what());
+  }
+  Call call(*this, db, true, job.tape);
+  bool ok = true;
+  if (job.kind == Job::Kind::Task) {
+    try {
+      job.task(call);
+    } catch (...) {
+      job.failure = std::current_exception();
+      ok = false;
+    }
+  } else {
+    job.reply = Execute(job, call);
+    ok = !job.reply.error;
+  }
+  try {
+    if (!ok) db.Run("ROLLBACK TO job");
+    db.Run("RELEASE job");
+  } catch (const std::exception& e) {
+    // Gone with the transaction, which the group sees.
+    engine::Log::Warning(std::string("Local backend: rollback: ") + e.what());
+  }
+  if (ok) job.events = std::move(call.events);
+}
+
+// The job failed with the database: its writes and events are gone.
+void LocalBackend::Impl::FailJobs(Job& job, const std::string& why) {
+  job.events.clear();
+  if (job.kind == Job::Kind::Request) {
+    engine::Log::Error("Local backend: " + job.operation + " failed: " + why);
+    job.reply = Failed(why);
+  } else if (!job.failure) {
+    job.failure = std::make_exception_ptr(sqlite::Error(why));
+  }
+}
+
+void LocalBackend::Impl::FailJobs(std::vector<std::unique_ptr<Job>>& group, size_t from, size_t to,
+                                  const std::string& why) {
+  for (size_t i = from; i < to; ++i) FailJobs(*group[i], why);
+}
+
+std::unique_ptr<LocalBackend::Impl::Job> LocalBackend::Impl::Finish(std::unique_ptr<Job> job) {
+  // The account is free again before its caller hears: a caller that calls again at once
+  // finds it so.
+  std::unique_ptr<Job> next = job->player.empty() ? nullptr : Leave(job->player);
+  if (job->kind == Job::Kind::Request) {
+    auto done = std::move(job->done);
+    Reply reply = std::move(job->reply);
+    job.reset();
+    done(std::move(reply));
+  } else if (job->finished) {
+    job->finished();
+  } else if (job->failure) {
+    try {
+      std::rethrow_exception(job->failure);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
+    }
+  }
+  return next;
+}
+
+bool LocalBackend::Impl::Enter(std::unique_ptr<Job>& job) {
+  std::lock_guard lock(gateMutex);
+  auto [it, free] = busy.try_emplace(job->player);
+  if (free) return true;
+  it->second.push_back(std::move(job));
+  return false;
+}
+
+std::unique_ptr<LocalBackend::Impl::Job> LocalBackend::Impl::Leave(const std::string& player) {
+  std::lock_guard lock(gateMutex);
+  const auto it = busy.find(player);
+  if (it == busy.end()) return nullptr;
+  if (it->second.empty()) {
+    busy.erase(it);
+    return nullptr;
+  }
+  std::unique_ptr<Job> next = std::move(it->second.front());
+  it->second.pop_front();
+  return next;
+}
+
+void LocalBackend::Impl::OnWriter(Job::Kind kind, std::function<void(Call&)> task, bool sync) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool finished = false;
+  std::exception_ptr failure;
+  auto job = std::make_unique<Job>();
+  job->kind = kind;
+  job->task = std::move(task);
+  job->sync = sync;
+  Job* raw = job.get();
+  job->finished = [&, raw] {
+    std::lock_guard lock(mutex);
+    failure = raw->failure;
+    finished = true;
+    cv.notify_one();
+  };
+  Write(std::move(job));
+  std::unique_lock lock(mutex);
+  cv.wait(lock, [&] { return finished; });
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---------------------------------------------------------------- the public face
@@ -1210,71 +1767,117 @@ LocalBackend::LocalBackend(Options options) {
   } catch (const sqlite::Error& e) {
     throw std::runtime_error(std::string("Local backend: ") + e.what());
   }
-  RegisterCloudFunction("pullInfo", [](CloudContext& ctx) { return json::Value{{"playfabTime", ctx.nowMs()}}; });
+  RegisterCloudFunction(
+      "pullInfo", [](CloudContext& ctx) { return json::Value{{"playfabTime", ctx.nowMs()}}; },
+      FunctionAccess::ReadsOnly);
   RegisterGameFunctions(*this);
 }
 
 LocalBackend::~LocalBackend() {
   try {
-    std::lock_guard lock(mutex_);
-    impl_->FlushEvents(/*sync=*/true);
+    impl_->OnWriter(Impl::Job::Kind::FlushEvents, nullptr, /*sync=*/true);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Local backend: player events could not be stored: ") + e.what());
   }
 }
 
-void LocalBackend::FlushEvents() {
-  std::lock_guard lock(mutex_);
-  impl_->FlushEvents(/*sync=*/false);
-}
+void LocalBackend::FlushEvents() { impl_->OnWriter(Impl::Job::Kind::FlushEvents, nullptr); }
 
 std::vector<LocalBackend::StoredEvent> LocalBackend::PlayerEvents(std::string_view playFabId) {
-  std::lock_guard lock(mutex_);
-  impl_->FlushEvents(/*sync=*/false);
+  FlushEvents();
   std::vector<StoredEvent> out;
-  auto st = impl_->db.Prepare("SELECT name, body, at_ms FROM events WHERE account_id = ? ORDER BY id");
-  st.Bind(1, playFabId);
-  while (st.Step()) out.push_back({st.Text(0), json::ParseValue(st.Text(1)), st.Int(2)});
+  impl_->OnWriter(Impl::Job::Kind::Task, [&](Impl::Call& call) {
+    auto st = call.db.Prepare("SELECT name, body, at_ms FROM events WHERE account_id = ? ORDER BY id");
+    st.Bind(1, playFabId);
+    while (st.Step()) out.push_back({st.Text(0), json::ParseValue(st.Text(1)), st.Int(2)});
+  });
   return out;
 }
 
 Reply LocalBackend::Handle(std::string_view operation, const json::Value& request, std::string_view sessionTicket) {
-  std::lock_guard lock(mutex_);
-  return impl_->Handle(operation, request, sessionTicket);
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::optional<Reply> answer;
+  auto job = std::make_unique<Impl::Job>();
+  job->operation = std::string(operation);
+  job->request = &request;  // the caller waits below
+  job->ticket = std::string(sessionTicket);
+  job->done = [&](Reply reply) {
+    std::lock_guard lock(mutex);
+    answer = std::move(reply);
+    cv.notify_one();
+  };
+  impl_->Submit(std::move(job));
+  std::unique_lock lock(mutex);
+  cv.wait(lock, [&] { return answer.has_value(); });
+  return std::move(*answer);
 }
 
-void LocalBackend::RegisterCloudFunction(std::string name, CloudFunction fn) {
-  std::lock_guard lock(mutex_);
-  impl_->functions[std::move(name)] = std::move(fn);
+void LocalBackend::Submit(std::string operation, json::Value request, std::string sessionTicket,
+                          std::function<void(Reply)> done) {
+  auto job = std::make_unique<Impl::Job>();
+  job->operation = std::move(operation);
+  job->ownedRequest = std::move(request);
+  job->ticket = std::move(sessionTicket);
+  job->done = std::move(done);
+  impl_->Submit(std::move(job));
+}
+
+void LocalBackend::RegisterCloudFunction(std::string name, CloudFunction fn, FunctionAccess access) {
+  auto registered = std::make_shared<const Impl::Registered>(Impl::Registered{std::move(fn), access});
+  std::unique_lock lock(impl_->functionsMutex);
+  impl_->functions[std::move(name)] = std::move(registered);
 }
 
 CloudFunction LocalBackend::RegisteredCloudFunction(std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  const auto fn = impl_->functions.find(name);
-  return fn == impl_->functions.end() ? CloudFunction() : fn->second;
+  const auto registered = impl_->Function(name);
+  return registered ? registered->fn : CloudFunction();
 }
 
 bool LocalBackend::SetBanned(std::string_view playFabId, bool banned) {
-  std::lock_guard lock(mutex_);
-  impl_->db.Prepare("UPDATE accounts SET banned = ? WHERE id = ?")
-      .Bind(1, int64_t{banned ? 1 : 0})
-      .Bind(2, playFabId)
-      .Run();
-  return impl_->db.Changes() > 0;
+  bool changed = false;
+  impl_->OnWriter(Impl::Job::Kind::Task, [&](Impl::Call& call) {
+    call.Writes().Prepare("UPDATE accounts SET banned = ? WHERE id = ?").Bind(1, int64_t{banned ? 1 : 0}).Bind(2, playFabId).Run();
+    changed = call.db.Changes() > 0;
+  });
+  return changed;
 }
 
 std::optional<json::Value> LocalBackend::GetPlayerState(std::string_view playFabId, std::string_view key) {
-  std::lock_guard lock(mutex_);
-  return impl_->GetState(std::string(playFabId), key);
+  std::optional<json::Value> out;
+  impl_->OnWriter(Impl::Job::Kind::Task,
+                  [&](Impl::Call& call) { out = call.GetState(std::string(playFabId), key); });
+  return out;
 }
 
 bool LocalBackend::SetPlayerState(std::string_view playFabId, std::string_view key, const json::Value& value) {
-  std::lock_guard lock(mutex_);
-  if (!impl_->AccountExists(playFabId)) return false;
-  impl_->SetState(std::string(playFabId), key, value);
-  return true;
+  bool found = false;
+  impl_->OnWriter(Impl::Job::Kind::Task, [&](Impl::Call& call) {
+    found = call.AccountExists(playFabId);
+    if (found) call.SetState(std::string(playFabId), key, value);
+  });
+  return found;
 }
 
 int64_t LocalBackend::Now() const { return impl_->Now(); }
+
+// A context of another kind reads and writes the whole value.
+std::optional<json::Value> CloudContext::GetMembers(std::string_view key,
+                                                    std::initializer_list<std::string_view> names) {
+  std::optional<json::Value> whole = Get(key);
+  if (!whole || !whole->is_object()) return whole;
+  json::Value out = json::Value::object();
+  for (const std::string_view name : names) {
+    if (const auto it = whole->find(name); it != whole->end()) out[std::string(name)] = *it;
+  }
+  return out;
+}
+
+void CloudContext::SetMembers(std::string_view key, const json::Value& members) {
+  json::Value whole = Get(key).value_or(json::Value::object());
+  if (!whole.is_object()) whole = json::Value::object();
+  for (auto it = members.begin(); it != members.end(); ++it) whole[it.key()] = it.value();
+  Set(key, whole);
+}
 
 }  // namespace platform

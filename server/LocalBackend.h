@@ -2,17 +2,24 @@
 
 // Our own stand-in for the hosted game backend: each player's state in SQLite, session
 // tickets checked on every call, title data and catalogs read from a data folder, and
-// cloud functions that recompute everything from the server's own data. One mutex; every
-// request runs in one transaction, so an answered request is durable and a failed one
-// leaves nothing behind. Player events (analytics) are the exception: those of a call that
-// writes nothing else are stored with the next call that does, or within about a second
-// without a sync of their own, so that a read-only call costs no sync to disk.
+// cloud functions that recompute everything from the server's own data.
+//
+// Calls of one account run one at a time, in the order they came; calls of different
+// accounts run side by side. A call that only reads runs on a connection of its own (the
+// database in WAL mode), so it never waits behind another account's call; calls that write
+// take turns on the one writing connection and commit together: those that arrive while a
+// commit is syncing join the next one. Each call is a savepoint of its own there, so a failed
+// call leaves nothing behind, and none is answered before its commit is durable (a failed
+// commit fails every call of it). A database in memory has the one connection only.
+// Player events (analytics) are the exception: those of a call that writes nothing else are
+// stored with the next call that does, or within about a second without a sync of their own,
+// so that a read-only call costs no sync to disk.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -68,6 +75,9 @@ struct LocalBackendOptions {
   // Seeds every request's draws (with a request counter), so a test gets the same draws for
   // the same calls; none: the platform's entropy source.
   std::optional<uint64_t> randomSeed{};
+  // Asked before each commit of calls with how many it carries; false makes the commit fail.
+  // For tests of what a failed commit does.
+  std::function<bool(size_t calls)> beforeCommit{};
 };
 
 // Thrown by a cloud function to answer a script error named `name`.
@@ -97,8 +107,8 @@ class Refusal : public std::runtime_error {
 
 // What a cloud function sees: the caller, its arguments, the time, the title data and the
 // caller's state. State writes join the request's transaction and are undone when the
-// function throws. Valid only during the call; the backend's lock is held, so a function
-// must not call back into the backend.
+// function throws. Valid only during the call, on the thread that made it; the caller's
+// account is held for it, so a function must not call back into the backend.
 class CloudContext {
  public:
   virtual ~CloudContext() = default;
@@ -120,6 +130,13 @@ class CloudContext {
   virtual const engine::json::Value* titleData(std::string_view base) const = 0;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
   virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
+  // A few members of a large object value, read and written without the rest, so that a
+  // small change costs what it changes. GetMembers gives the members of `names` the stored
+  // object has (none when nothing is stored; all of a value that is not an object, for the
+  // caller to refuse); SetMembers replaces or adds the members of `members` and keeps the rest.
+  virtual std::optional<engine::json::Value> GetMembers(std::string_view key,
+                                                        std::initializer_list<std::string_view> names);
+  virtual void SetMembers(std::string_view key, const engine::json::Value& members);
 
   // Account-level reads and writes for the sign-in functions. Contexts that don't back them
   // throw std::logic_error.
@@ -180,6 +197,12 @@ class CloudContext {
 
 using CloudFunction = std::function<engine::json::Value(CloudContext&)>;
 
+// What a cloud function does with the state. One that reads only is answered beside the
+// calls that write, on a connection of its own; should it write after all, it is run again
+// from the start as one that writes (its draws and clock the same, what it logged before the
+// write logged again).
+enum class FunctionAccess { Writes, ReadsOnly };
+
 class LocalBackend {
  public:
   using Options = LocalBackendOptions;
@@ -192,11 +215,15 @@ class LocalBackend {
 
   // Answers one request: `operation` is an IBackendClient method name, `request` its
   // request record, `sessionTicket` the ticket of a sign-in (ignored for sign-ins).
-  // Never throws.
+  // Never throws. Waits while the account's earlier calls run, and for the commit.
   Reply Handle(std::string_view operation, const engine::json::Value& request, std::string_view sessionTicket);
+  // The same without waiting: `done` gets the reply once, on this thread or on the one that
+  // ran or committed the call. It must not throw or call back into the backend.
+  void Submit(std::string operation, engine::json::Value request, std::string sessionTicket,
+              std::function<void(Reply)> done);
 
   // Adds (or replaces) a cloud function callable through ExecuteCloudScript.
-  void RegisterCloudFunction(std::string name, CloudFunction fn);
+  void RegisterCloudFunction(std::string name, CloudFunction fn, FunctionAccess access = FunctionAccess::Writes);
   // The cloud function registered under `name`, for tools that wrap one; empty when none.
   CloudFunction RegisteredCloudFunction(std::string_view name) const;
 
@@ -227,7 +254,6 @@ class LocalBackend {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  mutable std::mutex mutex_;
 };
 
 }  // namespace platform

@@ -676,7 +676,7 @@ void RegisterPvpFunctions(LocalBackend& backend) {
   backend.RegisterCloudFunction("UpdatePvpInfo", UpdatePvpInfo);
   backend.RegisterCloudFunction("SetDailyPvpTargets", SetDailyPvpTargets);
   backend.RegisterCloudFunction("ProcessPvpBattle", ProcessPvpBattle);
-  backend.RegisterCloudFunction("GetPvpLeaderboard", GetPvpLeaderboard);
+  backend.RegisterCloudFunction("GetPvpLeaderboard", GetPvpLeaderboard, FunctionAccess::ReadsOnly);
   backend.RegisterCloudFunction("ProcessOfflinePvpBattles", ProcessOfflinePvpBattles);
 }
 

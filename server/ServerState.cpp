@@ -186,18 +186,34 @@ bool Params::Has(std::string_view key) const { return !Field(args_, key).is_null
 
 // ---- slices
 
-json::Value LoadSlice(CloudContext& ctx, std::string_view key) {
+namespace {
+
+json::Value OfItsKind(std::string_view key, json::Value stored) {
   const auto kind = StartingSliceKind(key);
-  if (std::optional<json::Value> stored = ctx.Get(key)) {
-    if (kind && stored->type() != *kind) {
-      throw std::runtime_error("stored state '" + std::string(key) + "' is a " + stored->type_name() + ", not a " +
-                               json::Value(*kind).type_name());
-    }
-    return std::move(*stored);
+  if (kind && stored.type() != *kind) {
+    throw std::runtime_error("stored state '" + std::string(key) + "' is a " + stored.type_name() + ", not a " +
+                             json::Value(*kind).type_name());
   }
+  return stored;
+}
+
+}  // namespace
+
+json::Value LoadSlice(CloudContext& ctx, std::string_view key) {
+  if (std::optional<json::Value> stored = ctx.Get(key)) return OfItsKind(key, std::move(*stored));
   json::Value value = StartingSlice(ctx, key);
   ctx.Set(key, value);
   return value;
+}
+
+json::Value LoadSliceMembers(CloudContext& ctx, std::string_view key, std::initializer_list<std::string_view> names) {
+  if (std::optional<json::Value> stored = ctx.GetMembers(key, names)) return OfItsKind(key, std::move(*stored));
+  const json::Value whole = LoadSlice(ctx, key);
+  json::Value members = json::Value::object();
+  for (const std::string_view name : names) {
+    if (const auto it = whole.find(name); it != whole.end()) members[std::string(name)] = *it;
+  }
+  return members;
 }
 
 Wallet LoadWallet(CloudContext& ctx) {

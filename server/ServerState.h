@@ -5,6 +5,7 @@
 // player's slices (created from the starting state when missing).
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,9 @@ class Params {
 // The player's slice `key` as stored, or the starting state (stored then) when it has none.
 // A stored value of the wrong kind fails the call.
 json::Value LoadSlice(CloudContext& ctx, std::string_view key);
+// The same for a few members of an object slice (those it has), the rest left unread; write
+// changes back with CloudContext::SetMembers.
+json::Value LoadSliceMembers(CloudContext& ctx, std::string_view key, std::initializer_list<std::string_view> names);
 
 // The wallet {"HC", "SC"}.
 struct Wallet {

@@ -198,7 +198,7 @@ json::Value SaveAppPauseTimeData(CloudContext& ctx) {
 void RegisterSignInFunctions(LocalBackend& backend) {
   backend.RegisterCloudFunction("changePlayerName", ChangePlayerName);
   backend.RegisterCloudFunction("resetProfile", ResetProfile);
-  backend.RegisterCloudFunction("getPlayerInfoSmall", GetPlayerInfoSmall);
+  backend.RegisterCloudFunction("getPlayerInfoSmall", GetPlayerInfoSmall, FunctionAccess::ReadsOnly);
   backend.RegisterCloudFunction("saveAppPauseTimeData", SaveAppPauseTimeData);
 }
 

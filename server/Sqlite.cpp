@@ -127,4 +127,13 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 int64_t Database::TotalChanges() const { return sqlite3_total_changes64(db_); }
 
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Database::SetCommitCheck(std::function<bool()> check) {
+  commitCheck_ = std::move(check);
+  sqlite3_commit_hook(
+      db_, commitCheck_ ? +[](void* self) { return static_cast<Database*>(self)->commitCheck_() ? 0 : 1; } : nullptr,
+      this);
+}
+
 }  // namespace platform::sqlite

@@ -2,9 +2,11 @@
 
 // A thin layer over SQLite: one connection, prepared statements with bound parameters
 // (SQL text is always a literal of ours; values from outside are only ever bound). Each
-// statement is prepared once and kept for the connection's life.
+// statement is prepared once and kept for the connection's life. A connection is used by
+// one thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -73,11 +75,17 @@ class Database {
   int Changes() const;
   // Rows changed since the connection opened.
   int64_t TotalChanges() const;
+  // Whether a transaction is open; false too after SQLite rolled one back by itself (a full
+  // disk, an I/O error).
+  bool InTransaction() const;
+  // Asked before each commit; false turns the commit into a rollback, and COMMIT fails.
+  void SetCommitCheck(std::function<bool()> check);
 
  private:
   struct Kept;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Kept> kept_;
+  std::function<bool()> commitCheck_;
 };
 
 }  // namespace platform::sqlite

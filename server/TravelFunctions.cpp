@@ -167,27 +167,59 @@ std::optional<float> Distance(const json::Value& game, std::string from, std::st
 
 // ---- the call's slices
 
-// The explorers and the progress slice, settled; each is written back only when changed.
+// Which of the progress slice a function reads: the energy and food fields (the progress of
+// a late game is mostly its locations), those and the locations, or all of it for a reply
+// that carries it.
+enum class Reads { Energy, EnergyAndLocations, Whole };
+
+// The explorers and the progress slice, settled; each is written back only when changed,
+// and of a part of the progress only the members that changed.
 struct Travel {
   EnergyRules rules;
   json::Value team;
   json::Value progress;
   json::Value storedTeam;
   json::Value storedProgress;
+  bool wholeProgress = true;
   bool arrived = false;  // the settlement ended a journey in this call
 
   void Store(CloudContext& ctx) const {
     if (team != storedTeam) ctx.Set(kStateExplorerTeamData, team);
-    if (progress != storedProgress) ctx.Set(kStatePlayerProgressData, progress);
+    if (progress == storedProgress) return;
+    if (wholeProgress) return ctx.Set(kStatePlayerProgressData, progress);
+    json::Value changed = json::Value::object();
+    for (auto it = progress.begin(); it != progress.end(); ++it) {
+      const auto before = storedProgress.find(it.key());
+      if (before == storedProgress.end() || *before != it.value()) changed[it.key()] = it.value();
+    }
+    ctx.SetMembers(kStatePlayerProgressData, changed);
   }
 };
 
+json::Value LoadProgress(CloudContext& ctx, Reads reads) {
+  static constexpr std::string_view kEnergyAds = "remainingAdsForEnergy";
+  static constexpr std::string_view kEnergyRefill = "timestampStartRefillAdsForEnergy";
+  static constexpr std::string_view kFood = "foodAmount";
+  static constexpr std::string_view kLocations = "globalLocationsProgress";
+  switch (reads) {
+    case Reads::Energy:
+      return LoadSliceMembers(ctx, kStatePlayerProgressData, {kEnergy, kEnergyStamp, kEnergyAds, kEnergyRefill, kFood});
+    case Reads::EnergyAndLocations:
+      return LoadSliceMembers(ctx, kStatePlayerProgressData,
+                              {kEnergy, kEnergyStamp, kEnergyAds, kEnergyRefill, kFood, kLocations});
+    case Reads::Whole:
+      break;
+  }
+  return LoadSlice(ctx, kStatePlayerProgressData);
+}
+
 // The client finishes a journey on its own countdown, up to the tolerance before our clock.
-Travel Settle(CloudContext& ctx) {
+Travel Settle(CloudContext& ctx, Reads reads = Reads::Energy) {
   Travel t;
   t.rules = EnergyOf(Title(ctx, "gameData"));
   t.storedTeam = LoadSlice(ctx, kStateExplorerTeamData);
-  t.storedProgress = LoadSlice(ctx, kStatePlayerProgressData);
+  t.storedProgress = LoadProgress(ctx, reads);
+  t.wholeProgress = reads == Reads::Whole;
   t.team = Team(t.storedTeam);
   t.progress = t.storedProgress;
   const int64_t now = ctx.nowMs();
@@ -312,7 +344,7 @@ json::Value UpdateCurrentLocation(CloudContext& ctx) {
   const Shape shape = TeamShape(ctx.nowMs());
   const Params params(ctx, shape);
   const std::string uid = params.Text("globalLocationUID");
-  Travel t = Settle(ctx);
+  Travel t = Settle(ctx, Reads::EnergyAndLocations);
   const World world{List(Title(ctx, "globalLocations"), "globalLocations")};
   if (!world.Known(uid)) params.Refuse(kNotFound);
   if (!Open(world, t.progress, uid)) params.Refuse(kLocked);
@@ -394,7 +426,7 @@ json::Value StartTravelling(CloudContext& ctx) {
   params.Number("boostedDurationInSeconds");
   const int64_t shownBoostCost = params.Int("boostedEnergyCost");
 
-  Travel t = Settle(ctx);
+  Travel t = Settle(ctx, Reads::EnergyAndLocations);
   const json::Value& game = Title(ctx, "gameData");
   const World world{List(Title(ctx, "globalLocations"), "globalLocations")};
   if (!world.Known(goal)) params.Refuse(kNotFound);
@@ -463,7 +495,7 @@ bool IsProgressRecord(const json::Value& r) {
 // "updateGlobalLocationsData": only the event fields of event locations are taken; progress
 // is never raised and locks are ours.
 json::Value UpdateLocations(CloudContext& ctx) {
-  Travel t = Settle(ctx);
+  Travel t = Settle(ctx, Reads::Whole);
   // A refusal carries the progress as stored: the record has no empty form of its own.
   const Shape shape = {{"success", false}, {"errorCode", ""}, {"error", ""}, {"playerProgressData", t.storedProgress}};
   const Params params(ctx, shape);
@@ -493,7 +525,7 @@ json::Value UpdateLocations(CloudContext& ctx) {
 
 // "unlockGlobalLocation": only a completed point that names the location opens it.
 json::Value UnlockLocation(CloudContext& ctx) {
-  Travel t = Settle(ctx);
+  Travel t = Settle(ctx, Reads::Whole);
   Shape shape = {{"success", false}, {"error", ""}, {"playerProgressData", t.storedProgress}};
   shape.update(StoryFields());
   const Params params(ctx, shape);

@@ -114,6 +114,45 @@ TEST_F(TravelFunctionsTest, EnergyRegeneratesWholeIntervalsUpToTheCap) {
   }
 }
 
+// The energy functions read and write the energy fields of the progress record alone: the
+// rest of it, the locations above all, stays as it was stored; a record of the wrong kind
+// still fails the call saying so.
+TEST_F(TravelFunctionsTest, EnergyCallsChangeTheEnergyFieldsAndLeaveTheRestOfTheProgressAsStored) {
+  const json::Value locations = json::Value::array({LocationProgress(kFirst, 3), LocationProgress(kSecond, 0, true)});
+  struct Case {
+    const char* function;
+    json::Value params;
+    std::vector<std::string> changed;
+  } cases[] = {
+      {"regenerateEnergyForTravelling", json::Value::object(), {}},
+      {"getEnergyForTravellingByAd", {{"amount", 5}}, {"remainingAdsForEnergy"}},
+      {"buyEnergyForTravelling", {{"energyAmount", 4}, {"hc", 2}}, {}},
+      {"getTravelInformation", {{"distanceInSeconds", 20}}, {}},
+  };
+  for (Case& c : cases) {
+    // One interval has passed: each settles the bar first.
+    const Player p = WithEnergy(20, kTestNow - kInterval, locations);
+    c.changed.insert(c.changed.end(), {"energyAmount", "energyForTravellingRegenerationTimestamp"});
+    SetProgress(p, "someFieldOfALaterClient", {{"kept", true}});
+    SetWallet(p, 50, 0);
+    const json::Value before = State(p, kStatePlayerProgressData);
+    Call(p, c.function, c.params);
+    json::Value after = State(p, kStatePlayerProgressData);
+    for (const std::string& key : c.changed) {
+      EXPECT_NE(after[key], before[key]) << c.function << " " << key;
+      after[key] = before[key];
+    }
+    EXPECT_EQ(after, before) << c.function;
+  }
+
+  const Player broken = Fresh();
+  SetState(broken, kStatePlayerProgressData, json::Value::array({1}));
+  const json::Value raw = CallRaw(broken, "regenerateEnergyForTravelling");
+  EXPECT_EQ(ScriptError(raw), "JavascriptException");
+  EXPECT_NE(raw.dump().find("is a array, not a object"), std::string::npos) << raw.dump();
+  EXPECT_EQ(State(broken, kStatePlayerProgressData), json::Value::array({1}));
+}
+
 TEST_F(TravelFunctionsTest, EnergyBoughtAtTheServersPriceAndOnlyWhatFits) {
   struct Case {
     double energy;

@@ -1,0 +1,140 @@
+#include "server/JsonMembers.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+
+namespace platform::server {
+namespace json = engine::json;
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Past the string that starts at `at` (its opening quote). The text is known to be JSON.
+size_t SkipString(std::string_view text, size_t at) {
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+// Past the value that starts at `at`.
+size_t SkipValue(std::string_view text, size_t at) {
+  if (text[at] == '"') return SkipString(text, at);
+  if (text[at] != '{' && text[at] != '[') {
+    size_t i = at;
+    while (i < text.size() && !IsSpace(text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']') ++i;
+    return i;
+  }
+  int depth = 0;
+  for (size_t i = at; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      i = SkipString(text, i);
+      continue;
+    }
+    if (c == '{' || c == '[') ++depth;
+    if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+    ++i;
+  }
+  return text.size();
+}
+
+size_t SkipSpace(std::string_view text, size_t at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text) {
+  // Checked whole first, so that what follows walks well-formed JSON only. The parser keeps
+  // its buffers for the thread's next text.
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
+
+  std::vector<MemberText> members;
+  size_t at = SkipSpace(text, 0) + 1;  // past '{'
+  for (;;) {
+    at = SkipSpace(text, at);
+    if (text[at] == '}') break;
+    if (text[at] == ',') at = SkipSpace(text, at + 1);
+    MemberText m;
+    m.begin = at;
+    const size_t keyEnd = SkipString(text, at);
+    const std::string_view quoted = text.substr(at, keyEnd - at);
+    if (quoted.find('\\') == std::string_view::npos) {
+      m.key = std::string(quoted.substr(1, quoted.size() - 2));
+    } else {
+      m.key = json::ParseValue(quoted).get<std::string>();
+    }
+    m.value = SkipSpace(text, SkipSpace(text, keyEnd) + 1);  // past ':'
+    m.end = SkipValue(text, m.value);
+    at = m.end;
+    members.push_back(std::move(m));
+  }
+  std::vector<std::string_view> keys;
+  keys.reserve(members.size());
+  for (const MemberText& m : members) keys.push_back(m.key);
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
+  return members;
+}
+
+json::Value PickMembers(std::string_view text, const std::vector<MemberText>& members,
+                        std::initializer_list<std::string_view> names) {
+  // One parse for all of them: an object of their texts as they stand.
+  std::string picked = "{";
+  for (const MemberText& m : members) {
+    if (std::find(names.begin(), names.end(), m.key) == names.end()) continue;
+    if (picked.size() > 1) picked += ',';
+    picked += text.substr(m.begin, m.end - m.begin);
+  }
+  picked += '}';
+  return json::ParseValue(picked);
+}
+
+std::string WithMembers(std::string_view text, const std::vector<MemberText>& members, const json::Value& changes) {
+  const auto stored = [&](const std::string& key) {
+    return std::any_of(members.begin(), members.end(), [&](const MemberText& m) { return m.key == key; });
+  };
+  std::string out;
+  out.reserve(text.size() + 64);
+  out += '{';
+  const auto separate = [&] {
+    if (out.size() > 1) out += ',';
+  };
+  // The additions, in key order, each before the first stored member that sorts after it.
+  auto addition = changes.begin();
+  const auto addUpTo = [&](const std::string* key) {
+    for (; addition != changes.end() && (!key || addition.key() < *key); ++addition) {
+      if (stored(addition.key())) continue;
+      separate();
+      out += json::Value(addition.key()).dump();
+      out += ':';
+      out += addition.value().dump();
+    }
+  };
+  for (const MemberText& m : members) {
+    addUpTo(&m.key);
+    separate();
+    const auto replaced = changes.find(m.key);
+    if (replaced == changes.end()) {
+      out += text.substr(m.begin, m.end - m.begin);
+    } else {
+      out += text.substr(m.begin, m.value - m.begin);  // the key and ':'
+      out += replaced->dump();
+    }
+  }
+  addUpTo(nullptr);
+  out += '}';
+  return out;
+}
+
+}  // namespace platform::server

@@ -1,0 +1,41 @@
+#pragma once
+
+// The top-level members of a stored JSON object, read and replaced in its text without
+// parsing or writing the rest, so that changing two numbers of a large record costs two
+// numbers.
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace platform::server {
+
+struct MemberText {
+  std::string key;   // unescaped
+  size_t begin = 0;  // where the member's key starts in the object's text
+  size_t value = 0;  // where its value starts
+  size_t end = 0;    // just past its value
+};
+
+// The members of `text`, in their order; none when it is not a well-formed JSON object or
+// holds a key twice (the caller then reads it whole).
+std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text);
+
+// The members of `names` among `members` (those there are), as an object; throws
+// engine::json::JsonError as ParseValue does.
+engine::json::Value PickMembers(std::string_view text, const std::vector<MemberText>& members,
+                                std::initializer_list<std::string_view> names);
+
+// `text` (an object whose ObjectMembers are `members`) with the members of `changes` (an
+// object) written over it: one it has is replaced where it stands, one it lacks goes before
+// the first member whose key sorts after its own. A text that Value::dump wrote stays what
+// dump would write for the result.
+std::string WithMembers(std::string_view text, const std::vector<MemberText>& members,
+                        const engine::json::Value& changes);
+
+}  // namespace platform::server

@@ -1,0 +1,81 @@
+#include "server/JsonMembers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::server {
+namespace {
+namespace json = engine::json;
+
+// A member replaced or added in a text that dump wrote gives the text dump writes for the
+// result, whatever the rest holds: nesting, texts with braces, quotes and escapes.
+TEST(JsonMembersTest, ChangesWrittenIntoADumpedTextGiveWhatDumpWrites) {
+  const json::Value stored = {
+      {"a", 1},
+      {"b\"q", "}{\\\""},
+      {"energy", 18.5},
+      {"list", {{{"x", "]"}}, {1, 2, {3}}}},
+      {"m", nullptr},
+      {"z", {{"deep", {{"deeper", "é"}}}}},
+  };
+  struct Case {
+    const char* what;
+    json::Value changes;
+  } cases[] = {
+      {"nothing", json::Value::object()},
+      {"a number", {{"energy", 17.25}}},
+      {"the first and the last", {{"a", "one"}, {"z", json::Value::array()}}},
+      {"a nested value by a scalar", {{"list", 0}}},
+      {"a key needing escapes", {{"b\"q", {{"k", 1}}}}},
+      {"added before all", {{"0", true}}},
+      {"added between", {{"c", 3}, {"n", {1}}}},
+      {"added after all", {{"zz", "end"}}},
+      {"replaced and added", {{"energy", 1}, {"f", 2}}},
+  };
+  const std::string text = stored.dump();
+  const auto members = ObjectMembers(text);
+  ASSERT_TRUE(members);
+  ASSERT_EQ(members->size(), stored.size());
+  for (const Case& c : cases) {
+    json::Value merged = stored;
+    for (auto it = c.changes.begin(); it != c.changes.end(); ++it) merged[it.key()] = it.value();
+    EXPECT_EQ(WithMembers(text, *members, c.changes), merged.dump()) << c.what;
+  }
+}
+
+TEST(JsonMembersTest, PicksTheMembersAskedForThatThereAre) {
+  const std::string text = R"( { "a" : 1 , "list":[ {"x":"}"} ] ,"s":"\"," , "e\u0301":2} )";
+  const auto members = ObjectMembers(text);
+  ASSERT_TRUE(members);
+  EXPECT_EQ(PickMembers(text, *members, {"list", "s", "missing"}),
+            json::Value({{"list", {{{"x", "}"}}}}, {"s", "\","}}));
+  EXPECT_EQ(PickMembers(text, *members, {"e\xcc\x81"}), json::Value({{"e\xcc\x81", 2}}));  // an escaped key
+  EXPECT_EQ(PickMembers(text, *members, {}), json::Value::object());
+  // Spaced out, a change still lands where its member stands, the rest as written.
+  EXPECT_EQ(WithMembers(text, *members, {{"a", 5}}), R"({"a" : 5,"list":[ {"x":"}"} ],"s":"\",","e\u0301":2})");
+}
+
+TEST(JsonMembersTest, AddsBeforeTheFirstMemberThatSortsAfterInAnUnsortedText) {
+  const std::string text = R"({"m":1,"b":2,"x":3})";
+  const auto members = ObjectMembers(text);
+  ASSERT_TRUE(members);
+  EXPECT_EQ(WithMembers(text, *members, {{"c", 0}, {"y", 0}}), R"({"c":0,"m":1,"b":2,"x":3,"y":0})");
+  EXPECT_EQ(json::ParseValue(WithMembers(text, *members, {{"c", 0}})),
+            json::Value({{"m", 1}, {"b", 2}, {"x", 3}, {"c", 0}}));
+}
+
+// What can't be spliced is left to be read whole, which says what is wrong with it.
+TEST(JsonMembersTest, NoMembersForWhatIsNotOneWellFormedObject) {
+  for (const char* text : {"", "[1,2]", "\"text\"", "3", "null", "{\"a\":1", "{\"a\":}", "{\"a\":1}x", "{\"a\":1,}",
+                           "{\"a\":1,\"a\":2}", "{\"a\":\"\xff\"}"}) {
+    EXPECT_FALSE(ObjectMembers(text)) << text;
+  }
+  const auto empty = ObjectMembers("{}");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  EXPECT_EQ(WithMembers("{}", *empty, {{"k", "v"}}), R"({"k":"v"})");
+}
+
+}  // namespace
+}  // namespace platform::server
