@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +12,8 @@
 namespace burrow {
 
 // Base of scene managers: the one loaded, active object of type T, looked up lazily and
-// looked up again once the cached one is destroyed. Never creates one.
+// looked up again once the cached one is destroyed. Never creates one. A scene without one
+// is searched again only once it may hold one, not on every call.
 template <class T>
 class Singleton : public engine::Component {
  public:
@@ -18,8 +21,10 @@ class Singleton : public engine::Component {
     std::lock_guard lock(lock_);
     if (!cache_) {
       engine::Engine* e = engine::Engine::TryCurrent();
-      T* found = e ? e->FindObjectOfType<T>() : nullptr;
+      if (!e || missedAt_ == engine::Engine::lookupEpoch()) return nullptr;
+      T* found = e->FindObjectOfType<T>();
       cache_ = found ? found->template refAs<T>() : engine::Ref<T>();
+      if (!found) missedAt_ = engine::Engine::lookupEpoch();
     }
     return cache_.get();
   }
@@ -27,6 +32,7 @@ class Singleton : public engine::Component {
  private:
   static inline std::mutex lock_;
   static inline engine::Ref<T> cache_;
+  static inline std::optional<uint64_t> missedAt_;
 };
 
 // Base of the persistent services of the start scene: the first object of type T to wake

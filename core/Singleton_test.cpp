@@ -91,6 +91,48 @@ TEST_F(SingletonTest, SceneManagerIsFoundAfreshAfterASceneChangeAndNeverWhileIna
   EXPECT_NE(Manager::Instance(), nullptr);  // asked again on the next access
 }
 
+TEST_F(SingletonTest, SceneManagerMissedOnceIsFoundOnceItCanBe) {
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  // Brought in by an activation, of its own object or of a parent.
+  engine::GameObject& holder = engine.CreateObject("holder");
+  holder.SetActive(false);
+  holder.AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  holder.SetActive(true);
+  EXPECT_EQ(Manager::Instance(), holder.GetComponent<Manager>());
+  engine.DestroyImmediate(holder);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+
+  engine::GameObject& parent = engine.CreateObject("parent");
+  parent.SetActive(false);
+  engine::GameObject& child = engine.CreateObject("child");
+  Manager& underParent = child.AddComponent<Manager>();
+  child.SetParent(&parent);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  child.SetParent(nullptr);
+  EXPECT_EQ(Manager::Instance(), &underParent);
+  engine.DestroyImmediate(child);
+
+  // Another engine's objects are looked for once it is the current one again.
+  engine.Step(0.016);
+  {
+    engine::Engine inner{clock};
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    {
+      engine::Engine innermost{clock};
+      EXPECT_EQ(Manager::Instance(), nullptr);
+    }
+    Manager& inInner = inner.CreateObject("inner").AddComponent<Manager>();
+    {
+      engine::Engine innermost{clock};
+      EXPECT_EQ(Manager::Instance(), nullptr);
+    }
+    EXPECT_EQ(Manager::Instance(), &inInner);
+  }
+  EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
 TEST_F(SingletonTest, AutoSingletonCreatesFromItsTemplateOrAsABareObject) {
   engine.RegisterScene(1, "menu", [](engine::Engine&) {});
   engine.RegisterTemplate("_FromTemplate", [](engine::GameObject& o) { o.AddComponent<FromTemplate>(); });

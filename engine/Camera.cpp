@@ -9,11 +9,7 @@ namespace engine {
 
 Camera* Camera::main() {
   Engine* e = Engine::TryCurrent();
-  if (!e) return nullptr;
-  for (Camera* c : e->FindObjectsOfType<Camera>()) {
-    if (c->isMainCamera && c->enabled()) return c;
-  }
-  return nullptr;
+  return e ? e->mainCamera() : nullptr;
 }
 
 int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : ScreenSize::width(); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Light.h"
@@ -110,6 +112,51 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraMarkedMain) {
   EXPECT_EQ(Camera::main(), cam_);
   cam_->set_enabled(false);
   EXPECT_EQ(Camera::main(), &other);
+}
+
+TEST_F(CameraTest, MainFollowsCamerasEnabledDisabledAndDestroyed) {
+  cam_->isMainCamera = true;
+  GameObject& holder = engine_.CreateObject("Holder");
+  GameObject& otherObject = engine_.CreateObject("Other");
+  Camera& other = otherObject.AddComponent<Camera>();
+  other.isMainCamera = true;
+  // A camera added later to an object made earlier still comes first.
+  Camera& held = holder.AddComponent<Camera>();
+  held.isMainCamera = true;
+  GameObject& off = engine_.CreateObject("Off");
+  off.SetActive(false);
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    Camera* main;
+  };
+  const std::vector<Step> steps{
+      {"first made", [] {}, cam_},
+      {"first disabled", [&] { cam_->set_enabled(false); }, &held},
+      {"held one no longer main", [&] { held.isMainCamera = false; }, &other},
+      {"first enabled", [&] { cam_->set_enabled(true); }, cam_},
+      {"first's object off", [&] { cam_->gameObject().SetActive(false); }, &other},
+      {"first's object on", [&] { cam_->gameObject().SetActive(true); }, cam_},
+      {"first under an inactive parent", [&] { cam_->gameObject().SetParent(&off); }, &other},
+      {"first out again", [&] { cam_->gameObject().SetParent(nullptr); }, cam_},
+      {"held main again, first destroyed", [&] {
+         held.isMainCamera = true;
+         engine_.DestroyImmediate(*cam_);
+       }, &held},
+      {"held's object destroyed", [&] { engine_.DestroyImmediate(holder); }, &other},
+      {"other destroyed at the frame's end", [&] { engine_.Destroy(other); }, &other},
+      {"the frame ends", [&] { engine_.Step(0.016); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(Camera::main(), step.main) << step.what;
+    EXPECT_EQ(engine_.mainCamera(), step.main) << step.what;
+  }
+  Camera& late = engine_.CreateObject("Late").AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), nullptr);
+  late.isMainCamera = true;
+  EXPECT_EQ(Camera::main(), &late);
 }
 
 TEST_F(CameraTest, LightsSwitchOnAndOff) {

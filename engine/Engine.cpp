@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -15,14 +16,6 @@ constexpr int kPersistentScene = -1;
 // would miss by a rounding error and end a frame late.
 constexpr double kTimeSlack = 1e-6;
 
-// The routine a wait-list pass is resuming, and the wait that keeps its slot on that list.
-struct InPlace {
-  detail::RoutineState* state = nullptr;
-  detail::WaitKind kind = detail::WaitKind::None;
-  bool kept = false;
-};
-InPlace g_inPlace;
-
 // Kept out of the resume path.
 [[gnu::noinline, gnu::cold]] void LogRoutineFailure(const std::string& owner, std::exception_ptr error) {
   try {
@@ -32,17 +25,6 @@ InPlace g_inPlace;
   } catch (...) {
     Log::Error("Routine of '" + owner + "' failed.");
   }
-}
-
-// Resumes a routine taken from a wait list; true when it waits the same way again and so
-// keeps its slot there. Passes don't nest, and a routine started meanwhile is not one of theirs.
-template <class Resume>
-bool ResumeInPlace(detail::RoutineState& r, detail::WaitKind kind, Resume resume) {
-  r.queued = false;
-  g_inPlace = {&r, kind, false};
-  resume();
-  g_inPlace.state = nullptr;
-  return g_inPlace.kept;
 }
 
 std::string LastPathSegment(const std::string& path) {
@@ -153,25 +135,34 @@ bool Component::IsInvoking(const std::string& name) const {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(Engine* engine, std::string name, int scene)
-    : engine_(engine), name_(std::move(name)), scene_(scene) {}
+GameObject::GameObject(Engine* engine, std::string name, int scene, uint64_t order)
+    : engine_(engine), name_(std::move(name)), order_(order), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ActiveUpThePath() const {
   for (const GameObject* o = this; o; o = o->parent_) {
     if (!o->activeSelf_) return false;
   }
   return true;
 }
 
+void GameObject::RefreshActive() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+  if (now == activeInHierarchy_) return;  // so are the children
+  activeInHierarchy_ = now;
+  if (now) ++Engine::lookupEpoch_;
+  for (GameObject* child : children_) child->RefreshActive();
+}
+
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_ || destroying_) return;
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool now = activeInHierarchy();
+  RefreshActive();
+  const bool now = activeInHierarchy_;
   if (was && !now) engine_->DeactivateHierarchy(*this);
   if (!was && now) engine_->ActivateHierarchy(*this);
 }
@@ -183,7 +174,7 @@ void GameObject::SetParent(GameObject* parent) {
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) throw std::invalid_argument("SetParent would make an object its own ancestor");
   }
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent) {
@@ -192,17 +183,32 @@ void GameObject::SetParent(GameObject* parent) {
     CollectHierarchy(*this, all);
     for (GameObject* o : all) o->scene_ = parent->scene_;
   }
-  const bool now = activeInHierarchy();
+  RefreshActive();
+  const bool now = activeInHierarchy_;
   if (was && !now) engine_->DeactivateHierarchy(*this);
   if (!was && now) engine_->ActivateHierarchy(*this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, Camera* camera) {
   if (destroying_) throw std::logic_error("cannot add a component to a destroyed object");
   Component& ref = *c;
   c->owner_ = this;
   components_.push_back(std::move(c));
+  lookups_.clear();
+  ++Engine::lookupEpoch_;
+  if (camera) {
+    // In the order a walk of the objects would meet them.
+    auto& cameras = engine_->cameras_;
+    const auto at = std::upper_bound(cameras.begin(), cameras.end(), order_,
+                                     [](uint64_t order, const Camera* k) { return order < k->owner_->order_; });
+    cameras.insert(at, camera);
+  }
   engine_->OnComponentAttached(ref);
+}
+
+void GameObject::MarkDestroying(Component& c) {
+  c.destroying_ = true;
+  lookups_.clear();
 }
 
 // ---------------------------------------------------------------- MainThreadQueue
@@ -239,6 +245,7 @@ Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)), input_
   lastFrameSeconds_ = startSeconds_;
   loaded_.push_back(Scene{nextSceneHandle_++, -1, "Untitled"});
   activeHandle_ = loaded_.front().handle;
+  ++lookupEpoch_;
 }
 
 Engine::~Engine() {
@@ -260,6 +267,7 @@ Engine::~Engine() {
   timers_.clear();
   Compact();
   current_ = previous_;
+  ++lookupEpoch_;
 }
 
 void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
@@ -287,6 +295,7 @@ void Engine::Frame() {
   const double real_delta = std::max(0.0, now - lastFrameSeconds_);
   lastFrameSeconds_ = now;
   ++frameCount_;
+  nextFrameCarried_ = nextFrame_.size();
   unscaledDeltaTime_ = static_cast<float>(real_delta);
   deltaTime_ = static_cast<float>(real_delta * timeScale_);
   unscaledTime_ += real_delta;
@@ -340,7 +349,7 @@ void Engine::Run(double fps, double seconds) {
 
 GameObject& Engine::CreateObject(std::string name) {
   const int scene = buildingScene_ ? buildingScene_ : activeHandle_;
-  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name), scene)));
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name), scene, nextObjectOrder_++)));
   return *objects_.back();
 }
 
@@ -370,6 +379,15 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 GameObject* Engine::Find(std::string_view name) const {
   for (const auto& o : objects_) {
     if (!o->destroying_ && o->activeInHierarchy() && o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+Camera* Engine::mainCamera() const {
+  for (Camera* c : cameras_) {
+    const GameObject& o = *c->owner_;
+    if (c->destroying_ || o.destroying_ || !o.activeInHierarchy()) continue;
+    if (c->isMainCamera && c->enabled()) return c;
   }
   return nullptr;
 }
@@ -482,7 +500,7 @@ void Engine::DestroyNow(GameObject& o) {
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
       if (c.destroying_) continue;
-      c.destroying_ = true;
+      x->MarkDestroying(c);
       if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
       c.StopAllCoroutines();  // a routine started from OnDestroy
       c.life_->alive = false;
@@ -497,7 +515,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   DisableComponent(c);
   c.StopAllCoroutines();
-  c.destroying_ = true;
+  c.owner_->MarkDestroying(c);
   if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
   c.StopAllCoroutines();
   c.life_->alive = false;
@@ -527,6 +545,7 @@ void Engine::Compact() {
   std::erase_if(fixedUpdaters_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(lateUpdaters_, gone);
+  std::erase_if(cameras_, gone);
   std::erase_if(pendingStart_, [](Component* c) { return c->destroying_ || c->started_; });
   std::erase_if(invocations_, [](const Invocation& i) { return !i.life->alive; });
   for (auto& o : objects_) {
@@ -830,6 +849,28 @@ void Engine::RunInvocations() {
 
 // ---- routines
 
+namespace detail {
+
+RoutineState* RoutinePool::Acquire() {
+  if (!free_.empty()) {
+    RoutineState* state = free_.back();
+    free_.pop_back();
+    return state;
+  }
+  if (usedInLast_ == kBlock) {
+    blocks_.push_back(std::make_unique<RoutineState[]>(kBlock));
+    usedInLast_ = 0;
+  }
+  return &blocks_.back()[usedInLast_++];
+}
+
+void RoutinePool::Release(RoutineState* state) {
+  *state = RoutineState{};
+  free_.push_back(state);
+}
+
+}  // namespace detail
+
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (owner.destroying_ || !owner.owner_->activeInHierarchy() || owner.owner_->destroying_) {
     Log::Error("Coroutine couldn't be started because the game object '" + owner.owner_->name_ + "' is inactive!");
@@ -837,48 +878,53 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   }
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_unique<detail::RoutineState>();
-  state->id = nextId_++;
-  state->seq = nextRoutineSeq_++;
-  state->handle = h;
-  state->owner = &owner;
-  state->engine = this;
-  h.promise().state = state.get();
-  detail::RoutineState& r = *state;
-  routines_.emplace(r.id, std::move(state));
+  detail::RoutineState& r = *routinePool_.Acquire();
+  r.id = nextId_++;
+  r.seq = nextRoutineSeq_++;
+  r.handle = h;
+  r.owner = &owner;
+  r.engine = this;
+  h.promise().state = &r;
+  routines_.emplace(r.id, &r);
   owner.routines_.push_back(r.id);
   const uint64_t id = r.id;
-  ResumeRoutine(r);
+  if (ResumeRoutine(r)) QueueRoutine(r);
   return RoutineHandle{id};
 }
 
 void Engine::StopRoutine(uint64_t id) {
   const auto it = routines_.find(id);
   if (it == routines_.end()) return;
-  if (it->second->running) {
-    it->second->stopRequested = true;  // finished once it suspends
+  if (it->second->wait == detail::WaitKind::None) {
+    it->second->stopRequested = true;  // running: finished once it suspends
   } else {
     FinishRoutine(id);
   }
 }
 
-void Engine::ResumeRoutine(detail::RoutineState& r) {
-  r.running = true;
+bool Engine::ResumeRoutine(detail::RoutineState& r) {
   r.wait = detail::WaitKind::None;
   r.handle.resume();
-  r.running = false;
+  return Resumed(r);
+}
+
+bool Engine::Resumed(detail::RoutineState& r) {
   if (r.handle.done()) [[unlikely]] {
     if (auto error = r.handle.promise().error) LogRoutineFailure(r.owner->owner_->name_, error);
     FinishRoutine(r.id);
-  } else if (r.stopRequested) [[unlikely]] {
-    FinishRoutine(r.id);
+    return false;
   }
+  if (r.stopRequested) [[unlikely]] {
+    FinishRoutine(r.id);
+    return false;
+  }
+  return true;
 }
 
 void Engine::FinishRoutine(uint64_t id) {
   auto it = routines_.find(id);
   if (it == routines_.end()) return;
-  std::unique_ptr<detail::RoutineState> state = std::move(it->second);
+  detail::RoutineState* state = it->second;
   routines_.erase(it);
   std::erase(state->owner->routines_, id);
   state->finished = true;
@@ -887,29 +933,29 @@ void Engine::FinishRoutine(uint64_t id) {
   if (state->queued) {
     // Its wait list still points at it and frees it when it comes up.
     if (state->wait == detail::WaitKind::GameSeconds || state->wait == detail::WaitKind::RealSeconds) ++stoppedTimed_;
-    state.release();
+    return;
   }
+  routinePool_.Release(state);
 }
 
 void Engine::QueueRoutine(detail::RoutineState& r) {
   using detail::WaitKind;
   r.queued = true;
-  if (r.wait == g_inPlace.kind && &r == g_inPlace.state) {
-    g_inPlace.kept = true;  // the pass keeps its slot
-    return;
-  }
-  const RoutineEntry entry{r.seq, frameCount_, &r, r.handle.address()};
+  r.queuedAt = frameCount_;
   switch (r.wait) {
-    case WaitKind::NextFrame: nextFrame_.push_back(entry); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(entry); break;
+    case WaitKind::NextFrame:
+      if (!nextFrame_.empty() && nextFrame_.back()->seq > r.seq) nextFrameSorted_ = false;
+      nextFrame_.push_back(&r);
+      break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(&r); break;
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds: {
       TimedHeap& heap = r.wait == WaitKind::GameSeconds ? gameTimed_ : realTimed_;
-      heap.push_back({r.until, entry});
+      heap.push_back({r.until, r.seq, &r});
       std::push_heap(heap.begin(), heap.end(), TimedLater);
       break;
     }
-    default: polled_.push_back(entry); break;
+    default: polled_.push_back(&r); break;
   }
 }
 
@@ -920,10 +966,10 @@ void Engine::TakeDueTimed(TimedHeap& heap, double now) {
     std::pop_heap(heap.begin(), heap.end(), TimedLater);
     const TimedEntry t = heap.back();
     heap.pop_back();
-    if (t.entry.state->finished) {
-      FreeStopped(t.entry.state);
-    } else if (t.entry.frame < frameCount_) {
-      due_.push_back(t.entry);
+    if (t.state->finished) {
+      FreeStopped(t.state);
+    } else if (t.state->queuedAt < frameCount_) {
+      due_.push_back(t.state);
     } else {
       early_.push_back(t);
     }
@@ -936,13 +982,13 @@ void Engine::TakeDueTimed(TimedHeap& heap, double now) {
 
 void Engine::FreeStopped(detail::RoutineState* r) {
   if (r->wait == detail::WaitKind::GameSeconds || r->wait == detail::WaitKind::RealSeconds) --stoppedTimed_;
-  delete r;
+  routinePool_.Release(r);
 }
 
 void Engine::PurgeTimed(TimedHeap& heap) {
   std::erase_if(heap, [this](const TimedEntry& t) {
-    if (!t.entry.state->finished) return false;
-    FreeStopped(t.entry.state);
+    if (!t.state->finished) return false;
+    FreeStopped(t.state);
     return true;
   });
   std::make_heap(heap.begin(), heap.end(), TimedLater);
@@ -962,24 +1008,31 @@ void Engine::RunRoutines() {
   ResumeDue();
 }
 
+namespace {
+bool BySeq(const detail::RoutineState* a, const detail::RoutineState* b) { return a->seq < b->seq; }
+}  // namespace
+
 void Engine::RunEndOfFrameRoutines() {
   if (endOfFrame_.empty()) return;
   // Routines that ask for the end of the frame again, or start now, wait for the next one.
-  std::vector<RoutineEntry>& list = endOfFrame_;
-  const auto bySeq = [](const RoutineEntry& a, const RoutineEntry& b) { return a.seq < b.seq; };
-  if (!std::is_sorted(list.begin(), list.end(), bySeq)) std::sort(list.begin(), list.end(), bySeq);
+  RoutineList& list = endOfFrame_;
+  if (!std::is_sorted(list.begin(), list.end(), BySeq)) std::sort(list.begin(), list.end(), BySeq);
   const size_t n = list.size();
   size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    const RoutineEntry e = list[i];
-    detail::RoutineState* r = e.state;
+    detail::RoutineState* r = list[i];
     if (r->finished) {
       FreeStopped(r);
       continue;
     }
-    if (ResumeInPlace(*r, detail::WaitKind::EndOfFrame, [this, r] { ResumeRoutine(*r); })) {
-      list[kept++] = {e.seq, frameCount_, r, e.coroutine};
+    r->queued = false;
+    if (!ResumeRoutine(*r)) continue;
+    if (r->wait != detail::WaitKind::EndOfFrame) {
+      QueueRoutine(*r);
+      continue;
     }
+    r->queued = true;
+    list[kept++] = r;
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -988,61 +1041,62 @@ void Engine::ResumeDue() {
   using detail::WaitKind;
   // Frame waits (most of them) are walked in place, the rest (due_) merged in by start
   // order. Each is checked in its turn: an earlier one may stop it or end what it waits for.
-  const auto bySeq = [](const RoutineEntry& a, const RoutineEntry& b) { return a.seq < b.seq; };
-  std::vector<RoutineEntry>& list = nextFrame_;
-  if (!std::is_sorted(list.begin(), list.end(), bySeq)) std::sort(list.begin(), list.end(), bySeq);
-  std::sort(due_.begin(), due_.end(), bySeq);
+  RoutineList& list = nextFrame_;
+  if (!nextFrameSorted_) std::sort(list.begin(), list.end(), BySeq);
+  std::sort(due_.begin(), due_.end(), BySeq);
   // A resumed routine may queue again; due_ is taken out so that it can't grow meanwhile.
-  std::vector<RoutineEntry> others = std::move(due_);
+  RoutineList others = std::move(due_);
   due_.clear();
-  constexpr size_t kAhead = 4;
+  // Those started this frame, before the pass, came last (they are the newest) and wait.
   const size_t n = list.size();
+  const size_t carried = std::min(nextFrameCarried_, n);
+  // States are fetched well ahead, their coroutine frames once the state has come.
+  constexpr size_t kAhead = 8;
+  constexpr size_t kFrameAhead = 4;
   size_t i = 0;
   size_t j = 0;
   size_t kept = 0;
   if (others.empty()) {
-    // Only frame waits: nothing to merge and nothing to check.
-    g_inPlace.kind = WaitKind::NextFrame;
-    for (; i < n; ++i) {
-      if (i + kAhead < n) {
-        __builtin_prefetch(list[i + kAhead].state);
-        __builtin_prefetch(list[i + kAhead].coroutine);
-      }
-      RoutineEntry e = list[i];
-      detail::RoutineState* r = e.state;
-      if (r->finished) {
+    // Only frame waits: nothing to merge and nothing to check. A routine that waits a frame
+    // again keeps its slot and stays marked as queued throughout.
+    const auto resume = [&](size_t at) {
+      detail::RoutineState* r = list[at];
+      if (r->finished) [[unlikely]] {
         FreeStopped(r);
-        continue;
+        return;
       }
-      if (e.frame < frameCount_) {
-        r->queued = false;
-        g_inPlace.state = r;
-        g_inPlace.kept = false;
-        ResumeRoutine(*r);
-        g_inPlace.state = nullptr;
-        if (!g_inPlace.kept) continue;
-        e.frame = frameCount_;
+      r->wait = WaitKind::None;
+      r->handle.resume();
+      if (r->wait == WaitKind::NextFrame && !r->stopRequested) [[likely]] {
+        list[kept++] = r;
+        return;
       }
-      list[kept++] = e;
+      r->queued = false;
+      if (Resumed(*r)) QueueRoutine(*r);
+    };
+    const size_t fetched = carried > kAhead ? carried - kAhead : 0;
+    for (; i < fetched; ++i) {
+      __builtin_prefetch(list[i + kAhead]);
+      __builtin_prefetch(list[i + kFrameAhead]->handle.address());
+      resume(i);
     }
+    for (; i < carried; ++i) resume(i);
+    for (; i < n; ++i) list[kept++] = list[i];
   }
   while (i < n || j < others.size()) {
-    const bool inList = j == others.size() || (i < n && list[i].seq < others[j].seq);
-    const RoutineEntry e = inList ? list[i++] : others[j++];
-    if (inList && i + kAhead < n) {
-      __builtin_prefetch(list[i + kAhead].state);
-      __builtin_prefetch(list[i + kAhead].coroutine);
-    }
-    detail::RoutineState* r = e.state;
+    const bool inList = j == others.size() || (i < n && list[i]->seq < others[j]->seq);
+    if (inList && i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+    const bool fresh = inList && i >= carried;
+    detail::RoutineState* r = inList ? list[i++] : others[j++];
     if (r->finished) {
       FreeStopped(r);
       continue;
     }
-    if (e.frame >= frameCount_) {  // suspended this frame
+    if (inList ? fresh : r->queuedAt >= frameCount_) {  // suspended this frame
       if (inList) {
-        list[kept++] = e;
+        list[kept++] = r;
       } else {
-        polled_.push_back(e);
+        polled_.push_back(r);
       }
       continue;
     }
@@ -1057,31 +1111,32 @@ void Engine::ResumeDue() {
         continue;
       }
       if (!ready) {
-        polled_.push_back(e);
+        polled_.push_back(r);
         continue;
       }
     }
     // Only a slot of the list can be kept: one from the others that waits a frame next
-    // joins the list's end, which the next pass sorts.
-    if (inList) {
-      if (ResumeInPlace(*r, WaitKind::NextFrame, [this, r] { ResumeRoutine(*r); })) {
-        list[kept++] = {e.seq, frameCount_, r, e.coroutine};
-      }
+    // joins the list's end.
+    r->queued = false;
+    if (!ResumeRoutine(*r)) continue;
+    if (inList && r->wait == WaitKind::NextFrame) {
+      r->queued = true;
+      list[kept++] = r;
     } else {
-      r->queued = false;
-      ResumeRoutine(*r);
+      QueueRoutine(*r);
     }
   }
-  // Routines queued meanwhile went to the end of the list.
+  // Routines queued meanwhile went to the end of the list, after those kept (in order).
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
+  nextFrameSorted_ = std::is_sorted(list.begin() + static_cast<std::ptrdiff_t>(kept > 0 ? kept - 1 : 0), list.end(), BySeq);
   others.clear();
   due_ = std::move(others);
 }
 
 void Engine::FreeQueued() {
   // Every routine is finished by now; what the lists still hold is theirs to free.
-  const auto free = [](std::vector<RoutineEntry>& list) {
-    for (const RoutineEntry& e : list) delete e.state;
+  const auto free = [this](RoutineList& list) {
+    for (detail::RoutineState* state : list) routinePool_.Release(state);
     list.clear();
   };
   free(nextFrame_);
@@ -1089,7 +1144,7 @@ void Engine::FreeQueued() {
   free(polled_);
   free(due_);
   for (TimedHeap* heap : {&gameTimed_, &realTimed_}) {
-    for (const TimedEntry& t : *heap) delete t.entry.state;
+    for (const TimedEntry& t : *heap) routinePool_.Release(t.state);
     heap->clear();
   }
   stoppedTimed_ = 0;
@@ -1098,26 +1153,19 @@ void Engine::FreeQueued() {
 namespace detail {
 
 void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
-  if (&state == g_inPlace.state && kind == g_inPlace.kind) {  // the pass keeps its slot
-    state.wait = kind;
-    state.queued = true;
-    g_inPlace.kept = true;
-    return;
-  }
   Engine& e = *state.engine;
   state.wait = kind;
   if (kind == WaitKind::GameSeconds) state.until = e.gameTime_ + seconds;
   if (kind == WaitKind::RealSeconds) state.until = e.realtimeSinceStartup() + seconds;
-  e.QueueRoutine(state);
 }
 
 void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready) {
-  SuspendRoutine(state, WaitKind::Predicate);
+  state.wait = WaitKind::Predicate;
   state.predicate = std::move(ready);
 }
 
 void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id) {
-  SuspendRoutine(state, WaitKind::Routine);
+  state.wait = WaitKind::Routine;
   state.waitRoutine = routine_id;
 }
 

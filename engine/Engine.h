@@ -38,23 +38,20 @@ using SceneBuilder = std::function<void(Engine&)>;
 using TemplateBuilder = std::function<void(GameObject&)>;
 
 namespace detail {
-// What a frame's resume touches comes first.
-struct RoutineState {
-  Routine::Handle handle;
-  Engine* engine = nullptr;
-  uint64_t seq = 0;  // start order, the order routines resume in within a pass
-  WaitKind wait = WaitKind::None;
-  bool running = false;
-  bool stopRequested = false;
-  bool finished = false;
-  // On one of the engine's wait lists. A routine stopped meanwhile is freed by the list
-  // when it comes up there.
-  bool queued = false;
-  uint64_t id = 0;
-  Component* owner = nullptr;
-  double until = 0.0;
-  uint64_t waitRoutine = 0;
-  std::function<bool()> predicate;
+// Routine states in blocks that are never moved, reused once freed, so that starting a
+// routine allocates nothing once the pool has grown and the states of routines started
+// together lie together.
+class RoutinePool {
+ public:
+  RoutineState* Acquire();
+  // Clears the state (its predicate among the rest) and keeps it for the next start.
+  void Release(RoutineState* state);
+
+ private:
+  static constexpr size_t kBlock = 256;
+  std::vector<std::unique_ptr<RoutineState[]>> blocks_;
+  size_t usedInLast_ = kBlock;
+  std::vector<RoutineState*> free_;
 };
 }  // namespace detail
 
@@ -121,7 +118,7 @@ class Engine {
   T* FindObjectOfType() const {
     for (const auto& o : objects_) {
       if (o->destroying_ || !o->activeInHierarchy()) continue;
-      if (T* t = o->template GetComponent<T>()) return t;
+      if (T* t = o->template FindComponent<T>()) return t;
     }
     return nullptr;
   }
@@ -139,6 +136,12 @@ class Engine {
   }
   GameObject* Find(std::string_view name) const;
   size_t objectCount() const;
+  // The first active, enabled camera marked as main, in creation order; null when none.
+  Camera* mainCamera() const;
+  // Moves on whenever a search for a type of component could find more than before: a
+  // component added, an object activated, an engine made or gone. A search that found
+  // nothing need not be repeated while it stays the same.
+  static uint64_t lookupEpoch() { return lookupEpoch_; }
 
   // ---- templates ("resources")
   void RegisterTemplate(std::string path, TemplateBuilder builder);
@@ -188,6 +191,7 @@ class Engine {
   friend class Component;
   friend class GameObject;
   friend void detail::SuspendRoutine(detail::RoutineState&, detail::WaitKind, double);
+  using RoutineList = std::vector<detail::RoutineState*>;
 
   struct SceneDef {
     int buildIndex;
@@ -215,17 +219,11 @@ class Engine {
     double due;
     std::function<void()> fn;
   };
-  // A suspended routine on a wait list; `frame` is the frame it suspended in.
-  struct RoutineEntry {
-    uint64_t seq;
-    int64_t frame;
-    detail::RoutineState* state;
-    void* coroutine;  // its frame, to fetch ahead
-  };
   // A timed wait, in a heap by due time.
   struct TimedEntry {
     double until;
-    RoutineEntry entry;
+    uint64_t seq;
+    detail::RoutineState* state;
   };
   using TimedHeap = std::vector<TimedEntry>;
 
@@ -261,12 +259,15 @@ class Engine {
   void FreeQueued();
   void FreeStopped(detail::RoutineState* r);
   static bool TimedLater(const TimedEntry& a, const TimedEntry& b) {
-    return a.until != b.until ? a.until > b.until : a.entry.seq > b.entry.seq;
+    return a.until != b.until ? a.until > b.until : a.seq > b.seq;
   }
   void HookMissing(Component& c, uint8_t hook);
   template <class Call>
   void RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call);
-  void ResumeRoutine(detail::RoutineState& r);
+  // False when the routine ended (its state is gone); else it waits as r.wait says.
+  bool ResumeRoutine(detail::RoutineState& r);
+  // After a resume: ends the routine if it finished or was stopped (false), else true.
+  bool Resumed(detail::RoutineState& r);
   void FinishRoutine(uint64_t id);
   void ProcessPendingDestroys();
   void Compact();
@@ -281,6 +282,7 @@ class Engine {
   void UnloadSceneNow(int handle);
 
   static inline Engine* current_ = nullptr;
+  static inline uint64_t lookupEpoch_ = 0;
   std::shared_ptr<IClock> clock_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
   std::unique_ptr<InputService> input_;
@@ -303,6 +305,8 @@ class Engine {
   bool shuttingDown_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t nextObjectOrder_ = 0;
+  std::vector<Camera*> cameras_;  // live or being destroyed, in creation order of their objects
   std::vector<Component*> behaviours_;  // every component, in order of addition
   // Those that may have each per-frame hook, in order of addition.
   std::vector<Component*> fixedUpdaters_;
@@ -326,16 +330,19 @@ class Engine {
 
   uint64_t nextId_ = 1;
   uint64_t nextRoutineSeq_ = 1;
-  std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineState>> routines_;
+  detail::RoutinePool routinePool_;
+  std::unordered_map<uint64_t, detail::RoutineState*> routines_;
   // Suspended routines by what they wait for; each is on exactly one list.
-  std::vector<RoutineEntry> nextFrame_;
-  std::vector<RoutineEntry> endOfFrame_;
-  std::vector<RoutineEntry> polled_;  // predicates and other routines, checked in turn
+  RoutineList nextFrame_;
+  bool nextFrameSorted_ = true;  // in start order
+  size_t nextFrameCarried_ = 0;  // those queued before this frame began, the rest started since
+  RoutineList endOfFrame_;
+  RoutineList polled_;  // predicates and other routines, checked in turn
   TimedHeap gameTimed_;
   TimedHeap realTimed_;
-  size_t stoppedTimed_ = 0;         // stopped routines still in the timed heaps
-  std::vector<RoutineEntry> due_;   // a pass's working list, kept for its storage
-  std::vector<TimedEntry> early_;   // due timed waits asked for this frame
+  size_t stoppedTimed_ = 0;        // stopped routines still in the timed heaps
+  RoutineList due_;                // a pass's working list, kept for its storage
+  std::vector<TimedEntry> early_;  // due timed waits asked for this frame
   std::vector<Invocation> invocations_;
   std::vector<RealtimeTimer> timers_;
   std::unordered_map<uint64_t, std::shared_ptr<void>> retained_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -89,6 +91,120 @@ TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveObjects) {
   EXPECT_EQ(engine.FindObjectOfType<Probe>(), &pb);
   b.SetActive(false);
   EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+}
+
+// What activeInHierarchy must say: every object up the path is active.
+bool ActiveUpThePath(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    if (!p->activeSelf()) return false;
+  }
+  return true;
+}
+
+// Reads activeInHierarchy of its object from its hooks.
+class Watcher : public Component {
+ public:
+  std::vector<bool> seen;
+
+ protected:
+  void OnEnable() override { seen.push_back(gameObject().activeInHierarchy()); }
+  void OnDisable() override { seen.push_back(gameObject().activeInHierarchy()); }
+};
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsSetActiveAndReparentingAllTheWayDown) {
+  GameObject& root = engine.CreateObject("root");
+  GameObject& mid = engine.CreateObject("mid");
+  GameObject& leaf = engine.CreateObject("leaf");
+  GameObject& away = engine.CreateObject("away");
+  mid.SetParent(&root);
+  leaf.SetParent(&mid);
+  away.SetActive(false);
+  Watcher& watcher = leaf.AddComponent<Watcher>();
+  const std::vector<GameObject*> all{&root, &mid, &leaf, &away};
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool leafActive;
+  };
+  const std::vector<Step> steps{
+      {"mid off", [&] { mid.SetActive(false); }, false},
+      {"leaf off under an inactive parent", [&] { leaf.SetActive(false); }, false},
+      {"mid on, leaf still off", [&] { mid.SetActive(true); }, false},
+      {"leaf on", [&] { leaf.SetActive(true); }, true},
+      {"leaf under the inactive one", [&] { leaf.SetParent(&away); }, false},
+      {"its new parent on", [&] { away.SetActive(true); }, true},
+      {"root off with leaf elsewhere", [&] { root.SetActive(false); }, true},
+      {"the branch under the inactive root", [&] { away.SetParent(&mid); }, false},
+      {"root on again", [&] { root.SetActive(true); }, true},
+      {"mid a root of its own, then root off", [&] { mid.SetParent(nullptr); root.SetActive(false); }, true},
+      {"leaf under the inactive root", [&] { leaf.SetParent(&root); }, false},
+      {"leaf a root", [&] { leaf.SetParent(nullptr); }, true},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    for (const GameObject* o : all) EXPECT_EQ(o->activeInHierarchy(), ActiveUpThePath(*o)) << step.what << ": " << o->name();
+    EXPECT_EQ(leaf.activeInHierarchy(), step.leafActive) << step.what;
+  }
+  // The hooks already see the new state.
+  EXPECT_EQ(watcher.seen, (std::vector<bool>{true, false, true, false, true, false, true, false, true}));
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Face {
+  virtual ~Face() = default;
+  int face = 7;
+};
+struct WithFace : Component, Face {};
+
+// Looks itself up from OnDestroy.
+class Peer : public Component {
+ public:
+  std::function<void()> onDestroy;
+
+ protected:
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
+
+TEST_F(EngineTest, GetComponentAnswersFollowComponentsAddedAndDestroyed) {
+  GameObject& o = engine.CreateObject("o");
+  GameObject& other = engine.CreateObject("other");
+  EXPECT_EQ(o.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Face>(), nullptr);
+  Derived& derived = o.AddComponent<Derived>();
+  Base& base = other.AddComponent<Base>();
+  EXPECT_EQ(o.GetComponent<Base>(), &derived);  // not the answer kept from before it came
+  EXPECT_EQ(other.GetComponent<Base>(), &base);  // each object its own answers
+  EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+  EXPECT_EQ(other.GetComponent<Derived>(), nullptr);
+  WithFace& withFace = o.AddComponent<WithFace>();
+  ASSERT_EQ(o.GetComponent<Face>(), static_cast<Face*>(&withFace));  // the interface's own address
+  EXPECT_EQ(o.GetComponent<Face>()->face, 7);
+  EXPECT_EQ(withFace.GetComponent<Derived>(), &derived);
+
+  // A deferred destroy leaves it found until the frame ends; the next one is found then.
+  Derived& second = o.AddComponent<Derived>();
+  engine.Destroy(derived);
+  EXPECT_EQ(o.GetComponent<Base>(), &derived);
+  engine.Step(0.016);
+  EXPECT_EQ(o.GetComponent<Base>(), &second);
+  engine.DestroyImmediate(second);
+  EXPECT_EQ(o.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Derived>(), nullptr);
+
+  // While an object goes, each component's OnDestroy finds the ones not yet destroyed.
+  Peer& first = o.AddComponent<Peer>();
+  Peer& last = o.AddComponent<Peer>();
+  std::vector<Peer*> found;
+  first.onDestroy = [&] { found.push_back(o.GetComponent<Peer>()); };
+  last.onDestroy = [&] { found.push_back(o.GetComponent<Peer>()); };
+  EXPECT_EQ(o.GetComponent<Peer>(), &first);
+  engine.DestroyImmediate(o);
+  EXPECT_EQ(found, (std::vector<Peer*>{&last, nullptr}));
+  EXPECT_EQ(o.GetComponent<Face>(), nullptr);
 }
 
 TEST_F(EngineTest, SingleLoadKeepsPersistentObjectsAndTakesEffectAtFrameBoundary) {

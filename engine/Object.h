@@ -13,8 +13,15 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 class GameObject;
+
+namespace detail {
+// One per type: its address keys a game object's lookups.
+template <class T>
+inline constexpr char kTypeKey = 0;
+}  // namespace detail
 
 // Position, rotation and scale of a game object, relative to its parent.
 class Transform {
@@ -141,7 +148,9 @@ class GameObject {
   void set_name(std::string name) { name_ = std::move(name); }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent; a destroyed object, taken off its parent's
+  // children, works it out from its parents.
+  bool activeInHierarchy() const { return destroying_ ? ActiveUpThePath() : activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -157,17 +166,23 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    AttachComponent(std::move(c));
+    Camera* camera = nullptr;
+    if constexpr (std::is_base_of_v<Camera, T>) camera = &ref;
+    AttachComponent(std::move(c), camera);
     return ref;
   }
-  // First live component of type T (or derived from it).
+  // First live component of type T (or derived from it). Each answer is kept until a
+  // component is added to or destroyed on this object, so per-frame lookups cost a scan
+  // of the few kept answers rather than a cast of every component.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (c->destroying_) continue;
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+    const void* key = &detail::kTypeKey<T>;
+    for (const Lookup& l : lookups_) {
+      if (l.type == key) return static_cast<T*>(const_cast<void*>(l.found));
     }
-    return nullptr;
+    T* found = FindComponent<T>();
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   T* GetComponentInChildren() const {
@@ -188,14 +203,35 @@ class GameObject {
  private:
   friend class Engine;
   friend class Component;
-  GameObject(Engine* engine, std::string name, int scene);
-  void AttachComponent(std::unique_ptr<Component> c);
+  struct Lookup {
+    const void* type;
+    const void* found;  // already cast to the type asked for
+  };
+
+  GameObject(Engine* engine, std::string name, int scene, uint64_t order);
+  void AttachComponent(std::unique_ptr<Component> c, Camera* camera);
+  bool ActiveUpThePath() const;
+  // Brings activeInHierarchy_ of this object and its children in line with their parents.
+  void RefreshActive();
+  // Marks a component of this object destroyed; its kept lookups may name it.
+  void MarkDestroying(Component& c);
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
 
   Engine* engine_;
   std::string name_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
+  uint64_t order_;  // creation order within the engine
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   int scene_;

@@ -10,14 +10,16 @@
 namespace engine {
 
 class Component;
+class Engine;
 
 namespace detail {
 struct RoutineState;
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Predicate, Routine };
 
-// Implemented by the engine: records what a suspended routine waits for.
-void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds = 0.0);
+// Implemented by the engine: records what a suspended routine waits for. The engine puts
+// it on the matching wait list once the resume returns.
+void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds);
 void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready);
 void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id);
 }  // namespace detail
@@ -164,8 +166,32 @@ struct Routine::promise_type {
   }
 };
 
+namespace detail {
+// A started routine, kept by the engine in a pool. What a frame's resume touches comes
+// first, in a cache line of its own.
+struct alignas(64) RoutineState {
+  Routine::Handle handle;
+  // What it waits for; None while it runs (a resume clears it, the wait's suspend sets it).
+  WaitKind wait = WaitKind::None;
+  bool stopRequested = false;
+  bool finished = false;
+  // On one of the engine's wait lists. A routine stopped meanwhile is freed by the list
+  // when it comes up there.
+  bool queued = false;
+  uint64_t seq = 0;      // start order, the order routines resume in within a pass
+  int64_t queuedAt = 0;  // the frame it last went on a wait list in
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  Engine* engine = nullptr;
+  double until = 0.0;
+  uint64_t waitRoutine = 0;
+  std::function<bool()> predicate;
+};
+}  // namespace detail
+
+// The commonest wait only notes itself: no call, nothing else to record.
 inline void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::NextFrame);
+  h.promise().state->wait = detail::WaitKind::NextFrame;
 }
 inline void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
   detail::SuspendRoutine(*h.promise().state, detail::WaitKind::GameSeconds, seconds);
@@ -174,7 +200,7 @@ inline void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine:
   detail::SuspendRoutine(*h.promise().state, detail::WaitKind::RealSeconds, seconds);
 }
 inline void WaitForEndOfFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  detail::SuspendRoutine(*h.promise().state, detail::WaitKind::EndOfFrame);
+  h.promise().state->wait = detail::WaitKind::EndOfFrame;
 }
 inline void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
   detail::SuspendRoutineUntil(*h.promise().state, predicate);

@@ -67,6 +67,25 @@ class Runner : public Component {
     co_await WaitForSecondsRealtime{s};
     log.push_back(tag);
   }
+  // Logs "tag 0", "tag 1", ... once a frame; `each` runs after every entry.
+  Routine Tagged(std::string tag, std::function<void(int)> each = {}) {
+    for (int i = 0;; ++i) {
+      co_await NextFrame{};
+      log.push_back(tag + " " + std::to_string(i));
+      if (each) each(i);
+    }
+  }
+  // A frame, a game-time wait, a frame: each wait on another of the engine's lists.
+  Routine Alternating(std::string tag) {
+    co_await NextFrame{};
+    log.push_back(tag + " frame");
+    co_await WaitForSeconds{0.05f};
+    log.push_back(tag + " timed");
+    co_await WaitForEndOfFrame{};
+    log.push_back(tag + " end of frame");
+    co_await NextFrame{};
+    log.push_back(tag + " done");
+  }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -209,6 +228,59 @@ TEST_F(RoutineTest, ZeroWaitAskedForDuringUpdateEndsNextFrame) {
   EXPECT_TRUE(r.log.empty());
   engine.Step(0.01);
   EXPECT_EQ(r.log, (std::vector<std::string>{"zero done"}));
+}
+
+TEST_F(RoutineTest, StoppedRoutinesStayStoppedWhileNewOnesReuseTheirPlaces) {
+  const RoutineHandle a = r.StartCoroutine(r.Tagged("a"));
+  engine.Step(0.01);
+  r.StopCoroutine(a);
+  EXPECT_FALSE(engine.IsRoutineRunning(a.id));
+  // "b" stops "c" (started after it, so later in the pass) and starts "d" in its turn.
+  RoutineHandle c;
+  RoutineHandle d;
+  const RoutineHandle b = r.StartCoroutine(r.Tagged("b", [&](int i) {
+    if (i != 1) return;
+    r.StopCoroutine(c);
+    d = r.StartCoroutine(r.Tagged("d"));
+  }));
+  engine.Step(0.01);
+  c = r.StartCoroutine(r.Tagged("c"));
+  engine.Step(0.01);
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"a 0", "b 0", "b 1", "b 2", "d 0"}));
+  EXPECT_EQ(engine.routineCount(), 2u);
+  EXPECT_TRUE(engine.IsRoutineRunning(b.id));
+  EXPECT_TRUE(engine.IsRoutineRunning(d.id));
+
+  // Handles of ended routines stop nothing, whichever routine now holds their place.
+  r.log.clear();
+  for (int round = 0; round < 3; ++round) {
+    const RoutineHandle e = r.StartCoroutine(r.Tagged("e" + std::to_string(round)));
+    r.StopCoroutine(a);
+    r.StopCoroutine(c);
+    engine.Step(0.01);
+    r.StopCoroutine(e);
+  }
+  EXPECT_EQ(r.log, (std::vector<std::string>{"b 3", "d 1", "e0 0", "b 4", "d 2", "e1 0", "b 5", "d 3", "e2 0"}));
+  EXPECT_EQ(engine.routineCount(), 2u);
+}
+
+TEST_F(RoutineTest, RoutinesMovingBetweenWaitListsKeepTheirOrderAndTiming) {
+  // Restarted over and over, each run moving through every list.
+  for (int run = 0; run < 3; ++run) {
+    r.log.clear();
+    r.StartCoroutine(r.Alternating("x"));
+    r.StartCoroutine(r.Tagged("t", [&](int i) {
+      if (i == 4) r.StopAllCoroutines();
+    }));
+    engine.StepFrames(3, 0.02);  // x waits from 0.02 s to 0.07 s
+    engine.Step(0.02);           // due: x first (started first), and its end of frame after t
+    engine.Step(0.02);           // x, back on the frame list's end, still goes before t
+    EXPECT_EQ(r.log, (std::vector<std::string>{"x frame", "t 0", "t 1", "t 2", "x timed", "t 3", "x end of frame",
+                                               "x done", "t 4"}))
+        << "run " << run;
+    EXPECT_EQ(engine.routineCount(), 0u);
+  }
 }
 
 TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {

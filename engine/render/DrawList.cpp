@@ -141,13 +141,6 @@ PixelRect Literal(const RectTransform& rt, const PixelRect& parent, float scale)
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
-const Camera* MainCamera(const Engine& engine) {
-  for (const Camera* c : engine.FindObjectsOfType<Camera>()) {
-    if (c->isMainCamera && c->enabled()) return c;
-  }
-  return nullptr;
-}
-
 // The main camera's view stretched over the window: Camera::WorldToScreenPoint with the
 // camera's place and lens read once a frame rather than once a point.
 struct Projector {
@@ -405,7 +398,7 @@ DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOp
   DrawList out;
   out.width = std::max(0, width);
   out.height = std::max(0, height);
-  Builder builder{options, out, {MainCamera(engine), static_cast<float>(out.width), static_cast<float>(out.height)}};
+  Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}};
   builder.DrawBoxes(engine);
   std::vector<const ui::Canvas*> roots;
   for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>()) {
