@@ -160,6 +160,7 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
   std::string& input = scratch_->input;
   input.resize(text.size() + simdjson::SIMDJSON_PADDING);
   std::copy(text.begin(), text.end(), input.begin());
+  size_ = text.size();
   if (scratch_->parser.parse(input.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
   scratch_->nodes.clear();
   Walker walker(scratch_->nodes, maxDepth);
@@ -172,6 +173,10 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
   }
   nodes_ = scratch_->nodes.data();
   return true;
+}
+
+std::string_view QuickTree::text() const {
+  return scratch_ ? std::string_view(scratch_->input.data(), size_) : std::string_view();
 }
 
 Value QuickToValue(const Node* nodes, uint32_t at) {
@@ -337,6 +342,70 @@ std::string CompactText(std::string_view text) {
     }
   }
   return detail::ParseValueSlowly(text).dump();
+}
+
+std::optional<LazyValue> LazyValue::Parse(std::string_view text) {
+  auto document = std::make_shared<detail::QuickDocument>();
+  if (!document->tree.Parse(text, kMaxDepth)) return std::nullopt;
+  return LazyValue(std::move(document), 0);
+}
+
+bool LazyValue::is_null() const {
+  if (!document_) return !value_ || value_->is_null();
+  return document_->tree.nodes()[at_].kind == detail::Node::kNull;
+}
+
+bool LazyValue::is_object() const {
+  if (!document_) return value_ && value_->is_object();
+  return document_->tree.nodes()[at_].kind == detail::Node::kObject;
+}
+
+std::optional<LazyValue> LazyValue::find(std::string_view key) const {
+  if (!document_) {
+    if (!is_object()) return std::nullopt;
+    const auto it = value_->find(key);
+    if (it == value_->end()) return std::nullopt;
+    return LazyValue(*it);
+  }
+  const detail::Node* nodes = document_->tree.nodes();
+  const detail::Node& n = nodes[at_];
+  if (n.kind != detail::Node::kObject) return std::nullopt;
+  uint32_t found = 0;
+  for (uint32_t k = at_ + 1; k < n.end; k = nodes[k + 1].end) {
+    if (nodes[k].text() == key) found = k + 1;
+  }
+  if (found == 0) return std::nullopt;
+  return LazyValue(document_, found);
+}
+
+Value LazyValue::ToValue() const {
+  if (!document_) return value_ ? *value_ : Value();
+  const detail::Node* nodes = document_->tree.nodes();
+  try {
+    return detail::QuickToValue(nodes, at_);
+  } catch (const detail::QuickFail&) {
+  }
+  // It holds a zero that may be -0, which only the Value road tells apart: the whole text is
+  // parsed that way, and the nodes lead to this value in it.
+  const Value whole = detail::ParseValueSlowly(document_->tree.text());
+  const Value* value = &whole;
+  uint32_t i = 0;
+  while (i != at_) {
+    const detail::Node& n = nodes[i];
+    if (n.kind == detail::Node::kArray) {
+      size_t index = 0;
+      uint32_t item = i + 1;
+      for (; nodes[item].end <= at_; item = nodes[item].end) ++index;
+      value = &value->at(index);
+      i = item;
+    } else {
+      uint32_t key = i + 1;
+      while (nodes[key + 1].end <= at_) key = nodes[key + 1].end;
+      value = &value->at(std::string(nodes[key].text()));
+      i = key + 1;
+    }
+  }
+  return *value;
 }
 
 Value ParseValue(std::string_view text) {
