@@ -150,28 +150,30 @@ const Replies& LateGame() {
   return replies;
 }
 
+// Visits every value, parsing each text that holds JSON.
+void WalkSimdjson(simdjson::dom::parser& inner, simdjson::dom::element e, size_t& values) {
+  ++values;
+  if (e.is_array()) {
+    for (auto item : simdjson::dom::array(e)) WalkSimdjson(inner, item, values);
+  } else if (e.is_object()) {
+    for (auto member : simdjson::dom::object(e)) WalkSimdjson(inner, member.value, values);
+  } else if (e.is_string()) {
+    const std::string_view text(e);
+    if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
+      simdjson::dom::element nested;
+      if (inner.parse(text.data(), text.size()).get(nested) == simdjson::SUCCESS) values += nested.is_object();
+    }
+  }
+}
+
 // The anchor: simdjson parsing the same bytes, and every text in them that holds JSON.
 [[gnu::noinline]] size_t SimdjsonParseAll(simdjson::dom::parser& outer, simdjson::dom::parser& inner,
                                           const Replies& replies) {
   size_t values = 0;
-  const auto walk = [&](auto&& self, simdjson::dom::element e) -> void {
-    ++values;
-    if (e.is_array()) {
-      for (auto item : simdjson::dom::array(e)) self(self, item);
-    } else if (e.is_object()) {
-      for (auto member : simdjson::dom::object(e)) self(self, member.value);
-    } else if (e.is_string()) {
-      const std::string_view text(e);
-      if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
-        simdjson::dom::element nested;
-        if (inner.parse(text.data(), text.size()).get(nested) == simdjson::SUCCESS) values += nested.is_object();
-      }
-    }
-  };
   for (const auto& [operation, body] : replies.bodies) {
     simdjson::dom::element root;
     if (outer.parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) throw std::runtime_error("simdjson");
-    walk(walk, root);
+    WalkSimdjson(inner, root, values);
   }
   return values;
 }

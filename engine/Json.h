@@ -736,9 +736,10 @@ class LazyValue {
   LazyValue(std::shared_ptr<const detail::QuickDocument> document, uint32_t at)
       : document_(std::move(document)), at_(at) {}
 
-  // The text parsed and kept; none when the quick road does not take it (malformed text
-  // among others), for the caller to parse as a Value and report as it always has.
-  static std::optional<LazyValue> Parse(std::string_view text);
+  // The text parsed and kept; none when the quick road does not take it (malformed text,
+  // lists and objects nested deeper than `maxDepth`, among others), for the caller to parse
+  // as a Value and report as it always has.
+  static std::optional<LazyValue> Parse(std::string_view text, size_t maxDepth = kMaxDepth);
 
   bool is_null() const;
   bool is_object() const;

@@ -15,7 +15,10 @@ namespace detail {
 struct QuickTree::Scratch {
   simdjson::dom::parser parser;
   std::vector<Node> nodes;
-  std::string input;  // the text with the padding simdjson reads past its end
+  // The text with the padding simdjson reads past its end; grown, never cleared, as texts
+  // come and go.
+  std::unique_ptr<char[]> input;
+  size_t inputCapacity = 0;
 };
 
 namespace {
@@ -100,26 +103,26 @@ class Walker {
       }
       case element_type::INT64:
         n.kind = Node::kInt;
-        n.i = int64_t(e);
+        n.i = e.get_int64().value_unsafe();
         sawZero = sawZero || n.i == 0;
         break;
       case element_type::UINT64:
         n.kind = Node::kUint;
-        n.u = uint64_t(e);
+        n.u = e.get_uint64().value_unsafe();
         break;
       case element_type::DOUBLE:
         n.kind = Node::kDouble;
-        n.d = double(e);
+        n.d = e.get_double().value_unsafe();
         break;
       case element_type::STRING: {
-        const std::string_view text(e);
+        const std::string_view text = e.get_string().value_unsafe();
         n.kind = Node::kString;
         n.s = text.data();
         n.size = static_cast<uint32_t>(text.size());
         break;
       }
       case element_type::BOOL:
-        n.kind = bool(e) ? Node::kTrue : Node::kFalse;
+        n.kind = e.get_bool().value_unsafe() ? Node::kTrue : Node::kFalse;
         break;
       case element_type::NULL_VALUE:
         n.kind = Node::kNull;
@@ -139,7 +142,7 @@ class Walker {
 QuickTree::~QuickTree() {
   if (!scratch_) return;
   std::unique_ptr<Scratch> held(scratch_);
-  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->input.capacity() <= kKeepCapacity) {
+  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->inputCapacity <= kKeepCapacity) {
     held->nodes.clear();
     pool.push_back(std::move(held));
   }
@@ -157,11 +160,16 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
     }
   }
   simdjson::dom::element root;
-  std::string& input = scratch_->input;
-  input.resize(text.size() + simdjson::SIMDJSON_PADDING);
-  std::copy(text.begin(), text.end(), input.begin());
+  const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
+  if (scratch_->inputCapacity < padded) {
+    scratch_->inputCapacity = std::max(padded, scratch_->inputCapacity * 2);
+    scratch_->input = std::make_unique_for_overwrite<char[]>(scratch_->inputCapacity);
+  }
+  char* input = scratch_->input.get();
+  std::copy(text.begin(), text.end(), input);
+  std::fill(input + text.size(), input + padded, '\0');
   size_ = text.size();
-  if (scratch_->parser.parse(input.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
+  if (scratch_->parser.parse(input, text.size(), false).get(root) != simdjson::SUCCESS) return false;
   scratch_->nodes.clear();
   Walker walker(scratch_->nodes, maxDepth);
   if (!walker.Walk(root, 0)) return false;
@@ -176,7 +184,7 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
 }
 
 std::string_view QuickTree::text() const {
-  return scratch_ ? std::string_view(scratch_->input.data(), size_) : std::string_view();
+  return scratch_ ? std::string_view(scratch_->input.get(), size_) : std::string_view();
 }
 
 Value QuickToValue(const Node* nodes, uint32_t at) {
@@ -344,9 +352,9 @@ std::string CompactText(std::string_view text) {
   return detail::ParseValueSlowly(text).dump();
 }
 
-std::optional<LazyValue> LazyValue::Parse(std::string_view text) {
+std::optional<LazyValue> LazyValue::Parse(std::string_view text, size_t maxDepth) {
   auto document = std::make_shared<detail::QuickDocument>();
-  if (!document->tree.Parse(text, kMaxDepth)) return std::nullopt;
+  if (!document->tree.Parse(text, std::min(maxDepth, kMaxDepth))) return std::nullopt;
   return LazyValue(std::move(document), 0);
 }
 

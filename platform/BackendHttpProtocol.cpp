@@ -80,14 +80,15 @@ Reply ReadReply(int status, std::string_view body, const std::string& what) {
   Reply reply;
   if (status == 200) {
     bool found = false;
-    if (!WithinJsonDepth(body)) {
-      // Reported below as a body without "data".
-    } else if (auto parsed = engine::json::LazyValue::Parse(body)) {
-      // Kept as parsed: the caller reads it straight into the record it expects.
+    // Kept as parsed: the caller reads it straight into the record it expects. Too deep a
+    // body fails here as it does below.
+    if (auto parsed = engine::json::LazyValue::Parse(body, kMaxJsonDepth)) {
       if (auto data = parsed->find("data")) {
         reply.parsed = std::move(*data);
         found = true;
       }
+    } else if (!WithinJsonDepth(body)) {
+      // Reported below as a body without "data".
     } else {
       // What the quick road does not take, the Value road reads (or refuses) as it always has.
       engine::json::Value value;
