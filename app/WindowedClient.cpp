@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "app/Client.h"
@@ -10,13 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/render/WindowModule.h"
 #include "engine/ui/Screen.h"
 #include "ui/CameraController.h"
 #ifndef BURROW_HAS_WINDOW
 #define BURROW_HAS_WINDOW 0
-#endif
-#if BURROW_HAS_WINDOW
-#include "engine/render/sdl/SdlWindow.h"
 #endif
 
 namespace burrow {
@@ -32,17 +32,35 @@ void ZoomByWheel(engine::Engine& engine, float steps) {
   if ((steps > 0) != controller->zoomIn()) controller->Zoom();
 }
 
+#if BURROW_HAS_WINDOW
+// Beside the running executable, wherever it was started from: neither the environment nor
+// the working folder chooses the code loaded.
+std::string WindowModulePath(std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    error = "cannot tell where the executable is: " + ec.message();
+    return {};
+  }
+  return (exe.parent_path() / engine::render::kWindowModuleFile).string();
+}
+#endif
+
 }  // namespace
 
 bool HasWindow() { return BURROW_HAS_WINDOW != 0; }
 
 std::unique_ptr<engine::render::IWindow> OpenWindow(int width, int height, bool visible, std::string& error) {
 #if BURROW_HAS_WINDOW
-  engine::render::SdlWindowOptions options;
+  const std::string path = WindowModulePath(error);
+  if (path.empty()) return nullptr;
+  const engine::render::WindowModule* module = engine::render::LoadWindowModule(path, error);
+  if (!module) return nullptr;
+  engine::render::WindowOptions options;
   options.width = width;
   options.height = height;
   options.visible = visible;
-  return engine::render::SdlWindow::Open(options, error);
+  return module->open(options, error);
 #else
   (void)width;
   (void)height;

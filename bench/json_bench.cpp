@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/CatalogRecords.h"
 #include "backend/records/PlayerProfileResponse.h"
+#include "bench/Anchors.h"
 #include "core/signin/TitleData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/JsonBackendClient.h"
 #include "server/LocalBackend.h"
+#include "server/SeedProfile.h"
+#include "tests/LargeProfile.h"
 
 namespace {
 
@@ -79,126 +83,212 @@ void BM_Decode1MBDocumentSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode1MBDocumentSimdjson)->Unit(benchmark::kMillisecond);
 
-// ---------------------------------------------------------------- the cold start's replies
+// ---------------------------------------------------------------- the replies of a start
 
-namespace coldstart {
+namespace replies {
 
 namespace json = engine::json;
 
-// The replies of a cold start as the backend writes them on the wire: the sign-in with the
-// title data, the player snapshot and the three catalogs.
+// The replies of a start as the backend writes them on the wire: the sign-in with the title
+// data, the player snapshot and the three catalogs.
 struct Replies {
   std::vector<std::pair<std::string, std::string>> bodies;  // operation, body
   size_t bytes = 0;
 };
 
-const Replies& TheReplies() {
-  static const Replies replies = [] {
-    platform::LocalBackendOptions options;
-    options.databasePath = ":memory:";
-    options.dataFolder = BURROW_DATA_DIR;
-    options.randomSeed = 7;
-    platform::LocalBackend backend(std::move(options));
-    Replies out;
-    const auto add = [&](const std::string& operation, const platform::Reply& reply) {
-      if (reply.error) throw std::runtime_error(operation + ": " + reply.error->errorMessage);
-      out.bodies.emplace_back(operation, platform::http::DataBody(reply.result));
-      out.bytes += out.bodies.back().second.size();
-    };
-    const platform::Reply login = backend.Handle(
-        "LoginWithCustomID",
-        {{"customId", "bench"},
-         {"createAccount", true},
-         {"infoRequestParameters",
-          {{"getUserAccountInfo", true}, {"getTitleData", true}, {"getUserVirtualCurrency", true}, {"getPlayerProfile", true}}}},
-        "");
-    add("LoginWithCustomID", login);
-    const std::string ticket = login.result.value("sessionTicket", "");
-    add("ExecuteCloudScript", backend.Handle("ExecuteCloudScript",
-                                             {{"functionName", "getAllUserData"},
-                                              {"functionParameter", {{"version", "_16"}, {"sessionTicket", ticket}}}},
-                                             ticket));
-    for (const char* catalog : {"Characters_16", "Inapp_16", "Items_16"}) {
-      add("GetCatalogItems", backend.Handle("GetCatalogItems", {{"catalogVersion", catalog}}, ticket));
+// A new account's, or the late-game profile's.
+Replies MakeReplies(bool lateGame) {
+  platform::LocalBackendOptions options;
+  options.databasePath = ":memory:";
+  options.dataFolder = BURROW_DATA_DIR;
+  options.randomSeed = 7;
+  platform::LocalBackend backend(std::move(options));
+  Replies out;
+  const auto add = [&](const std::string& operation, const platform::Reply& reply) {
+    if (reply.error) throw std::runtime_error(operation + ": " + reply.error->errorMessage);
+    out.bodies.emplace_back(operation, platform::http::DataBody(reply.result));
+    out.bytes += out.bodies.back().second.size();
+  };
+  const auto login = [&] {
+    return backend.Handle("LoginWithCustomID",
+                          {{"customId", "bench"},
+                           {"createAccount", true},
+                           {"infoRequestParameters",
+                            {{"getUserAccountInfo", true},
+                             {"getTitleData", true},
+                             {"getUserVirtualCurrency", true},
+                             {"getPlayerProfile", true}}}},
+                          "");
+  };
+  platform::Reply signIn = login();
+  if (lateGame) {
+    const std::string id = signIn.result.value("playFabId", "");
+    if (!platform::SeedAccount(backend, id, platform::LoadSeedProfile(burrow::tests::LargeProfilePath()))) {
+      throw std::runtime_error("no account to seed");
     }
-    return out;
-  }();
+    signIn = login();  // the sign-in of the seeded account brings its balances
+  }
+  add("LoginWithCustomID", signIn);
+  const std::string ticket = signIn.result.value("sessionTicket", "");
+  add("ExecuteCloudScript", backend.Handle("ExecuteCloudScript",
+                                           {{"functionName", "getAllUserData"},
+                                            {"functionParameter", {{"version", "_16"}, {"sessionTicket", ticket}}}},
+                                           ticket));
+  for (const char* catalog : {"Characters_16", "Inapp_16", "Items_16"}) {
+    add("GetCatalogItems", backend.Handle("GetCatalogItems", {{"catalogVersion", catalog}}, ticket));
+  }
+  return out;
+}
+
+const Replies& NewAccount() {
+  static const Replies replies = MakeReplies(false);
   return replies;
 }
 
-// The anchor: simdjson parsing the same bytes, and every text in them that holds JSON.
-size_t SimdjsonParseAll(simdjson::dom::parser& outer, simdjson::dom::parser& inner, const Replies& replies) {
-  size_t values = 0;
-  const auto walk = [&](auto&& self, simdjson::dom::element e) -> void {
-    ++values;
-    if (e.is_array()) {
-      for (auto item : simdjson::dom::array(e)) self(self, item);
-    } else if (e.is_object()) {
-      for (auto member : simdjson::dom::object(e)) self(self, member.value);
-    } else if (e.is_string()) {
-      const std::string_view text(e);
-      if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
-        simdjson::dom::element nested;
-        if (inner.parse(text.data(), text.size()).get(nested) == simdjson::SUCCESS) values += nested.is_object();
-      }
+const Replies& LateGame() {
+  static const Replies replies = MakeReplies(true);
+  return replies;
+}
+
+// Visits every value, parsing each text that holds JSON.
+void WalkSimdjson(simdjson::dom::parser& inner, simdjson::dom::element e, size_t& values) {
+  ++values;
+  if (e.is_array()) {
+    for (auto item : simdjson::dom::array(e)) WalkSimdjson(inner, item, values);
+  } else if (e.is_object()) {
+    for (auto member : simdjson::dom::object(e)) WalkSimdjson(inner, member.value, values);
+  } else if (e.is_string()) {
+    const std::string_view text(e);
+    if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
+      simdjson::dom::element nested;
+      if (inner.parse(text.data(), text.size()).get(nested) == simdjson::SUCCESS) values += nested.is_object();
     }
-  };
+  }
+}
+
+// The anchor: simdjson parsing the same bytes, and every text in them that holds JSON.
+[[gnu::noinline]] size_t SimdjsonParseAll(simdjson::dom::parser& outer, simdjson::dom::parser& inner,
+                                          const Replies& replies) {
+  size_t values = 0;
   for (const auto& [operation, body] : replies.bodies) {
     simdjson::dom::element root;
     if (outer.parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) throw std::runtime_error("simdjson");
-    walk(walk, root);
+    WalkSimdjson(inner, root, values);
   }
   return values;
 }
 
-void BM_ColdStartRepliesSimdjson(benchmark::State& state) {
-  const Replies& replies = TheReplies();
-  simdjson::dom::parser outer, inner;
-  for (auto _ : state) benchmark::DoNotOptimize(SimdjsonParseAll(outer, inner, replies));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * replies.bytes));
-  state.counters["bytes"] = static_cast<double>(replies.bytes);
-}
-BENCHMARK(BM_ColdStartRepliesSimdjson)->Unit(benchmark::kMillisecond);
-
-// The client's decoding of the same replies as they come over HTTP: each body read into its
-// reply record, the title data's texts into their records, the snapshot into its record and
-// each catalog item's custom data. The ratio to the anchor above is the figure that counts.
-void BM_ColdStartRepliesDecode(benchmark::State& state) {
-  const Replies& replies = TheReplies();
-  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+// The catalog items' custom data, into the records the catalog reads them into.
+size_t ReadCustomData(const platform::GetCatalogItemsResult& catalog) {
   size_t items = 0;
-  for (auto _ : state) {
-    for (const auto& [operation, body] : replies.bodies) {
-      platform::Reply reply = platform::http::ReadReply(200, body, operation);
-      if (reply.error) {
-        state.SkipWithError("unreadable reply");
-        break;
-      }
-      if (operation == "LoginWithCustomID") {
-        auto login = json::FromValue<platform::LoginResult>(reply.result);
-        login.infoResultPayload.titleData.erase("forceUpdate");  // would stop the load on the update screen
-        burrow::TitleData::SetTitleData(login.infoResultPayload.titleData);
-      } else if (operation == "ExecuteCloudScript") {
-        const auto script = json::FromValue<platform::ExecuteCloudScriptResult>(reply.result);
-        const auto snapshot = json::FromValue<burrow::PlayerProfileResponse>(script.functionResult);
-        benchmark::DoNotOptimize(&snapshot);
-      } else {
-        const auto catalog = json::FromValue<platform::GetCatalogItemsResult>(reply.result);
-        for (const auto& item : catalog.catalog) {
-          if (item.customData.empty()) continue;
-          const json::Value data = json::ParseValue(item.customData);
-          benchmark::DoNotOptimize(&data);
-          ++items;
-        }
-      }
+  for (const auto& item : catalog.catalog) {
+    if (item.itemClass == "weapon") {
+      benchmark::DoNotOptimize(burrow::catalog::WeaponData::FromCatalog(item.displayName, item.customData, item.description));
+    } else if (item.itemClass == "cloth") {
+      benchmark::DoNotOptimize(burrow::catalog::ClothData::FromCatalog(item.displayName, item.customData, item.description));
+    } else if (item.itemClass == "smartpack") {
+      benchmark::DoNotOptimize(json::Parse<burrow::catalog::SmartPackCustomData>(item.customData));
+    } else if (item.itemClass == "lootboxReward") {
+      benchmark::DoNotOptimize(json::Parse<burrow::catalog::LootboxRarityDisplay>(item.customData));
+    } else {
+      continue;
     }
+    ++items;
+  }
+  return items;
+}
+
+void UseTitleData(platform::LoginResult& login) {
+  login.infoResultPayload.titleData.erase("forceUpdate");  // would stop the load on the update screen
+  burrow::TitleData::SetTitleData(login.infoResultPayload.titleData);
+}
+
+// The client's decoding of the replies as they come over HTTP: each body read straight into
+// its reply record, the snapshot from the cloud function's result into its record, the title
+// data's texts and the catalog items' custom data into theirs.
+[[gnu::noinline]] size_t DecodeStraight(const Replies& replies) {
+  size_t items = 0;
+  for (const auto& [operation, body] : replies.bodies) {
+    platform::Reply reply = platform::http::ReadReply(200, body, operation);
+    if (reply.error) throw std::runtime_error("unreadable reply");
+    if (operation == "LoginWithCustomID") {
+      auto login = reply.parsed.Read<platform::LoginResult>();
+      UseTitleData(login);
+    } else if (operation == "ExecuteCloudScript") {
+      const auto script = reply.parsed.Read<platform::ExecuteCloudScriptLazyResult>();
+      benchmark::DoNotOptimize(script.functionResult.Read<burrow::PlayerProfileResponse>());
+    } else {
+      items += ReadCustomData(reply.parsed.Read<platform::GetCatalogItemsResult>());
+    }
+  }
+  return items;
+}
+
+// The same through a Value of each body, as the client read replies before.
+[[gnu::noinline]] size_t DecodeThroughValues(const Replies& replies) {
+  size_t items = 0;
+  for (const auto& [operation, body] : replies.bodies) {
+    const json::Value data = json::ParseValue(body).at("data");
+    if (operation == "LoginWithCustomID") {
+      auto login = json::FromValue<platform::LoginResult>(data);
+      UseTitleData(login);
+    } else if (operation == "ExecuteCloudScript") {
+      const auto script = json::FromValue<platform::ExecuteCloudScriptResult>(data);
+      benchmark::DoNotOptimize(json::FromValue<burrow::PlayerProfileResponse>(script.functionResult));
+    } else {
+      items += ReadCustomData(json::FromValue<platform::GetCatalogItemsResult>(data));
+    }
+  }
+  return items;
+}
+
+using Decoder = size_t (*)(const Replies&);
+
+// Times `decode` on the replies; "x_simdjson" is its time over the anchor's on the same
+// bytes, both measured side by side in this run (best of a few rounds each).
+void RunDecode(benchmark::State& state, const Replies& replies, Decoder decode) {
+  auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  try {
+    for (auto _ : state) benchmark::DoNotOptimize(decode(replies));
+    simdjson::dom::parser outer, inner;
+    double anchorNs = 1e300, decodeNs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+      anchorNs = std::min(anchorNs, bench::BestNsPerElement(1, [&] { benchmark::DoNotOptimize(SimdjsonParseAll(outer, inner, replies)); }));
+      decodeNs = std::min(decodeNs, bench::BestNsPerElement(1, [&] { benchmark::DoNotOptimize(decode(replies)); }));
+    }
+    state.counters["x_simdjson"] = decodeNs / anchorNs;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
   }
   engine::Log::SetSink(std::move(previousSink));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * replies.bytes));
   state.counters["bytes"] = static_cast<double>(replies.bytes);
 }
-BENCHMARK(BM_ColdStartRepliesDecode)->Unit(benchmark::kMillisecond);
 
-}  // namespace coldstart
+void RunAnchor(benchmark::State& state, const Replies& replies) {
+  simdjson::dom::parser outer, inner;
+  for (auto _ : state) benchmark::DoNotOptimize(SimdjsonParseAll(outer, inner, replies));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * replies.bytes));
+  state.counters["bytes"] = static_cast<double>(replies.bytes);
+}
+
+void BM_ColdStartRepliesSimdjson(benchmark::State& state) { RunAnchor(state, NewAccount()); }
+void BM_ColdStartRepliesDecode(benchmark::State& state) { RunDecode(state, NewAccount(), DecodeStraight); }
+void BM_ColdStartRepliesDecodeThroughValues(benchmark::State& state) {
+  RunDecode(state, NewAccount(), DecodeThroughValues);
+}
+void BM_LateGameRepliesSimdjson(benchmark::State& state) { RunAnchor(state, LateGame()); }
+void BM_LateGameRepliesDecode(benchmark::State& state) { RunDecode(state, LateGame(), DecodeStraight); }
+void BM_LateGameRepliesDecodeThroughValues(benchmark::State& state) {
+  RunDecode(state, LateGame(), DecodeThroughValues);
+}
+BENCHMARK(BM_ColdStartRepliesSimdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartRepliesDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartRepliesDecodeThroughValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameRepliesSimdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameRepliesDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameRepliesDecodeThroughValues)->Unit(benchmark::kMillisecond);
+
+}  // namespace replies
 
 }  // namespace

@@ -43,6 +43,8 @@ namespace engine::json {
 using Value = nlohmann::json;
 using OrderedValue = nlohmann::ordered_json;
 
+class LazyValue;
+
 class JsonError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -161,6 +163,10 @@ struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 template <class T>
+struct IsLazyValue : std::false_type {};
+template <>
+struct IsLazyValue<LazyValue> : std::true_type {};
+template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
@@ -199,19 +205,34 @@ class QuickTree {
   // False when the text is not taken (malformed, too deep, a number simdjson leaves out).
   bool Parse(std::string_view text, size_t maxDepth);
   const Node* nodes() const { return nodes_; }
+  // The text parsed.
+  std::string_view text() const;
 
   struct Scratch;  // a parser and its node list, pooled per thread
 
  private:
   Scratch* scratch_ = nullptr;
   const Node* nodes_ = nullptr;
+  size_t size_ = 0;
 };
 
 // The value as the Value road would have built it from the same text.
 Value QuickToValue(const Node* nodes, uint32_t at);
 
+// A parsed text kept for the lazy values that point into it.
+struct QuickDocument {
+  QuickTree tree;
+};
+
+// What the quick road reads from: the nodes, and the document holding them when lazy values
+// may keep it (else they get a Value of their own).
+struct QuickSource {
+  const Node* nodes;
+  const std::shared_ptr<const QuickDocument>* document = nullptr;
+};
+
 template <class T>
-void QuickRead(const Node* nodes, uint32_t at, T& out);
+void QuickRead(const QuickSource& src, uint32_t at, T& out);
 
 template <class I>
 void QuickReadInteger(const Node& n, I& out) {
@@ -253,7 +274,8 @@ const auto& QuickFieldNames() {
 }
 
 template <class T>
-void QuickReadRecord(const Node* nodes, uint32_t at, T& out) {
+void QuickReadRecord(const QuickSource& src, uint32_t at, T& out) {
+  const Node* nodes = src.nodes;
   const Node& obj = nodes[at];
   if (obj.kind != Node::kObject) throw QuickFail{};
   const auto& names = QuickFieldNames<T>();
@@ -277,7 +299,7 @@ void QuickReadRecord(const Node* nodes, uint32_t at, T& out) {
               [&] {
                 const uint32_t v = found[f++];
                 if (v == 0 || nodes[v].kind == Node::kNull) return;
-                QuickRead(nodes, v, out.*(field.member));
+                QuickRead(src, v, out.*(field.member));
               }(),
               ...);
         },
@@ -286,7 +308,8 @@ void QuickReadRecord(const Node* nodes, uint32_t at, T& out) {
 }
 
 template <class T>
-void QuickRead(const Node* nodes, uint32_t at, T& out) {
+void QuickRead(const QuickSource& src, uint32_t at, T& out) {
+  const Node* nodes = src.nodes;
   const Node& n = nodes[at];
   if constexpr (std::is_same_v<T, bool>) {
     if (n.kind != Node::kTrue && n.kind != Node::kFalse) throw QuickFail{};
@@ -315,12 +338,14 @@ void QuickRead(const Node* nodes, uint32_t at, T& out) {
     out.assign(n.s, n.size);
   } else if constexpr (std::is_same_v<T, Value>) {
     out = QuickToValue(nodes, at);
+  } else if constexpr (IsLazyValue<T>::value) {
+    out = src.document ? T(*src.document, at) : T(QuickToValue(nodes, at));
   } else if constexpr (IsOptional<T>::value) {
     if (n.kind == Node::kNull) {
       out.reset();
     } else {
       typename T::value_type inner{};
-      QuickRead(nodes, at, inner);
+      QuickRead(src, at, inner);
       out = std::move(inner);
     }
   } else if constexpr (IsSharedPtr<T>::value) {
@@ -328,7 +353,7 @@ void QuickRead(const Node* nodes, uint32_t at, T& out) {
       out.reset();
     } else {
       auto inner = std::make_shared<typename T::element_type>();
-      QuickRead(nodes, at, *inner);
+      QuickRead(src, at, *inner);
       out = std::move(inner);
     }
   } else if constexpr (IsVector<T>::value) {
@@ -337,7 +362,7 @@ void QuickRead(const Node* nodes, uint32_t at, T& out) {
     list.reserve(n.size);
     for (uint32_t i = at + 1; i < n.end; i = nodes[i].end) {
       typename T::value_type item{};
-      if (nodes[i].kind != Node::kNull) QuickRead(nodes, i, item);
+      if (nodes[i].kind != Node::kNull) QuickRead(src, i, item);
       list.push_back(std::move(item));
     }
     out = std::move(list);
@@ -346,12 +371,12 @@ void QuickRead(const Node* nodes, uint32_t at, T& out) {
     T map;
     for (uint32_t k = at + 1; k < n.end; k = nodes[k + 1].end) {
       typename T::mapped_type item{};
-      if (nodes[k + 1].kind != Node::kNull) QuickRead(nodes, k + 1, item);
+      if (nodes[k + 1].kind != Node::kNull) QuickRead(src, k + 1, item);
       map.insert_or_assign(std::string(nodes[k].text()), std::move(item));
     }
     out = std::move(map);
   } else if constexpr (Record<T>) {
-    QuickReadRecord(nodes, at, out);
+    QuickReadRecord(src, at, out);
   } else {
     static_assert(Record<T>, "not a JSON record type: declare it with BURROW_JSON_RECORD");
   }
@@ -434,6 +459,8 @@ void Read(const Value& v, T& out, const Path& path) {
     out = v.get<std::string>();
   } else if constexpr (std::is_same_v<T, Value>) {
     out = v;
+  } else if constexpr (IsLazyValue<T>::value) {
+    out = T(v);
   } else if constexpr (IsOptional<T>::value) {
     if (v.is_null()) {
       out.reset();
@@ -508,6 +535,8 @@ OrderedValue Write(const T& value) {
     return value;
   } else if constexpr (std::is_same_v<T, Value>) {
     return OrderedValue(value);
+  } else if constexpr (IsLazyValue<T>::value) {
+    return OrderedValue(value.ToValue());
   } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
     return nullptr;
   } else if constexpr (IsOptional<T>::value) {
@@ -686,7 +715,7 @@ T Parse(std::string_view text) {
       if (!(Record<T> || detail::IsStringMap<T>::value) || top.kind == detail::Node::kObject) {
         try {
           T out{};
-          detail::QuickRead(tree.nodes(), 0, out);
+          detail::QuickRead(detail::QuickSource{tree.nodes()}, 0, out);
           return out;
         } catch (const detail::QuickFail&) {
         }
@@ -695,6 +724,49 @@ T Parse(std::string_view text) {
   }
   return FromValue<T>(detail::ParseValueSlowly(text));
 }
+
+// A JSON value not read yet: a Value, or a place in a text parsed and kept as parsed, which
+// is read straight into the record its reader names, with no Value made in between. Reading
+// gives what FromValue gives for the Value the text makes, errors alike. Copies are cheap and
+// share what they hold, the parsed text living as long as any of them.
+class LazyValue {
+ public:
+  LazyValue() = default;
+  LazyValue(Value value) : value_(std::make_shared<const Value>(std::move(value))) {}
+  LazyValue(std::shared_ptr<const detail::QuickDocument> document, uint32_t at)
+      : document_(std::move(document)), at_(at) {}
+
+  // The text parsed and kept; none when the quick road does not take it (malformed text,
+  // lists and objects nested deeper than `maxDepth`, among others), for the caller to parse
+  // as a Value and report as it always has.
+  static std::optional<LazyValue> Parse(std::string_view text, size_t maxDepth = kMaxDepth);
+
+  bool is_null() const;
+  bool is_object() const;
+  // An object's member (the last of repeated keys); none when it has none or is no object.
+  std::optional<LazyValue> find(std::string_view key) const;
+
+  // The value as ParseValue gives it.
+  Value ToValue() const;
+
+  // FromValue<T>(ToValue()), without making the Value where the quick road takes the record.
+  template <class T>
+  T Read() const {
+    if (!document_) return FromValue<T>(value_ ? *value_ : Value());
+    try {
+      T out{};
+      detail::QuickRead(detail::QuickSource{document_->tree.nodes(), &document_}, at_, out);
+      return out;
+    } catch (const detail::QuickFail&) {
+    }
+    return FromValue<T>(ToValue());
+  }
+
+ private:
+  std::shared_ptr<const detail::QuickDocument> document_;
+  uint32_t at_ = 0;
+  std::shared_ptr<const Value> value_;
+};
 
 // The wire form of a value.
 template <class T>

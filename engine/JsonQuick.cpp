@@ -15,7 +15,10 @@ namespace detail {
 struct QuickTree::Scratch {
   simdjson::dom::parser parser;
   std::vector<Node> nodes;
-  std::string input;  // the text with the padding simdjson reads past its end
+  // The text with the padding simdjson reads past its end; grown, never cleared, as texts
+  // come and go.
+  std::unique_ptr<char[]> input;
+  size_t inputCapacity = 0;
 };
 
 namespace {
@@ -100,26 +103,26 @@ class Walker {
       }
       case element_type::INT64:
         n.kind = Node::kInt;
-        n.i = int64_t(e);
+        n.i = e.get_int64().value_unsafe();
         sawZero = sawZero || n.i == 0;
         break;
       case element_type::UINT64:
         n.kind = Node::kUint;
-        n.u = uint64_t(e);
+        n.u = e.get_uint64().value_unsafe();
         break;
       case element_type::DOUBLE:
         n.kind = Node::kDouble;
-        n.d = double(e);
+        n.d = e.get_double().value_unsafe();
         break;
       case element_type::STRING: {
-        const std::string_view text(e);
+        const std::string_view text = e.get_string().value_unsafe();
         n.kind = Node::kString;
         n.s = text.data();
         n.size = static_cast<uint32_t>(text.size());
         break;
       }
       case element_type::BOOL:
-        n.kind = bool(e) ? Node::kTrue : Node::kFalse;
+        n.kind = e.get_bool().value_unsafe() ? Node::kTrue : Node::kFalse;
         break;
       case element_type::NULL_VALUE:
         n.kind = Node::kNull;
@@ -139,7 +142,7 @@ class Walker {
 QuickTree::~QuickTree() {
   if (!scratch_) return;
   std::unique_ptr<Scratch> held(scratch_);
-  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->input.capacity() <= kKeepCapacity) {
+  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->inputCapacity <= kKeepCapacity) {
     held->nodes.clear();
     pool.push_back(std::move(held));
   }
@@ -157,10 +160,16 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
     }
   }
   simdjson::dom::element root;
-  std::string& input = scratch_->input;
-  input.resize(text.size() + simdjson::SIMDJSON_PADDING);
-  std::copy(text.begin(), text.end(), input.begin());
-  if (scratch_->parser.parse(input.data(), text.size(), false).get(root) != simdjson::SUCCESS) return false;
+  const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
+  if (scratch_->inputCapacity < padded) {
+    scratch_->inputCapacity = std::max(padded, scratch_->inputCapacity * 2);
+    scratch_->input = std::make_unique_for_overwrite<char[]>(scratch_->inputCapacity);
+  }
+  char* input = scratch_->input.get();
+  std::copy(text.begin(), text.end(), input);
+  std::fill(input + text.size(), input + padded, '\0');
+  size_ = text.size();
+  if (scratch_->parser.parse(input, text.size(), false).get(root) != simdjson::SUCCESS) return false;
   scratch_->nodes.clear();
   Walker walker(scratch_->nodes, maxDepth);
   if (!walker.Walk(root, 0)) return false;
@@ -172,6 +181,10 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
   }
   nodes_ = scratch_->nodes.data();
   return true;
+}
+
+std::string_view QuickTree::text() const {
+  return scratch_ ? std::string_view(scratch_->input.get(), size_) : std::string_view();
 }
 
 Value QuickToValue(const Node* nodes, uint32_t at) {
@@ -337,6 +350,70 @@ std::string CompactText(std::string_view text) {
     }
   }
   return detail::ParseValueSlowly(text).dump();
+}
+
+std::optional<LazyValue> LazyValue::Parse(std::string_view text, size_t maxDepth) {
+  auto document = std::make_shared<detail::QuickDocument>();
+  if (!document->tree.Parse(text, std::min(maxDepth, kMaxDepth))) return std::nullopt;
+  return LazyValue(std::move(document), 0);
+}
+
+bool LazyValue::is_null() const {
+  if (!document_) return !value_ || value_->is_null();
+  return document_->tree.nodes()[at_].kind == detail::Node::kNull;
+}
+
+bool LazyValue::is_object() const {
+  if (!document_) return value_ && value_->is_object();
+  return document_->tree.nodes()[at_].kind == detail::Node::kObject;
+}
+
+std::optional<LazyValue> LazyValue::find(std::string_view key) const {
+  if (!document_) {
+    if (!is_object()) return std::nullopt;
+    const auto it = value_->find(key);
+    if (it == value_->end()) return std::nullopt;
+    return LazyValue(*it);
+  }
+  const detail::Node* nodes = document_->tree.nodes();
+  const detail::Node& n = nodes[at_];
+  if (n.kind != detail::Node::kObject) return std::nullopt;
+  uint32_t found = 0;
+  for (uint32_t k = at_ + 1; k < n.end; k = nodes[k + 1].end) {
+    if (nodes[k].text() == key) found = k + 1;
+  }
+  if (found == 0) return std::nullopt;
+  return LazyValue(document_, found);
+}
+
+Value LazyValue::ToValue() const {
+  if (!document_) return value_ ? *value_ : Value();
+  const detail::Node* nodes = document_->tree.nodes();
+  try {
+    return detail::QuickToValue(nodes, at_);
+  } catch (const detail::QuickFail&) {
+  }
+  // It holds a zero that may be -0, which only the Value road tells apart: the whole text is
+  // parsed that way, and the nodes lead to this value in it.
+  const Value whole = detail::ParseValueSlowly(document_->tree.text());
+  const Value* value = &whole;
+  uint32_t i = 0;
+  while (i != at_) {
+    const detail::Node& n = nodes[i];
+    if (n.kind == detail::Node::kArray) {
+      size_t index = 0;
+      uint32_t item = i + 1;
+      for (; nodes[item].end <= at_; item = nodes[item].end) ++index;
+      value = &value->at(index);
+      i = item;
+    } else {
+      uint32_t key = i + 1;
+      while (nodes[key + 1].end <= at_) key = nodes[key + 1].end;
+      value = &value->at(std::string(nodes[key].text()));
+      i = key + 1;
+    }
+  }
+  return *value;
 }
 
 Value ParseValue(std::string_view text) {

@@ -104,6 +104,26 @@ std::string QuickCompact(const std::string& text) {
   }
 }
 
+// A text kept as parsed and read later, as a reply's body is: what the quick road refuses is
+// read the plain way, as the reply does.
+std::string LazyRecord(const std::string& text) {
+  try {
+    const std::optional<LazyValue> lazy = LazyValue::Parse(text);
+    return Dump(lazy ? lazy->Read<Outer>() : FromValue<Outer>(detail::ParseValueSlowly(text)));
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+std::string LazyKinds(const std::string& text) {
+  try {
+    const std::optional<LazyValue> lazy = LazyValue::Parse(text);
+    return Kinds(lazy ? lazy->ToValue() : detail::ParseValueSlowly(text));
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
 // simdjson reads what it takes into records and values; each text here must come out
 // exactly as the plain road has it, errors included.
 TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
@@ -145,7 +165,97 @@ TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
     EXPECT_EQ(QuickRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickValue(text), SlowValue(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickCompact(text), SlowCompact(text)) << text.substr(0, 80);
+    EXPECT_EQ(LazyRecord(text), SlowRecord(text)) << text.substr(0, 80);
+    EXPECT_EQ(LazyKinds(text), SlowValue(text)) << text.substr(0, 80);
   }
+}
+
+struct Envelope {
+  std::string name;
+  LazyValue result;
+  std::vector<LazyValue> more;
+  BURROW_JSON_RECORD(Envelope, name, result, more)
+};
+
+std::string Read(const LazyValue& value) {
+  try {
+    return Dump(value.Read<Outer>());
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+std::string ReadPlainly(const Value& value) {
+  try {
+    return Dump(FromValue<Outer>(value));
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// A lazy value inside a record points into the parsed text, and reads later as the value in
+// that place reads the plain way; one that may hold -0 makes its Value by the plain road.
+TEST(JsonQuickTest, LazyValuesInRecordsReadAsTheirPlaceInTheText) {
+  const std::vector<std::string> inner = {
+      R"({"flag":true,"items":[{"id":"x","amount":-0}],"best":{"id":"b"}})",
+      R"({"extra":{"n":[1,-0,{"z":[-0.0,-0,2]}],"m":{"a":-0}},"text":"t"})",
+      R"({"extra":[{"a":[]},{"b":{"c":[null,-0]}}],"count":-0})",
+      R"({"text":5})",
+      R"({"items":[{"amount":1.5}]})",
+      R"([1,2])",
+      R"(null)",
+  };
+  for (const std::string& text : inner) {
+    SCOPED_TRACE(text);
+    // Repeated keys: the last counts, as in a Value.
+    const std::string body =
+        R"({"name":"n","result":{"text":"first"},"more":[1,)" + text + R"(,{"k":-0}],"result":)" + text + "}";
+    const Value plain = detail::ParseValueSlowly(body);
+    LazyValue kept;
+    LazyValue alsoKept;
+    {
+      const std::optional<LazyValue> parsed = LazyValue::Parse(body);
+      ASSERT_TRUE(parsed);
+      const Envelope envelope = parsed->Read<Envelope>();
+      EXPECT_EQ(envelope.name, "n");
+      ASSERT_EQ(envelope.more.size(), 3u);
+      kept = envelope.result;
+      alsoKept = envelope.more[1];
+      EXPECT_EQ(Kinds(envelope.more[2].ToValue()), Kinds(plain["more"][2]));
+      // The plain road's record holds Values, which read the same.
+      const Envelope plainEnvelope = FromValue<Envelope>(plain);
+      EXPECT_EQ(Read(plainEnvelope.result), ReadPlainly(plain["result"]));
+    }
+    // The text outlives the record and the parse that made them.
+    EXPECT_EQ(kept.is_null(), plain["result"].is_null());
+    EXPECT_EQ(Kinds(kept.ToValue()), Kinds(plain["result"]));
+    EXPECT_EQ(Kinds(alsoKept.ToValue()), Kinds(plain["more"][1]));
+    EXPECT_EQ(Read(kept), ReadPlainly(plain["result"]));
+    EXPECT_EQ(Read(alsoKept), ReadPlainly(plain["more"][1]));
+  }
+}
+
+// Members of a kept text as a reply reads "data" from its body.
+TEST(JsonQuickTest, LazyMembersAreTheLastOfTheirKeyAndNoneElsewhere) {
+  const std::optional<LazyValue> body = LazyValue::Parse(R"({"data":1,"other":[],"data":{"text":"t"}})");
+  ASSERT_TRUE(body);
+  EXPECT_TRUE(body->is_object());
+  const std::optional<LazyValue> data = body->find("data");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Read<Outer>().text, "t");
+  EXPECT_FALSE(body->find("dat"));
+  EXPECT_FALSE(body->find("other")->find("data"));
+  EXPECT_FALSE(data->find("missing"));
+  EXPECT_FALSE(LazyValue::Parse("{\"data\":tru}"));
+  EXPECT_FALSE(LazyValue::Parse(""));
+
+  // Made from a Value, it answers the same.
+  const LazyValue made(Value{{"data", {{"text", "v"}}}});
+  EXPECT_TRUE(made.is_object());
+  EXPECT_EQ(made.find("data")->Read<Outer>().text, "v");
+  EXPECT_FALSE(made.find("other"));
+  EXPECT_TRUE(LazyValue().is_null());
+  EXPECT_FALSE(LazyValue().find("data"));
 }
 
 // A text decoded while another one is still being read gets a parser of its own.

@@ -52,6 +52,17 @@ BackendError MakeBackendError(BackendErrorCode code, std::string message, int ht
   return BackendError{value, std::string(ErrorNameFromCode(value)), std::move(message), httpCode};
 }
 
+void IBackendClient::ExecuteCloudScriptLazy(const ExecuteCloudScriptRequest& req,
+                                            ResultCallback<ExecuteCloudScriptLazyResult> onResult,
+                                            ErrorCallback onError) {
+  ExecuteCloudScript(
+      req,
+      [onResult = std::move(onResult)](const ExecuteCloudScriptResult& result) {
+        if (onResult) onResult({result.functionName, result.revision, result.error, result.functionResult});
+      },
+      std::move(onError));
+}
+
 IBackendClient* BackendClient::Current() { return CurrentClient().get(); }
 
 std::shared_ptr<IBackendClient> BackendClient::Set(std::shared_ptr<IBackendClient> client) {

@@ -289,6 +289,16 @@ struct ExecuteCloudScriptResult {
   BURROW_JSON_RECORD(ExecuteCloudScriptResult, functionName, revision, error, functionResult)
 };
 
+// The same reply with the function's result not read yet: its caller reads it straight into
+// the record it expects.
+struct ExecuteCloudScriptLazyResult {
+  std::string functionName;
+  int revision = 0;
+  std::optional<ScriptExecutionError> error;
+  engine::json::LazyValue functionResult;  // null when the function returned nothing
+  BURROW_JSON_RECORD(ExecuteCloudScriptLazyResult, functionName, revision, error, functionResult)
+};
+
 // A completed purchase of the game's own in-app store, redeemed before the store reports it
 // to the game: hard-currency packs are credited, offers wait for the game to consume them.
 // `Granted` is false for a transaction redeemed before.
@@ -359,6 +369,10 @@ class IBackendClient {
 
   virtual void ExecuteCloudScript(const ExecuteCloudScriptRequest& req,
                                   ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError) = 0;
+  // ExecuteCloudScript with the function's result left unread; by default through
+  // ExecuteCloudScript, its result made lazy.
+  virtual void ExecuteCloudScriptLazy(const ExecuteCloudScriptRequest& req,
+                                      ResultCallback<ExecuteCloudScriptLazyResult> onResult, ErrorCallback onError);
   virtual void RedeemLocalPurchase(const RedeemLocalPurchaseRequest& req,
                                    ResultCallback<RedeemLocalPurchaseResult> onResult, ErrorCallback onError) = 0;
   virtual void WritePlayerEvent(const WriteEventRequest& req, ResultCallback<EmptyResult> onResult,

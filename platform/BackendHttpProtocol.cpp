@@ -79,18 +79,30 @@ std::optional<BackendError> ReadErrorBody(std::string_view body) {
 Reply ReadReply(int status, std::string_view body, const std::string& what) {
   Reply reply;
   if (status == 200) {
-    engine::json::Value parsed;
-    if (WithinJsonDepth(body)) {
+    bool found = false;
+    // Kept as parsed: the caller reads it straight into the record it expects. Too deep a
+    // body fails here as it does below.
+    if (auto parsed = engine::json::LazyValue::Parse(body, kMaxJsonDepth)) {
+      if (auto data = parsed->find("data")) {
+        reply.parsed = std::move(*data);
+        found = true;
+      }
+    } else if (!WithinJsonDepth(body)) {
+      // Reported below as a body without "data".
+    } else {
+      // What the quick road does not take, the Value road reads (or refuses) as it always has.
+      engine::json::Value value;
       try {
-        parsed = engine::json::ParseValue(body);
+        value = engine::json::ParseValue(body);
       } catch (const engine::json::JsonError&) {
-        // Reported below as a body without "data".
+      }
+      const auto data = value.is_object() ? value.find("data") : value.end();
+      if (value.is_object() && data != value.end()) {
+        reply.result = std::move(*data);
+        found = true;
       }
     }
-    const auto data = parsed.is_object() ? parsed.find("data") : parsed.end();
-    if (parsed.is_object() && data != parsed.end()) {
-      reply.result = std::move(*data);
-    } else {
+    if (!found) {
       reply.error = MakeBackendError(BackendErrorCode::JsonParseError,
                                      "the reply to " + what + " is not a JSON object with \"data\"", status);
     }

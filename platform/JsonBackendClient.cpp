@@ -63,8 +63,11 @@ void JsonBackendClient::Call(std::string operation, json::OrderedValue request, 
     std::optional<TRes> result;
     std::string failure;
     try {
+      // Read straight from the reply's text where it came as one.
+      const json::LazyValue source =
+          reply.parsed.is_null() ? json::LazyValue(std::move(reply.result)) : std::move(reply.parsed);
       // A reply without a record reads as an empty one.
-      result = reply.result.is_null() ? json::FromValue<TRes>(json::Value::object()) : json::FromValue<TRes>(reply.result);
+      result = source.is_null() ? json::FromValue<TRes>(json::Value::object()) : source.Read<TRes>();
       if constexpr (std::is_same_v<TRes, LoginResult>) {
         if (result->sessionTicket.empty()) failure = "the sign-in brought no session ticket";
       }
@@ -117,6 +120,13 @@ void JsonBackendClient::ExecuteCloudScript(const ExecuteCloudScriptRequest& req,
                                            ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError) {
   Call<ExecuteCloudScriptResult>("ExecuteCloudScript", CloudScriptRequestToValue(req), std::move(onResult),
                                  std::move(onError), false);
+}
+
+void JsonBackendClient::ExecuteCloudScriptLazy(const ExecuteCloudScriptRequest& req,
+                                               ResultCallback<ExecuteCloudScriptLazyResult> onResult,
+                                               ErrorCallback onError) {
+  Call<ExecuteCloudScriptLazyResult>("ExecuteCloudScript", CloudScriptRequestToValue(req), std::move(onResult),
+                                     std::move(onError), false);
 }
 
 void JsonBackendClient::WritePlayerEvent(const WriteEventRequest& req, ResultCallback<EmptyResult> onResult,

@@ -15,10 +15,13 @@
 
 namespace platform {
 
-// One answer of the backend: an error, or the result record as JSON.
+// One answer of the backend: an error, or the result record as JSON: a Value when it was
+// made in this process, a lazy value when it was read from a reply's text (then `result` is
+// null), to be read straight into its record.
 struct Reply {
   std::optional<BackendError> error;
   engine::json::Value result;
+  engine::json::LazyValue parsed{};
 };
 
 // The wire form of a cloud-function call (its parameter object keeps its key order).
@@ -69,6 +72,8 @@ class JsonBackendClient : public IBackendClient {
 
   void ExecuteCloudScript(const ExecuteCloudScriptRequest& req, ResultCallback<ExecuteCloudScriptResult> onResult,
                           ErrorCallback onError) override;
+  void ExecuteCloudScriptLazy(const ExecuteCloudScriptRequest& req,
+                              ResultCallback<ExecuteCloudScriptLazyResult> onResult, ErrorCallback onError) override;
   void RedeemLocalPurchase(const RedeemLocalPurchaseRequest& req, ResultCallback<RedeemLocalPurchaseResult> onResult,
                            ErrorCallback onError) override;
   void WritePlayerEvent(const WriteEventRequest& req, ResultCallback<EmptyResult> onResult,

@@ -184,10 +184,15 @@ engine::Task<engine::json::Value> PlayfabUtils::ExecuteCloudscript(std::string f
 }
 
 engine::Task<engine::json::Value> PlayfabUtils::ExecuteCloudscript(platform::ExecuteCloudScriptRequest req) {
+  const engine::json::LazyValue result = co_await ExecuteCloudscriptLazy(std::move(req));
+  co_return result.ToValue();
+}
+
+engine::Task<engine::json::LazyValue> PlayfabUtils::ExecuteCloudscriptLazy(platform::ExecuteCloudScriptRequest req) {
   std::optional<PlayFabException> failure;
-  platform::ExecuteCloudScriptResult reply;
+  platform::ExecuteCloudScriptLazyResult reply;
   try {
-    reply = co_await Call(&IBackendClient::ExecuteCloudScript, std::move(req));
+    reply = co_await Call(&IBackendClient::ExecuteCloudScriptLazy, std::move(req));
   } catch (const PlayFabException& e) {
     failure = e;
   }

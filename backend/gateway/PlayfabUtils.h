@@ -105,6 +105,8 @@ struct PlayfabUtils {
   // The function-name line and, for a dictionary, the parameters line.
   static void LogCall(const std::string& functionName, const engine::json::OrderedValue* functionParameter);
   [[noreturn]] static void ThrowNoResult(const std::string& functionName);
+  // The function's result as it came, for its caller to read.
+  static engine::Task<engine::json::LazyValue> ExecuteCloudscriptLazy(platform::ExecuteCloudScriptRequest req);
 };
 
 template <class TReq, class TRes>
@@ -133,9 +135,9 @@ engine::Task<T> PlayfabUtils::ExecuteCloudscript(std::string functionName,
 template <class T>
 engine::Task<T> PlayfabUtils::ExecuteCloudscript(platform::ExecuteCloudScriptRequest req) {
   const std::string functionName = req.functionName;
-  const engine::json::Value raw = co_await ExecuteCloudscript(std::move(req));
+  const engine::json::LazyValue raw = co_await ExecuteCloudscriptLazy(std::move(req));
   if (raw.is_null()) ThrowNoResult(functionName);
-  co_return engine::json::FromValue<T>(raw);
+  co_return raw.Read<T>();
 }
 
 }  // namespace burrow

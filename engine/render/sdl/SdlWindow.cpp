@@ -86,7 +86,7 @@ std::vector<std::string> SplitLines(const std::string& label) {
 }  // namespace
 
 struct SdlWindow::Impl {
-  SdlWindowOptions options;
+  WindowOptions options;
   bool sdlEvents = false;
   bool sdlVideo = false;
   bool ttf = false;
@@ -411,7 +411,7 @@ struct SdlWindow::Impl {
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlWindow::~SdlWindow() = default;
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
   if (options.width <= 0 || options.height <= 0) {
     error = "the window needs a positive size, not " + std::to_string(options.width) + "x" + std::to_string(options.height);
     return nullptr;

@@ -7,20 +7,9 @@
 
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/WindowModule.h"
 
 namespace engine::render {
-
-struct SdlWindowOptions {
-  int width = 540;
-  int height = 960;
-  // False: drawn on an off-screen surface; needs no display and shows nothing.
-  bool visible = true;
-  std::string title = "burrow";
-  // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
-  // Rendered texts kept between frames; a steady frame renders none anew.
-  size_t textCacheSize = 512;
-};
 
 // A frame's pixels, 8-bit RGBA, rows top to bottom.
 struct FramePixels {
@@ -36,7 +25,7 @@ struct FramePixels {
 class SdlWindow final : public IWindow {
  public:
   // Null with `error` set when SDL, the display or the fonts can't be had.
-  static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, std::string& error);
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -41,7 +41,7 @@ void PushText(const char* text) {
 // into it; the pointer is the first touch (y turned up), the wheel reaches the zoom, and a
 // resize and the quit are seen.
 TEST(SdlWindowEventsTest, PointerWheelKeysResizeAndQuitReachTheInput) {
-  SdlWindowOptions options;
+  WindowOptions options;
   options.visible = false;
   options.width = 100;
   options.height = 80;

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/WindowModule.h"
+
+extern "C" const engine::render::WindowModule* burrow_window_module();
+
 namespace engine::render {
 namespace {
 
@@ -17,7 +21,7 @@ constexpr Color kBackground{0, 0, 0, 1};
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SdlWindowOptions options;
+    WindowOptions options;
     options.width = 200;
     options.height = 120;
     options.visible = false;
@@ -181,7 +185,7 @@ TEST_F(SdlWindowTest, ASteadyFrameRendersNoTextAnewAndTheCacheStaysBounded) {
   window_->Render(frame);
   EXPECT_EQ(window_->textRenders(), rendered);
 
-  SdlWindowOptions options;
+  WindowOptions options;
   options.visible = false;
   options.width = 100;
   options.height = 100;
@@ -228,7 +232,7 @@ TEST_F(SdlWindowTest, ScreenshotsArePngsOfTheLastFrameAndBadPathsAreErrors) {
 }
 
 TEST(SdlWindowOpenTest, MissingFontsAndBadSizesAreClearErrors) {
-  SdlWindowOptions options;
+  WindowOptions options;
   options.visible = false;
   options.fontDir = "/nonexistent/fonts";
   std::string error;
@@ -240,6 +244,27 @@ TEST(SdlWindowOpenTest, MissingFontsAndBadSizesAreClearErrors) {
   options.width = 0;
   error.clear();
   EXPECT_FALSE(SdlWindow::Open(options, error));
+  EXPECT_NE(error.find("positive size"), std::string::npos) << error;
+}
+
+// What the client loads for --window and --screenshot: this window, its errors unchanged.
+TEST(WindowModuleEntryTest, OpensTheSdlWindow) {
+  const WindowModule* module = burrow_window_module();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->abi, kWindowModuleAbi);
+  WindowOptions options;
+  options.width = 64;
+  options.height = 48;
+  options.visible = false;
+  std::string error;
+  const std::unique_ptr<IWindow> window = module->open(options, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_NE(dynamic_cast<SdlWindow*>(window.get()), nullptr);
+  EXPECT_EQ(window->width(), 64);
+  EXPECT_EQ(window->height(), 48);
+
+  options.width = 0;
+  EXPECT_FALSE(module->open(options, error));
   EXPECT_NE(error.find("positive size"), std::string::npos) << error;
 }
 

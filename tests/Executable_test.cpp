@@ -1,0 +1,97 @@
+// The shipped executable as a user starts it: a headless run needs none of the window's
+// libraries, which come with the window module beside it for --window and --screenshot.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/TempDir.h"
+
+namespace e2e {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Paths here are the build's and temporary folders': no quote in them.
+Outcome Shell(const std::string& command) {
+  Outcome run;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+class ExecutableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("burrow-exe");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // A short run in a fresh data folder that ends with a screenshot.
+  Outcome Screenshot(const std::filesystem::path& exe, const std::filesystem::path& shot) {
+    return Shell(Quoted(exe) + " --data-dir " + Quoted(dir_ / "data") + " --seconds 0.5 --screenshot " + Quoted(shot));
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ExecutableTest, NeedsNoneOfTheWindowsLibrariesToStart) {
+  // What the dynamic loader would load, listed without running the program (as ldd does).
+  const Outcome listing = Shell("LD_TRACE_LOADED_OBJECTS=1 " + Quoted(BURROW_EXE));
+  ASSERT_EQ(listing.status, 0) << listing.output;
+  ASSERT_NE(listing.output.find("libstdc++"), std::string::npos) << listing.output;
+  for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libasound", "libfreetype"}) {
+    EXPECT_EQ(listing.output.find(library), std::string::npos) << library << " in\n" << listing.output;
+  }
+}
+
+TEST_F(ExecutableTest, ScreenshotsComeThroughTheWindowModule) {
+  const std::filesystem::path shot = dir_ / "shot.png";
+  const Outcome run = Screenshot(BURROW_EXE, shot);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(shot, std::ios::binary);
+  std::string signature(8, '\0');
+  in.read(signature.data(), 8);
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(ExecutableTest, AMissingWindowModuleIsAClearError) {
+  // The executable alone, away from its module.
+  const std::filesystem::path lone = dir_ / "burrow";
+  std::filesystem::copy_file(BURROW_EXE, lone);
+  const std::filesystem::path shot = dir_ / "shot.png";
+  const Outcome run = Screenshot(lone, shot);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Cannot open the window: the window module '" + (dir_ / "burrow-window.so").string() +
+                            "' is missing"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+
+  // Headless, the same executable runs as ever.
+  const Outcome headless = Shell(Quoted(lone) + " --help");
+  EXPECT_EQ(headless.status, 0) << headless.output;
+}
+
+}  // namespace
+}  // namespace e2e
+
+#endif  // BURROW_HAS_WINDOW
