@@ -171,10 +171,13 @@ engine::GameObject& TutorialHand(engine::GameObject& parent, const std::string& 
   engine::GameObject& hand = layout::Child(parent, name);
   auto& rect = *hand.GetComponent<engine::ui::RectTransform>();
   rect.sizeDelta = size;
-  rect.pivot = {-2.5f, 0.5f};  // right of the middle of the control, clear of its label
+  rect.pivot = {-2.0f, 0.5f};  // right of the middle of the control, clear of its label
   auto& image = hand.AddComponent<engine::ui::Image>();
   image.color = {1, 0.85f, 0.2f, 1};
   image.raycastTarget = false;
+  // Its picture's name is what shows where there is no art; a text of its own would take the
+  // place of the name its control reads by.
+  image.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"TAP"});
   hand.AddComponent<FTUEIndicator>()._indicator = image.refAs<engine::ui::Image>();
   hand.SetActive(false);
   return hand;
@@ -490,7 +493,7 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   ui._btnFTUESelection = tutorialSelect.gameObject().ref();
   engine::ui::Button& movement = button("Movement");
   ui._btnMovement = movement.refAs<engine::ui::Button>();
-  ui._ftueIndicator = TutorialHand(canvas, "FTUE Indicator", {60, 60}).ref();
+  ui._ftueIndicator = TutorialHand(canvas, "FTUE Indicator", {80, 48}).ref();
   engine::GameObject& floating = layout::Child(canvas, "Recollection Amount");
   ui._txtRecollectionAmount = floating.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
   floating.AddComponent<FloatingBehavior>()._elementType = FloatingBehavior::ElementType::TEXT;

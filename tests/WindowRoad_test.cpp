@@ -308,7 +308,11 @@ TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialM
 }
 
 TEST_F(WindowRoadTest, ATutorialResumedAtTheWorldViewStepOpensOnlyTheMapTabWhichSwitchesTheViewAndTellsTheServer) {
-  LaunchWithServerState([this] {
+  ASSERT_TRUE(Launch());
+  // Stopped at the step: the index kept on the device, which the client saves as it quits.
+  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW));
+  Quit();
+  {
     EditState("zizerizProgressData", [](engine::json::Value& rooms) {
       for (engine::json::Value& room : rooms["modules"]) {
         if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
@@ -329,9 +333,8 @@ TEST_F(WindowRoadTest, ATutorialResumedAtTheWorldViewStepOpensOnlyTheMapTabWhich
     }
     backend_->SetPlayerState(PlayerId(), "items", items);
     backend_->SetPlayerState(PlayerId(), "playerDwellersData", dwellers);
-    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW));
-    engine::PlayerPrefs::Save();
-  });
+  }
+  ASSERT_TRUE(Launch());
   engine::LogCapture log;
   PressStart();
   ASSERT_EQ(FTUEManager::Instance()->CurrentStep(), FTUEStep::GO_TO_GLOBAL_VIEW);
