@@ -31,6 +31,8 @@
 #include "ui/FadeScreenTransitions.h"
 #include "ui/SwipeController.h"
 #include "ui/UICallToAction.h"
+#include "ui/ftue/FTUEElementListener.h"
+#include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
@@ -75,6 +77,7 @@
 #include "ui/AlertManager.h"
 #include "ui/CheatsManager.h"
 #include "ui/GameHUD.h"
+#include "ui/GameHUDFooter.h"
 #include "ui/GameSystemHelpMessaging.h"
 #include "ui/PreShowOff.h"
 #include "ui/StartScreens.h"
@@ -108,30 +111,88 @@ void BuildStartScene(engine::Engine& engine) {
 
 namespace {
 
-// The footer runs along the bottom of the screen with its tabs side by side, as a phone game's
-// tab bar does; the rest of the HUD flows from the top.
-void PlaceHudFooter(engine::GameObject& hud) {
-  engine::GameObject* footer = engine::ui::FindChild(hud, "Footer");
-  auto* bar = footer ? footer->GetComponent<engine::ui::RectTransform>() : nullptr;
-  if (!bar) return;
-  bar->anchorMin = {0, 0};
-  bar->anchorMax = {1, 0};
-  bar->pivot = {0.5f, 0};
-  bar->sizeDelta = {0, 160};
-  bar->anchoredPosition3D = {};
-  std::vector<engine::ui::RectTransform*> tabs;
-  for (engine::GameObject* child : footer->children()) {
-    if (auto* rt = child->GetComponent<engine::ui::RectTransform>(); rt && child->GetComponent<engine::ui::Button>()) {
-      tabs.push_back(rt);
-    }
+// ---- the first-time tutorial's tables: which element answers which step
+
+using S = FTUEStep;
+using Listener = FTUEElementListener;
+
+// The camera moves to each guided room or location and holds still for the step; at the other
+// steps the player may not move it either.
+void ListenToTutorial(CameraController& camera) {
+  using C = CameraController;
+  const std::pair<S, void (C::*)()> steps[] = {
+      {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, &C::FTUEFirstDwellerSelection},
+      {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, &C::FTUEFirstDwellerMovement},
+      {S::SELECT_DINNER_HALL_BUILDING, &C::FTUEFirstBuilding},
+      {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &C::FTUEGymBuilding},
+      {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &C::FTUEFirstZizerizProductionRecollection},
+      {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
+      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},
+      {S::FIRST_TIME_FOREST_SELECTION, &C::FTUEForestSelection},
+      {S::SELECT_EVENT_LOCATION, &C::FTUEEventLocationSelection},
+  };
+  std::vector<Listener::FTUEEvent> rows;
+  for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, camera, operation));
+  Listener::Add(camera, std::move(rows), &C::FTUEDisable, nullptr)._canDebug = false;
+}
+
+// Every room canvas answers the shelter's steps: each operation unlocks its own slot's control
+// and locks the others, and the hand goes on that slot's control only.
+void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
+  using U = ZizerizModuleUI;
+  struct Step {
+    S step;
+    void (U::*operation)();
+    const char* slot;     // the room the step points at
+    const char* control;  // the control of that room the hand goes to
+  };
+  static constexpr Step kSteps[] = {
+      {S::SELECT_ZIZERIZ_MODULE, &U::FTUEPrepareSelection, "zizeriz_module_0_1", "FTUE Selection"},
+      {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, &U::FTUEFirstDwellerMovement, "zizeriz_module_0_1", "Movement"},
+      {S::SELECT_DINNER_HALL_BUILDING, &U::FTUEFirstBuilding, "zizeriz_module_1_2", "Build"},
+      {S::SELECT_MODULE_MOVEMENT_SECOND_TIME, &U::FTUESecondDwellerMovement, "zizeriz_module_1_0", "Movement"},
+      {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &U::FTUEGymBuilding, "zizeriz_module_0_2", "Build"},
+      {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
+       "Recollection"},
+      {S::SELECT_COMMAND_CENTER_FOR_UPGRADE, &U::FTUEPrepareCommandCenterSelection, "zizeriz_module_0_0",
+       "FTUE Selection"},
+  };
+  std::vector<Listener::FTUEEvent> rows;
+  for (const Step& step : kSteps) {
+    engine::GameObject* pivot = slotUID == step.slot ? engine::ui::FindChild(ui.gameObject(), step.control) : nullptr;
+    rows.push_back(Listener::Row(step.step, ui, step.operation, pivot));
   }
-  for (size_t i = 0; i < tabs.size(); ++i) {
-    const float n = static_cast<float>(tabs.size());
-    tabs[i]->anchorMin = {static_cast<float>(i) / n, 0};
-    tabs[i]->anchorMax = {static_cast<float>(i + 1) / n, 1};
-    tabs[i]->sizeDelta = {-8, -16};
-    tabs[i]->anchoredPosition3D = {};
-  }
+  Listener::Add(ui, std::move(rows), &U::FTUEDisabled, ui._ftueIndicator.get())._canDebug = false;
+}
+
+// The hand a listener places: a small marker that fades in, over what it points at without
+// taking its taps.
+engine::GameObject& TutorialHand(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
+  engine::GameObject& hand = layout::Child(parent, name);
+  auto& rect = *hand.GetComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = size;
+  rect.pivot = {-2.0f, 0.5f};  // right of the middle of the control, clear of its label
+  auto& image = hand.AddComponent<engine::ui::Image>();
+  image.color = {1, 0.85f, 0.2f, 1};
+  image.raycastTarget = false;
+  // Its picture's name is what shows where there is no art; a text of its own would take the
+  // place of the name its control reads by.
+  image.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"TAP"});
+  hand.AddComponent<FTUEIndicator>()._indicator = image.refAs<engine::ui::Image>();
+  hand.SetActive(false);
+  return hand;
+}
+
+// Swallows every touch between a reported action and the next step's hand.
+void BuildTutorialBlocker(engine::Engine& engine) {
+  engine::GameObject& root = engine.CreateObject("FTUEBlocker");
+  root.AddComponent<engine::ui::RectTransform>().Stretch();
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = 880;
+  root.AddComponent<engine::ui::CanvasGroup>();
+  engine::GameObject& cover = layout::Child(root, "Cover");
+  cover.GetComponent<engine::ui::RectTransform>()->Stretch();
+  cover.AddComponent<engine::ui::Image>().color = engine::Color::clear();
+  root.AddComponent<FTUEBlocker>();
 }
 
 // The HUD with its footer, the intro's cover, the mission guidance's hand, the start screen,
@@ -139,8 +200,8 @@ void PlaceHudFooter(engine::GameObject& hud) {
 // loaded without the start scene before it.
 void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
   engine.CreateObject("AlertManager").AddComponent<AlertManager>();
-  GameHUD& hud = GameHUD::Build(engine.CreateObject("GameHUD"));
-  PlaceHudFooter(hud.gameObject());
+  GameHUD::Build(engine.CreateObject("GameHUD"));
+  BuildTutorialBlocker(engine);
 
   engine::GameObject& showOff = engine.CreateObject("PreShowOff");
   showOff.AddComponent<engine::ui::RectTransform>().Stretch();
@@ -324,6 +385,7 @@ void BuildCamera(engine::Engine& engine) {
   controller._globalViewMaxX = 40;
   controller._globalViewMinY = -30;
   controller._globalViewMaxY = 30;
+  ListenToTutorial(controller);
 }
 
 
@@ -431,7 +493,7 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   ui._btnFTUESelection = tutorialSelect.gameObject().ref();
   engine::ui::Button& movement = button("Movement");
   ui._btnMovement = movement.refAs<engine::ui::Button>();
-  ui._ftueIndicator = layout::Child(canvas, "FTUE Indicator").ref();
+  ui._ftueIndicator = TutorialHand(canvas, "FTUE Indicator", {80, 48}).ref();
   engine::GameObject& floating = layout::Child(canvas, "Recollection Amount");
   ui._txtRecollectionAmount = floating.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
   floating.AddComponent<FloatingBehavior>()._elementType = FloatingBehavior::ElementType::TEXT;
@@ -496,6 +558,7 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     canvas.SetActive(false);  // the canvas wakes with every control in place
     auto& ui = canvas.AddComponent<ZizerizModuleUI>();
     WireRoomCanvas(canvas, ui);
+    ListenToTutorial(ui, slot->UID);
     canvas.SetActive(true);
     module._ui = ui.refAs<ZizerizModuleUI>();
     shelter._zizerizModules.push_back(&module);
@@ -657,7 +720,8 @@ void BuildGameScene(engine::Engine& engine) {
 
   // The managers the start-up initialises, in no particular order: the player data calls
   // them in its own.
-  engine.CreateObject("FTUEManager").AddComponent<FTUEManager>().stepGroups = TutorialStepGroups();
+  auto& tutorial = engine.CreateObject("FTUEManager").AddComponent<FTUEManager>();
+  tutorial.stepGroups = TutorialStepGroups();
   engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
   engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
   engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
@@ -678,7 +742,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildShelterRooms(engine, shelter);
   engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
-  engine.CreateObject("UICallToAction").AddComponent<UICallToAction>();
+  UICallToAction::Build(engine.CreateObject("UICallToAction"));
   auto& items = engine.CreateObject("InventoryManager");
   items.AddComponent<InventoryManager>();
   items.AddComponent<FragmentsManager>();
@@ -688,13 +752,14 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   engine.CreateObject("MarketManager").AddComponent<MarketManager>();
-  engine.CreateObject("FadeScreenTransitions").AddComponent<FadeScreenTransitions>();
+  FadeScreenTransitions::Build(engine.CreateObject("FadeScreenTransitions"));
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();
   pvp.AddComponent<PVPTutorialManager>();
 
   // Woken once the scene is built, so the scene's values are in place by then.
   auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  tutorial._playerData = player.refAs<PlayerData>();
   player.SlotsMarketData = MarketSlots();
   // Each building slot offers one of the shelter's own kinds.
   for (const auto& slot : player.SlotsMarketData) {

@@ -70,9 +70,7 @@ std::unique_ptr<engine::render::IWindow> OpenWindow(int width, int height, bool 
 #endif
 }
 
-float CanvasScaleFor(int width, int height) {
-  return std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
-}
+float CanvasScaleFor(int width, int height) { return engine::render::CanvasScaleFor(width, height); }
 
 int RunWindowed(engine::Engine& engine, engine::render::IWindow& window, const ClientOptions& options) {
   auto touches = std::make_shared<engine::PointerTouches>();

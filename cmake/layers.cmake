@@ -16,6 +16,7 @@ set(BURROW_LAYERS
   backend/service
   player
   ui/services
+  ui/ftue          # the first-time tutorial's hooks on the elements it drives
   names
   dwellers
   items

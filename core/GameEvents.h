@@ -483,6 +483,10 @@ struct GameEvents {
       OnResourceCapacityNotEnoughForClaimChapterReward;
   // The mission indicator found no timed event with battles left (MissionsManager's).
   static inline engine::Event<> OnNoEventsForMissionAssistance;
+  // A story dialog opened / closed with its id (DialogSystem's; the tutorial's hand
+  // indicators below the world follow them).
+  static inline engine::Event<> OnStoryDialogOpen;
+  static inline engine::Event<std::string> OnStoryDialogClose;
   // declared, nothing raises or handles it
   static inline engine::Event<> OnInternalMapWillBeDestroyed;
 

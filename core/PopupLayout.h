@@ -34,10 +34,11 @@ inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std:
   return b;
 }
 
-// Clicks call `op` on `owner` for as long as it lives.
+// Clicks call `op` on `owner` for as long as it lives: a listener of the scene, which a copy
+// of the button keeps.
 template <class T>
 void OnClick(engine::ui::Button& button, const engine::Ref<T>& owner, void (T::*op)()) {
-  button.onClick.AddListener([owner, op] {
+  button.onClick.AddSceneListener([owner, op] {
     if (owner) (owner.get()->*op)();
   });
 }

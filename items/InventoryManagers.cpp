@@ -2,10 +2,27 @@
 
 #include "backend/records/ProfileRecordsState.h"
 #include "player/GameSceneManagers.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
 void InventoryManager::Init() { GameSceneManagers::Announce("InventoryManager"); }
+
+void InventoryManager::Awake() {
+  OnOpen.Add(this, &InventoryManager::Opened);
+  OnClose.Add(this, &InventoryManager::Closed);
+}
+
+void InventoryManager::OnDestroy() {
+  OnOpen.Remove(this, &InventoryManager::Opened);
+  OnClose.Remove(this, &InventoryManager::Closed);
+}
+
+void InventoryManager::Close(bool /*checkLootIncomplete*/) {
+  if (!open_) return;
+  PlaySceneSfx(Sfx::CLOSE_INVENTORY);
+  OnClose.Invoke();
+}
 
 std::vector<DwellerData> InventoryManager::GetDwellersDataFromCarousel() const {
   std::vector<DwellerData> records;

@@ -35,8 +35,22 @@ class InventoryManager : public Singleton<InventoryManager> {
 
   // Builds the slot widgets and announces the backpack pivots.
   void Init();
+  // The inventory screen is open (between its OnOpen and OnClose).
+  bool IsOpen() const { return open_; }
+  // Closes an open inventory screen with its closing sound and raises OnClose; the loot check
+  // is the screen's, which does not exist yet.
+  void Close(bool checkLootIncomplete);
   // The server records of the carousel's dwellers.
   std::vector<DwellerData> GetDwellersDataFromCarousel() const;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Opened() { open_ = true; }
+  void Closed() { open_ = false; }
+  bool open_ = false;
 };
 
 // The fragments found so far.

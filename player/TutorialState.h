@@ -12,6 +12,8 @@ namespace burrow {
 struct TutorialState {
   // Raised once when the first-time tutorial is completed.
   static inline engine::Event<> OnCompleted;
+  // A step became current (FTUEManager's); the elements the tutorial drives follow it.
+  static inline engine::Event<FTUEStep> OnStepApplied;
 
   // The manager's current step; the game scene connects it.
   static inline std::function<FTUEStep()> currentStep;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SceneDrawing.h"
 #include "app/Scenes.h"
@@ -18,9 +20,20 @@
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
+#include "core/CustomNumberFormat.h"
+#include "engine/Preferences.h"
+#include "market/ResourcesDisplayers.h"
 #include "tests/RoadTest.h"
+#include "ui/FTUEManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "ui/GameHUD.h"
+#include "ui/GameHUDFooter.h"
 #include "ui/StartScreens.h"
+#include "ui/TutorialUtils.h"
+#include "ui/UICallToAction.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
 namespace {
@@ -102,6 +115,36 @@ class WindowRoadTest : public RoadTest {
     Step();
     input_.PointerUp(centre, frame_);
     Step();
+  }
+
+  // Past the start screen, which lies over the game until START is clicked where it is drawn.
+  void PressStart() {
+    InstallTouches();
+    Draw();
+    engine::ui::Button* start = engine::ui::FindButton(client_->engine(), "START");
+    ASSERT_TRUE(start);
+    ClickDrawn(*start);
+    StepSeconds(0.5);
+  }
+  static int IndexOf(FTUEStep step) {
+    int index = 0;
+    for (const auto& group : TutorialStepGroups()) {
+      for (FTUEStep s : group) {
+        if (s == step) return index;
+        ++index;
+      }
+    }
+    return -1;
+  }
+  // The cloud-function calls of `function` the client logged.
+  static int Calls(const engine::LogCapture& log, const std::string& function) {
+    const std::string line = "functionName: <i>" + function + "</i>";
+    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
+  }
+  engine::ui::Button& Tab(engine::Ref<MainMenuTabController> GameHUDFooter::*tab) {
+    GameHUD* hud = client_->engine().FindObjectOfType<GameHUD>();
+    return *((*hud->footerController).*tab)->GetComponent<engine::ui::Button>();
   }
 
   std::unique_ptr<engine::render::SdlWindow> window_;
@@ -218,6 +261,160 @@ TEST_F(WindowRoadTest, TheGameScenesHudAndTheFatalErrorScreenShowAndTheirButtons
   GameEvents::OnRestartGame.RemoveAll(this);
   EXPECT_EQ(restarts, 1);
   EXPECT_FALSE(shownPopup && shownPopup->shown());
+}
+
+TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialMovesOn) {
+  std::vector<FTUEStep> applied;
+  FTUEManager::OnStepApplied.Add(this, [&applied](FTUEStep step) { applied.push_back(step); });
+  engine::LogCapture log;
+  ASSERT_TRUE(Launch());
+  PressStart();
+  ASSERT_EQ(applied, std::vector<FTUEStep>{FTUEStep::SELECT_ZIZERIZ_MODULE});
+  ZizerizModule* barracks = ZizerizManager::Instance()->GetZizerizModuleByUID("zizeriz_module_0_1");
+  ASSERT_TRUE(barracks && barracks->UI());
+  engine::ui::Button* control = engine::ui::FindControl<engine::ui::Button>(barracks->UI()->gameObject(), "FTUE Selection");
+  ASSERT_TRUE(control);
+  StepSeconds(2);  // the hand has faded in
+  Draw();
+  const DrawItem* drawn = frame_.Find(*control);
+  ASSERT_TRUE(drawn) << "the tutorial's control is on screen";
+  EXPECT_GT(Lit(drawn->rect), 100);
+  // Only the barracks shows it, with the hand beside it.
+  int shown = 0;
+  for (ZizerizModule* room : ZizerizManager::Instance()->_zizerizModules) {
+    auto* other = engine::ui::FindControl<engine::ui::Button>(room->UI()->gameObject(), "FTUE Selection");
+    shown += other && other->gameObject().activeInHierarchy();
+  }
+  EXPECT_EQ(shown, 1);
+  const auto* hand = frame_.Find(*barracks->UI()->_ftueIndicator->GetComponent<engine::ui::Image>());
+  ASSERT_TRUE(hand) << "the hand is drawn";
+  EXPECT_GT(Lit(hand->rect), 20);
+
+  applied.clear();
+  ClickDrawn(*control);
+  StepSeconds(0.2);
+  FTUEManager::OnStepApplied.RemoveAll(this);
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), 1);
+  EXPECT_EQ(applied, std::vector<FTUEStep>{FTUEStep::REPAIR_FIRST_BUILDING});
+  bool ftueLine = false;
+  for (const engine::json::Value& line : AnalyticsLines()) {
+    const std::string text = engine::json::Dump(line);
+    ftueLine = ftueLine || (text.find("\"ftue") != std::string::npos && text.find("SELECT_ZIZERIZ_MODULE") != std::string::npos);
+  }
+  EXPECT_TRUE(ftueLine) << ReadFile("analytics.jsonl");
+  EXPECT_EQ(Calls(log, "ftueStepCompleted"), 0) << "not a step the server is told of";
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(WindowRoadTest, ATutorialResumedAtTheWorldViewStepOpensOnlyTheMapTabWhichSwitchesTheViewAndTellsTheServer) {
+  ASSERT_TRUE(Launch());
+  // Stopped at the step: the index kept on the device, which the client saves as it quits.
+  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW));
+  Quit();
+  {
+    EditState("zizerizProgressData", [](engine::json::Value& rooms) {
+      for (engine::json::Value& room : rooms["modules"]) {
+        if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
+      }
+    });
+    // The two first dwellers wear the starting knife and suit each.
+    engine::json::Value items = ServerState("items");
+    engine::json::Value dwellers = ServerState("playerDwellersData");
+    ASSERT_GE(items.size(), 4u);
+    for (engine::json::Value& dweller : dwellers["dwellers"]) {
+      const int d = dweller["uid"] == "dweller_0" ? 0 : dweller["uid"] == "dweller_1" ? 1 : -1;
+      if (d < 0) continue;
+      for (int k = 0; k < 2; ++k) {
+        engine::json::Value& item = items[static_cast<size_t>(2 * d + k)];
+        item["character_equipped"] = dweller["uid"];
+        dweller[k == 0 ? "weaponEquippedUID" : "clothEquippedUID"] = item["instanceId"];
+      }
+    }
+    backend_->SetPlayerState(PlayerId(), "items", items);
+    backend_->SetPlayerState(PlayerId(), "playerDwellersData", dwellers);
+  }
+  ASSERT_TRUE(Launch());
+  engine::LogCapture log;
+  PressStart();
+  ASSERT_EQ(FTUEManager::Instance()->CurrentStep(), FTUEStep::GO_TO_GLOBAL_VIEW);
+  StepSeconds(1);
+  int markets = 0;
+  GameEvents::OnOpenMarket.Add(this, [&markets](MarketManager::MarketFocusType) { ++markets; });
+  Draw();
+  for (auto tab : {&GameHUDFooter::menuTabBuild, &GameHUDFooter::menuTabMarket}) {
+    ClickDrawn(Tab(tab));
+    Draw();
+  }
+  GameEvents::OnOpenMarket.RemoveAll(this);
+  EXPECT_EQ(markets, 0) << "the build and market tabs do nothing";
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  GameHUDFooter& footer = *client_->engine().FindObjectOfType<GameHUD>()->footerController;
+  EXPECT_FALSE(footer.menuTabBuild->animator()->GetBool(MainMenuTabController::kIsPressed));
+  EXPECT_FALSE(footer.menuTabMarket->animator()->GetBool(MainMenuTabController::kIsPressed));
+
+  // The map tab is drawn, with the tutorial's hand over it.
+  const DrawItem* map = frame_.Find(Tab(&GameHUDFooter::menuTabMap));
+  ASSERT_TRUE(map);
+  EXPECT_GT(Lit(map->rect), 100);
+  ClickDrawn(Tab(&GameHUDFooter::menuTabMap));
+  EXPECT_TRUE(FadeScreenTransitions::Instance()->isFading());
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_TRUE(StepUntil([this] {
+    return ServerState("FTUEStepsData")["currentStep"] == IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW);
+  }));
+  EXPECT_EQ(Calls(log, "ftueStepCompleted"), 1);
+  EXPECT_TRUE(log.Contains("GO_TO_GLOBAL_VIEW")) << "sent with the step's name";
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW) + 1);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(WindowRoadTest, TheHeaderCountersShowTheServersTotalsAndASpotlightsCopyLiesOverItsSourceAndActsForIt) {
+  ASSERT_TRUE(Launch());
+  PressStart();
+  GameHUD& hud = *client_->engine().FindObjectOfType<GameHUD>();
+  Draw();
+  const engine::json::Value wallet = ServerState("virtualCurrency");
+  ResourcesDisplayers& counters = *hud._resourcesDisplayerSide;
+  struct Counter {
+    ResourcesHUD kind;
+    double amount;
+  };
+  for (const Counter& c : {Counter{ResourcesHUD::SOFT_COINS, wallet["SC"].get<double>()},
+                           Counter{ResourcesHUD::HARD_COINS, wallet["HC"].get<double>()}}) {
+    engine::ui::Text* text = counters._texts[static_cast<size_t>(c.kind)].get();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, std::string(ResourcesDisplayers::Label(c.kind)) + " " + detail::FormatCustomNumber(c.amount, "#,0"));
+    ExpectTextShown(text);
+  }
+
+  // The spotlight on the settings button: its copy lies over it, and a click on the copy
+  // opens the settings as the button would.
+  int settings = 0, pressed = 0;
+  GameEvents::OnOpenSettings.Add(this, [&settings] { ++settings; });
+  CallToActionData data;
+  data.ButtonToCopy = hud._btnSettings->gameObject().ref();
+  data.VisibleBlockPanel = true;
+  TutorialUtils::CallToAction(data, [&pressed] { ++pressed; });
+  StepSeconds(0.1);
+  UICallToAction& spotlight = *UICallToAction::Instance();
+  ASSERT_TRUE(spotlight.ButtonCopy());
+  engine::ui::Button& copy = *spotlight.ButtonCopy()->GetComponent<engine::ui::Button>();
+  Draw();
+  const DrawItem* source = frame_.Find(*hud._btnSettings);
+  const DrawItem* drawn = frame_.Find(copy);
+  ASSERT_TRUE(source && drawn);
+  EXPECT_NEAR(drawn->rect.x, source->rect.x, 1);
+  EXPECT_NEAR(drawn->rect.y, source->rect.y, 1);
+  EXPECT_NEAR(drawn->rect.w, source->rect.w, 1);
+  EXPECT_NEAR(drawn->rect.h, source->rect.h, 1);
+  EXPECT_GT(Lit(drawn->rect), 100);
+  ExpectTextShown(engine::ui::FindControl<engine::ui::Text>(copy.gameObject(), "Label"));
+  ClickDrawn(copy);
+  GameEvents::OnOpenSettings.RemoveAll(this);
+  EXPECT_EQ(settings, 1);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(spotlight.IsShowing());
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "backend/records/CurrencyRecords.h"
+#include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "ui/services/MyAnalytics.h"
 
 namespace burrow {
 
@@ -18,14 +21,14 @@ using S = FTUEStep;
 
 enum View : uint8_t { kNoView = 0, kShelter = 1, kGlobal = 2, kInternal = 4, kLoot = 8 };
 
-struct Resume {
+struct Restart {
   S step;
   uint8_t views;
 };
 
 // Where an interrupted step can restart: the guided situation that step needs can be rebuilt
 // from there. Steps not listed restart at themselves with no view.
-bool StableStep(S step, Resume& out) {
+bool StableStep(S step, Restart& out) {
   switch (step) {
     case S::REPAIR_FIRST_BUILDING:
     case S::CONFIRM_REPAIR_COST:
@@ -128,19 +131,100 @@ bool StableStep(S step, Resume& out) {
   }
 }
 
+// The steps the server is told of, by value.
+bool Important(S step) {
+  switch (step) {
+    case S::REPAIR_FIRST_BUILDING:
+    case S::SELECT_DWELLER_MOVEMENT_FIRST_TIME:
+    case S::EQUIP_CLOTH:
+    case S::GO_TO_GLOBAL_VIEW:
+    case S::SELECT_RUN_FIRST_TIME:
+    case S::SELECT_ENTER_FIRST_TIME:
+    case S::SELECT_FIRST_LOCAL_POINT:
+    case S::FIRST_TIME_LOOT:
+    case S::SELECT_SECOND_LOCAL_POINT:
+    case S::SECOND_TIME_LOOT:
+    case S::SELECT_ZIZERIZ_TO_TRAVEL_BACK:
+    case S::SELECT_MARKET_FIRST_TIME:
+    case S::SELECT_DWELLER_TO_MOVE_SECOND_TIME:
+    case S::SELECT_MODULE_MOVEMENT_SECOND_TIME:
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW:
+    case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM:
+    case S::SELECT_RECOLLECTION_BUTTON:
+    case S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION:
+    case S::SELECT_SEND_TO_STORAGE:
+    case S::SHOW_FIRST_EVENT:
+    case S::SELECT_EVENT_LOCATION:
+    case S::SELECT_ENTER_EVENT_LOCATION:
+    case S::SELECT_FIRST_EVENT_BATTLE:
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
+    case S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN:
+    case S::SELECT_MARKET_SECOND_TIME:
+    case S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE:
+    case S::SELECT_RUN_TO_CITY_SECOND_TIME:
+    case S::SELECT_THIRD_CITY_BATTLE: return true;
+    default: return false;
+  }
+}
+
+constexpr const char* kTag = "<b>FTUE MANAGER</b> ";
+
+void Info(const std::string& line) { engine::Log::Info(kTag + line); }
+
+bool TutorialInProgress() {
+  const PlayerData* player = PlayerData::Instance();
+  return player && player->FTUEInProgress();
+}
+
 }  // namespace
+
+// ---- life
+
+void FTUEManager::Awake() {
+  if (FTUEManager* live = Instance(); live && live != this) {
+    engine().Destroy(gameObject());
+    return;
+  }
+  subscribed_ = true;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, &FTUEManager::StepWasCompleted);
+  GameEvents::OnErrorManagerShowError.Add(this, &FTUEManager::ShownError);
+  GameEvents::OnShowError.Add(this, &FTUEManager::ReplayAfterError);
+  GameEvents::OnFTUEStarted.Add(this, &FTUEManager::Initialize);
+  GameEvents::OnFTUEEnabled.Add(this, &FTUEManager::OnFTUEEnabled);
+  if (engine::PlayerPrefs::HasKey(kStepKey)) {
+    Info("<b>FTUE</b> step reached last time: " + std::to_string(engine::PlayerPrefs::GetInt(kStepKey)));
+  }
+}
+
+void FTUEManager::OnDestroy() {
+  if (!subscribed_) return;
+  GameEvents::OnFTUEStepWasCompleted.Remove(this, &FTUEManager::StepWasCompleted);
+  GameEvents::OnErrorManagerShowError.Remove(this, &FTUEManager::ShownError);
+  GameEvents::OnShowError.Remove(this, &FTUEManager::ReplayAfterError);
+  GameEvents::OnFTUEStarted.Remove(this, &FTUEManager::Initialize);
+  GameEvents::OnFTUEEnabled.Remove(this, &FTUEManager::OnFTUEEnabled);
+}
+
+void FTUEManager::ShownError(ErrorManager::GameException) { gameError_ = true; }
+
+void FTUEManager::ReplayAfterError(std::string) {
+  if (enabled_) InvokeStep();
+}
+
+// ---- queries
 
 void FTUEManager::GetMainSteps() {
   mainSteps_.clear();
   for (const auto& group : stepGroups) mainSteps_.insert(mainSteps_.end(), group.begin(), group.end());
   built_ = true;
+  lastStepIndex_ = static_cast<int>(mainSteps_.size()) - 1;
   const int stored = engine::PlayerPrefs::GetInt(kStepKey, 0);
   if (engine::PlayerPrefs::HasKey(kStepKey)) {
     if (stored < 0) {
-      engine::Log::Error("<b>FTUE MANAGER</b> FTUE step index shouldn't be negative");
+      engine::Log::Error(std::string(kTag) + "FTUE step index shouldn't be negative");
     } else if (static_cast<size_t>(stored) < mainSteps_.size()) {
-      engine::Log::Info(std::string("<b>FTUE MANAGER</b> <b>FTUE</b> step reached last time: ") +
-                        FTUEStepName(mainSteps_[static_cast<size_t>(stored)]) + ", index: " + std::to_string(stored));
+      Info(std::string("<b>FTUE</b> step reached last time: ") + FTUEStepName(mainSteps_[static_cast<size_t>(stored)]) +
+           ", index: " + std::to_string(stored));
     }
   }
   // The step to play next, until the start-up decides where the tutorial resumes.
@@ -148,10 +232,17 @@ void FTUEManager::GetMainSteps() {
   GameSceneManagers::Announce("FTUEManager");
 }
 
+int FTUEManager::GetCurrentStep() const {
+  if (!TutorialInProgress()) return -1;
+  return engine::PlayerPrefs::GetInt(kStepKey, 0);
+}
+
 FTUEManager::FTUEStep FTUEManager::GetStepByIndex(int index) const {
   if (!built_ || index < 0 || static_cast<size_t>(index) >= mainSteps_.size()) return FTUEStep::NONE;
   return mainSteps_[static_cast<size_t>(index)];
 }
+
+FTUEManager::FTUEStep FTUEManager::GetLastStepSaved() const { return GetLastStepSaved(TutorialInProgress()); }
 
 FTUEManager::FTUEStep FTUEManager::GetLastStepSaved(bool tutorialInProgress) const {
   if (!tutorialInProgress || mainSteps_.empty()) return FTUEStep::NONE;
@@ -172,19 +263,44 @@ bool FTUEManager::OverpassStep(FTUEStep step, FTUEStep stepToCheck) const {
   return GetStepIndex(step) >= GetStepIndex(stepToCheck);
 }
 
+bool FTUEManager::WasCompleted() const { return !TutorialInProgress(); }
+
+bool FTUEManager::CheckStepImportance(int stepIndex) const { return Important(GetStepByIndex(stepIndex)); }
+
+// ---- commands
+
+void FTUEManager::Save(int index) const {
+  engine::PlayerPrefs::SetInt(kStepKey, index);
+  engine::PlayerPrefs::Save();
+}
+
+void FTUEManager::SetCurrentStepIndex(int stepIndex) {
+  if (currentStep_ == -1) return;
+  currentStep_ = stepIndex;
+  if (stepIndex == -1) {
+    ReportNegativeStep();
+    return;
+  }
+  Save(stepIndex);
+}
+
+void FTUEManager::SaveStepIndex(int stepIndex) {
+  if (stepIndex >= 0) Save(stepIndex);
+}
+
 FTUEManager::FTUEStep FTUEManager::GetStablePreviousStep(FTUEStep step, ResumeViews& views) {
   views = {};
-  Resume resume{step, kNoView};
+  Restart resume{step, kNoView};
   if (step == FTUEStep::SELECT_ZIZERIZ_MODULE) {
     const bool first = !mainSteps_.empty() && mainSteps_.front() == step;
     resume = {first ? step : FTUEStep::FTUE_SHOWOFF_STARTED, kShelter};
   } else if (step == FTUEStep::CLOSE_INVENTORY) {
-    resume = currentStep_ >= 20 ? Resume{step, kNoView} : Resume{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
+    resume = currentStep_ >= 20 ? Restart{step, kNoView} : Restart{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
   } else if (step == FTUEStep::FIRST_BATTLE_FINISHED) {
     const PlayerData* player = PlayerData::Instance();
     resume = player && player->FirstBattleWasFinishedDuringFTUE()
-                 ? Resume{FTUEStep::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}
-                 : Resume{FTUEStep::SELECT_GLOBAL_LOCATION, kGlobal};
+                 ? Restart{FTUEStep::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}
+                 : Restart{FTUEStep::SELECT_GLOBAL_LOCATION, kGlobal};
   } else {
     StableStep(step, resume);
   }
@@ -198,38 +314,102 @@ FTUEManager::FTUEStep FTUEManager::GetStablePreviousStep(FTUEStep step, ResumeVi
     ReportNegativeStep();
     return FTUEStep::NONE;
   }
-  engine::PlayerPrefs::SetInt(kStepKey, currentStep_);
-  engine::PlayerPrefs::Save();
+  Save(currentStep_);
   return resume.step;
 }
 
+void FTUEManager::MarkInitialized() {
+  if (wasInitialized_) return;
+  wasInitialized_ = true;
+  OnWasInitialized.Invoke();
+}
+
 void FTUEManager::ResumeFromHere() {
-  engine::Log::Info(std::string("<b>FTUE MANAGER</b> Resume from step: ") + FTUEStepName(CurrentStep()));
-  StartCoroutine(CallStep());
-  if (!wasInitialized_) {
-    wasInitialized_ = true;
-    OnWasInitialized.Invoke();
+  Info(std::string("Resume from step: ") + FTUEStepName(CurrentStep()));
+  CallCurrentStep();
+  MarkInitialized();
+}
+
+void FTUEManager::InvokeStep() { CallCurrentStep(); }
+
+void FTUEManager::Resume() {
+  currentStep_ = GetCurrentStep();
+  if (currentStep_ != -1) CallCurrentStep();
+}
+
+void FTUEManager::CallDirectStep(FTUEStep step) {
+  directStep_ = true;
+  if (!OnStepApplied.empty()) OnStepApplied.Invoke(step);
+}
+
+void FTUEManager::Initialize() {
+  if (wasInitialized_) return;
+  currentStep_ = GetCurrentStep();
+  Info("-> initialize -> current step " + std::to_string(currentStep_));
+  if (currentStep_ == -1) return;
+  if (TutorialInProgress()) CallCurrentStep();
+  MarkInitialized();
+}
+
+void FTUEManager::OnFTUEEnabled() {
+  currentStep_ = GetCurrentStep();
+  if (currentStep_ != -1) CallCurrentStep();
+}
+
+void FTUEManager::StepWasCompleted() {
+  if (gameError_ || progressCanceled_) return;
+  // Not running: nothing was asked for, so nothing is reported, saved or announced.
+  if (currentStep_ == -1) {
+    Info("a step was completed while the tutorial is not running: ignored");
+    return;
+  }
+  UpdateFTUEStepAtServer(currentStep_).Forget();
+  const int next = currentStep_ + 1;
+  if (next == -1) {
+    ReportNegativeStep();
+    return;
+  }
+  currentStep_ = next;
+  Save(next);
+  if (static_cast<size_t>(next) < mainSteps_.size()) CallCurrentStep();
+}
+
+engine::Task<void> FTUEManager::UpdateFTUEStepAtServer(int step) {
+  if (step == -1) {
+    Info("Can't update FTUE at server with negative values");
+    MyAnalytics::TrackError(ToString(ErrorManager::GameExceptionOrigin::CLIENT_LOGIC), "FTUE_Step_Completed",
+                            "Can't update FTUE step at server with negative values.");
+    co_return;
+  }
+  const std::string name = FTUEStepName(GetStepByIndex(step));
+  MyAnalytics::TrackFTUE(step, name);
+  if (!CheckStepImportance(step)) co_return;
+  const PlayerData* player = _playerData ? _playerData.get() : PlayerData::Instance();
+  const std::shared_ptr<IBackendService> backend = player ? player->BackendService() : nullptr;
+  if (!backend) co_return;
+  try {
+    co_await backend->FTUEStepCompleted(step, name);
+  } catch (...) {
+    // The backend service has reported it as a fatal error already.
   }
 }
 
 engine::Routine FTUEManager::CallStep() {
   co_await engine::WaitForEndOfFrame{};
-  if (currentStep_ == -1) co_return;
-  const std::string index = std::to_string(currentStep_);
-  engine::Log::Info("<b>FTUE MANAGER</b> <b>FTUE</b> Step: [" + index + "]");
+  if (gameError_ || currentStep_ == -1) co_return;
+  Info("<b>FTUE</b> Step: [" + std::to_string(currentStep_) + "]");
   while (mainSteps_.empty() || currentStep_ < 0 || static_cast<size_t>(currentStep_) >= mainSteps_.size()) {
-    engine::Log::Info("<b>FTUE MANAGER</b> Loading main steps: " + std::to_string(mainSteps_.size()));
+    Info("Loading main steps: " + std::to_string(mainSteps_.size()));
     co_await engine::NextFrame{};
-    if (currentStep_ == -1) co_return;
+    if (gameError_ || currentStep_ == -1) co_return;
   }
   const FTUEStep step = mainSteps_[static_cast<size_t>(currentStep_)];
-  engine::Log::Info("<b>FTUE MANAGER</b> <b>FTUE</b> Step: [" + std::to_string(currentStep_) + "] - <i>" +
-                    FTUEStepName(step) + "</i>");
+  Info("<b>FTUE</b> Step: [" + std::to_string(currentStep_) + "] - <i>" + FTUEStepName(step) + "</i>");
   if (!OnStepApplied.empty()) OnStepApplied.Invoke(step);
 }
 
 void FTUEManager::ReportNegativeStep() {
-  engine::Log::Error("<b>FTUE MANAGER</b> Current FTUE step can't be negative");
+  engine::Log::Error(std::string(kTag) + "Current FTUE step can't be negative");
   GameEvents::OnThrowException.Invoke({ErrorManager::GameExceptionOrigin::CLIENT_LOGIC,
                                        ErrorManager::GameExceptionType::FTUE_STEP_COMPLETED,
                                        "Current FTUE step can't be negative"});

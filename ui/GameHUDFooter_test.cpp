@@ -2,22 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "backend/records/PointLocationData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "dwellers/DwellerManagers.h"
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Query.h"
+#include "items/InventoryManagers.h"
 #include "market/MarketManager.h"
+#include "market/ResourcesDisplayers.h"
+#include "platform/Audio.h"
+#include "player/PlayerData.h"
+#include "pvp/PvpPlayerDataDisplay.h"
 #include "ui/AlertManager.h"
-#include "ui/CameraController.h"
 #include "ui/FTUEManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "ui/GameHUD.h"
+#include "ui/services/SoundFxManager.h"
+#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/PowerupZizerizUI.h"
 
 namespace burrow {
 namespace {
@@ -27,25 +45,43 @@ using S = FTUEStep;
 
 const char* const kLabels[] = {"MARKET", "BUILD", "SHELTER", "MAP", "EQUIPMENT"};
 
-// The game scene's HUD with its footer, the tutorial's manager and the alert manager.
+platform::SoundRegistry Sounds() {
+  platform::SoundRegistry r;
+  r.folders["Sfx"] = {{"GENERIC_BUTTON", "click", {}, 1, 0}, {"BUTTON_TOGGLE_VIEW", "toggle", {}, 1, 0}};
+  return r;
+}
+
+// The game scene's HUD with its footer and its tutorial table, the tutorial's manager, the
+// player data (whose server calls a recording cloud answers), the fade and the sounds.
 class FooterTest : public ::testing::Test {
  protected:
   FooterTest() {
+    previous_ = platform::BackendClient::Set(cloud_);
+    MyProfile::sessionTicket = "TICKET";
     engine_.RegisterScene(1, "game", [this](engine::Engine& e) {
       e.CreateObject("AlertManager").AddComponent<AlertManager>();
       auto& ftue = e.CreateObject("FTUEManager").AddComponent<FTUEManager>();
       ftue.stepGroups = {{S::SELECT_ZIZERIZ_MODULE, S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION},
                          {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING}};
       ftue_ = ftue.refAs<FTUEManager>();
+      e.CreateObject("SoundFxManager").AddComponent<SoundFxManager>();
+      fade_ = FadeScreenTransitions::Build(e.CreateObject("Fade")).refAs<FadeScreenTransitions>();
+      player_ = e.CreateObject("PlayerData").AddComponent<PlayerData>().refAs<PlayerData>();
+      ftue._playerData = player_;
       hud_ = GameHUD::Build(e.CreateObject("GameHUD")).refAs<GameHUD>();
     });
     engine_.LoadScene(1);
     Frames(2);
     ftue_->GetMainSteps();
-    footer_ = hud_->_footer.get();
+    footer_ = hud_->footerController.get();
+    fade_->_durationFadeIn = 0.5f;
+    fade_->_delayToStartFadeOut = 0.5f;
+    fade_->_durationFadeOut = 0.5f;
 
     GameEvents::OnOpenMarket.Add(this, [this](MarketManager::MarketFocusType focus) {
-      actions_.push_back(focus == MarketManager::MarketFocusType::CRATES ? "market crates" : "market buildings");
+      actions_.push_back(focus == MarketManager::MarketFocusType::SMARTPACK ? "market packs"
+                         : focus == MarketManager::MarketFocusType::MODULES ? "market buildings"
+                                                                              : "market currency");
     });
     GameEvents::OnCloseMarketFromOutside.Add(this, [this] { actions_.push_back("close market"); });
     GameEvents::OnChangeGameView.Add(this, [this] { actions_.push_back("change view"); });
@@ -56,6 +92,8 @@ class FooterTest : public ::testing::Test {
     GameEvents::OnCloseMarketFromOutside.RemoveAll(this);
     GameEvents::OnChangeGameView.RemoveAll(this);
     GameEvents::OnOpenWarehouse.RemoveAll(this);
+    platform::BackendClient::Set(std::move(previous_));
+    MyProfile::sessionTicket.clear();
   }
 
   void Frames(int n, double seconds = 1.0 / 60) { engine_.StepFrames(n, seconds); }
@@ -76,28 +114,58 @@ class FooterTest : public ::testing::Test {
     return pressed;
   }
   std::vector<std::string> TakeActions() { return std::exchange(actions_, {}); }
+  // The tutorial is over and the game shows the shelter.
+  void PlayingInTheShelter() {
+    player_->SetFTUEWasCompleted(true);
+    GameEvents::OnZizerizView.Invoke();
+    TakeActions();
+  }
+  // The tutorial resumes at `step`.
+  void TutorialAt(S step) {
+    ftue_->SetCurrentStep(step);
+    ftue_->ResumeFromHere();
+    Frames(2);
+  }
+  std::vector<std::string> Clips() const {
+    std::vector<std::string> clips;
+    for (const auto& p : audio_->played()) clips.push_back(p.clip);
+    return clips;
+  }
 
+  engine::ScopedApplicationHost host_{[] {
+    auto host = std::make_shared<engine::BasicApplicationHost>();
+    host->versionText = "1.0.0";
+    return host;
+  }()};
   engine::ScopedPreferenceStore prefs_;
   engine::LogCapture log_;
-  engine::Engine engine_{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
+  std::shared_ptr<platform::LocalAudio> audio_ = std::make_shared<platform::LocalAudio>(clock_, Sounds());
+  platform::ScopedAudio scopedAudio_{audio_};
+  std::shared_ptr<testing::FakeCloud> cloud_ = std::make_shared<testing::FakeCloud>();
+  std::shared_ptr<platform::IBackendClient> previous_;
+  engine::Engine engine_{clock_};
   engine::Ref<GameHUD> hud_;
   engine::Ref<FTUEManager> ftue_;
+  engine::Ref<PlayerData> player_;
+  engine::Ref<FadeScreenTransitions> fade_;
   GameHUDFooter* footer_ = nullptr;
   std::vector<std::string> actions_;
 };
 
 TEST_F(FooterTest, EachTabRunsItsActionAndBecomesTheOnePressed) {
   EXPECT_EQ(Pressed(), std::vector<std::string>{"SHELTER"}) << "the tab that starts on";
+  PlayingInTheShelter();
   struct Case {
     const char* label;
     std::vector<std::string> actions;
   };
   const Case cases[] = {
-      {"MARKET", {"market crates"}},
+      {"MARKET", {"market packs"}},
       {"BUILD", {"market buildings"}},
       {"EQUIPMENT", {"warehouse", "close market"}},
       {"SHELTER", {"close market"}},  // already in the shelter view
-      {"MAP", {"close market", "change view"}},
+      {"MAP", {"close market", "close market", "change view"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -106,11 +174,11 @@ TEST_F(FooterTest, EachTabRunsItsActionAndBecomesTheOnePressed) {
     EXPECT_EQ(Pressed(), std::vector<std::string>{c.label});
   }
   // The camera reports the world view: the map tab knows it is there, the shelter tab switches back.
-  CameraController::OnWorldViewChanged.Invoke(true);
+  GameEvents::OnGlobalView.Invoke();
   ASSERT_TRUE(Click("MAP"));
   EXPECT_EQ(TakeActions(), std::vector<std::string>{"close market"});
   ASSERT_TRUE(Click("SHELTER"));
-  EXPECT_EQ(TakeActions(), (std::vector<std::string>{"close market", "change view"}));
+  EXPECT_EQ(TakeActions(), (std::vector<std::string>{"close market", "close market", "change view"}));
 }
 
 TEST_F(FooterTest, ARefusedTabDoesNothingAndAnEmptyActionStillPresses) {
@@ -126,44 +194,199 @@ TEST_F(FooterTest, ARefusedTabDoesNothingAndAnEmptyActionStillPresses) {
   EXPECT_EQ(Pressed(), std::vector<std::string>{"EQUIPMENT"});
 }
 
-TEST_F(FooterTest, TheSelectMarketStepLocksTheFooterToTheBuildTabUntilItIsCompleted) {
-  ftue_->SetCurrentStep(S::SELECT_MARKET_FIRST_TIME);
-  ftue_->ResumeFromHere();
-  Frames(2);
+TEST_F(FooterTest, TheSelectMarketStepLocksTheFooterToTheBuildTabWhichCompletesIt) {
+  GameEvents::OnZizerizView.Invoke();
+  TakeActions();
+  TutorialAt(S::SELECT_MARKET_FIRST_TIME);
   EXPECT_TRUE(hud_->ftueState());
   EXPECT_FALSE(hud_->_btnHC->interactable);
-
   for (const char* label : {"MARKET", "SHELTER", "MAP", "EQUIPMENT"}) {
     SCOPED_TRACE(label);
     ASSERT_TRUE(Click(label));
     EXPECT_TRUE(TakeActions().empty());
     EXPECT_EQ(Pressed(), std::vector<std::string>{"SHELTER"});
   }
-  ASSERT_TRUE(Click("BUILD"));
-  EXPECT_EQ(TakeActions(), std::vector<std::string>{"market buildings"});
-  EXPECT_EQ(Pressed(), std::vector<std::string>{"BUILD"});
-
-  // The pointer comes after a second of real time, even with the game's time stopped.
+  // The hand comes after a second of real time, even with the game's time stopped.
   engine_.set_timeScale(0);
   Frames(1, 0.9);
   EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
   Frames(1, 0.2);
   EXPECT_TRUE(hud_->_ftueIndicator->activeSelf());
+  engine_.set_timeScale(1);
 
-  GameEvents::OnFTUEStepWasCompleted.Invoke();
+  // The build tab opens the market and reports the step, once.
+  int completions = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&completions] { ++completions; });
+  ASSERT_TRUE(Click("BUILD"));
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+  EXPECT_EQ(TakeActions(), std::vector<std::string>{"market buildings"});
+  EXPECT_EQ(Pressed(), std::vector<std::string>{"BUILD"});
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(ftue_->CurrentStep(), S::SELECT_DINNER_HALL_BUILDING);
   EXPECT_FALSE(hud_->ftueState());
   EXPECT_TRUE(hud_->_btnHC->interactable);
-  ASSERT_TRUE(Click("MARKET"));
-  EXPECT_EQ(TakeActions(), std::vector<std::string>{"market crates"});
+  // The next step is none of the HUD's: its tabs close and its hand hides.
+  Frames(2);
+  EXPECT_FALSE(hud_->canClickMarket);
+  EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
 }
 
-TEST_F(FooterTest, AStepCompletedWithinTheWaitGetsNoPointer) {
-  ftue_->SetCurrentStep(S::SELECT_MARKET_FIRST_TIME);
-  ftue_->ResumeFromHere();
+TEST_F(FooterTest, TheMapTabDuringAClosedGateDoesNothingAndTheOpenGateSwitchesTheViewAndReportsOnce) {
+  GameEvents::OnZizerizView.Invoke();
+  TakeActions();
+  TutorialAt(S::SELECT_ZIZERIZ_MODULE);  // not the HUD's: every tab closed
+  audio_->ClearPlayed();
+  ASSERT_TRUE(Click("MAP"));
+  EXPECT_TRUE(TakeActions().empty());
+  EXPECT_EQ(Pressed(), std::vector<std::string>{"SHELTER"}) << "no tab pressed";
+  // Asked directly, the switch stays shut while the tutorial expects nothing of the HUD.
+  hud_->ChangeGameView();
+  EXPECT_TRUE(TakeActions().empty());
+  EXPECT_TRUE(Clips().empty());
+
+  ftue_->SetCurrentStep(S::GO_TO_GLOBAL_VIEW);
+  ftue_->InvokeStep();
   Frames(2);
-  GameEvents::OnFTUEStepWasCompleted.Invoke();
-  Frames(3, 0.5);
-  EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
+  int completions = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&completions] { ++completions; });
+  ASSERT_TRUE(Click("MAP"));
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+  EXPECT_EQ(TakeActions(), (std::vector<std::string>{"close market", "close market", "change view"}));
+  EXPECT_EQ(Clips(), std::vector<std::string>{"toggle"});
+  EXPECT_TRUE(fade_->isFading());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Pressed(), std::vector<std::string>{"MAP"});
+}
+
+TEST_F(FooterTest, TheViewSwitchIsShutInsideALocationAndInAFight) {
+  PlayingInTheShelter();
+  struct Case {
+    const char* name;
+    std::function<void()> enter;
+  };
+  PointLocationData point;
+  const Case cases[] = {
+      {"inside a location", [] { GameEvents::EnterGlobalLocation.Invoke("global_location_0"); }},
+      {"in a fight", [&point] { GameEvents::GoToBattle.Invoke(point); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.enter();
+    Frames(3);
+    TakeActions();
+    audio_->ClearPlayed();
+    hud_->ChangeGameView();
+    EXPECT_TRUE(TakeActions().empty());
+    EXPECT_TRUE(Clips().empty()) << "no sound";
+    EXPECT_FALSE(fade_->isFading()) << "no fade";
+    EXPECT_FALSE(hud_->_footer->enabled()) << "no footer there either";
+  }
+}
+
+TEST_F(FooterTest, TwoFadesInQuickSuccessionGiveOneWholeFadeFromTheSecond) {
+  fade_->FadeIn();
+  Frames(15);  // halfway in
+  EXPECT_GT(fade_->alpha(), 0.3f);
+  EXPECT_LT(fade_->alpha(), 0.7f);
+  fade_->FadeIn();
+  EXPECT_EQ(fade_->alpha(), 0) << "started again from clear";
+  EXPECT_TRUE(fade_->blocksTouches());
+  std::vector<float> alphas;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    alphas.push_back(fade_->alpha());
+  }
+  // In over half a second, held half a second, out over half a second: 90 frames.
+  EXPECT_NEAR(alphas[14], 0.5f, 0.05f);
+  EXPECT_EQ(alphas[30], 1.0f);
+  EXPECT_EQ(alphas[55], 1.0f);
+  EXPECT_NEAR(alphas[75], 0.5f, 0.08f);
+  EXPECT_EQ(alphas[100], 0.0f);
+  EXPECT_FALSE(fade_->isFading());
+  EXPECT_FALSE(fade_->blocksTouches());
+  EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.begin() + 30)) << "rising all the way";
+}
+
+TEST_F(FooterTest, BuyingFromACounterIsRefusedWhereThePartSays) {
+  struct Case {
+    const char* name;
+    std::function<void()> where;
+    bool opens;
+  };
+  PointLocationData point;
+  const Case cases[] = {
+      {"during the tutorial", [] { GameEvents::OnZizerizView.Invoke(); }, false},
+      {"in the shelter", [this] { PlayingInTheShelter(); }, true},
+      {"on the world view", [] { GameEvents::OnGlobalView.Invoke(); }, false},
+      {"on the world view with the inventory open", [] { InventoryManager::OnOpen.Invoke(); }, true},
+      {"inside a location", [] { GameEvents::EnterGlobalLocation.Invoke("global_location_0"); }, false},
+      {"in a fight", [&point] {
+         GameEvents::GoToBattle.Invoke(point);
+         GameEvents::OnBattleStart.Invoke(30);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.where();
+    Frames(2);
+    TakeActions();
+    hud_->OpenMarketFromFood();
+    EXPECT_EQ(TakeActions() == std::vector<std::string>{"market currency"}, c.opens);
+  }
+}
+
+TEST_F(FooterTest, EachViewShowsItsCounters) {
+  using K = ResourcesHUD;
+  const std::vector<K> all = {K::SOFT_COINS, K::HARD_COINS, K::FOOD, K::GUNPOWDER, K::DWELLERS};
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    bool side;                // the shelter's bar, else the pop-ups' bar
+    std::vector<K> counters;  // shown on that bar
+  };
+  const Case cases[] = {
+      {"pre-battle", [] { GameEvents::OnOpenPreBattlePopup.Invoke(); }, false, {K::FOOD}},
+      {"repair", [] { PopupRepairWorkshop::OnOpenRepairWorkshopPopup.Invoke(); }, false, {K::SOFT_COINS, K::HARD_COINS}},
+      {"supplies", [] { PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.Invoke(); }, false, {K::HARD_COINS, K::GUNPOWDER}},
+      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketManager::MarketFocusType::CRATES); }, false,
+       {K::SOFT_COINS, K::HARD_COINS, K::FOOD, K::GUNPOWDER}},
+      {"build tab", [this] { hud_->ShowResourcesBuilding(); }, false, {K::SOFT_COINS, K::HARD_COINS}},
+      {"the shelter", [] { GameEvents::OnCloseMarket.Invoke(); }, true, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ResourcesDisplayers& shown = c.side ? *hud_->_resourcesDisplayerSide : *hud_->_resourcesDisplayerHeader;
+    ResourcesDisplayers& other = c.side ? *hud_->_resourcesDisplayerHeader : *hud_->_resourcesDisplayerSide;
+    EXPECT_TRUE(shown.Enabled());
+    EXPECT_FALSE(other.Enabled());
+    for (K kind : all) {
+      const bool expected = std::find(c.counters.begin(), c.counters.end(), kind) != c.counters.end();
+      EXPECT_EQ(shown.Shown(kind), expected) << ResourcesDisplayers::Label(kind);
+    }
+    EXPECT_EQ(shown.VisibleDisplayers(), static_cast<int>(c.counters.size()));
+    EXPECT_EQ(hud_->profileDisplay->gameObject().activeSelf(), c.side) << "the plate goes with the shelter's bar";
+  }
+  // The counters read the player's totals.
+  player_->Money = 1234;
+  GameEvents::OnSoftCurrencyHasChanged.Invoke();
+  EXPECT_EQ(hud_->_resourcesDisplayerSide->_texts[0]->text, "Money 1,234");
+}
+
+TEST_F(FooterTest, TheSquadButtonOpensTheInventoryOnlyWithASquad) {
+  int opened = 0, empty = 0;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Add(this, [&opened](UnitInfoData& d) { opened += d.UID.empty(); });
+  GameEvents::OnExplorerTeamEmpty.Add(this, [&empty] { ++empty; });
+  auto& squad = engine_.CreateObject("Squad").AddComponent<SquadTeamUnitsManager>();
+  hud_->OpenTeamInventory();
+  EXPECT_EQ(empty, 1);
+  EXPECT_TRUE(log_.Contains("there isn't any explorer at Barracks on this moment"));
+  squad.allUnits.push_back(std::make_shared<UnitInfoData>());
+  hud_->OpenTeamInventory();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(empty, 1);
+  GameEvents::OnSelectedExploringTeamAtGlobalView.RemoveAll(this);
+  GameEvents::OnExplorerTeamEmpty.RemoveAll(this);
 }
 
 TEST_F(FooterTest, TheTutorialGatesBuildAndMapByItsCurrentStep) {
@@ -188,7 +411,7 @@ TEST_F(FooterTest, TheTutorialGatesBuildAndMapByItsCurrentStep) {
   // Showing a view opens the map tab again.
   ftue_->SetCurrentStep(S::SELECT_ZIZERIZ_MODULE);
   hud_->FTUEInitialized();
-  CameraController::OnWorldViewChanged.Invoke(false);
+  GameEvents::OnZizerizView.Invoke();
   EXPECT_TRUE(hud_->canClickMap);
 }
 
@@ -201,7 +424,7 @@ TEST_F(FooterTest, ChangeActiveTogglePressesWithoutActingAndRejectsUnknownTabs) 
   EXPECT_TRUE(log_.Contains("Unhandled Menu Tab Type", engine::LogLevel::Error));
   EXPECT_EQ(Pressed(), std::vector<std::string>{"MAP"});
 
-  CameraController::OnWorldViewChanged.Invoke(false);
+  GameEvents::OnZizerizView.Invoke();
   EXPECT_EQ(Pressed(), std::vector<std::string>{"SHELTER"});
 }
 

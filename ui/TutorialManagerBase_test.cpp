@@ -329,7 +329,14 @@ TEST_F(TutorialTest, AShowBeforeTheCountsWereLoadedKeepsTheStoredCount) {
 // ---- calls to action
 
 TEST_F(TutorialTest, CallsToActionWalkTheListAndStayOnTheLast) {
-  auto& spotlight = engine_.CreateObject("Spotlight").AddComponent<UICallToAction>();
+  auto& spotlight = UICallToAction::Build(engine_.CreateObject("Spotlight"));
+  // A tap on the spotlight's copy of the button, once it lies there.
+  const auto tapCopy = [&] {
+    Frame();
+    Frame();
+    engine::GameObject* copy = spotlight.ButtonCopy();
+    return copy && copy->GetComponent<engine::ui::Button>()->Click();
+  };
   std::vector<std::string> presses;
   JournalStep& step = AddStep(0);
   for (int i = 0; i < 3; ++i) {
@@ -343,11 +350,12 @@ TEST_F(TutorialTest, CallsToActionWalkTheListAndStayOnTheLast) {
   for (int call = 0; call < 4; ++call) {
     step.CallToAction([&presses, call] { presses.push_back("pressed " + std::to_string(call)); }, true);
     ASSERT_TRUE(spotlight.IsShowing());
-    ASSERT_TRUE(spotlight.PressCopiedButton());
+    ASSERT_TRUE(tapCopy());
   }
   EXPECT_EQ(presses, (std::vector<std::string>{"button 0", "pressed 0", "button 1", "pressed 1", "button 2",
                                                "pressed 2", "button 2", "pressed 3"}));
-  EXPECT_FALSE(spotlight.PressCopiedButton());  // the callback ran once
+  EXPECT_FALSE(tapCopy());  // the spotlight is over: the callback ran once
+  EXPECT_FALSE(spotlight.IsShowing());
   EXPECT_EQ(presses.size(), 8u);
 
   step.CallToAction(3, [&presses] { presses.push_back("out"); }, true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
 
@@ -20,9 +21,9 @@ struct GameMomentDialog {
 class DialogSystem : public Singleton<DialogSystem> {
  public:
   // A dialog opened; raised after it became visible.
-  static inline engine::Event<> OnOpen;
+  static inline engine::Event<>& OnOpen = GameEvents::OnStoryDialogOpen;
   // A shown dialog closed, with its id; raised after it was hidden, so a handler may show the next one.
-  static inline engine::Event<std::string> OnClose;
+  static inline engine::Event<std::string>& OnClose = GameEvents::OnStoryDialogClose;
 
   // The dialogs of the game's moments, set in the scene.
   std::vector<GameMomentDialog> Dialogs;

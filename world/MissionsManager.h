@@ -7,6 +7,7 @@
 namespace burrow {
 
 struct GlobalLocationData;
+struct MissionChapterDataProgress;
 struct PlayerMissionsData;
 
 // Missions and chapters. So far the events other subsystems listen to and the start.
@@ -23,8 +24,20 @@ class MissionsManager : public Singleton<MissionsManager> {
   // The missions pop-up opened.
   static inline engine::Event<> OnOpenPopup;
 
+  // The missions are loaded.
+  static inline engine::Event<> OnMissionsSystemInitialized;
+  // A chapter's reward was claimed, with the chapter's progress.
+  static inline engine::Event<MissionChapterDataProgress&> OnMissionChapterClaimReward;
+
+  // The missions feature is on (set in the scene).
+  bool featureAvailable = true;
+
   // Starts the missions.
   void Init();
+  // Some mission of type "OPEN_CRATE" in any chapter is completed or its reward collected.
+  static bool ACrateMissionWasCompleted();
+  // The index of the chapter in progress; -1 when none.
+  static int GetCurrentChapterIndex();
   // A server reply changed the missions: the profile's copy takes them, then the listeners hear.
   static inline engine::Event<> OnPlayerMissionsUpdated;
   void UpdatePlayerMissionsData(const PlayerMissionsData& data);

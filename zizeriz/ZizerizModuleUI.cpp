@@ -21,6 +21,7 @@
 #include "items/InventoryManagers.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupRepairWorkshop.h"
@@ -245,9 +246,11 @@ void ZizerizModuleUI::Recollect(bool /*tIsAssistant*/) {
   CheckFTUEStepCompleted();
 }
 
-// The tutorial's element listener is not part of this client yet: a guided action has no one
-// to report to, so the flag only marks the canvas the tutorial prepared.
-void ZizerizModuleUI::CheckFTUEStepCompleted() {}
+// Only a canvas the tutorial prepared reports the guided action.
+void ZizerizModuleUI::CheckFTUEStepCompleted() {
+  if (!_ftueState) return;
+  if (auto* listener = GetComponent<FTUEElementListener>()) listener->ActionApplied();
+}
 
 void ZizerizModuleUI::Deselect() {
   CleanSelection();

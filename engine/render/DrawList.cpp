@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
+#include "engine/ScreenSize.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 
@@ -308,30 +309,74 @@ struct Builder {
     }
   }
 
-  void DrawCanvas(const ui::Canvas& canvas) {
+  // The rect and scale of a root canvas; false when the main camera does not see it.
+  bool CanvasRect(const ui::Canvas& canvas, PixelRect& rect, Context& ctx) const {
     const GameObject& o = canvas.gameObject();
-    const float width = static_cast<float>(out.width), height = static_cast<float>(out.height);
-    Context ctx;
-    PixelRect rect{0, 0, width, height};
+    rect = {0, 0, static_cast<float>(out.width), static_cast<float>(out.height)};
     ctx.scale = options.canvasScale;
-    if (canvas.renderMode == ui::Canvas::RenderMode::WorldSpace) {
-      if (!projector.camera) return;
-      const Transform& t = o.transform();
-      const Transform& cam = projector.camera->transform();
-      if (Vector3::Dot(t.forward(), cam.forward()) <= 0.1f) return;  // seen from behind or edge on
-      Vector2 centre, up;
-      float depth = 0, upDepth = 0;
-      const Vector3 position = t.position();
-      if (!projector.Project(position, centre, depth) || !projector.Project(position + cam.up(), up, upDepth)) return;
-      const float pixelsPerWorldUnit = Vector2::Distance(centre, up);
-      ctx.scale = pixelsPerWorldUnit / std::max(0.0001f, canvas.pixelsPerUnit) * t.lossyScale().x;
-      const auto* rt = o.GetComponent<RectTransform>();
-      const Vector2 size = rt ? rt->sizeDelta : Vector2{100, 100};
-      const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
-      const float w = size.x * ctx.scale, h = size.y * ctx.scale;
-      rect = {centre.x - pivot.x * w, centre.y - (1 - pivot.y) * h, w, h};
+    if (canvas.renderMode != ui::Canvas::RenderMode::WorldSpace) return true;
+    if (!projector.camera) return false;
+    const Transform& t = o.transform();
+    const Transform& cam = projector.camera->transform();
+    if (Vector3::Dot(t.forward(), cam.forward()) <= 0.1f) return false;  // seen from behind or edge on
+    Vector2 centre, up;
+    float depth = 0, upDepth = 0;
+    const Vector3 position = t.position();
+    if (!projector.Project(position, centre, depth) || !projector.Project(position + cam.up(), up, upDepth)) return false;
+    const float pixelsPerWorldUnit = Vector2::Distance(centre, up);
+    ctx.scale = pixelsPerWorldUnit / std::max(0.0001f, canvas.pixelsPerUnit) * t.lossyScale().x;
+    const auto* rt = o.GetComponent<RectTransform>();
+    const Vector2 size = rt ? rt->sizeDelta : Vector2{100, 100};
+    const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    const float w = size.x * ctx.scale, h = size.y * ctx.scale;
+    rect = {centre.x - pivot.x * w, centre.y - (1 - pivot.y) * h, w, h};
+    return true;
+  }
+
+  void DrawCanvas(const ui::Canvas& canvas) {
+    PixelRect rect;
+    Context ctx;
+    if (CanvasRect(canvas, rect, ctx)) DrawObject(canvas.gameObject(), rect, ctx);
+  }
+
+  // The rect of `child` of `parent` laid out in `rect`, as DrawChildren places it (also when
+  // `child` itself is inactive); `ctx` becomes the child's.
+  static PixelRect ChildRect(const GameObject& parent, const PixelRect& rect, const GameObject& child, Context& ctx) {
+    const Vector3 localScale = child.transform().localScale;
+    PixelRect r;
+    if (const RectTransform* rt = Placed(child)) {
+      r = ScaleAbout(Literal(*rt, rect, ctx.scale), rt->pivot, localScale);
+    } else {
+      const float margin = kMargin * ctx.scale;
+      const auto* text = Enabled<ui::Text>(parent);
+      const float textHeight = text ? TextHeight(*text, rect.w, ctx.scale) : 0;
+      float cursor = rect.y + textHeight + margin;
+      const float w = rect.w - 2 * margin;
+      for (const GameObject* sibling : parent.children()) {
+        if (sibling == &child) break;
+        if (!sibling->activeSelf() || sibling->destroyed() || Placed(*sibling)) continue;
+        const float h = FlowedHeight(*sibling, w, ctx.scale);
+        if (h > 0) cursor += h + kGap * ctx.scale;
+      }
+      r = ScaleAbout({rect.x + margin, cursor, w, FlowedHeight(child, w, ctx.scale)}, {0.5f, 0.5f}, localScale);
     }
-    DrawObject(o, rect, ctx);
+    ctx.scale *= localScale.x;
+    return r;
+  }
+
+  // Where `o` lies and its canvas scale; false when it is under no canvas the window shows.
+  bool Locate(const GameObject& o, PixelRect& rect, Context& ctx) const {
+    std::vector<const GameObject*> chain;  // o up to its root canvas
+    const ui::Canvas* root = nullptr;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+      chain.push_back(p);
+      if (const auto* canvas = p->GetComponent<ui::Canvas>()) root = canvas;
+    }
+    if (!root) return false;
+    while (chain.back() != &root->gameObject()) chain.pop_back();
+    if (!CanvasRect(*root, rect, ctx)) return false;
+    for (size_t i = chain.size() - 1; i > 0; --i) rect = ChildRect(*chain[i], rect, *chain[i - 1], ctx);
+    return true;
   }
 
   void DrawBoxes(const Engine& engine) {
@@ -392,7 +437,115 @@ bool UnderAnotherCanvas(const GameObject& o) {
   return false;
 }
 
+// Whether the touch test takes `pixel` of an item: an image with an alpha threshold, or a
+// control on one, takes only its pixels opaque enough.
+bool AlphaAccepts(const DrawItem& item, Vector2 pixel) {
+  const Component* source = item.source.get();
+  const auto* image = dynamic_cast<const ui::Image*>(source);
+  if (!image && dynamic_cast<const ui::Selectable*>(source)) image = source->GetComponent<ui::Image>();
+  if (!image || image->alphaHitTestMinimumThreshold <= 0) return true;
+  if (image->alphaHitTestMinimumThreshold > 1) return false;
+  if (!image->sprite || item.rect.w <= 0 || item.rect.h <= 0) return true;
+  const float u = (pixel.x - item.rect.x) / item.rect.w;
+  const float v = (pixel.y - item.rect.y) / item.rect.h;
+  return image->sprite->AlphaAt(u, v) >= image->alphaHitTestMinimumThreshold;
+}
+
 }  // namespace
+
+Component* HitTest(const DrawList& frame, Vector2 pixel) {
+  for (auto it = frame.items.rbegin(); it != frame.items.rend(); ++it) {
+    if (!it->raycastTarget || !it->rect.Contains(pixel) || !AlphaAccepts(*it, pixel)) continue;
+    Component* target = it->source.get();
+    if (!target || target->destroyed()) continue;  // gone since the frame was drawn
+    // The first control at or above the target, inside its canvas, decides.
+    for (const GameObject* o = &target->gameObject(); o; o = o->parent()) {
+      if (auto* s = o->GetComponent<ui::Selectable>()) return s->CanBeUsed() ? s : nullptr;
+      if (o->GetComponent<ui::Canvas>()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> RaycastAll(const DrawList& frame, Vector2 pixel) {
+  std::vector<Component*> hits;
+  for (auto it = frame.items.rbegin(); it != frame.items.rend(); ++it) {
+    if (!it->raycastTarget || !it->rect.Contains(pixel) || !AlphaAccepts(*it, pixel)) continue;
+    Component* target = it->source.get();
+    if (!target || target->destroyed()) continue;
+    if (std::find(hits.begin(), hits.end(), target) == hits.end()) hits.push_back(target);
+  }
+  return hits;
+}
+
+float CanvasScaleFor(int width, int height) {
+  return std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
+}
+
+ScreenLayout ScreenLayout::Current() {
+  const int width = ScreenSize::width(), height = ScreenSize::height();
+  return {width, height, CanvasScaleFor(width, height)};
+}
+
+namespace {
+
+// A builder that only lays out, for `layout`'s window.
+struct LayoutProbe {
+  DrawOptions options;
+  DrawList out;
+  std::optional<Builder> builder;
+
+  LayoutProbe(const Engine& engine, const ScreenLayout& layout) {
+    options.canvasScale = layout.canvasScale;
+    out.width = std::max(0, layout.width);
+    out.height = std::max(0, layout.height);
+    builder.emplace(Builder{options, out, {MainCamera(engine), static_cast<float>(out.width), static_cast<float>(out.height)}});
+  }
+};
+
+}  // namespace
+
+std::optional<PixelRect> LaidOutRect(const GameObject& object, const ScreenLayout& layout) {
+  LayoutProbe probe(object.engine(), layout);
+  PixelRect rect;
+  Builder::Context ctx;
+  if (!probe.builder->Locate(object, rect, ctx)) return std::nullopt;
+  return rect;
+}
+
+bool PlaceOver(GameObject& object, const PixelRect& rect, const ScreenLayout& layout) {
+  GameObject* parent = object.parent();
+  if (!parent) return false;
+  LayoutProbe probe(object.engine(), layout);
+  PixelRect area;
+  Builder::Context ctx;
+  if (!probe.builder->Locate(*parent, area, ctx) || ctx.scale <= 0) return false;
+  auto* rt = object.GetComponent<RectTransform>();
+  if (!rt) rt = &object.AddComponent<RectTransform>();
+  const Vector3 scale = object.transform().localScale;
+  const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+  rt->sizeDelta = {rect.w / ctx.scale / sx, rect.h / ctx.scale / sy};
+  // The pivot's point of `rect`, from the parent's centre (y up in canvas units).
+  const float px = rect.x + rt->pivot.x * rect.w;
+  const float py = rect.y + (1 - rt->pivot.y) * rect.h;
+  rt->anchoredPosition3D = {(px - (area.x + 0.5f * area.w)) / ctx.scale, ((area.y + 0.5f * area.h) - py) / ctx.scale,
+                            rt->anchoredPosition3D.z};
+  // Exactly the defaults would read as flowed: a depth nobody sees keeps it placed.
+  if (AtDefaults(*rt)) rt->anchoredPosition3D.z = 1e-4f;
+  return true;
+}
+
+void SetParentKeepingScreenPlace(GameObject& object, GameObject* parent, const ScreenLayout& layout) {
+  const std::optional<PixelRect> shown = LaidOutRect(object, layout);
+  const Vector3 position = object.transform().position();
+  const Quaternion rotation = object.transform().rotation();
+  object.SetParent(parent);
+  if (shown && PlaceOver(object, *shown, layout)) return;
+  object.transform().set_position(position);
+  object.transform().set_rotation(rotation);
+}
 
 DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOptions& options) {
   DrawList out;

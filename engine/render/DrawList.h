@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace engine {
 class Component;
 class Engine;
+class GameObject;
 class PointerTouches;
 class Renderer;
 }  // namespace engine
@@ -108,12 +110,43 @@ struct DrawOptions {
 DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOptions& options = {});
 
 // The top-most control under `pixel` in `frame` that takes input (a raycast target over it
-// blocks what lies below); null when none.
+// blocks what lies below); null when none. An image with an alpha threshold lets touches on
+// its transparent pixels through.
 Component* HitTest(const DrawList& frame, Vector2 pixel);
+// Every graphic and control drawn under `pixel` that touches can reach, top-most first, each
+// once (whether or not it takes input now).
+std::vector<Component*> RaycastAll(const DrawList& frame, Vector2 pixel);
+
+// Window pixels per canvas unit: the screens are laid out for a 1080 × 1920 phone.
+float CanvasScaleFor(int width, int height);
+
+// The window the screens are laid out for: its size and canvas scale.
+struct ScreenLayout {
+  int width = 0;
+  int height = 0;
+  float canvasScale = 1;
+  // The device screen's size (engine::ScreenSize) at its canvas scale.
+  static ScreenLayout Current();
+};
+
+// Where `object` is laid out on `layout`'s window (as BuildDrawList would place it, also
+// while it or a parent is hidden); none when it is not under a canvas, or under a
+// world-space canvas the main camera does not see.
+std::optional<PixelRect> LaidOutRect(const GameObject& object, const ScreenLayout& layout = ScreenLayout::Current());
+// Places `object` (a child of a laid-out object) over `rect` of the window: centred anchors,
+// its own pivot and scale kept, its size and offset in its parent's canvas units. False when
+// its parent is not laid out.
+bool PlaceOver(GameObject& object, const PixelRect& rect, const ScreenLayout& layout = ScreenLayout::Current());
+// Re-parents `object` so that it stays where it is shown: an interface object keeps its place
+// on the window, another its place in the world.
+void SetParentKeepingScreenPlace(GameObject& object, GameObject* parent,
+                                 const ScreenLayout& layout = ScreenLayout::Current());
 
 // Turns a window's pointer and keyboard into the engine's input: the mouse is the first
 // touch, a press and release on the same control click it (a scene object's pointer area gets
-// both), a click on an input field focuses it and typed keys go to the focused field.
+// both), a click on an input field focuses it and typed keys go to the focused field. A press
+// that moves far enough is a drag: the pressed control's drag handler (Pointer.h) hears its
+// begin and end.
 class UiInput {
  public:
   explicit UiInput(std::shared_ptr<PointerTouches> touches);
@@ -134,9 +167,14 @@ class UiInput {
   const UiState& state() const { return state_; }
 
  private:
+  void Release(Component* down, Vector2 pixel, const DrawList& frame);
+
   std::shared_ptr<PointerTouches> touches_;
   UiState state_;
   int height_ = 0;  // of the frame last acted on, to turn y around
+  Vector2 downPixel_{};
+  bool dragging_ = false;  // the finger moved past the drag threshold
+  Ref<Component> drag_;    // the drag handler told of it
 };
 
 // Paints frames; a window or an off-screen surface.

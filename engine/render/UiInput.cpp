@@ -2,25 +2,11 @@
 
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Pointer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 
 namespace engine::render {
-
-Component* HitTest(const DrawList& frame, Vector2 pixel) {
-  for (auto it = frame.items.rbegin(); it != frame.items.rend(); ++it) {
-    if (!it->raycastTarget || !it->rect.Contains(pixel)) continue;
-    Component* target = it->source.get();
-    if (!target || target->destroyed()) continue;  // gone since the frame was drawn
-    // The first control at or above the target, inside its canvas, decides.
-    for (const GameObject* o = &target->gameObject(); o; o = o->parent()) {
-      if (auto* s = o->GetComponent<ui::Selectable>()) return s->CanBeUsed() ? s : nullptr;
-      if (o->GetComponent<ui::Canvas>()) break;
-    }
-    return nullptr;
-  }
-  return nullptr;
-}
 
 namespace {
 
@@ -30,7 +16,27 @@ ui::InputField* FocusedField(UiState& state) {
   return field;
 }
 
+// The drag handler at or above `control`, inside its canvas.
+IDragHandler* DragHandlerOf(Component& control) {
+  for (const GameObject* o = &control.gameObject(); o; o = o->parent()) {
+    if (auto* handler = o->GetComponent<IDragHandler>()) return handler;
+    if (o->GetComponent<ui::Canvas>()) break;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool SendClick(Component& control, const PointerEventData& data) {
+  if (control.destroyed()) return false;
+  if (auto* button = dynamic_cast<ui::Button*>(&control)) return button->Click();
+  if (auto* toggle = dynamic_cast<ui::Toggle*>(&control)) return toggle->Click();
+  auto* handler = dynamic_cast<IPointerClickHandler*>(&control);
+  auto* selectable = dynamic_cast<ui::Selectable*>(&control);
+  if (!handler || (selectable && !selectable->CanBeUsed())) return false;
+  handler->OnPointerClick(data);
+  return true;
+}
 
 UiInput::UiInput(std::shared_ptr<PointerTouches> touches) : touches_(std::move(touches)) {}
 
@@ -40,18 +46,35 @@ void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) {
   Component* hit = HitTest(frame, pixel);
   if (state_.focused && state_.focused.get() != hit) state_.focused.reset();
   state_.pressed = hit ? hit->ref() : Ref<Component>();
+  downPixel_ = pixel;
+  drag_.reset();
+  dragging_ = false;
   if (auto* area = dynamic_cast<ui::PointerArea*>(hit)) area->PointerDown();
 }
 
 void UiInput::PointerMove(Vector2 pixel) {
   if (touches_) touches_->MoveTo({pixel.x, static_cast<float>(height_) - pixel.y});
+  Component* down = state_.pressed.get();
+  if (dragging_ || !down || Vector2::Distance(pixel, downPixel_) < IDragHandler::kDragThreshold) return;
+  dragging_ = true;
+  if (IDragHandler* handler = DragHandlerOf(*down)) {
+    drag_ = dynamic_cast<Component*>(handler)->ref();
+    handler->OnBeginDrag({pixel, nullptr});
+  }
 }
 
 void UiInput::PointerUp(Vector2 pixel, const DrawList& frame) {
   height_ = frame.height;
   if (touches_) touches_->Release({pixel.x, static_cast<float>(height_) - pixel.y});
   const Ref<Component> pressed = std::exchange(state_.pressed, Ref<Component>());
-  Component* down = pressed.get();
+  Release(pressed.get(), pixel, frame);
+  // A drag ends after the tap it may still give.
+  const Ref<Component> dragged = std::exchange(drag_, Ref<Component>());
+  dragging_ = false;
+  if (auto* handler = dynamic_cast<IDragHandler*>(dragged.get())) handler->OnEndDrag({pixel, &frame});
+}
+
+void UiInput::Release(Component* down, Vector2 pixel, const DrawList& frame) {
   if (!down || down->destroyed()) return;
   // A scene object's tap area hears the release wherever the finger leaves the screen.
   if (auto* area = dynamic_cast<ui::PointerArea*>(down)) {
@@ -59,13 +82,11 @@ void UiInput::PointerUp(Vector2 pixel, const DrawList& frame) {
     return;
   }
   if (HitTest(frame, pixel) != down) return;
-  if (auto* button = dynamic_cast<ui::Button*>(down)) {
-    button->Click();
-  } else if (auto* toggle = dynamic_cast<ui::Toggle*>(down)) {
-    toggle->Click();
-  } else if (auto* field = dynamic_cast<ui::InputField*>(down); field && field->CanBeUsed()) {
-    state_.focused = field->ref();
+  if (auto* field = dynamic_cast<ui::InputField*>(down)) {
+    if (field->CanBeUsed()) state_.focused = field->ref();
+    return;
   }
+  SendClick(*down, {pixel, &frame});
 }
 
 void UiInput::Wheel(float steps) {

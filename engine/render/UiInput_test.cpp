@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Pointer.h"
 #include "engine/render/RenderTest.h"
 
 namespace engine::render {
@@ -160,6 +164,61 @@ TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) 
   input.Backspace();
   input.Submit();
   EXPECT_EQ(input.state().focused.get(), nullptr);
+}
+
+// A control of the game's own that takes taps and drags, logging them.
+class DragControl : public ui::Selectable, public IPointerClickHandler, public IDragHandler {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnPointerClick(const PointerEventData& data) override {
+    log->push_back("click" + std::string(data.frame ? " with frame" : ""));
+  }
+  void OnBeginDrag(const PointerEventData&) override { log->push_back("begin drag"); }
+  void OnEndDrag(const PointerEventData&) override { log->push_back("end drag"); }
+};
+
+TEST_F(UiInputTest, APressThatMovesTenPixelsIsADragWhoseEndComesAfterTheTap) {
+  std::vector<std::string> log;
+  auto& control = At(screen, "Handle", {0, 0, 400, 400}).AddComponent<DragControl>();
+  control.log = &log;
+  // Inside it, a child's image takes the press; the drag still reaches the control.
+  At(control.gameObject(), "Grip", {0, 0, 100, 100}).AddComponent<ui::Image>();
+  UiInput input(nullptr);
+  const DrawList frame = Draw();
+
+  struct Case {
+    const char* name;
+    std::vector<Vector2> moves;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"a tap", {}, {"click with frame"}},
+      {"a wobble under the threshold", {{59, 50}, {50, 59}}, {"click with frame"}},
+      {"a drag, begun once", {{50, 60}, {80, 80}}, {"begin drag", "click with frame", "end drag"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    input.PointerDown({50, 50}, frame);
+    for (Vector2 move : c.moves) input.PointerMove(move);
+    input.PointerUp({50, 50}, frame);
+    EXPECT_EQ(log, c.log) << c.name;
+  }
+
+  // A drag of a plain button ends nowhere and still clicks it.
+  int clicks = 0;
+  ButtonAt("Plain", {500, 0, 400, 400}, clicks);
+  const DrawList again = Draw();
+  log.clear();
+  input.PointerDown({600, 50}, again);
+  input.PointerMove({700, 50});
+  input.PointerUp({600, 50}, again);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(log.empty());
+
+  // A control that can't be used takes no tap through SendClick either.
+  control.interactable = false;
+  EXPECT_FALSE(SendClick(control, {}));
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(UiInputTest, WheelStepsGoToTheZoom) {

@@ -29,8 +29,19 @@ bool AcceptsInput(const Component& c) {
 
 bool Button::Click() {
   if (!CanBeUsed()) return false;
-  onClick.Invoke();
+  if (Signal<>* list = clickList()) list->Invoke();
   return true;
+}
+
+void Button::UseClickListOf(const Button& source) {
+  sharesClickList_ = &source != this;
+  clickListOwner_ = sharesClickList_ ? source.refAs<Button>() : Ref<Button>();
+}
+
+Signal<>* Button::clickList() {
+  if (!sharesClickList_) return &onClick;
+  Button* owner = clickListOwner_.get();
+  return owner ? &owner->onClick : nullptr;
 }
 
 void Toggle::set_isOn(bool on) {

@@ -28,6 +28,16 @@ class Button : public Selectable {
   Signal<> onClick;
   // A player's tap: runs the listeners when the button can be used; false otherwise.
   bool Click();
+
+  // From now on a tap runs `source`'s click listeners instead of this button's own (none
+  // once `source` is gone): a copy of a button that acts as the button itself.
+  void UseClickListOf(const Button& source);
+  // The listeners a tap runs; null when they belonged to a button that is gone.
+  Signal<>* clickList();
+
+ private:
+  bool sharesClickList_ = false;
+  Ref<Button> clickListOwner_;
 };
 
 // A scene object that takes pointer presses and releases (a room of the shelter): the window's

@@ -37,6 +37,9 @@ class Image : public Graphic {
   SpriteRef sprite;
   Type type = Type::Simple;
   bool preserveAspect = false;
+  // A touch counts only where the sprite's alpha is at least this (0: everywhere on the
+  // image; above 1: nowhere). A sprite without an alpha mask counts as opaque.
+  float alphaHitTestMinimumThreshold = 0;
 
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float v) { fillAmount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }

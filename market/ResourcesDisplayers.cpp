@@ -1,0 +1,115 @@
+#include "market/ResourcesDisplayers.h"
+
+#include "core/CustomNumberFormat.h"
+#include "core/GameEvents.h"
+#include "core/PopupLayout.h"
+#include "dwellers/DwellersManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "player/PlayerData.h"
+
+namespace burrow {
+
+namespace {
+
+size_t Index(ResourcesHUD kind) { return static_cast<size_t>(kind); }
+
+std::string Amount(ResourcesHUD kind) {
+  const PlayerData* player = PlayerData::Instance();
+  if (!player) return "-";
+  double value = 0;
+  switch (kind) {
+    case ResourcesHUD::SOFT_COINS: value = player->Money; break;
+    case ResourcesHUD::HARD_COINS: value = player->HardCurrency; break;
+    case ResourcesHUD::FOOD: value = player->Food; break;
+    case ResourcesHUD::GUNPOWDER: value = player->Gunpowder; break;
+    case ResourcesHUD::DWELLERS: {
+      const DwellersManager* dwellers = DwellersManager::Instance();
+      value = dwellers ? static_cast<double>(dwellers->Dwellers.size()) : 0;
+      break;
+    }
+  }
+  return detail::FormatCustomNumber(value, "#,0");
+}
+
+}  // namespace
+
+const char* ResourcesDisplayers::Label(ResourcesHUD kind) {
+  switch (kind) {
+    case ResourcesHUD::SOFT_COINS: return "Money";
+    case ResourcesHUD::HARD_COINS: return "Gold";
+    case ResourcesHUD::FOOD: return "Food";
+    case ResourcesHUD::GUNPOWDER: return "Gunpowder";
+    case ResourcesHUD::DWELLERS: return "Dwellers";
+  }
+  return "";
+}
+
+void ResourcesDisplayers::Awake() {
+  for (engine::Event<>* changed : {&GameEvents::OnSoftCurrencyHasChanged, &GameEvents::OnHardCurrencyHasChanged,
+                                   &GameEvents::OnFoodHasChanged, &GameEvents::OnGunpowderHasChanged,
+                                   &GameEvents::OnDwellersAmountHasChanged, &GameEvents::OnInitialized}) {
+    changed->Add(this, &ResourcesDisplayers::Refresh);
+  }
+}
+
+void ResourcesDisplayers::OnDestroy() {
+  for (engine::Event<>* changed : {&GameEvents::OnSoftCurrencyHasChanged, &GameEvents::OnHardCurrencyHasChanged,
+                                   &GameEvents::OnFoodHasChanged, &GameEvents::OnGunpowderHasChanged,
+                                   &GameEvents::OnDwellersAmountHasChanged, &GameEvents::OnInitialized}) {
+    changed->Remove(this, &ResourcesDisplayers::Refresh);
+  }
+}
+
+void ResourcesDisplayers::Refresh() {
+  for (size_t i = 0; i < kKinds; ++i) {
+    const auto kind = static_cast<ResourcesHUD>(i);
+    if (_texts[i]) _texts[i]->text = std::string(Label(kind)) + " " + Amount(kind);
+  }
+}
+
+void ResourcesDisplayers::EnableResourcesDisplayer(bool enable) { gameObject().SetActive(enable); }
+
+bool ResourcesDisplayers::Enabled() const { return gameObject().activeSelf(); }
+
+bool ResourcesDisplayers::Shown(ResourcesHUD kind) const {
+  const auto& counter = _displayers[Index(kind)];
+  return counter && counter->activeSelf();
+}
+
+void ResourcesDisplayers::ShowDisplayer(bool show, ResourcesHUD kind) {
+  const auto& counter = _displayers[Index(kind)];
+  if (!counter || counter->activeSelf() == show) return;
+  counter->SetActive(show);
+  visible_ += show ? 1 : -1;
+}
+
+void ResourcesDisplayers::ShowDisplayer(bool show, const std::vector<ResourcesHUD>& kinds) {
+  for (ResourcesHUD kind : kinds) ShowDisplayer(show, kind);
+}
+
+ResourcesDisplayers& ResourcesDisplayers::Build(engine::GameObject& parent, const std::string& name, bool vertical) {
+  engine::GameObject& bar = layout::Child(parent, name);
+  bar.SetActive(false);  // wakes with its counters in place
+  auto& displayers = bar.AddComponent<ResourcesDisplayers>();
+  for (size_t i = 0; i < kKinds; ++i) {
+    const auto kind = static_cast<ResourcesHUD>(i);
+    engine::ui::Text& text = layout::Label(bar, Label(kind), Label(kind));
+    text.fontSize = 36;
+    text.raycastTarget = false;  // a reading: taps reach what lies behind
+    if (!vertical) {
+      // Side by side across the bar.
+      auto& rt = *text.GetComponent<engine::ui::RectTransform>();
+      const float n = static_cast<float>(kKinds);
+      rt.anchorMin = {static_cast<float>(i) / n, 0};
+      rt.anchorMax = {static_cast<float>(i + 1) / n, 1};
+      rt.sizeDelta = {-8, 0};
+    }
+    displayers._displayers[i] = text.gameObject().ref();
+    displayers._texts[i] = text.refAs<engine::ui::Text>();
+  }
+  bar.SetActive(true);
+  return displayers;
+}
+
+}  // namespace burrow
