@@ -500,7 +500,7 @@ struct LayoutProbe {
     options.canvasScale = layout.canvasScale;
     out.width = std::max(0, layout.width);
     out.height = std::max(0, layout.height);
-    builder.emplace(Builder{options, out, {MainCamera(engine), static_cast<float>(out.width), static_cast<float>(out.height)}});
+    builder.emplace(Builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}});
   }
 };
 
