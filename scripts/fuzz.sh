@@ -16,7 +16,8 @@ elif ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 "$root/scripts/setup.sh" clang libclang-rt-14-dev
 build="$root/build/fuzz"
-CXX=clang++ "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON
+CXX=clang++ "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

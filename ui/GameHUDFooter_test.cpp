@@ -231,6 +231,19 @@ TEST_F(FooterTest, TheSelectMarketStepLocksTheFooterToTheBuildTabWhichCompletesI
   EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
 }
 
+TEST_F(FooterTest, AGateStepCompletedBeforeItsHandIsDueShowsNoHand) {
+  GameEvents::OnZizerizView.Invoke();
+  TakeActions();
+  TutorialAt(S::SELECT_MARKET_FIRST_TIME);
+  Frames(1, 0.25);
+  ASSERT_TRUE(Click("BUILD"));
+  EXPECT_EQ(TakeActions(), std::vector<std::string>{"market buildings"});
+  Frames(2);  // the next step is announced, and hides the hand
+  // The wait the gate started ends after its step did.
+  Frames(4, 0.25);
+  EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
+}
+
 TEST_F(FooterTest, TheMapTabDuringAClosedGateDoesNothingAndTheOpenGateSwitchesTheViewAndReportsOnce) {
   GameEvents::OnZizerizView.Invoke();
   TakeActions();
