@@ -34,6 +34,23 @@ inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std:
   return b;
 }
 
+// The tutorial's hand where there is no art: a yellow "TAP" marker over what it points at,
+// taking none of its taps. `pivot` places it beside its target.
+inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string& name, engine::Vector2 pivot) {
+  engine::GameObject& hand = Child(parent, name);
+  auto& rect = *hand.GetComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = {96, 72};
+  rect.pivot = pivot;
+  auto& image = hand.AddComponent<engine::ui::Image>();
+  image.color = {1, 0.85f, 0.2f, 1};
+  image.raycastTarget = false;
+  engine::ui::Text& tap = Label(hand, "Label", "TAP");
+  tap.fontSize = 28;
+  tap.color = {0.1f, 0.1f, 0.1f, 1};
+  tap.raycastTarget = false;
+  return hand;
+}
+
 // Clicks call `op` on `owner` for as long as it lives: a listener of the scene, which a copy
 // of the button keeps.
 template <class T>

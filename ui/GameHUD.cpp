@@ -224,18 +224,8 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
           .refAs<AlertNotification>();
 
   // The tutorial's hand: its listener places it on the tab a step points at.
-  engine::GameObject& hand = Child(all, "FTUEIndicator");
-  auto& handRect = *hand.GetComponent<engine::ui::RectTransform>();
   // Just above the middle of the tab it points at, clear of the tab's label.
-  handRect.sizeDelta = {96, 72};
-  handRect.pivot = {0.5f, -1.0f};
-  auto& handImage = hand.AddComponent<engine::ui::Image>();
-  handImage.color = {1, 0.85f, 0.2f, 1};
-  handImage.raycastTarget = false;
-  engine::ui::Text& tap = layout::Label(hand, "Label", "TAP");
-  tap.fontSize = 28;
-  tap.color = {0.1f, 0.1f, 0.1f, 1};
-  tap.raycastTarget = false;  // the hand lies over what it points at
+  engine::GameObject& hand = layout::TapHand(all, "FTUEIndicator", {0.5f, -1.0f});
   hand.SetActive(false);
   hud._ftueIndicator = hand.ref();
 

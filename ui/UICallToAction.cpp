@@ -168,18 +168,8 @@ UICallToAction& UICallToAction::Build(engine::GameObject& root) {
   engine::GameObject& panel = layout::Child(root, "Block Panel");
   panel.GetComponent<engine::ui::RectTransform>()->Stretch();
   panel.AddComponent<engine::ui::Image>().color = {0, 0, 0, 1};
-  engine::GameObject& hand = layout::Child(root, "Hand Icon");
-  auto& handRect = *hand.GetComponent<engine::ui::RectTransform>();
   // Its top just under the middle of what it points at, clear of the label there.
-  handRect.sizeDelta = {96, 72};
-  handRect.pivot = {0.5f, 1.6f};
-  auto& handImage = hand.AddComponent<engine::ui::Image>();
-  handImage.color = {1, 0.85f, 0.2f, 1};
-  handImage.raycastTarget = false;
-  engine::ui::Text& tap = layout::Label(hand, "Label", "TAP");
-  tap.fontSize = 28;
-  tap.color = {0.1f, 0.1f, 0.1f, 1};
-  tap.raycastTarget = false;  // the hand lies over what it points at
+  engine::GameObject& hand = layout::TapHand(root, "Hand Icon", {0.5f, 1.6f});
   auto& spotlight = root.AddComponent<UICallToAction>();
   spotlight._blockPanel = panel.ref();
   spotlight._handIcon = hand.ref();
