@@ -223,11 +223,12 @@ TEST_F(UiInputTest, APressThatMovesTenPixelsIsADragWhoseEndComesAfterTheTap) {
 
 TEST_F(UiInputTest, WheelStepsGoToTheZoom) {
   UiInput input(nullptr);
-  input.Wheel(1);  // no listener yet
+  const DrawList frame;
+  input.Wheel(1, frame);  // no listener yet
   float total = 0;
   input.onWheel = [&](float steps) { total += steps; };
-  input.Wheel(1);
-  input.Wheel(-2);
+  input.Wheel(1, frame);
+  input.Wheel(-2, frame);
   EXPECT_EQ(total, -1);
 }
 
