@@ -122,7 +122,11 @@ TEST_F(UiInputTest, TogglesFlipAndSceneTapAreasHearTheirReleaseAnywhere) {
   EXPECT_TRUE(toggle.isOn());
   input.PointerDown({500, 500}, frame);
   input.PointerUp({500, 1500}, frame);  // dragged off it
+  EXPECT_EQ(heard, (std::vector<std::string>{"down"})) << "the release waits for the frame that reports it";
+  engine.Step(1.0 / 60);
   EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"})) << "heard once";
 }
 
 TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) {
