@@ -129,6 +129,25 @@ TEST_F(UiInputTest, TogglesFlipAndSceneTapAreasHearTheirReleaseAnywhere) {
   EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"})) << "heard once";
 }
 
+// A room's tap reads the engine's touch when it hears the release: that touch has ended by then.
+TEST_F(UiInputTest, ASceneTapAreaHearsItsReleaseInTheFrameWhoseTouchHasEnded) {
+  ui::PointerArea& room = At(screen, "Room", {0, 400, 1080, 400}).AddComponent<ui::PointerArea>();
+  auto touches = std::make_shared<PointerTouches>();
+  engine.input().SetSource(touches);
+  std::vector<TouchPhase> seen;
+  room.onPointerUp.AddListener([&] {
+    seen.push_back(engine.input().touchCount() > 0 ? engine.input().GetTouch(0).phase : TouchPhase::Canceled);
+  });
+  UiInput input(touches);
+  const DrawList frame = Draw();
+  input.PointerDown({500, 500}, frame);
+  engine.Step(1.0 / 60);
+  input.PointerUp({500, 500}, frame);
+  EXPECT_TRUE(seen.empty());
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(seen, std::vector<TouchPhase>{TouchPhase::Ended});
+}
+
 TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) {
   ui::InputField& field = At(screen, "Name", {0, 0, 1080, 100}).AddComponent<ui::InputField>();
   field.characterLimit = 4;
