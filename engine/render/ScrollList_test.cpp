@@ -186,6 +186,30 @@ TEST_F(ScrollListTest, TheWheelOverTheListScrollsItByItsStepAndElsewhereZooms) {
   EXPECT_FLOAT_EQ(list.normalizedPosition().y, 1 - 2 * UiInput::kWheelStep / 600);
 }
 
+TEST_F(ScrollListTest, AWheelStepIsInCanvasUnitsAndADragInPixelsOnAScaledCanvas) {
+  DrawOptions half;
+  half.canvasScale = 0.5f;  // the list 300 × 200 at (50, 100), its rows 50 tall: 300 pixels below it
+  UiInput input(nullptr);
+  const DrawList before = Draw(half);
+  ASSERT_EQ(before.scrollViews.size(), 1u);
+  EXPECT_FLOAT_EQ(before.scrollViews[0].range.y, 300);
+  ASSERT_TRUE(before.Find(*rows[0]));
+  EXPECT_FLOAT_EQ(before.Find(*rows[0])->rect.y, 100);
+  input.PointerMove({200, 200});
+  input.Wheel(-1, before);
+  const DrawList wheeled = Draw(half);
+  ASSERT_TRUE(wheeled.Find(*rows[1]));
+  EXPECT_NEAR(wheeled.Find(*rows[1])->rect.y, 150 - UiInput::kWheelStep * 0.5f, 0.01f);
+  // A finger 30 pixels up moves the rows 30 pixels.
+  input.PointerDown({200, 250}, wheeled);
+  input.PointerMove({200, 235});
+  input.PointerMove({200, 220});
+  input.PointerUp({200, 220}, Draw(half));
+  const DrawList dragged = Draw(half);
+  ASSERT_TRUE(dragged.Find(*rows[2]));
+  EXPECT_NEAR(dragged.Find(*rows[2])->rect.y, 200 - UiInput::kWheelStep * 0.5f - 30, 0.01f);
+}
+
 TEST_F(ScrollListTest, AListWhoseContentFitsHoldsStillAndAHorizontalOneMovesAcross) {
   content.GetComponent<ui::RectTransform>()->sizeDelta = {600, 300};
   UiInput input(nullptr);
