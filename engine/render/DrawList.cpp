@@ -12,6 +12,13 @@
 
 namespace engine::render {
 
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+  const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 const DrawItem* DrawList::Find(const Component& c) const {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->source.get() == &c) return &*it;
@@ -142,6 +149,37 @@ PixelRect Literal(const RectTransform& rt, const PixelRect& parent, float scale)
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
+// How far a scroll list's content, laid out at `content` inside `viewport`, reaches past its
+// right and bottom edges.
+Vector2 ScrollRange(const ui::ScrollRect& scroll, const PixelRect& content, const PixelRect& viewport) {
+  const float across = std::max(0.0f, content.x + content.w - (viewport.x + viewport.w));
+  const float up = std::max(0.0f, content.y + content.h - (viewport.y + viewport.h));
+  return {scroll.horizontal ? across : 0, scroll.vertical ? up : 0};
+}
+
+// `content` moved to the list's scroll position: at 0 across and 1 up it stays where it was
+// laid out.
+PixelRect Scrolled(const ui::ScrollRect& scroll, PixelRect content, Vector2 range) {
+  const Vector2 at = scroll.normalizedPosition();
+  content.x -= at.x * range.x;
+  content.y -= (1 - at.y) * range.y;
+  return content;
+}
+
+// The enabled scroll list whose content `child` is, from the nearest one above it in its
+// canvas; null when none.
+const ui::ScrollRect* ScrollingOf(const GameObject& child) {
+  const auto* rt = child.GetComponent<RectTransform>();
+  if (!rt) return nullptr;
+  for (const GameObject* o = child.parent(); o; o = o->parent()) {
+    if (const auto* scroll = o->GetComponent<ui::ScrollRect>(); scroll && scroll->enabled()) {
+      return scroll->content.get() == rt ? scroll : nullptr;
+    }
+    if (o->GetComponent<ui::Canvas>()) break;
+  }
+  return nullptr;
+}
+
 // The main camera's view stretched over the window: Camera::WorldToScreenPoint with the
 // camera's place and lens read once a frame rather than once a point.
 struct Projector {
@@ -187,6 +225,8 @@ struct Builder {
     float alpha = 1;
     bool raycasts = true;  // no canvas group above lets rays through
     float scale = 1;       // window pixels per canvas unit
+    std::optional<PixelRect> clip;            // inside a scroll list: the part shown
+    const ui::ScrollRect* scroll = nullptr;  // the nearest scroll list above
   };
 
   ControlState StateOf(const ui::Selectable& s) const {
@@ -196,7 +236,13 @@ struct Builder {
     return ControlState::Normal;
   }
 
-  void Emit(DrawItem item) { out.items.push_back(std::move(item)); }
+  void Emit(DrawItem item, const Context& ctx) {
+    if (ctx.clip) {
+      if (item.rect.Intersect(*ctx.clip).Empty()) return;  // scrolled out of sight
+      item.clip = ctx.clip;
+    }
+    out.items.push_back(std::move(item));
+  }
 
   void DrawControl(const ui::Selectable& s, const PixelRect& rect, const Context& ctx) {
     DrawItem item;
@@ -224,7 +270,7 @@ struct Builder {
       item.label += (item.label.empty() ? "" : ": ") + std::string(toggle->isOn() ? "on" : "off");
     }
     item.color = Faded(item.color, ctx.alpha);
-    Emit(std::move(item));
+    Emit(std::move(item), ctx);
   }
 
   void DrawField(const ui::InputField& field, const PixelRect& rect, const Context& ctx) {
@@ -237,7 +283,7 @@ struct Builder {
       text.color = Faded(Color::white(), ctx.alpha);
       text.runs.push_back({field.text, text.color, size, false, false});
       text.source = field.ref();
-      Emit(std::move(text));
+      Emit(std::move(text), ctx);
     }
     if (options.ui.focused.get() == &field && options.ui.caretVisible) {
       DrawItem caret;
@@ -247,7 +293,7 @@ struct Builder {
                     size};
       caret.color = Faded(Color::white(), ctx.alpha);
       caret.source = field.ref();
-      Emit(std::move(caret));
+      Emit(std::move(caret), ctx);
     }
   }
 
@@ -259,6 +305,10 @@ struct Builder {
       if (group->alpha <= 0) return;
       if (!group->blocksRaycasts) ctx.raycasts = false;
     }
+    if (const auto* scroll = Enabled<ui::ScrollRect>(o)) {
+      ctx.scroll = scroll;
+      ctx.clip = ctx.clip ? ctx.clip->Intersect(rect) : rect;
+    }
     if (const auto* s = Enabled<ui::Selectable>(o)) DrawControl(*s, rect, ctx);
     if (const auto* image = Enabled<ui::Image>(o)) {
       DrawItem item;
@@ -269,7 +319,7 @@ struct Builder {
       if (image->sprite) item.label = image->sprite->name;
       item.raycastTarget = ctx.raycasts && image->raycastTarget;
       item.source = image->ref();
-      Emit(std::move(item));
+      Emit(std::move(item), ctx);
     }
     float textHeight = 0;
     if (const auto* text = Enabled<ui::Text>(o)) {
@@ -281,7 +331,7 @@ struct Builder {
       for (TextRun& run : item.runs) run.size *= ctx.scale;
       item.raycastTarget = ctx.raycasts && text->raycastTarget;
       item.source = text->ref();
-      Emit(std::move(item));
+      Emit(std::move(item), ctx);
       textHeight = TextHeight(*text, rect.w, ctx.scale);
     }
     if (const auto* field = Enabled<ui::InputField>(o)) DrawField(*field, rect, ctx);
@@ -304,6 +354,12 @@ struct Builder {
         const float h = FlowedHeight(*child, w, ctx.scale);
         r = ScaleAbout({rect.x + margin, cursor, w, h}, {0.5f, 0.5f}, localScale);
         if (h > 0) cursor += h + kGap * ctx.scale;
+      }
+      if (ctx.scroll && ctx.scroll->content.get() == child->GetComponent<RectTransform>()) {
+        const Vector2 range = ScrollRange(*ctx.scroll, r, rect);
+        r = Scrolled(*ctx.scroll, r, range);
+        out.scrollViews.push_back({*ctx.clip, range, ctx.scale, ctx.scroll->ref()});
+        inner.scroll = nullptr;  // its content found; a list further in brings its own
       }
       DrawObject(*child, r, inner);
     }
@@ -360,6 +416,7 @@ struct Builder {
       }
       r = ScaleAbout({rect.x + margin, cursor, w, FlowedHeight(child, w, ctx.scale)}, {0.5f, 0.5f}, localScale);
     }
+    if (const ui::ScrollRect* scroll = ScrollingOf(child)) r = Scrolled(*scroll, r, ScrollRange(*scroll, r, rect));
     ctx.scale *= localScale.x;
     return r;
   }
@@ -426,7 +483,7 @@ struct Builder {
       boxes.push_back({farthest, std::move(item)});
     }
     std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.farthest > b.farthest; });
-    for (Box& b : boxes) Emit(std::move(b.item));
+    for (Box& b : boxes) out.items.push_back(std::move(b.item));
   }
 };
 
@@ -455,7 +512,7 @@ bool AlphaAccepts(const DrawItem& item, Vector2 pixel) {
 
 Component* HitTest(const DrawList& frame, Vector2 pixel) {
   for (auto it = frame.items.rbegin(); it != frame.items.rend(); ++it) {
-    if (!it->raycastTarget || !it->rect.Contains(pixel) || !AlphaAccepts(*it, pixel)) continue;
+    if (!it->raycastTarget || !it->Shows(pixel) || !AlphaAccepts(*it, pixel)) continue;
     Component* target = it->source.get();
     if (!target || target->destroyed()) continue;  // gone since the frame was drawn
     // The first control at or above the target, inside its canvas, decides.
@@ -471,12 +528,36 @@ Component* HitTest(const DrawList& frame, Vector2 pixel) {
 std::vector<Component*> RaycastAll(const DrawList& frame, Vector2 pixel) {
   std::vector<Component*> hits;
   for (auto it = frame.items.rbegin(); it != frame.items.rend(); ++it) {
-    if (!it->raycastTarget || !it->rect.Contains(pixel) || !AlphaAccepts(*it, pixel)) continue;
+    if (!it->raycastTarget || !it->Shows(pixel) || !AlphaAccepts(*it, pixel)) continue;
     Component* target = it->source.get();
     if (!target || target->destroyed()) continue;
     if (std::find(hits.begin(), hits.end(), target) == hits.end()) hits.push_back(target);
   }
   return hits;
+}
+
+const ScrollView* ScrollViewAt(const DrawList& frame, Vector2 pixel) {
+  const auto viewOf = [&frame](const ui::ScrollRect* scroll) -> const ScrollView* {
+    for (auto it = frame.scrollViews.rbegin(); it != frame.scrollViews.rend(); ++it) {
+      if (it->source.get() == scroll) return &*it;
+    }
+    return nullptr;
+  };
+  const std::vector<Component*> hits = RaycastAll(frame, pixel);
+  if (hits.empty()) {
+    for (auto it = frame.scrollViews.rbegin(); it != frame.scrollViews.rend(); ++it) {
+      if (it->source && it->viewport.Contains(pixel)) return &*it;
+    }
+    return nullptr;
+  }
+  // The nearest list above the top-most graphic, inside its canvas.
+  for (const GameObject* o = &hits.front()->gameObject(); o; o = o->parent()) {
+    if (const auto* scroll = o->GetComponent<ui::ScrollRect>()) {
+      if (const ScrollView* view = viewOf(scroll); view && view->viewport.Contains(pixel)) return view;
+    }
+    if (o->GetComponent<ui::Canvas>()) break;
+  }
+  return nullptr;
 }
 
 float CanvasScaleFor(int width, int height) {

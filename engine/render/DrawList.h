@@ -25,6 +25,9 @@ namespace engine::render {
 struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;
   bool Contains(Vector2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  // The part of both; empty (zero size) when they do not overlap.
+  PixelRect Intersect(const PixelRect& o) const;
+  bool Empty() const { return !(w > 0 && h > 0); }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
@@ -57,6 +60,21 @@ struct DrawItem {
   bool raycastTarget = false;
   // The graphic, renderer or control drawn; reads as absent once destroyed.
   Ref<Component> source;
+  // Inside a scroll list: only this part of the window shows it and takes its touches.
+  std::optional<PixelRect> clip;
+
+  // Where it shows: its rect, cut to its clip.
+  PixelRect VisibleRect() const { return clip ? rect.Intersect(*clip) : rect; }
+  bool Shows(Vector2 pixel) const { return rect.Contains(pixel) && (!clip || clip->Contains(pixel)); }
+};
+
+// A scroll list as drawn: the window's part its content shows through and how far the
+// content reaches past it, for the input to scroll it by.
+struct ScrollView {
+  PixelRect viewport;  // cut to any list it lies in
+  Vector2 range{};     // pixels the content can move across and up; 0 where it fits
+  float canvasScale = 1;
+  Ref<Component> source;  // the ui::ScrollRect
 };
 
 // A whole frame, back to front: the scene's boxes, then every shown canvas in sorting order.
@@ -65,6 +83,8 @@ struct DrawList {
   int height = 0;
   Color background{0.08f, 0.08f, 0.1f, 1};
   std::vector<DrawItem> items;
+  // Every scroll list drawn, back to front.
+  std::vector<ScrollView> scrollViews;
 
   // The last item drawn for `c`; null when it is not drawn.
   const DrawItem* Find(const Component& c) const;
@@ -91,7 +111,9 @@ struct DrawOptions {
 // Layout. A screen-space canvas covers the window; a world-space one is centred on its
 // object's projection through the main camera, its rect transform's size read in canvas units
 // (Canvas::pixelsPerUnit a world unit), and is skipped behind the camera or facing away from
-// it. Below a canvas, one rule:
+// it. A ui::ScrollRect's content is drawn moved by its scroll position (at the top, or left,
+// where it was laid out; at the bottom, or right, its end against the list's), and all
+// that lies under the ScrollRect is clipped to its rect. Below a canvas, one rule:
 //  - a RectTransform a builder placed (anything changed from the defaults: centred anchors and
 //    pivot, no offset, 100 × 100) keeps its literal place in its parent's rect: anchors, pivot,
 //    anchored position and size delta;
@@ -113,6 +135,9 @@ DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOp
 // blocks what lies below); null when none. An image with an alpha threshold lets touches on
 // its transparent pixels through.
 Component* HitTest(const DrawList& frame, Vector2 pixel);
+// The scroll list a finger at `pixel` works: the one holding the top-most graphic under it, or
+// where nothing takes touches there, the top-most list under it; null when none.
+const ScrollView* ScrollViewAt(const DrawList& frame, Vector2 pixel);
 // Every graphic and control drawn under `pixel` that touches can reach, top-most first, each
 // once (whether or not it takes input now).
 std::vector<Component*> RaycastAll(const DrawList& frame, Vector2 pixel);
@@ -146,7 +171,8 @@ void SetParentKeepingScreenPlace(GameObject& object, GameObject* parent,
 // touch, a press and release on the same control click it (a scene object's pointer area gets
 // both), a click on an input field focuses it and typed keys go to the focused field. A press
 // that moves far enough is a drag: the pressed control's drag handler (Pointer.h) hears its
-// begin and end.
+// begin and end; one over a scroll list with no drag handler scrolls the list with the finger
+// instead, and gives no tap. The wheel over a scroll list scrolls it.
 class UiInput {
  public:
   explicit UiInput(std::shared_ptr<PointerTouches> touches);
@@ -155,19 +181,23 @@ class UiInput {
   void PointerDown(Vector2 pixel, const DrawList& frame);
   void PointerMove(Vector2 pixel);
   void PointerUp(Vector2 pixel, const DrawList& frame);
-  // Positive: away from the player (zoom in).
-  void Wheel(float steps);
+  // Positive: away from the player: a scroll list under the pointer (its last place) moves
+  // towards its top, elsewhere the game zooms in.
+  void Wheel(float steps, const DrawList& frame);
+  // Canvas units a wheel step scrolls a list by.
+  static constexpr float kWheelStep = 120;
   void TextTyped(const std::string& utf8);
   void Backspace();
   void Submit();
 
-  // Called on wheel steps, where the game zooms.
+  // Called on wheel steps off the scroll lists, where the game zooms.
   std::function<void(float steps)> onWheel;
 
   const UiState& state() const { return state_; }
 
  private:
   void Release(Component* down, Vector2 pixel, const DrawList& frame);
+  void Scroll(Vector2 pixel);
 
   std::shared_ptr<PointerTouches> touches_;
   UiState state_;
@@ -175,6 +205,11 @@ class UiInput {
   Vector2 downPixel_{};
   bool dragging_ = false;  // the finger moved past the drag threshold
   Ref<Component> drag_;    // the drag handler told of it
+  Vector2 pointer_{};      // where the pointer was last
+  // The scroll list under the finger as it went down, and its position then.
+  std::optional<ScrollView> scroll_;
+  Vector2 scrollStart_{};
+  bool scrolling_ = false;  // the drag moves that list
 };
 
 // Paints frames; a window or an off-screen surface.

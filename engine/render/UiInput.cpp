@@ -44,6 +44,13 @@ void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) {
   height_ = frame.height;
   if (touches_) touches_->Press({pixel.x, static_cast<float>(height_) - pixel.y});
   Component* hit = HitTest(frame, pixel);
+  pointer_ = pixel;
+  const ScrollView* view = ScrollViewAt(frame, pixel);
+  scroll_ = view ? std::optional<ScrollView>(*view) : std::nullopt;
+  if (auto* list = scroll_ ? dynamic_cast<ui::ScrollRect*>(scroll_->source.get()) : nullptr) {
+    scrollStart_ = list->normalizedPosition();
+  }
+  scrolling_ = false;
   if (state_.focused && state_.focused.get() != hit) state_.focused.reset();
   state_.pressed = hit ? hit->ref() : Ref<Component>();
   downPixel_ = pixel;
@@ -54,20 +61,46 @@ void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) {
 
 void UiInput::PointerMove(Vector2 pixel) {
   if (touches_) touches_->MoveTo({pixel.x, static_cast<float>(height_) - pixel.y});
+  pointer_ = pixel;
+  if (scrolling_) {
+    Scroll(pixel);
+    return;
+  }
   Component* down = state_.pressed.get();
-  if (dragging_ || !down || Vector2::Distance(pixel, downPixel_) < IDragHandler::kDragThreshold) return;
+  const bool overList = scroll_ && scroll_->source;
+  if (dragging_ || (!down && !overList) || Vector2::Distance(pixel, downPixel_) < IDragHandler::kDragThreshold) return;
   dragging_ = true;
-  if (IDragHandler* handler = DragHandlerOf(*down)) {
+  if (IDragHandler* handler = down ? DragHandlerOf(*down) : nullptr) {
     drag_ = dynamic_cast<Component*>(handler)->ref();
     handler->OnBeginDrag({pixel, nullptr});
+    return;
   }
+  if (!overList) return;
+  // The list takes the drag: what was pressed in it gives no tap.
+  scrolling_ = true;
+  if (!dynamic_cast<ui::PointerArea*>(down)) state_.pressed.reset();
+  Scroll(pixel);
+}
+
+void UiInput::Scroll(Vector2 pixel) {
+  auto* list = dynamic_cast<ui::ScrollRect*>(scroll_->source.get());
+  if (!list || list->destroyed()) return;
+  // The content follows the finger: up the screen shows what lies further down.
+  const Vector2 moved = pixel - downPixel_;
+  Vector2 at = scrollStart_;
+  if (scroll_->range.x > 0) at.x -= moved.x / scroll_->range.x;
+  if (scroll_->range.y > 0) at.y += moved.y / scroll_->range.y;
+  list->ScrollTo(at);
 }
 
 void UiInput::PointerUp(Vector2 pixel, const DrawList& frame) {
   height_ = frame.height;
   if (touches_) touches_->Release({pixel.x, static_cast<float>(height_) - pixel.y});
+  pointer_ = pixel;
   const Ref<Component> pressed = std::exchange(state_.pressed, Ref<Component>());
   Release(pressed.get(), pixel, frame);
+  scroll_.reset();
+  scrolling_ = false;
   // A drag ends after the tap it may still give.
   const Ref<Component> dragged = std::exchange(drag_, Ref<Component>());
   dragging_ = false;
@@ -89,8 +122,23 @@ void UiInput::Release(Component* down, Vector2 pixel, const DrawList& frame) {
   SendClick(*down, {pixel, &frame});
 }
 
-void UiInput::Wheel(float steps) {
-  if (onWheel && steps != 0) onWheel(steps);
+void UiInput::Wheel(float steps, const DrawList& frame) {
+  if (steps == 0) return;
+  const ScrollView* view = ScrollViewAt(frame, pointer_);
+  auto* list = view ? dynamic_cast<ui::ScrollRect*>(view->source.get()) : nullptr;
+  if (list) {
+    // Over a list the wheel never zooms the game behind it, even when the list fits.
+    const float pixels = steps * kWheelStep * view->canvasScale;
+    Vector2 at = list->normalizedPosition();
+    if (view->range.y > 0) {
+      at.y += pixels / view->range.y;
+    } else if (view->range.x > 0) {
+      at.x -= pixels / view->range.x;
+    }
+    list->ScrollTo(at);
+    return;
+  }
+  if (onWheel) onWheel(steps);
 }
 
 void UiInput::TextTyped(const std::string& utf8) {

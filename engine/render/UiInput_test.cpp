@@ -122,7 +122,30 @@ TEST_F(UiInputTest, TogglesFlipAndSceneTapAreasHearTheirReleaseAnywhere) {
   EXPECT_TRUE(toggle.isOn());
   input.PointerDown({500, 500}, frame);
   input.PointerUp({500, 1500}, frame);  // dragged off it
+  EXPECT_EQ(heard, (std::vector<std::string>{"down"})) << "the release waits for the frame that reports it";
+  engine.Step(1.0 / 60);
   EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"})) << "heard once";
+}
+
+// A room's tap reads the engine's touch when it hears the release: that touch has ended by then.
+TEST_F(UiInputTest, ASceneTapAreaHearsItsReleaseInTheFrameWhoseTouchHasEnded) {
+  ui::PointerArea& room = At(screen, "Room", {0, 400, 1080, 400}).AddComponent<ui::PointerArea>();
+  auto touches = std::make_shared<PointerTouches>();
+  engine.input().SetSource(touches);
+  std::vector<TouchPhase> seen;
+  room.onPointerUp.AddListener([&] {
+    seen.push_back(engine.input().touchCount() > 0 ? engine.input().GetTouch(0).phase : TouchPhase::Canceled);
+  });
+  UiInput input(touches);
+  const DrawList frame = Draw();
+  input.PointerDown({500, 500}, frame);
+  engine.Step(1.0 / 60);
+  input.PointerUp({500, 500}, frame);
+  EXPECT_TRUE(seen.empty());
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(seen, std::vector<TouchPhase>{TouchPhase::Ended});
 }
 
 TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) {
@@ -223,11 +246,12 @@ TEST_F(UiInputTest, APressThatMovesTenPixelsIsADragWhoseEndComesAfterTheTap) {
 
 TEST_F(UiInputTest, WheelStepsGoToTheZoom) {
   UiInput input(nullptr);
-  input.Wheel(1);  // no listener yet
+  const DrawList frame;
+  input.Wheel(1, frame);  // no listener yet
   float total = 0;
   input.onWheel = [&](float steps) { total += steps; };
-  input.Wheel(1);
-  input.Wheel(-2);
+  input.Wheel(1, frame);
+  input.Wheel(-2, frame);
   EXPECT_EQ(total, -1);
 }
 

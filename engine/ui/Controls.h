@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -41,7 +42,9 @@ class Button : public Selectable {
 };
 
 // A scene object that takes pointer presses and releases (a room of the shelter): the window's
-// hit test calls PointerDown and PointerUp on the object under the finger.
+// hit test calls PointerDown and PointerUp on the object under the finger. The release is
+// heard in the next frame's update, the frame whose input shows that touch ended, since its
+// listeners read the touch (the window reports the finger leaving between frames).
 class PointerArea : public Selectable {
  public:
   Signal<> onPointerDown;
@@ -53,9 +56,16 @@ class PointerArea : public Selectable {
   }
   bool PointerUp() {
     if (!interactable) return false;
-    onPointerUp.Invoke();
+    releasePending_ = true;
     return true;
   }
+  void Update() override {
+    if (!std::exchange(releasePending_, false)) return;
+    onPointerUp.Invoke();
+  }
+
+ private:
+  bool releasePending_ = false;
 };
 
 class ToggleGroup : public Component {

@@ -100,6 +100,7 @@ struct SdlWindow::Impl {
   int height = 0;
   bool drawn = false;
   bool closed = false;
+  const PixelRect* itemClip = nullptr;  // the part of the window the item being painted shows in
   uint64_t frameNumber = 0;
 
   struct FontEntry {
@@ -238,7 +239,15 @@ struct SdlWindow::Impl {
     }
   }
 
+  // Clips to `r` inside the painted item's own clip; null: to that clip alone.
   void Clip(const PixelRect* r) {
+    PixelRect cut;
+    if (r && itemClip) {
+      cut = r->Intersect(*itemClip);
+      r = &cut;
+    } else if (!r) {
+      r = itemClip;
+    }
     if (!r) {
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
@@ -359,6 +368,15 @@ struct SdlWindow::Impl {
   }
 
   void Paint(const DrawItem& item) {
+    if (item.clip && item.VisibleRect().Empty()) return;
+    itemClip = item.clip ? &*item.clip : nullptr;
+    Clip(nullptr);
+    PaintUnclipped(item);
+    itemClip = nullptr;
+    Clip(nullptr);
+  }
+
+  void PaintUnclipped(const DrawItem& item) {
     switch (item.kind) {
       case DrawItem::Kind::Rect:
         PaintRect(item);
@@ -586,7 +604,7 @@ bool SdlWindow::PumpEvents(UiInput& input, const DrawList& lastFrame) {
       case SDL_MOUSEWHEEL: {
         float steps = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        if (steps != 0) input.Wheel(steps);
+        if (steps != 0) input.Wheel(steps, lastFrame);
         break;
       }
       case SDL_TEXTINPUT:

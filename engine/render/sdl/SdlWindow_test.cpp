@@ -155,6 +155,34 @@ TEST_F(SdlWindowTest, TextRunsShowInTheirColoursWrappedAndClippedToTheRect) {
   EXPECT_EQ(Count(q, 40, 0, 200, 120, lit), 0);
 }
 
+TEST_F(SdlWindowTest, ItemsOfAScrollListPaintOnlyInsideItsClip) {
+  DrawList frame = Frame();
+  const PixelRect list{40, 30, 100, 60};
+  DrawItem rect = RectItem({20, 10, 60, 100}, {1, 0, 0, 1});  // past the list's top and bottom
+  rect.label = "Row";
+  rect.clip = list;
+  frame.items.push_back(rect);
+  DrawItem text = TextItem({90, 20, 100, 90}, {{"Words that run past the list", {0, 1, 0, 1}, 16}});
+  text.clip = list;
+  frame.items.push_back(text);
+  DrawItem gone = RectItem({150, 0, 40, 20}, {0, 0, 1, 1});  // wholly outside it
+  gone.clip = list;
+  frame.items.push_back(gone);
+  const FramePixels p = Draw(frame);
+  const auto lit = [](Color32 c) { return !IsBackground(c); };
+  EXPECT_TRUE(Near(p.at(60, 50), {255, 0, 0, 255}));
+  EXPECT_GT(Count(p, 90, 30, 140, 90, [](Color32 c) { return c.g > 150 && c.r < 80; }), 10);
+  EXPECT_EQ(Count(p, 0, 0, 200, 30, lit), 0) << "above the list";
+  EXPECT_EQ(Count(p, 0, 90, 200, 120, lit), 0) << "below it";
+  EXPECT_EQ(Count(p, 0, 0, 40, 120, lit), 0) << "left of it";
+  EXPECT_EQ(Count(p, 140, 0, 200, 120, lit), 0) << "right of it";
+
+  // Unclipped, the same items reach past it.
+  for (DrawItem& item : frame.items) item.clip.reset();
+  const FramePixels q = Draw(frame);
+  EXPECT_GT(Count(q, 0, 0, 200, 30, lit), 100);
+}
+
 TEST_F(SdlWindowTest, BoxesAndCaretsShow) {
   DrawList frame = Frame();
   DrawItem box;
