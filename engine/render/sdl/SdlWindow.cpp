@@ -69,7 +69,24 @@ struct Line {
   std::vector<Piece> pieces;
   float height = 0;
   int ascent = 0;
+  float width = 0;  // to the end of its last word
 };
+
+// Label sizes in pixels: the largest a box or control label takes, and the smallest a text
+// shrinks to before it is cut.
+constexpr int kLabelMaxSize = 14;
+constexpr int kMinTextSize = 7;
+// A text shrinks by this factor a step until it fits.
+constexpr float kShrinkStep = 0.9f;
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// 0..255 channels of an ARGB8888 pixel.
+constexpr uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 
 std::vector<std::string> SplitLines(const std::string& label) {
   std::vector<std::string> lines;
@@ -117,6 +134,24 @@ struct SdlWindow::Impl {
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
+
+  std::vector<PaintedText> painted;  // the frame's lines of text
+  size_t itemIndex = 0;              // of the item being painted
+  // Off screen the boxes are filled by our own loops, straight into the surface: SDL's
+  // software renderer blends a translucent fill several times slower. What SDL has queued
+  // (texts) is flushed before we write.
+  bool ownFills = false;
+  bool sdlQueued = false;
+  // What this frame painted where, latest last: a translucent fill that lies wholly on one
+  // colour (the background, or a fill that did) is the same as an opaque fill of the blended
+  // colour, which costs a memset instead of a read and a blend a pixel.
+  struct Region {
+    SDL_Rect px;
+    bool uniform = false;
+    uint32_t colour = 0;  // when uniform
+  };
+  std::vector<Region> regions;
+  Color background{};
 
   ~Impl() {
     DropTexts();
@@ -209,6 +244,11 @@ struct SdlWindow::Impl {
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
+    sdlQueued = true;
+    if (ownFills) {
+      const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+      Painted({x0, y0, static_cast<int>(std::ceil(x + dst.w)) - x0, static_cast<int>(std::ceil(y + dst.h)) - y0});
+    }
   }
 
   void SetColor(Color color) {
@@ -216,8 +256,78 @@ struct SdlWindow::Impl {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   }
 
+  // The pixels SDL's software renderer fills for `r`: its corner truncated, at least one
+  // pixel each way, inside the surface.
+  SDL_Rect SurfacePixels(const PixelRect& r) const {
+    int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+    int x1 = x0 + std::max(static_cast<int>(r.w), 1), y1 = y0 + std::max(static_cast<int>(r.h), 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, surface->w);
+    y1 = std::min(y1, surface->h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+
+  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // The one colour every pixel of `px` has now, if it has one.
+  bool UniformUnder(const SDL_Rect& px, uint32_t& colour) const {
+    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+      if (!Touch(it->px, px)) continue;
+      if (!it->uniform || !Holds(it->px, px)) return false;
+      colour = it->colour;
+      return true;
+    }
+    return false;
+  }
+
+  void Painted(const SDL_Rect& px, bool uniform = false, uint32_t colour = 0) {
+    if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
+  }
+
+  // dst = src × a + dst × (1 − a) on 8-bit channels, with src premultiplied by a (0..255).
+  static uint32_t Blend(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t keep) {
+    const uint32_t r = (sr + ((d >> 16) & 0xFF) * keep + 127) / 255;
+    const uint32_t g = (sg + ((d >> 8) & 0xFF) * keep + 127) / 255;
+    const uint32_t b = (sb + (d & 0xFF) * keep + 127) / 255;
+    return Pack(r, g, b);
+  }
+
+  void SurfaceFill(const SDL_Rect& px, Color color) {
+    if (px.w <= 0 || px.h <= 0) return;
+    if (sdlQueued) {
+      SDL_RenderFlush(renderer);
+      sdlQueued = false;
+    }
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * surface->pitch) + px.x; };
+    const auto solid = [&](uint32_t value) {
+      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(row(y), px.w, value);
+      Painted(px, true, value);
+    };
+    const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
+    if (alpha == 255) return solid(Pack(Channel(color.r), Channel(color.g), Channel(color.b)));
+    const uint32_t sr = Channel(color.r) * alpha, sg = Channel(color.g) * alpha, sb = Channel(color.b) * alpha;
+    if (uint32_t under = 0; UniformUnder(px, under)) return solid(Blend(under, sr, sg, sb, keep));
+    for (int y = px.y; y < px.y + px.h; ++y) {
+      uint32_t* p = row(y);
+      for (int x = 0; x < px.w; ++x) p[x] = Blend(p[x], sr, sg, sb, keep);
+    }
+    Painted(px);
+  }
+
   void FillRect(const PixelRect& r, Color color) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    if (ownFills) {
+      SurfaceFill(SurfacePixels(r), color);
+      return;
+    }
     SetColor(color);
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     // An opaque fill needs no blending; the software renderer's blended fill is several times slower.
@@ -229,12 +339,28 @@ struct SdlWindow::Impl {
 
   void Outline(const PixelRect& r, Color color, int thickness) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
-    SetColor(color);
+    if (!ownFills) SetColor(color);
     for (int i = 0; i < thickness; ++i) {
       const float d = static_cast<float>(i);
       if (r.w - 2 * d <= 0 || r.h - 2 * d <= 0) break;
       const SDL_FRect rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
-      SDL_RenderDrawRectF(renderer, &rect);
+      if (!ownFills) {
+        SDL_RenderDrawRectF(renderer, &rect);
+        continue;
+      }
+      // As SDL draws a rect's outline: its first and last row and column of pixels.
+      const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+      const int w = std::max(static_cast<int>(rect.w), 1), h = std::max(static_cast<int>(rect.h), 1);
+      const auto clipped = [&](int x, int y, int cw, int ch) {
+        const PixelRect px{static_cast<float>(x), static_cast<float>(y), static_cast<float>(cw), static_cast<float>(ch)};
+        SurfaceFill(SurfacePixels(px), color);
+      };
+      clipped(x0, y0, w, 1);
+      if (h > 1) clipped(x0, y0 + h - 1, w, 1);
+      if (h > 2) {
+        clipped(x0, y0 + 1, 1, h - 2);
+        if (w > 1) clipped(x0 + w - 1, y0 + 1, 1, h - 2);
+      }
     }
   }
 
@@ -249,18 +375,79 @@ struct SdlWindow::Impl {
     SDL_RenderSetClipRect(renderer, &rect);
   }
 
-  // Lines of one size centred in `r`, each on its own.
-  void CenteredLines(const std::vector<std::string>& lines, const PixelRect& r, int size, Color color) {
+  // The window's part of `r`, where its text must fit.
+  PixelRect OnWindow(const PixelRect& r) const {
+    return Intersect(r, {0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
+  }
+
+  void Record(const std::string& text, const PixelRect& line, const PixelRect& area, bool cut) {
+    const PixelRect shown = Intersect(line, area);
+    if (shown.w <= 0 || shown.h <= 0) return;
+    // Rounding to whole pixels may move a line by up to half a pixel over its area's edge.
+    painted.push_back({text, shown, itemIndex, cut || shown.w < line.w - 1 || shown.h < line.h - 1});
+  }
+
+  // `text` broken at spaces into lines no wider than `width` (a word wider stands alone).
+  std::vector<std::string> Wrap(FontEntry& font, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i <= text.size()) {
+      size_t j = text.find(' ', i);
+      if (j == std::string::npos) j = text.size();
+      const std::string word = text.substr(i, j - i);
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (!line.empty() && static_cast<float>(Measure(font, joined)) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = joined;
+      }
+      i = j + 1;
+    }
+    lines.push_back(line);
+    return lines;
+  }
+
+  // A label's lines centred in `r` (on the window), each wrapped at its width, at the
+  // largest size up to `maxSize` that fits; the smallest, clipped, when none does.
+  void CenteredLines(const std::vector<std::string>& labelLines, const PixelRect& r, int maxSize, Color color) {
+    const PixelRect area = OnWindow(r);
+    if (area.w <= 0 || area.h <= 0) return;
+    const float pad = std::min(2.0f, area.w / 4);
+    const float width = area.w - 2 * pad;
+    std::vector<std::string> lines;
+    int size = std::max(maxSize, kMinTextSize);
+    bool fits = false;
+    for (; size >= kMinTextSize; --size) {
+      FontEntry* font = Font({size, false, false});
+      if (!font) return;
+      lines.clear();
+      float widest = 0;
+      for (const std::string& l : labelLines) {
+        for (std::string& w : Wrap(*font, l, width)) {
+          widest = std::max(widest, static_cast<float>(Measure(*font, w)));
+          lines.push_back(std::move(w));
+        }
+      }
+      const float height = std::round(static_cast<float>(size) * 1.25f) * static_cast<float>(lines.size());
+      fits = widest <= width && height <= area.h;
+      if (fits) break;
+      if (size == kMinTextSize) break;
+    }
     const FontKey key{size, false, false};
     const float lineHeight = std::round(static_cast<float>(size) * 1.25f);
-    float y = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    float y = area.y + (area.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    Clip(&area);
     for (const std::string& line : lines) {
       if (const CachedText* t = Text(key, line)) {
-        DrawTexture(*t, std::round(r.x + (r.w - static_cast<float>(t->w)) / 2),
-                    std::round(y + (lineHeight - static_cast<float>(t->h)) / 2), color);
+        const float x = std::round(area.x + (area.w - static_cast<float>(t->w)) / 2);
+        DrawTexture(*t, x, std::round(y + (lineHeight - static_cast<float>(t->h)) / 2), color);
+        Record(line, {x, y, static_cast<float>(t->w), lineHeight}, area, !fits);
       }
       y += lineHeight;
     }
+    Clip(nullptr);
   }
 
   // Greedy word wrap at the rect's width; a word wider than the rect stands on its own line
@@ -309,23 +496,48 @@ struct SdlWindow::Impl {
         const int w = Measure(*font, token);
         if (x > 0 && x + static_cast<float>(w) > width) newLine();
         take(token, w);
+        lines.back().width = x;
       }
     }
     return lines;
   }
 
+  // Wrapped at the rect's width on the window and shrunk until it fits there, down to the
+  // smallest size; past that it is clipped.
   void PaintText(const DrawItem& item) {
-    Clip(&item.rect);
-    float y = item.rect.y;
-    for (const Line& line : Layout(item.runs, item.rect.w)) {
+    const PixelRect area = OnWindow(item.rect);
+    if (area.w <= 0 || area.h <= 0) return;
+    float smallest = INFINITY;
+    for (const TextRun& run : item.runs) smallest = std::min(smallest, run.size);
+    std::vector<TextRun> runs = item.runs;
+    std::vector<Line> lines;
+    bool fits = false;
+    for (float k = 1;; k *= kShrinkStep) {
+      for (size_t i = 0; i < runs.size(); ++i) runs[i].size = item.runs[i].size * k;
+      lines = Layout(runs, area.w);
+      float width = 0, height = 0;
+      for (const Line& line : lines) {
+        width = std::max(width, line.width);
+        height += line.height;
+      }
+      fits = width <= area.w && height <= area.h + 0.5f;
+      if (fits || !(smallest * k * kShrinkStep >= kMinTextSize)) break;
+    }
+    Clip(&area);
+    float y = area.y;
+    for (const Line& line : lines) {
       for (const Piece& piece : line.pieces) {
         if (const CachedText* t = Text(piece.font, piece.text)) {
-          DrawTexture(*t, std::round(item.rect.x + piece.x), std::round(y + static_cast<float>(line.ascent - piece.ascent)),
-                      piece.color);
+          const float x = std::round(area.x + piece.x);
+          DrawTexture(*t, x, std::round(y + static_cast<float>(line.ascent - piece.ascent)), piece.color);
+          // Trailing spaces take no room of their own.
+          float w = static_cast<float>(t->w);
+          if (!piece.text.empty() && piece.text.back() == ' ') w = std::max(0.0f, std::min(w, line.width - piece.x));
+          if (w > 0) Record(piece.text, {x, y, w, line.height}, area, !fits);
         }
       }
       y += line.height;
-      if (y > item.rect.y + item.rect.h) break;
+      if (y > area.y + area.h) break;
     }
     Clip(nullptr);
   }
@@ -338,10 +550,8 @@ struct SdlWindow::Impl {
       FillRect(filled, c);
       Outline(item.rect, Scaled(c, 0.6f), 1);
       if (!item.label.empty()) {
-        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), 8, 14);
-        Clip(&item.rect);
+        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), kMinTextSize, kLabelMaxSize);
         CenteredLines(SplitLines(item.label), item.rect, size, ContrastOn(c));
-        Clip(nullptr);
       }
     }
     if (item.state == ControlState::Focused) Outline(item.rect, kFocusOutline, 2);
@@ -354,7 +564,9 @@ struct SdlWindow::Impl {
     if (!item.label.empty()) {
       const std::vector<std::string> lines = SplitLines(item.label);
       const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
-      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), 9, 14), {c.r, c.g, c.b, std::max(c.a, 0.9f)});
+      // Read against the box's own tint over a dark ground.
+      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), kMinTextSize, kLabelMaxSize),
+                    ContrastOn(Scaled(c, 0.25f)));
     }
   }
 
@@ -479,6 +691,7 @@ int SdlWindow::width() const { return impl_->width; }
 int SdlWindow::height() const { return impl_->height; }
 int SdlWindow::textRenders() const { return impl_->textRenders; }
 size_t SdlWindow::cachedTexts() const { return impl_->texts.size(); }
+const std::vector<SdlWindow::PaintedText>& SdlWindow::paintedTexts() const { return impl_->painted; }
 
 void SdlWindow::Render(const DrawList& frame) {
   Impl& m = *impl_;
@@ -497,12 +710,27 @@ void SdlWindow::Render(const DrawList& frame) {
     }
   }
   ++m.frameNumber;
+  m.painted.clear();
+  m.regions.clear();
+  m.background = {frame.background.r, frame.background.g, frame.background.b, 1};
+  m.ownFills = !m.window && m.surface;
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-  m.SetColor({frame.background.r, frame.background.g, frame.background.b, 1});
-  SDL_RenderClear(m.renderer);
+  if (m.ownFills) {
+    m.SurfaceFill({0, 0, m.surface->w, m.surface->h}, m.background);
+  } else {
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    m.SetColor(m.background);
+    SDL_RenderClear(m.renderer);
+  }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : frame.items) m.Paint(item);
+  for (size_t i = 0; i < frame.items.size(); ++i) {
+    m.itemIndex = i;
+    m.Paint(frame.items[i]);
+  }
+  if (m.sdlQueued) {
+    SDL_RenderFlush(m.renderer);
+    m.sdlQueued = false;
+  }
   if (m.target) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
