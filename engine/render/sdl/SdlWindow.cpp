@@ -291,12 +291,15 @@ struct SdlWindow::Impl {
     if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
   }
 
-  // dst = src × a + dst × (1 − a) on 8-bit channels, with src premultiplied by a (0..255).
-  static uint32_t Blend(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t keep) {
-    const uint32_t r = (sr + ((d >> 16) & 0xFF) * keep + 127) / 255;
-    const uint32_t g = (sg + ((d >> 8) & 0xFF) * keep + 127) / 255;
-    const uint32_t b = (sb + (d & 0xFF) * keep + 127) / 255;
-    return Pack(r, g, b);
+  // dst = src × a + dst × (1 − a) on 8-bit channels, `src` premultiplied by a (0..255) and
+  // laid out as `d` is: red and blue side by side in `srb`, each in 16 bits, green in `sg`.
+  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, for both lanes at once.
+  static uint32_t Blend(uint32_t d, uint32_t srb, uint32_t sg, uint32_t keep) {
+    uint32_t rb = srb + (d & 0x00FF00FFu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = sg + ((d >> 8) & 0xFFu) * keep + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
   }
 
   void SurfaceFill(const SDL_Rect& px, Color color) {
@@ -313,11 +316,12 @@ struct SdlWindow::Impl {
     };
     const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
     if (alpha == 255) return solid(Pack(Channel(color.r), Channel(color.g), Channel(color.b)));
-    const uint32_t sr = Channel(color.r) * alpha, sg = Channel(color.g) * alpha, sb = Channel(color.b) * alpha;
-    if (uint32_t under = 0; UniformUnder(px, under)) return solid(Blend(under, sr, sg, sb, keep));
+    const uint32_t srb = ((Channel(color.r) * alpha) << 16) | (Channel(color.b) * alpha);
+    const uint32_t sg = Channel(color.g) * alpha;
+    if (uint32_t under = 0; UniformUnder(px, under)) return solid(Blend(under, srb, sg, keep));
     for (int y = px.y; y < px.y + px.h; ++y) {
       uint32_t* p = row(y);
-      for (int x = 0; x < px.w; ++x) p[x] = Blend(p[x], sr, sg, sb, keep);
+      for (int x = 0; x < px.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
     }
     Painted(px);
   }
@@ -561,6 +565,12 @@ struct SdlWindow::Impl {
     const Color c = StateColor(item.color, item.state);
     FillRect(item.rect, {c.r, c.g, c.b, c.a * 0.25f});
     Outline(item.rect, c, 2);
+  }
+
+  // Name tags: over every box, so that a nearer box does not hide a label (and the boxes
+  // inside a box fill on one colour).
+  void PaintBoxLabel(const DrawItem& item) {
+    const Color c = StateColor(item.color, item.state);
     if (!item.label.empty()) {
       const std::vector<std::string> lines = SplitLines(item.label);
       const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
@@ -723,7 +733,19 @@ void SdlWindow::Render(const DrawList& frame) {
     SDL_RenderClear(m.renderer);
   }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  for (size_t i = 0; i < frame.items.size(); ++i) {
+  // The scene's boxes come first; their labels go over all of them.
+  size_t boxes = 0;
+  for (size_t i = 0; i <= frame.items.size(); ++i) {
+    const bool box = i < frame.items.size() && frame.items[i].kind == DrawItem::Kind::Box;
+    if (!box && boxes < i) {
+      for (size_t b = boxes; b < i; ++b) {
+        if (frame.items[b].kind != DrawItem::Kind::Box) continue;
+        m.itemIndex = b;
+        m.PaintBoxLabel(frame.items[b]);
+      }
+    }
+    if (i == frame.items.size()) break;
+    if (!box) boxes = i + 1;
     m.itemIndex = i;
     m.Paint(frame.items[i]);
   }
