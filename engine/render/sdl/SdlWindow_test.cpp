@@ -170,6 +170,28 @@ TEST_F(SdlWindowTest, ABoxsLabelWrapsAndShrinksInsideTheBox) {
   }
 }
 
+TEST_F(SdlWindowTest, BoxLabelsGoOverEveryBoxNotUnderANearerOne) {
+  DrawList frame = Frame();
+  DrawItem far;
+  far.kind = DrawItem::Kind::Box;
+  far.rect = {20, 20, 160, 80};
+  far.color = {0.5f, 0.5f, 0.5f, 1};
+  far.label = "Kitchen";
+  DrawItem near = far;
+  near.color = {0, 0, 0, 1};  // its fill darkens what lies under it
+  near.label.clear();
+  frame.items.push_back(far);
+  frame.items.push_back(near);
+  const FramePixels p = Draw(frame);
+  ASSERT_EQ(window_->paintedTexts().size(), 1u);
+  const PixelRect label = window_->paintedTexts()[0].rect;
+  int brightest = 0;
+  for (int y = static_cast<int>(label.y); y < static_cast<int>(label.y + label.h); ++y) {
+    for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.w); ++x) brightest = std::max(brightest, int(p.at(x, y).r));
+  }
+  EXPECT_GT(brightest, 215);
+}
+
 TEST_F(SdlWindowTest, AlphaBlendsAndStatesShowPressedAndDisabled) {
   struct Case {
     Color color;
