@@ -316,9 +316,9 @@ constexpr float kTopRowHeight = 0.35f;
 constexpr float kRowSpacing = 4.0f;
 constexpr int kRows = 8;
 constexpr int kFaces = 4;
-// The camera stands this much below the row it frames, so that the row shows at the top of
-// the screen, under the HUD, and the rows below it fill the rest.
-constexpr float kFramingDrop = 2.0f;
+// The camera stands this much below the row it frames, so that the row shows in the upper
+// part of the screen, just under the HUD's texts, and the rows below it fill the rest.
+constexpr float kFramingDrop = 1.0f;
 
 // The 32 room slots, face by face and row by row.
 std::vector<std::shared_ptr<ZizerizModuleData>> ShelterSlots() {

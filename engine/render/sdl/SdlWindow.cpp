@@ -72,8 +72,8 @@ struct Line {
   float width = 0;  // to the end of its last word
 };
 
-// Label sizes in pixels: the largest a box or control label takes, and the smallest a text
-// shrinks to before it is cut.
+// Label sizes in pixels: the largest a box or control label takes (on a 540 × 960 window;
+// more on a larger one), and the smallest a text shrinks to before it is cut.
 constexpr int kLabelMaxSize = 14;
 constexpr int kMinTextSize = 7;
 // A text shrinks by this factor a step until it fits.
@@ -379,6 +379,11 @@ struct SdlWindow::Impl {
     SDL_RenderSetClipRect(renderer, &rect);
   }
 
+  int LabelMaxSize() const {
+    const float k = std::min(static_cast<float>(frameWidth) / 540.0f, static_cast<float>(frameHeight) / 960.0f);
+    return std::max(kLabelMaxSize, static_cast<int>(std::lround(kLabelMaxSize * k)));
+  }
+
   // The window's part of `r`, where its text must fit.
   PixelRect OnWindow(const PixelRect& r) const {
     return Intersect(r, {0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
@@ -415,7 +420,8 @@ struct SdlWindow::Impl {
 
   // A label's lines centred in `r` (on the window), each wrapped at its width, at the
   // largest size up to `maxSize` that fits; the smallest, clipped, when none does.
-  void CenteredLines(const std::vector<std::string>& labelLines, const PixelRect& r, int maxSize, Color color) {
+  void CenteredLines(const std::vector<std::string>& labelLines, const PixelRect& r, int maxSize, Color color,
+                     bool atTop = false) {
     const PixelRect area = OnWindow(r);
     if (area.w <= 0 || area.h <= 0) return;
     const float pad = std::min(2.0f, area.w / 4);
@@ -441,7 +447,7 @@ struct SdlWindow::Impl {
     }
     const FontKey key{size, false, false};
     const float lineHeight = std::round(static_cast<float>(size) * 1.25f);
-    float y = area.y + (area.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    float y = atTop ? area.y + pad : area.y + (area.h - lineHeight * static_cast<float>(lines.size())) / 2;
     Clip(&area);
     for (const std::string& line : lines) {
       if (const CachedText* t = Text(key, line)) {
@@ -554,7 +560,7 @@ struct SdlWindow::Impl {
       FillRect(filled, c);
       Outline(item.rect, Scaled(c, 0.6f), 1);
       if (!item.label.empty()) {
-        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), kMinTextSize, kLabelMaxSize);
+        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), kMinTextSize, LabelMaxSize());
         CenteredLines(SplitLines(item.label), item.rect, size, ContrastOn(c));
       }
     }
@@ -575,8 +581,9 @@ struct SdlWindow::Impl {
       const std::vector<std::string> lines = SplitLines(item.label);
       const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
       // Read against the box's own tint over a dark ground.
-      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), kMinTextSize, kLabelMaxSize),
-                    ContrastOn(Scaled(c, 0.25f)));
+      // At the box's top, as a sign: what stands inside (a room's dwellers) stays clear of it.
+      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), kMinTextSize, LabelMaxSize()),
+                    ContrastOn(Scaled(c, 0.25f)), true);
     }
   }
 
