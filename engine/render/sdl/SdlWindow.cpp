@@ -142,9 +142,9 @@ struct SdlWindow::Impl {
   // (texts) is flushed before we write.
   bool ownFills = false;
   bool sdlQueued = false;
-  // What this frame painted where, latest last: a translucent fill that lies wholly on one
+  // What this frame painted where, latest last: a translucent fill over a part that has one
   // colour (the background, or a fill that did) is the same as an opaque fill of the blended
-  // colour, which costs a memset instead of a read and a blend a pixel.
+  // colour there, which costs a memset instead of a read and a blend a pixel.
   struct Region {
     SDL_Rect px;
     bool uniform = false;
@@ -276,17 +276,6 @@ struct SdlWindow::Impl {
            inner.y + inner.h <= outer.y + outer.h;
   }
 
-  // The one colour every pixel of `px` has now, if it has one.
-  bool UniformUnder(const SDL_Rect& px, uint32_t& colour) const {
-    for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
-      if (!Touch(it->px, px)) continue;
-      if (!it->uniform || !Holds(it->px, px)) return false;
-      colour = it->colour;
-      return true;
-    }
-    return false;
-  }
-
   void Painted(const SDL_Rect& px, bool uniform = false, uint32_t colour = 0) {
     if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
   }
@@ -302,28 +291,58 @@ struct SdlWindow::Impl {
     return 0xFF000000u | rb | (g << 8);
   }
 
+  uint32_t* Row(int y, int x) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+  }
+
   void SurfaceFill(const SDL_Rect& px, Color color) {
     if (px.w <= 0 || px.h <= 0) return;
     if (sdlQueued) {
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
-    auto* base = static_cast<uint8_t*>(surface->pixels);
-    const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * surface->pitch) + px.x; };
-    const auto solid = [&](uint32_t value) {
-      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(row(y), px.w, value);
-      Painted(px, true, value);
-    };
     const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
-    if (alpha == 255) return solid(Pack(Channel(color.r), Channel(color.g), Channel(color.b)));
+    if (alpha == 255) {
+      const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
+      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(Row(y, px.x), px.w, value);
+      Painted(px, true, value);
+      return;
+    }
     const uint32_t srb = ((Channel(color.r) * alpha) << 16) | (Channel(color.b) * alpha);
     const uint32_t sg = Channel(color.g) * alpha;
-    if (uint32_t under = 0; UniformUnder(px, under)) return solid(Blend(under, srb, sg, keep));
-    for (int y = px.y; y < px.y + px.h; ++y) {
-      uint32_t* p = row(y);
-      for (int x = 0; x < px.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
+    std::vector<Region> done;
+    BlendOver(px, regions.size(), srb, sg, keep, 0, done);
+    regions.insert(regions.end(), done.begin(), done.end());
+  }
+
+  // Blends `px` by the regions painted before index `upto`: the part under the latest one
+  // touching it at once (one colour: a solid fill), the rest by the older ones.
+  void BlendOver(const SDL_Rect& px, size_t upto, uint32_t srb, uint32_t sg, uint32_t keep, int depth,
+                 std::vector<Region>& done) {
+    constexpr int kMaxSplits = 6;  // past that, pixel by pixel
+    if (px.w <= 0 || px.h <= 0) return;
+    size_t i = upto;
+    while (i > 0 && !Touch(regions[i - 1].px, px)) --i;
+    SDL_Rect in = px;
+    if (i > 0 && depth < kMaxSplits) SDL_IntersectRect(&px, &regions[i - 1].px, &in);
+    if (i > 0 && depth < kMaxSplits && regions[i - 1].uniform) {
+      const uint32_t value = Blend(regions[i - 1].colour, srb, sg, keep);
+      for (int y = in.y; y < in.y + in.h; ++y) std::fill_n(Row(y, in.x), in.w, value);
+      done.push_back({in, true, value});
+    } else {
+      for (int y = in.y; y < in.y + in.h; ++y) {
+        uint32_t* p = Row(y, in.x);
+        for (int x = 0; x < in.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
+      }
+      done.push_back({in, false, 0});
     }
-    Painted(px);
+    if (in.w == px.w && in.h == px.h) return;
+    const int below = in.y + in.h, right = in.x + in.w;
+    const size_t older = i - 1;
+    BlendOver({px.x, px.y, px.w, in.y - px.y}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({px.x, below, px.w, px.y + px.h - below}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({px.x, in.y, in.x - px.x, in.h}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({right, in.y, px.x + px.w - right, in.h}, older, srb, sg, keep, depth + 1, done);
   }
 
   void FillRect(const PixelRect& r, Color color) {

@@ -107,6 +107,15 @@ TEST_F(SdlWindowTest, ATranslucentFillBlendsOverWhateverLiesUnderEachOfItsPixels
   EXPECT_TRUE(Near(p.at(170, 95), {0, 64, 0, 255})) << int(p.at(170, 95).g);
   EXPECT_TRUE(IsBackground(p.at(170, 70)));
   EXPECT_TRUE(Near(p.at(20, 100), {255, 0, 0, 255}));
+
+  // Over a text, both the text's pixels and those around it are blended.
+  DrawList over = Frame();
+  over.items.push_back(TextItem({110, 70, 80, 30}, {{"WWW", Color::white(), 20, true, false}}));
+  over.items.push_back(RectItem({100, 60, 100, 50}, {0, 0, 1, 0.5f}));
+  const FramePixels q = Draw(over);
+  EXPECT_TRUE(Near(q.at(104, 64), {0, 0, 128, 255}));
+  EXPECT_GT(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 100 && c.g > 100 && c.b > 150; }), 20);
+  EXPECT_EQ(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 200; }), 0);  // none left unblended
 }
 
 TEST_F(SdlWindowTest, TextsShrinkOrWrapToFitTheirRectOnTheWindowAndOnlyTheHopelessAreCut) {
