@@ -12,13 +12,13 @@
 
 namespace burrow {
 
-std::vector<std::string> DescribeSceneObject(const engine::Renderer& renderer) {
+std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Renderer& renderer) {
   const engine::GameObject& self = renderer.gameObject();
   if (const auto* character = self.GetComponent<CharacterBase>()) {
     if (character->_unitInfoData && !character->_unitInfoData->BaseData.Name.empty()) {
-      return {character->_unitInfoData->BaseData.Name};
+      return std::vector<std::string>{character->_unitInfoData->BaseData.Name};
     }
-    return {self.name()};
+    return std::vector<std::string>{self.name()};
   }
   if (const auto* marker = self.GetComponent<WorldMapLocation>()) {
     std::vector<std::string> lines{self.name()};
@@ -31,12 +31,17 @@ std::vector<std::string> DescribeSceneObject(const engine::Renderer& renderer) {
   for (const engine::GameObject* o = &self; o; o = o->parent()) {
     const auto* room = o->GetComponent<ZizerizModule>();
     if (!room) continue;
+    // One label a room, on its kind's model; its walls, covers and effects go unlabelled, and
+    // so does an empty slot.
     const auto& slot = room->Data();
-    if (!slot) return {o->name()};
-    return {o->name(), slot->SettingsDataUID.empty() ? "empty" : slot->SettingsDataUID,
-            "level " + std::to_string(slot->CurrentLevel)};
+    if (!slot || slot->SettingsDataUID.empty() || !room->_modelContainer || self.parent() != room->_modelContainer.get()) {
+      return std::vector<std::string>{};
+    }
+    std::string name = slot->GetModuleName();
+    if (name.empty()) name = slot->SettingsDataUID;
+    return std::vector<std::string>{name + " \u00b7 " + std::to_string(slot->CurrentLevel)};
   }
-  return {self.name()};
+  return std::nullopt;
 }
 
 namespace {

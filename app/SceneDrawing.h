@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ namespace burrow {
 
 struct GlobalLocationData;
 
-// The lines on a scene object's box where there is no art: a room's name, kind ("empty"
-// while none) and level, a dweller's name, a map location's name and state; else the
-// object's name.
-std::vector<std::string> DescribeSceneObject(const engine::Renderer& renderer);
+// The lines on a scene object's box where there is no art: a room's kind by its display
+// name and its level ("Barracks · 1", on the kind's model only: the room's other boxes and an
+// empty slot go unlabelled), a dweller's name, a map location's name and state; else none
+// (the object's name).
+std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Renderer& renderer);
 
 // A map location's marker on the world view.
 class WorldMapLocation : public engine::Component {

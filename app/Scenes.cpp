@@ -309,13 +309,16 @@ std::vector<std::shared_ptr<ZizerizModuleSettingData>> ShelterKinds() {
   return kinds;
 }
 
-// The shelter's rows stand 4 units apart, the top row framed at height 0.35; the camera
+// The shelter's rows stand 4 units apart, the top row at height 0.35; the camera
 // looks at the shelter's face from 20 units away and shows about four rows. The world map
 // lies on the ground (y = 0), seen from 60 units above.
 constexpr float kTopRowHeight = 0.35f;
 constexpr float kRowSpacing = 4.0f;
 constexpr int kRows = 8;
 constexpr int kFaces = 4;
+// The camera stands this much below the row it frames, so that the row shows in the upper
+// part of the screen, just under the HUD's texts, and the rows below it fill the rest.
+constexpr float kFramingDrop = 1.0f;
 
 // The 32 room slots, face by face and row by row.
 std::vector<std::shared_ptr<ZizerizModuleData>> ShelterSlots() {
@@ -331,7 +334,7 @@ std::vector<std::shared_ptr<ZizerizModuleData>> ShelterSlots() {
   }
   return slots;
 }
-const engine::Vector3 kShelterCameraPosition{0, kTopRowHeight, -20};
+const engine::Vector3 kShelterCameraPosition{0, kTopRowHeight - kFramingDrop, -20};
 const engine::Vector3 kWorldCameraPosition{0, 60, 0};
 
 void BuildCamera(engine::Engine& engine) {
@@ -346,7 +349,7 @@ void BuildCamera(engine::Engine& engine) {
   worldLight.set_enabled(false);
 
   engine::GameObject& rigTarget = engine.CreateObject("Camera Regular Target");
-  rigTarget.transform().localPosition = {0, kTopRowHeight, 0};
+  rigTarget.transform().localPosition = {0, kTopRowHeight - kFramingDrop, 0};
   engine::GameObject& rigObject = engine.CreateObject("Virtual Camera Regular");
   rigObject.transform().localPosition = kShelterCameraPosition;
   auto& rig = rigObject.AddComponent<engine::VirtualCamera>();
@@ -359,14 +362,14 @@ void BuildCamera(engine::Engine& engine) {
   auto& controller = controllerObject.AddComponent<CameraController>();
   controller._camera = camera.refAs<engine::Camera>();
   controller._speedVertical = 0.1f;
-  controller._minY = kTopRowHeight - kRowSpacing * (kRows - 1);
-  controller._maxY = kTopRowHeight;
+  controller._minY = kTopRowHeight - kFramingDrop - kRowSpacing * (kRows - 1);
+  controller._maxY = kTopRowHeight - kFramingDrop;
   controller._zizerizViewLight = shelterLight.refAs<engine::Light>();
   controller._globalViewLight = worldLight.refAs<engine::Light>();
   controller._zizerizViewCameraPosition = kShelterCameraPosition;
   for (int row = 0; row < kRows; ++row) {
     engine::GameObject& pivot = engine.CreateObject("Zizeriz Row Pivot " + std::to_string(row));
-    pivot.transform().localPosition = {0, kTopRowHeight - kRowSpacing * static_cast<float>(row), 0};
+    pivot.transform().localPosition = {0, kTopRowHeight - kFramingDrop - kRowSpacing * static_cast<float>(row), 0};
     controller._zizerizModuleSelectionPivots.push_back(pivot.ref());
   }
   controller._amountRoomsPerColumn = kRows;
@@ -401,12 +404,16 @@ engine::GameObject& Node(engine::GameObject& parent, const std::string& name) {
   o.SetParent(&parent);
   return o;
 }
-// Where there is no art a renderer draws as a box: a room is 6 units wide (its spawn points
-// run from -3 to 3), a little under a row high and 3 deep, its front 1.5 units towards the
-// camera; dwellers stand in front of its back half.
+// Where there is no art a renderer draws as a box: a room is 6 units wide, a little under a
+// row high and 3 deep, its front 1.5 units towards the camera; dwellers stand on its floor.
 constexpr engine::Vector3 kRoomSize{6, 3.4f, 3};
 constexpr engine::Vector3 kRoomModelSize{5.6f, 3, 2.4f};
-constexpr engine::Vector3 kDwellerSize{0.45f, 0.9f, 0.45f};
+constexpr engine::Vector3 kDwellerSize{0.8f, 1.4f, 0.45f};  // their tops below the room's label
+constexpr float kDwellerFeet = -1.6f;
+// Spread over the room's width so that the first few dwellers stand well apart (1.3 units
+// between any of the first five), the later ones in the gaps.
+constexpr float kSpawnpointX[kRoomSpawnpoints] = {-1.3f, 1.3f, 0, -2.6f, 2.6f, -1.95f, 1.95f,
+                                                 -0.65f, 0.65f, -2.275f, 2.275f, -0.975f, 0.975f};
 constexpr engine::Color kRoomColor{0.45f, 0.42f, 0.38f, 1};
 constexpr engine::Color kDwellerColor{0.35f, 0.7f, 0.9f, 1};
 
@@ -484,14 +491,18 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
     if (owner) owner->Recollect(false);
   });
   ui._btnRecollection = collect.gameObject().ref();
+  // Selection and Movement serve the tutorial's steps, which show them; a tap on the room
+  // selects it otherwise.
   engine::ui::Button& select = button("Selection");
   layout::OnClick(select, owner, &ZizerizModuleUI::Select);
+  select.gameObject().SetActive(false);
   ui._btnSelection = select.gameObject().ref();
   engine::ui::Button& tutorialSelect = button("FTUE Selection");
   layout::OnClick(tutorialSelect, owner, &ZizerizModuleUI::FTUESelection);
   tutorialSelect.gameObject().SetActive(false);
   ui._btnFTUESelection = tutorialSelect.gameObject().ref();
   engine::ui::Button& movement = button("Movement");
+  movement.gameObject().SetActive(false);
   ui._btnMovement = movement.refAs<engine::ui::Button>();
   ui._ftueIndicator = TutorialHand(canvas, "FTUE Indicator", {80, 48}).ref();
   engine::GameObject& floating = layout::Child(canvas, "Recollection Amount");
@@ -516,6 +527,7 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
   for (int face = 0; face < kFaces; ++face) {
     engine::GameObject& f = Node(root, "Zizeriz Face " + std::to_string(face));
     f.transform().localRotation = engine::Quaternion::Euler(0, 90.0f * static_cast<float>(face), 0);
+    f.AddComponent<engine::OneSided>();  // the camera sees the face turned towards it, not those beside
     faces.push_back(&f);
   }
   shelter._zizerizModules.clear();
@@ -532,7 +544,7 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     engine::GameObject& spawnpoints = Node(room, "Spawnpoints");
     for (int i = 0; i < kRoomSpawnpoints; ++i) {
       engine::GameObject& point = Node(spawnpoints, "Spawnpoint " + std::to_string(i));
-      point.transform().localPosition = {-3.0f + 0.5f * static_cast<float>(i), -1.5f, 0};
+      point.transform().localPosition = {kSpawnpointX[i], kDwellerFeet + kDwellerSize.y / 2, 0};
       module._dwellerSpawnpoints.push_back(point.ref());
     }
     module._dwellersContainer = Node(room, "Dwellers").ref();
@@ -544,6 +556,7 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     module._underConstruction = Shape(room, "Under Construction", {0, 0, -kRoomSize.z / 2 - 0.1f},
                                       {kRoomSize.x, kRoomSize.y, 0.2f}, {0.85f, 0.65f, 0.2f, 1})
                                     .ref();
+    module._underConstruction->SetActive(false);  // shown while a construction runs
     if (slot->UID == kBarracksSlot) {
       module._fireVFX = Shape(room, "Fire VFX", {0, -1, -1}, {1.5f, 1.5f, 0.5f}, {0.95f, 0.35f, 0.1f, 1}).ref();
     }

@@ -5,10 +5,13 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Client.h"
 #include "app/SceneDrawing.h"
@@ -21,6 +24,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Screen.h"
+#include "bench/Anchors.h"
 #include "bench/LateGame.h"
 
 namespace {
@@ -34,8 +38,21 @@ using bench::LateGameFolder;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
+// A memset of a surface of the window's size, in microseconds: the least a painted frame
+// costs, measured in the same run.
+double SurfaceMemsetUs() {
+  std::vector<uint32_t> surface(static_cast<size_t>(kWidth) * kHeight);
+  int value = 0;
+  const double ns = bench::BestNsPerElement(1, [&] {
+    std::memset(surface.data(), ++value & 0xFF, surface.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(surface.data());
+    benchmark::ClobberMemory();
+  });
+  return ns / 1000;
+}
+
 // "share_of_16_7ms" is the drawing's part of a 60 fps frame; the engine's own frame is
-// BM_GameSceneFrameLateGame.
+// BM_GameSceneFrameLateGame. "memset_us" is the anchor, "frame_in_memsets" the frame by it.
 void BM_GameSceneDrawnFrameLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -72,6 +89,9 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state) {
       if (state.iterations() > 0) {
         const double n = static_cast<double>(state.iterations());
         state.counters["share_of_16_7ms"] = ms / n / kFrameBudgetMs;
+        const double memsetUs = SurfaceMemsetUs();
+        state.counters["memset_us"] = memsetUs;
+        state.counters["frame_in_memsets"] = ms * 1000 / n / memsetUs;
         state.counters["items"] = static_cast<double>(items);
         state.counters["texts_rendered_per_frame"] = (window->textRenders() - rendersBefore) / n;
       }

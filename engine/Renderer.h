@@ -39,4 +39,10 @@ class Renderer : public Component {
   std::shared_ptr<Material> ownMaterial_;
 };
 
+// Marks a part of the scene seen from one side only, like the face of a building: its
+// renderers and world-space canvases are drawn while the camera looks at its front (the side
+// its forward points away from, as a canvas's) within 45 degrees, and not from beside or
+// behind it.
+class OneSided : public Component {};
+
 }  // namespace engine

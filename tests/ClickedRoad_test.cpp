@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,14 +49,6 @@ std::string PlainText(const DrawItem& item) {
   std::string text;
   for (const auto& run : item.runs) text += run.text;
   return text;
-}
-
-// The lines of a drawn label.
-std::vector<std::string> Lines(const std::string& label) {
-  std::vector<std::string> lines;
-  std::istringstream in(label);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 class ClickedRoadTest : public RoadTest {
@@ -127,17 +118,21 @@ class ClickedRoadTest : public RoadTest {
     }
     return std::nullopt;
   }
-  // The box drawn for the room of slot `slot`, found by its label: the largest, since the
-  // room's model and walls inside it read by the room too.
+  // The box drawn for the room of slot `slot`: the largest drawn box of that room's objects
+  // (the drawing names a room by its kind and level, and an empty slot not at all).
   const DrawItem* RoomBox(std::string_view slot) const {
-    const DrawItem* room = nullptr;
+    const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(std::string(slot));
+    if (!room) return nullptr;
+    const DrawItem* box = nullptr;
     for (const DrawItem& item : frame_.items) {
-      if (item.kind != DrawItem::Kind::Box) continue;
-      const std::vector<std::string> lines = Lines(item.label);
-      if (lines.empty() || lines.front() != slot) continue;
-      if (!room || item.rect.w * item.rect.h > room->rect.w * room->rect.h) room = &item;
+      if (item.kind != DrawItem::Kind::Box || !item.source) continue;
+      bool inRoom = false;
+      for (const engine::GameObject* o = &item.source->gameObject(); o && !inRoom; o = o->parent()) {
+        inRoom = o == &room->gameObject();
+      }
+      if (inRoom && (!box || item.rect.w * item.rect.h > box->rect.w * box->rect.h)) box = &item;
     }
-    return room;
+    return box;
   }
   // A control with no text of its own, read by its name, drawn over `box` and taking touches at
   // its centre.
@@ -232,6 +227,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   // A tap on the barracks' room selects it; the server is not called.
   const DrawItem* barracks = RoomBox(kBarracks);
   ASSERT_TRUE(barracks) << Shown();
+  EXPECT_NE(Shown().find("[Barracks \u00b7 1]"), std::string::npos) << "a room reads by its kind and level: " << Shown();
   const Vector2 onBarracks = Centre(barracks->rect);
   ASSERT_TRUE(engine::render::HitTest(frame_, onBarracks)) << "nothing takes a tap on the room";
   Tap(onBarracks);

@@ -102,7 +102,7 @@ TEST_F(DrawnGameSceneTest, AfterTheStartScreenTheHudsButtonsAreOnScreenAndAPoint
     if (source->GetComponent<CharacterBase>()) {
       ++dwellers;
       EXPECT_EQ(item.label.find("zizeriz_module"), std::string::npos) << item.label;
-    } else if (item.label == "zizeriz_module_0_0\nzizeriz_module_command_center\nlevel 1") {
+    } else if (item.label == "Command Center \u00b7 1") {
       described = true;
     }
   }
@@ -129,16 +129,16 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
   Step();
   const engine::render::DrawList frame = Draw();
   EXPECT_GT(markers(frame), 0);
-  // The ground covers the shelter's rooms below it, the markers lie on it.
-  size_t ground = frame.items.size(), lastRoom = 0, firstMarker = frame.items.size();
+  // The ground hides the shelter's rooms below it, the markers lie on it.
+  size_t ground = frame.items.size(), rooms = 0, firstMarker = frame.items.size();
   for (size_t i = 0; i < frame.items.size(); ++i) {
     const engine::Component* source = frame.items[i].source.get();
     if (!source || frame.items[i].kind != DrawItem::Kind::Box) continue;
     if (source->gameObject().name() == "World Map Ground") ground = i;
     if (source->GetComponent<WorldMapLocation>()) firstMarker = std::min(firstMarker, i);
-    if (Under(source->gameObject(), *engine.Find("Zizeriz"))) lastRoom = i;
+    if (Under(source->gameObject(), *engine.Find("Zizeriz"))) ++rooms;
   }
-  EXPECT_LT(lastRoom, ground);
+  EXPECT_EQ(rooms, 0u);
   EXPECT_LT(ground, firstMarker);
   const auto& first = map->GlobalLocations.front();
   const std::string name = first->LocationName.empty() ? first->UID : first->LocationName;

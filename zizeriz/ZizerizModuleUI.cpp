@@ -665,7 +665,10 @@ void ZizerizModuleUI::FTUEResetState() {
   Lock(_btnRecollection, false);
   Lock(_btnSelection, false);
   Lock(_btnBuild, false);
-  if (_btnMovement) _btnMovement->interactable = true;
+  if (_btnMovement) {
+    _btnMovement->interactable = true;
+    _btnMovement->gameObject().SetActive(false);  // the move steps show it on their room
+  }
   Show(_btnBuild, false);
   Show(_btnFTUESelection, false);
   _ftueState = false;

@@ -478,5 +478,25 @@ TEST_F(ZizerizModuleUITest, TutorialPreparationsUnlockOnlyTheNamedRoomUntilTheSt
   }
 }
 
+TEST_F(ZizerizModuleUITest, TheMoveControlShowsOnlyOnTheMoveStepsRoomAndGoesWhenTheStepCompletes) {
+  ZizerizModuleUI& named = Room("zizeriz_module_0_1", shop, 1);
+  ZizerizModuleUI& other = Room("zizeriz_module_0_0", shop, 1);
+  for (ZizerizModuleUI* ui : {&named, &other}) {
+    ui->_btnMovement = ButtonChild(ui->gameObject(), "Movement")->GetComponent<engine::ui::Button>()->refAs<engine::ui::Button>();
+    ui->_btnMovement->gameObject().SetActive(false);  // as the scene builds it
+  }
+  const auto shown = [](const ZizerizModuleUI& ui) { return ui._btnMovement->gameObject().activeSelf(); };
+  named.FTUEFirstDwellerMovement();
+  other.FTUEFirstDwellerMovement();
+  EXPECT_TRUE(shown(named));
+  EXPECT_TRUE(named._btnMovement->interactable);
+  EXPECT_FALSE(shown(other));
+
+  GameEvents::OnFTUEStepWasCompleted.Invoke();
+  EXPECT_FALSE(shown(named));
+  EXPECT_FALSE(shown(other));
+  EXPECT_TRUE(named._btnMovement->interactable);
+}
+
 }  // namespace
 }  // namespace burrow

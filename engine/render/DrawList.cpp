@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -216,10 +217,49 @@ struct Projector {
   }
 };
 
+// Within 45 degrees of the line of sight.
+constexpr float kOneSidedMinCosine = 0.7071f;
+
 struct Builder {
   const DrawOptions& options;
   DrawList& out;
   Projector projector;
+  // The opaque boxes of the frame: what lies wholly behind one of them, inside its rect, is hidden.
+  struct Occluder {
+    PixelRect rect;
+    float farthest = 0;
+  };
+  std::vector<Occluder> occluders;
+  mutable std::unordered_map<const GameObject*, bool> oneSidedSeen;
+
+  // False when `o` or a parent is one-sided and the camera does not look at its front.
+  bool SeenFromFront(const GameObject& o) const {
+    for (const GameObject* p = &o; p; p = p->parent()) {
+      if (!p->GetComponent<OneSided>()) continue;
+      auto [it, added] = oneSidedSeen.try_emplace(p, true);
+      if (added) {
+        const Transform& t = p->transform();
+        Vector3 sight = projector.camera->transform().forward();
+        if (!projector.orthographic) sight = t.position() - projector.position;
+        const float length = sight.magnitude();
+        it->second = length > 0 && Vector3::Dot(t.forward(), sight) / length > kOneSidedMinCosine;
+      }
+      if (!it->second) return false;
+    }
+    return true;
+  }
+
+  static bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  bool Occluded(const PixelRect& rect, float nearest) const {
+    for (const Occluder& o : occluders) {
+      if (o.farthest < nearest && Inside(rect, o.rect)) return true;
+    }
+    return false;
+  }
 
   struct Context {
     float alpha = 1;
@@ -375,6 +415,7 @@ struct Builder {
     const Transform& t = o.transform();
     const Transform& cam = projector.camera->transform();
     if (Vector3::Dot(t.forward(), cam.forward()) <= 0.1f) return false;  // seen from behind or edge on
+    if (!SeenFromFront(o)) return false;
     Vector2 centre, up;
     float depth = 0, upDepth = 0;
     const Vector3 position = t.position();
@@ -386,7 +427,7 @@ struct Builder {
     const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     const float w = size.x * ctx.scale, h = size.y * ctx.scale;
     rect = {centre.x - pivot.x * w, centre.y - (1 - pivot.y) * h, w, h};
-    return true;
+    return !Occluded(rect, depth);
   }
 
   void DrawCanvas(const ui::Canvas& canvas) {
@@ -440,19 +481,21 @@ struct Builder {
     if (!projector.camera) return;
     struct Box {
       float farthest;
+      float nearest;
       DrawItem item;
     };
     std::vector<Box> boxes;
     const PixelRect window{0, 0, static_cast<float>(out.width), static_cast<float>(out.height)};
     for (const Renderer* r : engine.FindObjectsOfType<Renderer>()) {
-      if (!r->enabled() || !r->isVisible) continue;
+      if (!r->enabled() || !r->isVisible || !SeenFromFront(r->gameObject())) continue;
       // The object's place once; its corners from there (as TransformPoint would, without
       // walking the parents eight times).
       const Transform& t = r->transform();
       const Vector3 origin = t.position();
       const Quaternion rotation = t.rotation();
       const Vector3 half = Vector3::Scale(r->size * 0.5f, t.lossyScale());
-      float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, farthest = -INFINITY;
+      float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, farthest = -INFINITY,
+            nearest = INFINITY;
       bool behind = false;
       for (int corner = 0; corner < 8 && !behind; ++corner) {
         const Vector3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
@@ -464,6 +507,7 @@ struct Builder {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
         farthest = std::max(farthest, depth);
+        nearest = std::min(nearest, depth);
       }
       if (behind) continue;
       const PixelRect rect{minX, minY, maxX - minX, maxY - minY};
@@ -475,15 +519,18 @@ struct Builder {
       item.kind = DrawItem::Kind::Box;
       item.rect = rect;
       item.color = r->color;
-      std::vector<std::string> lines;
+      std::optional<std::vector<std::string>> lines;
       if (options.describe) lines = options.describe(*r);
-      if (lines.empty()) lines.push_back(r->gameObject().name());
-      for (size_t i = 0; i < lines.size(); ++i) item.label += (i ? "\n" : "") + lines[i];
+      if (!lines) lines.emplace().push_back(r->gameObject().name());
+      for (size_t i = 0; i < lines->size(); ++i) item.label += (i ? "\n" : "") + (*lines)[i];
       item.source = r->ref();
-      boxes.push_back({farthest, std::move(item)});
+      if (r->color.a >= 1) occluders.push_back({rect, farthest});
+      boxes.push_back({farthest, nearest, std::move(item)});
     }
     std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.farthest > b.farthest; });
-    for (Box& b : boxes) out.items.push_back(std::move(b.item));
+    for (Box& b : boxes) {
+      if (!Occluded(b.item.rect, b.nearest)) out.items.push_back(std::move(b.item));
+    }
   }
 };
 
@@ -581,7 +628,7 @@ struct LayoutProbe {
     options.canvasScale = layout.canvasScale;
     out.width = std::max(0, layout.width);
     out.height = std::max(0, layout.height);
-    builder.emplace(Builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}});
+    builder.emplace(Builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}});
   }
 };
 
@@ -632,7 +679,7 @@ DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOp
   DrawList out;
   out.width = std::max(0, width);
   out.height = std::max(0, height);
-  Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}};
+  Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}};
   builder.DrawBoxes(engine);
   std::vector<const ui::Canvas*> roots;
   for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>()) {

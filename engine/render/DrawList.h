@@ -100,8 +100,9 @@ struct UiState {
 
 struct DrawOptions {
   UiState ui;
-  // The lines shown on a renderer's box (rooms add their kind and level); empty: its name.
-  std::function<std::vector<std::string>(const Renderer&)> describe;
+  // The lines shown on a renderer's box (a room's kind and level); none: its name; no lines:
+  // an unlabelled box.
+  std::function<std::optional<std::vector<std::string>>(const Renderer&)> describe;
   // Window pixels per canvas unit on screen-space canvases (fonts, margins, sizes).
   float canvasScale = 1;
 };
@@ -128,7 +129,10 @@ struct DrawOptions {
 //
 // The scene's boxes come from the main camera of `engine` projecting each shown renderer's
 // box (Renderer::size) onto the camera's screen, stretched to the window; far before near
-// (by their farthest corner), skipped behind the camera or off the window.
+// (by their farthest corner), skipped behind the camera or off the window, under a OneSided
+// object seen from beside or behind, or hidden: wholly behind a nearer opaque box (its
+// renderer's colour fully opaque) covering it on screen. A world-space canvas is skipped
+// likewise.
 DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOptions& options = {});
 
 // The top-most control under `pixel` in `frame` that takes input (a raycast target over it

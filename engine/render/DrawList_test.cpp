@@ -284,11 +284,12 @@ TEST_F(DrawListTest, APerspectiveCameraProjectsBoxesFarBeforeNearAndDropsTheUnse
   hidden.isVisible = false;
   Renderer& scaled = Shape("Scaled", {0, 0, 0}, {1, 1, 1});
   scaled.transform().localScale = {2, 2, 2};
+  near.color.a = scaled.color.a = 0.5f;  // translucent: the far box shows through them
 
   DrawOptions options;
-  options.describe = [](const Renderer& r) -> std::vector<std::string> {
-    if (r.gameObject().name() == "Near") return {"Kitchen", "level 2"};
-    return {};
+  options.describe = [](const Renderer& r) -> std::optional<std::vector<std::string>> {
+    if (r.gameObject().name() == "Near") return std::vector<std::string>{"Kitchen", "level 2"};
+    return std::nullopt;
   };
   const DrawList frame = Draw(options);
   ASSERT_EQ(frame.items.size(), 3u);
@@ -303,6 +304,74 @@ TEST_F(DrawListTest, APerspectiveCameraProjectsBoxesFarBeforeNearAndDropsTheUnse
   EXPECT_NEAR(n.rect.h, 2 * kHeight / (18 * std::tan(30 * Mathf::kDeg2Rad)), 0.5f);
   EXPECT_EQ(frame.Find(scaled)->rect, n.rect);  // a unit box scaled twice is the 2-unit box
   EXPECT_LT(frame.items[0].rect.h, n.rect.h / 2);
+}
+
+TEST_F(DrawListTest, OnlyTheOneSidedFaceTheCameraLooksAtIsDrawnAndTurningShowsTheNext) {
+  MakeCamera({0, 0, -20});
+  // Four faces around a vertical axis, each a box and a world canvas 5 units out.
+  GameObject& tower = engine.CreateObject("Tower");
+  std::vector<Renderer*> boxes;
+  std::vector<ui::Image*> canvases;
+  for (int face = 0; face < 4; ++face) {
+    GameObject& f = engine.CreateObject("Face " + std::to_string(face));
+    f.SetParent(&tower);
+    f.transform().localRotation = Quaternion::Euler(0, 90.0f * static_cast<float>(face), 0);
+    f.AddComponent<OneSided>();
+    GameObject& room = engine.CreateObject("Room " + std::to_string(face));
+    room.SetParent(&f);
+    room.transform().localPosition = {0, 0, -5};
+    Renderer& r = room.AddComponent<Renderer>();
+    r.size = {6, 3, 3};
+    r.color = {0.5f, 0.5f, 0.5f, 0.5f};  // translucent: hides nothing behind it
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.SetParent(&room);
+    canvas.transform().localPosition = {0, 0, -1.8f};
+    canvas.AddComponent<ui::RectTransform>().sizeDelta = {400, 200};
+    canvas.AddComponent<ui::Canvas>().renderMode = ui::Canvas::RenderMode::WorldSpace;
+    boxes.push_back(&r);
+    canvases.push_back(&canvas.AddComponent<ui::Image>());
+  }
+  Renderer& free = Shape("Not One-Sided", {0, 0, 5}, {1, 1, 1});
+  // A turn of the tower by -90°, -45° + 1° (the front still), and the faces drawn each time.
+  const struct {
+    float yaw;
+    int shown;
+  } cases[] = {{0, 0}, {-44, 0}, {-90, 1}, {-180, 2}, {90, 3}};
+  for (const auto& c : cases) {
+    tower.transform().localRotation = Quaternion::Euler(0, c.yaw, 0);
+    const DrawList frame = Draw();
+    for (int face = 0; face < 4; ++face) {
+      EXPECT_EQ(frame.Find(*boxes[static_cast<size_t>(face)]) != nullptr, face == c.shown) << c.yaw << " " << face;
+      EXPECT_EQ(frame.Find(*canvases[static_cast<size_t>(face)]) != nullptr, face == c.shown) << c.yaw << " " << face;
+    }
+    EXPECT_NE(frame.Find(free), nullptr) << c.yaw;
+  }
+}
+
+TEST_F(DrawListTest, WhatLiesWhollyBehindANearerOpaqueBoxIsNotDrawn) {
+  MakeCamera({0, 0, -10});
+  Renderer& wall = Shape("Wall", {0, 0, 0}, {6, 6, 1});
+  wall.color = {0.4f, 0.4f, 0.4f, 1};
+  Renderer& hidden = Shape("Hidden", {0, 0, 5}, {2, 2, 2});
+  Renderer& peeking = Shape("Peeking", {4, 0, 5}, {4, 2, 2});  // sticks out beside the wall
+  Renderer& inside = Shape("Inside", {0, 0, 0}, {1, 1, 0.5f});  // within the wall's depth
+  GameObject& canvas = engine.CreateObject("Canvas Behind");
+  canvas.transform().localPosition = {0, 0, 3};
+  canvas.AddComponent<ui::RectTransform>().sizeDelta = {200, 200};
+  canvas.AddComponent<ui::Canvas>().renderMode = ui::Canvas::RenderMode::WorldSpace;
+  ui::Image& behindCanvas = canvas.AddComponent<ui::Image>();
+
+  DrawList frame = Draw();
+  EXPECT_NE(frame.Find(wall), nullptr);
+  EXPECT_EQ(frame.Find(hidden), nullptr);
+  EXPECT_EQ(frame.Find(behindCanvas), nullptr);
+  EXPECT_NE(frame.Find(peeking), nullptr);
+  EXPECT_NE(frame.Find(inside), nullptr);
+
+  wall.color.a = 0.9f;  // shows what is behind it
+  frame = Draw();
+  EXPECT_NE(frame.Find(hidden), nullptr);
+  EXPECT_NE(frame.Find(behindCanvas), nullptr);
 }
 
 TEST_F(DrawListTest, AnOrthographicCameraLookingDownProjectsTheMapsLocations) {

@@ -69,7 +69,24 @@ struct Line {
   std::vector<Piece> pieces;
   float height = 0;
   int ascent = 0;
+  float width = 0;  // to the end of its last word
 };
+
+// Label sizes in pixels: the largest a box or control label takes (on a 540 × 960 window;
+// more on a larger one), and the smallest a text shrinks to before it is cut.
+constexpr int kLabelMaxSize = 14;
+constexpr int kMinTextSize = 7;
+// A text shrinks by this factor a step until it fits.
+constexpr float kShrinkStep = 0.9f;
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// 0..255 channels of an ARGB8888 pixel.
+constexpr uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 
 std::vector<std::string> SplitLines(const std::string& label) {
   std::vector<std::string> lines;
@@ -118,6 +135,27 @@ struct SdlWindow::Impl {
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
+
+  std::vector<PaintedText> painted;  // the frame's lines of text
+  size_t itemIndex = 0;              // of the item being painted
+  // Off screen the boxes are filled by our own loops, straight into the surface: SDL's
+  // software renderer blends a translucent fill several times slower. What SDL has queued
+  // (texts) is flushed before we write.
+  bool ownFills = false;
+  // The clip rect set last, which our own fills obey as SDL's do.
+  bool clipping = false;
+  SDL_Rect clipPx{};
+  bool sdlQueued = false;
+  // What this frame painted where, latest last: a translucent fill over a part that has one
+  // colour (the background, or a fill that did) is the same as an opaque fill of the blended
+  // colour there, which costs a memset instead of a read and a blend a pixel.
+  struct Region {
+    SDL_Rect px;
+    bool uniform = false;
+    uint32_t colour = 0;  // when uniform
+  };
+  std::vector<Region> regions;
+  Color background{};
 
   ~Impl() {
     DropTexts();
@@ -210,6 +248,11 @@ struct SdlWindow::Impl {
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
+    sdlQueued = true;
+    if (ownFills) {
+      const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+      Painted({x0, y0, static_cast<int>(std::ceil(x + dst.w)) - x0, static_cast<int>(std::ceil(y + dst.h)) - y0});
+    }
   }
 
   void SetColor(Color color) {
@@ -217,8 +260,107 @@ struct SdlWindow::Impl {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   }
 
+  // The pixels SDL's software renderer fills for `r`: its corner truncated, at least one
+  // pixel each way, inside the surface.
+  SDL_Rect SurfacePixels(const PixelRect& r) const {
+    int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+    int x1 = x0 + std::max(static_cast<int>(r.w), 1), y1 = y0 + std::max(static_cast<int>(r.h), 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, surface->w);
+    y1 = std::min(y1, surface->h);
+    if (clipping) {  // SDL's clip rect binds only its own drawing
+      x0 = std::max(x0, clipPx.x);
+      y0 = std::max(y0, clipPx.y);
+      x1 = std::min(x1, clipPx.x + clipPx.w);
+      y1 = std::min(y1, clipPx.y + clipPx.h);
+    }
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+
+  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  void Painted(const SDL_Rect& px, bool uniform = false, uint32_t colour = 0) {
+    if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
+  }
+
+  // dst = src × a + dst × (1 − a) on 8-bit channels, `src` premultiplied by a (0..255) and
+  // laid out as `d` is: red and blue side by side in `srb`, each in 16 bits, green in `sg`.
+  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, for both lanes at once.
+  static uint32_t Blend(uint32_t d, uint32_t srb, uint32_t sg, uint32_t keep) {
+    uint32_t rb = srb + (d & 0x00FF00FFu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = sg + ((d >> 8) & 0xFFu) * keep + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
+  }
+
+  uint32_t* Row(int y, int x) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
+  }
+
+  void SurfaceFill(const SDL_Rect& px, Color color) {
+    if (px.w <= 0 || px.h <= 0) return;
+    if (sdlQueued) {
+      SDL_RenderFlush(renderer);
+      sdlQueued = false;
+    }
+    const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
+    if (alpha == 255) {
+      const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
+      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(Row(y, px.x), px.w, value);
+      Painted(px, true, value);
+      return;
+    }
+    const uint32_t srb = ((Channel(color.r) * alpha) << 16) | (Channel(color.b) * alpha);
+    const uint32_t sg = Channel(color.g) * alpha;
+    std::vector<Region> done;
+    BlendOver(px, regions.size(), srb, sg, keep, 0, done);
+    regions.insert(regions.end(), done.begin(), done.end());
+  }
+
+  // Blends `px` by the regions painted before index `upto`: the part under the latest one
+  // touching it at once (one colour: a solid fill), the rest by the older ones.
+  void BlendOver(const SDL_Rect& px, size_t upto, uint32_t srb, uint32_t sg, uint32_t keep, int depth,
+                 std::vector<Region>& done) {
+    constexpr int kMaxSplits = 6;  // past that, pixel by pixel
+    if (px.w <= 0 || px.h <= 0) return;
+    size_t i = upto;
+    while (i > 0 && !Touch(regions[i - 1].px, px)) --i;
+    SDL_Rect in = px;
+    if (i > 0 && depth < kMaxSplits) SDL_IntersectRect(&px, &regions[i - 1].px, &in);
+    if (i > 0 && depth < kMaxSplits && regions[i - 1].uniform) {
+      const uint32_t value = Blend(regions[i - 1].colour, srb, sg, keep);
+      for (int y = in.y; y < in.y + in.h; ++y) std::fill_n(Row(y, in.x), in.w, value);
+      done.push_back({in, true, value});
+    } else {
+      for (int y = in.y; y < in.y + in.h; ++y) {
+        uint32_t* p = Row(y, in.x);
+        for (int x = 0; x < in.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
+      }
+      done.push_back({in, false, 0});
+    }
+    if (in.w == px.w && in.h == px.h) return;
+    const int below = in.y + in.h, right = in.x + in.w;
+    const size_t older = i - 1;
+    BlendOver({px.x, px.y, px.w, in.y - px.y}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({px.x, below, px.w, px.y + px.h - below}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({px.x, in.y, in.x - px.x, in.h}, older, srb, sg, keep, depth + 1, done);
+    BlendOver({right, in.y, px.x + px.w - right, in.h}, older, srb, sg, keep, depth + 1, done);
+  }
+
   void FillRect(const PixelRect& r, Color color) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+    if (ownFills) {
+      SurfaceFill(SurfacePixels(r), color);
+      return;
+    }
     SetColor(color);
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     // An opaque fill needs no blending; the software renderer's blended fill is several times slower.
@@ -230,12 +372,28 @@ struct SdlWindow::Impl {
 
   void Outline(const PixelRect& r, Color color, int thickness) {
     if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
-    SetColor(color);
+    if (!ownFills) SetColor(color);
     for (int i = 0; i < thickness; ++i) {
       const float d = static_cast<float>(i);
       if (r.w - 2 * d <= 0 || r.h - 2 * d <= 0) break;
       const SDL_FRect rect{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
-      SDL_RenderDrawRectF(renderer, &rect);
+      if (!ownFills) {
+        SDL_RenderDrawRectF(renderer, &rect);
+        continue;
+      }
+      // As SDL draws a rect's outline: its first and last row and column of pixels.
+      const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+      const int w = std::max(static_cast<int>(rect.w), 1), h = std::max(static_cast<int>(rect.h), 1);
+      const auto clipped = [&](int x, int y, int cw, int ch) {
+        const PixelRect px{static_cast<float>(x), static_cast<float>(y), static_cast<float>(cw), static_cast<float>(ch)};
+        SurfaceFill(SurfacePixels(px), color);
+      };
+      clipped(x0, y0, w, 1);
+      if (h > 1) clipped(x0, y0 + h - 1, w, 1);
+      if (h > 2) {
+        clipped(x0, y0 + 1, 1, h - 2);
+        if (w > 1) clipped(x0 + w - 1, y0 + 1, 1, h - 2);
+      }
     }
   }
 
@@ -249,27 +407,97 @@ struct SdlWindow::Impl {
       r = itemClip;
     }
     if (!r) {
+      clipping = false;
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
     const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
     const int x1 = static_cast<int>(std::ceil(r->x + r->w)), y1 = static_cast<int>(std::ceil(r->y + r->h));
     const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clipping = true;
+    clipPx = rect;
     SDL_RenderSetClipRect(renderer, &rect);
   }
 
-  // Lines of one size centred in `r`, each on its own.
-  void CenteredLines(const std::vector<std::string>& lines, const PixelRect& r, int size, Color color) {
+  int LabelMaxSize() const {
+    const float k = std::min(static_cast<float>(frameWidth) / 540.0f, static_cast<float>(frameHeight) / 960.0f);
+    return std::max(kLabelMaxSize, static_cast<int>(std::lround(kLabelMaxSize * k)));
+  }
+
+  // The window's part of `r`, where its text must fit.
+  PixelRect OnWindow(const PixelRect& r) const {
+    return Intersect(r, {0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
+  }
+
+  void Record(const std::string& text, const PixelRect& line, const PixelRect& area, bool cut) {
+    const PixelRect shown = Intersect(line, area);
+    if (shown.w <= 0 || shown.h <= 0) return;
+    // Rounding to whole pixels may move a line by up to half a pixel over its area's edge.
+    painted.push_back({text, shown, itemIndex, cut || shown.w < line.w - 1 || shown.h < line.h - 1});
+  }
+
+  // `text` broken at spaces into lines no wider than `width` (a word wider stands alone).
+  std::vector<std::string> Wrap(FontEntry& font, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i <= text.size()) {
+      size_t j = text.find(' ', i);
+      if (j == std::string::npos) j = text.size();
+      const std::string word = text.substr(i, j - i);
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (!line.empty() && static_cast<float>(Measure(font, joined)) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = joined;
+      }
+      i = j + 1;
+    }
+    lines.push_back(line);
+    return lines;
+  }
+
+  // A label's lines centred in `r` (on the window), each wrapped at its width, at the
+  // largest size up to `maxSize` that fits; the smallest, clipped, when none does.
+  void CenteredLines(const std::vector<std::string>& labelLines, const PixelRect& r, int maxSize, Color color,
+                     bool atTop = false) {
+    const PixelRect area = OnWindow(r);
+    if (area.w <= 0 || area.h <= 0) return;
+    const float pad = std::min(2.0f, area.w / 4);
+    const float width = area.w - 2 * pad;
+    std::vector<std::string> lines;
+    int size = std::max(maxSize, kMinTextSize);
+    bool fits = false;
+    for (; size >= kMinTextSize; --size) {
+      FontEntry* font = Font({size, false, false});
+      if (!font) return;
+      lines.clear();
+      float widest = 0;
+      for (const std::string& l : labelLines) {
+        for (std::string& w : Wrap(*font, l, width)) {
+          widest = std::max(widest, static_cast<float>(Measure(*font, w)));
+          lines.push_back(std::move(w));
+        }
+      }
+      const float height = std::round(static_cast<float>(size) * 1.25f) * static_cast<float>(lines.size());
+      fits = widest <= width && height <= area.h;
+      if (fits) break;
+      if (size == kMinTextSize) break;
+    }
     const FontKey key{size, false, false};
     const float lineHeight = std::round(static_cast<float>(size) * 1.25f);
-    float y = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    float y = atTop ? area.y + pad : area.y + (area.h - lineHeight * static_cast<float>(lines.size())) / 2;
+    Clip(&area);
     for (const std::string& line : lines) {
       if (const CachedText* t = Text(key, line)) {
-        DrawTexture(*t, std::round(r.x + (r.w - static_cast<float>(t->w)) / 2),
-                    std::round(y + (lineHeight - static_cast<float>(t->h)) / 2), color);
+        const float x = std::round(area.x + (area.w - static_cast<float>(t->w)) / 2);
+        DrawTexture(*t, x, std::round(y + (lineHeight - static_cast<float>(t->h)) / 2), color);
+        Record(line, {x, y, static_cast<float>(t->w), lineHeight}, area, !fits);
       }
       y += lineHeight;
     }
+    Clip(nullptr);
   }
 
   // Greedy word wrap at the rect's width; a word wider than the rect stands on its own line
@@ -318,23 +546,48 @@ struct SdlWindow::Impl {
         const int w = Measure(*font, token);
         if (x > 0 && x + static_cast<float>(w) > width) newLine();
         take(token, w);
+        lines.back().width = x;
       }
     }
     return lines;
   }
 
+  // Wrapped at the rect's width on the window and shrunk until it fits there, down to the
+  // smallest size; past that it is clipped.
   void PaintText(const DrawItem& item) {
-    Clip(&item.rect);
-    float y = item.rect.y;
-    for (const Line& line : Layout(item.runs, item.rect.w)) {
+    const PixelRect area = OnWindow(item.rect);
+    if (area.w <= 0 || area.h <= 0) return;
+    float smallest = INFINITY;
+    for (const TextRun& run : item.runs) smallest = std::min(smallest, run.size);
+    std::vector<TextRun> runs = item.runs;
+    std::vector<Line> lines;
+    bool fits = false;
+    for (float k = 1;; k *= kShrinkStep) {
+      for (size_t i = 0; i < runs.size(); ++i) runs[i].size = item.runs[i].size * k;
+      lines = Layout(runs, area.w);
+      float width = 0, height = 0;
+      for (const Line& line : lines) {
+        width = std::max(width, line.width);
+        height += line.height;
+      }
+      fits = width <= area.w && height <= area.h + 0.5f;
+      if (fits || !(smallest * k * kShrinkStep >= kMinTextSize)) break;
+    }
+    Clip(&area);
+    float y = area.y;
+    for (const Line& line : lines) {
       for (const Piece& piece : line.pieces) {
         if (const CachedText* t = Text(piece.font, piece.text)) {
-          DrawTexture(*t, std::round(item.rect.x + piece.x), std::round(y + static_cast<float>(line.ascent - piece.ascent)),
-                      piece.color);
+          const float x = std::round(area.x + piece.x);
+          DrawTexture(*t, x, std::round(y + static_cast<float>(line.ascent - piece.ascent)), piece.color);
+          // Trailing spaces take no room of their own.
+          float w = static_cast<float>(t->w);
+          if (!piece.text.empty() && piece.text.back() == ' ') w = std::max(0.0f, std::min(w, line.width - piece.x));
+          if (w > 0) Record(piece.text, {x, y, w, line.height}, area, !fits);
         }
       }
       y += line.height;
-      if (y > item.rect.y + item.rect.h) break;
+      if (y > area.y + area.h) break;
     }
     Clip(nullptr);
   }
@@ -347,10 +600,8 @@ struct SdlWindow::Impl {
       FillRect(filled, c);
       Outline(item.rect, Scaled(c, 0.6f), 1);
       if (!item.label.empty()) {
-        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), 8, 14);
-        Clip(&item.rect);
+        const int size = std::clamp(static_cast<int>(item.rect.h * 0.35f), kMinTextSize, LabelMaxSize());
         CenteredLines(SplitLines(item.label), item.rect, size, ContrastOn(c));
-        Clip(nullptr);
       }
     }
     if (item.state == ControlState::Focused) Outline(item.rect, kFocusOutline, 2);
@@ -360,10 +611,19 @@ struct SdlWindow::Impl {
     const Color c = StateColor(item.color, item.state);
     FillRect(item.rect, {c.r, c.g, c.b, c.a * 0.25f});
     Outline(item.rect, c, 2);
+  }
+
+  // Name tags: over every box, so that a nearer box does not hide a label (and the boxes
+  // inside a box fill on one colour).
+  void PaintBoxLabel(const DrawItem& item) {
+    const Color c = StateColor(item.color, item.state);
     if (!item.label.empty()) {
       const std::vector<std::string> lines = SplitLines(item.label);
       const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
-      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), 9, 14), {c.r, c.g, c.b, std::max(c.a, 0.9f)});
+      // Read against the box's own tint over a dark ground.
+      // At the box's top, as a sign: what stands inside (a room's dwellers) stays clear of it.
+      CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), kMinTextSize, LabelMaxSize()),
+                    ContrastOn(Scaled(c, 0.25f)), true);
     }
   }
 
@@ -497,6 +757,7 @@ int SdlWindow::width() const { return impl_->width; }
 int SdlWindow::height() const { return impl_->height; }
 int SdlWindow::textRenders() const { return impl_->textRenders; }
 size_t SdlWindow::cachedTexts() const { return impl_->texts.size(); }
+const std::vector<SdlWindow::PaintedText>& SdlWindow::paintedTexts() const { return impl_->painted; }
 
 void SdlWindow::Render(const DrawList& frame) {
   Impl& m = *impl_;
@@ -515,12 +776,39 @@ void SdlWindow::Render(const DrawList& frame) {
     }
   }
   ++m.frameNumber;
+  m.painted.clear();
+  m.regions.clear();
+  m.background = {frame.background.r, frame.background.g, frame.background.b, 1};
+  m.ownFills = !m.window && m.surface;
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-  m.SetColor({frame.background.r, frame.background.g, frame.background.b, 1});
-  SDL_RenderClear(m.renderer);
+  if (m.ownFills) {
+    m.SurfaceFill({0, 0, m.surface->w, m.surface->h}, m.background);
+  } else {
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    m.SetColor(m.background);
+    SDL_RenderClear(m.renderer);
+  }
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : frame.items) m.Paint(item);
+  // The scene's boxes come first; their labels go over all of them.
+  size_t boxes = 0;
+  for (size_t i = 0; i <= frame.items.size(); ++i) {
+    const bool box = i < frame.items.size() && frame.items[i].kind == DrawItem::Kind::Box;
+    if (!box && boxes < i) {
+      for (size_t b = boxes; b < i; ++b) {
+        if (frame.items[b].kind != DrawItem::Kind::Box) continue;
+        m.itemIndex = b;
+        m.PaintBoxLabel(frame.items[b]);
+      }
+    }
+    if (i == frame.items.size()) break;
+    if (!box) boxes = i + 1;
+    m.itemIndex = i;
+    m.Paint(frame.items[i]);
+  }
+  if (m.sdlQueued) {
+    SDL_RenderFlush(m.renderer);
+    m.sdlQueued = false;
+  }
   if (m.target) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);

@@ -38,6 +38,16 @@ class SdlWindow final : public IWindow {
 
   // The last rendered frame; empty before the first.
   FramePixels ReadPixels();
+  // One line of text of the last frame as painted: its place (within the window) and the
+  // item of the frame it belongs to; `cut` when it did not fit its item's rect on the window
+  // even at the smallest size and was clipped.
+  struct PaintedText {
+    std::string text;
+    PixelRect rect;
+    size_t item = 0;
+    bool cut = false;
+  };
+  const std::vector<PaintedText>& paintedTexts() const;
   // Texts rendered into textures so far, and how many the cache holds now.
   int textRenders() const;
   size_t cachedTexts() const;

@@ -95,6 +95,112 @@ TEST_F(SdlWindowTest, RectsFillTheirShareInTheirColourOverTheBackground) {
   EXPECT_TRUE(IsBackground(p.at(100, 80)));
 }
 
+TEST_F(SdlWindowTest, ATranslucentFillBlendsOverWhateverLiesUnderEachOfItsPixels) {
+  // Half over red, half over the background, then a fill on one colour only.
+  DrawList frame = Frame();
+  frame.items.push_back(RectItem({0, 0, 100, 120}, {1, 0, 0, 1}));
+  frame.items.push_back(RectItem({50, 20, 100, 40}, {0, 0, 1, 0.5f}));
+  frame.items.push_back(RectItem({150, 80, 40, 30}, {0, 1, 0, 0.25f}));
+  const FramePixels p = Draw(frame);
+  EXPECT_TRUE(Near(p.at(70, 40), {128, 0, 128, 255})) << int(p.at(70, 40).r);
+  EXPECT_TRUE(Near(p.at(120, 40), {0, 0, 128, 255})) << int(p.at(120, 40).b);
+  EXPECT_TRUE(Near(p.at(170, 95), {0, 64, 0, 255})) << int(p.at(170, 95).g);
+  EXPECT_TRUE(IsBackground(p.at(170, 70)));
+  EXPECT_TRUE(Near(p.at(20, 100), {255, 0, 0, 255}));
+
+  // Over a text, both the text's pixels and those around it are blended.
+  DrawList over = Frame();
+  over.items.push_back(TextItem({110, 70, 80, 30}, {{"WWW", Color::white(), 20, true, false}}));
+  over.items.push_back(RectItem({100, 60, 100, 50}, {0, 0, 1, 0.5f}));
+  const FramePixels q = Draw(over);
+  EXPECT_TRUE(Near(q.at(104, 64), {0, 0, 128, 255}));
+  EXPECT_GT(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 100 && c.g > 100 && c.b > 150; }), 20);
+  EXPECT_EQ(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 200; }), 0);  // none left unblended
+}
+
+TEST_F(SdlWindowTest, TextsShrinkOrWrapToFitTheirRectOnTheWindowAndOnlyTheHopelessAreCut) {
+  struct Case {
+    const char* name;
+    PixelRect rect;
+    std::string text;
+    float size;
+    bool cut;
+    int lines;
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"fits", {10, 10, 180, 30}, "Money", 16, false, 1, false},
+      {"a long word shrinks", {10, 10, 60, 30}, "EQUIPMENT", 14, false, 1, true},
+      {"words wrap", {10, 10, 90, 60}, "Come back soon", 16, false, 2, false},
+      {"off the right edge", {130, 10, 200, 30}, "EQUIPMENT", 16, false, 1, true},
+      {"hopeless", {10, 10, 20, 12}, "Supercalifragilistic", 16, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList frame = Frame();
+    frame.items.push_back(TextItem(c.rect, {{c.text, Color::white(), c.size, false, false}}));
+    window_->Render(frame);
+    const auto& texts = window_->paintedTexts();
+    ASSERT_EQ(static_cast<int>(texts.size()), c.lines);
+    const PixelRect area{c.rect.x, c.rect.y, std::min(c.rect.w, 200 - c.rect.x), c.rect.h};
+    for (const auto& t : texts) {
+      EXPECT_EQ(t.cut, c.cut) << t.text;
+      EXPECT_EQ(t.item, 0u);
+      EXPECT_GE(t.rect.x, area.x - 0.5f);
+      EXPECT_LE(t.rect.x + t.rect.w, area.x + area.w + 0.5f) << t.text;
+      EXPECT_LE(t.rect.y + t.rect.h, area.y + area.h + 0.5f) << t.text;
+      // A line is as tall as its size asks (1.25 of it) unless the text had to shrink.
+      if (!c.cut) {
+        EXPECT_EQ(t.rect.h < c.size * 1.25f - 1, c.shrunk) << t.text << " " << t.rect.h;
+      }
+    }
+    if (c.lines > 1) {
+      EXPECT_GE(texts[1].rect.y, texts[0].rect.y + texts[0].rect.h - 0.5f);
+    }
+  }
+}
+
+TEST_F(SdlWindowTest, ABoxsLabelWrapsAndShrinksInsideTheBox) {
+  DrawList frame = Frame();
+  DrawItem box;
+  box.kind = DrawItem::Kind::Box;
+  box.rect = {20, 20, 50, 80};
+  box.color = {0.35f, 0.7f, 0.9f, 1};
+  box.label = "Joe Brennan";
+  frame.items.push_back(box);
+  window_->Render(frame);
+  const auto& texts = window_->paintedTexts();
+  ASSERT_EQ(texts.size(), 2u);  // "Joe", "Brennan"
+  EXPECT_EQ(texts[0].text, "Joe");
+  for (const auto& t : texts) {
+    EXPECT_FALSE(t.cut) << t.text;
+    EXPECT_GE(t.rect.x, box.rect.x);
+    EXPECT_LE(t.rect.x + t.rect.w, box.rect.x + box.rect.w) << t.text;
+  }
+}
+
+TEST_F(SdlWindowTest, BoxLabelsGoOverEveryBoxNotUnderANearerOne) {
+  DrawList frame = Frame();
+  DrawItem far;
+  far.kind = DrawItem::Kind::Box;
+  far.rect = {20, 20, 160, 80};
+  far.color = {0.5f, 0.5f, 0.5f, 1};
+  far.label = "Kitchen";
+  DrawItem near = far;
+  near.color = {0, 0, 0, 1};  // its fill darkens what lies under it
+  near.label.clear();
+  frame.items.push_back(far);
+  frame.items.push_back(near);
+  const FramePixels p = Draw(frame);
+  ASSERT_EQ(window_->paintedTexts().size(), 1u);
+  const PixelRect label = window_->paintedTexts()[0].rect;
+  int brightest = 0;
+  for (int y = static_cast<int>(label.y); y < static_cast<int>(label.y + label.h); ++y) {
+    for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.w); ++x) brightest = std::max(brightest, int(p.at(x, y).r));
+  }
+  EXPECT_GT(brightest, 215);
+}
+
 TEST_F(SdlWindowTest, AlphaBlendsAndStatesShowPressedAndDisabled) {
   struct Case {
     Color color;

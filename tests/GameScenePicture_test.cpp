@@ -1,0 +1,169 @@
+// The game scene's picture as the window paints it, read back line by line of text: every
+// text inside the window and fitting its place, no two texts over each other, one face of
+// the shelter shown and its rooms by name.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneDrawing.h"
+#include "engine/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/Query.h"
+#include "engine/ui/Screen.h"
+#include "tests/LargeProfile.h"
+#include "tests/RoadTest.h"
+
+namespace burrow::tests {
+namespace {
+
+using engine::render::DrawList;
+using engine::render::PixelRect;
+using Painted = engine::render::SdlWindow::PaintedText;
+
+// Overlapping by more than a pixel's antialiased edge.
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  constexpr float kEdge = 1;
+  return a.x + kEdge < b.x + b.w && b.x + kEdge < a.x + a.w && a.y + kEdge < b.y + b.h && b.y + kEdge < a.y + a.h;
+}
+
+std::string Describe(const Painted& t) {
+  return "'" + t.text + "' at " + std::to_string(static_cast<int>(t.rect.x)) + "," +
+         std::to_string(static_cast<int>(t.rect.y)) + " " + std::to_string(static_cast<int>(t.rect.w)) + "x" +
+         std::to_string(static_cast<int>(t.rect.h));
+}
+
+class GameScenePictureTest : public RoadTest {
+ protected:
+  void TearDown() override {
+    RoadTest::TearDown();
+    window_.reset();
+    engine::ui::Screen::SetSize(1080, 1920);
+  }
+
+  // Lists and paints a frame at `width` × `height`.
+  const std::vector<Painted>& Paint(int width, int height) {
+    if (!window_) {
+      std::string error;
+      window_ = engine::render::SdlWindow::Open({.width = width, .height = height, .visible = false}, error);
+      EXPECT_TRUE(window_) << error;
+    }
+    engine::ui::Screen::SetSize(width, height);
+    Step();  // the camera takes the screen's shape
+    engine::render::DrawOptions options;
+    options.ui = input_.state();
+    options.describe = DescribeSceneObject;
+    options.canvasScale = engine::render::CanvasScaleFor(width, height);
+    frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
+    window_->Render(frame_);
+    return window_->paintedTexts();
+  }
+
+  // Past the start screen: START clicked where it is drawn.
+  void PressStart() {
+    client_->engine().input().SetSource(touches_);
+    Paint(540, 960);
+    engine::ui::Button* start = engine::ui::FindButton(client_->engine(), "START");
+    ASSERT_TRUE(start);
+    const auto* item = frame_.Find(*start);
+    ASSERT_TRUE(item);
+    const engine::Vector2 centre{item->rect.x + item->rect.w / 2, item->rect.y + item->rect.h / 2};
+    input_.PointerDown(centre, frame_);
+    Step();
+    input_.PointerUp(centre, frame_);
+    StepSeconds(0.5);
+    ASSERT_EQ(engine::ui::FindButton(client_->engine(), "START"), nullptr);
+  }
+
+  // Every line inside the window and not cut; with `apart`, no two lines of different items
+  // over each other.
+  void ExpectLegible(int width, int height, bool apart) {
+    const std::vector<Painted>& texts = Paint(width, height);
+    ASSERT_FALSE(texts.empty());
+    const PixelRect window{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    for (const Painted& t : texts) {
+      EXPECT_FALSE(t.cut) << width << "x" << height << " " << Describe(t);
+      EXPECT_TRUE(t.rect.x >= window.x && t.rect.y >= window.y && t.rect.x + t.rect.w <= window.w + 0.01f &&
+                  t.rect.y + t.rect.h <= window.h + 0.01f)
+          << width << "x" << height << " " << Describe(t);
+    }
+    if (!apart) return;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        if (texts[i].item == texts[j].item) continue;
+        EXPECT_FALSE(Overlap(texts[i].rect, texts[j].rect))
+            << width << "x" << height << " " << Describe(texts[i]) << " and " << Describe(texts[j]);
+      }
+    }
+  }
+
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const Painted& t : window_->paintedTexts()) n += t.text == text;
+    return n;
+  }
+  bool AnyContains(const std::string& part) const {
+    for (const Painted& t : window_->paintedTexts()) {
+      if (t.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<engine::render::SdlWindow> window_;
+  std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
+  engine::render::UiInput input_{touches_};
+  DrawList frame_;
+};
+
+TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextApartAndInside) {
+  ASSERT_TRUE(Launch());
+  PressStart();
+  ExpectLegible(540, 960, true);
+  // The front face's two built rooms by kind and level, once each; the side face's print
+  // shop and the slot ids nowhere.
+  EXPECT_EQ(Count("Command Center · 1"), 1);
+  EXPECT_EQ(Count("Barracks · 1"), 1);
+  EXPECT_EQ(Count("Print Shop · 1"), 0);
+  EXPECT_FALSE(AnyContains("zizeriz_module"));
+  EXPECT_FALSE(AnyContains("level"));
+  // Tutorial-only room controls stay hidden outside their steps.
+  EXPECT_EQ(Count("Selection"), 0);
+  EXPECT_EQ(Count("Movement"), 0);
+
+  // Turned a quarter, the shelter shows its next face instead.
+  engine::GameObject* shelter = client_->engine().Find("Zizeriz");
+  ASSERT_TRUE(shelter);
+  shelter->transform().localRotation = engine::Quaternion::Euler(0, -90, 0);
+  ExpectLegible(540, 960, true);
+  EXPECT_EQ(Count("Print Shop · 1"), 1);
+  EXPECT_EQ(Count("Command Center · 1"), 0);
+}
+
+TEST_F(GameScenePictureTest, TextsFitTheSmallestAndLargestWindows) {
+  ASSERT_TRUE(Launch());
+  PressStart();
+  for (const auto& [w, h] : {std::pair{360, 640}, std::pair{1440, 2560}, std::pair{1080, 1920}}) ExpectLegible(w, h, true);
+}
+
+TEST_F(GameScenePictureTest, TheLateGameShelterIsLegibleToo) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  backend_.reset();  // the seeding opens the database alone
+  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+  MakeBackend();
+  ASSERT_TRUE(Launch());
+  PressStart();
+  ExpectLegible(540, 960, true);
+  EXPECT_FALSE(AnyContains("zizeriz_module"));
+  EXPECT_EQ(Count("Command Center · 12"), 1);
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif
