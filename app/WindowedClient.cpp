@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 #include "app/Client.h"
@@ -12,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Module.h"
 #include "engine/render/WindowModule.h"
 #include "engine/ui/Screen.h"
 #include "ui/CameraController.h"
@@ -32,27 +31,13 @@ void ZoomByWheel(engine::Engine& engine, float steps) {
   if ((steps > 0) != controller->zoomIn()) controller->Zoom();
 }
 
-#if BURROW_HAS_WINDOW
-// Beside the running executable, wherever it was started from: neither the environment nor
-// the working folder chooses the code loaded.
-std::string WindowModulePath(std::string& error) {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    error = "cannot tell where the executable is: " + ec.message();
-    return {};
-  }
-  return (exe.parent_path() / engine::render::kWindowModuleFile).string();
-}
-#endif
-
 }  // namespace
 
 bool HasWindow() { return BURROW_HAS_WINDOW != 0; }
 
 std::unique_ptr<engine::render::IWindow> OpenWindow(int width, int height, bool visible, std::string& error) {
 #if BURROW_HAS_WINDOW
-  const std::string path = WindowModulePath(error);
+  const std::string path = engine::BesideExecutable(engine::render::kWindowModuleFile, error);
   if (path.empty()) return nullptr;
   const engine::render::WindowModule* module = engine::render::LoadWindowModule(path, error);
   if (!module) return nullptr;

@@ -21,7 +21,7 @@
 
 #include "bench/ServerCalls.h"
 #include "platform/BackendHttpProtocol.h"
-#include "platform/HttpWorkers.h"
+#include "platform/http/HttpLibClient.h"
 #include "server/HttpServer.h"
 #include "server/LocalBackend.h"
 #include "server/Sqlite.h"

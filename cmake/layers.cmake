@@ -8,6 +8,7 @@ set(BURROW_LAYERS
   engine/render
   engine/render/sdl
   platform
+  platform/http     # HTTP over cpp-httplib, the module the client loads when it needs it
   backend/records   # title data, profile, catalog and wire records with their decoding
   server            # the game's server: shares only the records with the client
   core

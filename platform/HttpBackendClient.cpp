@@ -1,7 +1,6 @@
 #include "platform/HttpBackendClient.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
+#include "platform/HttpTransport.h"
 #include "platform/HttpWorkers.h"
 
 namespace platform {
@@ -39,24 +39,24 @@ bool IsHostNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c))
 // How long an open connection may wait for its next request: half what the server announces
 // it keeps one open ("Keep-Alive: timeout=N"), so that the server never closes it under a
 // request on the way. Without the header, a second.
-Clock::duration ReuseWindow(const httplib::Response& res) {
-  const std::string keepAlive = res.get_header_value("Keep-Alive");
+Clock::duration ReuseWindow(const HttpResult& res) {
+  const std::string keepAlive = res.Header("Keep-Alive");
   const auto at = keepAlive.find("timeout=");
   if (at == std::string::npos) return std::chrono::seconds(1);
   const long seconds = std::strtol(keepAlive.c_str() + at + 8, nullptr, 10);
   return std::chrono::milliseconds(std::clamp(seconds, 0L, 120L) * 500);
 }
 
-std::string Describe(httplib::Error error) {
-  switch (error) {
-    case httplib::Error::Connection: return "cannot connect";
-    case httplib::Error::Read: return "the connection broke while waiting for the reply";
-    case httplib::Error::Write: return "the connection broke while sending the request";
-    case httplib::Error::SSLConnection: return "the TLS handshake failed";
-    case httplib::Error::SSLLoadingCerts: return "the system's certificates could not be loaded";
-    case httplib::Error::SSLServerVerification: return "the server's certificate could not be verified";
-    case httplib::Error::Canceled: return "the request was cancelled";
-    default: return "the request failed (" + httplib::to_string(error) + ")";
+std::string Describe(const HttpResult& result) {
+  switch (result.error) {
+    case HttpError::Connection: return "cannot connect";
+    case HttpError::Read: return "the connection broke while waiting for the reply";
+    case HttpError::Write: return "the connection broke while sending the request";
+    case HttpError::TlsConnection: return "the TLS handshake failed";
+    case HttpError::TlsLoadingCerts: return "the system's certificates could not be loaded";
+    case HttpError::TlsServerVerification: return "the server's certificate could not be verified";
+    case HttpError::Canceled: return "the request was cancelled";
+    default: return "the request failed (" + result.errorName + ")";
   }
 }
 
@@ -155,16 +155,17 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
   BackendUrl url;
   std::string shownUrl;
   std::shared_ptr<engine::MainThreadQueue> queue;
+  std::shared_ptr<IHttpTransport> transport;
 
   // Connections kept open between requests, each a client of its own (one request at a time).
   struct OpenConnection {
-    std::unique_ptr<httplib::ClientImpl> client;
+    std::unique_ptr<IHttpConnection> client;
     Clock::time_point reusableUntil;
   };
   std::mutex openMutex;
   std::vector<OpenConnection> open;
 
-  std::unique_ptr<httplib::ClientImpl> TakeConnection() {
+  std::unique_ptr<IHttpConnection> TakeConnection() {
     std::lock_guard lock(openMutex);
     const auto now = Clock::now();
     while (!open.empty()) {
@@ -172,12 +173,10 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
       open.pop_back();
       if (now < last.reusableUntil) return std::move(last.client);
     }
-    auto client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
-    client->set_keep_alive(true);
-    return client;
+    return transport->Connect({url.scheme, url.host, url.port, options.timeoutSeconds, /*keepAlive=*/true});
   }
 
-  void KeepConnection(std::unique_ptr<httplib::ClientImpl> client, Clock::duration window) {
+  void KeepConnection(std::unique_ptr<IHttpConnection> client, Clock::duration window) {
     std::lock_guard lock(openMutex);
     if (open.size() < static_cast<size_t>(options.workers)) {
       open.push_back({std::move(client), Clock::now() + window});
@@ -208,7 +207,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
     const auto deadline =
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.timeoutSeconds));
     Reply reply;
-    std::unique_ptr<httplib::ClientImpl> client;
+    std::unique_ptr<IHttpConnection> client;
     try {
       client = TakeConnection();
     } catch (const std::exception& e) {
@@ -217,31 +216,29 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
       return reply;
     }
 
-    httplib::Request req;
+    HttpRequest req;
     req.method = "POST";
     req.path = url.pathPrefix + std::string(http::kApiPrefix) + job.operation;
     req.body = job.body;
-    req.set_header("Content-Type", http::kJsonContentType);
-    req.set_header("Accept", http::kJsonContentType);
-    if (!job.ticket.empty()) req.set_header(http::kTicketHeader, job.ticket);
-    ReplyBody body{http::kMaxReplyBytes, deadline};
-    req.content_receiver = body.Receiver();
-    const std::string& received = body.received;
-    std::optional<httplib::Result> sent = workers.Send(*client, req);
+    req.headers = {{"Content-Type", http::kJsonContentType}, {"Accept", http::kJsonContentType}};
+    if (!job.ticket.empty()) req.headers.emplace_back(http::kTicketHeader, job.ticket);
+    req.maxReplyBytes = http::kMaxReplyBytes;
+    req.deadline = deadline;
+    std::optional<HttpResult> sent = workers.Send(*client, req);
     if (!sent) {
       reply.error = MakeBackendError(BackendErrorCode::ConnectionError, "the backend client was closed");
       return reply;
     }
-    httplib::Result& result = *sent;
+    HttpResult& result = *sent;
 
     const std::string what = "'" + job.operation + "' at " + shownUrl;
-    if (!result) {
-      const auto error = result.error();
-      if (body.tooLarge) {
+    if (result.error != HttpError::None) {
+      const auto error = result.error;
+      if (result.tooLarge) {
         reply.error =
             MakeBackendError(BackendErrorCode::JsonParseError, "the reply to " + what + " is larger than " +
                                                             std::to_string(http::kMaxReplyBytes >> 20) + " MiB");
-      } else if (body.late || error == httplib::Error::ConnectionTimeout ||
+      } else if (result.late || error == HttpError::ConnectionTimeout ||
                  Clock::now() - started >= std::chrono::duration<double>(options.timeoutSeconds * 0.99)) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
@@ -249,17 +246,16 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
                                 "no reply to " + what + " within " + std::string(seconds) + " s");
       } else {
         reply.error =
-            MakeBackendError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(error));
+            MakeBackendError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(result));
       }
       return reply;
     }
 
-    const int status = result->status;
     // A connection that answered whole may take the next request, unless the server closes it.
-    if (result->get_header_value("Connection") != "close" && !body.tooLarge && !body.late) {
-      KeepConnection(std::move(client), ReuseWindow(*result));
+    if (result.Header("Connection") != "close" && !result.tooLarge && !result.late) {
+      KeepConnection(std::move(client), ReuseWindow(result));
     }
-    return http::ReadReply(status, received, what);
+    return http::ReadReply(result.status, result.body, what);
   }
 };
 
@@ -270,9 +266,10 @@ HttpBackendClient::HttpBackendClient(HttpBackendClientOptions options, std::shar
     throw std::invalid_argument("the backend time-out must be more than 0 and at most 3600 seconds");
   }
   impl_->url = ParseBackendUrl(options.baseUrl, options.allowInsecureRemote);
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-  if (impl_->url.scheme == "https") throw std::invalid_argument("this build has no TLS support for https://");
-#endif
+  impl_->transport = HttpTransport::Require();
+  if (impl_->url.scheme == "https" && !impl_->transport->SupportsTls()) {
+    throw std::invalid_argument("this build has no TLS support for https://");
+  }
   options.workers = std::clamp(options.workers, 1, 16);
   impl_->options = std::move(options);
   impl_->shownUrl = impl_->url.ToString();

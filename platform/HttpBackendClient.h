@@ -42,7 +42,8 @@ BackendUrl ParseBackendUrl(std::string_view url, bool allowInsecureRemote = fals
 class HttpBackendClient final : public JsonBackendClient {
  public:
   // Replies are posted to `queue` (the engine's sharedQueue()). Throws
-  // std::invalid_argument for a bad URL (see ParseBackendUrl) or a missing queue.
+  // std::invalid_argument for a bad URL (see ParseBackendUrl) or a missing queue, and
+  // std::runtime_error when HTTP can't be had (see HttpTransport.h).
   HttpBackendClient(HttpBackendClientOptions options, std::shared_ptr<engine::MainThreadQueue> queue);
   // Cancels what is running and joins the workers. Replies not yet delivered are dropped:
   // their callbacks may point into whoever is tearing the client down.

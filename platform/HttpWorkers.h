@@ -2,14 +2,10 @@
 
 // The worker threads of an HTTP client: jobs wait in a queue, threads start as they are needed
 // (up to a limit), and closing cancels the requests in flight and joins the threads. What a job
-// does, and where its outcome goes, is up to the client. Also the set-up both clients share.
+// does, and where its outcome goes, is up to the client.
 
-#include <httplib.h>
-
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -23,67 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HttpTransport.h"
+
 namespace platform {
-
-// A client: certificates checked, `timeoutSeconds` for each phase, no redirects, TCP_NODELAY
-// (a request's head and body go out at once, not after a delayed acknowledgement). No
-// keep-alive unless the caller turns it on.
-inline std::unique_ptr<httplib::ClientImpl> MakeHttpClient(const std::string& scheme, const std::string& host,
-                                                           int port, double timeoutSeconds) {
-  // Names are not looked up for loopback: "localhost" could resolve anywhere.
-  const std::string address = host == "localhost" ? "127.0.0.1" : host;
-  std::unique_ptr<httplib::ClientImpl> client;
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-  if (scheme == "https") {
-    auto ssl = std::make_unique<httplib::SSLClient>(address, port);
-    ssl->enable_server_certificate_verification(true);
-    client = std::move(ssl);
-  }
-#else
-  (void)scheme;
-#endif
-  if (!client) client = std::make_unique<httplib::ClientImpl>(address, port);
-  const auto timeout = std::chrono::duration<double>(timeoutSeconds);
-  client->set_connection_timeout(timeout);
-  client->set_read_timeout(timeout);
-  client->set_write_timeout(timeout);
-  client->set_keep_alive(false);
-  client->set_tcp_nodelay(true);
-  client->set_follow_location(false);
-  return client;
-}
-
-// Collects a reply body; stops the transfer past `limit` bytes or after `deadline`, so that a
-// slow trickle can't outlast the time-out.
-struct ReplyBody {
-  using Clock = std::chrono::steady_clock;
-
-  ReplyBody(size_t limit, Clock::time_point deadline) : limit(limit), deadline(deadline) {}
-  ReplyBody(const ReplyBody&) = delete;  // the receiver points at this one
-  ReplyBody& operator=(const ReplyBody&) = delete;
-
-  const size_t limit;
-  const Clock::time_point deadline;
-  std::string received;
-  bool tooLarge = false;
-  bool late = false;
-
-  // For Request::content_receiver; the body must outlive the request.
-  httplib::ContentReceiverWithProgress Receiver() {
-    return [this](const char* data, size_t n, uint64_t, uint64_t) {
-      if (received.size() + n > limit) {
-        tooLarge = true;
-        return false;
-      }
-      if (Clock::now() > deadline) {
-        late = true;
-        return false;
-      }
-      received.append(data, n);
-      return true;
-    };
-  }
-};
 
 template <class Job, class Outcome>
 class HttpWorkers {
@@ -120,7 +58,7 @@ class HttpWorkers {
   }
 
   // Sends a request so that closing can cancel it; none when closing (nothing is sent).
-  std::optional<httplib::Result> Send(httplib::ClientImpl& client, httplib::Request& req) {
+  std::optional<HttpResult> Send(IHttpConnection& client, const HttpRequest& req) {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return std::nullopt;
@@ -129,13 +67,13 @@ class HttpWorkers {
     // Out of the set however the send ends: closing must never stop a client that is gone.
     struct Ending {
       HttpWorkers& workers;
-      httplib::ClientImpl& client;
+      IHttpConnection& client;
       ~Ending() {
         std::lock_guard lock(workers.mutex_);
         workers.running_.erase(&client);
       }
     } ending{*this, client};
-    return client.send(req);
+    return client.Send(req);
   }
 
   // Drops the waiting jobs, cancels the running requests and joins the threads.
@@ -145,7 +83,7 @@ class HttpWorkers {
       std::lock_guard lock(mutex_);
       stopping_ = true;
       jobs_.clear();
-      for (httplib::ClientImpl* client : running_) client->stop();
+      for (IHttpConnection* client : running_) client->Stop();
       joining.swap(threads_);
     }
     wake_.notify_all();
@@ -180,7 +118,7 @@ class HttpWorkers {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::vector<std::thread> threads_;
-  std::set<httplib::ClientImpl*> running_;
+  std::set<IHttpConnection*> running_;
   size_t idle_ = 0;
   bool stopping_ = false;
 };

@@ -1,7 +1,5 @@
 #include "platform/WebClient.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -10,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "platform/HttpBackendClient.h"
+#include "platform/HttpTransport.h"
 #include "platform/HttpWorkers.h"
 
 namespace platform {
@@ -73,15 +72,15 @@ std::string StatusError(int status) {
   return status >= 200 && status < 300 ? std::string() : "the web host answered HTTP " + std::to_string(status);
 }
 
-std::string Describe(httplib::Error error) {
-  switch (error) {
-    case httplib::Error::Connection: return "cannot connect";
-    case httplib::Error::Read: return "the connection broke while waiting for the reply";
-    case httplib::Error::Write: return "the connection broke while sending the request";
-    case httplib::Error::SSLConnection: return "the TLS handshake failed";
-    case httplib::Error::SSLServerVerification: return "the server's certificate could not be verified";
-    case httplib::Error::Canceled: return "the request was cancelled";
-    default: return "the request failed (" + httplib::to_string(error) + ")";
+std::string Describe(const HttpResult& result) {
+  switch (result.error) {
+    case HttpError::Connection: return "cannot connect";
+    case HttpError::Read: return "the connection broke while waiting for the reply";
+    case HttpError::Write: return "the connection broke while sending the request";
+    case HttpError::TlsConnection: return "the TLS handshake failed";
+    case HttpError::TlsServerVerification: return "the server's certificate could not be verified";
+    case HttpError::Canceled: return "the request was cancelled";
+    default: return "the request failed (" + result.errorName + ")";
   }
 }
 
@@ -146,6 +145,7 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
 
   HttpWebClientOptions options;
   std::shared_ptr<engine::MainThreadQueue> queue;
+  std::shared_ptr<IHttpTransport> transport;
   // Last, so that it goes first: its threads call back into the members above.
   HttpWorkers<Job, Outcome> workers{{
       [this](const Job& job) { return Perform(job); },
@@ -165,27 +165,26 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
   Outcome Perform(const Job& job) {
     const BackendUrl& url = job.target.url;
     const auto timeout = std::chrono::duration<double>(options.timeoutSeconds);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
-    auto client = MakeHttpClient(url.scheme, url.host, url.port, options.timeoutSeconds);
-
-    httplib::Request req;
+    HttpRequest req;
     req.method = "GET";
     req.path = job.target.pathAndQuery;
-    for (const auto& [name, value] : job.headers) req.set_header(name, value);
-    ReplyBody body{options.maxReplyBytes, deadline};
-    req.content_receiver = body.Receiver();
-    std::optional<httplib::Result> sent = workers.Send(*client, req);
+    req.headers = job.headers;
+    req.maxReplyBytes = options.maxReplyBytes;
+    req.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
+    auto client = transport->Connect({url.scheme, url.host, url.port, options.timeoutSeconds, false});
+
+    std::optional<HttpResult> sent = workers.Send(*client, req);
     if (!sent) return Outcome{0, {}, "the web client was closed"};
-    httplib::Result& result = *sent;
+    HttpResult& result = *sent;
     const std::string where = url.ToString() + req.path.substr(0, req.path.find('?'));
-    if (!result) {
-      if (body.tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
-      if (body.late || result.error() == httplib::Error::ConnectionTimeout || Clock::now() >= deadline) {
+    if (result.error != HttpError::None) {
+      if (result.tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
+      if (result.late || result.error == HttpError::ConnectionTimeout || Clock::now() >= req.deadline) {
         return Outcome{0, {}, "no reply from " + where + " in time"};
       }
-      return Outcome{0, {}, "GET " + where + ": " + Describe(result.error())};
+      return Outcome{0, {}, "GET " + where + ": " + Describe(result)};
     }
-    return Outcome{result->status, std::move(body.received), StatusError(result->status)};
+    return Outcome{result.status, std::move(result.body), StatusError(result.status)};
   }
 };
 
@@ -199,6 +198,7 @@ HttpWebClient::HttpWebClient(HttpWebClientOptions options, std::shared_ptr<engin
   options.workers = std::clamp(options.workers, 1, 16);
   impl_->options = options;
   impl_->queue = std::move(queue);
+  impl_->transport = HttpTransport::Require();
 }
 
 HttpWebClient::~HttpWebClient() { impl_->workers.Shutdown(); }
@@ -209,9 +209,9 @@ void HttpWebClient::Get(const std::string& url, const WebHeaders& headers, WebCa
   job.headers = headers;
   try {
     job.target = ParseWebUrl(url, impl_->options.allowInsecureRemote);
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-    if (job.target.url.scheme == "https") throw std::invalid_argument("this build has no TLS support for https://");
-#endif
+    if (job.target.url.scheme == "https" && !impl_->transport->SupportsTls()) {
+      throw std::invalid_argument("this build has no TLS support for https://");
+    }
     if (!HeadersPlain(job.headers)) throw std::invalid_argument("a header name or value is not plain text");
   } catch (const std::invalid_argument& e) {
     impl_->Deliver(std::move(job.done), Impl::Outcome{0, {}, e.what()});

@@ -84,7 +84,8 @@ void CheckWebUrl(std::string_view url, bool allowInsecureRemote = false);
 // Redirects are not followed (they count as an error status).
 class HttpWebClient final : public IWebClient {
  public:
-  // Throws std::invalid_argument for bad options or a missing queue.
+  // Throws std::invalid_argument for bad options or a missing queue, and std::runtime_error
+  // when HTTP can't be had (see HttpTransport.h).
   HttpWebClient(HttpWebClientOptions options, std::shared_ptr<engine::MainThreadQueue> queue);
   // Cancels what is running and joins the workers; replies not yet delivered are dropped.
   ~HttpWebClient() override;

@@ -1,7 +1,6 @@
 // The shipped executable as a user starts it: a headless run needs none of the window's
-// libraries, which come with the window module beside it for --window and --screenshot.
-
-#if BURROW_HAS_WINDOW
+// libraries, which come with the window module beside it for --window and --screenshot, nor
+// HTTP's, which come with the HTTP module beside it for a backend or web host over HTTP.
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "server/HttpServer.h"
+#include "server/LocalBackend.h"
 #include "tests/TempDir.h"
 
 namespace e2e {
@@ -53,6 +54,57 @@ class ExecutableTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+TEST_F(ExecutableTest, NeedsNoneOfHttpsLibrariesToStart) {
+  const Outcome listing = Shell("LD_TRACE_LOADED_OBJECTS=1 " + Quoted(BURROW_EXE));
+  ASSERT_EQ(listing.status, 0) << listing.output;
+  ASSERT_NE(listing.output.find("libstdc++"), std::string::npos) << listing.output;
+  // libcrypto stays: the embedded backend hashes its session tickets with it.
+  for (const char* library : {"libcpp-httplib", "libssl", "libbrotli", "libz."}) {
+    EXPECT_EQ(listing.output.find(library), std::string::npos) << library << " in\n" << listing.output;
+  }
+}
+
+TEST_F(ExecutableTest, TalksToABackendOverHttpThroughTheModule) {
+  platform::LocalBackendOptions options;
+  options.dataFolder = BURROW_DATA_DIR;
+  platform::LocalBackend backend{options};
+  platform::HttpServer http{backend};
+  const std::string url = "http://127.0.0.1:" + std::to_string(http.Start());
+  const Outcome run =
+      Shell(Quoted(BURROW_EXE) + " --data-dir " + Quoted(dir_ / "data") + " --seconds 4 --backend " + url);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Backend: " + url), std::string::npos) << run.output;
+  // The web host's status and the sign-in both came over HTTP from the server here.
+  EXPECT_NE(run.output.find("connected after"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("signed in after"), std::string::npos) << run.output;
+}
+
+TEST_F(ExecutableTest, AMissingHttpModuleIsAClearError) {
+  const std::filesystem::path lone = dir_ / "burrow";
+  std::filesystem::copy_file(BURROW_EXE, lone);
+  const std::string missing =
+      "the HTTP module '" + (dir_ / "burrow-http.so").string() + "' is missing (it is built beside the executable)";
+  struct Case {
+    std::string option;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--backend http://127.0.0.1:1", "Cannot set up the backend: " + missing},
+      {"--web-host http://127.0.0.1:1/", "Cannot set up the web client: " + missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const Outcome run = Shell(Quoted(lone) + " --data-dir " + Quoted(dir_ / "data") + " --seconds 1 " + c.option);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  // Without HTTP, the same executable starts as ever.
+  const Outcome embedded = Shell(Quoted(lone) + " --data-dir " + Quoted(dir_ / "data") + " --seconds 0.2");
+  EXPECT_EQ(embedded.status, 0) << embedded.output;
+}
+
+#if BURROW_HAS_WINDOW
+
 TEST_F(ExecutableTest, NeedsNoneOfTheWindowsLibrariesToStart) {
   // What the dynamic loader would load, listed without running the program (as ldd does).
   const Outcome listing = Shell("LD_TRACE_LOADED_OBJECTS=1 " + Quoted(BURROW_EXE));
@@ -91,7 +143,7 @@ TEST_F(ExecutableTest, AMissingWindowModuleIsAClearError) {
   EXPECT_EQ(headless.status, 0) << headless.output;
 }
 
+#endif  // BURROW_HAS_WINDOW
+
 }  // namespace
 }  // namespace e2e
-
-#endif  // BURROW_HAS_WINDOW
