@@ -218,7 +218,13 @@ Value QuickToValue(const Node* nodes, uint32_t at) {
       Value out = Value::object();
       auto& map = out.get_ref<Value::object_t&>();
       for (uint32_t k = at + 1; k < n.end; k = nodes[k + 1].end) {
-        map.insert_or_assign(std::string(nodes[k].text()), QuickToValue(nodes, k + 1));
+        const std::string_view key = nodes[k].text();
+        // Compact texts (the stored state, the title data) come with their keys in order.
+        if (map.empty() || std::string_view(map.rbegin()->first) < key) {
+          map.emplace_hint(map.end(), std::string(key), QuickToValue(nodes, k + 1));
+        } else {
+          map.insert_or_assign(std::string(key), QuickToValue(nodes, k + 1));
+        }
       }
       return out;
     }
