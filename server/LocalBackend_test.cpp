@@ -203,6 +203,28 @@ TEST_F(LocalBackendTest, TitleDataComesAsCompactJsonTextsWithTheVersionSuffix) {
   EXPECT_EQ(some.result["data"], json::Value({{"forceUpdate", R"({"android":17,"ios":17})"}}));
 }
 
+TEST_F(LocalBackendTest, TitleMembersArePickedWithOrWithoutTheWholeTitleParsed) {
+  const LoginResult login = SignIn("dev-1");
+  backend_->RegisterCloudFunction("members", [](CloudContext& ctx) {
+    const auto picked = [&](const char* base) {
+      const std::optional<json::Value> v = ctx.titleMembers(base, {"ios", "missing"});
+      return v ? *v : json::Value("none");
+    };
+    const json::Value fromText = picked("forceUpdate");
+    const json::Value* whole = ctx.titleData("forceUpdate");
+    return json::Value{{"fromText", fromText},
+                       {"fromParsed", picked("forceUpdate")},
+                       {"whole", whole ? *whole : json::Value()},
+                       {"unknown", picked("noSuchTitle")}};
+  });
+  const json::Value reply = CloudCall(login.sessionTicket, "members", json::Value::object());
+  ASSERT_TRUE(reply["error"].is_null()) << reply.dump();
+  EXPECT_EQ(reply["functionResult"], json::Value({{"fromText", {{"ios", 17}}},
+                                                  {"fromParsed", {{"ios", 17}}},
+                                                  {"whole", {{"android", 17}, {"ios", 17}}},
+                                                  {"unknown", "none"}}));
+}
+
 TEST_F(LocalBackendTest, CatalogsByVersionAndPricesFromTheCatalogOnly) {
   const LoginResult login = SignIn("dev-1");
   const auto catalog = [&](const char* version) {
