@@ -1,6 +1,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -234,6 +235,14 @@ Value QuickToValue(const Node* nodes, uint32_t at) {
 
 namespace {
 
+// The bytes a text writes escaped.
+constexpr auto kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (int c = 0; c < 0x20; ++c) escaped[static_cast<size_t>(c)] = true;
+  escaped['"'] = escaped['\\'] = true;
+  return escaped;
+}();
+
 // Writes nodes as Value::dump() writes the Value they make.
 class CompactWriter {
  public:
@@ -284,6 +293,7 @@ class CompactWriter {
  private:
   const Node* nodes_;
   std::string& out_;
+  std::vector<uint32_t> keys_;
 
   template <class N>
   void Number(N value) {
@@ -294,22 +304,38 @@ class CompactWriter {
 
   void Object(uint32_t at) {
     const Node& n = nodes_[at];
-    // Keys in byte order, as the Value's map holds them; of repeated keys the last one.
-    std::vector<uint32_t> keys;
-    keys.reserve(n.size);
-    for (uint32_t k = at + 1; k < n.end; k = nodes_[k + 1].end) keys.push_back(k);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [this](uint32_t a, uint32_t b) { return nodes_[a].text() < nodes_[b].text(); });
+    // Keys in byte order, as the Value's map holds them; of repeated keys the last one. The
+    // keys of all open objects share one list, each object sorting its own end of it.
+    const size_t from = keys_.size();
+    for (uint32_t k = at + 1; k < n.end; k = nodes_[k + 1].end) keys_.push_back(k);
+    const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto less = [this](uint32_t a, uint32_t b) { return nodes_[a].text() < nodes_[b].text(); };
+    if (!std::is_sorted(begin, keys_.end(), less)) {
+      if (keys_.size() - from <= 16) {
+        // Small objects, the most: an insertion sort (stable) without a buffer.
+        for (auto i = begin + 1; i != keys_.end(); ++i) {
+          const uint32_t key = *i;
+          auto j = i;
+          for (; j != begin && less(key, *(j - 1)); --j) *j = *(j - 1);
+          *j = key;
+        }
+      } else {
+        std::stable_sort(begin, keys_.end(), less);
+      }
+    }
     out_ += '{';
     bool first = true;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (i + 1 < keys.size() && nodes_[keys[i]].text() == nodes_[keys[i + 1]].text()) continue;
+    const size_t count = keys_.size() - from;
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t key = keys_[from + i];
+      if (i + 1 < count && nodes_[key].text() == nodes_[keys_[from + i + 1]].text()) continue;
       if (!first) out_ += ',';
       first = false;
-      Text(nodes_[keys[i]].text());
+      Text(nodes_[key].text());
       out_ += ':';
-      Write(keys[i] + 1);
+      Write(key + 1);  // may grow keys_: indexes, not iterators, from here on
     }
+    keys_.resize(from);
     out_ += '}';
   }
 
@@ -319,7 +345,7 @@ class CompactWriter {
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      if (!kEscaped[c]) continue;
       out_.append(text.data() + plain, i - plain);
       plain = i + 1;
       switch (c) {

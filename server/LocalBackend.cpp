@@ -501,6 +501,20 @@ struct LocalBackend::Impl {
 
   void LoadCatalogs(const fs::path& folder) {
     for (const fs::path& file : JsonFilesIn(folder)) {
+      // Read straight into the records; a file they don't take is read again the long way,
+      // which says what is wrong with it.
+      bool missing = false;
+      std::string error;
+      if (const auto text = engine::ReadWholeFile(file, missing, error)) {
+        try {
+          auto items = json::Parse<std::vector<CatalogItem>>(*text);
+          if (std::all_of(items.begin(), items.end(), [](const CatalogItem& i) { return !i.itemId.empty(); })) {
+            catalogs[file.stem().string()] = std::move(items);
+            continue;
+          }
+        } catch (const json::JsonError&) {
+        }
+      }
       auto value = ReadJsonFile(file);
       if (!value) continue;
       try {
