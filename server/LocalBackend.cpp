@@ -251,7 +251,7 @@ ExecuteCloudScriptRequest Decode<ExecuteCloudScriptRequest>(std::string_view ope
 
 template <class T>
 json::Value Out(const T& record) {
-  return json::Value(json::ToValue(record));
+  return json::ToPlainValue(record);
 }
 
 int IntOrZero(const json::Value* v) {
