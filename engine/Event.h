@@ -179,7 +179,7 @@ class Event {
   Callback Snapshot() {
     DropDead();
     if (!list_) return {};
-    return [list = list_](Args... args) {
+    return [list = std::shared_ptr<const List>(list_)](Args... args) {
       for (const Handler& h : *list) {
         if (h.alive()) h.call(args...);
       }
@@ -221,6 +221,13 @@ class Event {
   }
 
   void Append(Handler h) {
+    // A list no raise or snapshot holds is nobody else's: grown in place, which spares
+    // copying every handler on each add to a busy event.
+    if (list_ && list_.use_count() == 1) {
+      std::erase_if(*list_, [](const Handler& x) { return !x.alive(); });
+      list_->push_back(std::move(h));
+      return;
+    }
     auto next = std::make_shared<List>();
     if (list_) {
       next->reserve(list_->size() + 1);
@@ -271,6 +278,17 @@ class Event {
     size_t first = 0;
     while (first < cur.size() && !gone(first)) ++first;
     if (first == cur.size()) return;
+    if (list_.use_count() == 1) {  // nobody else's: compacted in place
+      List& own = *list_;
+      size_t kept = first;
+      for (size_t i = first + 1; i < own.size(); ++i) {
+        if (gone(i)) continue;
+        own[kept++] = std::move(own[i]);
+      }
+      own.erase(own.begin() + static_cast<std::ptrdiff_t>(kept), own.end());
+      if (own.empty()) list_.reset();
+      return;
+    }
     auto next = std::make_shared<List>(cur.begin(), cur.begin() + static_cast<std::ptrdiff_t>(first));
     for (size_t i = first + 1; i < cur.size(); ++i) {
       if (!gone(i)) next->push_back(cur[i]);
@@ -282,7 +300,8 @@ class Event {
     }
   }
 
-  std::shared_ptr<const List> list_;
+  // Shared with raises and snapshots under way, which must see it unchanged.
+  std::shared_ptr<List> list_;
 };
 
 }  // namespace engine

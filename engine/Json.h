@@ -558,6 +558,46 @@ OrderedValue Write(const T& value) {
   }
 }
 
+// Write's result as a plain Value, made without the ordered one in between.
+template <class T>
+Value WritePlain(const T& value) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, Value>) {
+    return value;
+  } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, float> || std::is_same_v<T, OrderedValue> ||
+                       std::is_same_v<T, const char*> || std::is_same_v<T, std::nullptr_t>) {
+    return Value(Write(value));
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return value;
+  } else if constexpr (IsLazyValue<T>::value) {
+    return value.ToValue();
+  } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+    return value ? WritePlain(*value) : Value(nullptr);
+  } else if constexpr (IsVector<T>::value) {
+    Value out = Value::array();
+    auto& list = out.get_ref<Value::array_t&>();
+    list.reserve(value.size());
+    for (const auto& item : value) list.push_back(WritePlain(item));
+    return out;
+  } else if constexpr (IsStringMap<T>::value) {
+    Value out = Value::object();
+    auto& map = out.get_ref<Value::object_t&>();
+    for (const auto& [k, item] : value) map.insert_or_assign(k, WritePlain(item));
+    return out;
+  } else if constexpr (Record<T>) {
+    Value out = Value::object();
+    auto& map = out.get_ref<Value::object_t&>();
+    if constexpr (HasProperties<T>) {
+      std::apply([&](const auto&... p) { (map.insert_or_assign(p.name, WritePlain(p.get(value))), ...); },
+                 T::JsonProperties());
+    }
+    std::apply([&](const auto&... f) { (map.insert_or_assign(f.name, WritePlain(value.*(f.member))), ...); },
+               T::JsonFields());
+    return out;
+  } else {
+    static_assert(Record<T>, "not a JSON record type: declare it with BURROW_JSON_RECORD");
+  }
+}
+
 }  // namespace detail
 
 // Reads a record (or list, map, ...) from a parsed value.
@@ -772,6 +812,12 @@ class LazyValue {
 template <class T>
 OrderedValue ToValue(const T& value) {
   return detail::Write(value);
+}
+
+// The same as Value(ToValue(value)), for a reader that needs no key order.
+template <class T>
+Value ToPlainValue(const T& value) {
+  return detail::WritePlain(value);
 }
 
 template <class T>

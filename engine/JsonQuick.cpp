@@ -1,7 +1,9 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -218,7 +220,13 @@ Value QuickToValue(const Node* nodes, uint32_t at) {
       Value out = Value::object();
       auto& map = out.get_ref<Value::object_t&>();
       for (uint32_t k = at + 1; k < n.end; k = nodes[k + 1].end) {
-        map.insert_or_assign(std::string(nodes[k].text()), QuickToValue(nodes, k + 1));
+        const std::string_view key = nodes[k].text();
+        // Compact texts (the stored state, the title data) come with their keys in order.
+        if (map.empty() || std::string_view(map.rbegin()->first) < key) {
+          map.emplace_hint(map.end(), std::string(key), QuickToValue(nodes, k + 1));
+        } else {
+          map.insert_or_assign(std::string(key), QuickToValue(nodes, k + 1));
+        }
       }
       return out;
     }
@@ -228,22 +236,37 @@ Value QuickToValue(const Node* nodes, uint32_t at) {
 
 namespace {
 
-// Writes nodes as Value::dump() writes the Value they make.
+// The bytes a text writes escaped.
+constexpr auto kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (int c = 0; c < 0x20; ++c) escaped[static_cast<size_t>(c)] = true;
+  escaped['"'] = escaped['\\'] = true;
+  return escaped;
+}();
+
+// Writes nodes as Value::dump() writes the Value they make, straight into the text's bytes
+// (room is made per value, not per byte).
 class CompactWriter {
  public:
-  CompactWriter(const Node* nodes, std::string& out) : nodes_(nodes), out_(out) {}
+  CompactWriter(const Node* nodes, std::string& out, size_t expected) : nodes_(nodes), out_(out) {
+    out_.resize(expected + 64);
+    p_ = out_.data();
+    end_ = p_ + out_.size();
+  }
+  // Cuts the text to what was written.
+  void Finish() { out_.resize(static_cast<size_t>(p_ - out_.data())); }
 
   void Write(uint32_t at) {
     const Node& n = nodes_[at];
     switch (n.kind) {
       case Node::kNull:
-        out_ += "null";
+        Put("null", 4);
         return;
       case Node::kFalse:
-        out_ += "false";
+        Put("false", 5);
         return;
       case Node::kTrue:
-        out_ += "true";
+        Put("true", 4);
         return;
       case Node::kInt:
         Number(n.i);
@@ -251,22 +274,21 @@ class CompactWriter {
       case Node::kUint:
         Number(n.u);
         return;
-      case Node::kDouble: {
+      case Node::kDouble:
         // The Value's own shortest form and spelling ("100.0", "1e-07"); parsed numbers are finite.
-        char buf[64];
-        out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, n.d));
+        Room(64);
+        p_ = nlohmann::detail::to_chars(p_, p_ + 64, n.d);
         return;
-      }
       case Node::kString:
         Text(n.text());
         return;
       case Node::kArray: {
-        out_ += '[';
+        Put('[');
         for (uint32_t i = at + 1; i < n.end; i = nodes_[i].end) {
-          if (i != at + 1) out_ += ',';
+          if (i != at + 1) Put(',');
           Write(i);
         }
-        out_ += ']';
+        Put(']');
         return;
       }
       case Node::kObject:
@@ -278,60 +300,101 @@ class CompactWriter {
  private:
   const Node* nodes_;
   std::string& out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+  std::vector<uint32_t> keys_;
+
+  void Room(size_t bytes) {
+    if (static_cast<size_t>(end_ - p_) >= bytes) return;
+    const size_t used = static_cast<size_t>(p_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + bytes));
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void Put(char c) {
+    Room(1);
+    *p_++ = c;
+  }
+  void Put(const char* bytes, size_t size) {
+    Room(size);
+    std::memcpy(p_, bytes, size);
+    p_ += size;
+  }
 
   template <class N>
   void Number(N value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out_.append(buf, res.ptr);
+    Room(24);
+    p_ = std::to_chars(p_, p_ + 24, value).ptr;
   }
 
   void Object(uint32_t at) {
     const Node& n = nodes_[at];
-    // Keys in byte order, as the Value's map holds them; of repeated keys the last one.
-    std::vector<uint32_t> keys;
-    keys.reserve(n.size);
-    for (uint32_t k = at + 1; k < n.end; k = nodes_[k + 1].end) keys.push_back(k);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [this](uint32_t a, uint32_t b) { return nodes_[a].text() < nodes_[b].text(); });
-    out_ += '{';
-    bool first = true;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (i + 1 < keys.size() && nodes_[keys[i]].text() == nodes_[keys[i + 1]].text()) continue;
-      if (!first) out_ += ',';
-      first = false;
-      Text(nodes_[keys[i]].text());
-      out_ += ':';
-      Write(keys[i] + 1);
+    // Keys in byte order, as the Value's map holds them; of repeated keys the last one. The
+    // keys of all open objects share one list, each object sorting its own end of it.
+    const size_t from = keys_.size();
+    for (uint32_t k = at + 1; k < n.end; k = nodes_[k + 1].end) keys_.push_back(k);
+    const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto less = [this](uint32_t a, uint32_t b) { return nodes_[a].text() < nodes_[b].text(); };
+    if (!std::is_sorted(begin, keys_.end(), less)) {
+      if (keys_.size() - from <= 16) {
+        // Small objects, the most: an insertion sort (stable) without a buffer.
+        for (auto i = begin + 1; i != keys_.end(); ++i) {
+          const uint32_t key = *i;
+          auto j = i;
+          for (; j != begin && less(key, *(j - 1)); --j) *j = *(j - 1);
+          *j = key;
+        }
+      } else {
+        std::stable_sort(begin, keys_.end(), less);
+      }
     }
-    out_ += '}';
+    Put('{');
+    bool first = true;
+    const size_t count = keys_.size() - from;
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t key = keys_[from + i];
+      if (i + 1 < count && nodes_[key].text() == nodes_[keys_[from + i + 1]].text()) continue;
+      if (!first) Put(',');
+      first = false;
+      Text(nodes_[key].text());
+      Put(':');
+      Write(key + 1);  // may grow keys_: indexes, not iterators, from here on
+    }
+    keys_.resize(from);
+    Put('}');
   }
 
   void Text(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
+    Room(text.size() * 6 + 2);  // every byte escaped at worst
+    *p_++ = '"';
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(text.data() + plain, i - plain);
+      if (!kEscaped[c]) continue;
+      std::memcpy(p_, text.data() + plain, i - plain);
+      p_ += i - plain;
       plain = i + 1;
+      *p_++ = '\\';
       switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
+        case '"': *p_++ = '"'; break;
+        case '\\': *p_++ = '\\'; break;
+        case '\b': *p_++ = 'b'; break;
+        case '\f': *p_++ = 'f'; break;
+        case '\n': *p_++ = 'n'; break;
+        case '\r': *p_++ = 'r'; break;
+        case '\t': *p_++ = 't'; break;
         default:
-          out_ += "\\u00";
-          out_ += kHex[c >> 4];
-          out_ += kHex[c & 15];
+          *p_++ = 'u';
+          *p_++ = '0';
+          *p_++ = '0';
+          *p_++ = kHex[c >> 4];
+          *p_++ = kHex[c & 15];
       }
     }
-    out_.append(text.data() + plain, text.size() - plain);
-    out_ += '"';
+    std::memcpy(p_, text.data() + plain, text.size() - plain);
+    p_ += text.size() - plain;
+    *p_++ = '"';
   }
 };
 
@@ -344,8 +407,9 @@ std::string CompactText(std::string_view text) {
     detail::QuickTree tree;
     if (tree.Parse(text, kMaxDepth)) {
       std::string out;
-      out.reserve(text.size());
-      detail::CompactWriter(tree.nodes(), out).Write(0);
+      detail::CompactWriter writer(tree.nodes(), out, text.size());
+      writer.Write(0);
+      writer.Finish();
       return out;
     }
   }

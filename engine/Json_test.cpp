@@ -156,6 +156,37 @@ TEST(JsonWriteTest, WireFormKeepsOrderWritesNullsShortFloatsAndEnumNames) {
   EXPECT_EQ(params.dump(), R"({"zeta":1,"alpha":0.3,"item":{"id":"a","amount":2,"rarity":"COMMON"}})");
 }
 
+TEST(JsonWriteTest, PlainValuesAreTheWireFormWithoutItsOrder) {
+  Reply full;
+  full.success = true;
+  full.errorCode = "";
+  full.now = -5;
+  full.ratio = 0.1f;
+  full.big = 1e300;
+  full.items = {Item{"a", 1, Rarity::COMMON}, Item{"b", 0, static_cast<Rarity>(9)}};
+  full.best = Item{"c", 3, Rarity::RARE};
+  full.byId = {{"z", Item{}}, {"a", Item{"x", -1, Rarity::NONE}}};
+  full.extra = Value::parse(R"({"n": [1, -2, 3.5, null, true], "s": {"k": "v"}})");
+  Player player;
+  player.victories = 1;
+  player.name = "n";
+  player.scores = {16777216.0f, -0.0f, 1e20f};
+  const std::vector<Value> cases = {
+      ToPlainValue(Reply{}), ToPlainValue(full), ToPlainValue(Player{}), ToPlainValue(player),
+      ToPlainValue(std::vector<std::optional<Item>>{std::nullopt, Item{}}),
+  };
+  const std::vector<Value> wire = {
+      Value(ToValue(Reply{})), Value(ToValue(full)), Value(ToValue(Player{})), Value(ToValue(player)),
+      Value(ToValue(std::vector<std::optional<Item>>{std::nullopt, Item{}})),
+  };
+  ASSERT_EQ(cases.size(), wire.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cases[i], wire[i]) << i;
+    EXPECT_EQ(cases[i].dump(), wire[i].dump()) << i;  // integer and float kinds alike
+  }
+  EXPECT_EQ(ToPlainValue(player).dump(), R"({"IsDefeated":true,"name":"n","scores":[16777216,0,1e+20],"victories":1})");
+}
+
 TEST(JsonWriteTest, FloatsReadBackAsTheSameValue) {
   for (float f : {0.1f, 1.0f / 3.0f, 123456.789f, 3.4028235e38f, 1.17549435e-38f, -0.0f, 7e-45f}) {
     const std::string text = ToValue(f).dump();

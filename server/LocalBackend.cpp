@@ -251,7 +251,7 @@ ExecuteCloudScriptRequest Decode<ExecuteCloudScriptRequest>(std::string_view ope
 
 template <class T>
 json::Value Out(const T& record) {
-  return json::Value(json::ToValue(record));
+  return json::ToPlainValue(record);
 }
 
 int IntOrZero(const json::Value* v) {
@@ -501,6 +501,20 @@ struct LocalBackend::Impl {
 
   void LoadCatalogs(const fs::path& folder) {
     for (const fs::path& file : JsonFilesIn(folder)) {
+      // Read straight into the records; a file they don't take is read again the long way,
+      // which says what is wrong with it.
+      bool missing = false;
+      std::string error;
+      if (const auto text = engine::ReadWholeFile(file, missing, error)) {
+        try {
+          auto items = json::Parse<std::vector<CatalogItem>>(*text);
+          if (std::all_of(items.begin(), items.end(), [](const CatalogItem& i) { return !i.itemId.empty(); })) {
+            catalogs[file.stem().string()] = std::move(items);
+            continue;
+          }
+        } catch (const json::JsonError&) {
+        }
+      }
       auto value = ReadJsonFile(file);
       if (!value) continue;
       try {
@@ -524,6 +538,22 @@ struct LocalBackend::Impl {
     if (key == titleKeys.end()) return nullptr;
     // The text was read at load: it parses. Map nodes stay put, so the pointer holds.
     return &titleParsed.emplace(name, json::ParseValue(titleText.at(key->second))).first->second;
+  }
+
+  // The members of a title not parsed yet, picked from its text; none when it is parsed
+  // already, missing, or no object whose members can be picked.
+  std::optional<json::Value> TitleMembers(std::string_view base, std::initializer_list<std::string_view> names) {
+    const std::string name(base);
+    {
+      std::lock_guard lock(titleMutex);
+      if (titleParsed.count(name)) return std::nullopt;
+    }
+    const auto key = titleKeys.find(name);
+    if (key == titleKeys.end()) return std::nullopt;
+    const std::string& text = titleText.at(key->second);
+    const std::optional<std::vector<server::MemberText>> members = server::ObjectMembers(text);
+    if (!members) return std::nullopt;
+    return server::PickMembers(text, *members, names);
   }
 
   std::shared_ptr<const Registered> Function(std::string_view name) const {
@@ -1230,6 +1260,11 @@ class LocalBackend::Impl::Context final : public CloudContext {
   }
   const json::Value& serverSettings() const override { return impl_.serverSettings; }
   const json::Value* titleData(std::string_view base) const override { return impl_.TitleValue(base); }
+  std::optional<json::Value> titleMembers(std::string_view base,
+                                          std::initializer_list<std::string_view> names) const override {
+    if (std::optional<json::Value> picked = impl_.TitleMembers(base, names)) return picked;
+    return CloudContext::titleMembers(base, names);
+  }
   std::optional<json::Value> Get(std::string_view key) override { return call_.GetState(player_, key); }
   void Set(std::string_view key, const json::Value& value) override { call_.SetState(player_, key, value); }
   std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
@@ -1862,6 +1897,18 @@ bool LocalBackend::SetPlayerState(std::string_view playFabId, std::string_view k
 int64_t LocalBackend::Now() const { return impl_->Now(); }
 
 // A context of another kind reads and writes the whole value.
+std::optional<json::Value> CloudContext::titleMembers(std::string_view base,
+                                                      std::initializer_list<std::string_view> names) const {
+  const json::Value* whole = titleData(base);
+  if (!whole) return std::nullopt;
+  if (!whole->is_object()) return *whole;
+  json::Value out = json::Value::object();
+  for (const std::string_view name : names) {
+    if (const auto it = whole->find(name); it != whole->end()) out[std::string(name)] = *it;
+  }
+  return out;
+}
+
 std::optional<json::Value> CloudContext::GetMembers(std::string_view key,
                                                     std::initializer_list<std::string_view> names) {
   std::optional<json::Value> whole = Get(key);

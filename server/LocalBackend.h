@@ -128,6 +128,10 @@ class CloudContext {
   virtual const engine::json::Value& serverSettings() const = 0;
   // The parsed title-data file `<base>.json`, or null when there is none (or it is broken).
   virtual const engine::json::Value* titleData(std::string_view base) const = 0;
+  // A few top-level members of that title data (those it has, as an object), without
+  // reading the rest; all of it when it is no object; none when titleData gives none.
+  virtual std::optional<engine::json::Value> titleMembers(std::string_view base,
+                                                          std::initializer_list<std::string_view> names) const;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
   virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
   // A few members of a large object value, read and written without the rest, so that a

@@ -203,6 +203,28 @@ TEST_F(LocalBackendTest, TitleDataComesAsCompactJsonTextsWithTheVersionSuffix) {
   EXPECT_EQ(some.result["data"], json::Value({{"forceUpdate", R"({"android":17,"ios":17})"}}));
 }
 
+TEST_F(LocalBackendTest, TitleMembersArePickedWithOrWithoutTheWholeTitleParsed) {
+  const LoginResult login = SignIn("dev-1");
+  backend_->RegisterCloudFunction("members", [](CloudContext& ctx) {
+    const auto picked = [&](const char* base) {
+      const std::optional<json::Value> v = ctx.titleMembers(base, {"ios", "missing"});
+      return v ? *v : json::Value("none");
+    };
+    const json::Value fromText = picked("forceUpdate");
+    const json::Value* whole = ctx.titleData("forceUpdate");
+    return json::Value{{"fromText", fromText},
+                       {"fromParsed", picked("forceUpdate")},
+                       {"whole", whole ? *whole : json::Value()},
+                       {"unknown", picked("noSuchTitle")}};
+  });
+  const json::Value reply = CloudCall(login.sessionTicket, "members", json::Value::object());
+  ASSERT_TRUE(reply["error"].is_null()) << reply.dump();
+  EXPECT_EQ(reply["functionResult"], json::Value({{"fromText", {{"ios", 17}}},
+                                                  {"fromParsed", {{"ios", 17}}},
+                                                  {"whole", {{"android", 17}, {"ios", 17}}},
+                                                  {"unknown", "none"}}));
+}
+
 TEST_F(LocalBackendTest, CatalogsByVersionAndPricesFromTheCatalogOnly) {
   const LoginResult login = SignIn("dev-1");
   const auto catalog = [&](const char* version) {
@@ -503,6 +525,11 @@ TEST_F(LocalBackendTest, PullInfoThroughTheInProcessClientArrivesWithAFrame) {
 }
 
 TEST(Sha256Test, KnownDigests) {
+  const auto Alphabet = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + i % 26));
+    return s;
+  };
   struct Case {
     std::string input;
     const char* digest;
@@ -513,6 +540,13 @@ TEST(Sha256Test, KnownDigests) {
       {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
       {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+      // Around the block and padding edges: "abc...zabc..." of these lengths.
+      {Alphabet(55), "595615dbe4f0f407ae397d08b4c2cb870cb9b0e11937416f950c5160acf9c005"},
+      {Alphabet(63), "5ca3e1ef5207490eac01a795e5cc94d59582a5118bf9534665c8668d87aa647c"},
+      {Alphabet(64), "2fcd5a0d60e4c941381fcc4e00a4bf8be422c3ddfafb93c809e8d1e2bfffae8e"},
+      {Alphabet(65), "1b3cd1877ab2f2f19f7be001722554f336cb799df0329de0bb4c118dc6abc06d"},
+      {Alphabet(119), "faef67da856d6fd9c8d12f9ed0a4fefd3cf0ce085ab43e2907418d457e3c354b"},
+      {Alphabet(120), "c9512b08619c19fbb503c7da6b46ef20301e5f7a7a5f43989182398536f5c5c8"},
   };
   for (const Case& c : cases) EXPECT_EQ(Sha256Hex(c.input), c.digest) << c.input.substr(0, 8);
 }

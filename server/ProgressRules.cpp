@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "server/ServerRules.h"
@@ -27,20 +32,43 @@ const json::Value& EmptyObject() {
 
 namespace missions {
 
-json::Value ResolveReward(const json::Value& titleReward, const std::vector<CatalogItem>* items,
-                          std::mt19937_64& random) {
+namespace {
+
+// The catalog ids a reward draws from, by class and rarity, in catalog order. A mission
+// system's rewards ask for the same few pools over and over.
+class RewardPools {
+ public:
+  explicit RewardPools(const std::vector<CatalogItem>* items) : items_(items) {}
+
+  const std::vector<const std::string*>& Of(const std::string& wanted, int rarity) {
+    auto [it, added] = pools_.try_emplace({wanted, rarity});
+    if (!added || !items_) return it->second;
+    if (rarities_.empty()) {
+      rarities_.reserve(items_->size());
+      for (const CatalogItem& item : *items_) {
+        const auto facts = FactsOf(items_, item.itemId);
+        rarities_.push_back(facts ? std::optional<int>(facts->rarity) : std::nullopt);
+      }
+    }
+    for (size_t i = 0; i < items_->size(); ++i) {
+      const CatalogItem& item = (*items_)[i];
+      if (item.itemClass == wanted && rarities_[i] == rarity) it->second.push_back(&item.itemId);
+    }
+    return it->second;
+  }
+
+ private:
+  const std::vector<CatalogItem>* items_;
+  std::vector<std::optional<int>> rarities_;  // by catalog index
+  std::map<std::pair<std::string, int>, std::vector<const std::string*>> pools_;
+};
+
+json::Value ResolveReward(const json::Value& titleReward, RewardPools& pools, std::mt19937_64& random) {
   json::Value ids = json::Value::array();
   for (const json::Value& entry : List(titleReward, "items")) {
     const std::string wanted = Text(entry, "item_class") == "cloth" ? "cloth" : "weapon";
     const int rarity = Int(entry, "rarity");
-    std::vector<const std::string*> pool;
-    if (items) {
-      for (const CatalogItem& item : *items) {
-        if (item.itemClass != wanted) continue;
-        const auto facts = FactsOf(items, item.itemId);
-        if (facts && facts->rarity == rarity) pool.push_back(&item.itemId);
-      }
-    }
+    const std::vector<const std::string*>& pool = pools.Of(wanted, rarity);
     const int amount = std::clamp(Int(entry, "amount"), 0, 100);
     if (pool.empty() && amount > 0) {
       engine::Log::Warning("Local backend: no " + wanted + " of rarity " + std::to_string(rarity) +
@@ -59,10 +87,19 @@ json::Value ResolveReward(const json::Value& titleReward, const std::vector<Cata
   return {{"items", std::move(ids)}, {"resources", std::move(resources)}};
 }
 
+}  // namespace
+
+json::Value ResolveReward(const json::Value& titleReward, const std::vector<CatalogItem>* items,
+                          std::mt19937_64& random) {
+  RewardPools pools(items);
+  return ResolveReward(titleReward, pools, random);
+}
+
 json::Value Build(const json::Value& missionsSystem, const std::vector<CatalogItem>* items, std::mt19937_64& random) {
   json::Value record = {{"first_time", true}, {"current_chapter_uid", ""}, {"chapters", json::Value::array()}};
   if (!Bool(missionsSystem, "feature_available")) return record;
   std::set<std::string> seen;
+  RewardPools pools(items);
   for (const json::Value& c : List(missionsSystem, "mission_chapters")) {
     const std::string uid = Text(c, "uid");
     if (uid.empty() || !seen.insert(uid).second) continue;
@@ -84,12 +121,12 @@ json::Value Build(const json::Value& missionsSystem, const std::vector<CatalogIt
                       {"fighter_level", Int(o, "fighter_level")},
                       {"account_level", Int(o, "account_level")},
                       {"crate_type", ""},
-                      {"reward", ResolveReward(Field(m, "reward"), items, random)}});
+                      {"reward", ResolveReward(Field(m, "reward"), pools, random)}});
     }
     record["chapters"].push_back({{"uid", uid},
                                   {"display_name", Text(c, "display_name")},
                                   {"status", std::string(kLocked)},
-                                  {"reward", ResolveReward(Field(c, "rewards"), items, random)},
+                                  {"reward", ResolveReward(Field(c, "rewards"), pools, random)},
                                   {"missions", std::move(list)}});
   }
   if (!record["chapters"].empty()) StartChapter(record, 0);

@@ -190,8 +190,41 @@ int EnumField(const json::Value& data, std::string_view key, std::initializer_li
 }  // namespace
 
 namespace {
+// The members of a custom data text the facts come from, read without making the rest.
+struct FactMembers {
+  json::Value rarity;
+  json::Value training_level_required;
+  json::Value defense;
+  json::Value undestroyable;
+  json::Value weapon_type;
+  json::Value cloth_type;
+  BURROW_JSON_RECORD(FactMembers, rarity, training_level_required, defense, undestroyable, weapon_type, cloth_type)
+};
+
+// CustomDataOf(item) with only those members.
+json::Value FactData(const CatalogItem& item) {
+  json::Value data = json::Value::object();
+  if (item.customData.empty()) return data;
+  FactMembers m;
+  try {
+    m = json::Parse<FactMembers>(item.customData);
+  } catch (const json::JsonError&) {
+    return data;
+  }
+  const auto put = [&](const char* key, json::Value& v) {
+    if (!v.is_null()) data[key] = std::move(v);
+  };
+  put("rarity", m.rarity);
+  put("training_level_required", m.training_level_required);
+  put("defense", m.defense);
+  put("undestroyable", m.undestroyable);
+  put("weapon_type", m.weapon_type);
+  put("cloth_type", m.cloth_type);
+  return data;
+}
+
 CatalogFacts FactsOfCustomData(const CatalogItem& item) {
-  const json::Value data = CustomDataOf(item);
+  const json::Value data = FactData(item);
   CatalogFacts facts;
   const json::Value& rarity = Field(data, "rarity");
   facts.rarity = rarity.is_string() ? std::max(0, RarityFromText(rarity.get<std::string>())) : Int(rarity);

@@ -135,6 +135,37 @@ TEST(ServerRulesTest, ItemTypesWrittenAsNamesReadAsTheClientNumbersThem) {
   EXPECT_EQ(FactsOf(&items, "apron")->clothType, 3);
 }
 
+TEST(ServerRulesTest, CatalogFactsComeFromTheirCustomDataMembersAlone) {
+  struct Case {
+    const char* customData;
+    int rarity, level;
+    double defense;
+    bool undestroyable;
+    int weaponType, clothType;
+  } cases[] = {
+      {R"({"rarity": 3, "training_level_required": 4, "defense": 2.5, "undestroyable": true,
+           "weapon_type": 2, "cloth_type": "melee", "damage": 9, "stats": [{"x": 1}]})",
+       3, 4, 2.5, true, 2, 1},
+      {R"({"rarity": "LEGENDARY", "defense": null, "weapon_type": "SNIPER", "rarity": 2})", 2, 0, 0, false, 7, 0},
+      {R"({"rarity": -0, "training_level_required": 1e1})", 0, 10, 0, false, 0, 0},
+      {R"([{"rarity": 3}])", 0, 0, 0, false, 0, 0},  // no object
+      {R"({"rarity": 3)", 0, 0, 0, false, 0, 0},     // broken
+      {"", 0, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CatalogItem> items = {{"i", "weapon", "", "", c.customData, {}, {}, {}}};
+    const std::optional<CatalogFacts> facts = FactsOf(&items, "i");
+    ASSERT_TRUE(facts) << c.customData;
+    EXPECT_EQ(facts->itemClass, "weapon");
+    EXPECT_EQ(facts->rarity, c.rarity) << c.customData;
+    EXPECT_EQ(facts->trainingLevelRequired, c.level) << c.customData;
+    EXPECT_DOUBLE_EQ(facts->defense, c.defense) << c.customData;
+    EXPECT_EQ(facts->undestroyable, c.undestroyable) << c.customData;
+    EXPECT_EQ(facts->weaponType, c.weaponType) << c.customData;
+    EXPECT_EQ(facts->clothType, c.clothType) << c.customData;
+  }
+}
+
 }  // namespace
 }  // namespace platform::server
 

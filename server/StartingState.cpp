@@ -185,7 +185,10 @@ class StartingState {
   json::Value Market() const {
     return {{"slots", MarketSlots(gameData(), Rooms(), json::Value::object())}, {"purchaseLog", json::Value::array()}};
   }
-  json::Value Crates() const { return StartingCrates(ctx_.titleData("lootboxData"), ctx_.nowMs()); }
+  json::Value Crates() const {
+    const std::optional<json::Value> lootboxes = ctx_.titleMembers("lootboxData", {"crates"});
+    return StartingCrates(lootboxes ? &*lootboxes : nullptr, ctx_.nowMs());
+  }
 
   json::Value Events() const {
     return {{"lastEventInvokedTimestamp", 0},
@@ -251,7 +254,7 @@ class StartingState {
   // The server setting initialPvpPoints; by default the tutorial bot's points, since the
   // first raid is against it: an even start.
   int InitialPvpPoints() const {
-    const json::Value* pvp = ctx_.titleData("pvpOpponentsData");
+    const std::optional<json::Value> pvp = ctx_.titleMembers("pvpOpponentsData", {"tutorialOpponent"});
     const int fallback = pvp ? std::max(0, Int(Field(*pvp, "tutorialOpponent"), "pvpPoints")) : 0;
     const json::Value& setting = Field(ctx_.serverSettings(), "initialPvpPoints");
     if (setting.is_null()) return fallback;
@@ -289,7 +292,7 @@ class StartingState {
 
   // Both lines idle, with every advertisement speed-up available.
   json::Value Crafting() const {
-    const json::Value* crafting = ctx_.titleData("craftingData");
+    const std::optional<json::Value> crafting = ctx_.titleMembers("craftingData", {"adMaxCharges"});
     const int charges = crafting ? Amount(*crafting, "adMaxCharges") : 0;
     const json::Value line = {{"workshopLevel", 0}, {"rarity", 0},     {"subtype", 0},
                               {"timestamp", 0},     {"minLvl", 0},     {"maxLvl", 0},
