@@ -728,7 +728,8 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("CharactersVisualConfigurationManager").AddComponent<CharactersVisualConfigurationManager>();
   engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
   auto& dwellers = engine.CreateObject("DwellersManager");
-  dwellers.AddComponent<DwellersManager>();
+  // One state record per dweller the title data know, kept across scene loads.
+  dwellers.AddComponent<DwellersManager>().Dwellers = DwellersManager::DwellerStateRecords(TitleData::dwellers.dwellers);
   dwellers.AddComponent<DwellersTrainingManager>();
   dwellers.AddComponent<DwellersTrainingAccountManager>();
   dwellers.AddComponent<DwellersTrainingFoodManager>();

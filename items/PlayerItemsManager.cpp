@@ -103,7 +103,7 @@ void PlayerItemsManager::RemoveBrokenItems(const std::vector<std::string>& insta
                 items.end());
     StorageItems.erase(std::remove(StorageItems.begin(), StorageItems.end(), id), StorageItems.end());
     if (const DwellersManager* roster = DwellersManager::Instance()) {
-      for (const auto& unit : roster->Dwellers) {
+      for (const auto& unit : roster->OwnedDwellers()) {
         if (!unit) continue;
         if (unit->WeaponEquippedUID == id) unit->WeaponEquippedUID.clear();
         if (unit->ClothEquippedUID == id) unit->ClothEquippedUID.clear();
@@ -173,6 +173,20 @@ std::string PlayerItemsManager::GetNonEquippedWeaponInstanceId() const {
 }
 
 void PlayerItemsManager::MarkAsEquipped(const std::string& instanceId) { std::erase(StorageItems, instanceId); }
+
+void PlayerItemsManager::UpdatePlayerItemsBasedOnDwellerData(const std::string& dwellerUID,
+                                                             const std::string& weaponInstanceId,
+                                                             const std::string& clothInstanceId) {
+  for (auto& item : PlayerProfile::playerItems) {
+    if (item.instanceId.empty()) continue;
+    if (item.instanceId == weaponInstanceId || item.instanceId == clothInstanceId) {
+      item.characterEquipped = dwellerUID;
+      MarkAsEquipped(item.instanceId);
+    } else if (item.characterEquipped == dwellerUID) {
+      item.characterEquipped = "-";  // worn by nobody
+    }
+  }
+}
 
 void PlayerItemsManager::CleanPlayerItemsEquipped() {
   for (auto& item : PlayerProfile::playerItems) {
