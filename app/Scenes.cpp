@@ -17,6 +17,7 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/Health.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
@@ -441,6 +442,7 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
     }
   }
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
+    character.AddComponent<Health>();  // before the character, which takes it when it wakes
     character.AddComponent<CharacterBase>();
     Box(character, kDwellerSize, kDwellerColor);
   });

@@ -255,6 +255,8 @@ void DwellersManager::EquipPlayerCharacters() {
         GameEvents::OnErrorAtInitialization.Invoke(text);
         return;
       }
+      character->LoadInfoData(false);
+      character->GetTotalPower();
     }
     GameEvents::OnPlayerCharactersWereInitialized.Invoke(Characters);
   } catch (const std::exception& e) {
@@ -464,6 +466,7 @@ void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& s
       _playerCharactersBaseDictionary[state->UID] = character;
       AddOwned(state, character);
       if (enterFirstRoom) enterFirstRoom(state->UID, character);
+      character->LoadInfoData(true);
       added.push_back(state.get());
     }
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(added);

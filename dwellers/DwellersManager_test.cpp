@@ -18,6 +18,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
+#include "dwellers/Health.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
@@ -198,7 +199,10 @@ class DwellersManagerTest : public ::testing::Test {
     owner.clock.Set(kNow);
     owner.clock.Run(owner.ref());
     engine.RegisterTemplate("characters/dweller",
-                            [](engine::GameObject& object) { object.AddComponent<CharacterBase>(); });
+                            [](engine::GameObject& object) {
+                              object.AddComponent<Health>();
+                              object.AddComponent<CharacterBase>();
+                            });
     player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
     player->TrainingSettings.ServerSettings = {{"t1", 60, 0, 100, 10, 0, 0}};
     engine::GameObject& managers = engine.CreateObject("DwellersManager");
@@ -500,7 +504,7 @@ TEST_F(DwellersManagerTest, ARescuedSurvivorStartsFromItsServerRecordAndOnlyNewO
 
   DwellerData survivor = Record("dweller_2", "zizeriz_module_0_0");
   survivor.health = 80;
-  survivor.maxHealth = 90;
+  survivor.maxHealth = 100;  // the fighter row's, no outfit
   survivor.trainingLevel = 3;
   survivor.accountLevel = 2;
   survivor.power = 12;
@@ -513,7 +517,7 @@ TEST_F(DwellersManagerTest, ARescuedSurvivorStartsFromItsServerRecordAndOnlyNewO
   const UnitInfoData& d = Dweller(2);
   const DwellerData state = d.GetDwellerData();
   EXPECT_EQ(state.health, 80);
-  EXPECT_EQ(state.maxHealth, 90);
+  EXPECT_EQ(state.maxHealth, 100);
   EXPECT_EQ(state.trainingLevel, 3);
   EXPECT_EQ(state.accountLevel, 2);
   EXPECT_EQ(state.power, 12);
