@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameEvents.h"
+#include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -60,6 +61,32 @@ void CharacterBase::LoadInfoData(bool /*isNewUnit*/) {
   state.Health = static_cast<int>(std::floor(start));
   state.MaxHealth = static_cast<int>(std::floor(max));
   if (_health) _health->SetInitialHealth(start, max);
+  // Each load of the same character listens once.
+  DwellersTrainingManager::OnRestartTraining.Remove(this, &CharacterBase::RestartTrainingDweller);
+  DwellersTrainingManager::OnRestartTraining.Add(this, &CharacterBase::RestartTrainingDweller);
+}
+
+void CharacterBase::OnDestroy() {
+  DwellersTrainingManager::OnRestartTraining.Remove(this, &CharacterBase::RestartTrainingDweller);
+}
+
+void CharacterBase::StartTraining() {
+  const PlayerData* player = PlayerData::Instance();
+  if (!_unitInfoData || !player) return;
+  UnitInfoData& state = *_unitInfoData;
+  if (state.IsTraining || state.TrainingWasCompleted || !player->ExistNextTrainingSettingsData(state)) return;
+  if (DwellersTrainingManager* trainings = DwellersTrainingManager::Instance()) {
+    trainings->PrepareDwellerTraining(state);
+  }
+  engine::Log::Info("<color=yellow><b>CharacterBase</b>StartTraining - Dweller: " + state.UID +
+                    ", current training level: " + std::to_string(state.TrainingLevel) + "</color>");
+  GameEvents::OnStartDwellerTraining.Invoke(state);
+}
+
+void CharacterBase::RestartTrainingDweller(UnitInfoData& state) {
+  if (!_unitInfoData || state.UID != _unitInfoData->UID) return;
+  engine::Log::Info("<b>CharacterBase</b> :: RestartTrainingDweller '" + state.UID + "'");
+  StartTraining();
 }
 
 int CharacterBase::GetDPS() const {

@@ -66,6 +66,13 @@ class CharacterBase : public engine::Component {
   void FTUESecondTimeDwellerMovementSelection() { FTUEUnselectable(); }
   void FTUEResetState();
 
+  // The next fighter training, unless one runs or waits for its collection, or the top row
+  // is reached.
+  void StartTraining();
+  // Starts the next training when the restart is for this character's dweller.
+  void RestartTrainingDweller(UnitInfoData& state);
+  void OnDestroy() override;
+
   // Leaving a training room ends the dweller's training; the trainings own that for now.
   virtual void CancelTraining() {}
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
+#include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -227,6 +229,35 @@ TEST_F(CharacterBaseTest, TheTutorialsHooksDecideWhichDwellerReacts) {
     }
     EXPECT_EQ(selected, cases[i].reacting) << "case " << i;
   }
+}
+
+TEST_F(CharacterBaseTest, LoadingTwiceStillStartsOneTrainingPerRestart) {
+  std::vector<std::string> started;
+  GameEvents::OnStartDwellerTraining.Add(this, [&](UnitInfoData& d) { started.push_back(d.UID); });
+  engine.CreateObject("Trainings").AddComponent<DwellersTrainingManager>();
+  CharacterBase& character = Character("dweller_0");
+  CharacterBase& other = Character("dweller_1");
+  other.LoadInfoData(false);
+  character.LoadInfoData(false);
+  character.LoadInfoData(false);
+  UnitInfoData& state = *character._unitInfoData;
+  DwellersTrainingManager::OnRestartTraining.Invoke(state);
+  GameEvents::OnStartDwellerTraining.RemoveAll(this);
+  EXPECT_EQ(started, std::vector<std::string>{"dweller_0"});
+  // Heard once: a second subscription would log the restart twice.
+  const auto restarts = std::count_if(log.entries().begin(), log.entries().end(), [](const engine::LogEntry& e) {
+    return e.text.find("RestartTrainingDweller 'dweller_0'") != std::string::npos;
+  });
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(state.IsTraining);
+  EXPECT_EQ(state.TrainingDuration, 60);  // the next row's
+  EXPECT_FALSE(other._unitInfoData->IsTraining);
+  // A training already running is not started again.
+  started.clear();
+  GameEvents::OnStartDwellerTraining.Add(this, [&](UnitInfoData& d) { started.push_back(d.UID); });
+  DwellersTrainingManager::OnRestartTraining.Invoke(state);
+  GameEvents::OnStartDwellerTraining.RemoveAll(this);
+  EXPECT_TRUE(started.empty());
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ void DwellersTrainingManager::ResumeDwellerTraining(UnitInfoData& dweller, float
   RemainingTimes[dweller.UID] = secondsLeft;
 }
 
+DwellerTrainingSettingsData::TrainingSetting DwellersTrainingManager::PrepareDwellerTraining(UnitInfoData& dweller) {
+  dweller.IsTraining = true;
+  const PlayerData* player = PlayerData::Instance();
+  const auto row = player ? player->GetTrainingSettingsData(dweller) : DwellerTrainingSettingsData::TrainingSetting{};
+  dweller.TrainingDuration = row.duration;
+  dweller.TrainingRemainingTime = static_cast<float>(row.duration);
+  return row;
+}
+
 void DwellersTrainingManager::StartTraining(UnitInfoData& dweller) {
   dweller.IsTraining = true;
   dweller.TrainingWasCompleted = false;

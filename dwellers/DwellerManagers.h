@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DwellerTrainingSettingsData.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
@@ -38,6 +39,11 @@ class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
   void MarkTrainingAsCompleted(UnitInfoData& dweller);
   // A running training goes on with `secondsLeft`.
   void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
+  // The dweller trains for the next fighter row's duration; that row.
+  DwellerTrainingSettingsData::TrainingSetting PrepareDwellerTraining(UnitInfoData& dweller);
+
+  // The dweller may start its next fighter training; its character starts it.
+  static inline engine::Event<UnitInfoData&> OnRestartTraining;
 };
 // One resource training track (account, food or gunpowder): the dwellers of its rooms and
 // their countdowns. The three managers differ only in their track and server finish.
