@@ -29,9 +29,12 @@ class SignedInPlayer final : public ErrorManagerPopup::Player {
 
 void ConnectErrorScreens(ErrorManagerPopup& errorScreen, ErrorMessagePopup& messagePopup) {
   errorScreen.player = std::make_shared<SignedInPlayer>();
-  messagePopup.dwellerRoster = []() -> const ErrorMessagePopup::Roster* {
+  auto owned = std::make_shared<ErrorMessagePopup::Roster>();
+  messagePopup.dwellerRoster = [owned]() -> const ErrorMessagePopup::Roster* {
     const DwellersManager* dwellers = DwellersManager::Instance();
-    return dwellers ? &dwellers->Dwellers : nullptr;
+    if (!dwellers) return nullptr;
+    *owned = dwellers->OwnedDwellers();
+    return owned.get();
   };
 }
 

@@ -198,9 +198,13 @@ void GameSceneManagersImpl::ProcessStoryProgress(const std::string& checkpointUi
 }
 
 const std::vector<std::shared_ptr<UnitInfoData>>& GameSceneManagersImpl::Dwellers() {
-  static const std::vector<std::shared_ptr<UnitInfoData>> none;
   const DwellersManager* dwellers = DwellersManager::Instance();
-  return dwellers ? dwellers->Dwellers : none;
+  if (dwellers) {
+    ownedDwellers_ = dwellers->OwnedDwellers();
+  } else {
+    ownedDwellers_.clear();
+  }
+  return ownedDwellers_;
 }
 
 // ---- battles
@@ -296,7 +300,7 @@ void GameSceneManagersImpl::EquippedFirstDweller() {
   DwellersManager* dwellers = DwellersManager::Instance();
   const PlayerData* player = PlayerData::Instance();
   if (!items || !dwellers || !player) return;
-  items->EquippedFirstDweller(dwellers->Dwellers, player->GameData.firstTimeItems);
+  items->EquippedFirstDweller(dwellers->OwnedDwellers(), player->GameData.firstTimeItems);
 }
 std::vector<profile::PlayerItem> GameSceneManagersImpl::PlayerItems() {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();

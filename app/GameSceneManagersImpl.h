@@ -93,6 +93,9 @@ class GameSceneManagersImpl final : public GameSceneManagers {
   void CleanPlayerItemsEquipped() override;
   GlobalLocationData* CityGlobalLocation() override;
   GlobalLocationData* TankGlobalLocation() override;
+
+ private:
+  std::vector<std::shared_ptr<UnitInfoData>> ownedDwellers_;  // what Dwellers() last handed out
 };
 
 }  // namespace burrow

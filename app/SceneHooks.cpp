@@ -8,6 +8,7 @@
 #include "backend/records/ItemData.h"
 #include "dwellers/DwellersManager.h"
 #include "items/PlayerItemsManager.h"
+#include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/FTUEManager.h"
 #include "ui/services/ItemTemplateLookup.h"
@@ -33,6 +34,28 @@ void ConnectSceneHooks() {
                      : shelter->GetZizerizModuleBuildingRemainingTime(moduleName);
   };
   DwellersManager::enterFirstRoom = &ZizerizManager::MoveIntoFirstRoom;
+  DwellersManager::findRoom = [](const std::string& uid) -> ZizerizModuleData* {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetZizerizModuleDataByUID(uid) : nullptr;
+  };
+  DwellersManager::updatePlayerItemsBasedOnDwellerData = [](const std::string& uid, const std::string& weapon,
+                                                            const std::string& cloth) {
+    if (PlayerItemsManager* items = PlayerItemsManager::Instance()) {
+      items->UpdatePlayerItemsBasedOnDwellerData(uid, weapon, cloth);
+    }
+  };
+  DwellersManager::tutorialProgress = [] {
+    DwellersManager::TutorialProgress progress;
+    const PlayerData* player = PlayerData::Instance();
+    const FTUEManager* tutorial = FTUEManager::Instance();
+    if (!player || !tutorial || !player->FTUEInProgress()) return progress;
+    progress.inProgress = true;
+    const FTUEStep current = tutorial->GetStepByIndex(tutorial->GetCurrentStep());
+    progress.reachedFirstMovement = tutorial->OverpassStep(current, FTUEStep::SELECT_MODULE_MOVEMENT_FIRST_TIME);
+    progress.reachedMarket = tutorial->OverpassStep(current, FTUEStep::SELECT_MARKET_FIRST_TIME);
+    progress.beforeFirstMovement = tutorial->GetCurrentStep() >= 0 && !progress.reachedFirstMovement;
+    return progress;
+  };
 }
 
 }  // namespace burrow

@@ -17,6 +17,7 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/Health.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
@@ -448,6 +449,7 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
     }
   }
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
+    character.AddComponent<Health>();  // before the character, which takes it when it wakes
     character.AddComponent<CharacterBase>();
     Box(character, kDwellerSize, kDwellerColor);
   });
@@ -741,7 +743,8 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("CharactersVisualConfigurationManager").AddComponent<CharactersVisualConfigurationManager>();
   engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
   auto& dwellers = engine.CreateObject("DwellersManager");
-  dwellers.AddComponent<DwellersManager>();
+  // One state record per dweller the title data know, kept across scene loads.
+  dwellers.AddComponent<DwellersManager>().Dwellers = DwellersManager::DwellerStateRecords(TitleData::dwellers.dwellers);
   dwellers.AddComponent<DwellersTrainingManager>();
   dwellers.AddComponent<DwellersTrainingAccountManager>();
   dwellers.AddComponent<DwellersTrainingFoodManager>();

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "backend/records/ItemData.h"
 #include "backend/records/UnitInfoData.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 
 namespace burrow {
 
-// A dweller's character in the scene. So far only its dweller record, the selection event
-// its watchers listen to and what a room asks of it.
+class Health;
+
+// A dweller's character in the scene: its dweller's state, what it wears, the values derived
+// from both, and the taps that select it or collect its trainings.
 class CharacterBase : public engine::Component {
  public:
   // A character was tapped and selected.
@@ -17,9 +22,75 @@ class CharacterBase : public engine::Component {
 
   // The dweller this character shows; null until it is set up.
   std::shared_ptr<UnitInfoData> _unitInfoData;
+  // Longest press, in seconds, that still counts as a tap.
+  float _timeAllowedToBeSelected = 0.25f;
+  // How long taps stay locked after a collection, in seconds of game time.
+  static constexpr float kCollectionLock = 2.0f;
+
+  void Awake() override;
+
+  Health* health() const { return _health; }
+  const std::optional<ItemData>& Weapon() const { return _weaponEquiped; }
+  const std::optional<ItemData>& Cloth() const { return _clothEquiped; }
+  bool Selected() const { return _selected; }
+  bool Selectable() const { return _isSelectable; }
+  bool CanBeSelected() const { return _canBeSelected; }
+
+  // Takes the templates of the items the state says are worn.
+  void EquipBasedOnData();
+  // Health values from the state: a stored -1 starts at the fighter level's maximum, which the
+  // worn outfit's defense then raises. `isNewUnit` for a dweller that just joined.
+  void LoadInfoData(bool isNewUnit);
+  // Damage per second, from the next fighter row or the worn weapon.
+  int GetDPS() const;
+  // The state's power from its level, damage and maximum health.
+  void CalculatePower();
+  // The current fighter row's power plus the worn items'.
+  int GetTotalPower() const;
+
+  // Press and release on the character.
+  void Select();
+  void Release();
+  // A tap: collects what is finished, else selects or deselects the character.
+  void ClickSelection();
+  // Taps are accepted again after a collection.
+  void Resume() { _canBeSelected = true; }
+  void Deselect() { _selected = false; }
+
+  // The tutorial's selection rules.
+  void FTUEUnselectable();
+  void FTUEFirstDwellerSelectable() { OnlySelectable("dweller_0"); }
+  void FTUESecondDwellerSelectable() { OnlySelectable("dweller_2"); }
+  void FTUEEnableUnitForRecollection() { OnlySelectable("dweller_1"); }
+  void FTUEFirstTimeDwellerMovementSelection() { FTUEUnselectable(); }
+  void FTUESecondTimeDwellerMovementSelection() { FTUEUnselectable(); }
+  void FTUEResetState();
+
+  // The next fighter training, unless one runs or waits for its collection, or the top row
+  // is reached.
+  void StartTraining();
+  // Starts the next training when the restart is for this character's dweller.
+  void RestartTrainingDweller(UnitInfoData& state);
+  void OnDestroy() override;
 
   // Leaving a training room ends the dweller's training; the trainings own that for now.
   virtual void CancelTraining() {}
+
+ private:
+  void OnlySelectable(const std::string& uid);
+  std::string UID() const { return _unitInfoData ? _unitInfoData->UID : std::string(); }
+
+  Health* _health = nullptr;
+  std::optional<ItemData> _weaponEquiped;
+  std::optional<ItemData> _clothEquiped;
+  std::string _weaponEquipedUID;
+  std::string _clothEquipedUID;
+  float _timeWasPressed = 0;
+  bool _isSelectable = true;
+  bool _canBeSelected = true;
+  bool _selected = false;
+  bool _helpOpened = false;
+  bool _ftueState = false;
 };
 
 }  // namespace burrow

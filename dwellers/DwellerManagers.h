@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DwellerTrainingSettingsData.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
+#include "engine/Event.h"
+#include "engine/Task.h"
 
 namespace burrow {
 
@@ -36,22 +39,38 @@ class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
   void MarkTrainingAsCompleted(UnitInfoData& dweller);
   // A running training goes on with `secondsLeft`.
   void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
+  // The dweller trains for the next fighter row's duration; that row.
+  DwellerTrainingSettingsData::TrainingSetting PrepareDwellerTraining(UnitInfoData& dweller);
+
+  // The dweller may start its next fighter training; its character starts it.
+  static inline engine::Event<UnitInfoData&> OnRestartTraining;
 };
-class DwellersTrainingAccountManager : public Singleton<DwellersTrainingAccountManager> {
+// One resource training track (account, food or gunpowder): the dwellers of its rooms and
+// their countdowns. The three managers differ only in their track and server finish.
+template <class Self>
+class DwellersResourceTrainingManager : public Singleton<Self> {
  public:
   void Init();
   int speedUpFreeTime = 0;
+  // Seconds left of each running training, by dweller uid; completed ones stay listed at 0.
+  std::map<std::string, float> RemainingTimes;
+
+  // (dweller, the ceiling of the seconds left).
+  static inline engine::Event<UnitInfoData&, int> OnResumeTraining;
+  static inline engine::Event<UnitInfoData&> OnResumeTrainingCompleted;
+  // The server has recorded the finish.
+  static inline engine::Event<UnitInfoData&> OnCompleteTraining;
+
+  // The training is over and waits for its collection.
+  void MarkTrainingAsCompleted(UnitInfoData& dweller);
+  // A running training goes on with `secondsLeft`.
+  void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
+  // Tells the server the training is over; OnCompleteTraining once it has answered.
+  engine::Task<> CompleteTraining(UnitInfoData& dweller);
 };
-class DwellersTrainingFoodManager : public Singleton<DwellersTrainingFoodManager> {
- public:
-  void Init();
-  int speedUpFreeTime = 0;
-};
-class DwellersTrainingGunpowderManager : public Singleton<DwellersTrainingGunpowderManager> {
- public:
-  void Init();
-  int speedUpFreeTime = 0;
-};
+class DwellersTrainingAccountManager : public DwellersResourceTrainingManager<DwellersTrainingAccountManager> {};
+class DwellersTrainingFoodManager : public DwellersResourceTrainingManager<DwellersTrainingFoodManager> {};
+class DwellersTrainingGunpowderManager : public DwellersResourceTrainingManager<DwellersTrainingGunpowderManager> {};
 
 // Dwellers' moods.
 class MoodDwellersManager : public Singleton<MoodDwellersManager> {

@@ -1,74 +1,209 @@
 #include "dwellers/DwellersManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
-#include "engine/Log.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "player/GameSceneManagers.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
 
+namespace {
+using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
+using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
+
+void Report(ErrorManager::GameExceptionType type, const std::string& text) {
+  GameEvents::OnThrowException.Invoke(
+      ErrorManager::GameException{ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, text});
+}
+
+// A log line's "{0}".."{5}" replaced by the values in order.
+std::string Format(std::string text, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string key = "{" + std::to_string(i) + "}";
+    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), args[i]);
+  }
+  return text;
+}
+
+const char* Flag(bool value) { return value ? "True" : "False"; }
+
+int64_t ElapsedSeconds(int64_t start) { return (MyProfile::ServerNow() - start) / 1000; }
+}  // namespace
+
+std::vector<std::shared_ptr<UnitInfoData>> DwellersManager::DwellerStateRecords(
+    const std::vector<titledata::Dweller>& list) {
+  static std::vector<std::shared_ptr<UnitInfoData>> records;
+  for (const titledata::Dweller& definition : list) {
+    const bool known =
+        std::any_of(records.begin(), records.end(), [&](const auto& r) { return r->UID == definition.uid; });
+    if (known || definition.uid.empty()) continue;
+    auto state = std::make_shared<UnitInfoData>();
+    state->UID = definition.uid;
+    UnitData& base = state->BaseData;
+    base.UID = definition.uid;
+    base.Name = definition.name;
+    base.OriginalHealth = base.InitialHealth = definition.initialHealth;
+    base.OriginalDamage = base.InitialDamage = definition.initialDamage;
+    base.InitialTrainingLevel = definition.initialTrainingLevel;
+    base.InitialFoodLevel = definition.initialFoodLevel;
+    base.InitialAccountLevel = definition.initialAccountLevel;
+    base.InitialGunpowderLevel = definition.initialGunpowderLevel;
+    records.push_back(std::move(state));
+  }
+  return records;
+}
+
 void DwellersManager::Init() {
-  Definitions = TitleData::dwellers.dwellers;
+  AllDwellersUID.clear();
+  try {
+    const auto& list = TitleData::dwellers.dwellers;
+    const size_t count = std::min(list.size(), Dwellers.size());
+    for (size_t i = 0; i < count; ++i) {
+      if (!Dwellers[i]) continue;
+      const titledata::Dweller& r = list[i];
+      UnitData& d = Dwellers[i]->BaseData;
+      d.UID = r.uid;
+      d.Name = r.name;
+      d.InitialHealth = r.initialHealth;
+      d.InitialDamage = r.initialDamage;
+      d.initialSkillPower = r.initialSkillPower;
+      d.InitialFireRate = r.initialFireRate;
+      d.InitialTrainingLevel = r.initialTrainingLevel;
+      d.InitialFoodLevel = r.initialFoodLevel;
+      d.InitialAccountLevel = r.initialAccountLevel;
+      d.InitialGunpowderLevel = r.initialGunpowderLevel;
+      d.InitialRadiusDetection = r.initialRadiusDetection;
+      d.InitialRadiusAttack = r.initialRadiusAttack;
+      d.BattleSpeedMovement = r.battleSpeedMovement;
+      d.ZizerizSpeedMovement = r.zizerizSpeedMovement;
+      d.Genre = r.genre;
+      d.HairStyle = r.hairStyle;
+      d.HairColor = r.hairColor;
+      d.HeadType = r.headType;
+      d.SkinColor = r.skinColor;
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Load Dwellers configuration from server. Error: ") + e.what());
+    Report(ErrorManager::GameExceptionType::LOAD_DWELLERS_CONFIGURATION_FROM_SERVER, e.what());
+    throw;
+  }
   GameSceneManagers::Announce("DwellersManager");
 }
 
 void DwellersManager::CleanPlayerDwellersData() {
+  engine::Log::Info("<i>CleanPlayerDwellersData</i> amount: " + std::to_string(Dwellers.size()));
   for (auto& dweller : Dwellers) {
-    if (!dweller) continue;
-    UnitInfoData base;
-    base.UID = dweller->UID;
-    base.BaseData = dweller->BaseData;
-    *dweller = std::move(base);
+    if (dweller) dweller->Clean();
   }
 }
 
-namespace {
-std::shared_ptr<UnitInfoData> FromRecord(const DwellerData& data, const std::vector<titledata::Dweller>& definitions) {
-  auto unit = std::make_shared<UnitInfoData>();
-  unit->UID = data.uid;
-  unit->IsOutsideZizeriz = data.isOutsideZizeriz;
-  unit->ModuleUID = data.moduleUID;
-  unit->BaseData.UID = data.baseData;
-  for (const auto& definition : definitions) {
-    if (definition.uid != data.baseData) continue;
-    unit->BaseData.Name = definition.name;
-    unit->BaseData.InitialHealth = definition.initialHealth;
-    break;
+DwellerData DwellersManager::GetDwellerDatabyUIDFromServer(const std::string& uid,
+                                                          const std::vector<DwellerData>& records) {
+  for (const DwellerData& record : records) {
+    if (record.uid == uid) return record;
   }
-  unit->Health = data.health;
-  unit->MaxHealth = data.maxHealth;
-  unit->WeaponEquippedUID = data.weaponEquippedUID;
-  unit->ClothEquippedUID = data.clothEquippedUID;
-  unit->TrainingLevel = data.trainingLevel;
-  unit->AccountLevel = data.accountLevel;
-  unit->FoodLevel = data.foodLevel;
-  unit->GunpowderLevel = data.gunpowderLevel;
-  unit->IsTraining = data.isTraining;
-  unit->TimestampStartTraining = data.timestampStartTraining;
-  unit->TrainingDuration = data.trainingDuration;
-  unit->TrainingWasCompleted = data.trainingWasCompleted;
-  unit->HealthBeforeStartingRecovery = data.health;
-  unit->TimeWhenStartHealthRecovery = data.timestampStartRecovering;
-  unit->IsSquadTeamMemberDead = data.isSquadTeamMemberDead;
-  return unit;
+  return DwellerData{};
 }
-}  // namespace
+
+DwellerData DwellersManager::CheckDwellerDataEquippedItems(DwellerData record) {
+  const auto typeOf = [](const std::string& id) {
+    const auto item = PlayerProfile::GetPlayerItem(id);
+    return item ? item->type : EquipType::None;
+  };
+  std::string weaponCandidate;
+  std::string clothCandidate;
+  if (!record.clothEquippedUID.empty()) {
+    const EquipType type = typeOf(record.clothEquippedUID);
+    if (type == EquipType::Weapon) weaponCandidate = record.clothEquippedUID;
+    if (type != EquipType::Cloth) record.clothEquippedUID.clear();
+  }
+  if (!record.weaponEquippedUID.empty()) {
+    const EquipType type = typeOf(record.weaponEquippedUID);
+    if (type == EquipType::Cloth) clothCandidate = record.weaponEquippedUID;
+    if (type != EquipType::Weapon) record.weaponEquippedUID.clear();
+  }
+  if (record.clothEquippedUID.empty()) record.clothEquippedUID = clothCandidate;
+  if (record.weaponEquippedUID.empty()) record.weaponEquippedUID = weaponCandidate;
+  return record;
+}
+
+void DwellersManager::LoadDwellerDataFromServer(UnitInfoData& state, const DwellerData& record) {
+  state.LoadDwellerDataFromServer(record);
+}
+
+std::string DwellersManager::TutorialRoom(const TutorialProgress& tutorial, const std::string& uid,
+                                          const std::string& storedRoom) {
+  if (!tutorial.inProgress) return storedRoom;
+  if (tutorial.beforeFirstMovement) {
+    if (uid == "dweller_0" || uid == "dweller_2") return "zizeriz_module_0_0";
+    if (uid == "dweller_1") return "zizeriz_module_0_1";
+    return storedRoom;
+  }
+  if (uid == "dweller_0") return tutorial.reachedFirstMovement ? "zizeriz_module_0_1" : "zizeriz_module_0_0";
+  if (uid == "dweller_1") return "zizeriz_module_0_1";
+  if (uid == "dweller_2") return tutorial.reachedMarket ? "zizeriz_module_1_0" : "zizeriz_module_0_0";
+  return storedRoom;
+}
+
+void DwellersManager::AddOwned(const std::shared_ptr<UnitInfoData>& dweller, CharacterBase* character) {
+  Characters.push_back(character);
+  AllDwellersUID.push_back(dweller->UID);
+}
+
+std::vector<std::shared_ptr<UnitInfoData>> DwellersManager::OwnedDwellers() const {
+  std::vector<std::shared_ptr<UnitInfoData>> owned;
+  owned.reserve(Characters.size());
+  for (const CharacterBase* character : Characters) {
+    if (character && character->_unitInfoData) owned.push_back(character->_unitInfoData);
+  }
+  return owned;
+}
 
 void DwellersManager::LoadPlayerCharacters() {
-  Dwellers.clear();
-  const auto& owned = PlayerProfile::playerDwellersData.dwellers;
-  Dwellers.reserve(owned.size());
-  for (const DwellerData& data : owned) Dwellers.push_back(FromRecord(data, Definitions));
-  Characters.clear();
-  Characters.reserve(Dwellers.size());
-  for (const auto& dweller : Dwellers) {
-    if (CharacterBase* character = CreateCharacter(dweller)) Characters.push_back(character);
+  try {
+    Characters.clear();
+    AllDwellersUID.clear();
+    const TutorialProgress tutorial = tutorialProgress ? tutorialProgress() : TutorialProgress{};
+    const auto& records = PlayerProfile::playerDwellersData.dwellers;
+    for (const auto& state : Dwellers) {
+      if (!state) continue;
+      DwellerData record = GetDwellerDatabyUIDFromServer(state->UID, records);
+      if (record.uid.empty()) continue;
+      record = CheckDwellerDataEquippedItems(std::move(record));
+      LoadDwellerDataFromServer(*state, record);
+      state->ModuleUID = TutorialRoom(tutorial, state->UID, state->ModuleUID);
+      engine::Log::Info("<color=magenta>CreateUnitsBasedOnServerData</color> dweller " + state->UID +
+                        " at room: " + state->ModuleUID);
+      if (state->IsOutsideZizeriz && state->ModuleUID == "zizeriz_module_0_0") {
+        state->IsExploring = false;
+        state->IsOutsideZizeriz = false;
+      }
+      if (CharacterBase* character = CreateCharacter(state)) AddOwned(state, character);
+    }
+    engine::Log::Info("<i>LoadPlayerCharacters</i> amount: " + std::to_string(Dwellers.size()));
+    _playerCharactersDataDictionary.clear();
+    _playerCharactersBaseDictionary.clear();
+    for (const auto& state : Dwellers) {
+      if (state) _playerCharactersDataDictionary[state->UID] = state;
+    }
+    for (CharacterBase* character : Characters) {
+      _playerCharactersBaseDictionary[character->_unitInfoData->UID] = character;
+    }
+    ChangeUnitsAtBattleState(false);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Load Player Characters from server. Error: ") + e.what());
+    Report(ErrorManager::GameExceptionType::LOAD_PLAYER_CHARACTERS_FROM_SERVER, e.what());
+    throw;
   }
 }
 
@@ -83,24 +218,206 @@ CharacterBase* DwellersManager::CreateCharacter(const std::shared_ptr<UnitInfoDa
     return nullptr;
   }
   object->set_name(dweller->UID);
+  object->transform().localScale = {_characterScaleAtZizeriz, _characterScaleAtZizeriz, _characterScaleAtZizeriz};
   character->_unitInfoData = dweller;
   return character;
 }
 
-void DwellersManager::LoadPlayerCharactersEquippedItems() {
-  for (auto& dweller : Dwellers) {
-    if (!dweller) continue;
-    if (!dweller->WeaponEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller->WeaponEquippedUID)) {
-      dweller->WeaponEquippedUID.clear();
+void DwellersManager::UpdatePlayerItemsDataBasedOnCharactersEquipment() {
+  try {
+    for (CharacterBase* character : Characters) {
+      if (!character || !character->_unitInfoData) continue;
+      UnitInfoData& dweller = *character->_unitInfoData;
+      if (!dweller.WeaponEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller.WeaponEquippedUID)) {
+        dweller.WeaponEquippedUID.clear();
+      }
+      if (!dweller.ClothEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller.ClothEquippedUID)) {
+        dweller.ClothEquippedUID.clear();
+      }
+      if (updatePlayerItemsBasedOnDwellerData) {
+        updatePlayerItemsBasedOnDwellerData(dweller.UID, dweller.WeaponEquippedUID, dweller.ClothEquippedUID);
+      }
     }
-    if (!dweller->ClothEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller->ClothEquippedUID)) {
-      dweller->ClothEquippedUID.clear();
-    }
+  } catch (const std::exception& e) {
+    const std::string text = std::string("UpdatePlayerItemsDataBasedOnCharactersEquipment. Error: ") + e.what();
+    engine::Log::Error(text);
+    Report(ErrorManager::GameExceptionType::UPDATE_PLAYER_ITEMS_BASED_ON_CHARACTER_EQUIPMENT, text);
+    throw;
   }
 }
 
+void DwellersManager::EquipPlayerCharacters() {
+  try {
+    for (CharacterBase* character : Characters) {
+      if (!character) {
+        const std::string text = "Character is null at EquipPlayerCharacters";
+        engine::Log::Error(text);
+        GameEvents::OnErrorAtInitialization.Invoke(text);
+        return;
+      }
+      character->LoadInfoData(false);
+      character->GetTotalPower();
+    }
+    GameEvents::OnPlayerCharactersWereInitialized.Invoke(Characters);
+  } catch (const std::exception& e) {
+    const std::string text = std::string("EquipPlayerCharacters. Error: ") + e.what();
+    engine::Log::Error(text);
+    Report(ErrorManager::GameExceptionType::EQUIP_PLAYER_CHARACTERS, text);
+    throw;
+  }
+}
+
+void DwellersManager::LoadPlayerCharactersEquippedItems() {
+  try {
+    UpdatePlayerItemsDataBasedOnCharactersEquipment();
+    EquipPlayerCharacters();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Load Player Characters equipped items. Error: ") + e.what());
+    Report(ErrorManager::GameExceptionType::LOAD_PLAYER_CHARACTERS_EQUIPPED_ITEMS, e.what());
+    throw;
+  }
+}
+
+void DwellersManager::LoadTrainingStatus(UnitInfoData& state) {
+  engine::Log::Info(std::string(Flag(state.TrainingWasCompleted)) + " was completed?");
+  engine::Log::Info(std::string(Flag(state.IsTraining)) + " is training?");
+  DwellersTrainingManager* manager = DwellersTrainingManager::Instance();
+  if (state.TrainingWasCompleted) {
+    if (manager) manager->MarkTrainingAsCompleted(state);
+  } else if (state.IsTraining) {
+    const int64_t elapsed = ElapsedSeconds(state.TimestampStartTraining);
+    engine::Log::Info(Format(
+        "<b>LoadTrainingStatus</b> -> <i>'{0}'</i>, current training level: {1}, time: {2} from {3}, "
+        "timestampstartTraining: {4}, now playfab: {5}",
+        {state.UID, std::to_string(state.TrainingLevel), std::to_string(elapsed), std::to_string(state.TrainingDuration),
+         std::to_string(state.TimestampStartTraining), std::to_string(MyProfile::ServerNow())}));
+    if (elapsed >= state.TrainingDuration) {
+      state.IsTraining = false;
+      state.TrainingWasCompleted = true;
+      state.CanTrainAgain = false;
+      state.TimestampStartTraining = 0;
+      if (manager) manager->MarkTrainingAsCompleted(state);
+    } else if (manager) {
+      manager->ResumeDwellerTraining(state, static_cast<float>(state.TrainingDuration - elapsed));
+    }
+  }
+  if (_playerCharactersBaseDictionary.count(state.UID)) state.MaxHealth = static_cast<int>(MaxHealthOf(state));
+}
+
+namespace {
+// One resource track's catch-up; Manager is one of the three resource training managers.
+template <class Manager>
+void LoadResourceTraining(UnitInfoData& state, const char* format, int level, bool completed, bool training,
+                          int64_t start, int duration) {
+  Manager* manager = Manager::Instance();
+  if (completed) {
+    if (manager) manager->MarkTrainingAsCompleted(state);
+    return;
+  }
+  if (!training) return;
+  const int64_t elapsed = ElapsedSeconds(start);
+  engine::Log::Info(Format(format, {state.UID, std::to_string(level), std::to_string(elapsed), std::to_string(duration),
+                                    std::to_string(start), std::to_string(MyProfile::ServerNow())}));
+  if (!manager) return;
+  if (elapsed >= duration) {
+    manager->MarkTrainingAsCompleted(state);
+    manager->CompleteTraining(state).Forget();
+  } else {
+    manager->ResumeDwellerTraining(state, static_cast<float>(duration - elapsed));
+  }
+}
+}  // namespace
+
+void DwellersManager::LoadAccountTrainingStatus(UnitInfoData& s) {
+  LoadResourceTraining<DwellersTrainingAccountManager>(
+      s,
+      "<b>LoadAccountTrainingStatus</b> -> <i>'{0}'</i>, current account level: {1}, time: {2} from {3}, "
+      "timestampstartTraining: {4}, now playfab: {5}",
+      s.AccountLevel, s.AccountTrainingWasCompleted, s.IsAccountTraining, s.TimestampStartAccountTraining,
+      s.AccountTrainingDuration);
+}
+void DwellersManager::LoadFoodTrainingStatus(UnitInfoData& s) {
+  LoadResourceTraining<DwellersTrainingFoodManager>(
+      s,
+      "<b>LoadFoodTrainingStatus</b> -> <i>'{0}'</i>, current Food level: {1}, time: {2} from {3}, "
+      "timestampstartTraining: {4}, now playfab: {5}",
+      s.FoodLevel, s.FoodTrainingWasCompleted, s.IsFoodTraining, s.TimestampStartFoodTraining, s.FoodTrainingDuration);
+}
+void DwellersManager::LoadGunpowderTrainingStatus(UnitInfoData& s) {
+  LoadResourceTraining<DwellersTrainingGunpowderManager>(
+      s,
+      "<b>LoadGunpowderTrainingStatus</b> -> <i>'{0}'</i>, current Gunpowder level: {1}, time: {2} from {3}, "
+      "timestampstartTraining: {4}, now playfab: {5}",
+      s.GunpowderLevel, s.GunpowderTrainingWasCompleted, s.IsGunpowderTraining, s.TimestampStartGunpowderTraining,
+      s.GunpowderTrainingDuration);
+}
+
+float DwellersManager::MaxHealthOf(const UnitInfoData& state) {
+  const PlayerData* player = PlayerData::Instance();
+  float health = player ? static_cast<float>(player->GetCurrentTrainingSettingsData(state).newInitialMaxHealth) : 0;
+  if (state.ClothEquippedUID.empty()) return health;
+  if (const auto item = PlayerProfile::GetPlayerItem(state.ClothEquippedUID); item && item->type == EquipType::Cloth) {
+    try {
+      health += static_cast<float>(item->GetCustomDataCloth().defense);
+    } catch (const std::exception&) {
+      // An outfit the catalog lacks adds nothing.
+    }
+  }
+  return health;
+}
+
+void DwellersManager::LoadWorkingStatus(UnitInfoData& state, const ZizerizModuleData& room) {
+  if (room.CurrentProductionAmount >= static_cast<float>(room.GetCurrentLevelData().maxProductionAmount)) {
+    state.IsWorking = false;
+    state.WorkingResource = Resources::NONE;
+    return;
+  }
+  state.IsWorking = true;
+  state.WorkingResource = room.Resource();
+  GameEvents::OnResumeDwellerWorking.Invoke(state);
+}
+
 void DwellersManager::LoadCharactersActions() {
-  // The running trainings come with the records; nothing further to restore yet.
+  for (const auto& entry : Dwellers) {
+    if (!entry) continue;
+    UnitInfoData& state = *entry;
+    try {
+      const ZizerizModuleData* room = findRoom ? findRoom(state.ModuleUID) : nullptr;
+      if (!room) continue;
+      const Types type = room->Type();
+      if (type != Types::TRAINING) state.TrainingWasCompleted = state.IsTraining = false;
+      if (type != Types::ACCOUNT_OFFICE) state.CancelAccountTraining();
+      if (type != Types::KITCHEN) state.CancelFoodTraining();
+      if (type != Types::ARMOURER_ACADEMY) state.CancelGunpowderTraining();
+      const Resources resource = room->Resource();
+      switch (type) {
+        case Types::TRAINING:
+          LoadTrainingStatus(state);
+          state.IsWorking = false;
+          state.WorkingResource = Resources::NONE;
+          break;
+        case Types::ACCOUNT_OFFICE: LoadAccountTrainingStatus(state); break;
+        case Types::KITCHEN: LoadFoodTrainingStatus(state); break;
+        case Types::ARMOURER_ACADEMY: LoadGunpowderTrainingStatus(state); break;
+        default:
+          if (type == Types::PRODUCTION &&
+              (resource == Resources::FOOD || resource == Resources::MONEY || resource == Resources::GUNPOWDER)) {
+            LoadWorkingStatus(state, *room);
+            state.TrainingWasCompleted = state.IsTraining = false;
+          } else {
+            state.IsWorking = false;
+            state.WorkingResource = Resources::NONE;
+            state.TrainingWasCompleted = state.IsTraining = false;
+            state.CancelAccountTraining();
+            state.CancelFoodTraining();
+          }
+      }
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Load player characters actions from server. Error: ") + e.what());
+      Report(ErrorManager::GameExceptionType::LOAD_PLAYER_CHARACTERS_ACTIONS_FROM_SERVER, e.what());
+      throw;
+    }
+  }
 }
 
 void DwellersManager::ChangeUnitsAtBattleState(bool inBattle) {
@@ -125,45 +442,37 @@ std::shared_ptr<UnitInfoData> DwellersManager::GetDwellerDataByUID(const std::st
   for (const auto& dweller : Dwellers) {
     if (dweller && dweller->UID == dwellerUID) return dweller;
   }
-  for (const auto& definition : Definitions) {
-    if (definition.uid != dwellerUID) continue;
-    DwellerData data;
-    data.uid = definition.uid;
-    data.baseData = definition.uid;
-    data.health = definition.initialHealth;
-    data.maxHealth = definition.initialHealth;
-    data.trainingLevel = definition.initialTrainingLevel;
-    data.foodLevel = definition.initialFoodLevel;
-    data.accountLevel = definition.initialAccountLevel;
-    data.gunpowderLevel = definition.initialGunpowderLevel;
-    data.moduleUID = kFirstRoomUID;
-    return FromRecord(data, Definitions);
-  }
   return nullptr;
 }
 
-void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued) {
+bool DwellersManager::AreAllDwellersAtZizeriz() const {
+  const auto owned = OwnedDwellers();
+  return std::none_of(owned.begin(), owned.end(), [](const auto& d) { return d->IsOutsideZizeriz; });
+}
+
+void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& survivors) {
   try {
     std::vector<UnitInfoData*> added;
-    for (DwellerData data : rescued) {
-      bool owned = false;
-      for (const auto& dweller : Dwellers) owned = owned || (dweller && dweller->UID == data.uid);
-      if (owned || data.uid.empty()) continue;
-      data.moduleUID = kFirstRoomUID;
-      data.isOutsideZizeriz = false;
-      Dwellers.push_back(FromRecord(data, Definitions));
-      added.push_back(Dwellers.back().get());
-      CharacterBase* character = CreateCharacter(Dwellers.back());
+    for (const DwellerData& record : survivors) {
+      if (std::find(AllDwellersUID.begin(), AllDwellersUID.end(), record.uid) != AllDwellersUID.end()) continue;
+      const std::shared_ptr<UnitInfoData> state = GetDwellerDataByUID(record.uid);
+      if (!state) continue;
+      // The server keeps the survivor's record; the state starts from it as at a load.
+      LoadDwellerDataFromServer(*state, CheckDwellerDataEquippedItems(record));
+      state->IsOutsideZizeriz = false;
+      state->IsExploring = false;
+      CharacterBase* character = CreateCharacter(state);
       if (!character) continue;
-      Characters.push_back(character);
-      if (enterFirstRoom) enterFirstRoom(data.uid, character);
+      _playerCharactersBaseDictionary[state->UID] = character;
+      AddOwned(state, character);
+      if (enterFirstRoom) enterFirstRoom(state->UID, character);
+      character->LoadInfoData(true);
+      added.push_back(state.get());
     }
-    if (added.empty()) return;
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(added);
     GameEvents::OnDwellersAmountHasChanged.Invoke();
   } catch (const std::exception& e) {
-    GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
-        ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, ErrorManager::GameExceptionType::ADD_DWELLERS_DATA, e.what()});
+    Report(ErrorManager::GameExceptionType::ADD_DWELLERS_DATA, e.what());
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backend/records/ProfileRecordsState.h"
 #include "backend/records/TitleDataRecordsGame.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
@@ -12,50 +14,93 @@
 namespace burrow {
 
 class CharacterBase;
+struct ZizerizModuleData;
 
-// The dweller roster of the game scene: the definitions and the player's dwellers.
+// The dweller roster of the game scene: one state record per possible dweller, the owned
+// ones with their scene characters.
 class DwellersManager : public Singleton<DwellersManager> {
  public:
-  // The player's dwellers in roster order; an entry may be null.
+  // Every possible dweller's state, owned or not; the scene gives them (DwellerStateRecords).
   std::vector<std::shared_ptr<UnitInfoData>> Dwellers;
-  // The possible dwellers, from the title data.
-  std::vector<titledata::Dweller> Definitions;
-  // The owned dwellers' scene characters, in roster order.
+  // The owned dwellers' scene characters, in the order they were made.
   std::vector<CharacterBase*> Characters;
+  // The owned dwellers' uids, in the same order.
+  std::vector<std::string> AllDwellersUID;
   // Template of a dweller's scene character (a CharacterBase); set by the scene.
   std::string _characterTemplate = "characters/dweller";
+  float _characterScaleAtZizeriz = 0.05f;
 
-  // The first character whose dweller has that uid; null (with an error line) when none.
-  CharacterBase* GetCharacterBasedOnUID(const std::string& uid) const;
+  // The states of the owned dwellers: those of the characters, in their order.
+  std::vector<std::shared_ptr<UnitInfoData>> OwnedDwellers() const;
+
+  // The process-wide state records, one per dweller of the title data's list, made on first
+  // use; each start of the game scene resets and reuses them.
+  static std::vector<std::shared_ptr<UnitInfoData>> DwellerStateRecords(const std::vector<titledata::Dweller>& list);
 
   // Fills the definitions from the title data's dweller configuration.
   void Init();
-  // Every dweller record returns to its base state.
+  // Every state record returns to its base state.
   void CleanPlayerDwellersData();
-  // One dweller record and one scene character per owned dweller of the profile.
+  // One scene character per owned dweller of the profile, its state copied from the record.
   void LoadPlayerCharacters();
-  // Clears equipment ids that no owned item has.
+  // Reconciles the equipment with the owned items, then equips the characters.
   void LoadPlayerCharactersEquippedItems();
-  // Restores each dweller's running actions from its stored timestamps.
+  // Restores each dweller's activity from the room it is in, the trainings caught up on the
+  // server clock.
   void LoadCharactersActions();
 
   // Sets the in-battle mark of every squad member.
   void ChangeUnitsAtBattleState(bool inBattle);
-  // The owned dweller with that uid, else a fresh record of the definition with that uid;
-  // null when neither exists.
+  // The first character whose dweller has that uid; null (with an error line) when none.
+  CharacterBase* GetCharacterBasedOnUID(const std::string& uid) const;
+  // The state record with that uid, owned or not; null when none.
   std::shared_ptr<UnitInfoData> GetDwellerDataByUID(const std::string& dwellerUID) const;
+  // The first record with that uid; an empty record when none.
+  static DwellerData GetDwellerDatabyUIDFromServer(const std::string& uid, const std::vector<DwellerData>& records);
+  // The record with swapped equipment ids moved to their slots and ids of no item dropped.
+  static DwellerData CheckDwellerDataEquippedItems(DwellerData record);
+  static void LoadDwellerDataFromServer(UnitInfoData& state, const DwellerData& record);
+  void LoadTrainingStatus(UnitInfoData& state);
+  void LoadAccountTrainingStatus(UnitInfoData& state);
+  void LoadFoodTrainingStatus(UnitInfoData& state);
+  void LoadGunpowderTrainingStatus(UnitInfoData& state);
+  static void LoadWorkingStatus(UnitInfoData& state, const ZizerizModuleData& room);
+  // The fighter level's maximum health plus the worn outfit's defense.
+  static float MaxHealthOf(const UnitInfoData& state);
+  void UpdatePlayerItemsDataBasedOnCharactersEquipment();
+  void EquipPlayerCharacters();
+  bool AreAllDwellersAtZizeriz() const;
   // Dwellers rescued in a battle: those not owned yet join the roster in the first room.
-  void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued);
-  // Where rescued dwellers are placed.
-  static constexpr const char* kFirstRoomUID = "zizeriz_module_0_0";
-  // The shelter's rooms hold the dwellers and sit above the roster; a rescued dweller's
-  // character enters the shelter's first scene room through this (ZizerizManager), which
-  // the game scene connects. Unset, as without a shelter, the character stays where it is.
+  void NewUnitsFromBattleReward(const std::vector<DwellerData>& survivors);
+
+  // Where the first-time tutorial stands, for the rooms of its first three dwellers.
+  struct TutorialProgress {
+    bool inProgress = false;
+    bool beforeFirstMovement = false;  // a stored step before the first move of a dweller
+    bool reachedFirstMovement = false;
+    bool reachedMarket = false;
+  };
+  // The rooms the tutorial puts "dweller_0" .. "dweller_2" in; others keep their room.
+  static std::string TutorialRoom(const TutorialProgress& tutorial, const std::string& uid,
+                                  const std::string& storedRoom);
+
+  // The rooms, the tutorial, the item model and the characters' shelter sit above the
+  // roster; the game scene connects these. Unset, the roster goes on without them.
+  static inline std::function<TutorialProgress()> tutorialProgress;
+  static inline std::function<ZizerizModuleData*(const std::string& uid)> findRoom;
   static inline std::function<void(const std::string& dwellerUID, CharacterBase* character)> enterFirstRoom;
+  // Marks the two items as worn by the dweller, and no other.
+  static inline std::function<void(const std::string& dwellerUID, const std::string& weapon, const std::string& cloth)>
+      updatePlayerItemsBasedOnDwellerData;
 
  private:
-  // A scene character for the dweller, named after it; null (logged) without a template.
+  // A scene character for the dweller, named after it and scaled for the shelter; null
+  // (logged) without a template.
   CharacterBase* CreateCharacter(const std::shared_ptr<UnitInfoData>& dweller);
+  void AddOwned(const std::shared_ptr<UnitInfoData>& dweller, CharacterBase* character);
+
+  std::map<std::string, std::shared_ptr<UnitInfoData>> _playerCharactersDataDictionary;
+  std::map<std::string, CharacterBase*> _playerCharactersBaseDictionary;
 };
 
 }  // namespace burrow

@@ -103,7 +103,7 @@ void PlayerItemsManager::RemoveBrokenItems(const std::vector<std::string>& insta
                 items.end());
     StorageItems.erase(std::remove(StorageItems.begin(), StorageItems.end(), id), StorageItems.end());
     if (const DwellersManager* roster = DwellersManager::Instance()) {
-      for (const auto& unit : roster->Dwellers) {
+      for (const auto& unit : roster->OwnedDwellers()) {
         if (!unit) continue;
         if (unit->WeaponEquippedUID == id) unit->WeaponEquippedUID.clear();
         if (unit->ClothEquippedUID == id) unit->ClothEquippedUID.clear();
@@ -123,9 +123,25 @@ std::optional<ItemData> PlayerItemsManager::GetItemDataByInstanceId(const std::s
   data.ID = item->id;
   data.Type = item->type == EquipType::Weapon ? ItemData::ItemType::WEAPON : ItemData::ItemType::EQUIPMENT;
   try {
-    data.Rarity = static_cast<ItemData::ItemRarity>(item->GetCustomData()->rarity);
+    const auto custom = item->GetCustomData();
+    data.Rarity = static_cast<ItemData::ItemRarity>(custom->rarity);
+    data.Power = custom->power;
+    if (item->type == EquipType::Weapon) {
+      const catalog::WeaponData weapon = item->GetCustomDataWeapon();
+      data.Damage = weapon.damage;
+      data.ChemicalDamage = weapon.chemicalDamage;
+      data.ChemicalKnowledge = weapon.chemicalKnowledge;
+      data.FireRate = weapon.fire_rate;
+      data.TypeDamage = weapon.damageType == "chemical"   ? ItemData::DamageType::CHEMICAL
+                        : weapon.damageType == "physical" ? ItemData::DamageType::PHYSICAL
+                                                          : ItemData::DamageType::NONE;
+    } else if (item->type == EquipType::Cloth) {
+      const catalog::ClothData cloth = item->GetCustomDataCloth();
+      data.Defense = static_cast<float>(cloth.defense);
+      data.ChemicalKnowledge = cloth.chemicalKnowledge;
+    }
   } catch (const std::exception&) {
-    // A template the catalog lacks: no rarity to show.
+    // A template the catalog lacks: nothing more to show.
   }
   return data;
 }
@@ -173,6 +189,20 @@ std::string PlayerItemsManager::GetNonEquippedWeaponInstanceId() const {
 }
 
 void PlayerItemsManager::MarkAsEquipped(const std::string& instanceId) { std::erase(StorageItems, instanceId); }
+
+void PlayerItemsManager::UpdatePlayerItemsBasedOnDwellerData(const std::string& dwellerUID,
+                                                             const std::string& weaponInstanceId,
+                                                             const std::string& clothInstanceId) {
+  for (auto& item : PlayerProfile::playerItems) {
+    if (item.instanceId.empty()) continue;
+    if (item.instanceId == weaponInstanceId || item.instanceId == clothInstanceId) {
+      item.characterEquipped = dwellerUID;
+      MarkAsEquipped(item.instanceId);
+    } else if (item.characterEquipped == dwellerUID) {
+      item.characterEquipped = "-";  // worn by nobody
+    }
+  }
+}
 
 void PlayerItemsManager::CleanPlayerItemsEquipped() {
   for (auto& item : PlayerProfile::playerItems) {

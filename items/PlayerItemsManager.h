@@ -58,6 +58,9 @@ class PlayerItemsManager : public Singleton<PlayerItemsManager> {
   std::string GetNonEquippedWeaponInstanceId() const;
   // The item leaves storage: a dweller wears it.
   void MarkAsEquipped(const std::string& instanceId);
+  // The dweller wears those two items (either may be empty) and no other.
+  void UpdatePlayerItemsBasedOnDwellerData(const std::string& dwellerUID, const std::string& weaponInstanceId,
+                                           const std::string& clothInstanceId);
   // Nobody wears anything; the items go back to storage.
   void CleanPlayerItemsEquipped();
   // The first-time items (catalog ids, outfit and weapon) go onto the second dweller of the

@@ -63,5 +63,19 @@ TEST_F(PlayerItemsManagerTest, StorageTakesTheItemOffItsWearerAndTheBackpacksOnc
   EXPECT_EQ(items.StorageItems, (std::vector<std::string>{"a", "t"}));
 }
 
+TEST_F(PlayerItemsManagerTest, ADwellersRecordDecidesWhichItemsItWears) {
+  PlayerProfile::playerItems.push_back(Owned("c", false, "d2"));
+  PlayerProfile::playerItems.push_back(Owned("", false, "d1"));  // no instance id: left alone
+  items.StorageItems = {"t"};
+  items.UpdatePlayerItemsBasedOnDwellerData("d1", "t", "");
+  EXPECT_EQ(items.GetPlayerItemByInstanceId("a").characterEquipped, "-");  // d1's before, not named now
+  EXPECT_EQ(items.GetPlayerItemByInstanceId("t").characterEquipped, "d1");
+  EXPECT_EQ(items.GetPlayerItemByInstanceId("c").characterEquipped, "d2");  // another dweller's
+  EXPECT_EQ(PlayerProfile::playerItems.back().characterEquipped, "d1");
+  EXPECT_TRUE(items.StorageItems.empty());  // worn, so out of storage
+  items.UpdatePlayerItemsBasedOnDwellerData("d2", "t", "c");  // taken over from d1
+  EXPECT_EQ(items.GetPlayerItemByInstanceId("t").characterEquipped, "d2");
+}
+
 }  // namespace
 }  // namespace burrow

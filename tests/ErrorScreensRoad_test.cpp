@@ -73,7 +73,7 @@ TEST_F(ErrorScreensRoadTest, AfterTheTutorialAClientFailureOnlyRestarts) {
 TEST_F(ErrorScreensRoadTest, TheStorageWarningOpensTheInventoryOfTheFirstDwellerAtHome) {
   ASSERT_TRUE(Launch());
   std::string atHome;
-  for (const auto& dweller : DwellersManager::Instance()->Dwellers) {
+  for (const auto& dweller : DwellersManager::Instance()->OwnedDwellers()) {
     if (dweller && !dweller->IsOutsideZizeriz) {
       atHome = dweller->UID;
       break;

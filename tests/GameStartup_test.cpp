@@ -94,7 +94,7 @@ TEST_F(GameStartupTest, TheLateGameProfileReachesTheInitialisedGameWithItsTotals
   EXPECT_FALSE(player->FTUEInProgress());
   EXPECT_GT(player->PlayerLevel(), 10);
   ASSERT_NE(burrow::DwellersManager::Instance(), nullptr);
-  EXPECT_EQ(burrow::DwellersManager::Instance()->Dwellers.size(), 60u);
+  EXPECT_EQ(burrow::DwellersManager::Instance()->OwnedDwellers().size(), 60u);
   std::string name;
   EXPECT_GT(player->GetLongestDwellerTrainingCompletionRemainingTime(name), 0);
   EXPECT_FALSE(name.empty());

@@ -95,7 +95,7 @@ TEST_F(SceneHooksRoadTest, AfterTheTutorialAPauseRemindsOfTheTrainingTheConstruc
   const int64_t now = MyProfile::ServerNow();
 
   std::shared_ptr<UnitInfoData> trainee;
-  for (const auto& d : DwellersManager::Instance()->Dwellers) {
+  for (const auto& d : DwellersManager::Instance()->OwnedDwellers()) {
     if (d && !trainee) trainee = d;
   }
   ASSERT_NE(trainee, nullptr);
@@ -153,10 +153,10 @@ TEST_F(SceneHooksRoadTest, ADwellerRescuedInBattleEntersTheShelterThroughItsFirs
   ASSERT_TRUE(Launch());
   DwellersManager& roster = *DwellersManager::Instance();
   std::string stranger;
-  for (const auto& definition : roster.Definitions) {
-    const bool owned = std::any_of(roster.Dwellers.begin(), roster.Dwellers.end(),
-                                   [&](const auto& d) { return d && d->UID == definition.uid; });
-    if (!owned && stranger.empty()) stranger = definition.uid;
+  for (const auto& state : roster.Dwellers) {
+    const bool owned = std::find(roster.AllDwellersUID.begin(), roster.AllDwellersUID.end(), state->UID) !=
+                       roster.AllDwellersUID.end();
+    if (!owned && stranger.empty()) stranger = state->UID;
   }
   ASSERT_FALSE(stranger.empty());
   ASSERT_FALSE(Shelter().ZizerizModules().empty());

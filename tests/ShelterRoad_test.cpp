@@ -156,7 +156,7 @@ TEST_F(ShelterRoadTest, AFighterTrainingIsStartedFinishedAndCollectedThroughTheS
     });
   });
   std::shared_ptr<UnitInfoData> unit;
-  for (const auto& d : DwellersManager::Instance()->Dwellers) {
+  for (const auto& d : DwellersManager::Instance()->OwnedDwellers()) {
     if (d && d->UID == "dweller_0") unit = d;
   }
   ASSERT_NE(unit, nullptr);
@@ -249,12 +249,14 @@ TEST_F(ShelterRoadTest, TheGameSceneStandsOneRoomOnEachSlotAndOneCharacterForEac
 
   const DwellersManager* roster = DwellersManager::Instance();
   ASSERT_NE(roster, nullptr);
-  ASSERT_FALSE(roster->Dwellers.empty());
-  ASSERT_EQ(roster->Characters.size(), roster->Dwellers.size());
-  for (size_t i = 0; i < roster->Dwellers.size(); ++i) {
-    EXPECT_EQ(roster->Characters[i]->_unitInfoData, roster->Dwellers[i]);
-    EXPECT_EQ(roster->Characters[i]->gameObject().name(), roster->Dwellers[i]->UID);
-    EXPECT_EQ(roster->GetCharacterBasedOnUID(roster->Dwellers[i]->UID), roster->Characters[i]);
+  const auto owned = roster->OwnedDwellers();
+  ASSERT_FALSE(owned.empty());
+  ASSERT_EQ(roster->AllDwellersUID.size(), owned.size());
+  for (size_t i = 0; i < owned.size(); ++i) {
+    EXPECT_EQ(owned[i]->UID, roster->AllDwellersUID[i]);
+    EXPECT_EQ(roster->Characters[i]->gameObject().name(), owned[i]->UID);
+    EXPECT_EQ(roster->GetCharacterBasedOnUID(owned[i]->UID), roster->Characters[i]);
+    EXPECT_EQ(roster->GetDwellerDataByUID(owned[i]->UID), owned[i]);
   }
 }
 

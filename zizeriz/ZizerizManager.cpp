@@ -276,7 +276,7 @@ void ZizerizManager::LoadZizerizModuleDataFromServer(ZizerizModuleData& data) {
   // The dwellers' own records decide who is inside.
   std::vector<std::string> inside;
   if (const DwellersManager* dwellers = DwellersManager::Instance()) {
-    for (const auto& dweller : dwellers->Dwellers) {
+    for (const auto& dweller : dwellers->OwnedDwellers()) {
       if (dweller && dweller->ModuleUID == data.UID) inside.push_back(dweller->UID);
     }
   }
@@ -349,7 +349,7 @@ engine::Task<void> ZizerizManager::SetupZizerizModules() {
       if (!data) throw std::runtime_error("a scene room has no slot record");
       std::vector<std::string> inside;
       if (const DwellersManager* dwellers = DwellersManager::Instance()) {
-        for (const auto& dweller : dwellers->Dwellers) {
+        for (const auto& dweller : dwellers->OwnedDwellers()) {
           if (dweller && dweller->ModuleUID == data->UID) inside.push_back(dweller->UID);
         }
       }

@@ -276,7 +276,13 @@ TEST_F(ShelterTest, SlotsTakeTheProfileAndTheDwellersRecordsDecideWhoIsInside) {
   auto inside = std::make_shared<UnitInfoData>();
   inside->UID = "dweller_0";
   inside->ModuleUID = "zizeriz_module_0_0";
-  dwellers->Dwellers = {nullptr, inside};
+  auto notOwned = std::make_shared<UnitInfoData>();  // a possible dweller the player lacks
+  notOwned->UID = "dweller_1";
+  notOwned->ModuleUID = "zizeriz_module_0_0";
+  auto& character = engine.CreateObject("dweller_0").AddComponent<CharacterBase>();
+  character._unitInfoData = inside;
+  dwellers->Dwellers = {nullptr, notOwned, inside};
+  dwellers->Characters = {&character};
 
   Start();
 

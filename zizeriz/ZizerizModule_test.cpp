@@ -595,6 +595,10 @@ TEST_F(ZizerizModuleTest, TheRosterMakesACharacterPerDwellerAndRescuedOnesEnterT
   Room("zizeriz_module_0_1", shop, 1);
   first.Init();
 
+  for (const char* uid : {"dweller_0", "dweller_1", "dweller_9"}) {
+    roster->Dwellers.push_back(std::make_shared<UnitInfoData>());
+    roster->Dwellers.back()->UID = uid;
+  }
   const PlayerDwellersData saved = PlayerProfile::playerDwellersData;
   PlayerProfile::playerDwellersData.dwellers.resize(2);
   PlayerProfile::playerDwellersData.dwellers[0].uid = "dweller_0";

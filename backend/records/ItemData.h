@@ -48,10 +48,22 @@ struct ItemData {
     CHEMICAL = 3,
   };
 
+  enum class DamageType : int32_t {
+    NONE = 0,
+    PHYSICAL = 1,
+    CHEMICAL = 2,
+  };
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
   std::string ID{};  // catalog item id
   ItemRarity Rarity = ItemRarity::NONE;
+  DamageType TypeDamage = DamageType::NONE;
+  int Damage = 0;
+  int ChemicalDamage = 0;
+  int ChemicalKnowledge = 0;
+  float Defense = 0;
+  int Power = 0;
+  int FireRate = 0;  // ms between shots; 0 counts as 1000
 };
 
 // Rarities go to the server by member name ("EPIC"); found by the JSON writer.
