@@ -47,19 +47,6 @@ Clock::duration ReuseWindow(const HttpResult& res) {
   return std::chrono::milliseconds(std::clamp(seconds, 0L, 120L) * 500);
 }
 
-std::string Describe(const HttpResult& result) {
-  switch (result.error) {
-    case HttpError::Connection: return "cannot connect";
-    case HttpError::Read: return "the connection broke while waiting for the reply";
-    case HttpError::Write: return "the connection broke while sending the request";
-    case HttpError::TlsConnection: return "the TLS handshake failed";
-    case HttpError::TlsLoadingCerts: return "the system's certificates could not be loaded";
-    case HttpError::TlsServerVerification: return "the server's certificate could not be verified";
-    case HttpError::Canceled: return "the request was cancelled";
-    default: return "the request failed (" + result.errorName + ")";
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- URL
@@ -246,7 +233,7 @@ struct HttpBackendClient::Impl : std::enable_shared_from_this<Impl> {
                                 "no reply to " + what + " within " + std::string(seconds) + " s");
       } else {
         reply.error =
-            MakeBackendError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + Describe(result));
+            MakeBackendError(BackendErrorCode::ConnectionError, "backend request " + what + " failed: " + DescribeFailure(result));
       }
       return reply;
     }

@@ -23,6 +23,19 @@ Current& TheCurrent() {
 
 }  // namespace
 
+std::string DescribeFailure(const HttpResult& result) {
+  switch (result.error) {
+    case HttpError::Connection: return "cannot connect";
+    case HttpError::Read: return "the connection broke while waiting for the reply";
+    case HttpError::Write: return "the connection broke while sending the request";
+    case HttpError::TlsConnection: return "the TLS handshake failed";
+    case HttpError::TlsLoadingCerts: return "the system's certificates could not be loaded";
+    case HttpError::TlsServerVerification: return "the server's certificate could not be verified";
+    case HttpError::Canceled: return "the request was cancelled";
+    default: return "the request failed (" + result.errorName + ")";
+  }
+}
+
 const HttpModule* LoadHttpModule(const std::string& path, std::string& error) {
   void* handle = nullptr;
   void* symbol = engine::OpenModule(path, {"HTTP module", "an", kHttpModuleEntry}, handle, error);

@@ -76,6 +76,9 @@ struct HttpResult {
   }
 };
 
+// Why a request got no reply, in words for a log line or an error report.
+std::string DescribeFailure(const HttpResult& result);
+
 // One connection: one request at a time, from a worker thread.
 class IHttpConnection {
  public:

@@ -72,18 +72,6 @@ std::string StatusError(int status) {
   return status >= 200 && status < 300 ? std::string() : "the web host answered HTTP " + std::to_string(status);
 }
 
-std::string Describe(const HttpResult& result) {
-  switch (result.error) {
-    case HttpError::Connection: return "cannot connect";
-    case HttpError::Read: return "the connection broke while waiting for the reply";
-    case HttpError::Write: return "the connection broke while sending the request";
-    case HttpError::TlsConnection: return "the TLS handshake failed";
-    case HttpError::TlsServerVerification: return "the server's certificate could not be verified";
-    case HttpError::Canceled: return "the request was cancelled";
-    default: return "the request failed (" + result.errorName + ")";
-  }
-}
-
 }  // namespace
 
 IWebClient* WebClient::Current() { return CurrentClient().get(); }
@@ -182,7 +170,7 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
       if (result.late || result.error == HttpError::ConnectionTimeout || Clock::now() >= req.deadline) {
         return Outcome{0, {}, "no reply from " + where + " in time"};
       }
-      return Outcome{0, {}, "GET " + where + ": " + Describe(result)};
+      return Outcome{0, {}, "GET " + where + ": " + DescribeFailure(result)};
     }
     return Outcome{result.status, std::move(result.body), StatusError(result.status)};
   }
