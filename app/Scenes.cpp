@@ -451,7 +451,9 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     character.AddComponent<Health>();  // before the character, which takes it when it wakes
     character.AddComponent<CharacterBase>();
-    Box(character, kDwellerSize, kDwellerColor);
+    // In the rig's units: the roster scales the character down to the shelter's.
+    constexpr float kRig = 1.0f / DwellersManager::kCharacterScaleAtZizeriz;
+    Box(character, {kDwellerSize.x * kRig, kDwellerSize.y * kRig, kDwellerSize.z * kRig}, kDwellerColor);
   });
 }
 

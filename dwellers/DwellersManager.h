@@ -28,7 +28,9 @@ class DwellersManager : public Singleton<DwellersManager> {
   std::vector<std::string> AllDwellersUID;
   // Template of a dweller's scene character (a CharacterBase); set by the scene.
   std::string _characterTemplate = "characters/dweller";
-  float _characterScaleAtZizeriz = 0.05f;
+  // A character's model is in the rig's units; the shelter shows it at this scale.
+  static constexpr float kCharacterScaleAtZizeriz = 0.05f;
+  float _characterScaleAtZizeriz = kCharacterScaleAtZizeriz;
 
   // The states of the owned dwellers: those of the characters, in their order.
   std::vector<std::shared_ptr<UnitInfoData>> OwnedDwellers() const;

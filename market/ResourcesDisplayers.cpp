@@ -25,7 +25,7 @@ std::string Amount(ResourcesHUD kind) {
     case ResourcesHUD::GUNPOWDER: value = player->Gunpowder; break;
     case ResourcesHUD::DWELLERS: {
       const DwellersManager* dwellers = DwellersManager::Instance();
-      value = dwellers ? static_cast<double>(dwellers->Dwellers.size()) : 0;
+      value = dwellers ? static_cast<double>(dwellers->AllDwellersUID.size()) : 0;  // the owned ones
       break;
     }
   }

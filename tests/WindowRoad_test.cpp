@@ -380,8 +380,12 @@ TEST_F(WindowRoadTest, TheHeaderCountersShowTheServersTotalsAndASpotlightsCopyLi
     ResourcesHUD kind;
     double amount;
   };
+  // The dwellers the player owns, not every dweller the game could rescue.
+  const auto owned = static_cast<double>(ServerState("playerDwellersData")["dwellers"].size());
+  ASSERT_GT(owned, 0);
   for (const Counter& c : {Counter{ResourcesHUD::SOFT_COINS, wallet["SC"].get<double>()},
-                           Counter{ResourcesHUD::HARD_COINS, wallet["HC"].get<double>()}}) {
+                           Counter{ResourcesHUD::HARD_COINS, wallet["HC"].get<double>()},
+                           Counter{ResourcesHUD::DWELLERS, owned}}) {
     engine::ui::Text* text = counters._texts[static_cast<size_t>(c.kind)].get();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, std::string(ResourcesDisplayers::Label(c.kind)) + " " + detail::FormatCustomNumber(c.amount, "#,0"));
