@@ -23,7 +23,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Screen.h"
 #include "player/PlayerData.h"
-#include "tests/RoadTest.h"
+#include "tests/OffscreenRoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleUI.h"
@@ -37,8 +37,6 @@ using engine::render::DrawItem;
 using engine::render::DrawList;
 using engine::render::PixelRect;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr const char* kBarracks = "zizeriz_module_0_1";
 constexpr const char* kEmptySlot = "zizeriz_module_0_3";
 constexpr const char* kDiningHall = "zizeriz_module_dinning_hall";
@@ -51,21 +49,12 @@ std::string PlainText(const DrawItem& item) {
   return text;
 }
 
-class ClickedRoadTest : public RoadTest {
+class ClickedRoadTest : public OffscreenRoadTest {
  protected:
   void SetUp() override {
-    RoadTest::SetUp();
-    engine::ui::Screen::SetSize(kWidth, kHeight);
-    std::string error;
-    window_ = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
-    ASSERT_TRUE(window_) << error;
+    OffscreenRoadTest::SetUp();
     screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
     std::filesystem::create_directories(screens_);
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    window_.reset();
-    engine::ui::Screen::SetSize(1080, 1920);
   }
 
   // A player past the first-time tutorial (it ends with a gym built), with soft currency to
@@ -84,15 +73,6 @@ class ClickedRoadTest : public RoadTest {
     EditState("virtualCurrency", [](json::Value& wallet) { wallet["SC"] = 1000; });
   }
 
-  const DrawList& Draw() {
-    engine::render::DrawOptions options;
-    options.ui = input_.state();
-    options.describe = DescribeSceneObject;
-    options.canvasScale = engine::render::CanvasScaleFor(kWidth, kHeight);
-    frame_ = engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
-    window_->Render(frame_);
-    return frame_;
-  }
   // Saves the frame last drawn as screens/<name>.png.
   void Shot(const std::string& name) {
     std::string error;
@@ -146,13 +126,6 @@ class ClickedRoadTest : public RoadTest {
     return std::nullopt;
   }
 
-  // A press and a release at `at` of the frame drawn last, a frame apart.
-  void Tap(Vector2 at) {
-    input_.PointerDown(at, frame_);
-    Step();
-    input_.PointerUp(at, frame_);
-    Step();
-  }
   // A finger pressed at `from`, moved to `to` over a few frames and lifted there.
   void Drag(Vector2 from, Vector2 to) {
     input_.PointerDown(from, frame_);
@@ -197,10 +170,6 @@ class ClickedRoadTest : public RoadTest {
     return room && room->UI() && room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
   }
 
-  std::unique_ptr<engine::render::SdlWindow> window_;
-  std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
-  engine::render::UiInput input_{touches_};
-  DrawList frame_;
   std::filesystem::path screens_;
 };
 
@@ -209,7 +178,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   Quit();
   PastTheTutorial();
   ASSERT_TRUE(Launch());
-  client_->engine().input().SetSource(touches_);
+  InstallTouches();
   const json::Value roomsAtStart = ServerState("zizerizProgressData");
   const json::Value walletAtStart = ServerState("virtualCurrency");
   Draw();

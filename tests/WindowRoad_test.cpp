@@ -23,7 +23,7 @@
 #include "core/CustomNumberFormat.h"
 #include "engine/Preferences.h"
 #include "market/ResourcesDisplayers.h"
-#include "tests/RoadTest.h"
+#include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/GameHUD.h"
@@ -42,24 +42,8 @@ using engine::render::DrawItem;
 using engine::render::DrawList;
 using engine::render::PixelRect;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-class WindowRoadTest : public RoadTest {
+class WindowRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    RoadTest::SetUp();
-    engine::ui::Screen::SetSize(kWidth, kHeight);
-    std::string error;
-    window_ = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
-    ASSERT_TRUE(window_) << error;
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    window_.reset();
-    engine::ui::Screen::SetSize(1080, 1920);
-  }
-
   // Starts the client and runs its first frames in the start scene.
   void StartClient() {
     client_ = std::make_unique<Client>(ClientOptions{.dataDir = dir_.string(), .localBackend = backend_}, clock_);
@@ -67,17 +51,10 @@ class WindowRoadTest : public RoadTest {
     InstallTouches();
     Step();
   }
-  void InstallTouches() {
-    client_->engine().input().SetSource(touches_);
-  }
 
+  // Lists and paints the frame, and reads its pixels back.
   const DrawList& Draw() {
-    engine::render::DrawOptions options;
-    options.ui = input_.state();
-    options.describe = DescribeSceneObject;
-    options.canvasScale = CanvasScaleFor(kWidth, kHeight);
-    frame_ = engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
-    window_->Render(frame_);
+    OffscreenRoadTest::Draw();
     pixels_ = window_->ReadPixels();
     return frame_;
   }
@@ -110,11 +87,7 @@ class WindowRoadTest : public RoadTest {
   void ClickDrawn(const engine::ui::Button& button) {
     const DrawItem* item = frame_.Find(button);
     ASSERT_TRUE(item);
-    const engine::Vector2 centre{item->rect.x + item->rect.w / 2, item->rect.y + item->rect.h / 2};
-    input_.PointerDown(centre, frame_);
-    Step();
-    input_.PointerUp(centre, frame_);
-    Step();
+    Tap({item->rect.x + item->rect.w / 2, item->rect.y + item->rect.h / 2});
   }
 
   // Past the start screen, which lies over the game until START is clicked where it is drawn.
@@ -147,10 +120,6 @@ class WindowRoadTest : public RoadTest {
     return *((*hud->footerController).*tab)->GetComponent<engine::ui::Button>();
   }
 
-  std::unique_ptr<engine::render::SdlWindow> window_;
-  std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
-  engine::render::UiInput input_{touches_};
-  DrawList frame_;
   engine::render::FramePixels pixels_;
 };
 

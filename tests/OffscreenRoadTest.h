@@ -1,0 +1,70 @@
+#pragma once
+
+// A road played in an off-screen 540 × 960 window: each frame listed and painted as the
+// window shows it, and the pointer pressed where things are drawn.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/SceneDrawing.h"
+#include "engine/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/Screen.h"
+#include "tests/RoadTest.h"
+
+namespace burrow::tests {
+
+class OffscreenRoadTest : public RoadTest {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  void SetUp() override {
+    RoadTest::SetUp();
+    engine::ui::Screen::SetSize(kWidth, kHeight);
+    std::string error;
+    window_ = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
+    ASSERT_TRUE(window_) << error;
+  }
+  void TearDown() override {
+    RoadTest::TearDown();
+    window_.reset();
+    engine::ui::Screen::SetSize(1080, 1920);
+  }
+
+  // The client's pointer becomes the window's.
+  void InstallTouches() { client_->engine().input().SetSource(touches_); }
+
+  // Lists the client's frame and paints it.
+  const engine::render::DrawList& Draw() {
+    engine::render::DrawOptions options;
+    options.ui = input_.state();
+    options.describe = DescribeSceneObject;
+    options.canvasScale = engine::render::CanvasScaleFor(kWidth, kHeight);
+    frame_ = engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
+    window_->Render(frame_);
+    return frame_;
+  }
+
+  // A press and a release at `at` of the frame drawn last, a frame apart.
+  void Tap(engine::Vector2 at) {
+    input_.PointerDown(at, frame_);
+    Step();
+    input_.PointerUp(at, frame_);
+    Step();
+  }
+
+  std::unique_ptr<engine::render::SdlWindow> window_;
+  std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
+  engine::render::UiInput input_{touches_};
+  engine::render::DrawList frame_;
+};
+
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
