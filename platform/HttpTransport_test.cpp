@@ -1,13 +1,9 @@
 #include "platform/HttpTransport.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ModuleTesting.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/WebClient.h"
@@ -23,20 +20,11 @@
 namespace platform {
 namespace {
 
-// A shared object that is surely no HTTP module: the one holding cos().
-std::string MathLibraryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&std::cos)), &info) == 0 || !info.dli_fname) return {};
-  return info.dli_fname;
-}
-
 TEST(HttpModuleTest, WhatIsNoModuleOfThisBuildIsAClearError) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "burrow-http-module-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path dir = pattern;
-  const std::string garbage = (dir / kHttpModuleFile).string();
-  std::ofstream(garbage) << "not an ELF file";
-  const std::string math = MathLibraryPath();
+  const engine::NotModules files(kHttpModuleFile);
+  const std::filesystem::path& dir = files.dir;
+  const std::string& garbage = files.garbage;
+  const std::string& math = files.library;
   ASSERT_FALSE(math.empty());
 
   struct Case {
@@ -56,7 +44,6 @@ TEST(HttpModuleTest, WhatIsNoModuleOfThisBuildIsAClearError) {
     EXPECT_EQ(LoadHttpModule(c.path, error), nullptr);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(HttpModuleTest, WithoutTheModuleTheHttpClientsCannotBeSetUp) {

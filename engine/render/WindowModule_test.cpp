@@ -1,31 +1,20 @@
 #include "engine/render/WindowModule.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "engine/ModuleTesting.h"
 
 namespace engine::render {
 namespace {
 
-// A shared object that is surely no window module: the one holding cos().
-std::string MathLibraryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&std::cos)), &info) == 0 || !info.dli_fname) return {};
-  return info.dli_fname;
-}
-
 TEST(WindowModuleTest, WhatIsNoModuleOfThisBuildIsAClearError) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "burrow-module-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path dir = pattern;
-  const std::string garbage = (dir / kWindowModuleFile).string();
-  std::ofstream(garbage) << "not an ELF file";
-  const std::string math = MathLibraryPath();
+  const engine::NotModules files(kWindowModuleFile);
+  const std::filesystem::path& dir = files.dir;
+  const std::string& garbage = files.garbage;
+  const std::string& math = files.library;
   ASSERT_FALSE(math.empty());
 
   struct Case {
@@ -45,7 +34,6 @@ TEST(WindowModuleTest, WhatIsNoModuleOfThisBuildIsAClearError) {
     EXPECT_EQ(LoadWindowModule(c.path, error), nullptr);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
