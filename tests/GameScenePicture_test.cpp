@@ -17,7 +17,7 @@
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
 #include "tests/LargeProfile.h"
-#include "tests/RoadTest.h"
+#include "tests/OffscreenRoadTest.h"
 
 namespace burrow::tests {
 namespace {
@@ -38,44 +38,25 @@ std::string Describe(const Painted& t) {
          std::to_string(static_cast<int>(t.rect.h));
 }
 
-class GameScenePictureTest : public RoadTest {
+class GameScenePictureTest : public OffscreenRoadTest {
  protected:
-  void TearDown() override {
-    RoadTest::TearDown();
-    window_.reset();
-    engine::ui::Screen::SetSize(1080, 1920);
-  }
-
   // Lists and paints a frame at `width` × `height`.
   const std::vector<Painted>& Paint(int width, int height) {
-    if (!window_) {
-      std::string error;
-      window_ = engine::render::SdlWindow::Open({.width = width, .height = height, .visible = false}, error);
-      EXPECT_TRUE(window_) << error;
-    }
     engine::ui::Screen::SetSize(width, height);
     Step();  // the camera takes the screen's shape
-    engine::render::DrawOptions options;
-    options.ui = input_.state();
-    options.describe = DescribeSceneObject;
-    options.canvasScale = engine::render::CanvasScaleFor(width, height);
-    frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
-    window_->Render(frame_);
+    Draw(width, height);
     return window_->paintedTexts();
   }
 
   // Past the start screen: START clicked where it is drawn.
   void PressStart() {
-    client_->engine().input().SetSource(touches_);
-    Paint(540, 960);
+    InstallTouches();
+    Paint(kWidth, kHeight);
     engine::ui::Button* start = engine::ui::FindButton(client_->engine(), "START");
     ASSERT_TRUE(start);
     const auto* item = frame_.Find(*start);
     ASSERT_TRUE(item);
-    const engine::Vector2 centre{item->rect.x + item->rect.w / 2, item->rect.y + item->rect.h / 2};
-    input_.PointerDown(centre, frame_);
-    Step();
-    input_.PointerUp(centre, frame_);
+    Tap({item->rect.x + item->rect.w / 2, item->rect.y + item->rect.h / 2});
     StepSeconds(0.5);
     ASSERT_EQ(engine::ui::FindButton(client_->engine(), "START"), nullptr);
   }
@@ -114,10 +95,6 @@ class GameScenePictureTest : public RoadTest {
     return false;
   }
 
-  std::unique_ptr<engine::render::SdlWindow> window_;
-  std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
-  engine::render::UiInput input_{touches_};
-  DrawList frame_;
 };
 
 TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextApartAndInside) {

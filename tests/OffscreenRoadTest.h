@@ -40,13 +40,13 @@ class OffscreenRoadTest : public RoadTest {
   // The client's pointer becomes the window's.
   void InstallTouches() { client_->engine().input().SetSource(touches_); }
 
-  // Lists the client's frame and paints it.
-  const engine::render::DrawList& Draw() {
+  // Lists the client's frame and paints it, at the window's size unless told another.
+  const engine::render::DrawList& Draw(int width = kWidth, int height = kHeight) {
     engine::render::DrawOptions options;
     options.ui = input_.state();
     options.describe = DescribeSceneObject;
-    options.canvasScale = engine::render::CanvasScaleFor(kWidth, kHeight);
-    frame_ = engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
+    options.canvasScale = engine::render::CanvasScaleFor(width, height);
+    frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
     window_->Render(frame_);
     return frame_;
   }
