@@ -22,7 +22,6 @@
 namespace burrow::tests {
 namespace {
 
-using engine::render::DrawList;
 using engine::render::PixelRect;
 using Painted = engine::render::SdlWindow::PaintedText;
 
