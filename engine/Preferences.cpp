@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -50,9 +51,24 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
   if (!path_.empty()) Load();
 }
 
-void PreferenceStore::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
-void PreferenceStore::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
-void PreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void PreferenceStore::SetString(const std::string& key, std::string value) { Put(key, std::move(value)); }
+void PreferenceStore::SetInt(const std::string& key, int32_t value) { Put(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+
+void PreferenceStore::Put(const std::string& key, Value value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (added) {
+    unsaved_ = true;
+    return;
+  }
+  // Compared by bits, so that a NaN set again is no change and -0 is one.
+  const auto* f = std::get_if<float>(&value);
+  const auto* old = std::get_if<float>(&it->second);
+  const bool same = f && old ? std::memcmp(f, old, sizeof(float)) == 0 : it->second == value;
+  if (same) return;
+  it->second = std::move(value);
+  unsaved_ = true;
+}
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
   const auto it = values_.find(key);
@@ -117,6 +133,7 @@ void PreferenceStore::Load() {
   }
   if (text) {
     values_ = std::move(loaded);
+    unsaved_ = false;
     return;
   }
 
@@ -128,7 +145,7 @@ void PreferenceStore::Load() {
 }
 
 bool PreferenceStore::Save() {
-  if (path_.empty()) return true;
+  if (path_.empty() || !unsaved_) return true;
   json root = json::object();
   root["format"] = kFormat;
   json& strings = root[kStrings] = json::object();
@@ -162,6 +179,7 @@ bool PreferenceStore::Save() {
     Log::Error("Preferences could not be saved to '" + path_ + "': " + error);
     return false;
   }
+  unsaved_ = false;
   return true;
 }
 

@@ -29,21 +29,28 @@ class PreferenceStore {
   float GetFloat(const std::string& key, float def = 0.0f) const;
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
-  void DeleteKey(const std::string& key) { values_.erase(key); }
-  void DeleteAll() { values_.clear(); }
+  void DeleteKey(const std::string& key) { unsaved_ |= values_.erase(key) != 0; }
+  void DeleteAll() {
+    unsaved_ |= !values_.empty();
+    values_.clear();
+  }
   size_t size() const { return values_.size(); }
 
   // Writes the file atomically. On failure logs an error and returns false; the values
-  // stay in memory. Always true for a memory-only store.
+  // stay in memory. Always true for a memory-only store. A store that matches its file
+  // (nothing set to a new value since it was loaded or saved) writes nothing.
   bool Save();
 
  private:
   using Value = std::variant<std::string, int32_t, float>;
 
   void Load();
+  void Put(const std::string& key, Value value);
 
   std::string path_;
   std::map<std::string, Value> values_;
+  // The file may differ from the values (or not exist yet).
+  bool unsaved_ = true;
 };
 
 // The game's preferences: a static facade over the current store (memory-only until one

@@ -108,6 +108,43 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllReachTheFileOnSave) {
   EXPECT_EQ(PreferenceStore(file.string()).size(), 0u);
 }
 
+// Each start saves the preferences several times; a save that would write what the file
+// already holds writes nothing.
+TEST_F(PreferencesTest, OnlyAChangeSinceTheLoadOrTheLastSaveIsWritten) {
+  struct Case {
+    const char* what;
+    void (*change)(PreferenceStore&);
+    bool writes;
+  };
+  const Case cases[] = {
+      {"nothing", [](PreferenceStore&) {}, false},
+      {"an int set to its value", [](PreferenceStore& s) { s.SetInt("i", 1); }, false},
+      {"a NaN set again", [](PreferenceStore& s) { s.SetFloat("f", std::numeric_limits<float>::quiet_NaN()); }, false},
+      {"a text set to its value", [](PreferenceStore& s) { s.SetString("s", "x"); }, false},
+      {"a missing key deleted", [](PreferenceStore& s) { s.DeleteKey("never-there"); }, false},
+      {"an int changed", [](PreferenceStore& s) { s.SetInt("i", 2); }, true},
+      {"an int set as a float", [](PreferenceStore& s) { s.SetFloat("i", 1.0f); }, true},
+      {"0 becoming -0", [](PreferenceStore& s) { s.SetFloat("z", -0.0f); }, true},
+      {"a new key", [](PreferenceStore& s) { s.SetString("t", ""); }, true},
+      {"a key deleted", [](PreferenceStore& s) { s.DeleteKey("s"); }, true},
+      {"all deleted", [](PreferenceStore& s) { s.DeleteAll(); }, true},
+  };
+  constexpr const char* kSaved = R"({"ints": {"i": 1}, "floats": {"f": "nan", "z": 0.0}, "strings": {"s": "x"}})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(kSaved);
+    PreferenceStore store(file.string());
+    Write("untouched");  // what a write would replace
+    c.change(store);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(file) != "untouched", c.writes);
+    // Saved once, the store matches its file again.
+    Write("untouched");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(file), "untouched");
+  }
+}
+
 TEST_F(PreferencesTest, MissingFileGivesAnEmptyStoreQuietly) {
   LogCapture log;
   PreferenceStore store((dir / "sub" / "preferences.json").string());
@@ -176,6 +213,9 @@ TEST_F(PreferencesTest, FailedSaveIsLoggedKeepsValuesAndTheOldFile) {
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(PreferenceStore(file.string()).GetInt("old"), 1);
   EXPECT_EQ(Files(), std::vector<std::string>{"preferences.json"});
+  // What failed to reach the file is written by the next save.
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore(file.string()).GetInt("old"), 2);
 }
 
 TEST_F(PreferencesTest, SaveIntoAFileNameTakenByAFolderFailsCleanly) {
