@@ -65,6 +65,7 @@ void FileLocalNotifications::Load() {
   const auto text = engine::ReadWholeFile(path_, missing, error);
   if (!text) {
     if (!missing) engine::Log::Warning("Notifications: cannot read " + path_.string() + ": " + error);
+    fileMatches_ = missing;
     return;
   }
   try {
@@ -73,10 +74,12 @@ void FileLocalNotifications::Load() {
       entries_.push_back({item.at("id").get<std::string>(), item.at("title").get<std::string>(),
                           item.at("body").get<std::string>(), item.at("due").get<int64_t>()});
     }
+    fileMatches_ = true;
   } catch (const std::exception& e) {
     entries_.clear();
     std::string moveError;
     const auto aside = engine::MoveAside(path_, ".bad", moveError);
+    fileMatches_ = !aside.empty();
     engine::Log::Warning("Notifications: " + path_.string() + " is not readable (" + e.what() + "); " +
                          (aside.empty() ? "left in place: " + moveError : "moved to " + aside.string()));
   }
@@ -89,7 +92,8 @@ bool FileLocalNotifications::Write(std::string& error) {
   }
   engine::json::OrderedValue root = engine::json::OrderedValue::object();
   root["notifications"] = std::move(list);
-  return engine::WriteFileAtomically(path_, root.dump(2) + "\n", error);
+  fileMatches_ = engine::WriteFileAtomically(path_, root.dump(2) + "\n", error);
+  return fileMatches_;
 }
 
 void FileLocalNotifications::RequestPermission(int options, PermissionAnswer onAnswer) {
@@ -102,7 +106,10 @@ void FileLocalNotifications::CancelAllScheduled() {
   const size_t count = entries_.size();
   entries_.clear();
   std::string error;
-  if (!Write(error)) engine::Log::Warning("Notifications: cannot write " + path_.string() + ": " + error);
+  // Every start cancels before it schedules; with nothing scheduled the file is already right.
+  if (!(count == 0 && fileMatches_) && !Write(error)) {
+    engine::Log::Warning("Notifications: cannot write " + path_.string() + ": " + error);
+  }
   engine::Log::Info("Notifications: cancelled all (" + std::to_string(count) + ")");
 }
 

@@ -100,6 +100,8 @@ class FileLocalNotifications final : public ILocalNotifications {
   std::function<int64_t()> nowMs_;
   bool grant_;
   std::vector<Entry> entries_;
+  // The file holds entries_ (an absent file holds none), so an empty cancel need not write.
+  bool fileMatches_ = false;
 };
 
 class LocalNotifications {

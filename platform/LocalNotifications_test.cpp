@@ -60,6 +60,12 @@ TEST_F(DataFolderTest, ScheduledNotificationsOutliveTheServiceAndCancellingEmpti
   EXPECT_TRUE(log.Contains("cancelled all (2)"));
   EXPECT_TRUE(FileLocalNotifications(path, clock).entries().empty());
   EXPECT_EQ(engine::json::Value::parse(Read(path)).at("notifications").size(), 0u);
+
+  // Nothing left to cancel: the file is not written again.
+  std::ofstream(path) << "untouched";
+  reopened.CancelAllScheduled();
+  EXPECT_EQ(Read(path), "untouched");
+  EXPECT_TRUE(log.Contains("cancelled all (0)"));
 }
 
 TEST_F(DataFolderTest, ABrokenNotificationsFileIsMovedAsideAndTheServiceStartsEmpty) {
