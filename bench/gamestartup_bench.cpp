@@ -66,8 +66,9 @@ class TimedRoster : public burrow::GameSceneManagersImpl {
 };
 
 // From the game scene loaded to GameEvents::OnInitialized (the sign-in before is not timed).
-// "roster_ms" is the main thread's CPU time in the roster's load of the 60 characters,
-// "roster_share" its part of a 16.7 ms frame, "roster_steps" the load's steps seen (five).
+// "roster_ms" is the main thread's CPU time in the roster's load of the 60 characters (all but
+// the reset of the records, which comes before the start is announced), "roster_share" its
+// part of a 16.7 ms frame, "roster_steps" the load's steps seen (four).
 void BM_GameSceneStartupLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -83,14 +84,17 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Initialised initialised;
+    // The start-up runs the roster's load in the frame the scene comes in, right after it
+    // announces the start.
+    auto roster = std::make_shared<TimedRoster>();
+    burrow::GameEvents::StartGame.Add(roster.get(), [roster](burrow::PlayerData& player) { player.SetSceneManagers(roster); });
     burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
     if (!client.Start()) {
       state.SkipWithError("the client did not start");
+      burrow::GameEvents::StartGame.RemoveAll(roster.get());
       break;
     }
     for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
-    auto roster = std::make_shared<TimedRoster>();
-    if (burrow::PlayerData* player = burrow::PlayerData::Instance()) player->SetSceneManagers(roster);
     state.ResumeTiming();
     int stepped = 0;
     while (!initialised.count && stepped < 60 * 60) {
@@ -98,6 +102,7 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
       ++stepped;
     }
     state.PauseTiming();
+    burrow::GameEvents::StartGame.RemoveAll(roster.get());
     if (!initialised.count) {
       state.SkipWithError("the game was not initialised");
       break;
