@@ -220,6 +220,12 @@ TEST_F(UiInputTest, AFigureInARoomTakesThePressBeforeTheRoomButNotBeforeControls
   EXPECT_EQ(tap(onFigure), Heard{});
   EXPECT_EQ(clicks, 2);
   hud.gameObject().SetActive(false);
+  // A tap area of the interface is no part of the scene: it keeps its tap.
+  ui::PointerArea& panelArea = At(hudCanvas, "HUD Area", {onFigure.x - 20, onFigure.y - 20, 40, 40})
+                                   .AddComponent<ui::PointerArea>();
+  panelArea.onPointerDown.AddListener([&] { heard.push_back("interface down"); });
+  EXPECT_EQ(tap(onFigure), Heard{"interface down"});
+  panelArea.gameObject().SetActive(false);
   GameObject& popup = Screen("Pop-up", 5);
   popup.AddComponent<ui::Image>();
   EXPECT_EQ(tap(onFigure), Heard{});
