@@ -6,7 +6,7 @@ namespace burrow {
 
 // The game scene's managers as the player data's start-up calls them: each looked up in the
 // scene when called, so an optional one that is absent does nothing.
-class GameSceneManagersImpl final : public GameSceneManagers {
+class GameSceneManagersImpl : public GameSceneManagers {
  public:
   void BuildTutorialSteps() override;
   FTUEStep TutorialStepByIndex(int index) override;

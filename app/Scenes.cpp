@@ -67,6 +67,7 @@
 #include "core/signin/RecoverStateFromBackground.h"
 #include "core/signin/TitleData.h"
 #include "engine/Camera.h"
+#include "engine/ClickableObject.h"
 #include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/VirtualCamera.h"
@@ -338,7 +339,7 @@ std::vector<std::shared_ptr<ZizerizModuleData>> ShelterSlots() {
 const engine::Vector3 kShelterCameraPosition{0, kTopRowHeight - kFramingDrop, -20};
 const engine::Vector3 kWorldCameraPosition{0, 60, 0};
 
-void BuildCamera(engine::Engine& engine) {
+engine::Camera& BuildCamera(engine::Engine& engine) {
   engine::GameObject& cameraObject = engine.CreateObject("Main Camera");
   cameraObject.transform().localPosition = kShelterCameraPosition;
   auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -390,6 +391,7 @@ void BuildCamera(engine::Engine& engine) {
   controller._globalViewMinY = -30;
   controller._globalViewMaxY = 30;
   ListenToTutorial(controller);
+  return camera;
 }
 
 
@@ -432,6 +434,17 @@ engine::GameObject& Shape(engine::GameObject& parent, const std::string& name, e
   return o;
 }
 
+// A tap on a character through the shelter's camera: the press starts it, the release collects
+// what is finished or else selects the character.
+void WireCharacterTaps(engine::GameObject& character) {
+  auto* base = character.GetComponent<CharacterBase>();
+  if (!base) return;
+  auto& clickable = character.AddComponent<engine::ClickableObject>();
+  if (const PlayerData* player = PlayerData::Instance()) clickable.camera = player->_zizerizCamera;
+  clickable.onPress.Add(base, &CharacterBase::Select);
+  clickable.onRelease.Add(base, &CharacterBase::ClickSelection);
+}
+
 // Each kind's model object ("rooms/<name>") swaps its level models ("rooms/<name>/<model
 // uid>") and shows an upgrade effect; the dweller character is a renderer with its record.
 void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::shared_ptr<ZizerizModuleSettingData>>& kinds) {
@@ -451,6 +464,7 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     character.AddComponent<Health>();  // before the character, which takes it when it wakes
     character.AddComponent<CharacterBase>();
+    WireCharacterTaps(character);
     // In the rig's units: the roster scales the character down to the shelter's.
     constexpr float kRig = 1.0f / DwellersManager::kCharacterScaleAtZizeriz;
     Box(character, {kDwellerSize.x * kRig, kDwellerSize.y * kRig, kDwellerSize.z * kRig}, kDwellerColor);
@@ -732,7 +746,7 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
   engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();
-  BuildCamera(engine);
+  engine::Camera& camera = BuildCamera(engine);
   BuildSoundAndWidgets(engine);
 
   // The managers the start-up initialises, in no particular order: the player data calls
@@ -778,6 +792,7 @@ void BuildGameScene(engine::Engine& engine) {
   // Woken once the scene is built, so the scene's values are in place by then.
   auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
   tutorial._playerData = player.refAs<PlayerData>();
+  player._zizerizCamera = camera.refAs<engine::Camera>();
   player.SlotsMarketData = MarketSlots();
   // Each building slot offers one of the shelter's own kinds.
   for (const auto& slot : player.SlotsMarketData) {

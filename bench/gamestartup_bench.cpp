@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,12 +12,15 @@
 #include <string>
 
 #include "app/Client.h"
+#include "app/GameSceneManagersImpl.h"
 #include "app/Scenes.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "bench/LateGame.h"
+#include "dwellers/DwellersManager.h"
+#include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -29,7 +33,42 @@ using bench::kFrame;
 using bench::kFrameBudgetMs;
 using bench::LateGameFolder;
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The game scene's managers with the roster's share of the start-up timed: the main thread's
+// CPU time in its steps (the reset, the definitions, the characters, their equipment and their
+// activities).
+class TimedRoster : public burrow::GameSceneManagersImpl {
+ public:
+  double cpuMs = 0;
+  int steps = 0;
+
+  void CleanPlayerDwellersData() override { Timed([this] { GameSceneManagersImpl::CleanPlayerDwellersData(); }); }
+  void InitDwellers() override { Timed([this] { GameSceneManagersImpl::InitDwellers(); }); }
+  void LoadPlayerCharacters() override { Timed([this] { GameSceneManagersImpl::LoadPlayerCharacters(); }); }
+  void LoadPlayerCharactersEquippedItems() override {
+    Timed([this] { GameSceneManagersImpl::LoadPlayerCharactersEquippedItems(); });
+  }
+  void LoadCharactersActions() override { Timed([this] { GameSceneManagersImpl::LoadCharactersActions(); }); }
+
+ private:
+  template <class F>
+  void Timed(F step) {
+    const double start = ThreadCpuMs();
+    step();
+    cpuMs += ThreadCpuMs() - start;
+    ++steps;
+  }
+};
+
 // From the game scene loaded to GameEvents::OnInitialized (the sign-in before is not timed).
+// "roster_ms" is the main thread's CPU time in the roster's load of the 60 characters (all but
+// the reset of the records, which comes before the start is announced), "roster_share" its
+// part of a 16.7 ms frame, "roster_steps" the load's steps seen (four).
 void BM_GameSceneStartupLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -39,12 +78,20 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
     return;
   }
   double frames = 0;
+  double rosterMs = 0;
+  double rosterSteps = 0;
+  double characters = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Initialised initialised;
+    // The start-up runs the roster's load in the frame the scene comes in, right after it
+    // announces the start.
+    auto roster = std::make_shared<TimedRoster>();
+    burrow::GameEvents::StartGame.Add(roster.get(), [roster](burrow::PlayerData& player) { player.SetSceneManagers(roster); });
     burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
     if (!client.Start()) {
       state.SkipWithError("the client did not start");
+      burrow::GameEvents::StartGame.RemoveAll(roster.get());
       break;
     }
     for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
@@ -55,15 +102,28 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
       ++stepped;
     }
     state.PauseTiming();
+    burrow::GameEvents::StartGame.RemoveAll(roster.get());
     if (!initialised.count) {
       state.SkipWithError("the game was not initialised");
       break;
     }
     frames += stepped;
+    rosterMs += roster->cpuMs;
+    rosterSteps += roster->steps;
+    if (const burrow::DwellersManager* dwellers = burrow::DwellersManager::Instance()) {
+      characters = static_cast<double>(dwellers->Characters.size());
+    }
     client.Stop();
     state.ResumeTiming();
   }
-  if (state.iterations() > 0) state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  if (state.iterations() > 0) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / n;
+    state.counters["roster_ms"] = rosterMs / n;
+    state.counters["roster_share"] = rosterMs / n / kFrameBudgetMs;
+    state.counters["roster_steps"] = rosterSteps / n;
+    state.counters["characters"] = characters;
+  }
   engine::Log::SetSink(std::move(previousSink));
 }
 BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -459,6 +459,11 @@ void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& s
       if (!state) continue;
       // The server keeps the survivor's record; the state starts from it as at a load.
       LoadDwellerDataFromServer(*state, CheckDwellerDataEquippedItems(record));
+      // A record made from the reset state carries no power; the server's new record starts
+      // at its fighter row's.
+      if (state->Power == 0) {
+        if (const PlayerData* player = PlayerData::Instance()) state->Power = player->GetCurrentTrainingSettingsData(*state).power;
+      }
       state->IsOutsideZizeriz = false;
       state->IsExploring = false;
       CharacterBase* character = CreateCharacter(state);

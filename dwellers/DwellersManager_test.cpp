@@ -531,5 +531,26 @@ TEST_F(DwellersManagerTest, ARescuedSurvivorStartsFromItsServerRecordAndOnlyNewO
   EXPECT_EQ(amountChanged, 2);
 }
 
+TEST_F(DwellersManagerTest, ARescuedSurvivorsRecordWithoutPowerTakesItsFighterRowsAsTheServerDoes) {
+  player->TrainingSettings.ServerSettings = {{"t1", 60, 0, 100, 10, 0, 25}, {"t2", 60, 0, 110, 12, 0, 40}};
+  PlayerProfile::playerDwellersData.dwellers = {Record("dweller_0")};
+  roster->LoadPlayerCharacters();
+  struct Case {
+    int dweller;
+    int trainingLevel;
+    int power;     // in the survivor's record
+    int expected;  // in the state
+  };
+  const Case cases[] = {{1, 1, 0, 25}, {2, 2, 0, 40}, {3, 2, 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dweller);
+    DwellerData survivor = Record("dweller_" + std::to_string(c.dweller), "zizeriz_module_0_0");
+    survivor.trainingLevel = c.trainingLevel;
+    survivor.power = c.power;
+    roster->NewUnitsFromBattleReward({survivor});
+    EXPECT_EQ(Dweller(c.dweller).GetDwellerData().power, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace burrow

@@ -20,6 +20,7 @@
 #include "backend/service/TravelLocations.h"
 #include "core/ErrorManager.h"
 #include "core/Singleton.h"
+#include "engine/Camera.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
@@ -285,7 +286,10 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   static constexpr const char* kShowOffScene = "showoff";
   // Set in the scene: hidden, with the shelter's camera, while the intro battle plays.
   engine::Ref<engine::GameObject> _worldContent;
-  engine::Ref<engine::Component> _zizerizCamera;
+  engine::Ref<engine::Camera> _zizerizCamera;
+  // The shelter's camera: what the shelter's taps and the canvases over dwellers see through;
+  // null before the scene sets it.
+  engine::Camera* ZizerizCamera() const { return _zizerizCamera.get(); }
   // The intro battle's scene over the game's; the world stays shown when it can't be loaded.
   void LoadShowOff();
   void BackFromShowOff();

@@ -1,16 +1,21 @@
-// The roster over the in-process backend with the late-game player: the characters stand
-// in their rooms with the server's records, and what they wear is what the server says.
+// The roster over the in-process backend: with the late-game player the characters stand in
+// their rooms with the server's records, and what they wear is what the server says; after a
+// won battle the dwellers it rescues join with the records the server made for them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
 #include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
+#include "world/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -27,7 +32,20 @@ class DwellersRoadTest : public RoadTest {
     MakeBackend();
     ASSERT_TRUE(Launch());
   }
+  void TearDown() override {
+    GameEvents::OnNewRescuedUnitsAreAtZizeriz.RemoveAll(this);
+    RoadTest::TearDown();
+  }
 };
+
+// The city's fifth point rescues one dweller; the server pays a win only after ten seconds
+// of its time since the battle's entry.
+constexpr const char* kCity = "global_location_0";
+constexpr const char* kRescuePoint = "local_point_0_4";
+constexpr const char* kRescued = "dweller_3";
+constexpr double kFightSeconds = 10.5;
+
+std::string Wire(const DwellerData& record) { return engine::json::Dump(record); }
 
 TEST_F(DwellersRoadTest, TheLateGamesCharactersStandInTheirRoomsWithTheServersRecords) {
   LaunchLateGame();
@@ -64,6 +82,63 @@ TEST_F(DwellersRoadTest, TheLateGamesCharactersStandInTheirRoomsWithTheServersRe
     const std::string client = worn == wornBy.end() ? std::string() : worn->second;
     EXPECT_EQ(client, equipped == "-" ? std::string() : equipped) << id;
   }
+}
+
+TEST_F(DwellersRoadTest, AWonPointsRescuedDwellersJoinWithTheServersRecordsAndTheEventNamesOnlyThem) {
+  namespace json = engine::json;
+  LaunchWithServerState([this] {
+    EditState("playerProgressData", [](json::Value& progress) {
+      progress["ftueWasCompleted"] = true;
+      progress["firstTimePlayingGame"] = false;
+      progress["firstTime"] = false;
+      progress["foodAmount"] = 500;
+      progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 4)});
+    });
+  });
+  DwellersManager& roster = *DwellersManager::Instance();
+  const std::vector<std::string> ownedBefore = roster.AllDwellersUID;
+  ASSERT_GE(ownedBefore.size(), 2u);
+  ASSERT_EQ(std::count(ownedBefore.begin(), ownedBefore.end(), kRescued), 0);
+
+  if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  for (const auto& location : map.GlobalLocations) {
+    if (location->UID == kCity) map.GlobalLocationSelected = location;
+  }
+  PointLocationData* point = map.GetLocalPointDataBasedOnUID(kRescuePoint);
+  ASSERT_NE(point, nullptr);
+  ASSERT_EQ(point->CharactersUIDReward, std::vector<std::string>{kRescued});
+  // The reward names an owned dweller as well, as a point won before would: only the new one
+  // joins.
+  point->CharactersUIDReward = {ownedBefore.back(), kRescued};
+  std::vector<std::vector<std::string>> heard;
+  GameEvents::OnNewRescuedUnitsAreAtZizeriz.Add(this, [&heard](std::vector<UnitInfoData*>& units) {
+    std::vector<std::string> uids;
+    for (const UnitInfoData* unit : units) uids.push_back(unit ? unit->UID : "(none)");
+    heard.push_back(uids);
+  });
+
+  GameEvents::GoToBattle.Invoke(*point);
+  StepSeconds(kFightSeconds);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
+  StepSeconds(0.5);
+  EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{kRescued}}));
+  EXPECT_EQ(roster.AllDwellersUID.size(), ownedBefore.size() + 1);
+  EXPECT_EQ(std::count(roster.AllDwellersUID.begin(), roster.AllDwellersUID.end(), kRescued), 1);
+
+  // The new dweller's state is the record the server keeps for it, field by field.
+  const auto records = json::Parse<PlayerDwellersData>(json::Dump(ServerState("playerDwellersData")));
+  const auto stored = std::find_if(records.dwellers.begin(), records.dwellers.end(),
+                                   [](const DwellerData& d) { return d.uid == kRescued; });
+  ASSERT_NE(stored, records.dwellers.end());
+  const std::shared_ptr<UnitInfoData> state = roster.GetDwellerDataByUID(kRescued);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(Wire(state->GetDwellerData()), Wire(*stored));
+  const CharacterBase* character = roster.GetCharacterBasedOnUID(kRescued);
+  ASSERT_NE(character, nullptr);
+  EXPECT_EQ(character->_unitInfoData, state);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 }  // namespace

@@ -173,7 +173,10 @@ void SetParentKeepingScreenPlace(GameObject& object, GameObject* parent,
 
 // Turns a window's pointer and keyboard into the engine's input: the mouse is the first
 // touch, a press and release on the same control click it (a scene object's pointer area gets
-// both), a click on an input field focuses it and typed keys go to the focused field. A press
+// both), a click on an input field focuses it and typed keys go to the focused field. Where
+// no interface control or graphic takes the press, or only a pointer area on a world-space
+// canvas does, the nearest clickable object of the current engine under it (ClickableObject)
+// takes it instead and hears the release wherever the finger leaves. A press
 // that moves far enough is a drag: the pressed control's drag handler (Pointer.h) hears its
 // begin and end; one over a scroll list with no drag handler scrolls the list with the finger
 // instead, and gives no tap. The wheel over a scroll list scrolls it.

@@ -1,5 +1,7 @@
 #include <utility>
 
+#include "engine/ClickableObject.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Pointer.h"
@@ -25,6 +27,28 @@ IDragHandler* DragHandlerOf(Component& control) {
   return nullptr;
 }
 
+// A tap area on a world-space canvas: it lies on the scene, so the scene's own tap
+// components under it come first.
+bool OnTheScene(const Component* hit) {
+  if (!dynamic_cast<const ui::PointerArea*>(hit)) return false;
+  const ui::Canvas* root = nullptr;
+  for (const GameObject* o = &hit->gameObject(); o; o = o->parent()) {
+    if (const auto* canvas = o->GetComponent<ui::Canvas>()) root = canvas;
+  }
+  return root && root->renderMode == ui::Canvas::RenderMode::WorldSpace;
+}
+
+// The clickable scene object of the current engine under `pixel` of `frame`, unless an
+// interface control or graphic over it takes the touch (`hit`: the hit test's answer).
+ClickableObject* SceneObjectUnder(Vector2 pixel, const DrawList& frame, Component* hit) {
+  const Engine* engine = Engine::TryCurrent();
+  if (!engine || frame.width <= 0 || frame.height <= 0) return nullptr;
+  if (hit ? !OnTheScene(hit) : !RaycastAll(frame, pixel).empty()) return nullptr;
+  const Vector2 viewport{pixel.x / static_cast<float>(frame.width),
+                         1.0f - pixel.y / static_cast<float>(frame.height)};
+  return ClickableObject::Under(*engine, viewport);
+}
+
 }  // namespace
 
 bool SendClick(Component& control, const PointerEventData& data) {
@@ -44,6 +68,7 @@ void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) {
   height_ = frame.height;
   if (touches_) touches_->Press({pixel.x, static_cast<float>(height_) - pixel.y});
   Component* hit = HitTest(frame, pixel);
+  if (ClickableObject* object = SceneObjectUnder(pixel, frame, hit)) hit = object;
   pointer_ = pixel;
   const ScrollView* view = ScrollViewAt(frame, pixel);
   scroll_ = view ? std::optional<ScrollView>(*view) : std::nullopt;
@@ -57,6 +82,7 @@ void UiInput::PointerDown(Vector2 pixel, const DrawList& frame) {
   drag_.reset();
   dragging_ = false;
   if (auto* area = dynamic_cast<ui::PointerArea*>(hit)) area->PointerDown();
+  if (auto* object = dynamic_cast<ClickableObject*>(hit)) object->Press();
 }
 
 void UiInput::PointerMove(Vector2 pixel) {
@@ -78,7 +104,7 @@ void UiInput::PointerMove(Vector2 pixel) {
   if (!overList) return;
   // The list takes the drag: what was pressed in it gives no tap.
   scrolling_ = true;
-  if (!dynamic_cast<ui::PointerArea*>(down)) state_.pressed.reset();
+  if (!dynamic_cast<ui::PointerArea*>(down) && !dynamic_cast<ClickableObject*>(down)) state_.pressed.reset();
   Scroll(pixel);
 }
 
@@ -112,6 +138,10 @@ void UiInput::Release(Component* down, Vector2 pixel, const DrawList& frame) {
   // A scene object's tap area hears the release wherever the finger leaves the screen.
   if (auto* area = dynamic_cast<ui::PointerArea*>(down)) {
     area->PointerUp();
+    return;
+  }
+  if (auto* object = dynamic_cast<ClickableObject*>(down)) {
+    object->Release();
     return;
   }
   if (HitTest(frame, pixel) != down) return;

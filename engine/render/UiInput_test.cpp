@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/ClickableObject.h"
 #include "engine/Input.h"
+#include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Pointer.h"
 #include "engine/render/RenderTest.h"
@@ -146,6 +149,89 @@ TEST_F(UiInputTest, ASceneTapAreaHearsItsReleaseInTheFrameWhoseTouchHasEnded) {
   EXPECT_TRUE(seen.empty());
   engine.Step(1.0 / 60);
   EXPECT_EQ(seen, std::vector<TouchPhase>{TouchPhase::Ended});
+}
+
+// A room of the scene: its box, a world-space canvas just in front of it whose pointer area
+// takes taps on the whole room, and a figure standing inside it that takes taps of its own.
+TEST_F(UiInputTest, AFigureInARoomTakesThePressBeforeTheRoomButNotBeforeControlsOverIt) {
+  Camera& camera = engine.CreateObject("Main Camera").AddComponent<Camera>();
+  camera.isMainCamera = true;
+  camera.SetPixelSize(kWidth, kHeight);
+  camera.transform().localPosition = {0, 0, -10};
+  GameObject& roomObject = engine.CreateObject("Room");
+  roomObject.AddComponent<Renderer>().size = {6, 3, 3};
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.SetParent(&roomObject);
+  canvas.transform().localPosition = {0, 0, -1.8f};
+  canvas.AddComponent<ui::RectTransform>().sizeDelta = {600, 300};
+  auto& worldCanvas = canvas.AddComponent<ui::Canvas>();
+  worldCanvas.renderMode = ui::Canvas::RenderMode::WorldSpace;
+  worldCanvas.pixelsPerUnit = 100;
+  GameObject& pointer = Child(canvas, "Room Pointer");
+  pointer.GetComponent<ui::RectTransform>()->Stretch();
+  ui::PointerArea& room = pointer.AddComponent<ui::PointerArea>();
+  // The figure, scaled down from its own units, and a button of the room's canvas.
+  GameObject& figure = engine.CreateObject("Figure");
+  figure.SetParent(&roomObject);
+  figure.transform().localPosition = {1, 0, 0};
+  figure.transform().localScale = {0.5f, 0.5f, 0.5f};
+  figure.AddComponent<Renderer>().size = {1.6f, 2.8f, 0.9f};
+  ClickableObject& clickable = figure.AddComponent<ClickableObject>();
+  std::vector<std::string> heard;
+  room.onPointerDown.AddListener([&] { heard.push_back("room down"); });
+  room.onPointerUp.AddListener([&] { heard.push_back("room up"); });
+  clickable.onPress.Add(&clickable, [&] { heard.push_back("figure down"); });
+  clickable.onRelease.Add(&clickable, [&] { heard.push_back("figure up"); });
+  const auto pixelOf = [&](Vector3 world) {
+    const Vector3 p = camera.WorldToScreenPoint(world);
+    return Vector2{p.x, kHeight - p.y};
+  };
+  const Vector2 onFigure = pixelOf({1, 0.5f, 0});
+  const Vector2 besideIt = pixelOf({-1.5f, 0, 0});
+  int clicks = 0;
+
+  const auto tap = [&](Vector2 at) {
+    heard.clear();
+    UiInput input(nullptr);
+    const DrawList frame = Draw();
+    input.PointerDown(at, frame);
+    engine.Step(1.0 / 60);
+    input.PointerUp(at, frame);
+    engine.Step(1.0 / 60);
+    return heard;
+  };
+  using Heard = std::vector<std::string>;
+  ASSERT_EQ(HitTest(Draw(), onFigure), &room) << "the room's canvas lies over the figure";
+  EXPECT_EQ(tap(onFigure), (Heard{"figure down", "figure up"}));
+  EXPECT_EQ(tap(besideIt), (Heard{"room down", "room up"}));
+
+  // A button of the room's own canvas over the figure still takes its tap.
+  ui::Button& build = At(canvas, "Build", {350, 0, 250, 300}).AddComponent<ui::Button>();
+  build.onClick.AddListener([&clicks] { ++clicks; });
+  EXPECT_EQ(tap(onFigure), Heard{});
+  EXPECT_EQ(clicks, 1);
+  build.gameObject().SetActive(false);
+  EXPECT_EQ(tap(onFigure), (Heard{"figure down", "figure up"}));
+
+  // So does the interface: a button over the figure, and a pop-up's panel over everything.
+  GameObject& hudCanvas = Screen("HUD", 1);
+  ui::Button& hud = At(hudCanvas, "HUD Button", {onFigure.x - 20, onFigure.y - 20, 40, 40}).AddComponent<ui::Button>();
+  hud.onClick.AddListener([&clicks] { ++clicks; });
+  EXPECT_EQ(tap(onFigure), Heard{});
+  EXPECT_EQ(clicks, 2);
+  hud.gameObject().SetActive(false);
+  // A tap area of the interface is no part of the scene: it keeps its tap.
+  ui::PointerArea& panelArea = At(hudCanvas, "HUD Area", {onFigure.x - 20, onFigure.y - 20, 40, 40})
+                                   .AddComponent<ui::PointerArea>();
+  panelArea.onPointerDown.AddListener([&] { heard.push_back("interface down"); });
+  EXPECT_EQ(tap(onFigure), Heard{"interface down"});
+  panelArea.gameObject().SetActive(false);
+  GameObject& popup = Screen("Pop-up", 5);
+  popup.AddComponent<ui::Image>();
+  EXPECT_EQ(tap(onFigure), Heard{});
+  EXPECT_EQ(tap(besideIt), Heard{});
+  popup.SetActive(false);
+  EXPECT_EQ(tap(onFigure), (Heard{"figure down", "figure up"}));
 }
 
 TEST_F(UiInputTest, AClickedFieldTakesTypingWithinItsLimitUntilSubmittedOrLeft) {
