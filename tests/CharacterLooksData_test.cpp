@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/AssetManager.h"
 #include "dwellers/CharacterLooksData.h"
 #include "dwellers/CharactersVisualConfigurationManager.h"
 #include "engine/Engine.h"
@@ -39,9 +40,10 @@ class SampleLooksTest : public ::testing::Test {
 };
 
 TEST_F(SampleLooksTest, EveryOutfitNamesItsFourPartsFromTheRigAndItsTwoPicturesFromTheAssets) {
-  std::set<std::string> icons;
-  const json assets = ReadJson("assets.json");
-  for (const json& entry : assets.at("armorIcons")) icons.insert(entry.at("id").get<std::string>());
+  engine::Engine engine{std::make_shared<engine::ManualClock>()};
+  auto& assets = engine.CreateObject("AssetManager").AddComponent<AssetManager>();
+  std::string error;
+  ASSERT_TRUE(assets.LoadAssetsFile(std::string(BURROW_DATA_DIR) + "/assets.json", error)) << error;
   const json catalog = ReadJson("catalogs/Items.json");
   int outfits = 0;
   for (const json& item : catalog) {
@@ -62,7 +64,8 @@ TEST_F(SampleLooksTest, EveryOutfitNamesItsFourPartsFromTheRigAndItsTwoPicturesF
     EXPECT_FALSE(custom.at("armorLegsId").get<std::string>().empty());
     for (const char* key : {"armorHelmetIcon", "armorTorsoIcon"}) {
       const std::string icon = custom.value(key, std::string());
-      EXPECT_TRUE(icons.count(icon)) << key << " names no picture: '" << icon << "'";
+      EXPECT_FALSE(icon.empty()) << key;
+      EXPECT_NE(assets.GetArmorIcon(icon), nullptr) << key << " names no picture: '" << icon << "'";
     }
   }
   EXPECT_GT(outfits, 0);
