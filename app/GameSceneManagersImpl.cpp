@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "backend/records/PlayerItemReward.h"
+#include "dwellers/CharactersVisualConfigurationManager.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/BackendServiceSceneImpl.h"
+#include "app/CharacterLooks.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
@@ -15,6 +16,7 @@
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterSoundManager.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
@@ -461,9 +463,11 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
                               [](engine::GameObject& model) { Box(model, kRoomModelSize, {0.55f, 0.5f, 0.42f, 1}); });
     }
   }
+  RegisterCharacterModel(engine);
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     character.AddComponent<Health>();  // before the character, which takes it when it wakes
-    character.AddComponent<CharacterBase>();
+    character.AddComponent<CharacterBase>()._modelContainer = Node(character, "Model Container").transform().ref();
+    character.AddComponent<CharacterSoundManager>();
     WireCharacterTaps(character);
     // In the rig's units: the roster scales the character down to the shelter's.
     constexpr float kRig = 1.0f / DwellersManager::kCharacterScaleAtZizeriz;
@@ -756,11 +760,12 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
   engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
   engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
-  engine.CreateObject("CharactersVisualConfigurationManager").AddComponent<CharactersVisualConfigurationManager>();
+  BuildCharacterLooks(engine);
   engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
   auto& dwellers = engine.CreateObject("DwellersManager");
   // One state record per dweller the title data know, kept across scene loads.
   dwellers.AddComponent<DwellersManager>().Dwellers = DwellersManager::DwellerStateRecords(TitleData::dwellers.dwellers);
+  DressDefinitions(dwellers.GetComponent<DwellersManager>()->Dwellers);
   dwellers.AddComponent<DwellersTrainingManager>();
   dwellers.AddComponent<DwellersTrainingAccountManager>();
   dwellers.AddComponent<DwellersTrainingFoodManager>();

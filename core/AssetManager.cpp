@@ -94,8 +94,9 @@ struct AssetsFile {
   std::vector<PowerupEntry> powerupCollection;
   std::vector<SpriteEntry> craftingIcons;
   TextColorsEntry textColorsData;
+  std::vector<SpriteEntry> armorIcons;
   BURROW_JSON_RECORD(AssetsFile, lootboxAssets, _iconsManagerData, rarityColorAssets, environmentTemplates,
-                     statSprites, enemyData, powerupCollection, craftingIcons, textColorsData)
+                     statSprites, enemyData, powerupCollection, craftingIcons, textColorsData, armorIcons)
 };
 
 // ---------------------------------------------------------------- turning it into assets
@@ -199,6 +200,7 @@ void AssetManager::LoadAssets(std::string_view text) {
   auto lootbox = MakeSprites(std::make_shared<SpriteAssetCollection>(), file.lootboxAssets, "lootboxAssets", sprites);
   auto stats = MakeSprites(std::make_shared<StatsData>(), file.statSprites, "statSprites", sprites);
   auto crafting = MakeSprites(std::make_shared<SpriteAssetCollection>(), file.craftingIcons, "craftingIcons", sprites);
+  auto armor = MakeSprites(std::make_shared<SpriteAssetCollection>(), file.armorIcons, "armorIcons", sprites);
 
   auto icons = std::make_shared<IconsManagerData>();
   {
@@ -303,6 +305,7 @@ void AssetManager::LoadAssets(std::string_view text) {
   powerupCollection = std::move(powerups);
   craftingIcons = std::move(crafting);
   textColorsData = std::move(textColors);
+  armorIcons = std::move(armor);
 }
 
 bool AssetManager::LoadAssetsFile(const std::filesystem::path& path, std::string& error) {
@@ -417,6 +420,11 @@ engine::ui::SpriteRef AssetManager::GetCraftingSprite(ItemData::ClothType armorC
 engine::ui::SpriteRef AssetManager::GetBlueprintSprite(ItemData::ItemRarity rarity) {
   auto* c = Collection(craftingIcons, "craftingIcons");
   return c ? c->GetSprite(assetkeys::MemberName(rarity)) : nullptr;
+}
+
+engine::ui::SpriteRef AssetManager::GetArmorIcon(const std::string& id) {
+  auto* c = Collection(armorIcons, "armorIcons");
+  return c ? c->GetSprite(id) : nullptr;
 }
 
 engine::Color AssetManager::GetDamageTextColor(CConstants::DamageTypes tDamagetype) {

@@ -34,6 +34,8 @@ class AssetManager : public Singleton<AssetManager> {
   std::shared_ptr<PowerupAssetCollection> powerupCollection;
   std::shared_ptr<SpriteAssetCollection> craftingIcons;
   std::shared_ptr<TextColorsData> textColorsData;
+  // Outfits' helmet and torso pictures, by the names the items give.
+  std::shared_ptr<SpriteAssetCollection> armorIcons;
 
   engine::ui::SpriteRef GetLootboxSprite(const std::string& id);
   engine::ui::SpriteRef GetIconByType(CConstants::IconsType iconType);
@@ -56,6 +58,7 @@ class AssetManager : public Singleton<AssetManager> {
   engine::ui::SpriteRef GetCraftingSprite(ItemData::ClothType armorCraftingType);
   // The rarity's member name.
   engine::ui::SpriteRef GetBlueprintSprite(ItemData::ItemRarity rarity);
+  engine::ui::SpriteRef GetArmorIcon(const std::string& id);
   engine::Color GetDamageTextColor(CConstants::DamageTypes tDamagetype);
 
   // Fills all nine collections from the text of an assets file. Throws std::runtime_error

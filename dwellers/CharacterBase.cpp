@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/GameEvents.h"
+#include "dwellers/CharacterModelBase.h"
+#include "dwellers/CharacterVisualConfiguration.h"
+#include "dwellers/CharactersVisualConfigurationManager.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
@@ -23,6 +26,7 @@ int Divide(int64_t a, int64_t b) { return b == 0 ? 0 : static_cast<int>(a / b); 
 }  // namespace
 
 void CharacterBase::Awake() {
+  if (_canCreateModelAutomatically && _unitInfoData && !_unitInfoData->BaseData.Model.empty()) SetModel(*_unitInfoData);
   _health = gameObject().GetComponent<Health>();
   if (!_health) engine::Log::Error("ERROR: Character without <i>Health</i> component assigned!");
 }
@@ -34,10 +38,85 @@ void CharacterBase::EquipBasedOnData() {
   }
   if (!_unitInfoData) return;
   _weaponEquipedUID = _unitInfoData->WeaponEquippedUID;
-  _weaponEquiped = OwnedItem(_weaponEquipedUID);
+  EquipWeapon(OwnedItem(_weaponEquipedUID));
   _clothEquipedUID = _unitInfoData->ClothEquippedUID;
-  _clothEquiped = OwnedItem(_clothEquipedUID);
+  EquipCloth(OwnedItem(_clothEquipedUID));
 }
+
+// ---- the model
+
+void CharacterBase::Init(std::shared_ptr<UnitInfoData> state) {
+  _unitInfoData = std::move(state);
+  if (_unitInfoData) SetModel(*_unitInfoData);
+}
+
+void CharacterBase::SetModel(const UnitInfoData& state) {
+  if (state.BaseData.Model.empty()) return;
+  DestroyModel();
+  engine::GameObject* model = engine().Instantiate(state.BaseData.Model);
+  if (!model) return;
+  if (engine::Transform* container = _modelContainer.get()) model->SetParent(&container->gameObject());
+  _model = model->ref();
+  auto* anim = model->GetComponentInChildren<engine::Animator>();
+  _anim = anim ? anim->refAs<engine::Animator>() : nullptr;
+  auto* look = model->GetComponentInChildren<CharacterVisualConfiguration>();
+  _visualConfiguration = look ? look->refAs<CharacterVisualConfiguration>() : nullptr;
+  auto* rig = model->GetComponentInChildren<CharacterModelBase>();
+  _modelBase = rig ? rig->refAs<CharacterModelBase>() : nullptr;
+}
+
+void CharacterBase::DestroyModel() {
+  if (engine::GameObject* model = _model.get()) engine().Destroy(*model);
+  _model = nullptr;
+  _anim = nullptr;
+  _visualConfiguration = nullptr;
+  _modelBase = nullptr;
+}
+
+void CharacterBase::EquipWeapon(const std::optional<ItemData>& item) {
+  _weaponEquiped = item;
+  if (item) {
+    SetWeapon(item);
+  } else if (CharacterModelBase* rig = _modelBase.get(); rig && Model()) {
+    rig->EquipWeapon(std::nullopt);
+  }
+}
+
+void CharacterBase::EquipCloth(const std::optional<ItemData>& item) {
+  _clothEquiped = item;
+  if (item) {
+    SetCloth(item);
+  } else {
+    DressEmptyArmour();
+  }
+}
+
+void CharacterBase::SetWeapon(const std::optional<ItemData>& item) {
+  if (CharacterModelBase* rig = _modelBase.get(); rig && Model()) rig->EquipWeapon(item);
+}
+
+void CharacterBase::SetCloth(const std::optional<ItemData>& item) {
+  if (!Model()) return;
+  CharacterVisualConfiguration* look = _visualConfiguration.get();
+  if (!look) {
+    engine::Log::Error("Dweller " + UID() + " doesn't have visual configuration assigned");
+    return;
+  }
+  if (auto* looks = CharactersVisualConfigurationManager::Instance()) {
+    looks->LoadPartsFromItemData(*look, item, _unitInfoData ? _unitInfoData->BaseData.EmptyArmorID : std::string());
+  }
+}
+
+void CharacterBase::DressEmptyArmour() {
+  CharacterVisualConfiguration* look = _visualConfiguration.get();
+  if (!Model() || !look) return;
+  if (auto* looks = CharactersVisualConfigurationManager::Instance()) {
+    looks->LoadPartsFromItemData(*look, std::nullopt,
+                                 _unitInfoData ? _unitInfoData->BaseData.EmptyArmorID : std::string());
+  }
+}
+
+// ---- end of the model
 
 void CharacterBase::LoadInfoData(bool /*isNewUnit*/) {
   if (!_unitInfoData) {

@@ -6,11 +6,15 @@
 
 #include "backend/records/ItemData.h"
 #include "backend/records/UnitInfoData.h"
+#include "engine/Animator.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 
 namespace burrow {
 
+class CharacterModelBase;
+class CharacterVisualConfiguration;
 class Health;
 
 // A dweller's character in the scene: its dweller's state, what it wears, the values derived
@@ -75,6 +79,42 @@ class CharacterBase : public engine::Component {
 
   // Leaving a training room ends the dweller's training; the trainings own that for now.
   virtual void CancelTraining() {}
+
+  // ---- the model: its rig, animator and look
+  // Set in the scene: the parent of the model.
+  engine::Ref<engine::Transform> _modelContainer;
+  // Build the model when the component wakes (when a state with a model is bound by then).
+  bool _canCreateModelAutomatically = true;
+
+  // Binds the state and builds its model (a battle's copies).
+  void Init(std::shared_ptr<UnitInfoData> state);
+  // Replaces the model by a new one of the definition's template; nothing without one.
+  void SetModel(const UnitInfoData& state);
+  void DestroyModel();
+  // Remember and show an item; none shows bare hands or the empty armour.
+  void EquipWeapon(const std::optional<ItemData>& item);
+  void EquipCloth(const std::optional<ItemData>& item);
+  // Only show an item.
+  void SetWeapon(const std::optional<ItemData>& item);
+  void SetCloth(const std::optional<ItemData>& item);
+  // Swaps the model animator's controller.
+  void SetAnimator(std::shared_ptr<const engine::AnimatorController> controller) {
+    if (engine::Animator* anim = _anim.get()) anim->runtimeAnimatorController = std::move(controller);
+  }
+  engine::Animator* Animator() const { return _anim.get(); }
+  engine::GameObject* Model() const { return _model.get(); }
+  engine::Transform* ModelContainer() const { return _modelContainer.get(); }
+  CharacterVisualConfiguration* VisualConfiguration() const { return _visualConfiguration.get(); }
+  CharacterModelBase* ModelBase() const { return _modelBase.get(); }
+
+ private:
+  // The definition's empty armour on the model, when there is one.
+  void DressEmptyArmour();
+  engine::Ref<engine::GameObject> _model;
+  engine::Ref<engine::Animator> _anim;
+  engine::Ref<CharacterModelBase> _modelBase;
+  engine::Ref<CharacterVisualConfiguration> _visualConfiguration;
+  // ---- end of the model
 
  private:
   void OnlySelectable(const std::string& uid);

@@ -12,8 +12,6 @@
 
 namespace burrow {
 
-void CharactersVisualConfigurationManager::Init() { GameSceneManagers::Announce("CharactersVisualConfigurationManager"); }
-
 void DwellersTrainingManager::Init() {
   speedUpFreeTime = TitleData::gameData.speedUpFreeTime;
   GameSceneManagers::Announce("DwellersTrainingManager");

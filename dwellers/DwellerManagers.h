@@ -13,12 +13,6 @@
 
 namespace burrow {
 
-// Loads the armour parts of the reference rig. Optional in the scene.
-class CharactersVisualConfigurationManager : public Singleton<CharactersVisualConfigurationManager> {
- public:
-  void Init();
-};
-
 // The four trainings; each optional in the scene. Init reads the speed-up constants and
 // starts with an empty training list.
 class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {

@@ -220,6 +220,7 @@ CharacterBase* DwellersManager::CreateCharacter(const std::shared_ptr<UnitInfoDa
   object->set_name(dweller->UID);
   object->transform().localScale = {_characterScaleAtZizeriz, _characterScaleAtZizeriz, _characterScaleAtZizeriz};
   character->_unitInfoData = dweller;
+  character->SetModel(*dweller);
   return character;
 }
 

@@ -51,6 +51,29 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   return parent() ? parent()->TransformPoint(p) : p;
 }
 
+Transform* Transform::Find(std::string_view name) const {
+  for (GameObject* child : owner_->children()) {
+    if (!child->destroyed() && child->name() == name) return &child->transform();
+  }
+  return nullptr;
+}
+
+void Transform::GetActiveTransformsInChildren(std::vector<Transform*>& out) {
+  out.push_back(this);
+  for (GameObject* child : owner_->children()) {
+    if (child->activeSelf() && !child->destroyed()) child->transform().GetActiveTransformsInChildren(out);
+  }
+}
+
+Transform* Transform::FindInActiveChildren(std::string_view name) {
+  if (owner_->name() == name) return this;
+  for (GameObject* child : owner_->children()) {
+    if (!child->activeSelf() || child->destroyed()) continue;
+    if (Transform* found = child->transform().FindInActiveChildren(name)) return found;
+  }
+  return nullptr;
+}
+
 Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
 
 void Transform::set_position(Vector3 world) {
@@ -316,6 +339,7 @@ void Engine::Frame() {
   RunHook(lateUpdaters_, kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
   RunEndOfFrameRoutines();
+  RunTimedDestroys();
   ProcessPendingDestroys();
   if (needsCompact_) Compact();
 }
@@ -363,6 +387,26 @@ void Engine::Destroy(Component& component) {
   if (component.destroying_) return;
   pendingComponentDestroys_.push_back(component.ref());
   pendingDestroys_ = true;
+}
+
+void Engine::Destroy(GameObject& object, float seconds) {
+  if (seconds <= 0) {
+    Destroy(object);
+    return;
+  }
+  if (object.destroyed()) return;
+  timedDestroys_.push_back({object.ref(), gameTime_ + seconds});
+}
+
+void Engine::RunTimedDestroys() {
+  if (timedDestroys_.empty()) return;
+  std::erase_if(timedDestroys_, [this](const TimedDestroy& t) {
+    GameObject* o = t.object.get();
+    if (!o) return true;
+    if (gameTime_ + kTimeSlack < t.due) return false;
+    Destroy(*o);
+    return true;
+  });
 }
 
 void Engine::DestroyImmediate(GameObject& object) { DestroyNow(object); }
@@ -578,6 +622,45 @@ GameObject* Engine::Instantiate(const std::string& path) {
   --deferWake_;
   if (deferWake_ == 0) WakeObjectsFrom(first);
   return o.destroying_ ? nullptr : &o;
+}
+
+GameObject& Engine::CloneHierarchy(const GameObject& original, GameObject* parent, std::string name) {
+  GameObject& copy = CreateObject(std::move(name));
+  copy.transform_.localPosition = original.transform_.localPosition;
+  copy.transform_.localRotation = original.transform_.localRotation;
+  copy.transform_.localScale = original.transform_.localScale;
+  copy.layer_ = original.layer_;
+  copy.activeSelf_ = original.activeSelf_;
+  copy.activeInHierarchy_ = original.activeSelf_;
+  if (parent) copy.SetParent(parent);
+  for (const auto& c : original.components_) {
+    if (c->destroying_) continue;
+    if (std::unique_ptr<Component> clone = c->Clone()) {
+      clone->enabled_ = c->enabled_;
+      copy.AttachComponent(std::move(clone), nullptr);
+    }
+  }
+  const std::vector<GameObject*> children = original.children_;
+  for (const GameObject* child : children) {
+    if (!child->destroying_) CloneHierarchy(*child, &copy, child->name_);
+  }
+  return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  if (original.destroying_) throw MissingReferenceError("cannot clone a destroyed object");
+  const size_t first = objects_.size();
+  ++deferWake_;
+  GameObject* copy = nullptr;
+  try {
+    copy = &CloneHierarchy(original, parent, original.name_ + "(Clone)");
+  } catch (...) {
+    --deferWake_;
+    throw;
+  }
+  --deferWake_;
+  if (deferWake_ == 0) WakeObjectsFrom(first);
+  return *copy;
 }
 
 // ---- scenes

@@ -107,6 +107,9 @@ class Engine {
   // Destroys at the end of the frame; the object stays reachable until then.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
+  // Destroys once `seconds` of game time have passed (at the end of that frame); 0 or less
+  // is a plain Destroy. Stands still while game time is stopped.
+  void Destroy(GameObject& object, float seconds);
   // Destroys now: hooks run, references read as absent at once.
   void DestroyImmediate(GameObject& object);
   void DestroyImmediate(Component& component);
@@ -149,6 +152,12 @@ class Engine {
   // A new object from the template at `path` in the active scene; null (with an error
   // log) when no template has that path.
   GameObject* Instantiate(const std::string& path);
+  // A copy of `original` and everything under it, named as it is plus "(Clone)" (the
+  // children keep their names), under `parent` (null: a root) in the active scene. Each
+  // object keeps its local transform, active state and layer, and gets the copies its
+  // components make of themselves (Component::Clone). References to other objects are
+  // copied as they are, not moved onto the copies.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent);
 
   // ---- scenes
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
@@ -214,6 +223,10 @@ class Engine {
     float repeat;
     int64_t requestFrame;
   };
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
   struct RealtimeTimer {
     uint64_t id;
     double due;
@@ -270,6 +283,8 @@ class Engine {
   bool Resumed(detail::RoutineState& r);
   void FinishRoutine(uint64_t id);
   void ProcessPendingDestroys();
+  void RunTimedDestroys();
+  GameObject& CloneHierarchy(const GameObject& original, GameObject* parent, std::string name);
   void Compact();
 
   // Calls a hook; an exception is logged and the frame goes on.
@@ -344,6 +359,7 @@ class Engine {
   RoutineList due_;                // a pass's working list, kept for its storage
   std::vector<TimedEntry> early_;  // due timed waits asked for this frame
   std::vector<Invocation> invocations_;
+  std::vector<TimedDestroy> timedDestroys_;
   std::vector<RealtimeTimer> timers_;
   std::unordered_map<uint64_t, std::shared_ptr<void>> retained_;
 };
@@ -382,6 +398,7 @@ T* FindObjectOfType() {
 }
 inline void Destroy(GameObject& o) { o.engine().Destroy(o); }
 inline void Destroy(Component& c) { c.engine().Destroy(c); }
+inline void Destroy(GameObject& o, float seconds) { o.engine().Destroy(o, seconds); }
 inline void DestroyImmediate(GameObject& o) { o.engine().DestroyImmediate(o); }
 inline void DontDestroyOnLoad(GameObject& o) { o.engine().DontDestroyOnLoad(o); }
 

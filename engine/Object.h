@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -52,6 +53,16 @@ class Transform {
   // A point from this transform's space into world space.
   Vector3 TransformPoint(Vector3 local) const;
 
+  // A reference that reads as absent once the object is destroyed.
+  Ref<Transform> ref() const;
+  // The direct child of that name, active or not; null when none.
+  Transform* Find(std::string_view name) const;
+  // This transform and its active descendants, depth first, children in order: an inactive
+  // child and all under it are left out.
+  void GetActiveTransformsInChildren(std::vector<Transform*>& out);
+  // The first of those with that name; null when none.
+  Transform* FindInActiveChildren(std::string_view name);
+
  private:
   friend class GameObject;
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -74,6 +85,10 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // A copy of this component's settings for a cloned object (Engine::Instantiate of an
+  // object); null for a component that is not copied along.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -153,6 +168,10 @@ class GameObject {
   bool activeInHierarchy() const { return destroying_ ? ActiveUpThePath() : activeInHierarchy_; }
   void SetActive(bool active);
 
+  // The render layer (see LayerMask for its names).
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -203,6 +222,7 @@ class GameObject {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   struct Lookup {
     const void* type;
     const void* found;  // already cast to the type asked for
@@ -228,6 +248,7 @@ class GameObject {
   std::string name_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  int layer_ = 0;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
@@ -239,6 +260,8 @@ class GameObject {
   bool destroying_ = false;
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
 };
+
+inline Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transform*>(this), owner_->life_); }
 
 template <class T>
 T* Component::GetComponent() const {

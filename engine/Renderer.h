@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -27,6 +28,12 @@ class Renderer : public Component {
 
   // This renderer's own copy of its material, made on first use, so that changing it
   // leaves the other renderers alone. From then on it is also the shared material.
+  std::unique_ptr<Component> Clone() const override {
+    auto copy = std::make_unique<Renderer>();
+    CopyTo(*copy);
+    return copy;
+  }
+
   Material& material() {
     if (!ownMaterial_ || ownMaterial_ != sharedMaterial) {
       ownMaterial_ = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material{});
@@ -35,8 +42,34 @@ class Renderer : public Component {
     return *ownMaterial_;
   }
 
+ protected:
+  void CopyTo(Renderer& copy) const {
+    copy.isVisible = isVisible;
+    copy.size = size;
+    copy.color = color;
+    copy.sharedMaterial = sharedMaterial;
+  }
+
  private:
   std::shared_ptr<Material> ownMaterial_;
+};
+
+// A mesh bent by a skeleton: the mesh by name, the bones that move its vertices (in the
+// mesh's bone order) and the bone the whole skin hangs from. A bone gone reads as absent.
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  std::string sharedMesh;
+  std::vector<Ref<Transform>> bones;
+  Ref<Transform> rootBone;
+
+  std::unique_ptr<Component> Clone() const override {
+    auto copy = std::make_unique<SkinnedMeshRenderer>();
+    CopyTo(*copy);
+    copy->sharedMesh = sharedMesh;
+    copy->bones = bones;
+    copy->rootBone = rootBone;
+    return copy;
+  }
 };
 
 // Marks a part of the scene seen from one side only, like the face of a building: its

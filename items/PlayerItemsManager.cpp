@@ -139,6 +139,12 @@ std::optional<ItemData> PlayerItemsManager::GetItemDataByInstanceId(const std::s
       const catalog::ClothData cloth = item->GetCustomDataCloth();
       data.Defense = static_cast<float>(cloth.defense);
       data.ChemicalKnowledge = cloth.chemicalKnowledge;
+      data.ArmorHelmetID = cloth.armorHelmetId;
+      data.ArmorTorsoID = cloth.armorTorsoId;
+      data.ArmorLegsID = cloth.armorLegsId;
+      data.ArmorBackpackID = cloth.armorBackpackId;
+      data.ArmorHelmetIcon = cloth.armorHelmetIcon;
+      data.ArmorTorsoIcon = cloth.armorTorsoIcon;
     }
   } catch (const std::exception&) {
     // A template the catalog lacks: nothing more to show.

@@ -78,6 +78,13 @@ struct ClothData : ItemData {
   int defense = 0;
   int chemicalKnowledge = 0;
   int cloth_type = 0;  // an ItemData::ClothType value (a number outside it is kept)
+  // The body parts worn (mesh names of the reference rig; empty: left bare) and two pictures.
+  std::string armorHelmetId;
+  std::string armorTorsoId;
+  std::string armorLegsId;
+  std::string armorBackpackId;
+  std::string armorHelmetIcon;
+  std::string armorTorsoIcon;
 
   // As for weapons. A `cloth_type` that is neither a number nor a member name is logged and
   // read as NONE.

@@ -64,6 +64,14 @@ struct ItemData {
   float Defense = 0;
   int Power = 0;
   int FireRate = 0;  // ms between shots; 0 counts as 1000
+  // An outfit's body parts: mesh names in the reference rig, empty for a part left bare.
+  std::string ArmorHelmetID{};
+  std::string ArmorTorsoID{};
+  std::string ArmorLegsID{};
+  std::string ArmorBackpackID{};
+  // Sprite names of the outfit's pictures.
+  std::string ArmorHelmetIcon{};
+  std::string ArmorTorsoIcon{};
 };
 
 // Rarities go to the server by member name ("EPIC"); found by the JSON writer.

@@ -59,8 +59,15 @@ struct ClothData {
   std::string character_equipped;
   bool is_at_dead_backpack = false;
   bool undestroyable = false;
+  std::string armorHelmetId;
+  std::string armorTorsoId;
+  std::string armorLegsId;
+  std::string armorBackpackId;
+  std::string armorHelmetIcon;
+  std::string armorTorsoIcon;
   BURROW_JSON_RECORD(ClothData, rarity, training_level_required, defense, chemicalKnowledge, cloth_type, use, power,
-                     stats, skills, is_at_backpack, character_equipped, is_at_dead_backpack, undestroyable)
+                     stats, skills, is_at_backpack, character_equipped, is_at_dead_backpack, undestroyable,
+                     armorHelmetId, armorTorsoId, armorLegsId, armorBackpackId, armorHelmetIcon, armorTorsoIcon)
 };
 
 }  // namespace fennick::json
@@ -215,6 +222,12 @@ Catalog::ClothData Catalog::ClothData::FromCatalog(const std::string& name, cons
   cloth.defense = data.defense;
   cloth.chemicalKnowledge = data.chemicalKnowledge;
   cloth.cloth_type = ParseClothType(data.cloth_type);
+  cloth.armorHelmetId = data.armorHelmetId;
+  cloth.armorTorsoId = data.armorTorsoId;
+  cloth.armorLegsId = data.armorLegsId;
+  cloth.armorBackpackId = data.armorBackpackId;
+  cloth.armorHelmetIcon = data.armorHelmetIcon;
+  cloth.armorTorsoIcon = data.armorTorsoIcon;
   return cloth;
 }
 

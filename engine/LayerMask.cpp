@@ -1,0 +1,32 @@
+#include "engine/LayerMask.h"
+
+#include <array>
+#include <utility>
+
+namespace engine {
+
+namespace {
+constexpr std::array<std::pair<int, std::string_view>, 5> kNamed{{
+    {0, "Default"},
+    {1, "TransparentFX"},
+    {2, "Ignore Raycast"},
+    {4, "Water"},
+    {5, "UI"},
+}};
+}  // namespace
+
+int LayerMask::NameToLayer(std::string_view name) {
+  for (const auto& [layer, n] : kNamed) {
+    if (n == name) return layer;
+  }
+  return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+  for (const auto& [l, n] : kNamed) {
+    if (l == layer) return std::string(n);
+  }
+  return {};
+}
+
+}  // namespace engine
