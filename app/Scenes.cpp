@@ -15,6 +15,8 @@
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterHUDs.h"
+#include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
@@ -449,7 +451,15 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
     }
   }
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
-    character.AddComponent<Health>();  // before the character, which takes it when it wakes
+    // Before the character, which takes them when it wakes.
+    character.AddComponent<Health>();
+    character.AddComponent<CharacterZizerizAnimationController>();
+    character.AddComponent<CharacterZizerizSelectionHUD>();
+    character.AddComponent<CharacterZizerizTrainingHUD>();
+    character.AddComponent<CharacterZizerizAccountTrainingHUD>();
+    character.AddComponent<CharacterZizerizFoodTrainingHUD>();
+    character.AddComponent<CharacterZizerizGunpowderTrainingHUD>();
+    character.AddComponent<CharacterZizerizMoodHUD>();
     character.AddComponent<CharacterBase>();
     // In the rig's units: the roster scales the character down to the shelter's.
     constexpr float kRig = 1.0f / DwellersManager::kCharacterScaleAtZizeriz;
