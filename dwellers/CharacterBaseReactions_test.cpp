@@ -847,6 +847,7 @@ TEST_F(CharacterReactionsTest, ADestroyedCharacterHearsNothingMore) {
   // The hit points may go before the character does.
   CharacterBase& second = Character("dweller_1");
   engine.DestroyImmediate(*second.health());
+  engine.Step(1.0 / 60);  // its memory goes with the frame
   engine.DestroyImmediate(second.gameObject());
 }
 
