@@ -810,6 +810,45 @@ TEST_F(CharacterReactionsTest, ChemicalKnowledgeAddsTheCandidateOrTheWornItemOfE
   }
 }
 
+// ---- HUDs
+
+TEST_F(CharacterReactionsTest, LoadingTheStateSetsUpTheHUDsWithTheShelterCamera) {
+  auto& camera = engine.CreateObject("shelter camera").AddComponent<engine::Camera>();
+  player->_zizerizCamera = camera.ref();
+  for (const bool newUnit : {false, true}) {
+    CharacterBase& character = Character("dweller_0");
+    engine::GameObject& object = character.gameObject();
+    auto& selection = object.AddComponent<CharacterZizerizSelectionHUD>();
+    auto& mood = object.AddComponent<CharacterZizerizMoodHUD>();
+    character._selectionAtZizerizHUD = selection.refAs<CharacterZizerizSelectionHUD>();
+    character._moodHUD = mood.refAs<CharacterZizerizMoodHUD>();
+    character.LoadInfoData(newUnit);
+    character.LoadInfoData(false);
+    EXPECT_EQ(selection.newUnitShown, false) << newUnit;  // the last load's
+    EXPECT_EQ(selection._playerData, player);
+    EXPECT_EQ(selection._camera, &camera);
+    EXPECT_EQ(selection._dwellerData, character._unitInfoData);
+    EXPECT_EQ(mood._dwellerData, character._unitInfoData);
+    EXPECT_EQ(mood._camera, &camera);
+    auto& fighter = FighterHUD(character);
+    EXPECT_EQ(fighter._camera, &camera);
+    EXPECT_EQ(fighter._dwellerData, character._unitInfoData);
+    auto* food = object.GetComponent<CharacterZizerizFoodTrainingHUD>();
+    EXPECT_EQ(food->_camera, &camera);
+    EXPECT_EQ(food->told, (std::vector<std::string>{"Init", "Init"}));
+    character.LoadInfoData(true);
+    EXPECT_TRUE(selection.newUnitShown);
+    engine.DestroyImmediate(object);
+  }
+  // Initialised once: a second camera is not taken.
+  CharacterBase& character = Character("dweller_1");
+  character.LoadInfoData(false);
+  auto& other = engine.CreateObject("other camera").AddComponent<engine::Camera>();
+  player->_zizerizCamera = other.ref();
+  character.LoadInfoData(false);
+  EXPECT_EQ(FighterHUD(character)._camera, &camera);
+}
+
 // ---- life
 
 TEST_F(CharacterReactionsTest, ADestroyedCharacterHearsNothingMore) {
