@@ -71,7 +71,8 @@ class CharacterBase : public engine::Component {
   // Press and release on the character.
   void Select();
   void Release();
-  // A tap: collects what is finished, else selects or deselects the character.
+  // A tap: collects what is finished, else selects or deselects the character. The tap
+  // component's release calls this one.
   void ClickSelection();
   // Taps are accepted again after a collection.
   void Resume() { _canBeSelected = true; }
