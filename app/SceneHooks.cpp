@@ -38,6 +38,10 @@ void ConnectSceneHooks() {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     return shelter ? shelter->GetZizerizModuleDataByUID(uid) : nullptr;
   };
+  DwellersManager::findRoomKind = [](const std::string& kindUID) -> std::shared_ptr<ZizerizModuleSettingData> {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetZizerizModuleSettingsDataByUID(kindUID) : nullptr;
+  };
   DwellersManager::updatePlayerItemsBasedOnDwellerData = [](const std::string& uid, const std::string& weapon,
                                                             const std::string& cloth) {
     if (PlayerItemsManager* items = PlayerItemsManager::Instance()) {

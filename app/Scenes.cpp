@@ -16,7 +16,9 @@
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterHUDs.h"
 #include "dwellers/CharacterSoundManager.h"
+#include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
@@ -465,7 +467,15 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
   }
   RegisterCharacterModel(engine);
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
-    character.AddComponent<Health>();  // before the character, which takes it when it wakes
+    // Before the character, which takes them when it wakes.
+    character.AddComponent<Health>();
+    character.AddComponent<CharacterZizerizAnimationController>();
+    character.AddComponent<CharacterZizerizSelectionHUD>();
+    character.AddComponent<CharacterZizerizTrainingHUD>();
+    character.AddComponent<CharacterZizerizAccountTrainingHUD>();
+    character.AddComponent<CharacterZizerizFoodTrainingHUD>();
+    character.AddComponent<CharacterZizerizGunpowderTrainingHUD>();
+    character.AddComponent<CharacterZizerizMoodHUD>();
     character.AddComponent<CharacterBase>()._modelContainer = Node(character, "Model Container").transform().ref();
     character.AddComponent<CharacterSoundManager>();
     WireCharacterTaps(character);

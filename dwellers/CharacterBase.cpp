@@ -3,14 +3,18 @@
 #include <cmath>
 
 #include "core/GameEvents.h"
+#include "dwellers/CharacterBattleParts.h"
+#include "dwellers/CharacterHUDs.h"
 #include "dwellers/CharacterModelBase.h"
 #include "dwellers/CharacterVisualConfiguration.h"
 #include "dwellers/CharactersVisualConfigurationManager.h"
+#include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/ItemTemplateLookup.h"
 
 namespace burrow {
@@ -26,9 +30,38 @@ int Divide(int64_t a, int64_t b) { return b == 0 ? 0 : static_cast<int>(a / b); 
 }  // namespace
 
 void CharacterBase::Awake() {
+  _ftueUseControl = gameObject().GetComponent<FTUEUseAllowed>();
+  _zizerizAnimationController = gameObject().GetComponent<CharacterZizerizAnimationController>();
+  _isSelected = _startSelected;
   if (_canCreateModelAutomatically && _unitInfoData && !_unitInfoData->BaseData.Model.empty()) SetModel(*_unitInfoData);
+  // A rig already under the character (one the scene placed) until a model is built.
+  if (!_modelBase) {
+    if (auto* rig = gameObject().GetComponentInChildren<CharacterModelBase>()) {
+      _modelBase = rig->refAs<CharacterModelBase>();
+      _model = rig->gameObject().ref();
+    }
+  }
   _health = gameObject().GetComponent<Health>();
-  if (!_health) engine::Log::Error("ERROR: Character without <i>Health</i> component assigned!");
+  if (!_health) {
+    engine::Log::Error("ERROR: Character without <i>Health</i> component assigned!");
+    return;
+  }
+  Subscribe();
+}
+
+void CharacterBase::Start() {
+  if (_healthRecoveryVFX) _healthRecoveryVFX->SetActive(false);
+  if (auto* attack = gameObject().GetComponent<CharacterAttackController>(); attack && !_isOnBattle) {
+    attack->set_enabled(false);
+  }
+}
+
+void CharacterBase::Update() {
+  if (!_unitInfoData) return;
+  const bool recovering = _unitInfoData->IsRecovering;
+  if (recovering == _recoveryShown) return;
+  _recoveryShown = recovering;
+  if (_healthRecoveryVFX) _healthRecoveryVFX->SetActive(recovering);
 }
 
 void CharacterBase::EquipBasedOnData() {
@@ -118,7 +151,7 @@ void CharacterBase::DressEmptyArmour() {
 
 // ---- end of the model
 
-void CharacterBase::LoadInfoData(bool /*isNewUnit*/) {
+void CharacterBase::LoadInfoData(bool isNewUnit) {
   if (!_unitInfoData) {
     engine::Log::Error("Unit Info data didn't assigned on character: " + gameObject().name());
     return;
@@ -140,12 +173,22 @@ void CharacterBase::LoadInfoData(bool /*isNewUnit*/) {
   state.Health = static_cast<int>(std::floor(start));
   state.MaxHealth = static_cast<int>(std::floor(max));
   if (_health) _health->SetInitialHealth(start, max);
+  engine::Camera* camera = ShelterCamera();
+  if (auto* hud = _selectionAtZizerizHUD.get()) {
+    hud->Init(_unitInfoData, camera, isNewUnit, PlayerData::Instance());
+  }
+  InitTrainingHUDs();
+  if (auto* mood = _moodHUD.get()) {
+    mood->_dwellerData = _unitInfoData;
+    mood->_camera = camera;
+  }
   // Each load of the same character listens once.
   DwellersTrainingManager::OnRestartTraining.Remove(this, &CharacterBase::RestartTrainingDweller);
   DwellersTrainingManager::OnRestartTraining.Add(this, &CharacterBase::RestartTrainingDweller);
 }
 
 void CharacterBase::OnDestroy() {
+  Unsubscribe();
   DwellersTrainingManager::OnRestartTraining.Remove(this, &CharacterBase::RestartTrainingDweller);
 }
 
@@ -155,8 +198,9 @@ void CharacterBase::StartTraining() {
   UnitInfoData& state = *_unitInfoData;
   if (state.IsTraining || state.TrainingWasCompleted || !player->ExistNextTrainingSettingsData(state)) return;
   if (DwellersTrainingManager* trainings = DwellersTrainingManager::Instance()) {
-    trainings->PrepareDwellerTraining(state);
+    _currentTraingSettings = trainings->PrepareDwellerTraining(state);
   }
+  if (auto* hud = _trainingHUD.get()) hud->StartTraining(static_cast<float>(state.TrainingDuration));
   engine::Log::Info("<color=yellow><b>CharacterBase</b>StartTraining - Dweller: " + state.UID +
                     ", current training level: " + std::to_string(state.TrainingLevel) + "</color>");
   GameEvents::OnStartDwellerTraining.Invoke(state);
@@ -203,51 +247,139 @@ int CharacterBase::GetTotalPower() const {
   return power;
 }
 
-void CharacterBase::Select() {
-  if (!_isSelectable || _helpOpened) return;
-  _timeWasPressed = engine::Engine::Current().time();
-  engine::Log::Info("<b>CharacterBase</b> Select: " + UID());
-}
-
-void CharacterBase::Release() {
-  if (!_isSelectable || _helpOpened) return;
-  if (engine::Engine::Current().time() - _timeWasPressed <= _timeAllowedToBeSelected) ClickSelection();
-  _timeWasPressed = 0;
-}
-
-void CharacterBase::ClickSelection() {
+void CharacterBase::AssignWeapon(const std::string& id, const ItemData& item) {
+  _weaponEquiped = item;
+  _weaponEquipedUID = id;
+  SetWeapon(item);
   if (!_unitInfoData) return;
-  const std::string uid = _unitInfoData->UID;
-  if (!_canBeSelected) {
-    engine::Log::Info("<color=blue>Dweller</color> " + uid + " can't be selected yet!");
-    return;
+  _unitInfoData->WeaponEquippedUID = id;
+  OnItemEquiped.Invoke(id, item);
+  CalculatePower();
+}
+
+void CharacterBase::AssignCloth(const std::string& id, const ItemData& item) {
+  const PlayerData* player = PlayerData::Instance();
+  const float rowMax =
+      player && _unitInfoData ? static_cast<float>(player->GetCurrentTrainingSettingsData(*_unitInfoData).newInitialMaxHealth) : 0;
+  const float health = _unitInfoData ? static_cast<float>(_unitInfoData->Health) : 0;
+  _clothEquiped = item;
+  _clothEquipedUID = id;
+  SetCloth(item);
+  if (!_unitInfoData) return;
+  UnitInfoData& state = *_unitInfoData;
+  state.ClothEquippedUID = id;
+  const float max = rowMax + item.Defense;
+  const float current = max < health ? max : health;
+  state.Health = static_cast<int>(std::floor(current));
+  state.MaxHealth = static_cast<int>(std::floor(max));
+  if (_health) _health->SetInitialHealth(current, max);
+  OnItemEquiped.Invoke(id, item);
+  CalculatePower();
+}
+
+void CharacterBase::ClearWeapon() {
+  _weaponEquiped.reset();
+  _weaponEquipedUID.clear();
+  if (CharacterModelBase* rig = _modelBase.get(); rig && Model()) rig->EquipWeapon(std::nullopt);
+  if (!_unitInfoData) return;
+  _unitInfoData->WeaponEquippedUID.clear();
+  CalculatePower();
+}
+
+void CharacterBase::ClearCloth() {
+  _clothEquiped.reset();
+  _clothEquipedUID.clear();
+  DressEmptyArmour();
+  if (!_unitInfoData) return;
+  UnitInfoData& state = *_unitInfoData;
+  state.ClothEquippedUID.clear();
+  const PlayerData* player = PlayerData::Instance();
+  const int rowMax = player ? player->GetCurrentTrainingSettingsData(state).newInitialMaxHealth : 0;
+  if (rowMax < state.Health) state.Health = rowMax;
+  state.MaxHealth = rowMax;
+  if (_health) _health->SetInitialHealth(static_cast<float>(state.Health), static_cast<float>(state.MaxHealth));
+  CalculatePower();
+}
+
+void CharacterBase::EquipItem(const std::string& id, const ItemData& item) {
+  if (!_isSelected) return;
+  if (item.Type == ItemData::ItemType::WEAPON) {
+    AssignWeapon(id, item);
+  } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
+    AssignCloth(id, item);
   }
-  bool collected = false;
-  if (_unitInfoData->TrainingWasCompleted) {
-    _canBeSelected = false;
-    Invoke("Resume", [this] { Resume(); }, kCollectionLock);
-    GameEvents::OnCollectTrainingCompleted.Invoke(uid);
-    collected = true;
+}
+
+void CharacterBase::UnequipItem(const std::string& /*id*/, const ItemData& item) {
+  if (!_isSelected) return;
+  if (item.Type == ItemData::ItemType::WEAPON) {
+    ClearWeapon();
+  } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
+    ClearCloth();
   }
-  if (collected || !_isSelectable || _helpOpened) return;
-  engine::Log::Info("<b>CharacterBase</b> Release: " + uid);
-  OnSelected.Invoke(*this);
-  _selected = !_selected;
 }
 
-void CharacterBase::FTUEUnselectable() {
-  _ftueState = true;
-  _isSelectable = false;
+namespace {
+// An item's own knowledge plus its first "chemicalKnowledge" stat.
+int Knowledge(const ItemData& item) {
+  int knowledge = item.ChemicalKnowledge;
+  for (const ItemData::Stat& stat : item.Stats) {
+    if (stat.type == "chemicalKnowledge") {
+      knowledge += stat.value;
+      break;
+    }
+  }
+  return knowledge;
 }
 
-void CharacterBase::OnlySelectable(const std::string& uid) {
-  _ftueState = true;
-  _isSelectable = UID() == uid;
+int PartKnowledge(const std::optional<ItemData>& candidate, const std::string& wornId, ItemData::ItemType type) {
+  if (candidate && candidate->Type == type) return Knowledge(*candidate);
+  const auto worn = OwnedItem(wornId);
+  return worn && worn->Type == type ? Knowledge(*worn) : 0;
+}
+}  // namespace
+
+int CharacterBase::GetTotalChemicalKnowledge(const std::optional<ItemData>& candidate) const {
+  if (!PlayerData::Instance()) {
+    engine::Log::Error("Character '" + gameObject().name() + "' doesn't have player data assigned");
+    return 0;
+  }
+  if (!_unitInfoData) return 0;
+  return PartKnowledge(candidate, _unitInfoData->WeaponEquippedUID, ItemData::ItemType::WEAPON) +
+         PartKnowledge(candidate, _unitInfoData->ClothEquippedUID, ItemData::ItemType::EQUIPMENT);
 }
 
-void CharacterBase::FTUEResetState() {
-  _ftueState = false;
-  _isSelectable = true;
+float CharacterBase::GetCurrentHealthPercentage() const {
+  if (!_unitInfoData || _unitInfoData->MaxHealth <= 0) return 0;
+  return static_cast<float>(_unitInfoData->Health) / static_cast<float>(_unitInfoData->MaxHealth);
+}
+
+void CharacterBase::ActivateBlobShadow(bool active) {
+  if (_blobShadow) _blobShadow->SetActive(active);
+}
+
+void CharacterBase::ShowHPBattleHUD() {
+  if (_hpHUDBattle) _hpHUDBattle->SetActive(true);
+  if (_hpHUDZizeriz) _hpHUDZizeriz->SetActive(false);
+}
+
+namespace {
+// Shows the variant at `index` instead of the one at `current`.
+void SwapVariant(std::vector<engine::Ref<engine::GameObject>>& variants, int& current, int index) {
+  const auto at = [&variants](int i) -> engine::GameObject* {
+    return i >= 0 && static_cast<size_t>(i) < variants.size() ? variants[static_cast<size_t>(i)].get() : nullptr;
+  };
+  if (engine::GameObject* shown = at(current)) shown->SetActive(false);
+  if (engine::GameObject* next = at(index)) next->SetActive(true);
+  current = index;
+}
+}  // namespace
+
+void CharacterBase::EquipHead(int index) { SwapVariant(_heads, _currentHead, index); }
+void CharacterBase::EquipLegs(int index) { SwapVariant(_legs, _currentLegs, index); }
+
+void CharacterBase::CleanData() {
+  if (_unitInfoData) _unitInfoData->Clean();
 }
 
 }  // namespace burrow

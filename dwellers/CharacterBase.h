@@ -3,22 +3,40 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "backend/records/DwellerTrainingSettingsData.h"
 #include "backend/records/ItemData.h"
 #include "backend/records/UnitInfoData.h"
+#include "core/CConstants.h"
 #include "engine/Animator.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace burrow {
 
+class Health;
 class CharacterModelBase;
 class CharacterVisualConfiguration;
-class Health;
+class CharacterZizerizSelectionHUD;
+class CharacterZizerizTrainingHUD;
+class CharacterZizerizAccountTrainingHUD;
+class CharacterZizerizFoodTrainingHUD;
+class CharacterZizerizGunpowderTrainingHUD;
+class CharacterZizerizMoodHUD;
+class CharacterZizerizAnimationController;
+class BillboardBehavior;
+class FTUEUseAllowed;
+struct ZizerizModuleData;
+enum class MarketFocusType : int32_t;
 
 // A dweller's character in the scene: its dweller's state, what it wears, the values derived
-// from both, and the taps that select it or collect its trainings.
+// from both, and its reactions to taps, the tutorial, trainings, the squad's return and battle.
 class CharacterBase : public engine::Component {
  public:
   // A character was tapped and selected.
@@ -55,19 +73,21 @@ class CharacterBase : public engine::Component {
   // Press and release on the character.
   void Select();
   void Release();
-  // A tap: collects what is finished, else selects or deselects the character.
+  // A tap: collects what is finished, else selects or deselects the character. The tap
+  // component's release calls this one.
   void ClickSelection();
   // Taps are accepted again after a collection.
   void Resume() { _canBeSelected = true; }
-  void Deselect() { _selected = false; }
+  // The highlight goes, outline and all.
+  void Deselect();
 
   // The tutorial's selection rules.
   void FTUEUnselectable();
-  void FTUEFirstDwellerSelectable() { OnlySelectable("dweller_0"); }
-  void FTUESecondDwellerSelectable() { OnlySelectable("dweller_2"); }
-  void FTUEEnableUnitForRecollection() { OnlySelectable("dweller_1"); }
-  void FTUEFirstTimeDwellerMovementSelection() { FTUEUnselectable(); }
-  void FTUESecondTimeDwellerMovementSelection() { FTUEUnselectable(); }
+  void FTUEFirstDwellerSelectable() { OnlySelectable("dweller_0", "dweller_0"); }
+  void FTUESecondDwellerSelectable() { OnlySelectable("dweller_2", "dweller_2"); }
+  void FTUEEnableUnitForRecollection() { OnlySelectable("dweller_1", "dweller_1"); }
+  void FTUEFirstTimeDwellerMovementSelection() { OnlySelectable("", "dweller_0"); }
+  void FTUESecondTimeDwellerMovementSelection() { OnlySelectable("", "dweller_2"); }
   void FTUEResetState();
 
   // The next fighter training, unless one runs or waits for its collection, or the top row
@@ -107,30 +127,156 @@ class CharacterBase : public engine::Component {
   CharacterVisualConfiguration* VisualConfiguration() const { return _visualConfiguration.get(); }
   CharacterModelBase* ModelBase() const { return _modelBase.get(); }
 
+  // ---- equipment written into the state, derived values, properties
+  // An item was put on this character (instance id, template); the other is for the
+  // inventory's mirror character and is not raised.
+  engine::Event<std::string, ItemData> OnItemEquiped;
+  engine::Event<std::string, ItemData> OnItemUnequiped;
+
+  // Whether this copy is the one the inventory shows; editor value for the start.
+  bool _startSelected = false;
+  // The tutorial pointer, the blob shadow, the recovery effect and the two health bars.
+  engine::Ref<engine::GameObject> _FTUEIndicator;
+  engine::Ref<engine::GameObject> _blobShadow;
+  engine::Ref<engine::GameObject> _healthRecoveryVFX;
+  engine::Ref<engine::GameObject> _hpHUDZizeriz;
+  engine::Ref<engine::GameObject> _hpHUDBattle;
+  // Head and legs variants.
+  std::vector<engine::Ref<engine::GameObject>> _heads;
+  std::vector<engine::Ref<engine::GameObject>> _legs;
+  // The HUDs over the character; unset ones are looked for on the object and its children.
+  engine::Ref<CharacterZizerizSelectionHUD> _selectionAtZizerizHUD;
+  engine::Ref<CharacterZizerizTrainingHUD> _trainingHUD;
+  engine::Ref<CharacterZizerizAccountTrainingHUD> _accountTrainingHUD;
+  engine::Ref<CharacterZizerizFoodTrainingHUD> _foodTrainingHUD;
+  engine::Ref<CharacterZizerizGunpowderTrainingHUD> _gunpowderTrainingHUD;
+  engine::Ref<CharacterZizerizMoodHUD> _moodHUD;
+  engine::Ref<BillboardBehavior> _battleHUD;
+  bool _canDebug = false;
+
+  const std::shared_ptr<UnitInfoData>& UnitInfo() const { return _unitInfoData; }
+  void set_UnitInfo(std::shared_ptr<UnitInfoData> state) { _unitInfoData = std::move(state); }
+  bool IsSelected() const { return _isSelected; }
+  void set_IsSelected(bool value) { _isSelected = value; }
+  const std::string& Name() const { return _name; }
+  void set_Name(std::string value) { _name = std::move(value); }
+  const std::string& WeaponID() const { return _weaponEquipedUID; }
+  const std::string& ClothID() const { return _clothEquipedUID; }
+  bool IsOnBattle() const { return _isOnBattle; }
+  void set_IsOnBattle(bool value) { _isOnBattle = value; }
+  int SpawnPointIndex() const { return _spawnPointIndex; }
+  void set_SpawnPointIndex(int value) { _spawnPointIndex = value; }
+  BillboardBehavior* BattleHUD() const { return _battleHUD.get(); }
+  int CurrentHead() const { return _currentHead; }
+  int CurrentLegs() const { return _currentLegs; }
+
+  // Put on / take off, written into the state (and its health values for an outfit).
+  void AssignWeapon(const std::string& id, const ItemData& item);
+  void AssignCloth(const std::string& id, const ItemData& item);
+  void ClearWeapon();
+  void ClearCloth();
+  // The inventory's put-on and take-off, for the character it shows only.
+  void EquipItem(const std::string& id, const ItemData& item);
+  void UnequipItem(const std::string& id, const ItemData& item);
+  int GetCurrentPower() const { return GetTotalPower(); }
+  // The chemical knowledge the dweller would have with `candidate` put on.
+  int GetTotalChemicalKnowledge(const std::optional<ItemData>& candidate) const;
+  float GetCurrentHealthPercentage() const;
+  void ActivateBlobShadow(bool active);
+  void ShowHPBattleHUD();
+  void EquipHead(int index);
+  void EquipLegs(int index);
+  void CleanData();
+  void UnloadData() { CleanData(); }
+
+  // ---- reactions
+  // Fighter training: the HUD's collect (also the assistant's); resumes after load.
+  void RecollectTrainingCompleted();
+  void ResumeTraining(UnitInfoData& state, int seconds);
+  void ResumeTrainingCompleted(UnitInfoData& state);
+  // The level-up effect, 300 ms of real time from now.
+  void ShowVFXTrainingCollected();
+  // Back in the shelter.
+  void BackToZizeriz();
+  void BackToZizerizAfterDead(const std::string& uid);
+  void ZizerizView();
+  void ExploringTeamDefeated();
+  // Battle copies.
+  void TakeDamage(float damage, CConstants::DamageTypes type);
+  void Dead();
+  void Revive(float hp);
+  void BattleEnd(bool won);
+  bool BattleEnded() const { return _battleEnd; }
+  bool MoodForCollection() const;
+  void MoveToModule(const std::string& /*uid*/, ZizerizModuleData& /*room*/) {}
+
+ protected:
+  void Start() override;
+  void Update() override;
+
  private:
-  // The definition's empty armour on the model, when there is one.
-  void DressEmptyArmour();
+  // Only `uid` takes taps (none for an empty one); the pointer goes over `pointerOver`.
+  void OnlySelectable(const std::string& uid, const std::string& pointerOver);
+  std::string UID() const { return _unitInfoData ? _unitInfoData->UID : std::string(); }
+  bool IsThisDweller(const std::string& uid) const { return _unitInfoData && _unitInfoData->UID == uid; }
+  void Subscribe();
+  void Unsubscribe();
+  void TurnOutlineOff();
+  void InitTrainingHUDs();
+  void HealthFromState();
+  void HomeFromBarracks(bool backInside);
+  engine::Camera* ShelterCamera() const;
+  engine::Routine LevelUpEffect();
+  engine::Routine WaitThenReturnFromDefeat();
+
+  // Handlers.
+  void HelpOpened() { _helpOpened = true; }
+  void HelpClosed() { _helpOpened = false; }
+  void NotSelectable() { _isSelectable = false; }
+  void SelectableUnlessTutorial();
+  void DeselectOnRoom(ZizerizModuleData&) { Deselect(); }
+  void DeselectOnMarket(MarketFocusType) { Deselect(); }
+  void DeselectOnInventory(const std::string&) { Deselect(); }
+  void SelectCharacterForMovement(const std::string&, const std::string&, const std::string&) { Deselect(); }
+  void StarMovementBetweenModules(const std::string& uid, const std::string&, const std::string&);
+  void FinishMovementBetweenModules(UnitInfoData& state, const std::string&, const std::string&);
+  void CancelDwellerMovement(UnitInfoData& state);
+  void SpeedUpTraining(const std::string& uid);
+  void SpeedUpResourceTraining(UnitInfoData& state);
+  void CharacterSelected(CharacterBase& character);
+  // Tap rules between the press and the selection.
+  void SelectingTap();
+
+  Health* _health = nullptr;
   engine::Ref<engine::GameObject> _model;
   engine::Ref<engine::Animator> _anim;
   engine::Ref<CharacterModelBase> _modelBase;
   engine::Ref<CharacterVisualConfiguration> _visualConfiguration;
-  // ---- end of the model
-
- private:
-  void OnlySelectable(const std::string& uid);
-  std::string UID() const { return _unitInfoData ? _unitInfoData->UID : std::string(); }
-
-  Health* _health = nullptr;
+  CharacterZizerizAnimationController* _zizerizAnimationController = nullptr;
+  FTUEUseAllowed* _ftueUseControl = nullptr;
   std::optional<ItemData> _weaponEquiped;
   std::optional<ItemData> _clothEquiped;
   std::string _weaponEquipedUID;
   std::string _clothEquipedUID;
+  std::string _name;
+  DwellerTrainingSettingsData::TrainingSetting _currentTraingSettings{};
   float _timeWasPressed = 0;
+  int _currentHead = 0;
+  int _currentLegs = 0;
+  int _spawnPointIndex = 0;
   bool _isSelectable = true;
   bool _canBeSelected = true;
   bool _selected = false;
   bool _helpOpened = false;
   bool _ftueState = false;
+  bool _battleEnd = false;
+  bool _isOnBattle = false;
+  bool _isSelected = true;
+  bool _subscribed = false;
+  bool _recoveryShown = false;
+
+  // Dresses the rig in the definition's empty armour.
+  void DressEmptyArmour();
 };
 
 }  // namespace burrow

@@ -1,5 +1,6 @@
 #include "dwellers/DwellerManagers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,10 @@ void DwellersTrainingManager::StartTraining(UnitInfoData& dweller) {
   dweller.IsTraining = true;
   dweller.TrainingWasCompleted = false;
   RemainingTimes[dweller.UID] = static_cast<float>(dweller.TrainingDuration);
+}
+
+void DwellersTrainingManager::IncreaseTrainingLevel(UnitInfoData& dweller) {
+  dweller.TrainingLevel = std::max(2, dweller.TrainingLevel + 1);
 }
 
 void DwellersTrainingManager::CollectTrainingCompleted(UnitInfoData& dweller) {
@@ -114,11 +119,22 @@ engine::Task<> DwellersResourceTrainingManager<Self>::CompleteTraining(UnitInfoD
   OnCompleteTraining.Invoke(dweller);
 }
 
+template <class Self>
+void DwellersResourceTrainingManager<Self>::CollectCompleted(UnitInfoData& dweller) {
+  Track<Self>::Completed(dweller) = false;
+}
+
 template class DwellersResourceTrainingManager<DwellersTrainingAccountManager>;
 template class DwellersResourceTrainingManager<DwellersTrainingFoodManager>;
 template class DwellersResourceTrainingManager<DwellersTrainingGunpowderManager>;
 
 void MoodDwellersManager::Init() { GameSceneManagers::Announce("MoodDwellersManager"); }
+bool MoodDwellersManager::MoodForCollectionByDweller(const std::string& uid) const {
+  for (const DwellerMood& mood : Moods) {
+    if (mood.dwellerUID == uid) return mood.IsCollectable;
+  }
+  return false;
+}
 void SquadTeamUnitsManager::Init() {
   allUnits.clear();
   if (const DwellersManager* roster = DwellersManager::Instance()) {

@@ -9,6 +9,7 @@
 #include "backend/records/UnitInfoData.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Task.h"
 
 namespace burrow {
@@ -38,6 +39,15 @@ class DwellersTrainingManager : public Singleton<DwellersTrainingManager> {
 
   // The dweller may start its next fighter training; its character starts it.
   static inline engine::Event<UnitInfoData&> OnRestartTraining;
+
+  // The level a collection reaches before the server answers: one more, at least 2.
+  void IncreaseTrainingLevel(UnitInfoData& dweller);
+  // The level-up effect a character shows on a collection (a template path) and its place
+  // under the character; set in the scene.
+  std::string _vfxLevelUp;
+  engine::Vector3 _vfxOffset{};
+  const std::string& VFXLevelUp() const { return _vfxLevelUp; }
+  engine::Vector3 VFXOffset() const { return _vfxOffset; }
 };
 // One resource training track (account, food or gunpowder): the dwellers of its rooms and
 // their countdowns. The three managers differ only in their track and server finish.
@@ -54,6 +64,8 @@ class DwellersResourceTrainingManager : public Singleton<Self> {
   static inline engine::Event<UnitInfoData&> OnResumeTrainingCompleted;
   // The server has recorded the finish.
   static inline engine::Event<UnitInfoData&> OnCompleteTraining;
+  // A speed-up of the dweller's training, before its server call.
+  static inline engine::Event<UnitInfoData&> OnSpeedUpTraining;
 
   // The training is over and waits for its collection.
   void MarkTrainingAsCompleted(UnitInfoData& dweller);
@@ -61,15 +73,37 @@ class DwellersResourceTrainingManager : public Singleton<Self> {
   void ResumeDwellerTraining(UnitInfoData& dweller, float secondsLeft);
   // Tells the server the training is over; OnCompleteTraining once it has answered.
   engine::Task<> CompleteTraining(UnitInfoData& dweller);
+
+ protected:
+  // The tapped dweller's completed training no longer waits; the level and the server's
+  // collection come with the trainings.
+  void CollectCompleted(UnitInfoData& dweller);
 };
-class DwellersTrainingAccountManager : public DwellersResourceTrainingManager<DwellersTrainingAccountManager> {};
-class DwellersTrainingFoodManager : public DwellersResourceTrainingManager<DwellersTrainingFoodManager> {};
-class DwellersTrainingGunpowderManager : public DwellersResourceTrainingManager<DwellersTrainingGunpowderManager> {};
+class DwellersTrainingAccountManager : public DwellersResourceTrainingManager<DwellersTrainingAccountManager> {
+ public:
+  void CollectAccountTrainingCompleted(UnitInfoData& dweller) { CollectCompleted(dweller); }
+};
+class DwellersTrainingFoodManager : public DwellersResourceTrainingManager<DwellersTrainingFoodManager> {
+ public:
+  void CollectFoodTrainingCompleted(UnitInfoData& dweller) { CollectCompleted(dweller); }
+};
+class DwellersTrainingGunpowderManager : public DwellersResourceTrainingManager<DwellersTrainingGunpowderManager> {
+ public:
+  void CollectGunpowderTrainingCompleted(UnitInfoData& dweller) { CollectCompleted(dweller); }
+};
 
 // Dwellers' moods.
 class MoodDwellersManager : public Singleton<MoodDwellersManager> {
  public:
   void Init();
+  // The moods shown over dwellers; so far whether each waits for its collection.
+  struct DwellerMood {
+    std::string dwellerUID;
+    bool IsCollectable = false;
+  };
+  std::vector<DwellerMood> Moods;
+  // Whether the first mood of that dweller waits for its collection; false when it has none.
+  bool MoodForCollectionByDweller(const std::string& uid) const;
 };
 
 // The squad, built from the dwellers in the barracks slot.

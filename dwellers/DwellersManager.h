@@ -15,6 +15,7 @@ namespace burrow {
 
 class CharacterBase;
 struct ZizerizModuleData;
+struct ZizerizModuleSettingData;
 
 // The dweller roster of the game scene: one state record per possible dweller, the owned
 // ones with their scene characters.
@@ -90,6 +91,8 @@ class DwellersManager : public Singleton<DwellersManager> {
   // roster; the game scene connects these. Unset, the roster goes on without them.
   static inline std::function<TutorialProgress()> tutorialProgress;
   static inline std::function<ZizerizModuleData*(const std::string& uid)> findRoom;
+  // A room kind by its uid; none when there is no such kind.
+  static inline std::function<std::shared_ptr<ZizerizModuleSettingData>(const std::string& kindUID)> findRoomKind;
   static inline std::function<void(const std::string& dwellerUID, CharacterBase* character)> enterFirstRoom;
   // Marks the two items as worn by the dweller, and no other.
   static inline std::function<void(const std::string& dwellerUID, const std::string& weapon, const std::string& cloth)>

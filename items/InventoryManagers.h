@@ -29,6 +29,8 @@ class InventoryManager : public Singleton<InventoryManager> {
   static inline auto& OnSendItemFromLootableToBackpack = InventoryEvents::OnSendItemFromLootableToBackpack;
   static inline auto& OnBackItemToStorage = InventoryEvents::OnBackItemToStorage;
   static inline auto& OnBackItemToBackpack = InventoryEvents::OnBackItemToBackpack;
+  static inline auto& OnEquipItem = InventoryEvents::OnEquipItem;
+  static inline auto& OnUnequipItem = InventoryEvents::OnUnequipItem;
 
   // The dwellers the carousel shows, in its order; null entries are skipped.
   std::vector<std::shared_ptr<UnitInfoData>> CarouselDwellers;

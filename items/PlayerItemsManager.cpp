@@ -126,6 +126,7 @@ std::optional<ItemData> PlayerItemsManager::GetItemDataByInstanceId(const std::s
     const auto custom = item->GetCustomData();
     data.Rarity = static_cast<ItemData::ItemRarity>(custom->rarity);
     data.Power = custom->power;
+    for (const catalog::Stats& stat : custom->stats) data.Stats.push_back({stat.type, stat.value});
     if (item->type == EquipType::Weapon) {
       const catalog::WeaponData weapon = item->GetCustomDataWeapon();
       data.Damage = weapon.damage;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backend/records/ItemData.h"
 #include "engine/Event.h"
 
 namespace burrow {
@@ -21,6 +22,9 @@ struct InventoryEvents {
   static inline engine::Event<std::string, std::string, std::string> OnSendItemFromLootableToBackpack;
   static inline engine::Event<std::string, std::string> OnBackItemToStorage;
   static inline engine::Event<std::string, std::string> OnBackItemToBackpack;
+  // An item was put on / taken off the character the inventory shows: instance id, template.
+  static inline engine::Event<std::string, ItemData> OnEquipItem;
+  static inline engine::Event<std::string, ItemData> OnUnequipItem;
 };
 
 }  // namespace burrow

@@ -3,6 +3,7 @@
 #include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "player/MissionsEvents.h"
 
 namespace burrow {
 
@@ -21,8 +22,8 @@ class MissionsManager : public Singleton<MissionsManager> {
   static inline engine::Event<> OnFirstTimeFinished;
   // Mission guidance wants this location shown.
   static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
-  // The missions pop-up opened.
-  static inline engine::Event<> OnOpenPopup;
+  // The missions pop-up opened; the dwellers below listen, so the event is held there.
+  static inline engine::Event<>& OnOpenPopup = MissionsEvents::OnOpenPopup;
 
   // The missions are loaded.
   static inline engine::Event<> OnMissionsSystemInitialized;

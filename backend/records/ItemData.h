@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace burrow {
 
@@ -61,6 +62,12 @@ struct ItemData {
   int Damage = 0;
   int ChemicalDamage = 0;
   int ChemicalKnowledge = 0;
+  // The template's stats ("chemicalKnowledge" among them), in the catalog's order.
+  struct Stat {
+    std::string type;
+    int value = 0;
+  };
+  std::vector<Stat> Stats{};
   float Defense = 0;
   int Power = 0;
   int FireRate = 0;  // ms between shots; 0 counts as 1000

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Event.h"
+
+namespace burrow {
+
+// The missions (MissionsManager) sit above the dwellers that follow their pop-up; the event
+// is held here and the manager names it.
+struct MissionsEvents {
+  // The missions pop-up opened.
+  static inline engine::Event<> OnOpenPopup;
+};
+
+}  // namespace burrow
