@@ -130,3 +130,27 @@ TEST_F(WebOverHttpTest, RepliesOfAClosedClientAreDropped) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(WebHostTest, TokenInfoNamesTheUserOfALocalIdTokenAndRefusesAnyOther) {
+  WebHost host;
+  const WebReply good = host.Answer(WebHost::kTokenInfo, "id_token=" + EscapeQueryValue("idtoken:g&u+1"));
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(good.contentType, "application/json");
+  const auto body = engine::json::Value::parse(good.body);
+  EXPECT_EQ(body.at("sub"), "g&u+1");
+  EXPECT_FALSE(body.contains("error_description"));
+  for (const char* query : {"id_token=idtoken%3A", "id_token=other", "token=idtoken%3Ax", "", "id_token=%zz"}) {
+    SCOPED_TRACE(query);
+    const WebReply bad = host.Answer(WebHost::kTokenInfo, query);
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_EQ(engine::json::Value::parse(bad.body).at("error_description"), "Invalid Value");
+  }
+  host.SetFailing(true);
+  EXPECT_EQ(host.Answer(WebHost::kTokenInfo, "id_token=idtoken%3Ax").status, 503);
+}
+
+}  // namespace
+}  // namespace platform
