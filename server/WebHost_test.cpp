@@ -92,6 +92,15 @@ TEST_F(WebOverHttpTest, BurrowBackendServesTheWebFilesWithTheQueryIgnored) {
   EXPECT_EQ(Get("/status.html").body, "um");
 }
 
+TEST_F(WebOverHttpTest, BurrowBackendReadsTheLocalIdTokensWithTheirQuery) {
+  const WebFetch good = Get("/oauth2/v3/tokeninfo?id_token=" + EscapeQueryValue("idtoken:a&b=c+d"));
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(engine::json::Value::parse(good.body).at("sub"), "a&b=c+d");
+  const WebFetch bad = Get("/oauth2/v3/tokeninfo?id_token=someone-elses");
+  EXPECT_EQ(bad.status, 400);
+  EXPECT_EQ(engine::json::Value::parse(bad.body).at("error_description"), "Invalid Value");
+}
+
 TEST_F(WebOverHttpTest, FailuresArriveAsErrors) {
   web->SetFailing(true);
   const WebFetch failing = Get("/status.html?r=1");

@@ -84,19 +84,23 @@ TEST_F(GameServicesRoadTest, TheSettingsButtonSignsInAndTheServerLinksTheAccount
   EXPECT_EQ(GameServicesMgr::userId, "road-user");
 }
 
-TEST_F(GameServicesRoadTest, TheAttributionFileCarriesThePlayerIdOncePerRun) {
+TEST_F(GameServicesRoadTest, TheAttributionFileCarriesThePlayerIdOncePerRunAndTheTutorialsEnd) {
   ASSERT_TRUE(Launch());
   ASSERT_TRUE(Relaunch());
+  Player().MarkFTUEAsCompleted();
   std::vector<std::string> calls;
   std::vector<std::string> players;
+  std::vector<json::Value> events;
   for (const json::Value& line : AttributionLines()) {
     calls.push_back(line.at("call").get<std::string>());
     if (line.at("call") == "addSessionCallbackParameter" && line.at("key") == "playfabid") {
       players.push_back(line.at("value").get<std::string>());
     }
+    if (line.at("call") == "trackEvent") events.push_back(line.at("partnerParameters"));
   }
   EXPECT_EQ(players, (std::vector<std::string>{PlayerId(), PlayerId()}));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "start"), 2);
+  EXPECT_EQ(events, (std::vector<json::Value>{json::Value{{"success", "1"}, {"content_id", "1"}}}));
 }
 
 }  // namespace
