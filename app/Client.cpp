@@ -22,6 +22,7 @@
 #include "server/LocalBackend.h"
 #include "server/LocalBackendClient.h"
 #include "platform/Analytics.h"
+#include "platform/Attribution.h"
 #include "platform/LocalNotifications.h"
 #include "ui/services/MyAnalytics.h"
 
@@ -267,6 +268,9 @@ void Client::InstallAppServices() {
   auto nowMs = [clock] { return clock->UtcMilliseconds(); };
   previousAnalytics_ =
       platform::Analytics::SetCurrent(std::make_shared<platform::JsonLinesAnalytics>(dir / "analytics.jsonl", nowMs));
+  // The attribution client's own id stands for the device, as on a phone.
+  previousAttribution_ = platform::Attribution::SetCurrent(std::make_shared<platform::JsonLinesAttribution>(
+      dir / "attribution.jsonl", engine::Application::deviceUniqueIdentifier(), nowMs));
   previousNotifications_ = platform::LocalNotifications::SetCurrent(
       std::make_shared<platform::FileLocalNotifications>(dir / "notifications.json", nowMs));
   // The sign-in and the error screen report through the core; they stay connected after
@@ -306,6 +310,7 @@ void Client::Stop() {
   // After the engine: the notification manager schedules while it is destroyed.
   if (appServicesInstalled_) {
     platform::Analytics::SetCurrent(std::move(previousAnalytics_));
+    platform::Attribution::SetCurrent(std::move(previousAttribution_));
     platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
     appServicesInstalled_ = false;
   }

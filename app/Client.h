@@ -19,6 +19,7 @@
 namespace platform {
 class LocalBackend;
 class IAnalytics;
+class IAttribution;
 class ILocalNotifications;
 }
 
@@ -89,7 +90,7 @@ class Client {
   void WatchQuitSignal();
   bool InstallBackend();
   bool InstallWebClient();
-  // Analytics and local notifications, kept as files in the data folder.
+  // Analytics, install attribution and local notifications, kept as files in the data folder.
   void InstallAppServices();
   void InstallAudio();
 
@@ -109,6 +110,7 @@ class Client {
   bool backendInstalled_ = false;
   bool webInstalled_ = false;
   std::shared_ptr<platform::IAnalytics> previousAnalytics_;
+  std::shared_ptr<platform::IAttribution> previousAttribution_;
   std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
   bool appServicesInstalled_ = false;
   std::shared_ptr<platform::IAudio> previousAudio_;

@@ -16,6 +16,7 @@
 #include "pvp/PVPTutorialManager.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
+#include "ui/services/AdjustManager.h"
 #include "world/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
@@ -324,6 +325,14 @@ GlobalLocationData* GameSceneManagersImpl::CityGlobalLocation() {
 GlobalLocationData* GameSceneManagersImpl::TankGlobalLocation() {
   const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
   return world ? world->_tankGlobalLocationData.get() : nullptr;
+}
+
+}  // namespace burrow
+
+namespace burrow {
+
+void GameSceneManagersImpl::TrackTutorialComplete() {
+  AdjustManager::Use([](AdjustManager& attribution) { attribution.TrackTutorialComplete(); });
 }
 
 }  // namespace burrow

@@ -80,6 +80,7 @@ class GameSceneManagersImpl : public GameSceneManagers {
   void TutorialSetCurrentStep(FTUEStep step) override;
   FTUEStep TutorialCurrentStep() override;
   int TutorialCurrentIndex() override;
+  void TrackTutorialComplete() override;
   void TutorialResumeFromHere() override;
   void TutorialCancelProgress() override;
   ZizerizModuleData* ZizerizModuleDataAt(int index) override;

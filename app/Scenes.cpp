@@ -77,6 +77,8 @@
 #include "engine/VirtualCamera.h"
 #include "player/PlayerData.h"
 #include "ui/SplashLoader.h"
+#include "ui/services/GameServicesButton.h"
+#include "ui/services/GameServicesMgr.h"
 #include "ui/services/NotificationMgr.h"
 // HUD pieces and start screens.
 #include "core/PopupLayout.h"
@@ -94,6 +96,8 @@ void BuildStartScene(engine::Engine& engine) {
   // The persistent services: each survives later loads, and a reload's copies destroy themselves.
   engine.CreateObject("ConnectionStatus").AddComponent<ConnectionStatus>();
   engine.CreateObject("MyProfile").AddComponent<MyProfile>();
+  // Signs in to game services by itself once the player asked for it, after the splash's scene.
+  engine.CreateObject("GameServicesMgr").AddComponent<GameServicesMgr>().autoLoginScene = kGameScene;
   engine.CreateObject("TitleData").AddComponent<TitleData>();
   // The catalog's real-money products go to the store.
   Catalog::registerProducts = [](std::vector<std::string> ids) {
@@ -704,6 +708,15 @@ void BuildSettings(engine::Engine& engine) {
     sw._imgOn = Child(b.gameObject(), "On").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
     sw._imgOff = Child(b.gameObject(), "Off").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
     *toggle = sw.refAs<ToggleSetting>();
+  }
+  {
+    engine::ui::Button& button = LabelledButton(content, "GameServices", "Game services");
+    auto& gameServices = button.gameObject().AddComponent<GameServicesButton>();
+    auto* background = button.gameObject().GetComponent<engine::ui::Image>();
+    if (!background) background = &button.gameObject().AddComponent<engine::ui::Image>();
+    gameServices.buttonBackground = background->refAs<engine::ui::Graphic>();
+    gameServices.UpdateInfo(GameServicesMgr::IsConnected());
+    OnClick(button, gameServices.refAs<GameServicesButton>(), &GameServicesButton::OnClickGameServices);
   }
   OnClick(LabelledButton(content, "Quit", "Quit"), self, &PopupSettings::QuitGame);
   OnClick(LabelledButton(content, "ResetProfile", "Reset profile"), self, &PopupSettings::ResetProfile);

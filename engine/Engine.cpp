@@ -797,6 +797,7 @@ void Engine::LoadSceneNow(const SceneDef& def, LoadSceneMode mode) {
   --deferWake_;
   buildingScene_ = outer;
   if (deferWake_ == 0) WakeObjectsFrom(first);
+  sceneLoaded.Invoke(scene);
 }
 
 void Engine::UnloadSceneNow(int handle) {

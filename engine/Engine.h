@@ -12,6 +12,7 @@
 
 #include "engine/AsyncOperation.h"
 #include "engine/Clock.h"
+#include "engine/Event.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -172,6 +173,8 @@ class Engine {
   const std::vector<Scene>& loadedScenes() const { return loaded_; }
   std::optional<Scene> GetSceneByName(std::string_view name) const;
   bool IsSceneLoaded(int buildIndex) const;
+  // Raised after a load has built the scene and woken its objects.
+  Event<Scene> sceneLoaded;
 
   // ---- application state (reported to every active, enabled component)
   void SetApplicationPaused(bool paused);

@@ -250,6 +250,24 @@ TEST_F(EngineTest, SceneObjectsWakeAfterTheWholeSceneIsBuilt) {
                                                      "a.Start", "a.Pause(false)", "b.Start", "b.Pause(false)"}));
 }
 
+TEST_F(EngineTest, EachLoadIsAnnouncedAfterItsObjectsWokeAndBeforeTheyStart) {
+  engine.RegisterScene(0, "start", [&](Engine& e) { e.CreateObject("a").AddComponent<Probe>(journal, "a"); });
+  engine.RegisterScene(5, "battle", [&](Engine& e) { e.CreateObject("b").AddComponent<Probe>(journal, "b"); });
+  engine.sceneLoaded.Add(&journal, [&](Scene scene) {
+    journal.Add("loaded " + scene.name + " " + std::to_string(scene.buildIndex) + " active " +
+                std::to_string(engine.activeScene().buildIndex));
+  });
+  engine.LoadScene(0);
+  engine.Step(0.016);
+  engine.LoadScene("battle", LoadSceneMode::Additive);
+  engine.Step(0.016);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "loaded start 0 active 0", "a.Start", "a.Pause(false)",
+                                      "b.Awake", "b.OnEnable", "loaded battle 5 active 0", "b.Start",
+                                      "b.Pause(false)"}));
+  engine.sceneLoaded.RemoveAll(&journal);
+}
+
 TEST_F(EngineTest, TemplatesBuildObjectsThatWakeAfterwards) {
   engine.RegisterTemplate("_Thing", [&](GameObject& o) { o.AddComponent<Probe>(journal, "t"); });
   GameObject* o = engine.Instantiate("_Thing");

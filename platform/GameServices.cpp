@@ -19,6 +19,7 @@ std::shared_ptr<IGameServices>& CurrentServices() {
 }  // namespace
 
 void LocalGameServices::Authenticate(std::function<void(bool success)> done) {
+  ++authentications;
   AnswerLater([alive = alive_, this, done = std::move(done)] {
     if (!*alive) return;
     authenticated_ = !userId.empty();
@@ -39,19 +40,8 @@ void LocalGameServices::RequestServerSideAccess(bool, std::function<void(const s
 }
 
 std::string LocalGameServices::GetIdToken() const {
-  return authenticated_ ? std::string(kIdTokenPrefix) + userId : std::string();
-}
-
-void LocalGameServices::GetTokenInfo(const std::string& idToken, std::function<void(const TokenInfo& info)> done) {
-  TokenInfo info;
-  if (idToken.starts_with(kIdTokenPrefix) && idToken.size() > kIdTokenPrefix.size()) {
-    info.userId = idToken.substr(kIdTokenPrefix.size());
-  } else {
-    info.error = "Invalid Value";
-  }
-  AnswerLater([alive = alive_, info = std::move(info), done = std::move(done)] {
-    if (*alive && done) done(info);
-  });
+  if (!authenticated_) return {};
+  return idToken.empty() ? std::string(kIdTokenPrefix) + userId : idToken;
 }
 
 void LocalGameServices::SignOut() {

@@ -1,26 +1,33 @@
 #pragma once
 
 // The platform's game-services sign-in (Google Play Games on Android) as the game uses it:
-// the sign-in, a server auth code for the backend, the id token of the signed-in user and
-// the identity provider's look-up of the user an id token names. Answers come later, on
-// the main thread (never inside the call).
+// the sign-in, a server auth code for the backend and the id token of the signed-in user
+// (which the identity provider's token-info endpoint turns into the user's id). Answers
+// come later, on the main thread (never inside the call).
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 
-// What the identity provider says about an id token.
-struct TokenInfo {
-  std::string userId;  // the token's subject; empty when the look-up failed
-  std::string error;   // why it failed; empty on success
+// What the game asks of the client before it activates it.
+struct GameServicesConfig {
+  bool requestServerAuthCode = true;
+  bool forceRefreshToken = false;
+  bool requestIdToken = true;
+  std::string oauthScope = "profile";
 };
 
 class IGameServices {
  public:
   virtual ~IGameServices() = default;
 
+  virtual void Configure(const GameServicesConfig& config) = 0;
+  // Initialises and activates the configured client.
+  virtual void Activate() = 0;
+  virtual void SetDebugLog(bool on) = 0;
   virtual bool IsAuthenticated() const = 0;
   // Signs in; `done` hears whether it worked.
   virtual void Authenticate(std::function<void(bool success)> done) = 0;
@@ -29,13 +36,13 @@ class IGameServices {
   virtual void RequestServerSideAccess(bool forceRefreshToken, std::function<void(const std::string& code)> done) = 0;
   // The signed-in user's id token; empty while signed out.
   virtual std::string GetIdToken() const = 0;
-  virtual void GetTokenInfo(const std::string& idToken, std::function<void(const TokenInfo& info)> done) = 0;
   virtual void SignOut() = 0;
 };
 
 // Game services without a platform: signs in as `userId` (fails while it is empty), hands
 // out auth codes "authcode:<userId>", which the local backend accepts, and id tokens
-// "idtoken:<userId>", which its own look-up reads back.
+// "idtoken:<userId>" (or `idToken` when set), which the local web host's token-info
+// endpoint reads back.
 class LocalGameServices final : public IGameServices {
  public:
   LocalGameServices() = default;
@@ -46,12 +53,20 @@ class LocalGameServices final : public IGameServices {
   // Auth codes still to hand out that no backend accepts (a stale token).
   int staleCodesLeft = 0;
   int signOuts = 0;
+  int authentications = 0;  // sign-ins asked for
+  std::string idToken;      // the id token handed out instead of the usual one
+  std::optional<GameServicesConfig> config;
+  bool activated = false;
+  bool debugLog = false;
+
+  void Configure(const GameServicesConfig& c) override { config = c; }
+  void Activate() override { activated = true; }
+  void SetDebugLog(bool on) override { debugLog = on; }
 
   bool IsAuthenticated() const override { return authenticated_; }
   void Authenticate(std::function<void(bool success)> done) override;
   void RequestServerSideAccess(bool forceRefreshToken, std::function<void(const std::string& code)> done) override;
   std::string GetIdToken() const override;
-  void GetTokenInfo(const std::string& idToken, std::function<void(const TokenInfo& info)> done) override;
   void SignOut() override;
 
  private:

@@ -74,6 +74,58 @@ std::string StatusError(int status) {
 
 }  // namespace
 
+std::string EscapeQueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> QueryValue(std::string_view query, std::string_view key) {
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    const size_t eq = pair.find('=');
+    if (pair.substr(0, eq) != key) continue;
+    const std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+    std::string value;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '+') {
+        value += ' ';
+      } else if (raw[i] != '%') {
+        value += raw[i];
+      } else {
+        if (i + 2 >= raw.size()) return std::nullopt;
+        const int high = hex(raw[i + 1]);
+        const int low = hex(raw[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        value += static_cast<char>(high * 16 + low);
+        i += 2;
+      }
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
 IWebClient* WebClient::Current() { return CurrentClient().get(); }
 
 std::shared_ptr<IWebClient> WebClient::Set(std::shared_ptr<IWebClient> client) {
@@ -97,12 +149,15 @@ void LocalWebClient::Get(const std::string& url, const WebHeaders&, WebCallback 
   std::string body;
   std::string error;
   if (!url.starts_with(base)) {
-    error = "unknown web host in '" + url.substr(0, 200) + "'";
+    // Without the query, which may carry a token.
+    error = "unknown web host in '" + url.substr(0, std::min<size_t>(url.find('?'), 200)) + "'";
   } else {
     std::string path = "/" + url.substr(base.size());
-    path = path.substr(0, path.find('?'));
+    const size_t q = path.find('?');
+    const std::string query = q == std::string::npos ? std::string() : path.substr(q + 1);
+    path = path.substr(0, q);
     try {
-      WebReply reply = content_->Answer(path);
+      WebReply reply = content_->Answer(path, query);
       status = reply.status;
       body = std::move(reply.body);
       error = StatusError(status);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,13 @@ class IWebClient {
   virtual void Get(const std::string& url, const WebHeaders& headers, WebCallback callback) = 0;
 };
 
+// A query value with every byte but the unreserved ones (letters, digits, "-._~") as %XX,
+// so that "&", "=", "+" and the like arrive as they are.
+std::string EscapeQueryValue(std::string_view value);
+// The value of `key` in a query ("a=1&b=2"), %XX and "+" (a space) decoded; none when the
+// key is absent or its value is not well escaped.
+std::optional<std::string> QueryValue(std::string_view query, std::string_view key);
+
 // The client the game uses; set by the app (or a test) at start-up.
 class WebClient {
  public:
@@ -47,15 +55,15 @@ struct WebReply {
 class IWebContent {
  public:
   virtual ~IWebContent() = default;
-  // `path` starts with "/" and has no query.
-  virtual WebReply Answer(std::string_view path) = 0;
+  // `path` starts with "/"; `query` is what followed the "?", as it came.
+  virtual WebReply Answer(std::string_view path, std::string_view query = {}) = 0;
 };
 
 // The base address of web content in this process.
 inline constexpr const char* kLocalWebHostBase = "local://webhost/";
 
 // Answers addresses under kLocalWebHostBase from `content`; anything else fails as an
-// unknown host. The query is dropped.
+// unknown host.
 class LocalWebClient final : public IWebClient {
  public:
   LocalWebClient(std::shared_ptr<IWebContent> content, std::shared_ptr<engine::MainThreadQueue> queue);

@@ -53,7 +53,7 @@ class FixedContent final : public IWebContent {
  public:
   std::vector<std::string> paths;
   bool fail = false;
-  WebReply Answer(std::string_view path) override {
+  WebReply Answer(std::string_view path, std::string_view = {}) override {
     if (fail) throw std::runtime_error("disk gone");
     paths.emplace_back(path);
     if (path == "/status.html") return {200, "ok", "text/plain"};
@@ -109,6 +109,37 @@ TEST(WebClientTest, CurrentIsSettableAndGivesThePreviousBack) {
   auto previous = WebClient::Set(mine);
   EXPECT_EQ(WebClient::Current(), mine.get());
   EXPECT_EQ(WebClient::Set(previous), mine);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(QueryValueTest, EscapedValuesComeBackAsTheyWere) {
+  for (const std::string& value : {std::string("a&b=c+d e"), std::string("idtoken:g-user"), std::string("100%"),
+                                  std::string("\xc3\xa9t\xc3\xa9?#/"), std::string("plain-._~"), std::string()}) {
+    SCOPED_TRACE(value);
+    const std::string escaped = EscapeQueryValue(value);
+    EXPECT_EQ(escaped.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+              std::string::npos);
+    EXPECT_EQ(QueryValue("x=1&v=" + escaped + "&y=2", "v"), value);
+  }
+  EXPECT_EQ(EscapeQueryValue("a b&c+"), "a%20b%26c%2B");
+}
+
+TEST(QueryValueTest, ReadsOneKeyAndRefusesBrokenEscapes) {
+  struct Case {
+    const char* query;
+    std::optional<std::string> value;
+  };
+  for (const Case& c : {Case{"id_token=a+b", "a b"}, Case{"x=1&id_token=%41", "A"}, Case{"id_tokens=1", std::nullopt},
+                        Case{"id_token=%4", std::nullopt}, Case{"id_token=%zz", std::nullopt},
+                        Case{"id_token", ""}, Case{"", std::nullopt}}) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(QueryValue(c.query, "id_token"), c.value);
+  }
 }
 
 }  // namespace

@@ -321,7 +321,9 @@ class Session final : public std::enable_shared_from_this<Session> {
     version_ = req.version();
     keepAlive_ = req.keep_alive();
     const std::string_view target(req.target().data(), req.target().size());
-    path_ = std::string(target.substr(0, target.find('?')));
+    const size_t q = target.find('?');
+    path_ = std::string(target.substr(0, q));
+    query_ = q == std::string_view::npos ? std::string() : std::string(target.substr(q + 1));
     const uint64_t length = parser_->content_length().value_or(0);
     unreadBody_ = parser_->chunked() || length > 0;
 
@@ -404,8 +406,9 @@ class Session final : public std::enable_shared_from_this<Session> {
   // The web host's files, and clear errors for everything else that is not an API call.
   void AnswerOther() {
     const bool get = method_ == bhttp::verb::get || method_ == bhttp::verb::head;
-    if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile)) {
-      WebReply reply = run_.web.Answer(path_);
+    if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile || path_ == WebHost::kTokenInfo)) {
+      // The query stays out of the log: it may carry an id token.
+      WebReply reply = run_.web.Answer(path_, query_);
       run_.log.Add(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));
       Reply(reply.status, std::move(reply.body), unreadBody_, reply.contentType, {{"Cache-Control", "no-store"}});
     } else if (path_.starts_with(http::kApiPrefix)) {
@@ -541,6 +544,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   bhttp::verb method_ = bhttp::verb::unknown;
   std::string methodName_;
   std::string path_;
+  std::string query_;
   unsigned version_ = 11;
   size_t reserved_ = 0;
   size_t requests_ = 0;

@@ -51,11 +51,35 @@ void WebHost::Apply(const StatusSetting& setting) {
   failing_ = setting.failing;
 }
 
-WebReply WebHost::Answer(std::string_view path) {
+namespace {
+
+constexpr std::string_view kLocalIdTokenPrefix = "idtoken:";
+
+// What the identity provider says of an id token of the local game services.
+WebReply TokenInfo(std::string_view query) {
+  const std::optional<std::string> token = QueryValue(query, "id_token");
+  engine::json::OrderedValue reply = engine::json::OrderedValue::object();
+  if (!token || !token->starts_with(kLocalIdTokenPrefix) || token->size() == kLocalIdTokenPrefix.size()) {
+    reply["error_description"] = "Invalid Value";
+    return WebReply{400, reply.dump(), "application/json"};
+  }
+  const std::string user = token->substr(kLocalIdTokenPrefix.size());
+  reply["iss"] = "local-game-services";
+  reply["aud"] = "burrow";
+  reply["sub"] = user;
+  reply["azp"] = "burrow";
+  reply["alg"] = "none";
+  return WebReply{200, reply.dump(), "application/json"};
+}
+
+}  // namespace
+
+WebReply WebHost::Answer(std::string_view path, std::string_view query) {
   std::lock_guard lock(mutex_);
-  const bool known = path == kVersionFile || path == kStatusFile;
+  const bool known = path == kVersionFile || path == kStatusFile || path == kTokenInfo;
   if (!known) return WebReply{404, "not found", "text/plain"};
   if (failing_) return WebReply{503, "unavailable", "text/plain"};
+  if (path == kTokenInfo) return TokenInfo(query);
   if (path == kStatusFile) return WebReply{200, status_, "text/plain"};
   engine::json::OrderedValue version = engine::json::OrderedValue::object();
   version["android"] = android_;

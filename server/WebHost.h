@@ -4,8 +4,11 @@
 //
 //   /version2.html   {"android": int, "ios": int}  the forced-update versions
 //   /status.html     the status text: "ok" connected, "um" under maintenance
+//   /oauth2/v3/tokeninfo?id_token=T   the identity provider's look-up of the local game
+//                    services' id tokens ("idtoken:<user>"): {"sub": user, ...}, else 400
+//                    with an "error_description"
 //
-// In the failing mode both answer 503. Other paths get 404. Safe to use from any thread.
+// In the failing mode all answer 503. Other paths get 404. Safe to use from any thread.
 
 #include <mutex>
 #include <optional>
@@ -20,6 +23,7 @@ class WebHost final : public IWebContent {
  public:
   static constexpr const char* kVersionFile = "/version2.html";
   static constexpr const char* kStatusFile = "/status.html";
+  static constexpr const char* kTokenInfo = "/oauth2/v3/tokeninfo";
 
   // What --web-status takes: "ok" and "um" set the status text, "fail" the failing mode.
   // None for anything else.
@@ -40,7 +44,7 @@ class WebHost final : public IWebContent {
   bool failing() const;
   void Apply(const StatusSetting& setting);
 
-  WebReply Answer(std::string_view path) override;
+  WebReply Answer(std::string_view path, std::string_view query = {}) override;
 
  private:
   mutable std::mutex mutex_;

@@ -92,6 +92,15 @@ TEST_F(WebOverHttpTest, BurrowBackendServesTheWebFilesWithTheQueryIgnored) {
   EXPECT_EQ(Get("/status.html").body, "um");
 }
 
+TEST_F(WebOverHttpTest, BurrowBackendReadsTheLocalIdTokensWithTheirQuery) {
+  const WebFetch good = Get("/oauth2/v3/tokeninfo?id_token=" + EscapeQueryValue("idtoken:a&b=c+d"));
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(engine::json::Value::parse(good.body).at("sub"), "a&b=c+d");
+  const WebFetch bad = Get("/oauth2/v3/tokeninfo?id_token=someone-elses");
+  EXPECT_EQ(bad.status, 400);
+  EXPECT_EQ(engine::json::Value::parse(bad.body).at("error_description"), "Invalid Value");
+}
+
 TEST_F(WebOverHttpTest, FailuresArriveAsErrors) {
   web->SetFailing(true);
   const WebFetch failing = Get("/status.html?r=1");
@@ -126,6 +135,30 @@ TEST_F(WebOverHttpTest, RepliesOfAClosedClientAreDropped) {
   }  // joins its worker; the reply, if it came, is not delivered
   for (int i = 0; i < 5; ++i) engine.Frame();
   EXPECT_EQ(f.calls, 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(WebHostTest, TokenInfoNamesTheUserOfALocalIdTokenAndRefusesAnyOther) {
+  WebHost host;
+  const WebReply good = host.Answer(WebHost::kTokenInfo, "id_token=" + EscapeQueryValue("idtoken:g&u+1"));
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(good.contentType, "application/json");
+  const auto body = engine::json::Value::parse(good.body);
+  EXPECT_EQ(body.at("sub"), "g&u+1");
+  EXPECT_FALSE(body.contains("error_description"));
+  for (const char* query : {"id_token=idtoken%3A", "id_token=other", "token=idtoken%3Ax", "", "id_token=%zz"}) {
+    SCOPED_TRACE(query);
+    const WebReply bad = host.Answer(WebHost::kTokenInfo, query);
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_EQ(engine::json::Value::parse(bad.body).at("error_description"), "Invalid Value");
+  }
+  host.SetFailing(true);
+  EXPECT_EQ(host.Answer(WebHost::kTokenInfo, "id_token=idtoken%3Ax").status, 503);
 }
 
 }  // namespace

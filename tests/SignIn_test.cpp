@@ -689,7 +689,8 @@ struct AccountSwitchTest : SignInTest {
     ASSERT_TRUE(StepUntil([&] { return SignedIn(); }));
     engine::PlayerPrefs::SetString("some setting", "kept?");
     gameServices->userId = "g-user";
-    engine.CreateObject("GameServicesMgr").AddComponent<GameServicesMgr>();  // signs in at its start
+    engine.CreateObject("GameServicesMgr").AddComponent<GameServicesMgr>();
+    GameServicesMgr::Instance()->Login();  // as the settings' button does
   }
   std::string Shown() {
     const auto* popup = engine.FindObjectOfType<UIAccountExistPopup>();

@@ -294,6 +294,7 @@ void MyProfile::OnLoginResult(const platform::LoginResult& result) {
     TitleData::SetTitleData(result.infoResultPayload.titleData);
     GetAccountInfo(result.infoResultPayload.accountInfo);
     GetAllData();
+    AnalyticsReports::SignedIn(result.playFabId);
   } catch (const std::exception& e) {
     Log::Error(std::string("<b>MyProfile</b> - sign-in could not be completed: ") + e.what());
     RetryLogin(kRetryMs).Forget();

@@ -9,24 +9,40 @@
 namespace burrow {
 
 void GameServicesMgr::Awake() {
-  if (instance_) return;
+  if (instance_) {
+    engine().DestroyImmediate(gameObject());
+    return;
+  }
   instance_ = refAs<GameServicesMgr>();
   // The sign-in signs out through the manager while there is one.
   GameServicesAccount::logout = [self = instance_] {
     if (GameServicesMgr* manager = self.get()) manager->Logout();
   };
+  GameServicesAccount::debug = debug;
   engine().DontDestroyOnLoad(gameObject());
-}
-
-void GameServicesMgr::Start() {
-  if (Instance() == this && engine::PlayerPrefs::GetInt(kEnabledKey, 1) != 0) Login();
+  platform::IGameServices& services = platform::GameServices::Current();
+  services.Configure(platform::GameServicesConfig{});
+  services.Activate();
+  services.SetDebugLog(debug);
+  engine().sceneLoaded.Add(this, &GameServicesMgr::OnSceneLoaded);
 }
 
 void GameServicesMgr::OnDestroy() {
   if (instance_.get() != this) return;
+  engine().sceneLoaded.Remove(this, &GameServicesMgr::OnSceneLoaded);
   instance_ = {};
   GameServicesAccount::logout = nullptr;
+  GameServicesAccount::debug = false;
 }
+
+void GameServicesMgr::OnSceneLoaded(engine::Scene scene) {
+  if (engine().activeScene().buildIndex != autoLoginScene || scene.buildIndex != autoLoginScene) return;
+  if (!engine::PlayerPrefs::HasKey(KeySG) || engine::PlayerPrefs::GetInt(KeySG) != 1) return;
+  if (debug) engine::Log::Info("auto login enabled");
+  Login();
+}
+
+bool GameServicesMgr::IsConnected() { return platform::GameServices::Current().IsAuthenticated(); }
 
 engine::Task<void> GameServicesMgr::SignIn() { return GameServicesAccount::SignIn(); }
 
@@ -38,18 +54,17 @@ void GameServicesMgr::Login() { LoginAsync().Forget(); }
 
 engine::Task<void> GameServicesMgr::LoginAsync() {
   const auto self = refAs<GameServicesMgr>();
+  const bool logSteps = debug;
   try {
     co_await SignIn();
     co_await GetUserId();
     co_await GetToken();
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("<b>GameServicesMgr</b> - sign-in failed: ") + e.what());
+    // Never the token or the code: the steps' texts carry neither.
+    if (logSteps) engine::Log::Info(std::string("<b>GameServicesMgr</b> - ") + e.what());
     co_return;
   }
   if (!self) co_return;
-  engine::PlayerPrefs::SetInt(kEnabledKey, 1);
-  engine::PlayerPrefs::Save();
-  OnLoginStateChanged.Invoke(true);
   if (MyProfile* profile = MyProfile::Instance()) profile->OnSocialInfoReady();
 }
 
@@ -59,7 +74,7 @@ void GameServicesMgr::Logout() {
   userId.reset();
   loginKey.reset();
   services.SignOut();
-  engine::PlayerPrefs::SetInt(kEnabledKey, 0);
+  engine::PlayerPrefs::SetInt(KeySG, 0);
   engine::PlayerPrefs::Save();
   OnLoginStateChanged.Invoke(false);
 }

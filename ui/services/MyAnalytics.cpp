@@ -16,6 +16,7 @@
 #include "core/signin/TitleData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "ui/services/AdjustManager.h"
 #include "platform/BackendClient.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
@@ -173,6 +174,9 @@ void MyAnalytics::ConnectReports() {
   AnalyticsReports::setUserId = &MyAnalytics::SetUserId;
   AnalyticsReports::appStart = &MyAnalytics::TrackAppStart;
   AnalyticsReports::error = &MyAnalytics::TrackError;
+  AnalyticsReports::signedIn = [](const std::string& playerId) {
+    AdjustManager::Use([&](AdjustManager& attribution) { attribution.Initialize(playerId); });
+  };
 }
 
 void MyAnalytics::SetUserId(const std::string& id) {
@@ -240,6 +244,7 @@ void MyAnalytics::TrackNotificationEnabled(bool en) {
 
 void MyAnalytics::TrackRewardedVideo(const std::string& type) {
   Track(AnalyticEvents::rewarded_video, {{"type", type}});
+  AdjustManager::Use([&](AdjustManager& attribution) { attribution.TrackAdImpression(type); });
 }
 
 void MyAnalytics::TrackFTUE(int stepIndex, const std::string& stepName) {
