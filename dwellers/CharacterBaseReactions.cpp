@@ -378,7 +378,7 @@ engine::Routine CharacterBase::LevelUpEffect() {
 
 engine::Camera* CharacterBase::ShelterCamera() const {
   const PlayerData* player = PlayerData::Instance();
-  return player ? dynamic_cast<engine::Camera*>(player->_zizerizCamera.get()) : nullptr;
+  return player ? player->ZizerizCamera() : nullptr;
 }
 
 void CharacterBase::HealthFromState() {

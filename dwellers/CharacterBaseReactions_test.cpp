@@ -814,7 +814,7 @@ TEST_F(CharacterReactionsTest, ChemicalKnowledgeAddsTheCandidateOrTheWornItemOfE
 
 TEST_F(CharacterReactionsTest, LoadingTheStateSetsUpTheHUDsWithTheShelterCamera) {
   auto& camera = engine.CreateObject("shelter camera").AddComponent<engine::Camera>();
-  player->_zizerizCamera = camera.ref();
+  player->_zizerizCamera = camera.refAs<engine::Camera>();
   for (const bool newUnit : {false, true}) {
     CharacterBase& character = Character("dweller_0");
     engine::GameObject& object = character.gameObject();
@@ -844,7 +844,7 @@ TEST_F(CharacterReactionsTest, LoadingTheStateSetsUpTheHUDsWithTheShelterCamera)
   CharacterBase& character = Character("dweller_1");
   character.LoadInfoData(false);
   auto& other = engine.CreateObject("other camera").AddComponent<engine::Camera>();
-  player->_zizerizCamera = other.ref();
+  player->_zizerizCamera = other.refAs<engine::Camera>();
   character.LoadInfoData(false);
   EXPECT_EQ(FighterHUD(character)._camera, &camera);
 }

@@ -191,6 +191,7 @@ TEST_F(CharacterModelTest, NoOutfitDressesTheDefinitionsEmptyArmour) {
 
 TEST_F(CharacterModelTest, SetClothWithoutALookLogsItAndWithoutAModelSaysNothing) {
   CharacterBase& character = Character();
+  log.Clear();  // waking without a training HUD says so
   character.SetCloth(Outfit("coat", "", "torso_a"));
   EXPECT_EQ(log.entries().size(), 0u);
   state->BaseData.Model = "test/bare model";
