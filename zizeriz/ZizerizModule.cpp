@@ -425,6 +425,11 @@ void ZizerizModule::MoveDweller(std::string dwellerUID, std::string originModule
                       _data->UID + "'");
   }
   GameEvents::MoveDwellerFromOneModuleToAnother.Invoke(dwellerUID, originModuleUID, _data->UID);
+  // Dwellers don't walk between rooms yet: the moved one steps straight into its new room,
+  // which ends its move (it takes taps again).
+  const auto at = std::find(inside.begin(), inside.end(), dwellerUID);
+  SpawnDwellerInside(*character, static_cast<size_t>(at - inside.begin()));
+  GameEvents::OnCharacterAnimationExitModule.Invoke(*character->_unitInfoData, originModuleUID, _data->UID);
   if (IsBarracks()) GameEvents::OnBarracksDwellersHasChanged.Invoke();
 }
 

@@ -407,6 +407,12 @@ TEST_F(ZizerizModuleTest, AMoveOutOfATrainingRoomCancelsTheTrainingAndTheOriginL
   } cases[] = {{"gym", gym, 1}, {"dining_hall", kitchen, 0}};
   ZizerizModule& target = Room("shop", shop, 1);
   target.Init();
+  for (size_t i = 0; i < target._dwellerSpawnpoints.size(); ++i) {
+    target._dwellerSpawnpoints[i]->transform().localPosition = {static_cast<float>(i) + 1, 0, 0};
+  }
+  std::vector<std::string> ended;
+  GameEvents::OnCharacterAnimationExitModule.Add(
+      this, [&](UnitInfoData& dweller, std::string from, std::string to) { ended.push_back(dweller.UID + ":" + from + ">" + to); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.origin);
     const std::string uid = std::string("dweller_from_") + c.origin;
@@ -423,7 +429,16 @@ TEST_F(ZizerizModuleTest, AMoveOutOfATrainingRoomCancelsTheTrainingAndTheOriginL
     EXPECT_EQ(target._dwellersData.back(), character._unitInfoData);
     EXPECT_TRUE(origin._data->DwellersInside.empty());
     EXPECT_TRUE(origin._dwellersData.empty());
+    // It stands in the new room, on the spawn point of its place there, and its move is over.
+    EXPECT_EQ(character.gameObject().parent(), target._dwellersContainer ? target._dwellersContainer.get() : &target.gameObject());
+    const size_t place = target._data->DwellersInside.size() - 1;
+    ASSERT_LT(place, target._dwellerSpawnpoints.size());
+    EXPECT_EQ(character.transform().position(), target._dwellerSpawnpoints[place]->transform().position());
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.back(), uid + ":" + c.origin + ">shop");
   }
+  EXPECT_EQ(ended.size(), 2u);
+  GameEvents::OnCharacterAnimationExitModule.RemoveAll(this);
   // A dweller unknown to the roster, or none, moves nowhere.
   const size_t before = target._data->DwellersInside.size();
   for (const char* uid : {"nobody", ""}) target.MoveDweller(uid, "gym");
