@@ -4,6 +4,7 @@
 #include "backend/records/UnitInfoData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterModelBase.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
@@ -42,6 +43,12 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     return std::vector<std::string>{name + " \u00b7 " + std::to_string(slot->CurrentLevel)};
   }
   return std::nullopt;
+}
+
+bool SceneObjectHighlighted(const engine::Renderer& renderer) {
+  const auto* character = renderer.gameObject().GetComponent<CharacterBase>();
+  const CharacterModelBase* model = character ? character->ModelBase() : nullptr;
+  return model && model->OutlineShown();
 }
 
 namespace {

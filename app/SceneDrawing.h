@@ -20,6 +20,8 @@ struct GlobalLocationData;
 // empty slot go unlabelled), a dweller's name, a map location's name and state; else none
 // (the object's name).
 std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Renderer& renderer);
+// A selected dweller's box (its model's outline is on).
+bool SceneObjectHighlighted(const engine::Renderer& renderer);
 
 // A map location's marker on the world view.
 class WorldMapLocation : public engine::Component {

@@ -89,6 +89,7 @@ int RunWindowed(engine::Engine& engine, engine::render::IWindow& window, const C
     draw.ui = input.state();
     draw.ui.caretVisible = std::fmod(engine.realtimeSinceStartup(), 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
     draw.describe = DescribeSceneObject;
+    draw.highlighted = SceneObjectHighlighted;
     draw.canvasScale = CanvasScaleFor(width, height);
     last = engine::render::BuildDrawList(engine, width, height, draw);
     window.Render(last);

@@ -36,6 +36,7 @@ class DrawnGameSceneTest : public RoadTest {
   engine::render::DrawList Draw() {
     engine::render::DrawOptions options;
     options.describe = DescribeSceneObject;
+    options.highlighted = SceneObjectHighlighted;
     return engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
   }
 };

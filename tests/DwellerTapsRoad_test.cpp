@@ -173,11 +173,19 @@ TEST_F(DwellerTapsRoadTest, DwellersStandLabelledInTheirRoomsAndAClickSelectsThe
   Shot("dwellers-02-selected");
   EXPECT_TRUE(Highlighted(clicked));
   EXPECT_FALSE(Highlighted(other));
+  // And a person sees it: only its box is drawn outlined.
+  ASSERT_NE(BoxOf(clicked), nullptr);
+  ASSERT_NE(BoxOf(other), nullptr);
+  EXPECT_TRUE(BoxOf(clicked)->highlighted);
+  EXPECT_FALSE(BoxOf(other)->highlighted);
   EXPECT_EQ(heard, std::vector<std::string>{clicked._unitInfoData->UID});
   EXPECT_FALSE(RoomSelected(room)) << "the room under the dweller was not tapped";
 
   ClickOn(clicked);
   EXPECT_FALSE(Highlighted(clicked)) << "a second click deselects it";
+  Draw();
+  ASSERT_NE(BoxOf(clicked), nullptr);
+  EXPECT_FALSE(BoxOf(clicked)->highlighted);
   EXPECT_FALSE(Highlighted(other));
   EXPECT_FALSE(RoomSelected(room));
   CharacterBase::OnSelected.RemoveAll(this);

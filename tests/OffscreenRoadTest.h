@@ -45,6 +45,7 @@ class OffscreenRoadTest : public RoadTest {
     engine::render::DrawOptions options;
     options.ui = input_.state();
     options.describe = DescribeSceneObject;
+    options.highlighted = SceneObjectHighlighted;
     options.canvasScale = engine::render::CanvasScaleFor(width, height);
     frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
     window_->Render(frame_);

@@ -523,6 +523,7 @@ struct Builder {
       if (options.describe) lines = options.describe(*r);
       if (!lines) lines.emplace().push_back(r->gameObject().name());
       for (size_t i = 0; i < lines->size(); ++i) item.label += (i ? "\n" : "") + (*lines)[i];
+      if (options.highlighted) item.highlighted = options.highlighted(*r);
       item.source = r->ref();
       if (r->color.a >= 1) occluders.push_back({rect, farthest});
       boxes.push_back({farthest, nearest, std::move(item)});

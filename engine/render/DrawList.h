@@ -62,6 +62,8 @@ struct DrawItem {
   Ref<Component> source;
   // Inside a scroll list: only this part of the window shows it and takes its touches.
   std::optional<PixelRect> clip;
+  // A box drawn with a selection outline around it.
+  bool highlighted = false;
 
   // Where it shows: its rect, cut to its clip.
   PixelRect VisibleRect() const { return clip ? rect.Intersect(*clip) : rect; }
@@ -103,6 +105,8 @@ struct DrawOptions {
   // The lines shown on a renderer's box (a room's kind and level); none: its name; no lines:
   // an unlabelled box.
   std::function<std::optional<std::vector<std::string>>(const Renderer&)> describe;
+  // Whether a renderer's box shows as selected; none: no box does.
+  std::function<bool(const Renderer&)> highlighted;
   // Window pixels per canvas unit on screen-space canvases (fonts, margins, sizes).
   float canvasScale = 1;
 };

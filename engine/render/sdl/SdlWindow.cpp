@@ -46,6 +46,8 @@ Color ContrastOn(Color c) {
 }
 
 constexpr Color kFocusOutline{1.0f, 0.82f, 0.2f, 1};
+// Around a selected scene object, a little off its own outline.
+constexpr Color kSelectionOutline{1.0f, 0.9f, 0.25f, 1};
 
 struct FontKey {
   int size;
@@ -611,6 +613,12 @@ struct SdlWindow::Impl {
     const Color c = StateColor(item.color, item.state);
     FillRect(item.rect, {c.r, c.g, c.b, c.a * 0.25f});
     Outline(item.rect, c, 2);
+    if (item.highlighted) {
+      constexpr float kGap = 2, kWidth = 3;
+      const float out = kGap + kWidth;
+      Outline({item.rect.x - out, item.rect.y - out, item.rect.w + 2 * out, item.rect.h + 2 * out}, kSelectionOutline,
+              static_cast<int>(kWidth));
+    }
   }
 
   // Name tags: over every box, so that a nearer box does not hide a label (and the boxes

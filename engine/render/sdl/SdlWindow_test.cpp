@@ -179,6 +179,25 @@ TEST_F(SdlWindowTest, ABoxsLabelWrapsAndShrinksInsideTheBox) {
   }
 }
 
+TEST_F(SdlWindowTest, AHighlightedBoxIsOutlinedAroundItsOwnOutline) {
+  for (const bool highlighted : {false, true}) {
+    SCOPED_TRACE(highlighted);
+    DrawList frame = Frame();
+    DrawItem box;
+    box.kind = DrawItem::Kind::Box;
+    box.rect = {40, 40, 40, 60};
+    box.color = {0.35f, 0.7f, 0.9f, 1};
+    box.highlighted = highlighted;
+    frame.items.push_back(box);
+    const FramePixels p = Draw(frame);
+    // Three pixels out from the box, on each side: the selection's yellow, or the ground.
+    for (const auto& [x, y] : {std::pair{37, 70}, {82, 70}, {60, 37}, {60, 102}}) {
+      const auto px = p.at(x, y);
+      EXPECT_EQ(px.r > 200 && px.g > 180 && px.b < 120, highlighted) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(SdlWindowTest, BoxLabelsGoOverEveryBoxNotUnderANearerOne) {
   DrawList frame = Frame();
   DrawItem far;
