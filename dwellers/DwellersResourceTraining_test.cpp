@@ -476,6 +476,30 @@ TYPED_TEST(ResourceTrainingTest, ACollectionRaisesTheLevelLocallyThenTakesTheSer
   }
 }
 
+TYPED_TEST(ResourceTrainingTest, ACollectionUpToTheRoomsCapTakesTheDwellerOffTheListInTheNextPass) {
+  using T = TypeParam;
+  struct Case {
+    int reply;
+    bool leaves;
+  };
+  for (const Case& c : {Case{10, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.reply);
+    this->cloud->replies.clear();
+    this->dweller->ModuleUID = "room_a";
+    T::Level(*this->dweller) = 8;
+    this->manager->MarkTrainingAsCompleted(*this->dweller);
+    this->cloud->Answer(this->Fn("collect"),
+                        std::string(R"({"success":true,")") + T::kLevelField + "\":" + std::to_string(c.reply) + "}");
+    T::Collect(*this->manager, this->dweller).Forget();
+    this->told.clear();
+    this->Frames(3);
+    EXPECT_EQ(T::Level(*this->dweller), c.reply);  // the reply's level even at the cap
+    EXPECT_EQ(this->manager->Exist("d1"), !c.leaves);
+    EXPECT_EQ(std::count(this->told.begin(), this->told.end(), "stop d1"), c.leaves ? 1 : 0);
+    this->manager->RemoveFromList(*this->dweller);
+  }
+}
+
 TYPED_TEST(ResourceTrainingTest, ABackgroundReturnPastTheEndSendsTheFinishOnce) {
   using T = TypeParam;
   struct Case {
