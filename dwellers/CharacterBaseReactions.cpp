@@ -220,17 +220,17 @@ void CharacterBase::ClickSelection() {
   if (state.AccountTrainingWasCompleted) {
     lock();
     ShowVFXTrainingCollected();
-    if (auto* manager = DwellersTrainingAccountManager::Instance()) manager->CollectAccountTrainingCompleted(state);
+    if (auto* manager = DwellersTrainingAccountManager::Instance()) manager->CollectAccountTrainingCompleted(_unitInfoData).Forget();
   }
   if (state.FoodTrainingWasCompleted) {
     lock();
     ShowVFXTrainingCollected();
-    if (auto* manager = DwellersTrainingFoodManager::Instance()) manager->CollectFoodTrainingCompleted(state);
+    if (auto* manager = DwellersTrainingFoodManager::Instance()) manager->CollectFoodTrainingCompleted(_unitInfoData).Forget();
   }
   if (state.GunpowderTrainingWasCompleted) {
     lock();
     ShowVFXTrainingCollected();
-    if (auto* manager = DwellersTrainingGunpowderManager::Instance()) manager->CollectGunpowderTrainingCompleted(state);
+    if (auto* manager = DwellersTrainingGunpowderManager::Instance()) manager->CollectGunpowderTrainingCompleted(_unitInfoData).Forget();
   }
   if (MoodForCollection()) {
     collected = true;

@@ -322,7 +322,10 @@ void LoadResourceTraining(UnitInfoData& state, const char* format, int level, bo
   if (!manager) return;
   if (elapsed >= duration) {
     manager->MarkTrainingAsCompleted(state);
-    manager->CompleteTraining(state).Forget();
+    const DwellersManager* roster = DwellersManager::Instance();
+    std::shared_ptr<UnitInfoData> listed = roster ? roster->GetDwellerDataByUID(state.UID) : nullptr;
+    if (listed.get() != &state) listed = std::shared_ptr<UnitInfoData>(std::shared_ptr<UnitInfoData>(), &state);
+    manager->CompleteTraining(std::move(listed)).Forget();
   } else {
     manager->ResumeDwellerTraining(state, static_cast<float>(duration - elapsed));
   }

@@ -445,7 +445,8 @@ class DwellerCall {
     shelter_.roomsChanged = true;
     missionProgress_.MovedDweller(Text(to, "settingsDataUID"));
     for (const Track* t : kResourceTracks) {
-      if (toType != t->roomType || Running(*t, d) || Capped(*t, d)) continue;
+      // A completed, uncollected training waits for its collection in the new room too.
+      if (toType != t->roomType || Running(*t, d) || Completed(*t, d) || Capped(*t, d)) continue;
       if (const int64_t duration = NextDuration(*t, d); duration > 0) StartTrack(*t, d, duration, now());
     }
   }

@@ -18,6 +18,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/DwellersResourceTraining.h"
 #include "engine/Log.h"
 #include "engine/SaveFile.h"
 #include "market/SmartPacksManager.h"
@@ -1062,7 +1063,20 @@ engine::Task<void> ZizerizManager::DwellerMovedBetweenModules(std::string dwelle
     auto call = Service()->UpdateDwellerModuleAsync(dwellerUID, toUID, toSettingsUID);
     const PlayerDwellersDataResponse reply = co_await call;
     if (!self) co_return;
-    if (reply.success) ApplyMissions(reply.updatePlayerMissions, reply.playerMissionsData);
+    if (!reply.success) co_return;
+    ApplyMissions(reply.updatePlayerMissions, reply.playerMissionsData);
+    // A resource track the move began locally takes the server's start and duration.
+    const DwellersManager* roster = DwellersManager::Instance();
+    const std::shared_ptr<UnitInfoData> moved = roster ? roster->GetDwellerDataByUID(dwellerUID) : nullptr;
+    if (moved) {
+      const DwellerData record =
+          DwellersTrainingAccountManager::GetDwellerDataFromResponse(dwellerUID, reply.playerDwellersData.dwellers);
+      if (record.uid == dwellerUID) {
+        if (auto* m = DwellersTrainingAccountManager::Instance()) m->ApplyMoveReply(*moved, record);
+        if (auto* m = DwellersTrainingFoodManager::Instance()) m->ApplyMoveReply(*moved, record);
+        if (auto* m = DwellersTrainingGunpowderManager::Instance()) m->ApplyMoveReply(*moved, record);
+      }
+    }
   } catch (const std::exception& e) {
     if (self) {
       ReportFailure("Dweller moved between modules", ExceptionType::ZIZERIZ_MODULE_UPDATE_DWELLERS_INSIDE, e.what(),
