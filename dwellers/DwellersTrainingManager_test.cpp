@@ -24,12 +24,25 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/Analytics.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
 
 using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
+
+// Each analytics event as "name key=value ...".
+struct RecordedAnalytics final : platform::IAnalytics {
+  std::vector<std::string> events;
+  void CustomEvent(const std::string& name, const Params& params) override {
+    std::string line = name;
+    for (const auto& [key, value] : params) line += " " + key + "=" + value;
+    events.push_back(line);
+  }
+  void SetUserId(const std::string&) override {}
+  void Transaction(const std::string&, double, const std::string&) override {}
+};
 
 class FighterTrainingTest : public ::testing::Test {
  protected:
@@ -285,6 +298,8 @@ TEST_F(FighterTrainingTest, TheRestartStartsTheNextTrainingThroughTheCharacter) 
 }
 
 TEST_F(FighterTrainingTest, ASpeedUpTakesTheServersLevelAndHardCurrencyOrPutsBothBack) {
+  auto analytics = std::make_shared<RecordedAnalytics>();
+  platform::ScopedAnalytics scopedAnalytics(analytics);
   struct Case {
     const char* name;
     const char* reply;  // null: the call fails
@@ -292,14 +307,18 @@ TEST_F(FighterTrainingTest, ASpeedUpTakesTheServersLevelAndHardCurrencyOrPutsBot
     int level, hc;
     bool reported;
     std::vector<std::string> told;
+    const char* event;  // the speed-up's analytics event, if any
   };
   const Case cases[] = {
-      {"accepted", R"({"success":true,"trainingLevel":5,"hc":77})", 61, 5, 77, false, {"hc 94", "hc 77"}},
-      {"accepted at the server's price", R"({"success":true,"trainingLevel":3,"hc":94})", 61, 3, 94, false, {"hc 94"}},
-      {"free", R"({"success":true,"trainingLevel":3,"hc":100})", 60, 3, 100, false, {"hc 100"}},
+      {"accepted", R"({"success":true,"trainingLevel":5,"hc":77})", 61, 5, 77, false, {"hc 94", "hc 77"},
+       "new_fighter_level=5 cost_hc=6"},
+      {"accepted at the server's price", R"({"success":true,"trainingLevel":3,"hc":94})", 61, 3, 94, false, {"hc 94"},
+       "new_fighter_level=3 cost_hc=6"},
+      {"free", R"({"success":true,"trainingLevel":3,"hc":100})", 60, 3, 100, false, {"hc 100"},
+       "new_fighter_level=3 cost_hc=0"},
       {"refused", R"({"success":false,"errorCode":"Training was already completed"})", 61, 2, 100, false,
-       {"hc 94", "hc 100"}},
-      {"failed", nullptr, 61, 2, 100, true, {"hc 94", "hc 100"}},
+       {"hc 94", "hc 100"}, nullptr},
+      {"failed", nullptr, 61, 2, 100, true, {"hc 94", "hc 100"}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +326,7 @@ TEST_F(FighterTrainingTest, ASpeedUpTakesTheServersLevelAndHardCurrencyOrPutsBot
     cloud->calls.clear();
     told.clear();
     reports.clear();
+    analytics->events.clear();
     player->HardCurrency = 100;
     if (c.reply) {
       cloud->Answer("speedUpTrainingDweller", c.reply);
@@ -340,6 +360,16 @@ TEST_F(FighterTrainingTest, ASpeedUpTakesTheServersLevelAndHardCurrencyOrPutsBot
     EXPECT_NEAR(d.TimeToRestartNextLevelTraining, 5, 0.2);  // the pause, counting since the reply
     EXPECT_EQ(reports.size(), c.reported ? 1u : 0u);
     EXPECT_EQ(log.Contains("Speed up training. Error: "), c.reported);
+    std::vector<std::string> speedUps;
+    for (const std::string& e : analytics->events) {
+      if (e.find("fighter") != std::string::npos) speedUps.push_back(e);
+    }
+    if (c.event) {
+      ASSERT_EQ(speedUps.size(), 1u);
+      EXPECT_NE(speedUps[0].find("dweller_uid=" + d.UID + " " + c.event), std::string::npos) << speedUps[0];
+    } else {
+      EXPECT_TRUE(speedUps.empty());
+    }
     // It stays listed, idle, for the restart.
     EXPECT_TRUE(trainings->Exist(d.UID));
     trainings->RemoveFromList(d);  // out of the way of the next case
