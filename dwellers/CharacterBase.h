@@ -97,8 +97,9 @@ class CharacterBase : public engine::Component {
   void RestartTrainingDweller(UnitInfoData& state);
   void OnDestroy() override;
 
-  // Leaving a training room ends the dweller's training; the trainings own that for now.
-  virtual void CancelTraining() {}
+  // The dweller left the gym for another kind of room: its fighter track is cleared, running
+  // or completed, as the server's move clears it.
+  virtual void CancelTraining();
 
   // ---- the model: its rig, animator and look
   // Set in the scene: the parent of the model.

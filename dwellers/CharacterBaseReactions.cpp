@@ -305,6 +305,17 @@ void CharacterBase::RecollectTrainingCompleted() {
   GameEvents::OnRecollectTrainingCompleted.Invoke(state);
 }
 
+void CharacterBase::CancelTraining() {
+  if (!_unitInfoData) return;
+  UnitInfoData& state = *_unitInfoData;
+  state.IsTraining = false;
+  state.TrainingWasCompleted = false;
+  state.TimestampStartTraining = 0;
+  state.TrainingDuration = 0;
+  state.TrainingRemainingTime = 0;
+  if (auto* hud = _trainingHUD.get()) hud->RecollectionCompleted();
+}
+
 void CharacterBase::InitTrainingHUDs() {
   engine::Camera* camera = ShelterCamera();
   if (auto* hud = _trainingHUD.get()) hud->Init(_unitInfoData, camera);

@@ -421,7 +421,6 @@ TEST_F(DwellersManagerTest, TheCatchUpCompletesOrResumesEachTrackOnTheServerCloc
     }
     PlayerProfile::playerDwellersData.dwellers = {r};
     roster->LoadPlayerCharacters();
-    fighter->RemainingTimes.clear();
     roster->LoadCharactersActions();
     Run();
 
@@ -434,11 +433,7 @@ TEST_F(DwellersManagerTest, TheCatchUpCompletesOrResumesEachTrackOnTheServerCloc
         EXPECT_FALSE(d.CanTrainAgain);
         EXPECT_EQ(d.TimestampStartTraining, 0);
       }
-      if (done) {
-        EXPECT_EQ(fighter->RemainingTimes.count("dweller_1"), 0u);
-      } else {
-        EXPECT_FLOAT_EQ(fighter->RemainingTimes.at("dweller_1"), kDuration);  // 999 ms count as 0 s
-      }
+      EXPECT_FLOAT_EQ(d.TrainingRemainingTime, done ? 0.0f : static_cast<float>(kDuration));  // 999 ms count as 0 s
       EXPECT_EQ(d.MaxHealth, 100);  // the fighter level's row, whatever the track
       EXPECT_EQ(Finishes(), std::vector<std::string>{});
       continue;

@@ -42,10 +42,13 @@ RequestOptions StartOptions() {
           .reportText = [](const std::string& m) { return "Error starting training dweller. Error: " + m; }};
 }
 
-// The training starts as the server recorded it: its clock, and its duration when the
-// reply carries the dweller (the client's duration is only asked for).
+// The training starts as the server recorded it: its clock, and its start and duration when
+// the reply carries the dweller (the client's duration is only asked for). A second start of
+// a running training (a move and a restart in one frame) changes nothing there, so its start
+// is the recorded one, not the reply's time.
 void ApplyStartedTraining(UnitInfoData& dweller, const PlayerDwellersDataResponse& reply, const DwellerData& record) {
-  dweller.TimestampStartTraining = reply.now;
+  const bool recorded = !record.uid.empty() && record.isTraining && record.timestampStartTraining > 0;
+  dweller.TimestampStartTraining = recorded ? record.timestampStartTraining : reply.now;
   if (!record.uid.empty() && record.trainingDuration > 0) dweller.TrainingDuration = record.trainingDuration;
 }
 

@@ -252,6 +252,33 @@ TEST_F(TrainingAndWorldTest, AStartAsksWithTheClientsValuesAndTakesTheServersClo
   EXPECT_TRUE(log.Contains("POST BACKEND RESPONSE - Start Training - Dweller: d1, current training level: 1"));
 }
 
+TEST_F(TrainingAndWorldTest, ASecondStartOfARunningTrainingTakesTheStartTheServerRecorded) {
+  // A move into a gym and the restart both ask; the server keeps the first start.
+  const struct {
+    const char* name;
+    const char* record;
+    int64_t start;
+  } cases[] = {
+      {"running", R"({"uid":"d1","isTraining":true,"timestampStartTraining":1699999990000,"trainingDuration":120})",
+       1699999990000},
+      {"just started", R"({"uid":"d1","isTraining":true,"timestampStartTraining":1700000000000,"trainingDuration":120})",
+       1700000000000},
+      {"not in the reply", R"({"uid":"d0","isTraining":true,"timestampStartTraining":5,"trainingDuration":120})",
+       1700000000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud->replies.clear();
+    const auto dweller = managers->Dweller("d1");
+    dweller->TrainingLevel = 1;
+    cloud->Answer("startTrainingDweller", std::string(R"({"success":true,"now":1700000000000,)") +
+                                              R"("playerDwellersData":{"dwellers":[)" + c.record + "]}}");
+    player->StartDwellerTraining(*dweller);
+    Run();
+    EXPECT_EQ(dweller->TimestampStartTraining, c.start);
+  }
+}
+
 TEST_F(TrainingAndWorldTest, ARefusedStartLeavesTheDwellerAndTheTrainingManagerAlone) {
   const auto dweller = managers->Dweller("d1");
   dweller->TimestampStartTraining = 42;

@@ -418,7 +418,8 @@ void ZizerizModule::MoveDweller(std::string dwellerUID, std::string originModule
   AddDwellerRecord(character->_unitInfoData);
   const ZizerizManager* shelter = ZizerizManager::Instance();
   const ZizerizModuleData* origin = shelter ? shelter->GetZizerizModuleDataByUID(originModuleUID) : nullptr;
-  if (origin && origin->Type() == Types::TRAINING) character->CancelTraining();
+  // Between two gyms the server keeps the training, and so does the client.
+  if (origin && origin->Type() == Types::TRAINING && _data->Type() != Types::TRAINING) character->CancelTraining();
   character->_unitInfoData->ModuleUID = _data->UID;
   if (_canDebug) {
     engine::Log::Info("Confirm movement of character: " + dwellerUID + " from module '" + originModuleUID + "' to '" +

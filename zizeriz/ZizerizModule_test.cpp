@@ -396,6 +396,20 @@ TEST_F(ZizerizModuleTest, TheBarracksShowsItsFireAtLevelOneUntilAnyUpgradeOfIt) 
   GameEvents::OnBarracksDwellersHasChanged.RemoveAll(this);
 }
 
+TEST_F(ZizerizModuleTest, AMoveBetweenTwoGymsKeepsTheTraining) {
+  const auto gym = Kind("gym", Types::TRAINING, Resources::TRAINING, {{}});
+  ZizerizModule& target = Room("gym_b", gym, 1);
+  target.Init();
+  SpyCharacter& character = Dweller("dweller_0");
+  ZizerizModule& origin = Room("gym_a", gym, 1);
+  origin._data->DwellersInside = {"dweller_0"};
+  origin.Init();
+  target.UI()->OnMoveDweller.Invoke("dweller_0", "gym_a");
+  EXPECT_EQ(character.cancelled, 0);
+  EXPECT_EQ(character._unitInfoData->ModuleUID, "gym_b");
+  EXPECT_EQ(target._data->DwellersInside.back(), "dweller_0");
+}
+
 TEST_F(ZizerizModuleTest, AMoveOutOfATrainingRoomCancelsTheTrainingAndTheOriginLetsTheDwellerGo) {
   const auto shop = Kind("print_shop", Types::PRODUCTION, Resources::MONEY, {{360, 100}});
   const auto gym = Kind("gym", Types::TRAINING, Resources::TRAINING, {{}});
