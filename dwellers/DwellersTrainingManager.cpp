@@ -27,9 +27,15 @@ const ZizerizModuleData* RoomOf(const UnitInfoData& dweller) {
   return DwellersManager::findRoom ? DwellersManager::findRoom(dweller.ModuleUID) : nullptr;
 }
 
-bool AtGym(const UnitInfoData& dweller) {
+bool BelowRoomsCap(const UnitInfoData& dweller, const ZizerizModuleData* room) {
+  return room && dweller.TrainingLevel < room->GetCurrentLevelData().maxTrainingLevel;
+}
+
+// In a gym whose level still trains the dweller further: one room look-up, as this runs for
+// every dweller each frame.
+bool CanTrainAtGym(const UnitInfoData& dweller) {
   const ZizerizModuleData* room = RoomOf(dweller);
-  return room && room->Type() == Types::TRAINING;
+  return room && room->Type() == Types::TRAINING && BelowRoomsCap(dweller, room);
 }
 
 // The roster's own record, so that a listed dweller outlives a scene's records; one outside
@@ -104,8 +110,7 @@ void DwellersTrainingManager::IncreaseTrainingLevel(UnitInfoData& dweller) {
 }
 
 bool DwellersTrainingManager::IsAtMaxGymTrainingLevel(const UnitInfoData& dweller) {
-  const ZizerizModuleData* room = RoomOf(dweller);
-  return !room || dweller.TrainingLevel >= room->GetCurrentLevelData().maxTrainingLevel;
+  return !BelowRoomsCap(dweller, RoomOf(dweller));
 }
 
 int DwellersTrainingManager::GetTrainingCost(const UnitInfoData& dweller) const {
@@ -166,7 +171,7 @@ void DwellersTrainingManager::CheckForRemovingUnits() {
       _currentDwellersTraining.erase(_currentDwellersTraining.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (entry->TrainingWasCompleted || !AtGym(*entry) || IsAtMaxGymTrainingLevel(*entry)) {
+    if (entry->TrainingWasCompleted || !CanTrainAtGym(*entry)) {
       _currentDwellersTraining.erase(_currentDwellersTraining.begin() + static_cast<std::ptrdiff_t>(i));
       entry->IsTraining = false;
       OnStopTrainingDweller.Invoke(*entry);
@@ -179,15 +184,15 @@ void DwellersTrainingManager::CheckForRemovingUnits() {
 void DwellersTrainingManager::CheckRestartTraining(float seconds) {
   const DwellersManager* roster = DwellersManager::Instance();
   if (!roster) return;
-  // Handlers may load characters: walk a copy.
-  const std::vector<CharacterBase*> characters = roster->Characters;
-  for (CharacterBase* character : characters) {
+  // Handlers may load characters, growing the list: walk it by index.
+  for (size_t i = 0; i < roster->Characters.size(); ++i) {
+    CharacterBase* character = roster->Characters[i];
     const std::shared_ptr<UnitInfoData> entry = character ? character->_unitInfoData : nullptr;
     if (!entry) continue;
     UnitInfoData& d = *entry;
     const auto raised = std::find(_restartRaised.begin(), _restartRaised.end(), d.UID);
-    const bool waits = AtGym(d) && !IsAtMaxGymTrainingLevel(d) && !d.IsTraining && !d.TrainingWasCompleted &&
-                       d.TimeToRestartNextLevelTraining >= 0;
+    const bool waits = !d.IsTraining && !d.TrainingWasCompleted && d.TimeToRestartNextLevelTraining >= 0 &&
+                       CanTrainAtGym(d);
     if (!waits || d.TimeToRestartNextLevelTraining > 0) {
       // Out of the pause's conditions, or a new pause: the next run-out is told again.
       if (raised != _restartRaised.end()) _restartRaised.erase(raised);

@@ -162,4 +162,19 @@ fs::path MoveAside(const fs::path& path, std::string_view suffix, std::string& e
   return {};
 }
 
+bool AppendPrivateLine(const fs::path& path, std::string_view line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  bool written = fd >= 0;
+  std::string text(line);
+  text += '\n';
+  for (size_t at = 0; written && at < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) at += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  return written;
+}
+
 }  // namespace engine

@@ -34,4 +34,8 @@ bool CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& 
 bool MakePrivateFile(const std::filesystem::path& path, std::initializer_list<std::string_view> companions,
                      std::string& error);
 
+// Adds `line` and a newline at the end of the file, made owner-only (0600) when missing.
+// False when the file can't be opened or written whole.
+bool AppendPrivateLine(const std::filesystem::path& path, std::string_view line);
+
 }  // namespace engine

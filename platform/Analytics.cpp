@@ -1,10 +1,6 @@
 #include "platform/Analytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "engine/FileUtil.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -49,17 +45,7 @@ void JsonLinesAnalytics::Transaction(const std::string& productId, double amount
 
 // The owner's alone, like every other file of the data folder: it names the player.
 void JsonLinesAnalytics::Append(const std::string& line) {
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  bool written = fd >= 0;
-  const std::string text = line + '\n';
-  for (size_t at = 0; written && at < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) at += static_cast<size_t>(n);
-  }
-  if (fd >= 0) ::close(fd);
-  if (!written) engine::Log::Warning("Analytics: cannot write " + path_.string());
+  if (!engine::AppendPrivateLine(path_, line)) engine::Log::Warning("Analytics: cannot write " + path_.string());
 }
 
 }  // namespace platform

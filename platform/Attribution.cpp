@@ -1,10 +1,6 @@
 #include "platform/Attribution.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "engine/FileUtil.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/AnswerLater.h"
@@ -19,17 +15,7 @@ std::shared_ptr<IAttribution>& Slot() {
 
 // Owner-only, like the other files of the data folder: a line names the player.
 void AppendLine(const std::filesystem::path& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  bool written = fd >= 0;
-  const std::string text = line + '\n';
-  for (size_t at = 0; written && at < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) at += static_cast<size_t>(n);
-  }
-  if (fd >= 0) ::close(fd);
-  if (!written) engine::Log::Warning("Attribution: cannot write " + path.string());
+  if (!engine::AppendPrivateLine(path, line)) engine::Log::Warning("Attribution: cannot write " + path.string());
 }
 
 }  // namespace
