@@ -52,16 +52,9 @@ ItemData Weapon(int damage) {
   return item;
 }
 
-class CharacterReactionsTest : public ::testing::Test {
+class CharacterReactionsTest : public ::testing::Test, protected testing::CloudTestBed {
  protected:
-  static std::shared_ptr<engine::BasicApplicationHost> Host() {
-    auto host = std::make_shared<engine::BasicApplicationHost>();
-    host->versionText = "1.0.0";
-    return host;
-  }
-
-  CharacterReactionsTest() : host_(Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
+  CharacterReactionsTest() {
     player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
     player->SetFTUEWasCompleted(true);
     // Level 1 reads row 0 for its health (100), level 2 row 1 (150).
@@ -107,7 +100,6 @@ class CharacterReactionsTest : public ::testing::Test {
     DwellersManager::findRoom = nullptr;
     DwellersManager::findRoomKind = nullptr;
     ItemTemplateLookup::byInstanceId = nullptr;
-    platform::BackendClient::Set(std::move(previous_));
   }
 
   // A character as the scene makes one: hit points, in-room behaviour, HUDs and a model rig.
@@ -148,11 +140,6 @@ class CharacterReactionsTest : public ::testing::Test {
     character.Release();
   }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
   PlayerData* player = nullptr;
   std::map<std::string, ItemData> items;
   std::map<std::string, std::shared_ptr<ZizerizModuleSettingData>> kinds;

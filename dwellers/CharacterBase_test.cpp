@@ -43,16 +43,9 @@ ItemData Outfit(float defense) {
   return item;
 }
 
-class CharacterBaseTest : public ::testing::Test {
+class CharacterBaseTest : public ::testing::Test, protected testing::CloudTestBed {
  protected:
-  static std::shared_ptr<engine::BasicApplicationHost> Host() {
-    auto host = std::make_shared<engine::BasicApplicationHost>();
-    host->versionText = "1.0.0";
-    return host;
-  }
-
-  CharacterBaseTest() : host_(Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
+  CharacterBaseTest() {
     player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
     // Level 1 reads row 0 for its health and power and row 1 for its damage.
     player->TrainingSettings.ServerSettings = {{"t1", 60, 0, 100, 10, 0, 7}, {"t2", 60, 0, 150, 30, 0, 9}};
@@ -67,7 +60,6 @@ class CharacterBaseTest : public ::testing::Test {
     GameEvents::OnCollectTrainingCompleted.RemoveAll(this);
     CharacterBase::OnSelected.RemoveAll(this);
     ItemTemplateLookup::byInstanceId = nullptr;
-    platform::BackendClient::Set(std::move(previous_));
   }
 
   CharacterBase& Character(const std::string& uid, int fireRate = 1500) {
@@ -90,11 +82,6 @@ class CharacterBaseTest : public ::testing::Test {
     character.Release();
   }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
   PlayerData* player = nullptr;
   std::map<std::string, ItemData> items;
   std::vector<std::string> collected;

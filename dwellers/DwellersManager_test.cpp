@@ -183,16 +183,9 @@ TEST(DwellersManagerPlacementTest, TheTutorialPlacesTheFirstThreeDwellers) {
   }
 }
 
-class DwellersManagerTest : public ::testing::Test {
+class DwellersManagerTest : public ::testing::Test, protected testing::CloudTestBed {
  protected:
-  static std::shared_ptr<engine::BasicApplicationHost> Host() {
-    auto host = std::make_shared<engine::BasicApplicationHost>();
-    host->versionText = "1.0.0";
-    return host;
-  }
-
-  DwellersManagerTest() : host_(Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
+  DwellersManagerTest() {
     MyProfile::sessionTicket = "TICKET";
     TitleData::cloudscriptVersion = -1;
     ClockOwner& owner = engine.CreateObject("ServerClock").AddComponent<ClockOwner>();
@@ -229,7 +222,6 @@ class DwellersManagerTest : public ::testing::Test {
     GameEvents::OnDwellersAmountHasChanged.RemoveAll(this);
     DwellersManager::findRoom = nullptr;
     DwellersManager::tutorialProgress = nullptr;
-    platform::BackendClient::Set(std::move(previous_));
     MyProfile::sessionTicket.clear();
     PlayerProfile::playerDwellersData = {};
     PlayerProfile::playerItems = {};
@@ -273,11 +265,6 @@ class DwellersManagerTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine.Step(1.0 / 60);
   }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
   PlayerData* player = nullptr;
   DwellersManager* roster = nullptr;
   DwellersTrainingManager* fighter = nullptr;

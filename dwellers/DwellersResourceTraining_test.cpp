@@ -115,17 +115,10 @@ struct GunpowderTrack {
 };
 
 template <class T>
-class ResourceTrainingTest : public ::testing::Test {
+class ResourceTrainingTest : public ::testing::Test, protected testing::CloudTestBed {
  protected:
   using M = typename T::Manager;
-  static std::shared_ptr<engine::BasicApplicationHost> Host() {
-    auto host = std::make_shared<engine::BasicApplicationHost>();
-    host->versionText = "1.0.0";
-    return host;
-  }
-
-  ResourceTrainingTest() : host_(Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
+  ResourceTrainingTest() {
     MyProfile::sessionTicket = "TICKET";
     TitleData::cloudscriptVersion = -1;
     savedGameData_ = TitleData::gameData;
@@ -182,7 +175,6 @@ class ResourceTrainingTest : public ::testing::Test {
     GameEvents::OnErrorHardCurrencyNotEnough.RemoveAll(this);
     DwellersManager::findRoom = nullptr;
     TitleData::gameData = savedGameData_;
-    platform::BackendClient::Set(std::move(previous_));
   }
 
   void Room(const std::string& uid, const std::string& kindUID, Types type, int cap = 10) {
@@ -221,11 +213,6 @@ class ResourceTrainingTest : public ::testing::Test {
   }
   std::string Fn(const char* op) const { return std::string(op) + T::kName + "TrainingDweller"; }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
   titledata::GameData savedGameData_;
   PlayerData* player = nullptr;
   DwellersManager* roster = nullptr;

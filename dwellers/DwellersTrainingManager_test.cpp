@@ -44,16 +44,9 @@ struct RecordedAnalytics final : platform::IAnalytics {
   void Transaction(const std::string&, double, const std::string&) override {}
 };
 
-class FighterTrainingTest : public ::testing::Test {
+class FighterTrainingTest : public ::testing::Test, protected testing::CloudTestBed {
  protected:
-  static std::shared_ptr<engine::BasicApplicationHost> Host() {
-    auto host = std::make_shared<engine::BasicApplicationHost>();
-    host->versionText = "1.0.0";
-    return host;
-  }
-
-  FighterTrainingTest() : host_(Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
+  FighterTrainingTest() {
     MyProfile::sessionTicket = "TICKET";
     TitleData::cloudscriptVersion = -1;
     player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
@@ -97,7 +90,6 @@ class FighterTrainingTest : public ::testing::Test {
     GameEvents::OnErrorHardCurrencyNotEnough.RemoveAll(this);
     GameEvents::OnThrowException.RemoveAll(this);
     DwellersManager::findRoom = nullptr;
-    platform::BackendClient::Set(std::move(previous_));
     MyProfile::sessionTicket.clear();
   }
 
@@ -136,11 +128,6 @@ class FighterTrainingTest : public ::testing::Test {
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
   PlayerData* player = nullptr;
   DwellersManager* roster = nullptr;
   DwellersTrainingManager* trainings = nullptr;

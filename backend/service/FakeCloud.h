@@ -27,6 +27,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Preferences.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
 #include "platform/CloudOnlyBackendClient.h"
@@ -153,6 +154,30 @@ struct ScopedScene {
   ~ScopedScene() { BackendServiceScene::Connect(nullptr); }
   ScopedScene(const ScopedScene&) = delete;
   ScopedScene& operator=(const ScopedScene&) = delete;
+};
+
+// A game for a test without a service: the application host of version "1.0.0", preferences
+// in memory, an engine on a manual clock, and `cloud` answering as the backend, each put back
+// when the test ends.
+struct CloudTestBed {
+  CloudTestBed() : host_(Host()) { previous_ = platform::BackendClient::Set(cloud); }
+  ~CloudTestBed() { platform::BackendClient::Set(std::move(previous_)); }
+  CloudTestBed(const CloudTestBed&) = delete;
+  CloudTestBed& operator=(const CloudTestBed&) = delete;
+
+  static std::shared_ptr<engine::BasicApplicationHost> Host() {
+    auto host = std::make_shared<engine::BasicApplicationHost>();
+    host->versionText = "1.0.0";
+    return host;
+  }
+
+  engine::ScopedApplicationHost host_;
+  engine::ScopedPreferenceStore prefs_;
+  engine::Engine engine{std::make_shared<engine::ManualClock>()};
+  std::shared_ptr<FakeCloud> cloud = std::make_shared<FakeCloud>();
+
+ private:
+  std::shared_ptr<platform::IBackendClient> previous_;
 };
 
 // The four keys the gateway adds, as the test bed sets them up.
