@@ -11,7 +11,6 @@
 #include "dwellers/CharacterVisualConfiguration.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Renderer.h"
-#include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
 
 namespace burrow::tests {
@@ -19,14 +18,6 @@ namespace {
 
 class CharacterLooksRoadTest : public RoadTest {
  protected:
-  void LaunchLateGame() {
-    ASSERT_TRUE(Launch());
-    Quit();
-    backend_.reset();
-    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
-    MakeBackend();
-    ASSERT_TRUE(Launch());
-  }
   static std::string Worn(const engine::GameObject* part) { return part ? part->name() : ""; }
   static std::string Clone(const std::string& mesh) { return mesh.empty() ? "" : mesh + "(Clone)"; }
   static bool Under(const engine::Transform* t, const engine::GameObject& root) {

@@ -13,7 +13,6 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
-#include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -22,16 +21,6 @@ namespace {
 
 class DwellersRoadTest : public RoadTest {
  protected:
-  // A new account's first launch, its state replaced by the late-game profile, then the
-  // launch under test.
-  void LaunchLateGame() {
-    ASSERT_TRUE(Launch());
-    Quit();
-    backend_.reset();
-    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
-    MakeBackend();
-    ASSERT_TRUE(Launch());
-  }
   void TearDown() override {
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.RemoveAll(this);
     RoadTest::TearDown();

@@ -10,7 +10,6 @@
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
-#include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
 
 namespace burrow::tests {
@@ -22,22 +21,18 @@ class FighterTrainingRoadTest : public RoadTest {
  protected:
   // The late-game player, `kDweller` idle at level 1 in its gym.
   void LaunchWithIdleGymDweller() {
-    ASSERT_TRUE(Launch());
-    Quit();
-    backend_.reset();
-    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
-    MakeBackend();
-    EditState("playerDwellersData", [](engine::json::Value& data) {
-      for (engine::json::Value& d : data["dwellers"]) {
-        if (d["uid"] != kDweller) continue;
-        d["trainingLevel"] = 1;
-        d["isTraining"] = false;
-        d["trainingWasCompleted"] = false;
-        d["timestampStartTraining"] = 0;
-        d["trainingDuration"] = 0;
-      }
+    LaunchLateGame([this] {
+      EditState("playerDwellersData", [](engine::json::Value& data) {
+        for (engine::json::Value& d : data["dwellers"]) {
+          if (d["uid"] != kDweller) continue;
+          d["trainingLevel"] = 1;
+          d["isTraining"] = false;
+          d["trainingWasCompleted"] = false;
+          d["timestampStartTraining"] = 0;
+          d["trainingDuration"] = 0;
+        }
+      });
     });
-    ASSERT_TRUE(Launch());
   }
   engine::json::Value Stored() {
     const engine::json::Value data = ServerState("playerDwellersData");

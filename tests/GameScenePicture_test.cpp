@@ -16,7 +16,6 @@
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
-#include "tests/LargeProfile.h"
 #include "tests/OffscreenRoadTest.h"
 
 namespace burrow::tests {
@@ -127,12 +126,7 @@ TEST_F(GameScenePictureTest, TextsFitTheSmallestAndLargestWindows) {
 }
 
 TEST_F(GameScenePictureTest, TheLateGameShelterIsLegibleToo) {
-  ASSERT_TRUE(Launch());
-  Quit();
-  backend_.reset();  // the seeding opens the database alone
-  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
-  MakeBackend();
-  ASSERT_TRUE(Launch());
+  LaunchLateGame();
   PressStart();
   ExpectLegible(540, 960, true);
   EXPECT_FALSE(AnyContains("zizeriz_module"));

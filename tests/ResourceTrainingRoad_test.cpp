@@ -10,7 +10,6 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/DwellersResourceTraining.h"
 #include "engine/Json.h"
-#include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -24,14 +23,6 @@ constexpr const char* kKitchen = "zizeriz_module_2_3";  // two of its three plac
 
 class ResourceTrainingRoadTest : public RoadTest {
  protected:
-  void LaunchLateGame() {
-    ASSERT_TRUE(Launch());
-    Quit();
-    backend_.reset();
-    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
-    MakeBackend();
-    ASSERT_TRUE(Launch());
-  }
   engine::json::Value StoredDweller() {
     const engine::json::Value stored = ServerState("playerDwellersData");
     for (const engine::json::Value& d : stored["dwellers"]) {

@@ -29,6 +29,7 @@
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
+#include "tests/LargeProfile.h"
 #include "tests/TempDir.h"
 
 namespace burrow::tests {
@@ -94,6 +95,17 @@ class RoadTest : public ::testing::Test {
     ASSERT_TRUE(Launch());
     Quit();
     change();
+    ASSERT_TRUE(Launch());
+  }
+  // A new player's first launch, the server's state replaced by the late-game profile (then
+  // edited by `change`, when given), and the launch under test.
+  void LaunchLateGame(const std::function<void()>& change = {}) {
+    ASSERT_TRUE(Launch());
+    Quit();
+    backend_.reset();  // the seeding opens the database alone
+    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+    MakeBackend();
+    if (change) change();
     ASSERT_TRUE(Launch());
   }
   // Quits the client (its preferences saved); the backend and its database stay.
