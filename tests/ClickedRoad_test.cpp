@@ -41,14 +41,6 @@ constexpr const char* kBarracks = "zizeriz_module_0_1";
 constexpr const char* kEmptySlot = "zizeriz_module_0_3";
 constexpr const char* kDiningHall = "zizeriz_module_dinning_hall";
 
-Vector2 Centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
-std::string PlainText(const DrawItem& item) {
-  std::string text;
-  for (const auto& run : item.runs) text += run.text;
-  return text;
-}
-
 class ClickedRoadTest : public OffscreenRoadTest {
  protected:
   void SetUp() override {

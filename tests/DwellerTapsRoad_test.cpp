@@ -34,15 +34,9 @@ using engine::Vector2;
 using engine::render::DrawItem;
 using engine::render::PixelRect;
 
-Vector2 Centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 bool Inside(const PixelRect& inner, const PixelRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
-}
-std::string PlainText(const DrawItem& item) {
-  std::string text;
-  for (const auto& run : item.runs) text += run.text;
-  return text;
 }
 
 // Shown as selected: the model's outline where the character has a model, else its flag.

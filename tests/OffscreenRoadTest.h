@@ -19,6 +19,15 @@
 
 namespace burrow::tests {
 
+// Where a click on a drawn thing lands.
+inline engine::Vector2 Centre(const engine::render::PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+// A text item's runs as one text.
+inline std::string PlainText(const engine::render::DrawItem& item) {
+  std::string text;
+  for (const auto& run : item.runs) text += run.text;
+  return text;
+}
+
 class OffscreenRoadTest : public RoadTest {
  protected:
   static constexpr int kWidth = 540;
