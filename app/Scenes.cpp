@@ -692,6 +692,12 @@ void BuildSettings(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "PopupSettings", 700);
   auto& settings = root.AddComponent<PopupSettings>();
   const engine::Ref<PopupSettings> self = settings.refAs<PopupSettings>();
+  // The HUD's texts would read through the pop-up's own; touches still go where they went.
+  engine::GameObject& backdrop = Child(root, "Backdrop");
+  backdrop.GetComponent<engine::ui::RectTransform>()->Stretch();
+  auto& shade = backdrop.AddComponent<engine::ui::Image>();
+  shade.color = {0.07f, 0.07f, 0.09f, 0.94f};
+  shade.raycastTarget = false;
   engine::GameObject& content = Child(root, "Content");
   settings._content = content.ref();
   settings._txtUserId = Label(content, "UserId").refAs<engine::ui::Text>();

@@ -17,15 +17,18 @@
 
 #include "app/SceneDrawing.h"
 #include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Screen.h"
+#include "platform/GameServices.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
+#include "ui/services/GameServicesMgr.h"
 #include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
@@ -276,6 +279,44 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   EXPECT_EQ(ServerState("zizerizProgressData"), roomsBeforeMap) << "a change of view changes nothing stored";
   EXPECT_EQ(StoredRoom(kEmptySlot)["currentLevel"], 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The settings pop-up's game-services button, opened and clicked in the window: the sign-in
+// links the account on the server.
+TEST_F(ClickedRoadTest, TheSettingsGameServicesButtonIsDrawnAndAClickLinksTheAccount) {
+  struct Services {
+    std::shared_ptr<platform::LocalGameServices> local = std::make_shared<platform::LocalGameServices>("clicked-user");
+    std::shared_ptr<platform::IGameServices> previous = platform::GameServices::Set(local);
+    ~Services() {
+      platform::GameServices::Set(std::move(previous));
+      GameServicesMgr::userId.reset();
+      GameServicesMgr::loginKey.reset();
+    }
+  } services;
+  const auto linked = [this] {
+    const auto reply =
+        backend_->Handle("GetPlayFabIDsFromGoogleIDs", {{"googleIDs", {"clicked-user"}}}, MyProfile::sessionTicket);
+    return reply.error ? std::string("<error>")
+                       : json::FromValue<platform::GetPlayFabIDsFromGoogleIDsResult>(reply.result).data.at(0).playFabId;
+  };
+  ASSERT_TRUE(Launch());
+  Quit();
+  PastTheTutorial();
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  TapText("START");
+  StepSeconds(0.5);
+  TapText("SETTINGS");
+  StepSeconds(0.5);
+  Draw();
+  Shot("12-settings");
+  EXPECT_EQ(services.local->authentications, 0);
+  EXPECT_EQ(linked(), "");
+
+  TapText("Game services");
+  EXPECT_TRUE(StepUntil([&] { return linked() == PlayerId(); }, 5)) << linked();
+  EXPECT_EQ(services.local->authentications, 1);
+  Quit();
 }
 
 }  // namespace
