@@ -125,10 +125,10 @@ class ResourceTrainingTest : public ::testing::Test, protected testing::CloudTes
     TitleData::gameData.speedUpFreeTime = 60;
     TitleData::gameData.speedUpUnitTime = 60;
     TitleData::gameData.speedUpCostPerUnitTime = 2;
-    ClockOwner& owner = engine.CreateObject("ServerClock").AddComponent<ClockOwner>();
+    ClockOwner& owner = this->engine.CreateObject("ServerClock").template AddComponent<ClockOwner>();
     owner.clock.Set(kNow);
     owner.clock.Run(owner.ref());
-    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+    player = &this->engine.CreateObject("PlayerData").template AddComponent<PlayerData>();
     player->HardCurrency = 100;
     T::Rows(*player, {30, 40, 50});
     engine::GameObject& managers = engine.CreateObject("Managers");
