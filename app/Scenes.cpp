@@ -9,6 +9,7 @@
 
 #include "app/BackendServiceSceneImpl.h"
 #include "app/CharacterLooks.h"
+#include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/SceneDrawing.h"
@@ -767,6 +768,7 @@ void BuildSoundAndWidgets(engine::Engine& engine) {
   spin._loadingIcon = Child(spinner, "LoadingIcon").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
 
   BuildSettings(engine);
+  BuildDwellerPanels(engine);
 }
 
 }  // namespace

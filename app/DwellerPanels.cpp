@@ -1,0 +1,204 @@
+#include "app/DwellerPanels.h"
+
+#include <memory>
+#include <string>
+
+#include "core/PopupLayout.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "ui/Popup.h"
+#include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
+#include "zizeriz/ZizerizCharacterSelectionUI.h"
+
+namespace burrow {
+
+namespace {
+
+using namespace layout;
+using engine::Color;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+
+// Placeholder art: the window draws a sprite by its name.
+engine::ui::SpriteRef Sprite(const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); }
+
+constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 0.96f};
+constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
+constexpr Color kCapColor{1, 0.6f, 0.35f, 1};
+constexpr Color kFreeColor{0.45f, 0.9f, 0.45f, 1};
+constexpr Color kHardCurrencyColor{0.35f, 0.8f, 1, 1};
+constexpr Color kFighterIconColor{0.85f, 0.3f, 0.25f, 1};
+constexpr Color kResourceTint{0.95f, 0.75f, 0.3f, 1};
+
+RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<RectTransform>(); }
+
+// Placed across a row from `from` to `to` (fractions of its width), full height.
+template <class T>
+T& Across(T& component, float from, float to) {
+  RectTransform& rt = Rect(component.gameObject());
+  rt.anchorMin = {from, 0};
+  rt.anchorMax = {to, 1};
+  rt.sizeDelta = {-8, -8};
+  return component;
+}
+
+engine::Ref<Text> RowText(engine::GameObject& row, const std::string& name, const std::string& text, float from,
+                          float to) {
+  Text& t = Across(Label(row, name, text), from, to);
+  t.raycastTarget = false;
+  return t.refAs<Text>();
+}
+
+engine::Ref<Image> RowImage(engine::GameObject& row, const std::string& name, float from, float to, Color color) {
+  Image& image = Across(Child(row, name).AddComponent<Image>(), from, to);
+  image.color = color;
+  image.raycastTarget = false;
+  return image.refAs<Image>();
+}
+
+// A full-screen canvas of its own, shown above the shelter and the HUD.
+engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
+  engine::GameObject& root = engine.CreateObject(name);
+  root.AddComponent<RectTransform>().Stretch();
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+// A dark box whose parts are laid out from the top down.
+engine::GameObject& Box(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& box = Child(parent, name);
+  box.AddComponent<Image>().color = kPanelColor;
+  return box;
+}
+
+void BuildSelectionPanel(engine::Engine& engine) {
+  engine::GameObject& root = Overlay(engine, "ZizerizCharacterSelectionUI", 600);
+  root.SetActive(false);  // wakes with its parts in place
+  auto& panel = root.AddComponent<ZizerizCharacterSelectionUI>();
+  const engine::Ref<ZizerizCharacterSelectionUI> self = panel.refAs<ZizerizCharacterSelectionUI>();
+  // Over the lower shelter, clear of the HUD's footer.
+  engine::GameObject& content = Box(root, "Content");
+  RectTransform& rt = Rect(content);
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {-48, 520};
+  rt.anchoredPosition3D = {0, 180, 0};
+  content.GetComponent<Image>()->raycastTarget = true;  // taps on the panel stay on it
+
+  Text& name = Label(content, "Name");
+  name.fontSize = 44;
+  name.color = kTitleColor;
+  panel._txtName = name.refAs<Text>();
+  panel._txtLevel = Label(content, "Level").refAs<Text>();
+  Text& cap = Label(content, "MaxTraining");
+  cap.fontSize = 28;
+  cap.color = kCapColor;
+  panel._txtMaxTraining = cap.refAs<Text>();
+  panel._messageMaxGymLevel = "This dweller is at the top fighter level this gym trains. Upgrade the gym to train on.";
+  panel._messageMaxAccountOfficeLevel =
+      "This dweller is at the top account level this office trains. Upgrade the office to train on.";
+  panel._messageMaxKitchenLevel =
+      "This dweller is at the top cook level this kitchen trains. Upgrade the kitchen to train on.";
+  panel._messageMaxArmourerLevel =
+      "This dweller is at the top gunpowder level this academy trains. Upgrade the academy to train on.";
+
+  // The speed-up row: "Speed up", the kind, "Lv 3 > 4", then the price or the free look.
+  engine::ui::Button& speedUp = Child(content, "SpeedUpTraining").AddComponent<engine::ui::Button>();
+  engine::GameObject& row = speedUp.gameObject();
+  Label(row, "Caption", "Speed up").raycastTarget = false;  // flowed: it gives the row its height
+  panel._btnTrainingSpeedUp = speedUp.refAs<engine::ui::Button>();
+  panel._imgSpeedUpIcon = RowImage(row, "KindIcon", 0.2f, 0.43f, Color::white());
+  RowText(row, "LevelCaption", "Lv", 0.45f, 0.51f);
+  panel._txtTrainingCurrentLevel = RowText(row, "CurrentLevel", "", 0.51f, 0.58f);
+  RowText(row, "Arrow", ">", 0.58f, 0.62f);
+  panel._txtTrainingNextLevel = RowText(row, "NextLevel", "", 0.62f, 0.69f);
+  panel._imgTrainingCostHC = RowImage(row, "HC", 0.72f, 0.84f, kHardCurrencyColor);
+  panel._txtTrainingCost = RowText(row, "Cost", "", 0.85f, 1);
+  panel._txtTrainingFreeCost = RowText(row, "FreeCost", "FREE", 0.72f, 1);
+  panel._txtTrainingFreeCost->color = kFreeColor;
+  panel._colorSpeedUpAccount = kResourceTint;
+  panel._spriteFighterIcon = Sprite("icon_fighter");
+  panel._spriteAccountIcon = Sprite("icon_account");
+  panel._spriteFoodIcon = Sprite("icon_food");
+  panel._spriteGunpowderIcon = Sprite("icon_gunpowder");
+  panel._imgTrainingCostHC->sprite = Sprite("icon_hc");
+  OnClick(speedUp, self, &ZizerizCharacterSelectionUI::SpeedUpTraining);
+
+  engine::ui::Button& move = LabelledButton(content, "Move", "Move");
+  panel._btnMovement = move.refAs<engine::ui::Button>();
+  OnClick(move, self, &ZizerizCharacterSelectionUI::Move);
+  engine::ui::Button& equipment = LabelledButton(content, "Equipment", "Equipment");
+  panel._btnEquipment = equipment.refAs<engine::ui::Button>();
+  OnClick(equipment, self, &ZizerizCharacterSelectionUI::Inventory);
+  engine::ui::Button& cancel = LabelledButton(content, "Cancel", "Cancel");
+  panel._btnCancel = cancel.refAs<engine::ui::Button>();
+  OnClick(cancel, self, &ZizerizCharacterSelectionUI::Cancel);
+  root.SetActive(true);
+}
+
+void BuildMoveWarning(engine::Engine& engine) {
+  engine::GameObject& root = Overlay(engine, "PopupMoveUnitTrainingCompletedWarning", 780);
+  root.SetActive(false);
+  auto& warning = root.AddComponent<PopupMoveUnitTrainingCompletedWarning>();
+  const engine::Ref<PopupMoveUnitTrainingCompletedWarning> self = warning.refAs<PopupMoveUnitTrainingCompletedWarning>();
+  // The shelter shows dimmed behind it; its taps stop here.
+  engine::GameObject& shade = Child(root, "Backdrop");
+  Rect(shade).Stretch();
+  shade.AddComponent<Image>().color = {0, 0, 0, 0.7f};
+
+  engine::GameObject& content = Box(root, "Content");
+  RectTransform& rt = Rect(content);
+  rt.anchorMin = {0, 0.5f};
+  rt.anchorMax = {1, 0.5f};
+  rt.sizeDelta = {-80, 470};
+  warning._content = content.ref();
+  Text& title = Label(content, "Title");
+  title.fontSize = 40;
+  title.color = kTitleColor;
+  warning._txtTitle = title.refAs<Text>();
+  Image& icon = Child(content, "Icon").AddComponent<Image>();
+  icon.raycastTarget = false;
+  icon.color = kFighterIconColor;
+  warning._imgIcon = icon.refAs<Image>();
+  warning._fighterIcon = Sprite("icon_fighter");
+  warning._accountIcon = Sprite("icon_account");
+  warning._foodIcon = Sprite("icon_food");
+  warning._gunpowderIcon = Sprite("icon_gunpowder");
+  warning._txtMessageInProgress =
+      Label(content, "MessageInProgress",
+            "This dweller is still training in this room. If it moves now the training stops and its time is lost.")
+          .refAs<Text>();
+  warning._txtMessageCompleted =
+      Label(content, "MessageCompleted",
+            "This dweller has finished its training and waits to collect its new level. If it moves now before "
+            "collecting, the level is lost.")
+          .refAs<Text>();
+  Label(content, "Question", "Move it anyway?");
+  engine::ui::Button& yes = LabelledButton(content, "Yes", "Yes");
+  warning._btnYes = yes.refAs<engine::ui::Button>();
+  OnClick(yes, self, &PopupMoveUnitTrainingCompletedWarning::Yes);
+  engine::ui::Button& no = LabelledButton(content, "No", "No");
+  warning._btnNo = no.refAs<engine::ui::Button>();
+  OnClick(no, self, &PopupMoveUnitTrainingCompletedWarning::No);
+  PopupMoveUnitTrainingCompletedWarning::animateOpen = [](engine::ui::Canvas& canvas, engine::Transform& body) {
+    if (PopupAnimator* animator = PopupAnimator::Instance()) {
+      animator->AnimateScalePopup(canvas, body);
+    } else {
+      canvas.set_enabled(true);
+    }
+  };
+  root.SetActive(true);
+}
+
+}  // namespace
+
+void BuildDwellerPanels(engine::Engine& engine) {
+  BuildSelectionPanel(engine);
+  BuildMoveWarning(engine);
+}
+
+}  // namespace burrow
