@@ -622,6 +622,21 @@ TEST_F(SelectionPanelTest, ASecondSelectionOfTheSameDwellerClosesAnotherSwitches
   EXPECT_EQ(panel->Data(), b);
 }
 
+TEST_F(SelectionPanelTest, ACollectedTrainingRewritesTheLevelWhileShownOnly) {
+  auto d = Dweller("d1", "gym");
+  d->TrainingLevel = 3;
+  auto other = Dweller("d2", "gym");
+  Select(d);
+  d->TrainingLevel = 4;
+  // Any dweller's collection: the text is the shown dweller's level.
+  GameEvents::OnRecollectTrainingCompleted.Invoke(*other);
+  EXPECT_EQ(panel->_txtLevel->text, "[Level 4]");
+  panel->HideSelection();
+  d->TrainingLevel = 5;
+  GameEvents::OnRecollectTrainingCompleted.Invoke(*d);
+  EXPECT_EQ(panel->_txtLevel->text, "[Level 4]");
+}
+
 TEST_F(SelectionPanelTest, TheScreensThatTakeOverHideIt) {
   ZizerizModuleData room;
   SlotMarketData slot;
