@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "ui/Popup.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
 #include "zizeriz/ZizerizCharacterSelectionUI.h"
 
@@ -137,6 +140,23 @@ void BuildSelectionPanel(engine::Engine& engine) {
   engine::ui::Button& cancel = LabelledButton(content, "Cancel", "Cancel");
   panel._btnCancel = cancel.refAs<engine::ui::Button>();
   OnClick(cancel, self, &ZizerizCharacterSelectionUI::Cancel);
+
+  // The tutorial's steps that go through the panel; every other step locks its buttons.
+  using S = FTUEStep;
+  using P = ZizerizCharacterSelectionUI;
+  using Listener = FTUEElementListener;
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, panel, &P::FTUEFirstTimeDwellerMovementSelection,
+                               &move.gameObject()));
+  rows.push_back(Listener::Row(S::SELECT_DWELLER_INVENTORY, panel, &P::FTUEFirstTimeDwellerInventorySelection,
+                               &equipment.gameObject()));
+  rows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, panel, &P::FTUESecondTimeDwellerMovementSelection,
+                               &move.gameObject()));
+  rows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, panel, &P::FTUEUnitInventorySelectionForRecollection,
+                               &equipment.gameObject()));
+  Listener::Add(panel, std::move(rows), &P::FTUEDisabled, &hand)._canDebug = false;
   root.SetActive(true);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
 #include "player/PlayerData.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
@@ -738,6 +739,42 @@ TEST_F(SelectionPanelTest, TheTutorialPreparationsLockTheButtonsAsTheirTableSays
   EXPECT_TRUE(panel->_btnMovement->interactable);
   EXPECT_TRUE(panel->_btnCancel->interactable);
   EXPECT_FALSE(panel->FTUEState());
+}
+
+TEST_F(SelectionPanelTest, MoveAndEquipmentReportTheGuidedActionOnlyInTheirTutorialStep) {
+  using P = ZizerizCharacterSelectionUI;
+  std::vector<FTUEElementListener::FTUEEvent> rows;
+  rows.push_back(FTUEElementListener::Row(FTUEStep::SELECT_DWELLER_MOVEMENT_FIRST_TIME, *panel,
+                                          &P::FTUEFirstTimeDwellerMovementSelection));
+  rows.push_back(FTUEElementListener::Row(FTUEStep::SELECT_DWELLER_INVENTORY, *panel,
+                                          &P::FTUEFirstTimeDwellerInventorySelection));
+  FTUEElementListener& listener = FTUEElementListener::Add(*panel, std::move(rows), &P::FTUEDisabled, nullptr);
+  listener._canDebug = false;
+  int completed = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&completed] { ++completed; });
+  const struct {
+    const char* name;
+    FTUEStep step;  // NONE: no step announced
+    std::function<void(P&)> press;
+    int completions;
+  } cases[] = {
+      {"move in its step", FTUEStep::SELECT_DWELLER_MOVEMENT_FIRST_TIME, [](P& p) { p.Move(); }, 1},
+      {"equipment in its step", FTUEStep::SELECT_DWELLER_INVENTORY, [](P& p) { p.Inventory(); }, 1},
+      {"move outside the tutorial", FTUEStep::NONE, [](P& p) { p.Move(); }, 0},
+      {"equipment outside the tutorial", FTUEStep::NONE, [](P& p) { p.Inventory(); }, 0},
+  };
+  auto d = Dweller("d1", "shop");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    completed = 0;
+    panel->FTUEResetState();
+    if (c.step != FTUEStep::NONE) listener.FtueEventWasCalled(c.step);
+    Select(d);
+    c.press(*panel);
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(completed, c.completions);
+  }
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
 }
 
 }  // namespace
