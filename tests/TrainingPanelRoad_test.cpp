@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "backend/records/ZizerizModuleData.h"
@@ -52,15 +53,20 @@ class TrainingPanelRoadTest : public OffscreenRoadTest {
 
   // The late-game player in the shelter view, `kDweller`'s training `secondsLeft` from its end.
   void LaunchWithTrainingLeft(int secondsLeft) {
-    LaunchLateGame([this, secondsLeft] {
-      const int64_t now = clock_->UtcMilliseconds();
+    LaunchInTheShelter([this, secondsLeft](json::Value& d) {
+      d["isTraining"] = true;
+      d["trainingWasCompleted"] = false;
+      d["trainingDuration"] = kDuration;
+      d["timestampStartTraining"] = clock_->UtcMilliseconds() - static_cast<int64_t>(kDuration - secondsLeft) * 1000;
+    });
+    ASSERT_TRUE(state_->IsTraining);
+  }
+  // The late-game player in the shelter view, `kDweller`'s record edited first.
+  void LaunchInTheShelter(const std::function<void(json::Value&)>& edit) {
+    LaunchLateGame([this, &edit] {
       EditState("playerDwellersData", [&](json::Value& data) {
         for (json::Value& d : data["dwellers"]) {
-          if (d["uid"] != kDweller) continue;
-          d["isTraining"] = true;
-          d["trainingWasCompleted"] = false;
-          d["trainingDuration"] = kDuration;
-          d["timestampStartTraining"] = now - static_cast<int64_t>(kDuration - secondsLeft) * 1000;
+          if (d["uid"] == kDweller) edit(d);
         }
       });
     });
@@ -76,7 +82,6 @@ class TrainingPanelRoadTest : public OffscreenRoadTest {
     character_ = DwellersManager::Instance()->GetCharacterBasedOnUID(kDweller);
     ASSERT_NE(character_, nullptr);
     state_ = character_->_unitInfoData;
-    ASSERT_TRUE(state_->IsTraining);
     panel_ = client_->engine().FindObjectOfType<ZizerizCharacterSelectionUI>();
     warning_ = client_->engine().FindObjectOfType<PopupMoveUnitTrainingCompletedWarning>();
     ASSERT_NE(panel_, nullptr);
@@ -210,6 +215,29 @@ TEST_F(TrainingPanelRoadTest, TheSpeedUpRowChargesTheServersPriceThenNothingWith
   EXPECT_EQ(Player().HardCurrency, freeBefore);
   EXPECT_EQ(state_->TrainingLevel, 9);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(TrainingPanelRoadTest, ADwellerAtItsGymsTopShowsTheCapMessageAndNoSpeedUp) {
+  // The gym's level-8 row trains up to level 26.
+  LaunchInTheShelter([](json::Value& d) {
+    d["trainingLevel"] = 26;
+    d["isTraining"] = false;
+    d["trainingWasCompleted"] = false;
+    d["timestampStartTraining"] = 0;
+    d["trainingDuration"] = 0;
+  });
+  OpenPanel();
+  Draw();
+  Shot("training-panel-05-cap");
+  EXPECT_EQ(panel_->_txtLevel->text, "[Level 26]");
+  ASSERT_TRUE(panel_->_txtMaxTraining->gameObject().activeInHierarchy());
+  EXPECT_EQ(panel_->_txtMaxTraining->text, panel_->_messageMaxGymLevel);
+  EXPECT_FALSE(panel_->_messageMaxGymLevel.empty());
+  const DrawItem* cap = frame_.Find(*panel_->_txtMaxTraining, DrawItem::Kind::Text);
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(PlainText(*cap), panel_->_messageMaxGymLevel);
+  EXPECT_FALSE(panel_->_btnTrainingSpeedUp->gameObject().activeInHierarchy());
+  EXPECT_EQ(frame_.Find(*panel_->_btnTrainingSpeedUp), nullptr) << "no row drawn";
 }
 
 TEST_F(TrainingPanelRoadTest, ARefusedSpeedUpPutsBackTheLevelAndHardCurrencyTheServerHolds) {
