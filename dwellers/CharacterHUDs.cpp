@@ -5,10 +5,12 @@
 #include "core/GameEvents.h"
 #include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterBattleParts.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/DwellersResourceTraining.h"
 #include "dwellers/DwellersTrainingManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -31,6 +33,12 @@ void SetShown(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
   if (canvas) canvas->set_enabled(shown);
 }
 bool Shown(const engine::Ref<engine::ui::Canvas>& canvas) { return canvas && canvas->enabled(); }
+
+// A canvas that turns to face a camera faces the one the HUD was given.
+void FaceCamera(const engine::Ref<engine::ui::Canvas>& canvas, engine::Camera* camera) {
+  if (!canvas || !camera) return;
+  if (auto* billboard = canvas->GetComponent<BillboardBehavior>()) billboard->_camera = camera->refAs<engine::Camera>();
+}
 
 // Everything in which the account, food and gunpowder HUDs differ.
 struct HUDTrack {
@@ -95,6 +103,7 @@ bool CharacterTrainingHUDBase::InitOnce(const std::shared_ptr<UnitInfoData>& dwe
   ShowCanvas(true);
   _dwellerData = dweller;
   _camera = camera;
+  FaceCamera(_canvas, camera);
   return true;
 }
 
@@ -366,6 +375,8 @@ void CharacterZizerizSelectionHUD::Init(const std::shared_ptr<UnitInfoData>& dwe
                                         bool newUnit, PlayerData* player) {
   _data = dweller;
   _camera = camera;
+  FaceCamera(_canvas, camera);
+  FaceCamera(_newUnitCanvas, camera);
   SetShown(_newUnitCanvas, newUnit);
   _playerData = player;
 }
@@ -466,6 +477,7 @@ void CharacterZizerizMoodHUD::OnDestroy() {
 void CharacterZizerizMoodHUD::Init(const std::shared_ptr<UnitInfoData>& dweller, engine::Camera* camera) {
   _dwellerData = dweller;
   _camera = camera;
+  FaceCamera(_canvas, camera);
 }
 
 bool CharacterZizerizMoodHUD::Shown() const { return burrow::Shown(_canvas); }
