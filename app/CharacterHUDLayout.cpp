@@ -6,7 +6,9 @@
 #include "dwellers/CharacterBattleParts.h"
 #include "dwellers/CharacterHUDs.h"
 #include "dwellers/DwellersManager.h"
+#include "player/PlayerData.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -104,10 +106,12 @@ HUD& TrainingHUD(engine::GameObject& character, const std::string& name) {
 
 void BuildCharacterHUDs(engine::GameObject& character) {
   auto& fighter = TrainingHUD<CharacterZizerizTrainingHUD>(character, "Training HUD");
-  // The first-collect hint sits over the collect button and goes with it.
+  // The first-collect hint sits over the collect button and shows with it.
   engine::ui::Image& hint = Panel(*fighter._btnRecollect.get(), "First Time Indicator", {120, 28}, kWhite, {0, 36});
   Caption(hint.gameObject(), "Label", "TAP THE DWELLER", 18, kDark);
   fighter._firstTimeIndicator = hint.gameObject().ref();
+  // A player who has collected once needs no hint.
+  hint.gameObject().SetActive(engine::PlayerPrefs::GetInt(PlayerData::FirstTimeCollectingTrainingKey) == 0);
   TrainingHUD<CharacterZizerizAccountTrainingHUD>(character, "Account Training HUD");
   TrainingHUD<CharacterZizerizFoodTrainingHUD>(character, "Food Training HUD");
   TrainingHUD<CharacterZizerizGunpowderTrainingHUD>(character, "Gunpowder Training HUD");

@@ -185,6 +185,7 @@ TEST_F(TrainingHUDRoadTest, AClickOnAGymDwellerCollectsItsTrainingAndTheNextStar
   ASSERT_NE(box, nullptr);
   EXPECT_LT(collect->rect.y + collect->rect.h, box->rect.y + box->rect.h / 2);
   EXPECT_LT(std::abs(Centre(collect->rect).x - Centre(box->rect).x), box->rect.w);
+  EXPECT_NE(TextUnder(*hud->_btnRecollect, "TAP THE DWELLER"), nullptr) << "the first-collect hint";
   EXPECT_EQ(log_->Count(std::string("recollectTrainingDweller ") + kGymDweller), 0u);
 
   // The click collects: the level is the server's.
@@ -195,6 +196,7 @@ TEST_F(TrainingHUDRoadTest, AClickOnAGymDwellerCollectsItsTrainingAndTheNextStar
   EXPECT_EQ(log_->Count(std::string("recollectTrainingDweller ") + kGymDweller), 1u);
   EXPECT_EQ(state.TrainingLevel, Stored(kGymDweller)["trainingLevel"].get<int>());
   EXPECT_FALSE(hud->RecollectShown());
+  EXPECT_FALSE(hud->_firstTimeIndicator);
   Draw();
   EXPECT_EQ(TextUnder(*hud->_btnRecollect, "COLLECT"), nullptr);
 
