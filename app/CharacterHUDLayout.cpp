@@ -27,7 +27,7 @@ constexpr float kFront = 0.35f * kRig;
 constexpr float kHeadTop = 0.7f;  // world units above the character's middle
 
 constexpr Color kPanel{0.1f, 0.1f, 0.12f, 0.85f};
-constexpr Color kFill{0.3f, 0.85f, 0.35f, 1};
+constexpr Color kFill{0.2f, 0.6f, 0.25f, 1};
 constexpr Color kCollect{1, 0.8f, 0.15f, 1};
 constexpr Color kDark{0.1f, 0.1f, 0.1f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
@@ -107,8 +107,8 @@ HUD& TrainingHUD(engine::GameObject& character, const std::string& name) {
 void BuildCharacterHUDs(engine::GameObject& character) {
   auto& fighter = TrainingHUD<CharacterZizerizTrainingHUD>(character, "Training HUD");
   // The first-collect hint sits over the collect button and shows with it.
-  engine::ui::Image& hint = Panel(*fighter._btnRecollect.get(), "First Time Indicator", {120, 28}, kWhite, {0, 36});
-  Caption(hint.gameObject(), "Label", "TAP THE DWELLER", 18, kDark);
+  engine::ui::Image& hint = Panel(*fighter._btnRecollect.get(), "First Time Indicator", {150, 30}, kWhite, {0, 37});
+  Caption(hint.gameObject(), "Label", "TAP THE DWELLER", 21, kDark);
   fighter._firstTimeIndicator = hint.gameObject().ref();
   // A player who has collected once needs no hint.
   hint.gameObject().SetActive(engine::PlayerPrefs::GetInt(PlayerData::FirstTimeCollectingTrainingKey) == 0);

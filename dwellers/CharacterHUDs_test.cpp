@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "backend/records/DwellerMoodData.h"
+#include "backend/records/GameUiTypes.h"
+#include "backend/records/SlotData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
@@ -22,6 +24,7 @@
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
@@ -441,6 +444,12 @@ TEST_F(SelectionHUDTest, TheNameTogglesForItsDwellerAndHidesForAnotherOrAnyScree
          GameEvents::OnSelectZizerizModule.Invoke(room);
        }},
       {"rotation", [] { GameEvents::OnStartZizerizRotation.Invoke(); }},
+      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketFocusType{}); }},
+      {"building", [] {
+         SlotMarketData slot;
+         GameEvents::OnStartBuildingMode.Invoke(slot);
+       }},
+      {"inventory", [] { InventoryEvents::OnOpen.Invoke(); }},
   };
   for (const auto& [name, hide] : hiders) {
     hud.CharacterSelected(mine);
