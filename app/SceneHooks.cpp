@@ -13,6 +13,7 @@
 #include "ui/FTUEManager.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
+#include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 
 namespace burrow {
@@ -37,6 +38,12 @@ void ConnectSceneHooks() {
   DwellersManager::findRoom = [](const std::string& uid) -> ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     return shelter ? shelter->GetZizerizModuleDataByUID(uid) : nullptr;
+  };
+  DwellersManager::queueRoomCollection = [](const std::string& uid) {
+    CAssistantsManager* assistants = CAssistantsManager::Instance();
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    if (!assistants || !shelter) return;
+    if (ZizerizModule* room = shelter->GetZizerizModuleByUID(uid)) assistants->AddCollectTask(room);
   };
   DwellersManager::findRoomKind = [](const std::string& kindUID) -> std::shared_ptr<ZizerizModuleSettingData> {
     const ZizerizManager* shelter = ZizerizManager::Instance();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/BackendServiceSceneImpl.h"
+#include "app/CharacterHUDLayout.h"
 #include "app/CharacterLooks.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
@@ -17,7 +18,6 @@
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
-#include "dwellers/CharacterHUDs.h"
 #include "dwellers/CharacterSoundManager.h"
 #include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
@@ -475,12 +475,7 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
     // Before the character, which takes them when it wakes.
     character.AddComponent<Health>();
     character.AddComponent<CharacterZizerizAnimationController>();
-    character.AddComponent<CharacterZizerizSelectionHUD>();
-    character.AddComponent<CharacterZizerizTrainingHUD>();
-    character.AddComponent<CharacterZizerizAccountTrainingHUD>();
-    character.AddComponent<CharacterZizerizFoodTrainingHUD>();
-    character.AddComponent<CharacterZizerizGunpowderTrainingHUD>();
-    character.AddComponent<CharacterZizerizMoodHUD>();
+    BuildCharacterHUDs(character);
     character.AddComponent<CharacterBase>()._modelContainer = Node(character, "Model Container").transform().ref();
     character.AddComponent<CharacterSoundManager>();
     WireCharacterTaps(character);

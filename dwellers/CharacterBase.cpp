@@ -178,10 +178,7 @@ void CharacterBase::LoadInfoData(bool isNewUnit) {
     hud->Init(_unitInfoData, camera, isNewUnit, PlayerData::Instance());
   }
   InitTrainingHUDs();
-  if (auto* mood = _moodHUD.get()) {
-    mood->_dwellerData = _unitInfoData;
-    mood->_camera = camera;
-  }
+  if (auto* mood = _moodHUD.get()) mood->Init(_unitInfoData, camera);
   // Each load of the same character listens once.
   DwellersTrainingManager::OnRestartTraining.Remove(this, &CharacterBase::RestartTrainingDweller);
   DwellersTrainingManager::OnRestartTraining.Add(this, &CharacterBase::RestartTrainingDweller);

@@ -14,6 +14,7 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "dwellers/CharacterHUDs.h"
+#include "dwellers/CharacterHUDsTesting.h"
 #include "dwellers/CharacterModelBase.h"
 #include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
@@ -107,10 +108,10 @@ class CharacterReactionsTest : public ::testing::Test, protected testing::CloudT
     engine::GameObject& object = engine.CreateObject(uid);
     object.AddComponent<Health>();
     object.AddComponent<CharacterZizerizAnimationController>();
-    object.AddComponent<CharacterZizerizTrainingHUD>();
-    object.AddComponent<CharacterZizerizAccountTrainingHUD>();
-    object.AddComponent<CharacterZizerizFoodTrainingHUD>();
-    object.AddComponent<CharacterZizerizGunpowderTrainingHUD>();
+    testing::AddTrainingHUD<CharacterZizerizTrainingHUD>(object);
+    testing::AddTrainingHUD<CharacterZizerizAccountTrainingHUD>(object);
+    testing::AddTrainingHUD<CharacterZizerizFoodTrainingHUD>(object);
+    testing::AddTrainingHUD<CharacterZizerizGunpowderTrainingHUD>(object);
     engine::GameObject& model = engine.CreateObject(uid + " model");
     model.SetParent(&object);
     model.AddComponent<CharacterModelBase>();
@@ -125,9 +126,12 @@ class CharacterReactionsTest : public ::testing::Test, protected testing::CloudT
   static CharacterZizerizTrainingHUD& FighterHUD(CharacterBase& c) {
     return *c.gameObject().GetComponent<CharacterZizerizTrainingHUD>();
   }
+  // A training HUD's look: canvas, progress, collect button.
   template <class HUD>
-  static std::vector<std::string>& Told(CharacterBase& c) {
-    return c.gameObject().GetComponent<HUD>()->told;
+  static std::string Look(CharacterBase& c) {
+    const HUD& hud = *c.gameObject().GetComponent<HUD>();
+    return std::string(hud.CanvasShown() ? "canvas" : "-") + (hud.ProgressShown() ? " progress" : " -") +
+           (hud.RecollectShown() ? " collect" : " -");
   }
   static bool Outline(const CharacterBase& c) { return c.ModelBase() && c.ModelBase()->OutlineShown(); }
   void Seconds(double seconds) {
@@ -428,8 +432,8 @@ TEST_F(CharacterReactionsTest, StartingATrainingShowsItsProgressOnTheHUD) {
   CharacterBase& character = Character("dweller_0", "gym");
   character.StartTraining();
   EXPECT_EQ(character._unitInfoData->TrainingDuration, 90);  // the next row's
-  EXPECT_TRUE(FighterHUD(character).progressShown);
-  EXPECT_EQ(Told<CharacterZizerizTrainingHUD>(character), std::vector<std::string>{"StartTraining"});
+  EXPECT_EQ(Look<CharacterZizerizTrainingHUD>(character), "canvas progress -");
+  EXPECT_EQ(Look<CharacterZizerizFoodTrainingHUD>(character), "- - -");
 }
 
 TEST_F(CharacterReactionsTest, CollectingRaisesTheMaximumByTheNewRowAndTheOutfitButKeepsTheHitPoints) {
@@ -461,7 +465,7 @@ TEST_F(CharacterReactionsTest, CollectingRaisesTheMaximumByTheNewRowAndTheOutfit
     EXPECT_FALSE(state.TrainingWasCompleted);
     EXPECT_EQ(state.TrainingDuration, 0);
     EXPECT_EQ(state.TimestampStartTraining, 0);
-    EXPECT_FALSE(FighterHUD(character).recollectionShown);
+    EXPECT_FALSE(FighterHUD(character).RecollectShown());
     EXPECT_EQ(told, std::vector<std::string>{"recollect dweller_0"});
     // Nothing is left to collect a second time.
     FighterHUD(character).OnRecollect.Invoke();
@@ -482,18 +486,19 @@ TEST_F(CharacterReactionsTest, AResumedTrainingGoesToTheHUDOfItsRoomsKind) {
     std::string room;
     bool completed;  // ResumeTrainingCompleted, else ResumeTraining
     bool stateMarkedCompleted;
-    std::vector<std::string> fighter, account, food, gunpowder;
+    std::string fighter, account, food, gunpowder;
   };
-  const std::vector<std::string> init = {"Init"};
+  const std::string init = "canvas - -";
+  const std::string done = "canvas - collect";
   const std::vector<Case> cases = {
-      {"gym", false, false, {"Init", "StartTraining"}, init, init, init},
+      {"gym", false, false, "canvas progress -", init, init, init},
       {"office", false, true, init, init, init, init},
       {"farm", false, true, init, init, init, init},
       {"nowhere", false, false, init, init, init, init},
-      {"gym", true, false, {"Init", "ShowTrainingRecollection"}, init, init, init},
-      {"office", true, false, init, {"Init", "ShowTrainingRecollection"}, init, init},
-      {"kitchen", true, false, init, init, {"Init", "ShowTrainingRecollection"}, init},
-      {"armoury", true, false, init, init, init, {"Init", "ShowTrainingRecollection"}},
+      {"gym", true, false, done, init, init, init},
+      {"office", true, false, init, done, init, init},
+      {"kitchen", true, false, init, init, done, init},
+      {"armoury", true, false, init, init, init, done},
       {"farm", true, true, init, init, init, init},
       {"nowhere", true, false, init, init, init, init},
   };
@@ -502,19 +507,21 @@ TEST_F(CharacterReactionsTest, AResumedTrainingGoesToTheHUDOfItsRoomsKind) {
     CharacterBase& other = Character("dweller_1", c.room);
     UnitInfoData& state = *character._unitInfoData;
     state.IsTraining = true;
+    state.TrainingRemainingTime = 30;
     if (c.completed) {
       GameEvents::OnResumeDwellerTrainingCompleted.Invoke(state);
     } else {
       GameEvents::OnResumeDwellerTraining.Invoke(state, 30);
     }
     const std::string name = c.room + (c.completed ? " completed" : " running");
-    EXPECT_EQ(Told<CharacterZizerizTrainingHUD>(character), c.fighter) << name;
-    EXPECT_EQ(Told<CharacterZizerizAccountTrainingHUD>(character), c.account) << name;
-    EXPECT_EQ(Told<CharacterZizerizFoodTrainingHUD>(character), c.food) << name;
-    EXPECT_EQ(Told<CharacterZizerizGunpowderTrainingHUD>(character), c.gunpowder) << name;
+    EXPECT_EQ(Look<CharacterZizerizTrainingHUD>(character), c.fighter) << name;
+    EXPECT_EQ(Look<CharacterZizerizAccountTrainingHUD>(character), c.account) << name;
+    EXPECT_EQ(Look<CharacterZizerizFoodTrainingHUD>(character), c.food) << name;
+    EXPECT_EQ(Look<CharacterZizerizGunpowderTrainingHUD>(character), c.gunpowder) << name;
     EXPECT_EQ(state.TrainingWasCompleted, c.stateMarkedCompleted) << name;
     EXPECT_EQ(state.IsTraining, !c.stateMarkedCompleted) << name;
-    EXPECT_TRUE(Told<CharacterZizerizTrainingHUD>(other).empty()) << name;
+    EXPECT_EQ(Look<CharacterZizerizTrainingHUD>(other), "- - -") << name;
+    EXPECT_EQ(Look<CharacterZizerizAccountTrainingHUD>(other), "- - -") << name;
     engine.DestroyImmediate(character.gameObject());
     engine.DestroyImmediate(other.gameObject());
   }
@@ -584,9 +591,9 @@ TEST_F(CharacterReactionsTest, BackInTheShelterViewOnlyBarracksDwellersGetTheirS
     EXPECT_FLOAT_EQ(character.health()->CurrentHealth(), c.restored ? 40.0f : 0.0f) << c.room;
     EXPECT_FLOAT_EQ(character.health()->MaxHealth(), c.restored ? 105.0f : 0.0f) << c.room;
     EXPECT_EQ(character.Cloth().has_value(), c.restored) << c.room;
-    const std::vector<std::string> inits = c.room == "nowhere" ? std::vector<std::string>{} : std::vector<std::string>{"Init"};
-    EXPECT_EQ(Told<CharacterZizerizTrainingHUD>(character), inits) << c.room;
-    EXPECT_EQ(Told<CharacterZizerizFoodTrainingHUD>(character), inits) << c.room;
+    const std::string look = c.room == "nowhere" ? "- - -" : "canvas - -";  // initialised unless nowhere
+    EXPECT_EQ(Look<CharacterZizerizTrainingHUD>(character), look) << c.room;
+    EXPECT_EQ(Look<CharacterZizerizFoodTrainingHUD>(character), look) << c.room;
     engine.DestroyImmediate(character.gameObject());
   }
 }
@@ -805,16 +812,16 @@ TEST_F(CharacterReactionsTest, LoadingTheStateSetsUpTheHUDsWithTheShelterCamera)
   for (const bool newUnit : {false, true}) {
     CharacterBase& character = Character("dweller_0");
     engine::GameObject& object = character.gameObject();
-    auto& selection = object.AddComponent<CharacterZizerizSelectionHUD>();
-    auto& mood = object.AddComponent<CharacterZizerizMoodHUD>();
+    auto& selection = testing::AddSelectionHUD(object);
+    auto& mood = testing::AddMoodHUD(object);
     character._selectionAtZizerizHUD = selection.refAs<CharacterZizerizSelectionHUD>();
     character._moodHUD = mood.refAs<CharacterZizerizMoodHUD>();
     character.LoadInfoData(newUnit);
     character.LoadInfoData(false);
-    EXPECT_EQ(selection.newUnitShown, false) << newUnit;  // the last load's
+    EXPECT_EQ(selection.BadgeShown(), false) << newUnit;  // the last load's
     EXPECT_EQ(selection._playerData, player);
     EXPECT_EQ(selection._camera, &camera);
-    EXPECT_EQ(selection._dwellerData, character._unitInfoData);
+    EXPECT_EQ(selection._data, character._unitInfoData);
     EXPECT_EQ(mood._dwellerData, character._unitInfoData);
     EXPECT_EQ(mood._camera, &camera);
     auto& fighter = FighterHUD(character);
@@ -822,9 +829,10 @@ TEST_F(CharacterReactionsTest, LoadingTheStateSetsUpTheHUDsWithTheShelterCamera)
     EXPECT_EQ(fighter._dwellerData, character._unitInfoData);
     auto* food = object.GetComponent<CharacterZizerizFoodTrainingHUD>();
     EXPECT_EQ(food->_camera, &camera);
-    EXPECT_EQ(food->told, (std::vector<std::string>{"Init", "Init"}));
+    EXPECT_EQ(food->_dwellerData, character._unitInfoData);
+    EXPECT_TRUE(food->CanvasShown());
     character.LoadInfoData(true);
-    EXPECT_TRUE(selection.newUnitShown);
+    EXPECT_TRUE(selection.BadgeShown());
     engine.DestroyImmediate(object);
   }
   // Initialised once: a second camera is not taken.
@@ -869,7 +877,9 @@ TEST_F(CharacterReactionsTest, ADestroyedCharacterHearsNothingMore) {
   EXPECT_FALSE(state->IsTraining);
   EXPECT_EQ(state->UID, "dweller_0");  // not cleaned
   EXPECT_TRUE(told.empty());
-  EXPECT_TRUE(hud.told == std::vector<std::string>{"Init"});
+  EXPECT_EQ(hud.CanvasShown(), true);  // initialised, and nothing after
+  EXPECT_FALSE(hud.ProgressShown());
+  EXPECT_FALSE(hud.RecollectShown());
   // The hit points may go before the character does.
   CharacterBase& second = Character("dweller_1");
   engine.DestroyImmediate(*second.health());

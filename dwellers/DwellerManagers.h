@@ -13,6 +13,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "engine/ui/Graphic.h"
 
 namespace burrow {
 
@@ -28,6 +29,12 @@ class MoodDwellersManager : public Singleton<MoodDwellersManager> {
   std::vector<DwellerMood> Moods;
   // Whether the first mood of that dweller waits for its collection; false when it has none.
   bool MoodForCollectionByDweller(const std::string& uid) const;
+  // The emoji pictures of the moods, in index order; set in the scene.
+  std::vector<engine::ui::SpriteRef> _emojis;
+  // The emoji at that index; none out of range.
+  engine::ui::SpriteRef GetEmojiByIndex(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _emojis.size() ? _emojis[static_cast<size_t>(index)] : nullptr;
+  }
 };
 
 // The squad, built from the dwellers in the barracks slot.

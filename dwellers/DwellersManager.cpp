@@ -107,6 +107,11 @@ void DwellersManager::CleanPlayerDwellersData() {
   }
 }
 
+ZizerizModuleSettingData::ZizerizModuleTypes DwellersManager::RoomTypeOf(const UnitInfoData& dweller) {
+  const ZizerizModuleData* room = findRoom && !dweller.ModuleUID.empty() ? findRoom(dweller.ModuleUID) : nullptr;
+  return room ? room->Type() : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
+}
+
 DwellerData DwellersManager::GetDwellerDatabyUIDFromServer(const std::string& uid,
                                                           const std::vector<DwellerData>& records) {
   for (const DwellerData& record : records) {

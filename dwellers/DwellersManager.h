@@ -9,6 +9,7 @@
 #include "backend/records/ProfileRecordsState.h"
 #include "backend/records/TitleDataRecordsGame.h"
 #include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleSettingData.h"
 #include "core/Singleton.h"
 
 namespace burrow {
@@ -91,6 +92,10 @@ class DwellersManager : public Singleton<DwellersManager> {
   // roster; the game scene connects these. Unset, the roster goes on without them.
   static inline std::function<TutorialProgress()> tutorialProgress;
   static inline std::function<ZizerizModuleData*(const std::string& uid)> findRoom;
+  // The kind of the dweller's room found through findRoom; NONE when there is none.
+  static ZizerizModuleSettingData::ZizerizModuleTypes RoomTypeOf(const UnitInfoData& dweller);
+  // Puts the room on the assistants' collect list.
+  static inline std::function<void(const std::string& moduleUID)> queueRoomCollection;
   // A room kind by its uid; none when there is no such kind.
   static inline std::function<std::shared_ptr<ZizerizModuleSettingData>(const std::string& kindUID)> findRoomKind;
   static inline std::function<void(const std::string& dwellerUID, CharacterBase* character)> enterFirstRoom;

@@ -17,6 +17,7 @@
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterHUDs.h"
+#include "dwellers/CharacterHUDsTesting.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
@@ -110,7 +111,7 @@ class FighterTrainingTest : public ::testing::Test, protected testing::CloudTest
   UnitInfoData& Dweller(const std::string& uid, const std::string& room = "gym", int level = 1) {
     engine::GameObject& object = engine.CreateObject(uid);
     object.AddComponent<Health>();
-    object.AddComponent<CharacterZizerizTrainingHUD>();
+    testing::AddTrainingHUD<CharacterZizerizTrainingHUD>(object);
     auto& character = object.AddComponent<CharacterBase>();
     auto state = std::make_shared<UnitInfoData>();
     state->UID = uid;
@@ -397,14 +398,15 @@ TEST_F(FighterTrainingTest, LeavingTheGymClearsTheTrackAndTheDwellerLeavesTheLis
     }
     CharacterBase& character = *characters[d.UID];
     auto& hud = *character.gameObject().GetComponent<CharacterZizerizTrainingHUD>();
-    hud.recollectionShown = c.completed;
+    if (c.completed) hud.ShowTrainingRecollection();
+    EXPECT_EQ(hud.RecollectShown(), c.completed);
     d.ModuleUID = "office";
     character.CancelTraining();
     EXPECT_FALSE(d.IsTraining);
     EXPECT_FALSE(d.TrainingWasCompleted);
     EXPECT_EQ(d.TimestampStartTraining, 0);
     EXPECT_EQ(d.TrainingDuration, 0);
-    EXPECT_FALSE(hud.recollectionShown);
+    EXPECT_FALSE(hud.RecollectShown());
     Frames(1);
     EXPECT_FALSE(trainings->Exist(d.UID));
     EXPECT_EQ(told, std::vector<std::string>{"stop " + d.UID});
