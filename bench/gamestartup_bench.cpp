@@ -19,6 +19,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "bench/LateGame.h"
+#include "dwellers/CharacterHUDs.h"
+#include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
@@ -170,6 +172,25 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
       state.counters["producing"] = producing;
       state.counters["dwellers_in_rooms"] = dwellers;
     }
+    // The trainings counted down and the training HUDs drawn over their dwellers.
+    double trainings = 0;
+    if (const auto* gym = burrow::DwellersTrainingManager::Instance()) trainings += gym->CurrentDwellersTraining().size();
+    if (const auto* account = burrow::DwellersTrainingAccountManager::Instance()) {
+      trainings += account->CurrentDwellersTraining().size();
+    }
+    if (const auto* food = burrow::DwellersTrainingFoodManager::Instance()) trainings += food->CurrentDwellersTraining().size();
+    if (const auto* gunpowder = burrow::DwellersTrainingGunpowderManager::Instance()) {
+      trainings += gunpowder->CurrentDwellersTraining().size();
+    }
+    double huds = 0;
+    double bars = 0;
+    for (const auto* hud : client.engine().FindObjectsOfType<burrow::CharacterTrainingHUDBase>()) {
+      ++huds;
+      bars += hud->ProgressShown() ? 1 : 0;
+    }
+    state.counters["trainings"] = trainings;
+    state.counters["training_huds"] = huds;
+    state.counters["bars_shown"] = bars;
   }
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
