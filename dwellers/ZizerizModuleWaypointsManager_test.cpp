@@ -565,5 +565,70 @@ TEST_F(RoomManagerTest, ASecondSquadEntryWhileOneRunsStartsItOver) {
   EXPECT_EQ(places.size(), 3u);
 }
 
+TEST_F(RoomManagerTest, ASelectionOrASpeedUpStopsAWalkerAndASpeedUpEndsTheTraining) {
+  Room& gym = MakeRoom("gym", Types::TRAINING, Resources::TRAINING, {{Type::ACTION, Act::TRAINING_2, {0, 0, -1}}});
+  const struct {
+    const char* name;
+    bool training;  // at the training place, else walking the loop
+    bool trainingFlag;
+    bool bySpeedUp;  // else by a selection
+    State after;
+  } cases[] = {
+      {"selected walker", false, false, false, State::IDLE},
+      {"selected while its training runs", false, true, false, State::WALKING},
+      {"sped-up walker", false, true, true, State::IDLE},
+      {"sped-up trainee", true, true, true, State::IDLE},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Controller& c = Dweller(std::string("dweller_") + k.name);
+    c._timeToRecoverAfterSelection = 0;
+    Load(gym, {&c});
+    Data(c).IsTraining = k.trainingFlag;
+    if (k.training) {
+      c.DirectTrain();
+      ASSERT_EQ(c.CurrentState(), State::TRAINING);
+    } else {
+      c.ResumeMovement();
+    }
+    if (k.bySpeedUp) {
+      GameEvents::OnSpeedUpDwellerTraining.Invoke(Data(c).UID);
+    } else {
+      CharacterBase::OnSelected.Invoke(*c.GetComponent<CharacterBase>());
+    }
+    EXPECT_EQ(c.CurrentState(), k.after);
+    EXPECT_EQ(c.CanMove(), k.after == State::WALKING);
+    Seconds(kStop + 0.1);
+    if (k.training) {
+      EXPECT_FALSE(c.IsDoingAnAction()) << "the stop state has ended the training";
+    } else {
+      // A stop with no recovery time stands until the next request.
+      Seconds(2);
+      EXPECT_EQ(c.CurrentState() == State::IDLE, k.after == State::IDLE);
+    }
+    gym.manager->ClearEnterDoorWaypointsUse();
+    gym.manager->_waypointsAction[0]->set_InUse(false);
+  }
+}
+
+TEST_F(RoomManagerTest, RescuedSurvivorsRunIntoTheCommandCentreTogetherInTheirOrder) {
+  Room& center = MakeRoom("zizeriz_module_0_0", Types::COMMAND_CENTER, Resources::NONE, {});
+  Room& other = MakeRoom("zizeriz_module_0_4", Types::COMMAND_CENTER, Resources::NONE, {});
+  Load(center, {});
+  Load(other, {});
+  Controller& first = Dweller("first", "zizeriz_module_0_0");
+  Controller& second = Dweller("second", "zizeriz_module_0_0");
+  std::vector<UnitInfoData*> rescued = {&Data(first), &Data(second)};
+  GameEvents::OnNewRescuedUnitsAreAtZizeriz.Invoke(rescued);
+  EXPECT_EQ(other.manager->CharacterCount(), 0u);
+  ASSERT_EQ(center.manager->CharacterCount(), 2u);
+  for (Controller* c : {&first, &second}) {
+    EXPECT_EQ(c->gameObject().parent(), center.dwellers);
+    EXPECT_EQ(c->CurrentState(), State::RUNNING);
+  }
+  EXPECT_EQ(first.Target(), At(center.manager->_waypointsEnter[0]));
+  EXPECT_EQ(second.Target(), At(center.manager->_waypointsEnter[1]));
+}
+
 }  // namespace
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -46,6 +47,13 @@ void Animator::SetBool(std::string_view name, bool value) {
     Missing(gameObject(), name);
     return;
   }
+  // An action whose bool falls before the animator took its state still ends through the
+  // stop state, so the game hears of its end.
+  if (it->second && !value && runtimeAnimatorController) {
+    for (const AnimatorState& state : runtimeAnimatorController->states) {
+      if (state.action && std::find(state.when.begin(), state.when.end(), name) != state.when.end()) actionEnded_ = true;
+    }
+  }
   it->second = value;
 }
 
@@ -74,14 +82,16 @@ void Animator::Update() {
     stopLeft_ -= engine().deltaTime();
     if (stopLeft_ > 0) return;
   }
+  const bool ended = std::exchange(actionEnded_, false);
   const AnimatorState* chosen = controller->Choose(bools_);
-  if (!chosen || chosen->name == state_) return;
-  if (stateIsAction_) {
+  if (!chosen) return;
+  const bool leavesAction = stateIsAction_ ? chosen->name != state_ : ended && state_ != controller->stopState;
+  if (leavesAction) {
     stopLeft_ = std::max(controller->stopDuration, 1e-6f);
     Enter(controller->stopState, false);
     return;
   }
-  Enter(chosen->name, chosen->action);
+  if (chosen->name != state_) Enter(chosen->name, chosen->action);
 }
 
 }  // namespace engine

@@ -81,6 +81,7 @@ class Animator : public Component {
   std::map<std::string, bool, std::less<>> bools_;
   std::string state_;
   bool stateIsAction_ = false;
+  bool actionEnded_ = false;  // an action's bool fell since the last frame
   float stopLeft_ = 0;
 };
 

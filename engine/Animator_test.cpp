@@ -108,6 +108,17 @@ TEST(AnimatorTest, AnActionWhoseBoolTurnsFalsePassesTheStopStateForItsGameTime) 
   animator.SetBool("walking", false);
   engine.Step(0.1);
   EXPECT_EQ(animator.CurrentStateName(), "Idle");
+
+  // An action begun and ended between two frames still ends through the stop state.
+  left.clear();
+  animator.SetBool("cooking", true);
+  animator.SetBool("cooking", false);
+  engine.Step(0.1);
+  EXPECT_EQ(animator.CurrentStateName(), "Stop");
+  engine.StepFrames(5, 0.1);
+  EXPECT_EQ(animator.CurrentStateName(), "Idle");
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].first, "Stop");
 }
 
 }  // namespace
