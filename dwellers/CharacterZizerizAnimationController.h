@@ -103,9 +103,11 @@ class CharacterZizerizAnimationController : public engine::Component {
   // A chair when one is free and the draw is at most the probability, else a free enter marker.
   ZizerizModuleWaypoint* GetFreeRestWaypoint() const;
   ZizerizModuleWaypoint* GetFreeActionWaypoint(State state) const;
-  // Starts the loop at a drawn walkable marker; its index.
+  // The position in the walking loop.
   int ResumeMovementIndex() const { return _currentWaypointIndex; }
+  // The end of a rest: the action's stop when busy, else a walk from a drawn loop marker.
   void ResumeMovement();
+  // The loop's next marker, back to the first after the last.
   void GoToNextWaypoint();
 
  protected:
