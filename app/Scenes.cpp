@@ -13,6 +13,7 @@
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
+#include "app/RoomWaypoints.h"
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "core/GameEvents.h"
@@ -470,6 +471,7 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
                               [](engine::GameObject& model) { Box(model, kRoomModelSize, {0.55f, 0.5f, 0.42f, 1}); });
     }
   }
+  RegisterRoomWaypoints(engine, kinds);
   RegisterCharacterModel(engine);
   engine.RegisterTemplate("characters/dweller", [](engine::GameObject& character) {
     // Before the character, which takes them when it wakes.

@@ -150,6 +150,11 @@ class Engine {
   // ---- templates ("resources")
   void RegisterTemplate(std::string path, TemplateBuilder builder);
   bool HasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
+  // The builder registered at `path`, to build on; null when none is.
+  const TemplateBuilder* FindTemplate(const std::string& path) const {
+    const auto it = templates_.find(path);
+    return it == templates_.end() ? nullptr : &it->second;
+  }
   // A new object from the template at `path` in the active scene; null (with an error
   // log) when no template has that path.
   GameObject* Instantiate(const std::string& path);

@@ -58,6 +58,7 @@ bool ZizerizModule::Producing() const { return _production && engine().IsRoutine
 void ZizerizModule::Awake() {
   GameEvents::CleanAllData.Add(this, &ZizerizModule::CleanData);
   GameEvents::MoveDwellerFromOneModuleToAnother.Add(this, &ZizerizModule::CheckForRemovingDweller);
+  GameEvents::OnCharacterAnimationExitModule.Add(this, &ZizerizModule::CharacterLeftItsRoom);
   GameEvents::OnZizerizModuleRegularUpgrade.Add(this, &ZizerizModule::UpgradeStarted);
   GameEvents::OnZizerizModuleRegularUpgradeCompleted.Add(this, &ZizerizModule::UpgradeCompleted);
   GameEvents::OnZizerizModuleInstantUpgrade.Add(this, &ZizerizModule::InstantUpgrade);
@@ -82,6 +83,7 @@ void ZizerizModule::Awake() {
 void ZizerizModule::OnDestroy() {
   GameEvents::CleanAllData.Remove(this, &ZizerizModule::CleanData);
   GameEvents::MoveDwellerFromOneModuleToAnother.Remove(this, &ZizerizModule::CheckForRemovingDweller);
+  GameEvents::OnCharacterAnimationExitModule.Remove(this, &ZizerizModule::CharacterLeftItsRoom);
   GameEvents::OnZizerizModuleRegularUpgrade.Remove(this, &ZizerizModule::UpgradeStarted);
   GameEvents::OnZizerizModuleRegularUpgradeCompleted.Remove(this, &ZizerizModule::UpgradeCompleted);
   GameEvents::OnZizerizModuleInstantUpgrade.Remove(this, &ZizerizModule::InstantUpgrade);
@@ -425,13 +427,32 @@ void ZizerizModule::MoveDweller(std::string dwellerUID, std::string originModule
     engine::Log::Info("Confirm movement of character: " + dwellerUID + " from module '" + originModuleUID + "' to '" +
                       _data->UID + "'");
   }
+  // The old room's character runs out by its door only when that room drives it.
+  const ZizerizModule* originRoom = shelter ? shelter->GetZizerizModuleByUID(originModuleUID) : nullptr;
+  const ZizerizModuleWaypointsManager* originWaypoints = originRoom ? originRoom->GetWaypointsManager() : nullptr;
+  const bool walksOut = originWaypoints && originWaypoints->GetControllerBasedOnCharacterUID(dwellerUID);
   GameEvents::MoveDwellerFromOneModuleToAnother.Invoke(dwellerUID, originModuleUID, _data->UID);
-  // Dwellers don't walk between rooms yet: the moved one steps straight into its new room,
-  // which ends its move (it takes taps again).
-  const auto at = std::find(inside.begin(), inside.end(), dwellerUID);
-  SpawnDwellerInside(*character, static_cast<size_t>(at - inside.begin()));
-  GameEvents::OnCharacterAnimationExitModule.Invoke(*character->_unitInfoData, originModuleUID, _data->UID);
+  if (!walksOut) {
+    // Nobody walks it out: it arrives here at once, which ends its move (it takes taps again).
+    SpawnDwellerAtItsPlace(*character);
+    GameEvents::OnCharacterAnimationExitModule.Invoke(*character->_unitInfoData, originModuleUID, _data->UID);
+  }
   if (IsBarracks()) GameEvents::OnBarracksDwellersHasChanged.Invoke();
+}
+
+void ZizerizModule::SpawnDwellerAtItsPlace(CharacterBase& character) {
+  const auto& inside = _data->DwellersInside;
+  const auto at = std::find(inside.begin(), inside.end(), character._unitInfoData->UID);
+  SpawnDwellerInside(character, static_cast<size_t>(at - inside.begin()));
+}
+
+// A room whose model drives no characters takes the one that reached its old room's door.
+void ZizerizModule::CharacterLeftItsRoom(UnitInfoData& dweller, std::string, std::string newModuleUID) {
+  if (!IsThisSlot(newModuleUID) || _waypointsManager) return;
+  const DwellersManager* roster = DwellersManager::Instance();
+  if (CharacterBase* character = roster ? roster->GetCharacterBasedOnUID(dweller.UID) : nullptr) {
+    if (character->_unitInfoData) SpawnDwellerAtItsPlace(*character);
+  }
 }
 
 void ZizerizModule::CheckForRemovingDweller(std::string dwellerUID, std::string originModuleUID, std::string) {

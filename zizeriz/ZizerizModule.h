@@ -101,6 +101,8 @@ class ZizerizModule : public engine::Component {
   void LoadModelBasedOnLevel(const ZizerizModuleSettingData& kind);
   void UpdateRoomModelAfterUpgrade();
   void SpawnDwellerInside(CharacterBase& character, size_t spawnpoint);
+  // On the spawn point of its position in the slot's dwellers list.
+  void SpawnDwellerAtItsPlace(CharacterBase& character);
   void AddDwellerRecord(const std::shared_ptr<UnitInfoData>& dweller);
   void InitWaypoints();
 
@@ -118,6 +120,7 @@ class ZizerizModule : public engine::Component {
   // ---- event handlers
   void CleanData();
   void CheckForRemovingDweller(std::string dwellerUID, std::string originModuleUID, std::string newModuleUID);
+  void CharacterLeftItsRoom(UnitInfoData& dweller, std::string oldModuleUID, std::string newModuleUID);
   void UpgradeStarted(ZizerizModuleData& data, int cost);
   void UpgradeCompleted(ZizerizModuleData& data);
   void InstantUpgrade(ZizerizModuleData& data, int cost);

@@ -9,7 +9,9 @@
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/ZizerizModuleWaypointsManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -654,6 +656,64 @@ TEST_F(ZizerizModuleTest, TheRosterMakesACharacterPerDwellerAndRescuedOnesEnterT
   ASSERT_EQ(first._dwellersData.size(), 1u);
   EXPECT_EQ(first._dwellersData[0], character->_unitInfoData);
   EXPECT_EQ(character->gameObject().parent(), first._dwellersContainer.get());
+}
+
+// A move walks the dweller out by its old room's door only when that room drives its
+// character; otherwise it arrives in the new room at once.
+TEST_F(ZizerizModuleTest, AMoveRunsOutOfARoomThatDrivesTheCharacterElseArrivesAtOnce) {
+  engine.RegisterTemplate("rooms/walked", [](engine::GameObject& model) {
+    auto& manager = model.AddComponent<ZizerizModuleWaypointsManager>();
+    engine::GameObject& door = model.engine().CreateObject("Door");
+    door.SetParent(&model);
+    door.transform().localPosition = {3, 0, 0};
+    auto& exit = door.AddComponent<ZizerizModuleWaypoint>();
+    exit._type = ZizerizModuleWaypoint::ZizerizModuleWaypointType::DOOR_EXIT;
+    manager._waypointExit = exit.refAs<ZizerizModuleWaypoint>();
+  });
+  const auto walked = Kind("walked_room", Types::SUPPORT, Resources::NONE, {{}});
+  walked->Model = "rooms/walked";
+  const auto shop = Kind("print_shop", Types::PRODUCTION, Resources::MONEY, {{360, 100}});
+  ZizerizModule& target = Room("shop", shop, 1);
+  target.Init();
+  std::vector<std::string> ended;
+  GameEvents::OnCharacterAnimationExitModule.Add(
+      this, [&](UnitInfoData& dweller, std::string from, std::string) { ended.push_back(dweller.UID + ":" + from); });
+  const struct {
+    const char* uid;
+    bool inside;  // the old room holds the dweller's controller
+  } cases[] = {{"walker", true}, {"stranger", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uid);
+    ended.clear();
+    engine::GameObject& object = engine.CreateObject(c.uid);
+    object.AddComponent<CharacterZizerizAnimationController>();
+    auto& character = object.AddComponent<SpyCharacter>();
+    character._unitInfoData = std::make_shared<UnitInfoData>();
+    character._unitInfoData->UID = c.uid;
+    roster->Dwellers.push_back(character._unitInfoData);
+    roster->Characters.push_back(&character);
+    ZizerizModule& origin = Room(std::string("from_") + c.uid, walked, 1);
+    if (c.inside) origin._data->DwellersInside = {c.uid};
+    origin.Init();
+    ASSERT_NE(origin.GetWaypointsManager(), nullptr);
+    ASSERT_EQ(origin.GetWaypointsManager()->GetControllerBasedOnCharacterUID(c.uid) != nullptr, c.inside);
+
+    target.UI()->OnMoveDweller.Invoke(c.uid, origin._data->UID);
+    const auto arrived = [&] {
+      return character.gameObject().parent() == target._dwellersContainer.get() &&
+             character.transform().position() == target._dwellerSpawnpoints[target._data->DwellersInside.size() - 1]->transform().position();
+    };
+    EXPECT_EQ(ended.empty(), c.inside);
+    EXPECT_EQ(arrived(), !c.inside);
+    if (!c.inside) continue;
+    engine.Step(0.05);
+    EXPECT_TRUE(ended.empty());  // still on its way to the door, 24 units a second
+    EXPECT_GT(character.transform().localPosition.x, 0);
+    engine.StepFrames(10, 0.05);
+    EXPECT_EQ(ended, (std::vector<std::string>{std::string(c.uid) + ":" + origin._data->UID}));
+    EXPECT_TRUE(arrived());
+  }
+  GameEvents::OnCharacterAnimationExitModule.RemoveAll(this);
 }
 
 }  // namespace
