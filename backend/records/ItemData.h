@@ -62,10 +62,10 @@ struct ItemData {
     LONG_RANGE = 1,
   };
 
-  std::string Name{};
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
   std::string ID{};  // catalog item id
+  std::string Name{};
   ItemRarity Rarity = ItemRarity::NONE;
   DamageType TypeDamage = DamageType::NONE;
   ClothType TypeCloth = ClothType::NONE;
