@@ -22,6 +22,7 @@
 #include "dwellers/Health.h"
 #include "engine/Random.h"
 #include "player/PlayerData.h"
+#include "player/SceneManagersStub.h"
 
 namespace burrow {
 namespace {
@@ -510,6 +511,86 @@ TEST_F(WearTest, AnOutfitLostAtZeroHealthKeepsTheUnitAtZero) {
   items->UpdateDurabilityItemsOnBattle(toDestroy, worn, gained);
   EXPECT_EQ(unit->Health, 0);
   EXPECT_EQ(unit->MaxHealth, 100);
+}
+
+// ---- the first-time tutorial
+
+struct TutorialScene : testing::SceneManagersStub {
+  bool pastInventory = false;
+  bool TutorialOverpassStep(FTUEStep, FTUEStep stepToCheck) override {
+    return stepToCheck == FTUEStep::CLOSE_INVENTORY && pastInventory;
+  }
+};
+
+TEST_F(PlayerItemsManagerTest, EarlyInTheTutorialTheFirstItemsAreLoadedInFront) {
+  auto scene = std::make_shared<TutorialScene>();
+  player->SetSceneManagers(scene);
+  player->SetFTUEWasCompleted(false);
+  const std::vector<profile::PlayerItem> profile = {Owned("weapon_US_knife01_A", "k1"), Owned("US_armor_suit01_A", "s1"),
+                                                    Owned("weapon_US_knife01_A", "k2"), Owned("US_armor_suit02_A", "s2"),
+                                                    Owned("other", "o")};
+  const std::vector<ItemData> templates = {Gun("weapon_US_knife01_A", 5, 1000), Suit("US_armor_suit01_A", 10),
+                                           Suit("US_armor_suit02_A", 30), Gun("other", 5, 1000)};
+  struct Row {
+    bool tutorial, pastInventory;
+    std::vector<std::string> order;
+  };
+  const Row rows[] = {
+      {true, false, {"s2", "k2", "s1", "k1", "o"}},
+      {true, true, {"k1", "s1", "k2", "s2", "o"}},
+      {false, false, {"k1", "s1", "k2", "s2", "o"}},
+  };
+  for (const Row& row : rows) {
+    player->SetFTUEWasCompleted(!row.tutorial);
+    scene->pastInventory = row.pastInventory;
+    PlayerProfile::playerItems = profile;
+    items->_catalogItems = templates;
+    items->Init();
+    std::vector<std::string> order;
+    for (const auto& item : items->PlayerItems()) order.push_back(item.instanceId);
+    EXPECT_EQ(order, row.order) << row.tutorial << row.pastInventory;
+  }
+}
+
+TEST_F(PlayerItemsManagerTest, TheTutorialsFirstUnitWearsTheFirstItemsWithTheOutfitsHealth) {
+  player->GameData.firstTimeItems = {"US_armor_suit02_A", "weapon_US_knife01_A"};
+  const auto character = [this](const std::string& uid) {
+    engine::GameObject& object = engine.CreateObject(uid);
+    object.AddComponent<Health>();
+    auto& c = object.AddComponent<CharacterBase>();
+    c._unitInfoData = std::make_shared<UnitInfoData>();
+    c._unitInfoData->UID = uid;
+    c._unitInfoData->BaseData.InitialHealth = 50;
+    return &c;
+  };
+  CharacterBase* first = character("dweller_0");
+  CharacterBase* second = character("dweller_1");
+
+  items->EquippedFirstDweller({first, second});  // nothing loaded yet
+  EXPECT_EQ(reports, std::vector<ErrorManager::GameExceptionType>{ErrorManager::GameExceptionType::FIRST_PLAYER_ITEMS});
+
+  profile::PlayerItem worn = Owned("other", "o");
+  worn.characterEquipped = "dweller_1";
+  Load({Gun("weapon_US_knife01_A", 5, 1000), Suit("US_armor_suit02_A", 30), Gun("other", 5, 1000)},
+       {worn, Owned("weapon_US_knife01_A", "k1"), Owned("US_armor_suit02_A", "s2"), Owned("weapon_US_knife01_A", "k2")});
+  items->EquippedFirstDweller({first, second});
+  const UnitInfoData& unit = *second->_unitInfoData;
+  EXPECT_EQ(unit.ClothEquippedUID, "s2");
+  EXPECT_EQ(unit.WeaponEquippedUID, "k1");
+  EXPECT_EQ(unit.Health, 80);
+  EXPECT_EQ(unit.MaxHealth, 80);
+  EXPECT_FLOAT_EQ(second->health()->MaxHealth(), 80.0f);
+  EXPECT_FLOAT_EQ(second->health()->CurrentHealth(), 80.0f);
+  EXPECT_TRUE(first->_unitInfoData->ClothEquippedUID.empty());
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("s2").characterEquipped, "dweller_1");
+  EXPECT_EQ(items->PlayerItems()[1].characterEquipped, "dweller_1");  // k1, at its own position
+  for (const char* other : {"o", "k2"}) EXPECT_EQ(items->GetPlayerItemByInstanceId(other).characterEquipped, "-");
+  EXPECT_EQ(items->EquippedItems(), (std::vector<std::string>{"s2", "k1"}));
+  EXPECT_EQ(items->StorageItems(), (std::vector<std::string>{"o", "k2"}));
+
+  reports.clear();
+  EXPECT_THROW(items->EquippedFirstDweller({first}), std::runtime_error);
+  EXPECT_EQ(reports, std::vector<ErrorManager::GameExceptionType>{ErrorManager::GameExceptionType::FIRST_PLAYER_ITEMS});
 }
 
 TEST(GenerateItemDurability, ASeededRunGivesThreeAndFourNeverFive) {
