@@ -410,6 +410,12 @@ TEST_F(BattleRoadTest, AWonLateGameBattleWearsTheSquadsItemsAsTheServerDoes) {
   }
   EXPECT_EQ(wornOut, 1);
   EXPECT_EQ(shown, 1);
+  // The server compares the client's wear with its own and says when they differ.
+  for (const char* differs : {"processEndBattle destroys", "processEndBattle wears", "processEndBattle gives its own",
+                              "processEndBattle wears no items yet"}) {
+    EXPECT_FALSE(log.Contains(differs)) << differs;
+  }
+  EXPECT_TRUE(log.Contains("<b>RemovePlayerItems</b> from <i>1</i> dwellers"));
   std::map<std::string, int> totals;
   const json::Value progress = ServerState("playerProgressData");
   for (const json::Value& entry : progress["playerBlueprints"]["blueprintCurrencies"]) {
