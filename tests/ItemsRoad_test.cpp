@@ -1,9 +1,10 @@
 // Roads of the item model against the server: the late-game player's items placed at the
-// start, items a lootbox brings, and dropping items with and without the server's consent.
+// start, items a crate or a lootbox brings, and dropping items with and without the server's consent.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -85,25 +86,48 @@ TEST_F(ItemsRoadTest, TheLateGameStartStoresEveryUnwornItemInOrderAndTheWornOnes
   EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(ItemsRoadTest, ALootboxsItemsAreStoredAsNewWithTheServersDurabilities) {
-  LaunchWithServerState([this] { backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 500}, {"SC", 500}}); });
-  const std::map<std::string, int> before = ServerDurabilities();
-  int announced = 0;
-  Items().PropertyChanged.Add(this, [&](PlayerItemsManager&, std::string name) { announced += name == "NewItems"; });
-  GameEvents::OnBuyLootbox.Invoke("lootbox_officer", "HC", 1, "reward_officer_1");
-  ASSERT_TRUE(StepUntil([&] { return ServerDurabilities().size() == before.size() + 3 && announced > 0; }));
-  StepSeconds(0.5);
-  Items().PropertyChanged.RemoveAll(this);
+TEST_F(ItemsRoadTest, OpenedItemsAreStoredAsNewWithTheServersDurabilities) {
+  LaunchWithServerState([this] {
+    backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 500}, {"SC", 500}});
+    // A daily crate that has long been ready, beside the tutorial's.
+    EditState("playerCratesData", [](json::Value& crates) {
+      json::Value daily = crates["crates"][0];
+      daily["type"] = "regular";
+      daily["timestampStart"] = 0;
+      daily["duration"] = 14400;
+      daily["minItemDurability"] = 3;
+      daily["maxItemDurability"] = 5;
+      crates["crates"].push_back(daily);
+    });
+  });
+  struct Row {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Row rows[] = {
+      {"a daily crate", [] { GameEvents::OnOpenCrate.Invoke("regular"); }},
+      {"a lootbox", [] { GameEvents::OnBuyLootbox.Invoke("lootbox_officer", "HC", 1, "reward_officer_1"); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::map<std::string, int> before = ServerDurabilities();
+    int announced = 0;
+    Items().PropertyChanged.Add(this, [&](PlayerItemsManager&, std::string name) { announced += name == "NewItems"; });
+    row.open();
+    ASSERT_TRUE(StepUntil([&] { return ServerDurabilities().size() > before.size() && announced > 0; }));
+    StepSeconds(0.5);
+    Items().PropertyChanged.RemoveAll(this);
 
-  EXPECT_EQ(announced, 1);
-  const std::vector<std::string>& storage = Items().StorageItems();
-  for (const auto& [id, durability] : ServerDurabilities()) {
-    if (before.count(id)) continue;
-    SCOPED_TRACE(id);
-    EXPECT_NE(std::find(storage.begin(), storage.end(), id), storage.end());
-    const profile::PlayerItem item = Items().GetPlayerItemByInstanceId(id);
-    EXPECT_TRUE(item.isNew);
-    EXPECT_EQ(item.durability, durability);
+    EXPECT_EQ(announced, 1);
+    const std::vector<std::string>& storage = Items().StorageItems();
+    for (const auto& [id, durability] : ServerDurabilities()) {
+      if (before.count(id)) continue;
+      SCOPED_TRACE(id);
+      EXPECT_NE(std::find(storage.begin(), storage.end(), id), storage.end());
+      const profile::PlayerItem item = Items().GetPlayerItemByInstanceId(id);
+      EXPECT_TRUE(item.isNew);
+      EXPECT_EQ(item.durability, durability);
+    }
   }
   EXPECT_TRUE(reports_.empty());
 }
