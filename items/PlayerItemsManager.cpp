@@ -194,6 +194,10 @@ void PlayerItemsManager::LoadPlayerItemsFromServer() {
   _playerItemsList.reserve(records.size());
   if (_canDebug) engine::Log::Info("<b>LoadPlayerItemsFromServer</b> - start");
   for (size_t i = 0; i < records.size(); ++i) {
+    // What this record changed, to take back when it fails half-way.
+    const size_t held = _playerItems.size();
+    const bool stored = Contains(_storageItems, records[i].instanceId);
+    const bool equipped = Contains(_equippedItems, records[i].instanceId);
     try {
       const profile::PlayerItem& record = records[i];
       const ItemData* data = GetItemDataFromCatalog(record.id);
@@ -222,8 +226,10 @@ void PlayerItemsManager::LoadPlayerItemsFromServer() {
       }
     } catch (const std::exception& e) {
       // One bad record must not cost the others, nor the sort.
+      if (_playerItems.size() > held) RemovePlayerItem(records[i].instanceId);
+      if (!stored) Erase(_storageItems, records[i].instanceId);
+      if (!equipped) Erase(_equippedItems, records[i].instanceId);
       engine::Log::Error("LoadPlayerItemsFromServer - record " + std::to_string(i) + " skipped: " + e.what());
-      Erase(_storageItems, records[i].instanceId);
     }
   }
   if (_canDebug) engine::Log::Info("<b>LoadPlayerItemsFromServer</b> - stop");

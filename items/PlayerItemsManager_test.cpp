@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
@@ -229,6 +231,25 @@ TEST_F(PlayerItemsManagerTest, TheLoadStoresEveryItemNobodyWearsPastTheCapacity)
   const profile::PlayerItem unknown = items->GetPlayerItemByInstanceId("u");
   EXPECT_TRUE(unknown.instanceId.empty());
   EXPECT_EQ(unknown.durability, 0);
+}
+
+TEST_F(PlayerItemsManagerTest, ARecordFailingInTheLoadIsSkippedAndTheRestLoadedAndSorted) {
+  // The second record fails as it is stored; the log says which.
+  int stored = 0;
+  std::vector<std::string> errors;
+  engine::LogSink previous = engine::Log::SetSink([&](const engine::LogEntry& entry) {
+    if (entry.text.find("Add item to <b>STORAGE</b>") != std::string::npos && ++stored == 2) {
+      throw std::runtime_error("disk on fire");
+    }
+    if (entry.level == engine::LogLevel::Error) errors.push_back(entry.text);
+  });
+  Load({Gun("low", 10, 1000, 1), Gun("high", 10, 1000, 5)},
+       {Owned("low", "a"), Owned("high", "b"), Owned("low", "c"), Owned("high", "d")});
+  engine::Log::SetSink(std::move(previous));
+
+  EXPECT_EQ(errors, std::vector<std::string>{"LoadPlayerItemsFromServer - record 1 skipped: disk on fire"});
+  EXPECT_EQ(items->StorageItems(), (std::vector<std::string>{"d", "a", "c"}));
+  ExpectStoresInStep({"a", "c", "d"});
 }
 
 // ---- the storage order
