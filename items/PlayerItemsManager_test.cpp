@@ -413,6 +413,18 @@ TEST_F(PlayerItemsManagerTest, AUnitsRecordDecidesWhichItemsItWears) {
   EXPECT_EQ(items->PlayerItems()[1].characterEquipped, "d2");
 }
 
+TEST_F(PlayerItemsManagerTest, CleaningTheEquipmentSendsEveryItemToStorageWornByNobody) {
+  Wears("d1", "worn", "");
+  Load({Gun("gun", 10, 1000), Gun("better", 10, 1000, 4)},
+       {Owned("gun", "worn"), Owned("better", "packed"), Owned("gun", "kept")});
+  items->SendItemFromStorageToBackpack("packed");
+  items->CleanPlayerItemsEquipped();
+  EXPECT_EQ(items->StorageItems(), (std::vector<std::string>{"packed", "kept", "worn"}));  // worn joins after kept
+  EXPECT_TRUE(items->EquippedItems().empty());
+  EXPECT_TRUE(items->BackpackItems().empty());
+  for (const auto& item : items->PlayerItems()) EXPECT_EQ(item.characterEquipped, "-") << item.instanceId;
+}
+
 // ---- wear after a battle
 
 class WearTest : public PlayerItemsManagerTest {
