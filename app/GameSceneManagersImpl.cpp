@@ -72,7 +72,7 @@ void GameSceneManagersImpl::LoadTravelDistances(const titledata::GameData& gameD
 }
 
 bool GameSceneManagersImpl::ItemsFeatureAvailable() {
-  return Required<PlayerItemsManager>("PlayerItemsManager").FeatureAvailable;
+  return Required<PlayerItemsManager>("PlayerItemsManager").FeatureAvailable();
 }
 void GameSceneManagersImpl::InitItems() { Required<PlayerItemsManager>("PlayerItemsManager").Init(); }
 void GameSceneManagersImpl::InitCharactersVisualConfiguration() {
@@ -176,13 +176,9 @@ std::optional<float> GameSceneManagersImpl::GetClothDefense(const std::string& i
   if (instanceId.empty()) return std::nullopt;
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   if (!items) return std::nullopt;
-  const profile::PlayerItem item = items->GetPlayerItemByInstanceId(instanceId);
-  if (item.instanceId.empty()) return std::nullopt;
-  try {
-    return static_cast<float>(item.GetCustomDataCloth().defense);
-  } catch (const std::exception&) {
-    return std::nullopt;  // not a cloth the catalog knows
-  }
+  const std::optional<ItemData> data = items->GetItemDataByInstanceId(instanceId);
+  if (!data || data->Type != ItemData::ItemType::EQUIPMENT) return std::nullopt;
+  return data->Defense;
 }
 GlobalLocationData* GameSceneManagersImpl::GetGlobalLocationDataByUID(const std::string& uid) {
   const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
@@ -299,10 +295,13 @@ bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
 }
 void GameSceneManagersImpl::EquippedFirstDweller() {
   PlayerItemsManager* items = PlayerItemsManager::Instance();
-  DwellersManager* dwellers = DwellersManager::Instance();
-  const PlayerData* player = PlayerData::Instance();
-  if (!items || !dwellers || !player) return;
-  items->EquippedFirstDweller(dwellers->OwnedDwellers(), player->GameData.firstTimeItems);
+  const DwellersManager* dwellers = DwellersManager::Instance();
+  if (!items || !dwellers) return;
+  std::vector<CharacterBase*> characters;
+  for (const auto& dweller : dwellers->OwnedDwellers()) {
+    characters.push_back(dweller ? dwellers->GetCharacterBasedOnUID(dweller->UID) : nullptr);
+  }
+  items->EquippedFirstDweller(characters);
 }
 std::vector<profile::PlayerItem> GameSceneManagersImpl::PlayerItems() {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();

@@ -6,6 +6,7 @@
 
 #include "backend/records/FTUEStep.h"
 #include "backend/records/ItemData.h"
+#include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellersManager.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
@@ -54,6 +55,14 @@ void ConnectSceneHooks() {
     if (PlayerItemsManager* items = PlayerItemsManager::Instance()) {
       items->UpdatePlayerItemsBasedOnDwellerData(uid, weapon, cloth);
     }
+  };
+  DwellersManager::ownedItem = [](const std::string& instanceId) -> std::optional<profile::PlayerItem> {
+    const PlayerItemsManager* items = PlayerItemsManager::Instance();
+    // Without the item feature the model holds nothing: the profile's list stands.
+    if (!items || !items->FeatureAvailable()) return PlayerProfile::GetPlayerItem(instanceId);
+    const int index = items->GetPlayerItemIndex(instanceId);
+    if (index < 0) return std::nullopt;
+    return items->PlayerItems()[static_cast<size_t>(index)];
   };
   DwellersManager::tutorialProgress = [] {
     DwellersManager::TutorialProgress progress;

@@ -787,7 +787,11 @@ void BuildGameScene(engine::Engine& engine) {
   tutorial.stepGroups = TutorialStepGroups();
   engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
   engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
-  engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
+  auto& itemModel = engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
+  // Room for a late-game player's stock (60 items nobody wears) with some to spare.
+  itemModel._featureAvailable = true;
+  itemModel._storageMaxCapacity = 80;
+  itemModel._backpackMaxCapacity = 12;
   BuildCharacterLooks(engine);
   engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
   auto& dwellers = engine.CreateObject("DwellersManager");

@@ -18,6 +18,12 @@
 namespace burrow {
 
 namespace {
+std::optional<profile::PlayerItem> OwnedItem(const std::string& instanceId) {
+  return DwellersManager::ownedItem ? DwellersManager::ownedItem(instanceId) : PlayerProfile::GetPlayerItem(instanceId);
+}
+}  // namespace
+
+namespace {
 using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
 using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
 
@@ -122,7 +128,7 @@ DwellerData DwellersManager::GetDwellerDatabyUIDFromServer(const std::string& ui
 
 DwellerData DwellersManager::CheckDwellerDataEquippedItems(DwellerData record) {
   const auto typeOf = [](const std::string& id) {
-    const auto item = PlayerProfile::GetPlayerItem(id);
+    const auto item = OwnedItem(id);
     return item ? item->type : EquipType::None;
   };
   std::string weaponCandidate;
@@ -234,10 +240,10 @@ void DwellersManager::UpdatePlayerItemsDataBasedOnCharactersEquipment() {
     for (CharacterBase* character : Characters) {
       if (!character || !character->_unitInfoData) continue;
       UnitInfoData& dweller = *character->_unitInfoData;
-      if (!dweller.WeaponEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller.WeaponEquippedUID)) {
+      if (!dweller.WeaponEquippedUID.empty() && !OwnedItem(dweller.WeaponEquippedUID)) {
         dweller.WeaponEquippedUID.clear();
       }
-      if (!dweller.ClothEquippedUID.empty() && !PlayerProfile::GetPlayerItem(dweller.ClothEquippedUID)) {
+      if (!dweller.ClothEquippedUID.empty() && !OwnedItem(dweller.ClothEquippedUID)) {
         dweller.ClothEquippedUID.clear();
       }
       if (updatePlayerItemsBasedOnDwellerData) {
@@ -365,7 +371,7 @@ float DwellersManager::MaxHealthOf(const UnitInfoData& state) {
   const PlayerData* player = PlayerData::Instance();
   float health = player ? static_cast<float>(player->GetCurrentTrainingSettingsData(state).newInitialMaxHealth) : 0;
   if (state.ClothEquippedUID.empty()) return health;
-  if (const auto item = PlayerProfile::GetPlayerItem(state.ClothEquippedUID); item && item->type == EquipType::Cloth) {
+  if (const auto item = OwnedItem(state.ClothEquippedUID); item && item->type == EquipType::Cloth) {
     try {
       health += static_cast<float>(item->GetCustomDataCloth().defense);
     } catch (const std::exception&) {

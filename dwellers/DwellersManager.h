@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/records/ProfileRecords.h"
 #include "backend/records/ProfileRecordsState.h"
 #include "backend/records/TitleDataRecordsGame.h"
 #include "backend/records/UnitInfoData.h"
@@ -102,6 +104,9 @@ class DwellersManager : public Singleton<DwellersManager> {
   // Marks the two items as worn by the dweller, and no other.
   static inline std::function<void(const std::string& dwellerUID, const std::string& weapon, const std::string& cloth)>
       updatePlayerItemsBasedOnDwellerData;
+  // The item model's record of an owned item; none when it holds no such item. Unset, the
+  // profile's list answers.
+  static inline std::function<std::optional<profile::PlayerItem>(const std::string& instanceId)> ownedItem;
 
  private:
   // A scene character for the dweller, named after it and scaled for the shelter; null

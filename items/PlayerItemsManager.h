@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,66 +10,153 @@
 #include "backend/records/ProfileRecords.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "engine/Task.h"
 
 namespace burrow {
 
+struct PlayerItem;
 struct PlayerItemReward;
 struct UnitInfoData;
+class CharacterBase;
 
-// The player's items: the owned records (the snapshot's own list), the storage's size and
-// contents, and the item feature's switch.
+// Sources of granted items that sit above the item model; their managers name these.
+struct ItemGrantEvents {
+  // MissionsManager's and SmartPacksManager's grants.
+  static inline engine::Event<std::vector<PlayerItemReward>&> OnGetNewItemsFromReward;
+  static inline engine::Event<std::vector<PlayerItemReward>&> OnNewPlayerItemsFromPack;
+};
+
+// The client's view of item kinds (templates completed from the catalog) and of the items the
+// player owns, with where each one is: storage, backpack or worn.
 class PlayerItemsManager : public Singleton<PlayerItemsManager> {
  public:
-  // An owned item's record was replaced: its instance id.
-  static inline engine::Event<std::string> OnPlayerItemUpdated;
+  struct PlayerItemInfo {
+    std::string instanceId;
+    profile::PlayerItem item;
+    std::optional<ItemData> template_;  // none for an id no template has
+  };
+  struct ItemLevel {
+    std::string instanceId;
+    int level = 0;
+  };
 
-  bool FeatureAvailable = true;           // the item feature's switch, set in the scene
-  int StorageCapacity = 0;                // item places of the storage
-  std::vector<std::string> StorageItems;  // instance ids of the items stored
+  static constexpr int MIN_ITEM_DURABILITY_FOR_GENERATION = 3;
+  static constexpr int MAX_ITEM_DURABILITY_FOR_GENERATION = 5;
+  static constexpr const char* kNobody = "-";  // characterEquipped of an item nobody wears
 
-  // Loads the owned items from the profile.
+  // (sender, property name) after each change.
+  engine::Event<PlayerItemsManager&, std::string> PropertyChanged;
+
+  // Scene settings.
+  bool _featureAvailable = true;
+  std::vector<ItemData> _catalogItems;  // the templates; filled from the catalog's ids when left empty
+  int _storageMaxCapacity = 0;
+  int _backpackMaxCapacity = 0;
+  bool _canDebug = false;
+  bool _needsDataFromItems = true;
+
+  bool FeatureAvailable() const { return _featureAvailable; }
+  const std::vector<ItemData>& CatalogItems() const { return _catalogItems; }
+  int StorageCapacity() const { return _storageMaxCapacity; }
+  int BackpackMaxCapacity() const { return _backpackMaxCapacity; }
+  const std::vector<std::string>& StorageItems() const { return _storageItems; }
+  const std::vector<std::string>& BackpackItems() const { return _backpackItems; }
+  const std::vector<std::string>& EquippedItems() const { return _equippedItems; }
+  bool IsStorageFull() const { return _isStorageFull; }
+  bool IsBackpackFull() const { return _isBackpackFull; }
+  int BackpackCurrentCapacity() const { return static_cast<int>(_backpackItems.size()); }
+  const std::vector<profile::PlayerItem>& PlayerItems() const { return _playerItemsList; }
+
+  // Tutorial reorder, templates from the catalog, then the owned items from the profile.
   void Init();
+  void CheckPlayerItemsDuringFTUE();
+  void LoadCatalogItemsDataFromServer();
+  void LoadPlayerItemsFromServer();
 
-  // The owned item with that instance id; an all-empty record when none.
-  profile::PlayerItem GetPlayerItemByInstanceId(const std::string& instanceId) const;
-  // Replaces the record with the same instance id; with `notify`, raises OnPlayerItemUpdated.
-  void UpdatePlayerItemData(const profile::PlayerItem& item, bool notify);
-  // Adds the record when its instance id is new.
-  void AddToPlayerItemsList(const profile::PlayerItem& item);
-  // Moves the item to storage: off the dwellers, the backpack and the dead backpack.
-  void MarkAsStorage(const std::string& instanceId);
-
-  // A battle's wear: each squad member's outfit, then weapon (undestroyable ones skipped)
-  // loses one point (none while the first-time tutorial runs). At 0 the item comes off the
-  // dweller, its id goes to `toDestroy` and one blueprint of its rarity to `gained`;
-  // otherwise its record with the new durability goes to `worn`.
-  void UpdateDurabilityItemsOnBattle(std::vector<std::string>& toDestroy, std::vector<profile::PlayerItem>& worn,
-                                     profile::Blueprints& gained);
-  // Removes the items from the owned list, the storage and the dwellers.
-  void RemoveBrokenItems(const std::vector<std::string>& instanceIds);
-  // The template of an owned item; none (with an error line for an id not held) otherwise.
+  // ---- look-ups
+  const ItemData* GetItemDataFromCatalog(const std::string& itemUID) const;
   std::optional<ItemData> GetItemDataByInstanceId(const std::string& instanceId) const;
-  // Items the server granted: those not held yet go to storage. Nothing with the feature off.
-  void NewItemsFromRewards(const std::vector<PlayerItemReward>& rewards);
-  // The owned item records.
-  const std::vector<profile::PlayerItem>& PlayerItems() const;
-  // An item with that catalog id is in the backpack.
-  bool ItemDataIsAtBackpack(const std::string& itemId) const;
-  // The first owned weapon nobody wears; empty when none.
+  // An all-empty record when the item is not owned.
+  profile::PlayerItem GetPlayerItemByInstanceId(const std::string& itemInstanceId) const;
+  int GetPlayerItemIndex(const std::string& instanceId) const;
+  static bool PlayerItemIsEquipped(const profile::PlayerItem& item);
+  // Some dweller record of the profile wears it.
+  bool IsPlayerItemEquipped(const std::string& itemInstanceId) const;
+  bool ItemDataIsAtBackpack(const std::string& itemDataID) const;
   std::string GetNonEquippedWeaponInstanceId() const;
-  // The item leaves storage: a dweller wears it.
-  void MarkAsEquipped(const std::string& instanceId);
-  // The dweller wears those two items (either may be empty) and no other.
-  void UpdatePlayerItemsBasedOnDwellerData(const std::string& dwellerUID, const std::string& weaponInstanceId,
-                                           const std::string& clothInstanceId);
-  // Nobody wears anything; the items go back to storage.
+
+  // ---- record updates
+  void UpdatePlayerItemData(const profile::PlayerItem& item, bool notifyPropertyChanged);
+  void UpdatePlayerItem(size_t index, const std::string& itemInstanceId, const PlayerItemInfo& itemInfo);
+  void UpdatePlayerItemsBasedOnDwellerData(const std::string& dwellerUID, const std::string& weaponUID,
+                                           const std::string& clothUID);
   void CleanPlayerItemsEquipped();
-  // The first-time items (catalog ids, outfit and weapon) go onto the second dweller of the
-  // list; an error line when the owned items or that dweller are missing.
-  void EquippedFirstDweller(const std::vector<std::shared_ptr<UnitInfoData>>& dwellers,
-                            const std::vector<std::string>& firstTimeItems);
-  // Raised with the instance ids NewItemsFromRewards added.
-  static inline engine::Event<std::vector<std::string>> OnNewItemsFromRewards;
+
+  // ---- moves between the places; none checks a capacity
+  void AddItemToStorage(const std::string& id);
+  void AddItemToBackpack(const std::string& id);
+  void AddToEquippedItems(const std::string& id);
+  void RemoveFromEquippedItems(const std::string& id);
+  void RemoveFromBackpack(const std::string& id);
+  void SendItemFromBackpackToStorage(const std::string& id);
+  void SendItemFromStorageToBackpack(const std::string& id);
+  void EquipItemFromStorage(const std::string& id, const std::string& dwellerUID);
+  void EquipItemFromBackpack(const std::string& id, const std::string& dwellerID);
+  void UnequipItemToStorage(const std::string& id, const std::string& dwellerID);
+  void UnequipItemToBackpack(const std::string& id, const std::string& characterID);
+  void MarkAsEquipped(const std::string& id);
+  void MarkAsStorage(const std::string& id);
+  void UpdateAfterDropItem(const std::string& id);
+  void RemovePlayerItem(const std::string& itemInstanceId);
+  void ReorderItemsByLevel();
+
+  // ---- new items
+  void NewItemsFromRewards(const std::vector<PlayerItemReward>& newItems);
+  void AddItemsFromRewards(const std::vector<PlayerItemReward>& newItems) { NewItemsFromRewards(newItems); }
+  void NewItemsFromCrate(const std::vector<PlayerItem>& newItems);
+  void AddToPlayerItemsList(const profile::PlayerItem& item);
+
+  // The game data's first-time outfit and weapon go onto the second character.
+  void EquippedFirstDweller(const std::vector<CharacterBase*>& characters);
+
+  // ---- durability
+  // 3 or 4: the loot of a battle point.
+  static int GenerateItemDurability(const std::string& itemUID);
+  // The squad's wear after a battle; fills the lists and resets then fills `blueprints`.
+  void UpdateDurabilityItemsOnBattle(std::vector<std::string>& itemsToDestroy,
+                                     std::vector<profile::PlayerItem>& itemsToUpdateDurability,
+                                     profile::Blueprints& blueprints);
+  void RemoveBrokenItems(const std::vector<std::string>& itemsToRemove);
+  // Removes the items here at once, then asks the server; a refusal is reported, not undone.
+  void DropItems(const std::vector<std::string>& itemInstanceIds, bool grantBlueprints);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void AddNewPlayerItem(const std::string& itemInstanceId, const PlayerItemInfo& itemInfo);
+  void CheckEquippedItemBack(const std::string& itemInstanceId, const std::string& dwellerUID, bool toStorage);
+  bool RemoveFromStorage(const std::string& id);
+  void Notify(const char* name) { PropertyChanged.Invoke(*this, name); }
+  void NewItemsFromCrateEvent(std::vector<PlayerItem>& items) { NewItemsFromCrate(items); }
+  void NewItemsFromRewardsEvent(std::vector<PlayerItemReward>& items) { NewItemsFromRewards(items); }
+  // Wears one of the unit's items; true when it was destroyed.
+  bool WearItem(UnitInfoData& unit, std::string& equippedUID, int step, std::vector<std::string>& itemsToDestroy,
+                std::vector<profile::PlayerItem>& itemsToUpdateDurability, profile::Blueprints& blueprints,
+                std::map<std::string, std::vector<ItemData*>>& destroyed);
+  void RefreshCharacter(UnitInfoData& unit, bool clothDestroyed, bool weaponDestroyed);
+  static engine::Task<void> FinishDrop(std::vector<std::string> ids, std::vector<std::string> catalogIds,
+                                       bool grantBlueprints);
+
+  std::vector<PlayerItemInfo> _playerItems;
+  std::vector<profile::PlayerItem> _playerItemsList;
+  std::map<std::string, PlayerItemInfo> _playerItemsDictionary;
+  std::vector<std::string> _storageItems;
+  std::vector<std::string> _backpackItems;
+  std::vector<std::string> _equippedItems;
+  bool _isStorageFull = false;
+  bool _isBackpackFull = false;
 };
 
 }  // namespace burrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "items/PlayerItemsManager.h"
 #include "ui/services/MyAnalytics.h"
 
 namespace burrow {
@@ -10,6 +11,8 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
  public:
   // What a consumed pack reports to analytics (MyAnalytics::TrackPackRewardsGranted).
   using PackAnalyticData = burrow::PackAnalyticData;
+  // Items a pack granted; the item model stores them.
+  static inline auto& OnNewPlayerItemsFromPack = ItemGrantEvents::OnNewPlayerItemsFromPack;
   void Init();
   // Shows the starter offer once its trigger point was won; once a run.
   void CheckFirstStarterPack();

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "backend/records/DestroyedItemsData.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
@@ -88,7 +90,7 @@ class BattleRoadTest : public RoadTest {
     return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const json::Value& i) { return i["id"] == id; }));
   }
   int ClientItems(const std::string& id) {
-    const auto& items = PlayerProfile::playerItems;
+    const auto& items = PlayerItemsManager::Instance()->PlayerItems();
     return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const auto& i) { return i.id == id; }));
   }
   static int Calls(const engine::LogCapture& log, const std::string& function) {
@@ -351,6 +353,77 @@ TEST_F(BattleRoadTest, WinsClaimedWithoutAnEntryPayNothingAndARealBattleAfterwar
   EXPECT_EQ(ServerItems(kRewardItem), items + 1);
   EXPECT_EQ(ServerState("playerProgressData")["globalLocationsProgress"][0]["mainProgressAmount"], 2);
   ExpectClientShowsServerTotals();
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The late-game squad wins: the client wears its items by the server's rule, so both sides
+// hold the same durabilities, and an item at 1 is gone on both with its blueprint counted.
+TEST_F(BattleRoadTest, AWonLateGameBattleWearsTheSquadsItemsAsTheServerDoes) {
+  std::vector<std::string> squadItems;
+  std::string broken;
+  LaunchLateGame([&] {
+    json::Value rooms = ServerState("zizerizProgressData");
+    const json::Value squad = Room(rooms, "zizeriz_module_0_1")["dwellersInside"];
+    for (const json::Value& uid : squad) {
+      const json::Value dwellers = ServerState("playerDwellersData");
+      for (const json::Value& d : dwellers["dwellers"]) {
+        if (d["uid"] != uid) continue;
+        for (const char* key : {"clothEquippedUID", "weaponEquippedUID"}) {
+          if (!d[key].get<std::string>().empty()) squadItems.push_back(d[key].get<std::string>());
+        }
+      }
+    }
+    ASSERT_FALSE(squadItems.empty());
+    broken = squadItems.front();
+    Edit("items", [&](json::Value& items) {
+      for (json::Value& item : items) {
+        if (item["instanceId"] == broken) item["durability"] = 1;
+      }
+    });
+  });
+  ASSERT_FALSE(broken.empty());
+  const auto serverDurability = [this](const std::string& id) {
+    for (const json::Value& item : ServerState("items")) {
+      if (item["instanceId"] == id) return item["durability"].get<int>();
+    }
+    return -1;
+  };
+  int wornOut = 0;
+  int shown = 0;
+  GameEvents::OnDestroyExplorersItems.Add(this, [&](std::map<std::string, std::vector<ItemData*>>&) { ++wornOut; });
+  GameEvents::OnDestroyedItemsAfterBattle.Add(this, [&](DestroyedItemsData&) { ++shown; });
+  engine::LogCapture log;
+
+  Fight(SelectPoint(), true);
+  ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1 && !GrantPending(); }));
+  StepSeconds(1);
+  GameEvents::OnDestroyExplorersItems.RemoveAll(this);
+  GameEvents::OnDestroyedItemsAfterBattle.RemoveAll(this);
+
+  const PlayerItemsManager& model = *PlayerItemsManager::Instance();
+  EXPECT_EQ(serverDurability(broken), -1);
+  EXPECT_EQ(model.GetPlayerItemIndex(broken), -1);
+  for (const std::string& id : squadItems) {
+    if (id == broken) continue;
+    SCOPED_TRACE(id);
+    EXPECT_EQ(model.GetPlayerItemByInstanceId(id).durability, serverDurability(id));
+  }
+  EXPECT_EQ(wornOut, 1);
+  EXPECT_EQ(shown, 1);
+  // The server compares the client's wear with its own and says when they differ.
+  for (const char* differs : {"processEndBattle destroys", "processEndBattle wears", "processEndBattle gives its own",
+                              "processEndBattle wears no items yet"}) {
+    EXPECT_FALSE(log.Contains(differs)) << differs;
+  }
+  EXPECT_TRUE(log.Contains("<b>RemovePlayerItems</b> from <i>1</i> dwellers"));
+  std::map<std::string, int> totals;
+  const json::Value progress = ServerState("playerProgressData");
+  for (const json::Value& entry : progress["playerBlueprints"]["blueprintCurrencies"]) {
+    totals[entry["rarity"].get<std::string>()] = entry["amount"].get<int>();
+  }
+  EXPECT_EQ((std::vector<int>{Player().BlueprintsCommon, Player().BlueprintsUncommon, Player().BlueprintsRare,
+                              Player().BlueprintsEpic, Player().BlueprintsLegendary}),
+            (std::vector<int>{totals["COMMON"], totals["UNCOMMON"], totals["RARE"], totals["EPIC"], totals["LEGENDARY"]}));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -152,9 +152,9 @@ TEST_F(EconomyRoadTest, AHardCurrencyLootboxIsBoughtThenOpened) {
 }
 
 TEST_F(EconomyRoadTest, SevenItemMovesAreSentWhenTheInventoryCloses) {
-  // Seven items of the player's own, all in storage.
+  // Seven items of the player's own, all in storage, beside the tutorial's first items.
   LaunchWithServerState([this] {
-    json::Value items = json::Value::array();
+    json::Value items = ServerState("items");
     for (int i = 0; i < 7; ++i) {
       items.push_back({{"id", "weapon_US_knife01_A"},
                        {"type", "weapon"},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/PlayerItemReward.h"
 #include "backend/records/ProfileRecordsState.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/signin/MyProfile.h"
@@ -87,6 +88,25 @@ TEST_F(SceneHooksRoadTest, TheUnitsEquipmentReportNamesTheTemplatesOfTheItemsWor
   EXPECT_EQ(params.at("dweller_0_cloth"), owned);
   EXPECT_EQ(params.at("dweller_0_cloth_item_data"), worn->ID);
   EXPECT_EQ(params.at("dweller_1_weapon_item_data"), "not found item data");
+}
+
+TEST_F(SceneHooksRoadTest, TheRosterOwnsWhatTheItemModelHolds) {
+  ASSERT_TRUE(Launch());
+  PlayerItemsManager& items = *PlayerItemsManager::Instance();
+  ASSERT_TRUE(DwellersManager::ownedItem);
+  const profile::PlayerItem first = items.PlayerItems().front();
+  PlayerItemReward granted;
+  granted.itemId = first.id;
+  granted.instanceId = "granted_after_the_start";
+  granted.durability = 3;
+  items.NewItemsFromRewards({granted});
+  const std::optional<profile::PlayerItem> owned = DwellersManager::ownedItem(granted.instanceId);
+  ASSERT_TRUE(owned.has_value());
+  EXPECT_EQ(owned->durability, 3);
+  EXPECT_FALSE(PlayerProfile::GetPlayerItem(granted.instanceId).has_value());  // the profile's list is the start's
+
+  items.UpdateAfterDropItem(first.instanceId);
+  EXPECT_FALSE(DwellersManager::ownedItem(first.instanceId).has_value());
 }
 
 TEST_F(SceneHooksRoadTest, AfterTheTutorialAPauseRemindsOfTheTrainingTheConstructionAndTheUpgradeUnderWay) {

@@ -4,13 +4,15 @@
 
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {
 
 namespace {
-// What a loot's item asks for; the server sets the durability of what it grants.
-constexpr int kLootItemDurability = 5;
+// The first battle's loot comes at full durability, as the server grants it.
+constexpr const char* kFullDurabilityPoint = "local_point_0_0";
+constexpr int kFullDurability = PlayerItemsManager::MAX_ITEM_DURABILITY_FOR_GENERATION;
 }  // namespace
 
 void GlobalLocationsManager::Init() {
@@ -34,7 +36,10 @@ void GlobalLocationsManager::Init() {
         loot.displayName = point.loots.front().name;
         loot.items = point.loots.front().items;
       }
-      loot.itemsDurability.assign(loot.items.size(), kLootItemDurability);
+      for (const std::string& item : loot.items) {
+        loot.itemsDurability.push_back(point.uid == kFullDurabilityPoint ? kFullDurability
+                                                                         : PlayerItemsManager::GenerateItemDurability(item));
+      }
       loot.food = point.rewardFood;
       loot.softCurrency = point.rewardSC;
       loot.hardCurrency = point.rewardHC;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 
 namespace burrow {
 namespace {
@@ -62,6 +64,28 @@ TEST_F(GlobalLocationsManagerTest, LocationsTakeTheirPointsFromTheTitleDataAndTh
   // No progress yet for a location that needs another one: still locked.
   EXPECT_TRUE(map.GetGlobalLocationDataByUID("third")->IsLocked);
   EXPECT_FALSE(map.GetGlobalLocationDataByUID("third")->GetProgressData().mainProgressCompleted);
+}
+
+TEST_F(GlobalLocationsManagerTest, TheFirstBattlesLootComesWholeAndOtherLootIsDrawnBelowFive) {
+  titledata::Loot loot;
+  loot.items.assign(40, "knife");
+  titledata::GlobalLocation city = Location("global_location_0", "", {"", ""});
+  for (titledata::LocalPoint& point : city.localPoints) point.loots = {loot};
+  ASSERT_EQ(city.localPoints[0].uid, "global_location_0_0");
+  city.localPoints[0].uid = "local_point_0_0";
+  city.localPoints[1].uid = "local_point_0_1";
+  TitleData::globalLocations.globalLocations = {city};
+  engine::SharedRandom().InitState(7);
+  map.Init();
+
+  const GlobalLocationData& location = *map.GlobalLocations[0];
+  const auto durabilities = [&](size_t point) {
+    const std::vector<int>& d = location.PointLocations[point]->LootsData.at(0).itemsDurability;
+    EXPECT_EQ(d.size(), 40u);
+    return std::set<int>(d.begin(), d.end());
+  };
+  EXPECT_EQ(durabilities(0), std::set<int>{5});
+  EXPECT_EQ(durabilities(1), (std::set<int>{3, 4}));
 }
 
 }  // namespace

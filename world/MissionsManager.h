@@ -3,6 +3,7 @@
 #include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "items/PlayerItemsManager.h"
 #include "player/MissionsEvents.h"
 
 namespace burrow {
@@ -24,6 +25,8 @@ class MissionsManager : public Singleton<MissionsManager> {
   static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
   // The missions pop-up opened; the dwellers below listen, so the event is held there.
   static inline engine::Event<>& OnOpenPopup = MissionsEvents::OnOpenPopup;
+  // Items a mission's reward granted; the item model stores them.
+  static inline auto& OnGetNewItemsFromReward = ItemGrantEvents::OnGetNewItemsFromReward;
 
   // The missions are loaded.
   static inline engine::Event<> OnMissionsSystemInitialized;

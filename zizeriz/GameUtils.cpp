@@ -50,7 +50,7 @@ bool GameUtils::CheckStorageAvailableCapacity(int itemsAmount) {
     LogMissing("CheckStorageAvailableCapacity", "PlayerItemsManager");
     return false;
   }
-  const long long free = static_cast<long long>(items->StorageCapacity) - static_cast<long long>(items->StorageItems.size());
+  const long long free = static_cast<long long>(items->StorageCapacity()) - static_cast<long long>(items->StorageItems().size());
   return free >= itemsAmount;
 }
 

@@ -51,14 +51,14 @@ struct GameUtilsTest : ::testing::Test {
 
 TEST_F(GameUtilsTest, StorageCapacityCountsTheStoredItems) {
   auto& items = Add<PlayerItemsManager>();
-  items.StorageCapacity = 5;
-  items.StorageItems = {"i1", "i2", "i3"};
+  items._storageMaxCapacity = 5;
+  for (const char* id : {"i1", "i2", "i3"}) items.AddItemToStorage(id);
   EXPECT_TRUE(GameUtils::CheckStorageAvailableCapacity(0));
   EXPECT_TRUE(GameUtils::CheckStorageAvailableCapacity(2));
   EXPECT_FALSE(GameUtils::CheckStorageAvailableCapacity(3));
-  items.StorageItems.push_back("i4");
-  items.StorageItems.push_back("i5");
-  items.StorageItems.push_back("i6");  // over capacity: no room at all
+  items.AddItemToStorage("i4");
+  items.AddItemToStorage("i5");
+  items.AddItemToStorage("i6");  // over capacity: no room at all
   EXPECT_FALSE(GameUtils::CheckStorageAvailableCapacity(0));
   EXPECT_TRUE(GameUtils::CheckStorageAvailableCapacity(-1));
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/records/CatalogSkill.h"
+
 namespace burrow {
 
 // The template of one item kind.
@@ -54,14 +56,25 @@ struct ItemData {
     PHYSICAL = 1,
     CHEMICAL = 2,
   };
+
+  enum class AttackRange : int32_t {
+    MELEE = 0,
+    LONG_RANGE = 1,
+  };
+
   ItemType Type = ItemType::NONE;
   WeaponType TypeWeapon = WeaponType::NONE;
   std::string ID{};  // catalog item id
+  std::string Name{};
   ItemRarity Rarity = ItemRarity::NONE;
   DamageType TypeDamage = DamageType::NONE;
+  ClothType TypeCloth = ClothType::NONE;
+  std::string Icon{};  // sprite name
+  AttackRange Range = AttackRange::MELEE;
   int Damage = 0;
   int ChemicalDamage = 0;
   int ChemicalKnowledge = 0;
+  float ChemicalKnowledgeFactor = 0;
   // The template's stats ("chemicalKnowledge" among them), in the catalog's order.
   struct Stat {
     std::string type;
@@ -70,7 +83,13 @@ struct ItemData {
   std::vector<Stat> Stats{};
   float Defense = 0;
   int Power = 0;
+  std::vector<catalog::Skill> Skills{};
   int FireRate = 0;  // ms between shots; 0 counts as 1000
+  float RadiusAttack = 0;
+  std::string Description{};
+  int LevelTrainingRequired = 0;  // also the item's level
+  std::string WeaponPrefab{};     // the weapon model a unit holds
+  bool IsUndestroyable = false;
   // An outfit's body parts: mesh names in the reference rig, empty for a part left bare.
   std::string ArmorHelmetID{};
   std::string ArmorTorsoID{};
@@ -79,6 +98,15 @@ struct ItemData {
   // Sprite names of the outfit's pictures.
   std::string ArmorHelmetIcon{};
   std::string ArmorTorsoIcon{};
+
+  // Damage per second of the hit's kind, truncated; 0 without a kind or a fire rate.
+  int GetWeaponDPS() const {
+    const int64_t damage = TypeDamage == DamageType::PHYSICAL   ? Damage
+                           : TypeDamage == DamageType::CHEMICAL ? ChemicalDamage
+                                                                : 0;
+    if (TypeDamage == DamageType::NONE || FireRate == 0) return 0;
+    return static_cast<int>(damage * 1000 / FireRate);
+  }
 };
 
 // Rarities go to the server by member name ("EPIC"); found by the JSON writer.
