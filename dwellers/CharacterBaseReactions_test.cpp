@@ -977,5 +977,30 @@ TEST_F(CharacterReactionsTest, TheBattleHUDTurnsWithItsCamera) {
   EXPECT_NEAR(forward.z, expected.z, 1e-4f);
 }
 
+TEST_F(CharacterReactionsTest, AHUDCanvasTurnsToItsCameraOnlyWhileItShowsSomething) {
+  engine::GameObject& cameraObject = engine.CreateObject("shelter camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  cameraObject.transform().set_eulerAngles({0, 90, 0});
+  engine::GameObject& hudObject = engine.CreateObject("hud");
+  auto& canvas = hudObject.AddComponent<engine::ui::Canvas>();
+  engine::GameObject& bar = engine.CreateObject("bar");
+  bar.SetParent(&hudObject);
+  bar.SetActive(false);
+  hudObject.AddComponent<BillboardBehavior>()._camera = camera.refAs<engine::Camera>();
+  const auto facesCamera = [&] {
+    return (hudObject.transform().forward() - cameraObject.transform().forward()).magnitude() < 1e-4f;
+  };
+
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(facesCamera()) << "nothing shown";
+  bar.SetActive(true);
+  canvas.set_enabled(false);
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(facesCamera()) << "canvas hidden";
+  canvas.set_enabled(true);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(facesCamera());
+}
+
 }  // namespace
 }  // namespace burrow

@@ -286,8 +286,9 @@ void DwellersResourceTrainingManager<Self>::CheckRestartTraining(float dt) {
   if (!roster) return;
   const std::vector<std::shared_ptr<UnitInfoData>> dwellers = roster->Dwellers;
   for (const auto& d : dwellers) {
-    if (!d || !InTrackRoom(*d) || IsAtMaxLevel(*d) || d.get()->*t.training || d.get()->*t.completed ||
-        !(d.get()->*t.canTrainAgain)) {
+    // The flags first: the room look-ups are the dear part.
+    if (!d || d.get()->*t.training || d.get()->*t.completed || !(d.get()->*t.canTrainAgain) || !InTrackRoom(*d) ||
+        IsAtMaxLevel(*d)) {
       continue;
     }
     float& pause = d.get()->*t.restart;

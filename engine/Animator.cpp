@@ -33,6 +33,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   state_.clear();
   stateIsAction_ = false;
   stopLeft_ = 0;
+  settled_ = false;
   if (!runtimeAnimatorController) return;
   for (const std::string& name : runtimeAnimatorController->parameters) bools_.try_emplace(name, false);
   if (const AnimatorState* first = runtimeAnimatorController->Choose(bools_)) {
@@ -54,6 +55,7 @@ void Animator::SetBool(std::string_view name, bool value) {
       if (state.action && std::find(state.when.begin(), state.when.end(), name) != state.when.end()) actionEnded_ = true;
     }
   }
+  if (it->second != value) dirty_ = true;
   it->second = value;
 }
 
@@ -82,6 +84,9 @@ void Animator::Update() {
     stopLeft_ -= engine().deltaTime();
     if (stopLeft_ > 0) return;
   }
+  if (settled_ && !dirty_ && !actionEnded_ && settledFor_ == controller) return;
+  settled_ = false;
+  dirty_ = false;
   const bool ended = std::exchange(actionEnded_, false);
   const AnimatorState* chosen = controller->Choose(bools_);
   if (!chosen) return;
@@ -92,6 +97,10 @@ void Animator::Update() {
     return;
   }
   if (chosen->name != state_) Enter(chosen->name, chosen->action);
+  // An exit handler may have swapped the controller, and with it the chosen state.
+  if (runtimeAnimatorController.get() != controller) return;
+  settled_ = state_ == chosen->name;
+  settledFor_ = controller;
 }
 
 }  // namespace engine

@@ -62,7 +62,10 @@ class Animator : public Component {
   void SetController(std::shared_ptr<const AnimatorController> controller);
 
   // Declares a bool parameter with its starting value (the scene's controller).
-  void AddBool(std::string name, bool initial = false) { bools_[std::move(name)] = initial; }
+  void AddBool(std::string name, bool initial = false) {
+    bools_[std::move(name)] = initial;
+    dirty_ = true;
+  }
   bool HasParameter(std::string_view name) const { return bools_.find(name) != bools_.end(); }
 
   void SetBool(std::string_view name, bool value);
@@ -83,6 +86,10 @@ class Animator : public Component {
   bool stateIsAction_ = false;
   bool actionEnded_ = false;  // an action's bool fell since the last frame
   float stopLeft_ = 0;
+  // The state is the one the bools choose and none changed since: the frame has nothing to do.
+  bool settled_ = false;
+  bool dirty_ = false;
+  const AnimatorController* settledFor_ = nullptr;
 };
 
 }  // namespace engine

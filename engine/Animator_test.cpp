@@ -74,6 +74,28 @@ TEST(AnimatorTest, AControllerDeclaresItsBoolsAndPlaysTheFirstStateTheyChooseOnT
   EXPECT_EQ(left, (std::vector<std::string>{"Walk", "Idle", "Walk"}));
 }
 
+TEST(AnimatorTest, ASettledAnimatorStillFollowsALateWriteAndASwappedController) {
+  Engine engine{std::make_shared<ManualClock>()};
+  auto& animator = engine.CreateObject("Dweller").AddComponent<Animator>();
+  animator.SetController(Kitchen(0.5f));
+  for (int i = 0; i < 5; ++i) engine.Step(0.1);
+  ASSERT_EQ(animator.CurrentStateName(), "Idle");
+  animator.SetBool("walking", true);
+  animator.SetBool("walking", true);  // the same value twice
+  engine.Step(0.1);
+  EXPECT_EQ(animator.CurrentStateName(), "Walk");
+  for (int i = 0; i < 5; ++i) engine.Step(0.1);
+
+  // Put in place without SetController: its own first choice holds from the next frame.
+  animator.runtimeAnimatorController = std::make_shared<const AnimatorController>(AnimatorController{
+      "Gym", {"walking"}, {{"Rest", {}, false}, {"Jog", {"walking"}, false}}, 0.5f});
+  engine.Step(0.1);
+  EXPECT_EQ(animator.CurrentStateName(), "Jog");
+  animator.SetBool("walking", false);
+  engine.Step(0.1);
+  EXPECT_EQ(animator.CurrentStateName(), "Rest");
+}
+
 TEST(AnimatorTest, AnActionWhoseBoolTurnsFalsePassesTheStopStateForItsGameTime) {
   Engine engine{std::make_shared<ManualClock>()};
   auto& animator = engine.CreateObject("Dweller").AddComponent<Animator>();

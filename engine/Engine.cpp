@@ -467,7 +467,7 @@ void Engine::OnComponentAttached(Component& c) {
   fixedUpdaters_.push_back(&c);
   updaters_.push_back(&c);
   lateUpdaters_.push_back(&c);
-  pendingStart_.push_back(&c);
+  QueueStart(c);
   if (deferWake_ > 0 || !c.owner_->activeInHierarchy()) return;
   WakeComponent(c);
   if (c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy()) EnableComponent(c);
@@ -482,7 +482,14 @@ void Engine::WakeComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
   if (c.destroying_ || c.onEnableCalled_ || !c.enabled_) return;
   c.onEnableCalled_ = true;
+  QueueStart(c);
   Guard(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStart_.push_back(&c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -836,11 +843,9 @@ void Engine::RunStarts() {
     startBatch_.swap(pendingStart_);
     bool started_any = false;
     for (Component* c : startBatch_) {
-      if (c->destroying_ || c->started_) continue;
-      if (!c->onEnableCalled_) {
-        pendingStart_.push_back(c);  // starts once it is active and enabled
-        continue;
-      }
+      c->startQueued_ = false;
+      // One not enabled yet comes back when it is: hidden parts cost no frame.
+      if (c->destroying_ || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;
       started_any = true;
       Guard(*c, "Start", [c] { c->Start(); });

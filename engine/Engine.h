@@ -259,6 +259,8 @@ class Engine {
   void DeactivateHierarchy(GameObject& o);
   void WakeComponent(Component& c);
   void EnableComponent(Component& c);
+  // Lists a component not started yet for the next start pass, once.
+  void QueueStart(Component& c);
   void DisableComponent(Component& c);
   void DestroyNow(GameObject& o);
   void DestroyComponentNow(Component& c);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "engine/Log.h"
@@ -66,6 +68,28 @@ TEST_F(EngineTest, InactiveObjectWakesWhenActivated) {
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
   parent.SetActive(false);
   EXPECT_EQ(journal.lines.back(), "c.OnDisable");
+  // It starts in the first frame it is active and enabled, once, however often it comes and goes.
+  engine.Step(0.1);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "c.Start"), 0);
+  parent.SetActive(true);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  engine.Step(0.1);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "c.Start"), 1);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  engine.Step(0.1);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "c.Start"), 1);
+
+  // A component added disabled starts when it is enabled.
+  Probe& late = child.AddComponent<Probe>(journal, "d");
+  late.set_enabled(false);
+  engine.Step(0.1);
+  engine.Step(0.1);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "d.Start"), 0);
+  late.set_enabled(true);
+  engine.Step(0.1);
+  EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "d.Start"), 1);
 }
 
 TEST_F(EngineTest, ReferencesReadAbsentAfterDestroy) {

@@ -143,6 +143,7 @@ class Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // on the engine's list of components to start
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
   uint8_t missingHooks_ = 0;  // per-frame hooks found not overridden (Engine's hook bits)

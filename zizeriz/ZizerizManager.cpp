@@ -1113,9 +1113,27 @@ std::shared_ptr<ZizerizModuleSettingData> ZizerizManager::GetZizerizModuleSettin
 
 // The rooms hold the same slot objects as the slot list, in the same order; the slot list is
 // walked so the records answer before the scene's rooms are set up.
+void ZizerizManager::RebuildSlotIndex() const {
+  _slotIndex.clear();
+  for (size_t i = 0; i < _zizerizModulesData.size(); ++i) {
+    if (const auto& slot = _zizerizModulesData[i]) _slotIndex.emplace(slot->UID, i);  // the first of a uid wins
+  }
+  _slotIndexOf = _zizerizModulesData.data();
+  _slotIndexSize = _zizerizModulesData.size();
+}
+
 ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID) const {
+  if (_slotIndexOf != _zizerizModulesData.data() || _slotIndexSize != _zizerizModulesData.size()) RebuildSlotIndex();
+  if (const auto it = _slotIndex.find(moduleUID); it != _slotIndex.end()) {
+    const auto& slot = _zizerizModulesData[it->second];
+    if (slot && slot->UID == moduleUID) return slot.get();
+  }
+  // A slot replaced or renamed in place since the index was made.
   for (const auto& module : _zizerizModulesData) {
-    if (module && module->UID == moduleUID) return module.get();
+    if (module && module->UID == moduleUID) {
+      RebuildSlotIndex();
+      return module.get();
+    }
   }
   return nullptr;
 }

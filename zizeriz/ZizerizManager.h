@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/records/ZizerizModuleData.h"
@@ -120,6 +121,13 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   void OnDestroy() override;
 
  private:
+  // Where each slot uid stands in the slots list, for the lookups of every frame. Rebuilt
+  // when the list moves or changes size; a hit is checked against the list itself.
+  void RebuildSlotIndex() const;
+  mutable std::unordered_map<std::string, size_t> _slotIndex;
+  mutable const void* _slotIndexOf = nullptr;
+  mutable size_t _slotIndexSize = 0;
+
   // False when loading failed (reported); the start ends there.
   engine::Task<bool> LoadZizerizModulesData();
   engine::Task<void> SetupZizerizModules();

@@ -671,6 +671,33 @@ TEST_F(ShelterTest, ADwellerMovedIntoAGymTrainsBelowTheRoomsMaximumLevelOnly) {
 
 // ---- look-ups
 
+TEST_F(ShelterTest, ASlotLookUpFollowsTheSlotsListWhenItIsReplacedRenamedOrRegrown) {
+  PlayerProfile::zizerizProgressData.modules = {Slot(Data(0).UID, "zizeriz_module_kitchen", 1)};
+  Start();
+  auto& slots = shelter->_zizerizModulesData;
+  ASSERT_GE(slots.size(), 3u);
+  const std::string first = slots[0]->UID;
+  const std::string third = slots[2]->UID;
+  ASSERT_EQ(shelter->GetZizerizModuleDataByUID(third), slots[2].get());
+
+  // A slot replaced in place, the list keeping its size and storage.
+  auto replacement = std::make_shared<ZizerizModuleData>(*slots[2]);
+  slots[2] = replacement;
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(third), replacement.get());
+  // Two slots trading their uids.
+  std::swap(slots[0]->UID, slots[2]->UID);
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(first), slots[2].get());
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(third), slots[0].get());
+  // A slot gone and one added.
+  const std::string gone = slots[1]->UID;
+  slots.erase(slots.begin() + 1);
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(gone), nullptr);
+  auto added = std::make_shared<ZizerizModuleData>(*slots[0]);
+  added->UID = "zizeriz_module_added";
+  slots.push_back(added);
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID("zizeriz_module_added"), added.get());
+}
+
 TEST_F(ShelterTest, LookUpsAnswerFromTheSlotsAndNothingWhenNothingMatches) {
   std::vector<ZizerizModuleProgress> slots;
   for (int i = 0; i < 8; ++i) slots.push_back(Slot(Data(i).UID, "zizeriz_module_kitchen", 1));
