@@ -46,12 +46,6 @@ constexpr const char* kDiningHall = "zizeriz_module_dinning_hall";
 
 class ClickedRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
-    std::filesystem::create_directories(screens_);
-  }
-
   // A player past the first-time tutorial (it ends with a gym built), with soft currency to
   // build with.
   void PastTheTutorial() {
@@ -69,11 +63,6 @@ class ClickedRoadTest : public OffscreenRoadTest {
   }
 
   // Saves the frame last drawn as screens/<name>.png.
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot((screens_ / (name + ".png")).string(), error)) << error;
-  }
-
   // What the frame shows, for a failure's message.
   std::string Shown() const {
     std::string out;
@@ -165,7 +154,6 @@ class ClickedRoadTest : public OffscreenRoadTest {
     return room && room->UI() && room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
   }
 
-  std::filesystem::path screens_;
 };
 
 TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMapByClicksAlone) {

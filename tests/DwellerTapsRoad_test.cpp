@@ -49,12 +49,6 @@ bool Highlighted(const CharacterBase& character) {
 
 class DwellerTapsRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
-    std::filesystem::create_directories(screens_);
-  }
-
   // A player past the first-time tutorial, in the shelter view.
   void LaunchInTheShelter() {
     ASSERT_TRUE(Launch());
@@ -76,16 +70,6 @@ class DwellerTapsRoadTest : public OffscreenRoadTest {
     StepSeconds(0.5);
   }
 
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot((screens_ / (name + ".png")).string(), error)) << error;
-  }
-
-  // The box drawn for a character; null when it is not drawn.
-  const DrawItem* BoxOf(const CharacterBase& character) const {
-    const auto* renderer = character.GetComponent<engine::Renderer>();
-    return renderer ? frame_.Find(*renderer, DrawItem::Kind::Box) : nullptr;
-  }
   // The room of `slot` as drawn: the largest box of its objects that is no character's.
   const DrawItem* RoomBox(std::string_view slot) const {
     const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(std::string(slot));
@@ -131,7 +115,6 @@ class DwellerTapsRoadTest : public OffscreenRoadTest {
     Step();
   }
 
-  std::filesystem::path screens_;
 };
 
 TEST_F(DwellerTapsRoadTest, DwellersStandLabelledInTheirRoomsAndAClickSelectsTheOneUnderThePointer) {

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/SceneDrawing.h"
 #include "engine/Input.h"
+#include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Screen.h"
@@ -67,6 +69,19 @@ class OffscreenRoadTest : public RoadTest {
     Step();
     input_.PointerUp(at, frame_);
     Step();
+  }
+
+  // Saves what the window shows last as `name`.png among the test run's pictures.
+  void Shot(const std::string& name) {
+    const std::filesystem::path screens(BURROW_SCREENS_DIR);
+    std::filesystem::create_directories(screens);
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot((screens / (name + ".png")).string(), error)) << error;
+  }
+  // The box drawn for the renderer on `component`'s object; null when it is not drawn.
+  const engine::render::DrawItem* BoxOf(const engine::Component& component) const {
+    const auto* renderer = component.GetComponent<engine::Renderer>();
+    return renderer ? frame_.Find(*renderer, engine::render::DrawItem::Kind::Box) : nullptr;
   }
 
   std::unique_ptr<engine::render::SdlWindow> window_;

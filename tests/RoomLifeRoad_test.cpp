@@ -39,12 +39,6 @@ constexpr const char* kMover = "dweller_2";
 
 class RoomLifeRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
-    std::filesystem::create_directories(screens_);
-  }
-
   // A player past the tutorial with a gym holding the mover beside an empty kitchen, in the
   // shelter view.
   void LaunchWithGymAndKitchen() {
@@ -88,10 +82,6 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     StepSeconds(0.5);
   }
 
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot((screens_ / (name + ".png")).string(), error)) << error;
-  }
   static CharacterBase& Character(const std::string& uid) {
     CharacterBase* character = DwellersManager::Instance()->GetCharacterBasedOnUID(uid);
     if (!character) throw std::out_of_range(uid);
@@ -104,10 +94,6 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(uid);
     if (!room) throw std::out_of_range(uid);
     return *room;
-  }
-  const DrawItem* BoxOf(const CharacterBase& character) const {
-    const auto* renderer = character.GetComponent<engine::Renderer>();
-    return renderer ? frame_.Find(*renderer, DrawItem::Kind::Box) : nullptr;
   }
   // A control of the room's canvas as drawn, by its object's name.
   const DrawItem* Control(const std::string& slot, const std::string& name) const {
@@ -132,7 +118,6 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     return listed && named;
   }
 
-  std::filesystem::path screens_;
 };
 
 TEST_F(RoomLifeRoadTest, CharactersMoveAboutTheirRoomsFromFrameToFrame) {

@@ -64,12 +64,6 @@ class RecordingAssistants : public CAssistantsManager {
 
 class TrainingHUDRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
-    std::filesystem::create_directories(screens_);
-  }
-
   // The late-game player past the start screen, the backend's training calls logged;
   // `edit` changes the server's state first.
   void LaunchInTheShelter(const std::function<void()>& edit = {}) {
@@ -118,14 +112,6 @@ class TrainingHUDRoadTest : public OffscreenRoadTest {
     client_->engine().SetApplicationPaused(paused);
     Step();
   }
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot((screens_ / (name + ".png")).string(), error)) << error;
-  }
-  const DrawItem* BoxOf(const CharacterBase& character) const {
-    const auto* renderer = character.GetComponent<engine::Renderer>();
-    return renderer ? frame_.Find(*renderer, DrawItem::Kind::Box) : nullptr;
-  }
   // The drawn text under `object`; null when none is drawn.
   const DrawItem* TextUnder(const engine::GameObject& object, const std::string& text) const {
     for (const DrawItem& item : frame_.items) {
@@ -138,7 +124,6 @@ class TrainingHUDRoadTest : public OffscreenRoadTest {
   }
 
   std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
-  std::filesystem::path screens_;
 };
 
 TEST_F(TrainingHUDRoadTest, AClickOnAGymDwellerCollectsItsTrainingAndTheNextStartsFiveSecondsLater) {

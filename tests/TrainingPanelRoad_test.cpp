@@ -45,12 +45,6 @@ constexpr int kDuration = 450;  // its training's, in the profile
 
 class TrainingPanelRoadTest : public OffscreenRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    screens_ = std::filesystem::path(BURROW_SCREENS_DIR);
-    std::filesystem::create_directories(screens_);
-  }
-
   // The late-game player in the shelter view, `kDweller`'s training `secondsLeft` from its end.
   void LaunchWithTrainingLeft(int secondsLeft) {
     LaunchInTheShelter([this, secondsLeft](json::Value& d) {
@@ -97,10 +91,6 @@ class TrainingPanelRoadTest : public OffscreenRoadTest {
   }
   int StoredHC() { return ServerState("virtualCurrency")["HC"].get<int>(); }
 
-  void Shot(const std::string& name) {
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot((screens_ / (name + ".png")).string(), error)) << error;
-  }
   // The camera on the row of `slot`, settled.
   void ShowRoom(const std::string& slot) {
     ZizerizModuleData* data = ZizerizManager::Instance()->GetZizerizModuleDataByUID(slot);
@@ -160,7 +150,6 @@ class TrainingPanelRoadTest : public OffscreenRoadTest {
     return false;
   }
 
-  std::filesystem::path screens_;
   CharacterBase* character_ = nullptr;
   std::shared_ptr<UnitInfoData> state_;
   ZizerizCharacterSelectionUI* panel_ = nullptr;
