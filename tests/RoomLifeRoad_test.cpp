@@ -20,7 +20,9 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Controls.h"
 #include "tests/OffscreenRoadTest.h"
+#include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -173,10 +175,19 @@ TEST_F(RoomLifeRoadTest, AMoveFromTheGymToTheKitchenLeavesByTheDoorEntersAndCook
     if (d.UID == kMover) steps.push_back("enter " + d.ModuleUID);
   });
 
-  // The dweller picked for a move (as its panel's move option does), then the kitchen's
-  // confirmation clicked in the window.
+  // The dweller picked for a move (as its panel's move option does), the warning about its
+  // training answered "Yes", then the kitchen's confirmation clicked in the window.
   GameEvents::OnSelectedCharacterForMovement.Invoke(kMover, kGym);
   Draw();
+  const auto* warning = client_->engine().FindObjectOfType<PopupMoveUnitTrainingCompletedWarning>();
+  ASSERT_NE(warning, nullptr);
+  if (warning->Shown()) {
+    const DrawItem* yes = frame_.Find(*warning->_btnYes);
+    ASSERT_NE(yes, nullptr);
+    Tap(Centre(yes->VisibleRect()));
+    ASSERT_FALSE(warning->Shown());
+    Draw();
+  }
   const DrawItem* confirm = Control(kKitchen, "Dweller Movement Confirmation");
   ASSERT_NE(confirm, nullptr);
   Shot("room-life-03-move-offered");
