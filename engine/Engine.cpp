@@ -464,9 +464,6 @@ void Engine::HookMissing(Component& c, uint8_t hook) {
 
 void Engine::OnComponentAttached(Component& c) {
   behaviours_.push_back(&c);
-  fixedUpdaters_.push_back(&c);
-  updaters_.push_back(&c);
-  lateUpdaters_.push_back(&c);
   QueueStart(c);
   if (deferWake_ > 0 || !c.owner_->activeInHierarchy()) return;
   WakeComponent(c);
@@ -848,6 +845,10 @@ void Engine::RunStarts() {
       if (c->destroying_ || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;
       started_any = true;
+      // Only started components are called each frame: parts that never show cost nothing.
+      fixedUpdaters_.push_back(c);
+      updaters_.push_back(c);
+      lateUpdaters_.push_back(c);
       Guard(*c, "Start", [c] { c->Start(); });
       if (c->onEnableCalled_ && !c->destroying_) {
         Guard(*c, "OnApplicationPause", [c, this] { c->OnApplicationPause(paused_); });

@@ -333,7 +333,7 @@ class Engine {
   uint64_t nextObjectOrder_ = 0;
   std::vector<Camera*> cameras_;  // live or being destroyed, in creation order of their objects
   std::vector<Component*> behaviours_;  // every component, in order of addition
-  // Those that may have each per-frame hook, in order of addition.
+  // Started ones that may have each per-frame hook, in the order they started.
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
