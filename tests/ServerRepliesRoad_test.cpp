@@ -220,10 +220,11 @@ TEST(GameSceneReplies, TheGameSceneConnectsItsManagersToTheServersReplies) {
   ASSERT_NE(scene, nullptr);
   GlobalLocationsManager* world = GlobalLocationsManager::Instance();
   ASSERT_NE(world, nullptr);
+  // A uid no title data holds: title data another test read may still fill the world.
   auto location = std::make_shared<GlobalLocationData>();
-  location->UID = "global_location_7";
+  location->UID = "global_location_of_this_test";
   world->GlobalLocations.push_back(location);
-  const auto found = scene->GlobalLocationByUID("global_location_7");
+  const auto found = scene->GlobalLocationByUID("global_location_of_this_test");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(*found, location.get());
   BackendServiceScene::Connect(nullptr);
