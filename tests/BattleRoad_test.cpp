@@ -44,9 +44,7 @@ class BattleRoadTest : public RoadTest {
   // A player past the tutorial whose first city point is won, so the second one is open.
   void PrepareServer() {
     Edit("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      PastTheTutorial(progress);
       progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 1)});
     });
     Edit("zizerizProgressData", [](json::Value& rooms) {

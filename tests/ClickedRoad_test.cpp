@@ -50,9 +50,7 @@ class ClickedRoadTest : public OffscreenRoadTest {
   // build with.
   void PastTheTutorial() {
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      RoadTest::PastTheTutorial(progress);
     });
     EditState("zizerizProgressData", [](json::Value& rooms) {
       json::Value& gym = Room(rooms, "zizeriz_module_0_2");

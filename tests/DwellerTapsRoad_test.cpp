@@ -54,20 +54,11 @@ class DwellerTapsRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(Launch());
     Quit();
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      PastTheTutorial(progress);
     });
     ASSERT_TRUE(Launch());
     InstallTouches();
-    Draw();
-    const DrawItem* start = nullptr;
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "START") start = &item;
-    }
-    ASSERT_NE(start, nullptr);
-    Tap(Centre(start->VisibleRect()));
-    StepSeconds(0.5);
+    ASSERT_TRUE(ClickStart());
   }
 
   // The room of `slot` as drawn: the largest box of its objects that is no character's.

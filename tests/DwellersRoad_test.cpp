@@ -77,9 +77,7 @@ TEST_F(DwellersRoadTest, AWonPointsRescuedDwellersJoinWithTheServersRecordsAndTh
   namespace json = engine::json;
   LaunchWithServerState([this] {
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      PastTheTutorial(progress);
       progress["foodAmount"] = 500;
       progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 4)});
     });

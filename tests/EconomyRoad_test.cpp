@@ -40,9 +40,7 @@ class EconomyRoadTest : public RoadTest {
   // server's totals, not the first-time gifts.
   void FinishTutorialOnServer() {
     json::Value progress = ServerState("playerProgressData");
-    progress["ftueWasCompleted"] = true;
-    progress["firstTimePlayingGame"] = false;
-    progress["firstTime"] = false;
+    PastTheTutorial(progress);
     backend_->SetPlayerState(PlayerId(), "playerProgressData", progress);
     json::Value rooms = ServerState("zizerizProgressData");
     for (json::Value& room : rooms["modules"]) {

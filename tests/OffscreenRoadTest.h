@@ -71,6 +71,19 @@ class OffscreenRoadTest : public RoadTest {
     Step();
   }
 
+  // Clicks the start screen's "START" where it is drawn and lets the shelter come in; false
+  // when no such text is drawn.
+  bool ClickStart() {
+    Draw();
+    for (const engine::render::DrawItem& item : frame_.items) {
+      if (item.kind != engine::render::DrawItem::Kind::Text || PlainText(item) != "START") continue;
+      Tap(Centre(item.VisibleRect()));
+      StepSeconds(0.5);
+      return true;
+    }
+    return false;
+  }
+
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {
     const std::filesystem::path screens(BURROW_SCREENS_DIR);

@@ -170,6 +170,12 @@ class RoadTest : public ::testing::Test {
   }
 
   // Edits one slice of the player's state on the server.
+  // The flags of a "playerProgressData" that has seen the first-time tutorial through.
+  static void PastTheTutorial(engine::json::Value& progress) {
+    progress["ftueWasCompleted"] = true;
+    progress["firstTimePlayingGame"] = false;
+    progress["firstTime"] = false;
+  }
   void EditState(std::string_view key, const std::function<void(engine::json::Value&)>& edit) {
     engine::json::Value value = ServerState(key);
     edit(value);

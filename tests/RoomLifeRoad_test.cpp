@@ -47,9 +47,7 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(Launch());
     Quit();
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      PastTheTutorial(progress);
     });
     EditState("zizerizProgressData", [](json::Value& rooms) {
       json::Value& center = Room(rooms, kCommandCenter);
@@ -74,14 +72,7 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     });
     ASSERT_TRUE(Launch());
     InstallTouches();
-    Draw();
-    const DrawItem* start = nullptr;
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "START") start = &item;
-    }
-    ASSERT_NE(start, nullptr);
-    Tap(Centre(start->VisibleRect()));
-    StepSeconds(0.5);
+    ASSERT_TRUE(ClickStart());
   }
 
   static CharacterBase& Character(const std::string& uid) {

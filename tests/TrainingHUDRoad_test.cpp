@@ -86,14 +86,7 @@ class TrainingHUDRoadTest : public OffscreenRoadTest {
       }
     });
     InstallTouches();
-    Draw();
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "START") {
-        Tap(Centre(item.VisibleRect()));
-        break;
-      }
-    }
-    StepSeconds(0.5);
+    if (!ClickStart()) StepSeconds(0.5);
   }
   void ShowRoom(const std::string& uid) {
     ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(uid);

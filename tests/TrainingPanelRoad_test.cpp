@@ -65,14 +65,7 @@ class TrainingPanelRoadTest : public OffscreenRoadTest {
       });
     });
     InstallTouches();
-    Draw();
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "START") {
-        Tap(Centre(item.VisibleRect()));
-        StepSeconds(0.5);
-        break;
-      }
-    }
+    ClickStart();
     character_ = DwellersManager::Instance()->GetCharacterBasedOnUID(kDweller);
     ASSERT_NE(character_, nullptr);
     state_ = character_->_unitInfoData;

@@ -36,9 +36,7 @@ class WorkshopRoadTest : public RoadTest {
       }
     });
     EditState("playerProgressData", [](json::Value& progress) {
-      progress["ftueWasCompleted"] = true;
-      progress["firstTimePlayingGame"] = false;
-      progress["firstTime"] = false;
+      PastTheTutorial(progress);
     });
   }
 
