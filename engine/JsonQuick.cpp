@@ -416,6 +416,26 @@ std::string CompactText(std::string_view text) {
   return detail::ParseValueSlowly(text).dump();
 }
 
+std::string MinifiedText(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  // Checked whole first, since minifying checks next to nothing; what simdjson refuses and
+  // the plain parser may still take (numbers beyond 64 bits) goes the long way.
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  const simdjson::padded_string padded(text);
+  if (text.size() < std::numeric_limits<uint32_t>::max() / 2 && parser.allocate(text.size(), kMaxDepth) == simdjson::SUCCESS &&
+      parser.parse(padded).get(root) == simdjson::SUCCESS) {
+    std::string out(text.size(), '\0');
+    size_t length = 0;
+    if (simdjson::minify(text.data(), text.size(), out.data(), length) == simdjson::SUCCESS) {
+      out.resize(length);
+      return out;
+    }
+  }
+  return CompactText(text);
+}
+
 std::optional<LazyValue> LazyValue::Parse(std::string_view text, size_t maxDepth) {
   auto document = std::make_shared<detail::QuickDocument>();
   if (!document->tree.Parse(text, std::min(maxDepth, kMaxDepth))) return std::nullopt;

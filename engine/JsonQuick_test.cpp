@@ -104,6 +104,15 @@ std::string QuickCompact(const std::string& text) {
   }
 }
 
+// The minified text read back: the same value as the text itself.
+std::string MinifiedCompact(const std::string& text) {
+  try {
+    return detail::ParseValueSlowly(MinifiedText(text)).dump();
+  } catch (const JsonError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
 // A text kept as parsed and read later, as a reply's body is: what the quick road refuses is
 // read the plain way, as the reply does.
 std::string LazyRecord(const std::string& text) {
@@ -165,9 +174,18 @@ TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
     EXPECT_EQ(QuickRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickValue(text), SlowValue(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickCompact(text), SlowCompact(text)) << text.substr(0, 80);
+    EXPECT_EQ(MinifiedCompact(text), SlowCompact(text)) << text.substr(0, 80);
     EXPECT_EQ(LazyRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(LazyKinds(text), SlowValue(text)) << text.substr(0, 80);
   }
+}
+
+// Only the white space between tokens goes: the order of keys, repeated keys and escapes
+// stay as written, and so does white space inside texts.
+TEST(JsonQuickTest, MinifyingKeepsKeysAndEscapesAsWritten) {
+  EXPECT_EQ(MinifiedText("\xEF\xBB\xBF {\n  \"b\" : 1 ,\t\"a\" : [ 1 , { } ] ,\r\n \"b\" : \"x \\u00e9 y\" }\n"),
+            "{\"b\":1,\"a\":[1,{}],\"b\":\"x \\u00e9 y\"}");
+  EXPECT_EQ(MinifiedText(" [ ] "), "[]");
 }
 
 struct Envelope {

@@ -305,9 +305,10 @@ auto ReadJsonFileAs(const fs::path& file, Convert convert) -> std::optional<decl
   }
 }
 
-// The file's JSON as the compact text a parsed value writes.
+// The file's JSON without its white space, as the hosted backend keeps a title's text: as
+// it was put there.
 std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
-  return ReadJsonFileAs(file, [](std::string_view text) { return json::CompactText(text); });
+  return ReadJsonFileAs(file, [](std::string_view text) { return json::MinifiedText(text); });
 }
 
 std::optional<json::Value> ReadJsonFile(const fs::path& file) {
@@ -670,7 +671,7 @@ struct LocalBackend::Impl {
   const bool separateReaders;  // a file: reads have connections of their own
   std::optional<SeedProfile> seedProfile;
   json::Value serverSettings = json::Value::object();
-  std::map<std::string, std::string> titleText;  // reply key -> compact JSON text
+  std::map<std::string, std::string> titleText;  // reply key -> minified JSON text
   std::map<std::string, std::string> titleKeys;  // file base name -> reply key
   std::map<std::string, std::vector<CatalogItem>> catalogs;
 
