@@ -7,6 +7,7 @@ set(BURROW_LAYERS
   engine/ui
   engine/render
   engine/render/sdl
+  engine/icu        # ICU, the module opened when a run first needs it
   platform
   platform/http     # HTTP over cpp-httplib, the module the client loads when it needs it
   backend/records   # title data, profile, catalog and wire records with their decoding

@@ -1,18 +1,15 @@
 #include "platform/DesktopHost.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/decimfmt.h>
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
+#include "engine/Unicode.h"
 
 #ifndef BURROW_VERSION
 #error "BURROW_VERSION comes from the project version (platform/CMakeLists.txt)"
@@ -80,37 +77,32 @@ void DesktopHost::Quit() {
   if (engine::Engine* e = engine::Engine::TryCurrent()) e->RequestQuit();
 }
 
-// ICU carries its own locale data, so the separators are right for any locale without
-// glibc's locale packages installed, and the process-wide C locale is never touched.
-engine::NumberFormatInfo NumberFormatForLocale(const std::string& localeId) {
-  const engine::NumberFormatInfo fallback;
-  const icu::Locale locale = localeId.empty() ? icu::Locale::getDefault() : icu::Locale(localeId.c_str());
-  if (locale.isBogus()) return fallback;
-
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::DecimalFormatSymbols symbols(locale, status);
-  if (U_FAILURE(status)) return fallback;
-  std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale, status));
-  const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(format.get());
-  if (U_FAILURE(status) || !decimal) return fallback;
-
-  engine::NumberFormatInfo info;
-  info.decimalSeparator.clear();
-  info.groupSeparator.clear();
-  info.negativeSign.clear();
-  symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(info.decimalSeparator);
-  symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).toUTF8String(info.groupSeparator);
-  symbols.getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol).toUTF8String(info.negativeSign);
-  if (info.decimalSeparator.empty() || info.negativeSign.empty()) return fallback;
-
-  info.groupSizes.clear();
-  const int32_t primary = decimal->getGroupingSize();
-  const int32_t secondary = decimal->getSecondaryGroupingSize();
-  if (decimal->isGroupingUsed() && primary > 0) {
-    info.groupSizes.push_back(primary);
-    if (secondary > 0 && secondary != primary) info.groupSizes.push_back(secondary);
+bool LocaleIsPosix(const char* lcAll, const char* lcMessages, const char* lang) {
+  const char* chosen = nullptr;
+  for (const char* value : {lcAll, lcMessages, lang}) {
+    if (value && *value) {
+      chosen = value;
+      break;
+    }
   }
+  if (!chosen) return true;
+  std::string_view name(chosen);
+  name = name.substr(0, name.find_first_of(".@"));
+  return name == "C" || name == "POSIX";
+}
+
+engine::NumberFormatInfo PosixNumberFormat() {
+  engine::NumberFormatInfo info;
+  info.groupSizes.clear();
   return info;
+}
+
+engine::NumberFormatInfo NumberFormatForLocale(const std::string& localeId) {
+  // The POSIX locale writes numbers as the defaults do: no need to open ICU for it.
+  if (localeId.empty() && LocaleIsPosix(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))) {
+    return PosixNumberFormat();
+  }
+  return engine::unicode::NumberFormatFor(localeId);
 }
 
 std::string NewDeviceId() {

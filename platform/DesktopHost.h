@@ -39,6 +39,11 @@ class DesktopHost final : public engine::IApplicationHost {
 // How numbers are written in the ICU locale `localeId` ("de_DE", "en_IN"); empty: the
 // default locale. Falls back to "." "," {3} on any ICU error.
 engine::NumberFormatInfo NumberFormatForLocale(const std::string& localeId = {});
+// Whether ICU takes the POSIX locale for the default, from the environment's LC_ALL,
+// LC_MESSAGES and LANG (null or empty: unset), the first set one deciding.
+bool LocaleIsPosix(const char* lcAll, const char* lcMessages, const char* lang);
+// How the POSIX locale writes numbers: "." and "-", no grouping.
+engine::NumberFormatInfo PosixNumberFormat();
 
 // A new device id: 32 random hex digits.
 std::string NewDeviceId();

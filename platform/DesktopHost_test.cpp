@@ -102,6 +102,37 @@ TEST(NumberFormatTest, ComesFromTheLocale) {
   }
 }
 
+// The default locale of a POSIX environment is answered without opening ICU, so the
+// answer must be ICU's own for that locale, and the environment read as ICU reads it.
+TEST(NumberFormatTest, ThePosixLocaleIsAnsweredAsIcuAnswersIt) {
+  const engine::NumberFormatInfo icu = NumberFormatForLocale("en_US_POSIX");
+  const engine::NumberFormatInfo posix = PosixNumberFormat();
+  EXPECT_EQ(posix.decimalSeparator, icu.decimalSeparator);
+  EXPECT_EQ(posix.groupSeparator, icu.groupSeparator);
+  EXPECT_EQ(posix.negativeSign, icu.negativeSign);
+  EXPECT_EQ(posix.groupSizes, icu.groupSizes);
+  EXPECT_TRUE(posix.groupSizes.empty());
+
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    bool posix;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, true},        {"", "", "C.UTF-8", true},
+      {nullptr, nullptr, "POSIX", true},        {nullptr, nullptr, "de_DE.UTF-8", false},
+      {"C", nullptr, "de_DE.UTF-8", true},      {"de_DE.UTF-8", "C", "C", false},
+      {nullptr, "fr_FR", "C", false},           {nullptr, nullptr, "en_US@euro", false},
+      {nullptr, nullptr, "C@modifier", true},   {nullptr, nullptr, "Cy_GB", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") + " " +
+                 (c.lang ? c.lang : "-"));
+    EXPECT_EQ(LocaleIsPosix(c.lcAll, c.lcMessages, c.lang), c.posix);
+  }
+}
+
 TEST(DataDirTest, FollowsXdgThenHome) {
   struct Case {
     const char* xdg;

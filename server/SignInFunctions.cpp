@@ -1,4 +1,3 @@
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/Unicode.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ServerState.h"
@@ -85,7 +85,7 @@ const char* CheckName(const std::string& full, std::string& base, std::string& c
     U8_NEXT(reinterpret_cast<const uint8_t*>(base.data()), at, length, c);
     if (c < 0) return kValidation;  // not UTF-8
     const bool separator = c == ' ' || c == '_' || c == '-' || c == '.';
-    if (separator ? previousSeparator : !u_isalnum(c)) return kValidation;
+    if (separator ? previousSeparator : !engine::unicode::IsAlphanumeric(static_cast<char32_t>(c))) return kValidation;
     previousSeparator = separator;
     ++characters;
   }

@@ -1,9 +1,5 @@
 #include "core/signin/UIAccountExistPopup.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
 #include <memory>
 
@@ -12,6 +8,7 @@
 #include "core/signin/GameServicesAccount.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Log.h"
+#include "engine/Unicode.h"
 #include "engine/ui/Query.h"
 
 namespace burrow {
@@ -55,18 +52,12 @@ std::string UIAccountExistPopup::EpochToDateString(int64_t date) { return EpochT
 
 std::string UIAccountExistPopup::EpochToDateString(int64_t date, const std::string& timeZoneId,
                                                    const std::string& localeId) {
-  const icu::Locale locale = localeId.empty() ? icu::Locale::getDefault() : icu::Locale(localeId.c_str());
-  std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
-  if (!format) {
+  std::optional<std::string> text = engine::unicode::ShortDate(date, timeZoneId, localeId);
+  if (!text) {
     engine::Log::Warning("<b>UIAccountExistPopup</b> - no date format for the locale");
     return std::to_string(date);
   }
-  if (!timeZoneId.empty()) format->adoptTimeZone(icu::TimeZone::createTimeZone(timeZoneId.c_str()));
-  icu::UnicodeString text;
-  format->format(static_cast<UDate>(date), text);
-  std::string out;
-  text.toUTF8String(out);
-  return out;
+  return std::move(*text);
 }
 
 void UIAccountExistPopup::ShowQuestion() {

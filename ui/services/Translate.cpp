@@ -1,13 +1,12 @@
 #include "ui/services/Translate.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
 #include <zlib.h>
 
 #include <stdexcept>
 #include <utility>
 
 #include "engine/Json.h"
+#include "engine/Unicode.h"
 #include "platform/WebClient.h"
 
 namespace burrow {
@@ -41,16 +40,10 @@ struct WebAnswer {
 const size_t Translate::kMaxInflatedBytes = platform::HttpWebClientOptions{}.maxReplyBytes;
 
 std::string Translate::CleanText(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::RegexMatcher matcher(icu::UnicodeString::fromUTF8(kCleanPattern), 0, status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("translation: bad pattern: ") + u_errorName(status));
-  const icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  matcher.reset(input);
-  const icu::UnicodeString replaced = matcher.replaceAll(icu::UnicodeString(u" "), status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("translation: clean-up failed: ") + u_errorName(status));
-  std::string out;
-  replaced.toUTF8String(out);
-  return out;
+  std::string error;
+  std::optional<std::string> cleaned = engine::unicode::ReplaceAll(kCleanPattern, text, " ", error);
+  if (!cleaned) throw std::runtime_error("translation: clean-up failed: " + error);
+  return std::move(*cleaned);
 }
 
 std::string Translate::RequestUrl(std::string_view base, std::string_view targetLang, std::string_view cleanedText,
