@@ -64,6 +64,27 @@ TEST_F(ExecutableTest, NeedsNoneOfHttpsLibrariesToStart) {
   }
 }
 
+// ICU is a module: a start in the POSIX locale opens none of it, one whose numbers ICU has
+// to look up opens the module beside the executable.
+TEST_F(ExecutableTest, OpensIcuOnlyWhenARunNeedsIt) {
+  const Outcome listing = Shell("LD_TRACE_LOADED_OBJECTS=1 " + Quoted(BURROW_EXE));
+  ASSERT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("libicu"), std::string::npos) << listing.output;
+
+  const auto run = [&](const std::string& lang) {
+    return Shell("env -u LC_ALL -u LC_MESSAGES LANG=" + lang + " LD_DEBUG=files " + Quoted(BURROW_EXE) +
+                 " --data-dir " + Quoted(dir_ / ("data-" + lang)) + " --seconds 0.3");
+  };
+  const Outcome posix = run("C.UTF-8");
+  ASSERT_EQ(posix.status, 0) << posix.output;
+  EXPECT_EQ(posix.output.find("burrow-icu.so"), std::string::npos);
+  EXPECT_EQ(posix.output.find("libicu"), std::string::npos);
+  const Outcome german = run("de_DE.UTF-8");
+  ASSERT_EQ(german.status, 0) << german.output;
+  EXPECT_NE(german.output.find("burrow-icu.so"), std::string::npos);
+  EXPECT_NE(german.output.find("libicuuc"), std::string::npos);
+}
+
 TEST_F(ExecutableTest, TalksToABackendOverHttpThroughTheModule) {
   platform::LocalBackendOptions options;
   options.dataFolder = BURROW_DATA_DIR;
