@@ -1,6 +1,8 @@
 #include "app/Scenes.h"
 
 #include <algorithm>
+#include <malloc.h>
+
 #include <charconv>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
+#include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
@@ -240,14 +243,14 @@ void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
 }
 
 // Logs the moment the game scene's start-up has brought the game up, as the splash logs
-// the stages before it.
-class GameInitialisedLog : public engine::Component {
+// the stages before it, and lets go of what only the start-up needed.
+class GameInitialised : public engine::Component {
  protected:
   void Awake() override {
     sceneStart_ = engine().realtimeSinceStartup();
-    GameEvents::OnInitialized.Add(this, &GameInitialisedLog::Initialised);
+    GameEvents::OnInitialized.Add(this, &GameInitialised::Initialised);
   }
-  void OnDestroy() override { GameEvents::OnInitialized.Remove(this, &GameInitialisedLog::Initialised); }
+  void OnDestroy() override { GameEvents::OnInitialized.Remove(this, &GameInitialised::Initialised); }
 
  private:
   static std::string Seconds(double seconds) {
@@ -256,6 +259,10 @@ class GameInitialisedLog : public engine::Component {
     return std::string(buf, res.ptr);
   }
   void Initialised() {
+    // The parsers' buffers grew to the start-up's largest replies (the sign-in's title data,
+    // the catalogs), which come only once.
+    engine::json::ReleaseParserBuffers();
+    malloc_trim(0);
     const double now = engine().realtimeSinceStartup();
     engine::Log::Info("<b>PlayerData</b> - game initialised after " + Seconds(now) + " s (+" +
                       Seconds(now - sceneStart_) + " s)");
@@ -777,7 +784,7 @@ void BuildGameScene(engine::Engine& engine) {
   ConnectErrorScreens(errorScreen, messagePopup);
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
-  engine.CreateObject("GameInitialisedLog").AddComponent<GameInitialisedLog>();
+  engine.CreateObject("GameInitialised").AddComponent<GameInitialised>();
   engine::Camera& camera = BuildCamera(engine);
   BuildSoundAndWidgets(engine);
 

@@ -216,6 +216,14 @@ class QuickTree {
   size_t size_ = 0;
 };
 
+}  // namespace detail
+
+// Lets go of the buffers the calling thread's parsers keep between texts; they grow to the
+// largest text parsed, and a start-up parses a few large ones it never parses again.
+void ReleaseParserBuffers();
+
+namespace detail {
+
 // The value as the Value road would have built it from the same text.
 Value QuickToValue(const Node* nodes, uint32_t at);
 

@@ -416,6 +416,8 @@ std::string CompactText(std::string_view text) {
   return detail::ParseValueSlowly(text).dump();
 }
 
+void ReleaseParserBuffers() { detail::pool.clear(); }
+
 std::string MinifiedText(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
