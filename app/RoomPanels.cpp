@@ -133,9 +133,8 @@ engine::Ref<SpeedUpDwellerTrainingButton> BuildTrainingRow(engine::GameObject& p
   Button& button = Child(parent, name).AddComponent<Button>();
   engine::GameObject& row = button.gameObject();
   auto& speedUp = row.AddComponent<SpeedUpDwellerTrainingButton>();
-  Text& caption = Label(row, "Name");
-  caption.raycastTarget = false;  // flowed: it gives the row its height
-  speedUp._txtDwellerName = caption.refAs<Text>();
+  row.AddComponent<Image>().color = {0.18f, 0.24f, 0.34f, 1};
+  speedUp._txtDwellerName = RowText(row, "Name", "", 0, 0.42f);
   speedUp._imgIcon = RowImage(row, "KindIcon", 0.42f, 0.5f, Color::white());
   speedUp._txtTrainingCurrentLevel = RowText(row, "CurrentLevel", "", 0.5f, 0.58f);
   RowText(row, "Arrow", ">", 0.58f, 0.62f);
@@ -152,60 +151,80 @@ engine::Ref<SpeedUpDwellerTrainingButton> BuildTrainingRow(engine::GameObject& p
   return self;
 }
 
-engine::Ref<Button> PanelButton(engine::GameObject& parent, const std::string& name, const std::string& label,
-                                const engine::Ref<Panel>& self, void (Panel::*op)()) {
-  Button& button = LabelledButton(parent, name, label);
+// Placed in the bar from `from` to `to` of its width, `top` units below its top edge.
+template <class T>
+T& InBar(T& component, float from, float to, float top, float height) {
+  RectTransform& rt = Rect(component.gameObject());
+  rt.anchorMin = {from, 1};
+  rt.anchorMax = {to, 1};
+  rt.pivot = {0.5f, 1};
+  rt.sizeDelta = {-12, height};
+  rt.anchoredPosition3D = {0, -top, 0};
+  return component;
+}
+
+constexpr float kButtonsTop = 84;
+constexpr float kButtonsHeight = 92;
+constexpr float kTrainingTop = 188;
+constexpr float kTrainingHeight = 64;
+
+engine::Ref<Button> BarButton(engine::GameObject& parent, const std::string& name, const std::string& label,
+                              float from, float to, const engine::Ref<Panel>& self, void (Panel::*op)()) {
+  Button& button = InBar(Child(parent, name).AddComponent<Button>(), from, to, kButtonsTop, kButtonsHeight);
+  button.gameObject().AddComponent<Image>().color = {0.22f, 0.3f, 0.45f, 1};
+  Text& caption = Label(button.gameObject(), "Label", label);
+  caption.fontSize = 30;
+  caption.raycastTarget = false;
   OnClick(button, self, op);
   button.gameObject().SetActive(false);
   return button.refAs<Button>();
 }
 
+// One line of name and level, then a row of buttons (information; upgrade, repair or
+// speed-up; the room's workshop; close), then the training rows.
 void BuildBarPart(Panel& panel, engine::GameObject& content, const engine::Ref<Panel>& self) {
-  Text& name = Label(content, "Name");
+  Text& name = InBar(Label(content, "Name"), 0, 0.62f, 12, 64);
   name.fontSize = 44;
   name.color = kTitleColor;
   panel._txtName = name.refAs<Text>();
-  panel._txtLevel = Label(content, "Level").refAs<Text>();
+  panel._txtLevel = InBar(Label(content, "Level"), 0.62f, 1, 16, 60).refAs<Text>();
 
+  constexpr float kMain = 0.19f, kOpener = 0.6f, kClose = 0.81f;
+  panel._btnInfo = BarButton(content, "Info", "Info", 0, kMain, self, &Panel::ShowInfo);
+  panel._btnUpgrade = BarButton(content, "Upgrade", "Upgrade", kMain, kOpener, self, &Panel::Upgrade);
+  panel._txtButtonUpgrade = panel._btnUpgrade->gameObject().GetComponentInChildren<Text>()->refAs<Text>();
+  panel._btnRepair = BarButton(content, "Repair", "Repair", kMain, kOpener, self, &Panel::Repair);
   // The speed-up: "Speed up", then the price with its currency or the free look.
-  Button& speedUp = Child(content, "SpeedUp").AddComponent<Button>();
-  engine::GameObject& row = speedUp.gameObject();
-  Label(row, "Caption", "Speed up").raycastTarget = false;
+  panel._btnSpeedUp = BarButton(content, "SpeedUp", "Speed up", kMain, kOpener, self, &Panel::SpeedUp);
+  engine::GameObject& row = panel._btnSpeedUp->gameObject();
   engine::GameObject& cost = Child(row, "Cost");
-  Across(Rect(cost), 0.6f, 1);
-  RowImage(cost, "HC", 0, 0.3f, kHardCurrencyColor)->sprite = Sprite("icon_hc");
-  panel._txtSpeedUpCost = RowText(cost, "Price", "", 0.32f, 1);
+  Across(Rect(cost), 0.55f, 1);
+  RowImage(cost, "HC", 0, 0.4f, kHardCurrencyColor)->sprite = Sprite("icon_hc");
+  panel._txtSpeedUpCost = RowText(cost, "Price", "", 0.42f, 1);
   panel._speedUpCostContainer = cost.ref();
   engine::GameObject& free = Child(row, "Free");
-  Across(Rect(free), 0.6f, 1);
+  Across(Rect(free), 0.55f, 1);
   RowText(free, "Text", "FREE", 0, 1)->color = kFreeColor;
   panel._speedUpFreeCostContainer = free.ref();
-  OnClick(speedUp, self, &Panel::SpeedUp);
-  row.SetActive(false);
-  panel._btnSpeedUp = speedUp.refAs<Button>();
+  panel._btnRepairWorkshop = BarButton(content, "RepairWorkshop", "Repairs", kOpener, kClose, self, &Panel::OpenRepairWorkshop);
+  panel._btnSuppliesWorkshop =
+      BarButton(content, "SuppliesWorkshop", "Supplies", kOpener, kClose, self, &Panel::OpenSuppliesWorkshop);
+  panel._btnSuppliesLab = BarButton(content, "SuppliesLab", "Lab", kOpener, kClose, self, &Panel::OpenSuppliesLab);
+  panel._btnWeaponWorkshop =
+      BarButton(content, "WeaponWorkshop", "Weapons", kOpener, kClose, self, &Panel::OpenWeaponsWorkshop);
+  panel._btnOutfitWorkshop =
+      BarButton(content, "OutfitWorkshop", "Outfits", kOpener, kClose, self, &Panel::OpenOutfitWorkshop);
+  panel._btnCancel = BarButton(content, "Cancel", "Close", kClose, 1, self, &Panel::CancelSelection);
 
   panel._btnSpeedUpTraining0 = BuildTrainingRow(content, "SpeedUpTraining0");
+  InBar(*panel._btnSpeedUpTraining0, 0, 1, kTrainingTop, kTrainingHeight);
   panel._btnSpeedUpTraining1 = BuildTrainingRow(content, "SpeedUpTraining1");
+  InBar(*panel._btnSpeedUpTraining1, 0, 1, kTrainingTop + kTrainingHeight + 8, kTrainingHeight);
   panel._colorSpeedUpAccount = kResourceTint;
   panel._spriteFighterIcon = Sprite("icon_fighter");
   panel._spriteAccountIcon = Sprite("icon_account");
   panel._spriteFoodIcon = Sprite("icon_food");
   panel._spriteGunpowderIcon = Sprite("icon_gunpowder");
-
-  Button& upgrade = Child(content, "Upgrade").AddComponent<Button>();
-  panel._txtButtonUpgrade = Label(upgrade.gameObject(), "Label", "Upgrade").refAs<Text>();
-  OnClick(upgrade, self, &Panel::Upgrade);
-  upgrade.gameObject().SetActive(false);
-  panel._btnUpgrade = upgrade.refAs<Button>();
-  panel._btnRepair = PanelButton(content, "Repair", "Repair", self, &Panel::Repair);
-  panel._btnRepairWorkshop = PanelButton(content, "RepairWorkshop", "Repair workshop", self, &Panel::OpenRepairWorkshop);
-  panel._btnSuppliesWorkshop =
-      PanelButton(content, "SuppliesWorkshop", "Supplies workshop", self, &Panel::OpenSuppliesWorkshop);
-  panel._btnSuppliesLab = PanelButton(content, "SuppliesLab", "Supplies lab", self, &Panel::OpenSuppliesLab);
-  panel._btnWeaponWorkshop = PanelButton(content, "WeaponWorkshop", "Weapon workshop", self, &Panel::OpenWeaponsWorkshop);
-  panel._btnOutfitWorkshop = PanelButton(content, "OutfitWorkshop", "Outfit workshop", self, &Panel::OpenOutfitWorkshop);
-  panel._btnInfo = PanelButton(content, "Info", "Info", self, &Panel::ShowInfo);
-  panel._btnCancel = PanelButton(content, "Cancel", "Close", self, &Panel::CancelSelection);
 }
 
 void BuildInformationSheet(Panel& panel, engine::GameObject& root, const engine::Ref<Panel>& self) {
@@ -318,7 +337,7 @@ void BuildSelectionPanel(engine::Engine& engine) {
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 0};
   rt.pivot = {0.5f, 0};
-  rt.sizeDelta = {-48, 640};
+  rt.sizeDelta = {-48, kTrainingTop + 2 * kTrainingHeight + 24};
   rt.anchoredPosition3D = {0, 180, 0};
   content.GetComponent<Image>()->raycastTarget = true;  // taps on the panel stay on it
   BuildBarPart(panel, content, self);
