@@ -228,7 +228,7 @@ void BuildBarPart(Panel& panel, engine::GameObject& content, const engine::Ref<P
 }
 
 void BuildInformationSheet(Panel& panel, engine::GameObject& root, const engine::Ref<Panel>& self) {
-  engine::GameObject& content = Sheet(root, "InformationSheet", 820, nullptr);
+  engine::GameObject& content = Sheet(root, "InformationSheet", 640, nullptr);
   engine::GameObject& sheet = *content.parent();
   panel._informationPopup = sheet.ref();
   panel._informationPopupContent = content.ref();

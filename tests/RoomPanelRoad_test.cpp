@@ -26,6 +26,7 @@
 #include "market/PopupBuySoftCurrency.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
+#include "zizeriz/ProgressBarModuleInformation.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
@@ -41,14 +42,22 @@ constexpr const char* kGym = "zizeriz_module_0_2";
 constexpr const char* kOtherGym = "zizeriz_module_0_3";
 constexpr int kUpgradeCost = 21000;
 constexpr int kUpgradeTime = 3900;
+constexpr const char* kBarracks = "zizeriz_module_0_1";  // level 8: needs the command centre at 9
+constexpr const char* kCommandCenter = "zizeriz_module_0_0";
 
 class RoomPanelRoadTest : public OffscreenRoadTest {
  protected:
   // The late-game player in the shelter view, with `sc` soft currency; `secondsLeft` > 0
   // puts kOtherGym that far from the end of its upgrade.
-  void LaunchInTheShelter(int sc, int secondsLeft = 0) {
-    LaunchLateGame([this, sc, secondsLeft] {
+  // `commandCenterLevel` > 0 sets the command centre's level.
+  void LaunchInTheShelter(int sc, int secondsLeft = 0, int commandCenterLevel = 0) {
+    LaunchLateGame([this, sc, secondsLeft, commandCenterLevel] {
       EditState("virtualCurrency", [sc](json::Value& wallet) { wallet["SC"] = sc; });
+      if (commandCenterLevel > 0) {
+        EditState("zizerizProgressData", [commandCenterLevel](json::Value& rooms) {
+          Room(rooms, kCommandCenter)["currentLevel"] = commandCenterLevel;
+        });
+      }
       if (secondsLeft <= 0) return;
       EditState("zizerizProgressData", [this, secondsLeft](json::Value& rooms) {
         json::Value& gym = Room(rooms, kOtherGym);
@@ -247,6 +256,58 @@ TEST_F(RoomPanelRoadTest, ShortOfSoftCurrencyTheBuyUpgradesTheRoomTheSheetWasFor
   EXPECT_TRUE(Slot(kGym).IsBuilding);
   EXPECT_FALSE(Slot(kOtherGym).IsBuilding);
   EXPECT_FALSE(panel_->UpgradeShown());
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(RoomPanelRoadTest, TheInformationSheetShowsTheBarsAndAnUnmetRequirementLeadsToItsRoom) {
+  LaunchInTheShelter(41000, 0, 8);
+  OpenPanel(kBarracks);
+  ClickButton(*panel_->_btnInfo);
+  ASSERT_TRUE(panel_->InformationShown());
+  Draw();
+  Shot("room-panel-06-information");
+  EXPECT_EQ(panel_->_txtInformationName->text, "BARRACKS (LEVEL 8)");
+  EXPECT_FALSE(panel_->_btnInfo->gameObject().activeSelf()) << "the bar hides under the sheet";
+  EXPECT_TRUE(panel_->_progressBarRoomCapacity->_content->activeInHierarchy());
+  EXPECT_EQ(panel_->_progressBarRoomCapacity->_txtCurrentAmount->text,
+            std::to_string(Slot(kBarracks).DwellersInside.size()) + "/" +
+                std::to_string(Slot(kBarracks).GetCurrentLevelData().dwellersCapacity));
+  EXPECT_FALSE(panel_->_progressBarResourceProduction->gameObject().activeInHierarchy()) << "a barracks has one bar";
+
+  const engine::ui::Button* close = nullptr;
+  for (const engine::GameObject* child : panel_->_informationPopupContent->children()) {
+    if (child->name() == "Close") close = child->GetComponent<engine::ui::Button>();
+  }
+  ASSERT_NE(close, nullptr);
+  ClickButton(*close);
+  EXPECT_FALSE(panel_->InformationShown());
+
+  // The upgrade sheet names the requirement; its actions take no press; a click on the
+  // requirement turns to nothing and brings the camera to the command centre.
+  OpenPanel(kBarracks);
+  ClickButton(*panel_->_btnUpgrade);
+  ASSERT_TRUE(panel_->UpgradeShown());
+  Draw();
+  Shot("room-panel-07-requirement");
+  EXPECT_EQ(panel_->_txtRequirements->text, "Level 9 Command Center is required");
+  EXPECT_FALSE(panel_->_btnRegularUpgrade->interactable);
+  EXPECT_FALSE(panel_->_btnInstantUpgrade->interactable);
+  std::string assisted;
+  int turns = 0;
+  GameEvents::OnAskForZizerizModuleUpgradeAssistance.Add(this, [&](ZizerizModuleData& d) { assisted = d.UID; });
+  GameEvents::OnRotateZizerizToColumn.Add(this, [&](int) { ++turns; });
+  const engine::ui::Button* requirement = panel_->_requirementsContainer->GetComponent<engine::ui::Button>();
+  ASSERT_NE(requirement, nullptr);
+  ClickButton(*requirement);
+  EXPECT_FALSE(panel_->Shown());
+  StepSeconds(0.2);
+  EXPECT_EQ(assisted, "") << "after the camera's wait";
+  StepSeconds(1);
+  EXPECT_EQ(assisted, kCommandCenter);
+  EXPECT_EQ(turns, 0) << "the command centre is on the face in view";
+  GameEvents::OnAskForZizerizModuleUpgradeAssistance.RemoveAll(this);
+  GameEvents::OnRotateZizerizToColumn.RemoveAll(this);
+  EXPECT_EQ(StoredRoom(kBarracks)["isBuilding"], false);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
