@@ -26,6 +26,7 @@
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/UnlockZizerizModuleSlot.h"
 #include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
 
 namespace burrow {
@@ -622,6 +623,73 @@ TEST_F(RoomPanelTest, GuidanceToAKindWithNoRoomAsksForItsBuildingAndNeverTurns) 
   Frames(90);
   EXPECT_EQ(told, (std::vector<std::string>{"sheet closed", "sheet closed", "build zizeriz_module_supplies_lab"}));
   EXPECT_FALSE(panel->Shown());
+}
+
+TEST_F(RoomPanelTest, GuidanceTurnsToTheRoomsFaceThenMovesTheCameraThenAsksForItsUpgrade) {
+  const auto shop = NewKind("zizeriz_module_print_shop", Types::PRODUCTION, 3);
+  const auto gym = NewKind("zizeriz_module_gym", Types::TRAINING, 3);
+  const auto center = NewKind(ZizerizManager::kCommandCenterUID, Types::COMMAND_CENTER, 3);
+  // Scene rooms (asleep: only their slots are read) for the vault on face 2, the gym and
+  // the command centre on face 0.
+  const auto sceneRoom = [this](ZizerizModuleData& slot, int face) {
+    slot.Column = face;
+    engine::GameObject& object = engine.CreateObject(slot.UID);
+    object.SetActive(false);
+    auto& room = object.AddComponent<ZizerizModule>();
+    room._data = shelter->_zizerizModulesData.back();
+    shelter->_zizerizModules.push_back(&room);
+  };
+  ZizerizModuleData& room = Room("zizeriz_module_0_1", shop, 1);
+  sceneRoom(room, 0);
+  sceneRoom(Room("zizeriz_module_2_0", vault, 1), 2);
+  sceneRoom(Room("zizeriz_module_0_3", gym, 1), 0);
+  sceneRoom(Room("zizeriz_module_0_0", center, 1), 0);
+  GameEvents::OnMoveCameraToZizerizModule.Add(this, [this](ZizerizModuleData& d) { told.push_back("camera " + d.UID); });
+  GameEvents::OnAskForZizerizModuleUpgradeAssistance.Add(this,
+                                                         [this](ZizerizModuleData& d) { told.push_back("assist " + d.UID); });
+  GameEvents::OnZizerizUpgradeOptionClosed.RemoveAll(this);
+  const struct {
+    const char* name;
+    std::vector<Kind::ZizerizModuleLevelUpRequirement> requirements;
+    bool vault;
+    std::vector<std::string> first, then, last;
+  } cases[] = {
+      {"vault required", {{vault, 3}, {gym, 2}}, false, {"rotate 2"}, {"camera zizeriz_module_2_0"},
+       {"assist zizeriz_module_2_0"}},
+      {"gym required", {{gym, 2}, {vault, 3}}, false, {"camera zizeriz_module_0_3"}, {"assist zizeriz_module_0_3"}, {}},
+      {"nothing required", {}, false, {"camera zizeriz_module_0_0"}, {"assist zizeriz_module_0_0"}, {}},
+      {"to the vault", {}, true, {"rotate 2"}, {"camera zizeriz_module_2_0"}, {"assist zizeriz_module_2_0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shop->Levels[0].levelUpRequirements = c.requirements;
+    Select(room);
+    panel->Upgrade();
+    told.clear();
+    if (c.vault) {
+      panel->VaultIndications();
+    } else {
+      panel->UpgradeNotAllowed();
+    }
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(told, c.first);
+    told.clear();
+    Frames(33);  // 0.55 s
+    EXPECT_EQ(told, c.then);
+    told.clear();
+    Frames(33);
+    EXPECT_EQ(told, c.last);
+    Frames(33);
+  }
+  // Without a vault the way to it ends at the closing.
+  shelter->_zizerizModules.erase(shelter->_zizerizModules.begin() + 1);
+  Select(room);
+  told.clear();
+  panel->VaultIndications();
+  Frames(90);
+  EXPECT_TRUE(told.empty());
+  GameEvents::OnMoveCameraToZizerizModule.RemoveAll(this);
+  GameEvents::OnAskForZizerizModuleUpgradeAssistance.RemoveAll(this);
 }
 
 TEST_F(RoomPanelTest, ShortOfSoftCurrencyTheRegularUpgradeAsksToBuyAndStaysShortOfHardTheInstantCloses) {
