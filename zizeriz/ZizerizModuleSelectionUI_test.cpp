@@ -9,19 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GameUiTypes.h"
+#include "backend/records/SlotData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "items/InventoryManagers.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "workshops/CraftingUI.h"
+#include "world/MissionsManager.h"
 #include "zizeriz/ProgressBarModuleInformation.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/UnlockZizerizModuleSlot.h"
@@ -422,6 +428,50 @@ TEST_F(RoomPanelTest, WorkshopOpenersShowForTheirRoomWhenBuiltAndCraftingOn) {
   told.clear();
   panel->OpenWeaponsWorkshop();
   EXPECT_EQ(told, std::vector<std::string>{"weapon workshop"});
+}
+
+TEST_F(RoomPanelTest, TheScreensThatTakeOverCloseItAndTheSelectedRoomsUpgradeEndingDoes) {
+  const auto shop = NewKind("zizeriz_module_print_shop", Types::PRODUCTION, 3);
+  ZizerizModuleData& room = Room("zizeriz_module_0_1", shop, 1);
+  ZizerizModuleData& other = Room("zizeriz_module_0_2", shop, 1);
+  SlotMarketData market;
+  engine::GameObject& bare = engine.CreateObject("bare");
+  bare.AddComponent<Health>();
+  CharacterBase& character = bare.AddComponent<CharacterBase>();
+  const struct {
+    const char* name;
+    std::function<void()> raise;
+    bool closes;
+  } cases[] = {
+      {"deselection", [] { GameEvents::OnDeselectZizerizModule.Invoke(); }, true},
+      {"rotation", [] { GameEvents::OnStartZizerizRotation.Invoke(); }, true},
+      {"rotation ended", [] { GameEvents::OnEndZizerizRotation.Invoke(); }, false},
+      {"global view", [] { GameEvents::OnGlobalView.Invoke(); }, true},
+      {"view change", [] { GameEvents::OnChangeGameView.Invoke(); }, true},
+      {"building mode", [&] { GameEvents::OnStartBuildingMode.Invoke(market); }, true},
+      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketFocusType::GOLD); }, true},
+      {"air drop", [] { GameEvents::OnAirDropShowPopup.Invoke(); }, true},
+      {"dweller", [&] { CharacterBase::OnSelected.Invoke(character); }, true},
+      {"missions", [] { MissionsManager::OnOpenPopup.Invoke(); }, true},
+      {"inventory", [] { InventoryManager::OnOpen.Invoke(); }, true},
+      {"this room's upgrade done", [&] { GameEvents::OnZizerizModuleRegularUpgradeCompleted.Invoke(room); }, true},
+      {"another room's upgrade done", [&] { GameEvents::OnZizerizModuleRegularUpgradeCompleted.Invoke(other); },
+       false},
+      {"a building done after the tutorial", [&] { GameEvents::OnZizerizModuleBuildingCompleted.Invoke(other); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(room);
+    panel->Upgrade();
+    ASSERT_TRUE(panel->UpgradeShown());
+    told.clear();
+    c.raise();
+    EXPECT_EQ(panel->Shown(), !c.closes);
+    EXPECT_EQ(panel->CurrentModule() == nullptr, c.closes);
+    EXPECT_EQ(panel->UpgradeShown(), !c.closes);
+    EXPECT_EQ(told, c.closes ? std::vector<std::string>{"sheet closed"} : std::vector<std::string>{});
+  }
 }
 
 // ---- the bars
