@@ -15,6 +15,7 @@
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
+#include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
@@ -773,6 +774,7 @@ void BuildSoundAndWidgets(engine::Engine& engine) {
 
   BuildSettings(engine);
   BuildDwellerPanels(engine);
+  BuildRoomPanels(engine);
 }
 
 }  // namespace
