@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
 #include "app/CharacterHUDLayout.h"
 #include "app/CharacterLooks.h"
@@ -809,6 +810,7 @@ void BuildGameScene(engine::Engine& engine) {
   shelter._zizerizModulesData = ShelterSlots();
   RegisterShelterTemplates(engine, shelter._zizerizModuleSettingsData);
   BuildShelterRooms(engine, shelter);
+  BuildAssistant(engine);
   engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   UICallToAction::Build(engine.CreateObject("UICallToAction"));
