@@ -162,9 +162,9 @@ TEST_F(AssistantRoadTest, IsDrawnWalkingInItsRoom) {
   // to collect or to wander.
   CAssistantController* assistant = Assistant();
   ASSERT_NE(assistant, nullptr);
+  assistant->Init();  // idle first: one on its way out would take the new room's door as its next room's
   gym->SpawnAssistantInside(*assistant, true);
   CAssistantsManager::Instance()->SetCurrentModuleIndex(gym);
-  assistant->Init();
   ASSERT_TRUE(StepUntil(
       [&] { return assistant->GetState() == State::COLLECTING_EXIT || assistant->GetState() == State::WAITING_EXIT; }, 20));
   const State walking = assistant->GetState();
