@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "world/GlobalLocationsManager.h"
+#include "zizeriz/CAssistantController.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow {
@@ -21,6 +22,8 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     }
     return std::vector<std::string>{self.name()};
   }
+  // The assistant's figure (its first child) goes by its colour: a label would not fit it.
+  if (self.parent() && self.parent()->GetComponent<CAssistantController>()) return std::vector<std::string>{};
   if (const auto* marker = self.GetComponent<WorldMapLocation>()) {
     std::vector<std::string> lines{self.name()};
     if (const auto location = marker->data.lock()) {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
 #include "app/CharacterHUDLayout.h"
 #include "app/CharacterLooks.h"
@@ -818,6 +819,7 @@ void BuildGameScene(engine::Engine& engine) {
   shelter._zizerizModulesData = ShelterSlots();
   RegisterShelterTemplates(engine, shelter._zizerizModuleSettingsData);
   BuildShelterRooms(engine, shelter);
+  BuildAssistant(engine);
   engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
   engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   UICallToAction::Build(engine.CreateObject("UICallToAction"));

@@ -205,6 +205,8 @@ TEST_F(TrainingHUDRoadTest, AnAccountTrainingThatEndedInTheBackgroundShowsItsCol
       }
     });
   });
+  // The scene's own manager makes way for one that keeps the offers (a second one would go).
+  if (CAssistantsManager* scene = CAssistantsManager::Instance()) client_->engine().DestroyImmediate(scene->gameObject());
   auto& assistants = client_->engine().CreateObject("Assistants").AddComponent<RecordingAssistants>();
   CharacterBase* character = DwellersManager::Instance()->GetCharacterBasedOnUID(kClerk);
   ASSERT_NE(character, nullptr);

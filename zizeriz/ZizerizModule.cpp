@@ -7,6 +7,7 @@
 #include "core/IconsManagerData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/DwellersResourceTraining.h"
 #include "dwellers/ZizerizModuleWaypointsManager.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -15,6 +16,7 @@
 #include "market/ResourceAnimationsManager.h"
 #include "player/PlayerData.h"
 #include "ui/services/SoundFxManager.h"
+#include "zizeriz/CAssistantController.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModuleModelBasedOnLevel.h"
 #include "zizeriz/ZizerizModuleUI.h"
@@ -197,6 +199,62 @@ void ZizerizModule::SpawnDwellerInside(CharacterBase& character, size_t spawnpoi
 void ZizerizModule::AddDwellerRecord(const std::shared_ptr<UnitInfoData>& dweller) {
   if (std::find(_dwellersData.begin(), _dwellersData.end(), dweller) == _dwellersData.end()) {
     _dwellersData.push_back(dweller);
+  }
+}
+
+// ---- the assistant
+
+void ZizerizModule::SpawnAssistantInside(CAssistantController& tAssistant, bool tFirstSpawn) {
+  tAssistant.gameObject().SetParent(_assistantsContainer ? _assistantsContainer.get() : &gameObject());
+  ZizerizModuleWaypointsManager* waypoints = _waypointsManager.get();
+  tAssistant.SetWaypoints(waypoints);
+  const ZizerizModuleWaypoint* place =
+      waypoints ? (tFirstSpawn ? waypoints->GetAssistantWaypoint() : waypoints->GetExitWaypoint()) : nullptr;
+  if (place) {
+    tAssistant.transform().set_position(place->transform().position());
+  } else {
+    engine::Log::Warning("Room '" + (_data ? _data->UID : std::string()) + "' has no place for the assistant");
+  }
+  tAssistant.transform().localRotation = engine::Quaternion::Euler(0, 90, 0);
+}
+
+void ZizerizModule::AssistantRecollect() {
+  if (ZizerizModuleUI* ui = _ui.get()) ui->Recollect(false);
+}
+
+void ZizerizModule::AssistantTrainingClaim() {
+  if (!_data || !_dwellersContainer) return;
+  const Types type = _data->Type();
+  // Copied: a collection may move characters about.
+  const std::vector<engine::GameObject*> children = _dwellersContainer->children();
+  for (engine::GameObject* child : children) {
+    CharacterBase* character = child ? child->GetComponent<CharacterBase>() : nullptr;
+    if (!character) continue;
+    const std::shared_ptr<UnitInfoData> dweller = character->_unitInfoData;
+    switch (type) {
+      case Types::TRAINING:
+        character->RecollectTrainingCompleted();  // acts on a completed training only
+        break;
+      case Types::ACCOUNT_OFFICE:
+        if (dweller && dweller->AccountTrainingWasCompleted) {
+          if (auto* manager = DwellersTrainingAccountManager::Instance()) manager->CollectAccountTrainingCompleted(dweller).Forget();
+        }
+        break;
+      case Types::KITCHEN:
+        if (dweller && dweller->FoodTrainingWasCompleted) {
+          if (auto* manager = DwellersTrainingFoodManager::Instance()) manager->CollectFoodTrainingCompleted(dweller).Forget();
+        }
+        break;
+      case Types::ARMOURER_ACADEMY:
+        if (dweller && dweller->GunpowderTrainingWasCompleted) {
+          if (auto* manager = DwellersTrainingGunpowderManager::Instance()) {
+            manager->CollectGunpowderTrainingCompleted(dweller).Forget();
+          }
+        }
+        break;
+      default:
+        break;
+    }
   }
 }
 

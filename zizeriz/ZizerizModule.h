@@ -12,6 +12,7 @@
 
 namespace burrow {
 
+class CAssistantController;
 class CharacterBase;
 class IconsManagerData;
 class ZizerizModuleModelBasedOnLevel;
@@ -49,6 +50,15 @@ class ZizerizModule : public engine::Component {
   bool IsBarracks() const;
   // Whether this room's production routine is running.
   bool Producing() const;
+
+  // ---- the assistant
+  // The assistant comes into this room: at its assistant place on the first spawn, else at
+  // its exit door.
+  void SpawnAssistantInside(CAssistantController& tAssistant, bool tFirstSpawn);
+  // Collects as the player's tap on the room's output does.
+  void AssistantRecollect();
+  // Collects the completed trainings of the dwellers inside, by the room's kind.
+  void AssistantTrainingClaim();
 
   // ---- bound to the room's canvas
   void MoveDweller(std::string dwellerUID, std::string originModuleUID);
