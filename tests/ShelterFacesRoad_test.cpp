@@ -1,0 +1,230 @@
+// The shelter's faces in the off-screen window: a horizontal drag turns the shelter, the
+// window then draws the rooms of the face turned towards it, and the map brings the first
+// face back. The frames are saved under the build's screens/ folder.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "core/GameEvents.h"
+#include "engine/render/DrawList.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "engine/Camera.h"
+#include "zizeriz/CancelBuildingMode.h"
+#include "zizeriz/UpgradeModulePanelButton.h"
+#include "zizeriz/UpgradeModulesPanel.h"
+#include "zizeriz/WorldRotator.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleUI.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::Vector2;
+using engine::render::DrawItem;
+
+class ShelterFacesRoadTest : public OffscreenRoadTest {
+ protected:
+  // A player past the first-time tutorial, in the shelter view.
+  void LaunchInTheShelter() {
+    ASSERT_TRUE(Launch());
+    Quit();
+    EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+  }
+
+  // A finger pressed at `from`, moved to `to` over a few frames and lifted there.
+  void Drag(Vector2 from, Vector2 to) {
+    Draw();
+    input_.PointerDown(from, frame_);
+    Step();
+    constexpr int kMoves = 10;
+    for (int i = 1; i <= kMoves; ++i) {
+      const float t = static_cast<float>(i) / kMoves;
+      input_.PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      Step();
+    }
+    input_.PointerUp(to, frame_);
+    Step();
+  }
+  // 400 px across the middle of the window, to the left or to the right.
+  void DragAcross(bool toLeft) {
+    const float y = kHeight * 0.5f;
+    if (toLeft) {
+      Drag({kWidth * 0.5f + 200, y}, {kWidth * 0.5f - 200, y});
+    } else {
+      Drag({kWidth * 0.5f - 200, y}, {kWidth * 0.5f + 200, y});
+    }
+    StepSeconds(1.0);  // the turn runs its course
+  }
+
+  // The faces whose rooms the last frame draws.
+  std::set<int> DrawnFaces() const {
+    std::set<int> faces;
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind != DrawItem::Kind::Box || !item.source) continue;
+      for (const engine::GameObject* o = &item.source->gameObject(); o; o = o->parent()) {
+        const auto* room = o->GetComponent<ZizerizModule>();
+        if (!room) continue;
+        if (const ZizerizModuleData* slot = shelter->GetZizerizModuleDataByUID(o->name())) faces.insert(slot->Column);
+        break;
+      }
+    }
+    return faces;
+  }
+
+  // The centre of the top-most drawn text reading `text` whose centre a control takes.
+  std::optional<Vector2> Control(std::string_view text) const {
+    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
+      if (it->kind != DrawItem::Kind::Text || PlainText(*it) != text) continue;
+      const Vector2 at = Centre(it->VisibleRect());
+      if (engine::render::HitTest(frame_, at)) return at;
+    }
+    return std::nullopt;
+  }
+  void TapText(std::string_view text) {
+    Draw();
+    const std::optional<Vector2> at = Control(text);
+    ASSERT_TRUE(at) << "no control reads \"" << text << "\"";
+    Tap(*at);
+  }
+};
+
+TEST_F(ShelterFacesRoadTest, AHorizontalDragTurnsToTheNextFaceAndTheWindowDrawsItsRooms) {
+  LaunchInTheShelter();
+  Draw();
+  EXPECT_EQ(DrawnFaces(), (std::set<int>{0}));
+  int starts = 0;
+  GameEvents::OnStartZizerizRotation.Add(this, [&starts] { ++starts; });
+
+  DragAcross(true);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 1);
+  EXPECT_EQ(starts, 1);
+  Draw();
+  Shot("shelter-faces-01-face-1");
+  EXPECT_EQ(DrawnFaces(), (std::set<int>{1}));
+
+  // The other way: back to the first face, then on to the last.
+  DragAcross(false);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 0);
+  DragAcross(false);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 3);
+  Draw();
+  Shot("shelter-faces-02-face-3");
+  EXPECT_EQ(DrawnFaces(), (std::set<int>{3}));
+
+  // A mostly vertical drag scrolls the shelter and turns nothing.
+  Drag({kWidth * 0.5f - 160, kHeight * 0.7f}, {kWidth * 0.5f + 160, kHeight * 0.2f});
+  StepSeconds(1.0);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 3);
+  EXPECT_EQ(starts, 3);
+  GameEvents::OnStartZizerizRotation.RemoveAll(this);
+}
+
+TEST_F(ShelterFacesRoadTest, TheMapBringsTheFirstFaceBack) {
+  LaunchInTheShelter();
+  DragAcross(true);
+  DragAcross(true);
+  ASSERT_EQ(Player().CurrentZizerizColumn, 2);
+  TapText("MAP");
+  ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_EQ(Player().CurrentZizerizColumn, 0);
+  StepSeconds(1.5);
+  // No turning on the map.
+  DragAcross(true);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 0);
+  TapText("SHELTER");
+  ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ; }, 5));
+  StepSeconds(1.5);
+  Draw();
+  Shot("shelter-faces-03-back-from-the-map");
+  EXPECT_EQ(DrawnFaces(), (std::set<int>{0}));
+}
+
+TEST_F(ShelterFacesRoadTest, ARowOfTheBuildersUpgradeListTurnsToItsRoomMovesTheCameraAndSelectsIt) {
+  LaunchLateGame();
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  // Every builder busy: the shelter opens the builders' pop-up.
+  GameEvents::OnTryUpgradingWhenOtherModuleIsUnderConstruction.Invoke();
+  StepSeconds(0.5);
+  Draw();
+  Shot("shelter-faces-07-builders");
+  TapText("UPGRADES");
+  StepSeconds(0.5);
+  Draw();
+  Shot("shelter-faces-04-upgrade-list");
+  const UpgradeModulesPanel* list = client_->engine().FindObjectOfType<UpgradeModulesPanel>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->gameObject().activeInHierarchy());
+
+  // The row drawn for the lowest room of another face.
+  const ZizerizManager& shelter = *ZizerizManager::Instance();
+  const UpgradeModulePanelButton* row = nullptr;
+  const ZizerizModuleData* slot = nullptr;
+  for (const auto& r : list->UpgradeButtonPool()) {
+    if (!r->gameObject().activeSelf()) continue;
+    const ZizerizModuleData* s = shelter.GetZizerizModuleDataByUID(r->ModuleSettingDataUID());
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->IsBuilding);
+    if (s->Column != 0 && (!slot || s->Row > slot->Row)) {
+      row = r.get();
+      slot = s;
+    }
+  }
+  ASSERT_NE(row, nullptr) << "no listed room off the first face";
+  const DrawItem* name = frame_.Find(*row->moduleNameText, DrawItem::Kind::Text);
+  ASSERT_NE(name, nullptr) << "the row is not drawn";
+  EXPECT_EQ(PlainText(*name), slot->SettingsData()->DisplayName);
+  const float cameraBefore = Player().ZizerizCamera()->transform().position().y;
+  Tap(Centre(name->VisibleRect()));
+  ASSERT_TRUE(StepUntil([&] {
+    const ZizerizModule* room = shelter.GetZizerizModuleByUID(slot->UID);
+    return room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
+  }, 5)) << slot->UID << " never selected";
+  EXPECT_EQ(Player().CurrentZizerizColumn, slot->Column);
+  StepSeconds(1.5);
+  if (slot->Row > 0) EXPECT_LT(Player().ZizerizCamera()->transform().position().y, cameraBefore - 1);
+  Draw();
+  Shot("shelter-faces-05-focused-from-the-list");
+  EXPECT_EQ(DrawnFaces(), (std::set<int>{slot->Column}));
+}
+
+TEST_F(ShelterFacesRoadTest, BuildingModesPanelCancelsOnOpeningTheMarket) {
+  LaunchInTheShelter();
+  int cancels = 0;
+  GameEvents::OnCancelBuildingMode.Add(this, [&cancels] { ++cancels; });
+  ASSERT_FALSE(Player().SlotsMarketData.empty());
+  GameEvents::OnStartBuildingMode.Invoke(*Player().SlotsMarketData.front());
+  Step();
+  Draw();
+  Shot("shelter-faces-06-building-mode");
+  const CancelBuildingMode* panel = client_->engine().FindObjectOfType<CancelBuildingMode>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->Shown());
+  EXPECT_TRUE(Control("CANCEL"));
+  EXPECT_EQ(cancels, 0);
+  TapText("MARKET");
+  StepSeconds(0.5);
+  EXPECT_FALSE(panel->Shown());
+  EXPECT_EQ(cancels, 1);
+  Draw();
+  EXPECT_FALSE(Control("CANCEL"));
+  GameEvents::OnCancelBuildingMode.RemoveAll(this);
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
