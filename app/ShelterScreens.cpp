@@ -20,6 +20,8 @@
 #include "zizeriz/UpgradeModulePanelButton.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/WorldRotator.h"
+#include "zizeriz/ZizerizAmbienceSound.h"
+#include "zizeriz/ZizerizResourceRecollectionIndicators.h"
 #include "zizeriz/ZizerizRotationFTUE.h"
 
 namespace burrow {
@@ -150,9 +152,9 @@ UpgradeModulesPanel& BuildUpgradeList(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "UpgradeModulesPanel", 620);
   root.SetActive(false);
   auto& list = root.AddComponent<UpgradeModulesPanel>();
-  engine::GameObject& box = Box(root, "Box", {0.06f, 0.3f}, {0.94f, 0.56f});
-  Placed(Label(box, "Title", "UPGRADES AVAILABLE"), {0, 0.84f}, {1, 1}, 30, kTitleColor);
-  engine::GameObject& view = Anchor(Child(box, "Scroll View"), {0, 0}, {1, 0.84f}, 8);
+  engine::GameObject& box = Box(root, "Box", {0.06f, 0.2f}, {0.94f, 0.8f});
+  Placed(Label(box, "Title", "UPGRADES AVAILABLE"), {0, 0.93f}, {1, 1}, 30, kTitleColor);
+  engine::GameObject& view = Anchor(Child(box, "Scroll View"), {0, 0}, {1, 0.93f}, 8);
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
   engine::GameObject& content = Child(view, "Content");
   RectTransform& contentRect = Rect(content);
@@ -162,7 +164,7 @@ UpgradeModulesPanel& BuildUpgradeList(engine::Engine& engine) {
   contentRect.sizeDelta = {0, 0};
   scroll.content = contentRect.refAs<RectTransform>();
   list.upgradeButtonScrollRect = scroll.refAs<engine::ui::ScrollRect>();
-  // Rows stack down from the top of the content, 84 canvas units each.
+  // Rows stack down from the top of the content, 76 canvas units each.
   list.upgradeButtonPrefab = [](engine::GameObject& parent) -> UpgradeModulePanelButton& {
     const float index = static_cast<float>(parent.children().size());
     engine::GameObject& row = Child(parent, "Upgrade Row");
@@ -171,8 +173,8 @@ UpgradeModulesPanel& BuildUpgradeList(engine::Engine& engine) {
     rt.anchorMin = {0, 1};
     rt.anchorMax = {1, 1};
     rt.pivot = {0.5f, 1};
-    rt.sizeDelta = {0, 78};
-    rt.anchoredPosition3D = {0, -84 * index, 0};
+    rt.sizeDelta = {0, 70};
+    rt.anchoredPosition3D = {0, -76 * index, 0};
     row.AddComponent<Image>().color = kButtonColor;
     auto& button = row.AddComponent<UpgradeModulePanelButton>();
     button.button = row.AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
@@ -254,6 +256,43 @@ void BuildNoSpacePopup(engine::Engine& engine) {
   root.SetActive(true);
 }
 
+// The arrows at the window's edges: those on the right lead from face 0 to face 1, those on
+// the left back.
+void BuildEdgeArrows(engine::Engine& engine) {
+  engine::GameObject& root = Overlay(engine, "ZizerizResourceRecollectionIndicators", 400);
+  root.SetActive(false);
+  auto& arrows = root.AddComponent<ZizerizResourceRecollectionIndicators>();
+  arrows._minProductionAmountToNotify = 1;
+  const engine::Ref<ZizerizResourceRecollectionIndicators> self = arrows.refAs<ZizerizResourceRecollectionIndicators>();
+  struct Arrow {
+    engine::Ref<engine::GameObject>* field;
+    const char* label;
+    bool right;
+    float slot;  // top to bottom along the edge
+  };
+  const Arrow list[] = {
+      {&arrows._foodIndicatorR, "FOOD >", true, 0},       {&arrows._moneyIndicatorR, "MONEY >", true, 1},
+      {&arrows._gunpowderIndicatorR, "POWDER >", true, 2}, {&arrows._trainingIndicatorR, "TRAINING >", true, 3},
+      {&arrows._foodIndicatorL, "< FOOD", false, 0},      {&arrows._moneyIndicatorL, "< MONEY", false, 1},
+      {&arrows._gunpowderIndicatorL, "< POWDER", false, 2}, {&arrows._trainingIndicatorL, "< TRAINING", false, 3},
+  };
+  for (const Arrow& a : list) {
+    const float top = 0.46f - 0.06f * a.slot;
+    const engine::Vector2 min{a.right ? 0.78f : 0.0f, top - 0.05f};
+    const engine::Vector2 max{a.right ? 1.0f : 0.22f, top};
+    engine::ui::Button& button = Button(root, a.label, a.label, min, max);
+    button.gameObject().GetComponent<Image>()->color = {0.85f, 0.6f, 0.15f, 0.95f};
+    button.gameObject().GetComponentInChildren<Text>()->fontSize = 24;
+    // The right edge shows the next face: a left turn.
+    const bool toLeft = a.right;
+    button.onClick.AddSceneListener([self, toLeft] {
+      if (self) self->RotateZizeriz(toLeft);
+    });
+    *a.field = button.gameObject().ref();
+  }
+  root.SetActive(true);
+}
+
 }  // namespace
 
 void BuildShelterScreens(engine::Engine& engine) {
@@ -262,6 +301,8 @@ void BuildShelterScreens(engine::Engine& engine) {
   BuildBuilders(engine, BuildUpgradeList(engine));
   BuildCancelBuildingMode(engine);
   BuildNoSpacePopup(engine);
+  BuildEdgeArrows(engine);
+  engine.CreateObject("ZizerizAmbienceSound").AddComponent<ZizerizAmbienceSound>().clip = "zizeriz_ambience";
 }
 
 }  // namespace burrow

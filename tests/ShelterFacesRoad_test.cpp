@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameEvents.h"
 #include "engine/render/DrawList.h"
@@ -27,18 +28,14 @@
 namespace burrow::tests {
 namespace {
 
-namespace json = engine::json;
 using engine::Vector2;
 using engine::render::DrawItem;
 
 class ShelterFacesRoadTest : public OffscreenRoadTest {
  protected:
-  // A player past the first-time tutorial, in the shelter view.
+  // A player well past the first-time tutorial, with rooms on every face, in the shelter view.
   void LaunchInTheShelter() {
-    ASSERT_TRUE(Launch());
-    Quit();
-    EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
-    ASSERT_TRUE(Launch());
+    LaunchLateGame();
     InstallTouches();
     ASSERT_TRUE(ClickStart());
   }
@@ -153,9 +150,7 @@ TEST_F(ShelterFacesRoadTest, TheMapBringsTheFirstFaceBack) {
 }
 
 TEST_F(ShelterFacesRoadTest, ARowOfTheBuildersUpgradeListTurnsToItsRoomMovesTheCameraAndSelectsIt) {
-  LaunchLateGame();
-  InstallTouches();
-  ASSERT_TRUE(ClickStart());
+  LaunchInTheShelter();
   // Every builder busy: the shelter opens the builders' pop-up.
   GameEvents::OnTryUpgradingWhenOtherModuleIsUnderConstruction.Invoke();
   StepSeconds(0.5);
@@ -169,33 +164,47 @@ TEST_F(ShelterFacesRoadTest, ARowOfTheBuildersUpgradeListTurnsToItsRoomMovesTheC
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->gameObject().activeInHierarchy());
 
-  // The row drawn for the lowest room of another face.
+  // The first row drawn for a room of another face.
   const ZizerizManager& shelter = *ZizerizManager::Instance();
   const UpgradeModulePanelButton* row = nullptr;
   const ZizerizModuleData* slot = nullptr;
+  const DrawItem* name = nullptr;
   for (const auto& r : list->UpgradeButtonPool()) {
     if (!r->gameObject().activeSelf()) continue;
     const ZizerizModuleData* s = shelter.GetZizerizModuleDataByUID(r->ModuleSettingDataUID());
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->IsBuilding);
-    if (s->Column != 0 && (!slot || s->Row > slot->Row)) {
+    EXPECT_FALSE(s->SettingsDataUID.empty());
+    const DrawItem* drawn = frame_.Find(*r->moduleNameText, DrawItem::Kind::Text);
+    if (!row && s->Column != 0 && drawn) {
       row = r.get();
       slot = s;
+      name = drawn;
     }
   }
-  ASSERT_NE(row, nullptr) << "no listed room off the first face";
-  const DrawItem* name = frame_.Find(*row->moduleNameText, DrawItem::Kind::Text);
-  ASSERT_NE(name, nullptr) << "the row is not drawn";
+  ASSERT_NE(row, nullptr) << "no row drawn for a room off the first face";
   EXPECT_EQ(PlainText(*name), slot->SettingsData()->DisplayName);
   const float cameraBefore = Player().ZizerizCamera()->transform().position().y;
+  std::vector<std::string> selected;
+  int columnAtSelection = -1;
+  GameEvents::OnSelectZizerizModule.Add(this, [&](ZizerizModuleData& s) {
+    selected.push_back(s.UID);
+    columnAtSelection = Player().CurrentZizerizColumn;
+  });
   Tap(Centre(name->VisibleRect()));
-  ASSERT_TRUE(StepUntil([&] {
-    const ZizerizModule* room = shelter.GetZizerizModuleByUID(slot->UID);
-    return room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
-  }, 5)) << slot->UID << " never selected";
+  ASSERT_TRUE(StepUntil([&] { return !selected.empty(); }, 5)) << slot->UID << " never selected";
+  GameEvents::OnSelectZizerizModule.RemoveAll(this);
+  EXPECT_EQ(selected, (std::vector<std::string>{slot->UID}));
+  EXPECT_EQ(columnAtSelection, slot->Column);
   EXPECT_EQ(Player().CurrentZizerizColumn, slot->Column);
+  // The other rooms dim around it.
+  const ZizerizModuleUI& chosen = *shelter.GetZizerizModuleByUID(slot->UID)->UI();
+  EXPECT_FALSE(chosen._imgNonSelection->activeSelf());
+  EXPECT_TRUE(shelter.GetZizerizModuleByUID("zizeriz_module_0_0")->UI()->_imgNonSelection->activeSelf());
   StepSeconds(1.5);
-  if (slot->Row > 0) EXPECT_LT(Player().ZizerizCamera()->transform().position().y, cameraBefore - 1);
+  if (slot->Row > 0) {
+    EXPECT_LT(Player().ZizerizCamera()->transform().position().y, cameraBefore - 1);
+  }
   Draw();
   Shot("shelter-faces-05-focused-from-the-list");
   EXPECT_EQ(DrawnFaces(), (std::set<int>{slot->Column}));

@@ -118,7 +118,8 @@ void WorldRotator::Subscribe(bool add) {
     _openCratePopupIsOpen = false;
   });
   GameEvents::OnRotateZizerizFromIndicators.Add(this, [this](bool toLeft) { RotateFromIndicators(toLeft); });
-  GameEvents::OnRotateZizerizToColumn.Add(this, [this](int column) { (void)RotateToColumn(column); });
+  // Nobody awaits the turns: they run to their end on their own.
+  GameEvents::OnRotateZizerizToColumn.Add(this, [this](int column) { RotateToColumn(column).Forget(); });
   GameEvents::OnRotateZizerizToColumnWithCallback.Add(
       this, [this](int column, GameEvents::Callback callback) { RotateToColumnWithCallback(column, std::move(callback)); });
   GameEvents::OnResumeFTUEZizerizRotation.Add(this, [this] { RotationFromResumingFTUE(); });
@@ -208,7 +209,9 @@ engine::Task<void> WorldRotator::RotateToColumn(int column) {
 }
 
 void WorldRotator::RotateToColumnWithCallback(int column, std::function<void()> callback) {
-  StartCoroutine(WaitForColumn(column, std::move(callback), RotateToColumn(column)));
+  engine::Task<void> turns = RotateToColumn(column);
+  turns.Forget();  // its last turn may still animate when the face is reached
+  StartCoroutine(WaitForColumn(column, std::move(callback), turns));
 }
 
 engine::Routine WorldRotator::WaitForColumn(int column, std::function<void()> callback, engine::Task<void> turns) {

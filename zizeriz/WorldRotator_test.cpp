@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "ui/services/SoundFxManager.h"
 #include "world/DialogSystem.h"
+#include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizRotationFTUE.h"
 
 namespace burrow {
@@ -198,10 +199,10 @@ TEST_F(WorldRotatorTest, TurningToAFaceTakesOneTurnAtATimeWithoutWrapping) {
   EXPECT_EQ(seen, (std::vector<std::string>{"start 2", "end 2", "start 3", "end 3"}));
   EXPECT_TRUE(log.Contains("Rotation ends at column: 3"));
 
+  // Asked for by an event, whose task nobody holds.
   seen.clear();
-  auto toZero = rotator->RotateToColumn(0);
+  GameEvents::OnRotateZizerizToColumn.Invoke(0);
   Frames(180);
-  EXPECT_TRUE(toZero.IsCompleted());
   EXPECT_EQ(seen, (std::vector<std::string>{"start 2", "end 2", "start 1", "end 1", "start 0", "end 0"}));
   EXPECT_NEAR(std::fmod(QuarterTurns() + 4.0f, 4.0f), 0.0f, 1e-3f);
 }
@@ -300,6 +301,36 @@ TEST_F(WorldRotatorTest, TheTutorialHandSweepsUntilTheShelterTurns) {
   EXPECT_FALSE(hand.IsAnimating());
   GameEvents::OnFTUEStepWasCompleted.Invoke();
   EXPECT_FALSE(hand.CanvasShown());
+}
+
+TEST_F(WorldRotatorTest, FocusingARoomTurnsToItsFaceThenMovesTheCameraThenSelectsIt) {
+  rotator->_duration = 0.2f;
+  engine.set_timeScale(0.0f);  // the waits are real time, the turn game time: it never ends here
+  GameEvents::OnMoveCameraToZizerizModule.Add(this, [this](ZizerizModuleData& s) { seen.push_back("camera " + s.UID); });
+  GameEvents::OnSelectZizerizModule.Add(this, [this](ZizerizModuleData& s) { seen.push_back("select " + s.UID); });
+  auto slot = std::make_shared<ZizerizModuleData>();
+  slot->UID = "zizeriz_module_1_4";
+  slot->Column = 1;
+  bool called = false;
+  auto focus = ZizerizManager::FocusModule(slot, [&] { called = true; });
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1"}));
+  Frames(1, 0.55);  // past the turn's half second
+  EXPECT_EQ(seen.size(), 1u);
+  Frames(1, 0.12);  // and the next 0.1 s
+  EXPECT_EQ(seen.back(), "camera zizeriz_module_1_4");
+  EXPECT_FALSE(called);
+  Frames(1, 0.21);
+  EXPECT_EQ(seen.back(), "select zizeriz_module_1_4");
+  EXPECT_TRUE(called);
+  EXPECT_TRUE(focus.IsCompletedSuccessfully());
+
+  // Already in view: no turn, the camera after 0.1 s.
+  seen.clear();
+  auto again = ZizerizManager::FocusModule(slot, nullptr);
+  Frames(1, 0.11);
+  EXPECT_EQ(seen, (std::vector<std::string>{"camera zizeriz_module_1_4"}));
+  GameEvents::OnMoveCameraToZizerizModule.RemoveAll(this);
+  GameEvents::OnSelectZizerizModule.RemoveAll(this);
 }
 
 }  // namespace
