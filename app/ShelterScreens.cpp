@@ -196,7 +196,8 @@ void BuildBuilders(engine::Engine& engine, UpgradeModulesPanel& list) {
   engine::GameObject& counter = Box(root, "Builders Counter", {0.58f, 0.52f}, {0.98f, 0.59f});
   builders.mainHudDisplay = counter.ref();
   builders.openConstructorPopupButton = Button(counter, "Open Builders", "", {0, 0}, {0.55f, 1}).refAs<engine::ui::Button>();
-  builders.constructorsUsedText = Placed(Label(counter, "Builders", "1/1"), {0, 0}, {0.55f, 1}, 30).refAs<Text>();
+  Placed(Label(counter, "Builders Title", "BUILDERS"), {0, 0.5f}, {0.55f, 1}, 22, kTitleColor);
+  builders.constructorsUsedText = Placed(Label(counter, "Builders", "1/1"), {0, 0}, {0.55f, 0.55f}, 28).refAs<Text>();
   builders.showTooltipButton = Button(counter, "Upgrades Tooltip", "UPGRADES", {0.55f, 0}, {1, 1}).refAs<engine::ui::Button>();
   builders.showTooltipButton->gameObject().GetComponentInChildren<Text>()->fontSize = 24;
 
