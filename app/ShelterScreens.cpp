@@ -234,7 +234,6 @@ void BuildCancelBuildingMode(engine::Engine& engine) {
   engine::GameObject& box = Box(root, "Box", {0.1f, 0.19f}, {0.9f, 0.27f});
   Placed(Label(box, "Message", "CHOOSE AN EMPTY SLOT"), {0, 0}, {0.62f, 1}, 28, kTitleColor);
   engine::ui::Button& cancel = Button(box, "Cancel", "CANCEL", {0.62f, 0}, {1, 1});
-  OnClick(cancel, panel.refAs<CancelBuildingMode>(), &CancelBuildingMode::Cancel);
   panel._btnCancel = cancel.refAs<engine::ui::Button>();
   root.SetActive(true);
 }

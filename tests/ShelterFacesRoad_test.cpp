@@ -17,7 +17,10 @@
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "engine/Camera.h"
+#include "engine/ui/Controls.h"
 #include "zizeriz/CancelBuildingMode.h"
+#include "zizeriz/PopupNoMoreZizerizSpaceForBuilding.h"
+#include "zizeriz/ZizerizResourceRecollectionIndicators.h"
 #include "zizeriz/UpgradeModulePanelButton.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/WorldRotator.h"
@@ -231,6 +234,40 @@ TEST_F(ShelterFacesRoadTest, BuildingModesPanelCancelsOnOpeningTheMarket) {
   Draw();
   EXPECT_FALSE(Control("CANCEL"));
   GameEvents::OnCancelBuildingMode.RemoveAll(this);
+}
+
+TEST_F(ShelterFacesRoadTest, AnEdgeArrowTurnsToTheProductionBesideAndTheNoSpacePopupCloses) {
+  LaunchInTheShelter();
+  StepSeconds(0.5);
+  Draw();
+  const auto* arrows = client_->engine().FindObjectOfType<ZizerizResourceRecollectionIndicators>();
+  ASSERT_NE(arrows, nullptr);
+  // Face 1 holds production: an arrow on the right edge.
+  const engine::GameObject* shown = nullptr;
+  for (const auto* ref : {&arrows->_foodIndicatorR, &arrows->_moneyIndicatorR, &arrows->_gunpowderIndicatorR}) {
+    if ((*ref)->activeInHierarchy()) shown = ref->get();
+  }
+  ASSERT_NE(shown, nullptr) << "no arrow on the right edge";
+  const auto* button = shown->GetComponent<engine::ui::Button>();
+  const DrawItem* drawn = frame_.Find(*button, DrawItem::Kind::Rect);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_GT(drawn->rect.x, kWidth / 2);
+  Shot("shelter-faces-08-edge-arrows");
+  Tap(Centre(drawn->VisibleRect()));
+  StepSeconds(1.0);
+  EXPECT_EQ(Player().CurrentZizerizColumn, 1);
+  EXPECT_FALSE(shown->activeSelf()) << "the right edge has nothing to point at from face 1";
+
+  GameEvents::OnTryingBuildingNewModuleButNotSpaceAvailable.Invoke();
+  StepSeconds(0.5);
+  Draw();
+  Shot("shelter-faces-09-no-space");
+  const auto* popup = client_->engine().FindObjectOfType<PopupNoMoreZizerizSpaceForBuilding>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->Shown());
+  TapText("OK");
+  StepSeconds(0.5);
+  EXPECT_FALSE(popup->Shown());
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace burrow {
 void CancelBuildingMode::Awake() {
   if (auto* canvas = gameObject().GetComponent<engine::ui::Canvas>()) _canvas = canvas->refAs<engine::ui::Canvas>();
   ShowCanvas(false);
+  if (_btnCancel) {
+    const engine::Ref<CancelBuildingMode> self = refAs<CancelBuildingMode>();
+    _btnCancel->onClick.AddListener([self] {
+      if (self) self->Cancel();
+    });
+  }
   GameEvents::OnStartBuildingMode.Add(this, [this](SlotMarketData&) { ShowCanvas(true); });
   GameEvents::OnZizerizModuleStartBuilding.Add(this, [this](ZizerizModuleData&) { ShowCanvas(false); });
   GameEvents::OnSelectZizerizModule.Add(this, [this](ZizerizModuleData&) { ShowCanvas(false); });

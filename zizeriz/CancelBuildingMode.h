@@ -14,7 +14,7 @@ namespace burrow {
 // takes the player's attention cancels the mode too.
 class CancelBuildingMode : public engine::Component {
  public:
-  engine::Ref<engine::ui::Button> _btnCancel;  // set in the scene
+  engine::Ref<engine::ui::Button> _btnCancel;  // set in the scene; its tap cancels
 
   // Hides the panel and ends building mode (raised even when no building mode runs).
   void Cancel();
