@@ -20,6 +20,7 @@
 #include "app/RoomWaypoints.h"
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
+#include "app/ShelterScreens.h"
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
@@ -420,6 +421,7 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
 constexpr int kRoomSpawnpoints = 13;
 constexpr float kFaceDistance = 5.0f;  // from the shelter's axis to a face's rooms
 constexpr const char* kBarracksSlot = "zizeriz_module_0_1";
+constexpr float kQuarterTurnSeconds = 0.4f;
 
 engine::GameObject& Node(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& o = parent.engine().CreateObject(name);
@@ -565,11 +567,13 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
 }
 
 void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
+  // The faces hang under the rotator, so that k quarter turns of it show face k.
   engine::GameObject& root = engine.CreateObject("Zizeriz");
+  root.AddComponent<WorldRotator>()._duration = kQuarterTurnSeconds;
   std::vector<engine::GameObject*> faces;
   for (int face = 0; face < kFaces; ++face) {
     engine::GameObject& f = Node(root, "Zizeriz Face " + std::to_string(face));
-    f.transform().localRotation = engine::Quaternion::Euler(0, 90.0f * static_cast<float>(face), 0);
+    f.transform().localRotation = engine::Quaternion::Euler(0, -90.0f * static_cast<float>(face), 0);
     f.AddComponent<engine::OneSided>();  // the camera sees the face turned towards it, not those beside
     faces.push_back(&f);
   }
@@ -820,8 +824,8 @@ void BuildGameScene(engine::Engine& engine) {
   RegisterShelterTemplates(engine, shelter._zizerizModuleSettingsData);
   BuildShelterRooms(engine, shelter);
   BuildAssistant(engine);
+  BuildShelterScreens(engine);
   engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
-  engine.CreateObject("WorldRotator").AddComponent<WorldRotator>();
   UICallToAction::Build(engine.CreateObject("UICallToAction"));
   auto& items = engine.CreateObject("InventoryManager");
   items.AddComponent<InventoryManager>();

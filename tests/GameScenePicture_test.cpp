@@ -110,10 +110,10 @@ TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextA
   EXPECT_EQ(Count("Selection"), 0);
   EXPECT_EQ(Count("Movement"), 0);
 
-  // Turned a quarter, the shelter shows its next face instead.
+  // Turned a quarter to the left, the shelter shows its next face instead.
   engine::GameObject* shelter = client_->engine().Find("Zizeriz");
   ASSERT_TRUE(shelter);
-  shelter->transform().localRotation = engine::Quaternion::Euler(0, -90, 0);
+  shelter->transform().localRotation = engine::Quaternion::Euler(0, 90, 0);
   ExpectLegible(540, 960, true);
   EXPECT_EQ(Count("Print Shop · 1"), 1);
   EXPECT_EQ(Count("Command Center · 1"), 0);

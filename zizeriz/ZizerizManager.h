@@ -91,6 +91,10 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   int64_t GetZizerizModuleBuildingRemainingTime(std::string& moduleName) const;
   int64_t GetZizerizModuleUpgradingRemainingTime(std::string& moduleName) const;
 
+  // Turns to the slot's face when another is in view, moves the camera to the slot, selects
+  // it, then calls `callback`; waits of real time between the steps.
+  static engine::Task<void> FocusModule(std::shared_ptr<ZizerizModuleData> slot, std::function<void()> callback);
+
   // ---- look-ups; none, -1, 0 or false when nothing matches
   std::shared_ptr<ZizerizModuleSettingData> GetZizerizModuleSettingsDataByUID(
       const std::string& zizerizModuleSettingsUID) const;
