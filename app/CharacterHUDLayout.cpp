@@ -31,6 +31,7 @@ constexpr Color kFill{0.2f, 0.6f, 0.25f, 1};
 constexpr Color kCollect{1, 0.8f, 0.15f, 1};
 constexpr Color kDark{0.1f, 0.1f, 0.1f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kMoodEmoji{1, 0.92f, 0.55f, 1};
 
 engine::ui::RectTransform& Rect(engine::GameObject& o, Vector2 size, Vector2 at = {}) {
   auto& rect = *o.GetComponent<engine::ui::RectTransform>();
@@ -141,11 +142,12 @@ void BuildCharacterHUDs(engine::GameObject& character) {
   Caption(Panel(badge.gameObject(), "Badge", {64, 30}, kCollect).gameObject(), "Label", "NEW", 22, kDark);
   selection._newUnitCanvas = badge.refAs<engine::ui::Canvas>();
 
-  // The mood bubble, on the other side.
+  // The mood bubble, over the head and clear of a training bar; wide enough that the emoji's
+  // name reads.
   auto& mood = character.AddComponent<CharacterZizerizMoodHUD>();
-  engine::ui::Canvas& bubble = WorldCanvas(character, "Mood HUD Canvas", {56, 56}, kHeadTop + 0.05f, -0.6f);
-  engine::GameObject& back = Panel(bubble.gameObject(), "Bubble", {56, 56}, kWhite).gameObject();
-  engine::ui::Image& emoji = Panel(back, "Emoji", {44, 44}, kWhite);
+  engine::ui::Canvas& bubble = WorldCanvas(character, "Mood HUD Canvas", {128, 56}, kHeadTop + 0.8f);
+  engine::GameObject& back = Panel(bubble.gameObject(), "Bubble", {128, 56}, kWhite).gameObject();
+  engine::ui::Image& emoji = Panel(back, "Emoji", {120, 48}, kMoodEmoji);
   mood._canvas = bubble.refAs<engine::ui::Canvas>();
   mood._imgEmoji = emoji.refAs<engine::ui::Image>();
 }

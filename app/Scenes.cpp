@@ -16,6 +16,7 @@
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
+#include "app/MoodLayout.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
 #include "app/SceneDrawing.h"
@@ -816,7 +817,7 @@ void BuildGameScene(engine::Engine& engine) {
   dwellers.AddComponent<DwellersTrainingAccountManager>();
   dwellers.AddComponent<DwellersTrainingFoodManager>();
   dwellers.AddComponent<DwellersTrainingGunpowderManager>();
-  dwellers.AddComponent<MoodDwellersManager>();
+  BuildDwellerMoods(dwellers);
   dwellers.AddComponent<SquadTeamUnitsManager>();
   auto& shelter = engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
   shelter._zizerizModuleSettingsData = ShelterKinds();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/DwellerMoodData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
@@ -203,7 +204,14 @@ TEST_F(CharacterReactionsTest, ATapCollectsEveryFinishedTrackInOrderThenTheLockC
 
 TEST_F(CharacterReactionsTest, ACollectableMoodIsCollectedInsteadOfSelectingOutsideTheTutorialOnly) {
   auto& moods = engine.CreateObject("Moods").AddComponent<MoodDwellersManager>();
-  moods.Moods = {{"dweller_1", true}, {"dweller_0", true}, {"dweller_0", false}};
+  const auto mood = [](const char* uid, bool collectable) {
+    auto dweller = std::make_shared<UnitInfoData>();
+    dweller->UID = uid;
+    auto record = std::make_shared<DwellerMoodData>(DwellerMoodData{dweller});
+    record->IsCollectable = collectable;
+    return record;
+  };
+  moods._data.dwellersMood = {mood("dweller_1", true), mood("dweller_0", true), mood("dweller_0", false)};
   CharacterBase& character = Character("dweller_0");
   CharacterBase& other = Character("dweller_2");
   Tap(character);

@@ -555,7 +555,7 @@ TEST_F(CharacterHUDsTest, TheMoodBubbleShowsItsDwellersEmojiUntilCollected) {
   auto& moods = engine.CreateObject("Moods").AddComponent<MoodDwellersManager>();
   const auto happy = std::make_shared<engine::Sprite>(engine::Sprite{"happy"});
   const auto sad = std::make_shared<engine::Sprite>(engine::Sprite{"sad"});
-  moods._emojis = {happy, sad};
+  moods._data.MoodIcons = {happy, sad};
   auto d = Dweller("d0", "hall");
   auto& hud = testing::AddMoodHUD(engine.CreateObject("d0"));
   hud.Init(d, nullptr);

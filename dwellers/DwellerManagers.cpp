@@ -13,13 +13,6 @@
 
 namespace burrow {
 
-void MoodDwellersManager::Init() { GameSceneManagers::Announce("MoodDwellersManager"); }
-bool MoodDwellersManager::MoodForCollectionByDweller(const std::string& uid) const {
-  for (const DwellerMood& mood : Moods) {
-    if (mood.dwellerUID == uid) return mood.IsCollectable;
-  }
-  return false;
-}
 void SquadTeamUnitsManager::Init() {
   allUnits.clear();
   if (const DwellersManager* roster = DwellersManager::Instance()) {

@@ -1,0 +1,168 @@
+// Dwellers' moods in a whole run drawn off screen: once the tutorial is over a player sees an
+// emoji bubble over each dweller when its wait is over, a click on the dweller collects it, the
+// emoji flies to the dwellers counter of the HUD and the collection reaches the analytics
+// file. The frames are saved under the build's screens/ folder.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/MoodLayout.h"
+#include "core/GameEvents.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/DwellersManager.h"
+#include "dwellers/MoodDwellersManager.h"
+#include "engine/render/DrawList.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/FTUEManager.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::render::DrawItem;
+using engine::render::PixelRect;
+
+class MoodRoadTest : public OffscreenRoadTest {
+ protected:
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    GameEvents::OnShowDwellerMood.Add(this, [this](DwellerMoodData& mood) {
+      shownAt_.emplace(mood.DwellerData->UID, client_->engine().time());
+    });
+  }
+  void TearDown() override {
+    GameEvents::OnShowDwellerMood.RemoveAll(this);
+    OffscreenRoadTest::TearDown();
+  }
+  // The drawn image nearest the top of the frame among the objects under `root`'s name.
+  const DrawItem* DrawnUnder(const engine::GameObject& root, const std::string& name = {}) const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind != DrawItem::Kind::Rect || !item.source) continue;
+      for (const engine::GameObject* o = &item.source->gameObject(); o; o = o->parent()) {
+        if (o == &root && (name.empty() || item.source->gameObject().name() == name)) return &item;
+      }
+    }
+    return nullptr;
+  }
+  const DrawItem* Flying() const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind == DrawItem::Kind::Rect && item.source && item.source->gameObject().name() == "Flying Emoji") {
+        return &item;
+      }
+    }
+    return nullptr;
+  }
+  std::map<std::string, float> shownAt_;
+};
+
+TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndReportsIt) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  const DwellersManager& roster = *DwellersManager::Instance();
+  ASSERT_FALSE(roster.Characters.empty());
+  // The first-time tutorial's time does not count.
+  for (int frame = 0; frame < 80 * 10; ++frame) Step(0.1);
+  ASSERT_TRUE(Player().FTUEInProgress());
+  EXPECT_TRUE(shownAt_.empty()) << "no mood while the tutorial runs";
+  FTUEManager::OnCompleted.Invoke();
+  ASSERT_FALSE(Player().FTUEInProgress());
+  const float completed = client_->engine().time();
+
+  // Then every owned dweller shows one, each after its own wait of 30 to 60 seconds.
+  for (int frame = 0; frame < 61 * 10 && shownAt_.size() < roster.Characters.size(); ++frame) Step(0.1);
+  ASSERT_EQ(shownAt_.size(), roster.Characters.size());
+  std::set<float> times;
+  for (const auto& [uid, at] : shownAt_) {
+    SCOPED_TRACE(uid);
+    times.insert(at);
+    EXPECT_GE(at - completed, 30 - 0.11f);
+    EXPECT_LE(at - completed, 60 + 0.11f);
+    EXPECT_TRUE(MoodDwellersManager::Instance()->MoodForCollectionByDweller(uid));
+  }
+  EXPECT_GT(times.size(), 1u) << "each dweller waits its own time";
+
+  // The bubble over the dweller, its emoji drawn in it.
+  CharacterBase* clicked = nullptr;
+  const DrawItem* bubble = nullptr;
+  Draw();
+  for (CharacterBase* character : roster.Characters) {
+    const DrawItem* box = BoxOf(*character);
+    bubble = DrawnUnder(character->gameObject(), "Emoji");
+    if (box && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect))) {
+      clicked = character;
+      break;
+    }
+  }
+  ASSERT_NE(clicked, nullptr) << "no dweller in view with its bubble drawn";
+  Shot("moods-01-bubble");
+  const std::string uid = clicked->_unitInfoData->UID;
+  const DrawItem& body = *BoxOf(*clicked);
+  EXPECT_LT(Centre(bubble->rect).y, body.rect.y) << "above the head";
+  EXPECT_GT(Centre(bubble->rect).y, body.rect.y - body.rect.h) << "close to it";
+  // Nearer its own dweller than any other (a turned character's canvases sit a little aside).
+  const float dx = std::abs(Centre(bubble->rect).x - Centre(body.rect).x);
+  EXPECT_LT(dx, body.rect.w);
+  for (const CharacterBase* other : roster.Characters) {
+    const DrawItem* box = other == clicked ? nullptr : BoxOf(*other);
+    if (box) {
+      EXPECT_LT(dx, std::abs(Centre(bubble->rect).x - Centre(box->rect).x)) << other->_unitInfoData->UID;
+    }
+  }
+  EXPECT_EQ(bubble->label.rfind("emoji/", 0), 0u) << bubble->label;
+  const std::string emoji = bubble->label;
+
+  // A click on the dweller collects instead of selecting it.
+  Tap(Centre(body.rect));
+  EXPECT_FALSE(MoodDwellersManager::Instance()->MoodForCollectionByDweller(uid));
+  EXPECT_FALSE(clicked->Selected());
+  Draw();
+  EXPECT_EQ(DrawnUnder(clicked->gameObject(), "Emoji"), nullptr) << "the bubble is gone";
+  // Its emoji on the way to the dwellers counter, then gone once there.
+  const DrawItem* flying = Flying();
+  ASSERT_NE(flying, nullptr);
+  EXPECT_EQ(flying->label, emoji);
+  const engine::Vector2 start = Centre(flying->rect);
+  const auto* flights = client_->engine().FindObjectOfType<DwellerMoodFlights>();
+  ASSERT_NE(flights, nullptr);
+  ASSERT_NE(flights->_destination.get(), nullptr);
+  const auto counter = engine::render::LaidOutRect(flights->_destination->gameObject());
+  ASSERT_TRUE(counter);
+  const engine::Vector2 end = Centre(*counter);
+  StepSeconds(0.3);
+  Draw();
+  Shot("moods-02-flight");
+  ASSERT_NE(Flying(), nullptr) << "still on its way after 0.3 s";
+  const engine::Vector2 midway = Centre(Flying()->rect);
+  EXPECT_LT(engine::Vector2::Distance(midway, end), engine::Vector2::Distance(start, end) * 0.8f);
+  EXPECT_GT(engine::Vector2::Distance(midway, end), 10);
+  StepSeconds(0.25);
+  Draw();
+  EXPECT_EQ(Flying(), nullptr) << "landed by 0.5 s";
+
+  bool reported = false;
+  for (const json::Value& line : AnalyticsLines()) {
+    const std::string event = line.value("event", std::string());
+    if (event.rfind("dweller_mood_collected", 0) != 0) continue;
+    reported = true;
+    EXPECT_EQ(line.at("params").at("dweller_uid"), uid);
+    EXPECT_EQ(line.at("params").at("module_uid"), clicked->_unitInfoData->ModuleUID);
+  }
+  EXPECT_TRUE(reported) << ReadFile("analytics.jsonl");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
