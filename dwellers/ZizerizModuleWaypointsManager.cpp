@@ -57,6 +57,12 @@ void ZizerizModuleWaypointsManager::Awake() {
   // Gunpowder work follows the cooking pattern.
   FollowTrack<DwellersTrainingGunpowderManager>(&Controller::Gunpowder, &Controller::DirectGunpowder,
                                                 static_cast<int>(State::GUNPOWDER));
+  OnCharacterStartRepairing.Add(this, [this](UnitInfoData& dweller) {
+    if (Controller* c = OfThisRoom(dweller); c && !StillEntering(*c)) c->Repair();
+  });
+  OnCharacterStopRepairing.Add(this, [this](UnitInfoData& dweller) {
+    if (Controller* c = OfThisRoom(dweller); c && c->CurrentState() == State::REPAIRING) c->StopCurrentAction();
+  });
   GameEvents::OnHideTeamScoutingWarningAtBarracks.Add(this, [this] { StartStaggeredEntry(false); });
   GameEvents::OnReviveUnitsAfterLosingBattle.Add(this, [this] { StartStaggeredEntry(true); });
 }
@@ -75,6 +81,8 @@ void ZizerizModuleWaypointsManager::OnDestroy() {
   GameEvents::OnCharacterStartWorking.RemoveAll(this);
   GameEvents::OnResumeDwellerWorking.RemoveAll(this);
   GameEvents::OnCharacterStopWorking.RemoveAll(this);
+  OnCharacterStartRepairing.RemoveAll(this);
+  OnCharacterStopRepairing.RemoveAll(this);
   StopFollowingTrack<DwellersTrainingAccountManager>();
   StopFollowingTrack<DwellersTrainingFoodManager>();
   StopFollowingTrack<DwellersTrainingGunpowderManager>();

@@ -29,6 +29,11 @@ class ZizerizModuleWaypointsManager : public engine::Component {
   // Between two characters of the squad running into the barracks.
   static constexpr float kStaggeredEntrySeconds = 1.5f;
 
+  // A dweller starts and stops repairing at the repair workshop. Raised by the workshop's
+  // pop-up, which names them as its own (workshops sit above the dwellers).
+  static inline engine::Event<UnitInfoData&> OnCharacterStartRepairing;
+  static inline engine::Event<UnitInfoData&> OnCharacterStopRepairing;
+
   // ---- set in the scene
   engine::Ref<engine::GameObject> _waypointsContainer;
   Waypoints _walkableWaypoints;

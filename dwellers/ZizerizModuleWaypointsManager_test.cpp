@@ -521,6 +521,32 @@ TEST_F(RoomManagerTest, RequestsReachOnlyTheDwellersOfTheRoomByTheirTrack) {
   }
 }
 
+// The repair workshop's pop-up starts and stops a repair; only its own room's dweller acts,
+// and a stop reaches only a dweller that repairs.
+TEST_F(RoomManagerTest, TheRepairPopupStartsAndStopsTheRoomsRepairer) {
+  Room& workshop = MakeRoom("workshop", Types::REPAIR_WORKSHOP, Resources::NONE,
+                            {{Type::ACTION, Act::REPAIRING_0, {0, 0, -1}}});
+  Controller& inside = Dweller("repairer");
+  Controller& other = Dweller("bystander", "elsewhere");
+  Load(workshop, {&inside});
+  ASSERT_EQ(inside.CurrentState(), State::IDLE);
+
+  ZizerizModuleWaypointsManager::OnCharacterStopRepairing.Invoke(Data(inside));
+  EXPECT_EQ(inside.CurrentState(), State::IDLE);
+  ZizerizModuleWaypointsManager::OnCharacterStartRepairing.Invoke(Data(other));
+  ZizerizModuleWaypointsManager::OnCharacterStartRepairing.Invoke(Data(inside));
+  EXPECT_EQ(other.CurrentState(), State::NONE);
+  Until([&] { return inside.CurrentState() == State::REPAIRING; }, 3);
+  ASSERT_EQ(inside.CurrentState(), State::REPAIRING);
+  EXPECT_TRUE(workshop.manager->_waypointsAction[0]->InUse());
+
+  ZizerizModuleWaypointsManager::OnCharacterStopRepairing.Invoke(Data(other));
+  EXPECT_EQ(inside.CurrentState(), State::REPAIRING);
+  ZizerizModuleWaypointsManager::OnCharacterStopRepairing.Invoke(Data(inside));
+  Until([&] { return inside.CurrentState() == State::IDLE; }, 3);
+  EXPECT_EQ(inside.CurrentState(), State::IDLE);
+}
+
 TEST_F(RoomManagerTest, ASecondSquadEntryWhileOneRunsStartsItOver) {
   Room& barracks = MakeRoom("zizeriz_module_0_1", Types::BARRACKS, Resources::NONE, {});
   barracks.manager->_waypointsEnter = Markers(*barracks.manager->_waypointsContainer,

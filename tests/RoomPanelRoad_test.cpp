@@ -53,6 +53,8 @@ class RoomPanelRoadTest : public OffscreenRoadTest {
   void LaunchInTheShelter(int sc, int secondsLeft = 0, int commandCenterLevel = 0) {
     LaunchLateGame([this, sc, secondsLeft, commandCenterLevel] {
       EditState("virtualCurrency", [sc](json::Value& wallet) { wallet["SC"] = sc; });
+      // No assistant: its collections would come between the calls these roads count.
+      EditState("assistantData", [](json::Value& assistant) { assistant["expiration"] = 0; });
       if (commandCenterLevel > 0) {
         EditState("zizerizProgressData", [commandCenterLevel](json::Value& rooms) {
           Room(rooms, kCommandCenter)["currentLevel"] = commandCenterLevel;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dwellers/ZizerizModuleWaypointsManager.h"
 #include "engine/Event.h"
 
 namespace burrow {
@@ -9,6 +10,11 @@ class PopupRepairWorkshop {
  public:
   static inline engine::Event<> OnOpenRepairWorkshopPopup;
   static inline engine::Event<> OnCloseRepairWorkshopPopup;
+  // A dweller starts and stops repairing; the rooms' waypoints managers hold the events.
+  static inline engine::Event<UnitInfoData&>& OnCharacterStartRepairing =
+      ZizerizModuleWaypointsManager::OnCharacterStartRepairing;
+  static inline engine::Event<UnitInfoData&>& OnCharacterStopRepairing =
+      ZizerizModuleWaypointsManager::OnCharacterStopRepairing;
   // Whether a repaired item waits to be claimed and whether a repair runs. No repair can be
   // started in this client yet, so neither holds.
   static void GetWorkshopState(bool& hasItemReadyForClaim, bool& hasItemRepairInProgress) {
