@@ -161,7 +161,8 @@ void CharacterZizerizTrainingHUD::Init(const std::shared_ptr<UnitInfoData>& dwel
 }
 
 void CharacterZizerizTrainingHUD::Update() {
-  if (!_dwellerData || !ShelterShown()) return;
+  // Most dwellers have neither a bar nor a collection to keep: the screen is asked only then.
+  if (!_dwellerData || !(RecollectShown() || _dwellerData->IsTraining) || !ShelterShown()) return;
   if (RecollectShown() && DwellersManager::RoomTypeOf(*_dwellerData) != Types::TRAINING) ShowRecollect(false);
   if (_dwellerData->IsTraining) UpdateTrainingProgressBar();
 }
@@ -260,8 +261,8 @@ void CharacterZizerizResourceTrainingHUD<Manager>::OnDestroy() {
 
 template <class Manager>
 void CharacterZizerizResourceTrainingHUD<Manager>::Update() {
-  if (!_dwellerData || !ShelterShown()) return;
   const HUDTrack& t = TrackOf<Manager>();
+  if (!_dwellerData || !(RecollectShown() || _dwellerData.get()->*t.training) || !ShelterShown()) return;
   if (RecollectShown() && DwellersManager::RoomTypeOf(*_dwellerData) != t.roomType) ShowRecollect(false);
   if (_dwellerData.get()->*t.training) UpdateTrainingProgressBar();
 }

@@ -116,11 +116,18 @@ void MoodDwellersManager::Update() {
   const DwellersManager* roster = DwellersManager::Instance();
   if (!roster) return;
   const float elapsed = engine().deltaTime();
-  for (const auto& record : _data.dwellersMood) {
+  const auto& owned = roster->AllDwellersUID;
+  _rosterIndex.resize(_data.dwellersMood.size(), 0);
+  for (size_t i = 0; i < _data.dwellersMood.size(); ++i) {
+    const auto& record = _data.dwellersMood[i];
     const UnitInfoData* dweller = record->DwellerData.get();
     if (!dweller || record->IsCollectable || dweller->IsOutsideZizeriz) continue;
-    const auto& owned = roster->AllDwellersUID;
-    if (std::find(owned.begin(), owned.end(), dweller->UID) == owned.end()) continue;
+    size_t& at = _rosterIndex[i];
+    if (at >= owned.size() || owned[at] != dweller->UID) {
+      const auto found = std::find(owned.begin(), owned.end(), dweller->UID);
+      if (found == owned.end()) continue;
+      at = static_cast<size_t>(found - owned.begin());
+    }
     const float before = std::max(0.0f, record->RemainingRealtimeToBeCollected);
     record->RemainingRealtimeToBeCollected = std::clamp(before - elapsed, 0.0f, before);
     if (record->RemainingRealtimeToBeCollected > 0) continue;

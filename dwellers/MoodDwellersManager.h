@@ -71,6 +71,9 @@ class MoodDwellersManager : public Singleton<MoodDwellersManager> {
   std::vector<int> _emojisInUse;
   // Indexes of the icons no mood shows now.
   std::vector<int> _emojisAvailable;
+  // Per mood record, where its dweller stood in the roster's list last frame: looked at
+  // first, so that the frame doesn't search the whole list for every dweller.
+  std::vector<size_t> _rosterIndex;
 
   void Init();
   bool MoodForCollectionByDweller(const std::string& uID) const;
