@@ -20,16 +20,5 @@ bool MoodDwellersManager::MoodForCollectionByDweller(const std::string& uid) con
   }
   return false;
 }
-void SquadTeamUnitsManager::Init() {
-  allUnits.clear();
-  if (const DwellersManager* roster = DwellersManager::Instance()) {
-    for (const auto& dweller : roster->OwnedDwellers()) {
-      if (dweller && dweller->ModuleUID == kBarracksUID) allUnits.push_back(dweller);
-    }
-  }
-  GameSceneManagers::Announce("SquadTeamUnitsManager");
-}
-
-void SquadTeamUnitsManager::ReviveAllAfterLosingBattle() { GameEvents::OnReviveUnitsAfterLosingBattle.Invoke(); }
 
 }  // namespace burrow

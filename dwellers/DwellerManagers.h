@@ -10,6 +10,7 @@
 #include "core/Singleton.h"
 #include "dwellers/DwellersResourceTraining.h"
 #include "dwellers/DwellersTrainingManager.h"
+#include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
@@ -35,17 +36,6 @@ class MoodDwellersManager : public Singleton<MoodDwellersManager> {
   engine::ui::SpriteRef GetEmojiByIndex(int index) const {
     return index >= 0 && static_cast<size_t>(index) < _emojis.size() ? _emojis[static_cast<size_t>(index)] : nullptr;
   }
-};
-
-// The squad, built from the dwellers in the barracks slot.
-class SquadTeamUnitsManager : public Singleton<SquadTeamUnitsManager> {
- public:
-  static constexpr const char* kBarracksUID = "zizeriz_module_0_1";
-  // The squad's dwellers in squad order.
-  std::vector<std::shared_ptr<UnitInfoData>> allUnits;
-  void Init();
-  // The squad comes home after a lost battle.
-  void ReviveAllAfterLosingBattle();
 };
 
 }  // namespace burrow

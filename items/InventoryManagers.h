@@ -31,6 +31,11 @@ class InventoryManager : public Singleton<InventoryManager> {
   static inline auto& OnBackItemToBackpack = InventoryEvents::OnBackItemToBackpack;
   static inline auto& OnEquipItem = InventoryEvents::OnEquipItem;
   static inline auto& OnUnequipItem = InventoryEvents::OnUnequipItem;
+  static inline auto& OnItemWasEquippedToCharacter = InventoryEvents::OnItemWasEquippedToCharacter;
+  static inline auto& OnItemWasUnequippedToCharacter = InventoryEvents::OnItemWasUnequippedToCharacter;
+  // A move was refused: no room left there.
+  static inline engine::Event<> OnBackpackFull;
+  static inline engine::Event<> OnStorageFull;
 
   // The dwellers the carousel shows, in its order; null entries are skipped.
   std::vector<std::shared_ptr<UnitInfoData>> CarouselDwellers;

@@ -9,6 +9,8 @@ class PopupRepairWorkshop {
  public:
   static inline engine::Event<> OnOpenRepairWorkshopPopup;
   static inline engine::Event<> OnCloseRepairWorkshopPopup;
+  // A repair was refused: every slot is taken.
+  static inline engine::Event<> OnRepairWorkshopFull;
   // Whether a repaired item waits to be claimed and whether a repair runs. No repair can be
   // started in this client yet, so neither holds.
   static void GetWorkshopState(bool& hasItemReadyForClaim, bool& hasItemRepairInProgress) {
