@@ -68,8 +68,9 @@ void LayOutBarracksWidget(BarracksSquadHUD& hud) {
   amount.fontSize = 26;
   amount.raycastTarget = false;
   hud._txtAmount = amount.refAs<Text>();
-  hud._unitAliveIcon = Sprite("squad_member");
-  hud._unitDeadIcon = Sprite("squad_member_dead");
+  // No art: a place is its colour alone (a sprite's name would not fit in it).
+  hud._unitAliveIcon = nullptr;
+  hud._unitDeadIcon = nullptr;
   for (int i = 0; i < kSquadPlaces; ++i) {
     const float from = 0.32f + 0.113f * static_cast<float>(i);
     engine::GameObject& place = Span(Child(root, "Place " + std::to_string(i)), from, from + 0.1f, 0.1f, 0.9f);
