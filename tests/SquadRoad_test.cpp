@@ -37,7 +37,6 @@ using engine::render::DrawItem;
 constexpr const char* kCity = "global_location_0";
 constexpr const char* kPoint = "local_point_0_1";
 constexpr const char* kBarracks = "zizeriz_module_0_1";
-constexpr const char* kCommandCenter = "zizeriz_module_0_0";
 
 class SquadRoadTest : public OffscreenRoadTest {
  protected:
