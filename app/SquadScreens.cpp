@@ -9,7 +9,10 @@
 #include "dwellers/HealthRecoveryManager.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "items/ExplorerCards.h"
+#include "items/InventoryManagers.h"
 #include "ui/FirstLoadingBlocker.h"
 #include "ui/FloatingWarningMessage.h"
 #include "zizeriz/ZizerizModuleUI.h"
@@ -29,6 +32,7 @@ constexpr Color kEmptyPlaceColor{0.45f, 0.45f, 0.5f, 1};
 constexpr Color kLockColor{0.25f, 0.22f, 0.2f, 1};
 constexpr Color kStripColor{0.08f, 0.09f, 0.12f, 0.85f};
 constexpr int kSquadPlaces = 6;
+constexpr Color kTitle() { return {1, 0.82f, 0.3f, 1}; }
 
 // Placeholder art: the window draws a sprite by its name.
 engine::ui::SpriteRef Sprite(const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); }
@@ -182,6 +186,89 @@ void BuildFirstLoadingBlocker(engine::Engine& engine) {
   root.SetActive(true);
 }
 
+constexpr int kCards = 5;
+constexpr Color kCardColor{0.12f, 0.13f, 0.17f, 0.97f};
+constexpr Color kHealthHigh{0.35f, 0.85f, 0.45f, 1};
+constexpr Color kHealthMiddle{0.95f, 0.75f, 0.25f, 1};
+constexpr Color kHealthLow{0.9f, 0.3f, 0.25f, 1};
+
+Image& Part(engine::GameObject& parent, const std::string& name, float from, float to, float bottom, float top,
+            Color color) {
+  Image& image = Span(Child(parent, name), from, to, bottom, top).AddComponent<Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& Caption(engine::GameObject& parent, const std::string& name, float from, float to, float bottom, float top,
+              int size) {
+  Text& text = Label(parent, name);
+  Span(text.gameObject(), from, to, bottom, top);
+  text.fontSize = size;
+  text.raycastTarget = false;
+  return text;
+}
+
+ExplorerInformation& BuildCard(engine::GameObject& row, int i) {
+  const float from = 0.01f + 0.198f * static_cast<float>(i);
+  engine::GameObject& o = Span(Child(row, "Explorer " + std::to_string(i)), from, from + 0.19f, 0, 1);
+  o.SetActive(false);  // wakes with its parts in place
+  o.AddComponent<Image>().color = kCardColor;
+  auto& button = o.AddComponent<engine::ui::Button>();
+  auto& card = o.AddComponent<ExplorerInformation>();
+  card._btnSelection = button.refAs<engine::ui::Button>();
+  const engine::Ref<ExplorerInformation> self = card.refAs<ExplorerInformation>();
+  button.onClick.AddListener([self] {
+    if (self) self->Select();
+  });
+  card._imgSelection = Part(o, "Selection", 0, 1, 0.96f, 1, kTitle()).refAs<Image>();
+  card._imgExplorer = Part(o, "Portrait", 0.15f, 0.85f, 0.45f, 0.92f, {0.4f, 0.45f, 0.55f, 1}).refAs<Image>();
+  card._txtName = Caption(o, "Name", 0.02f, 0.98f, 0.3f, 0.45f, 20).refAs<Text>();
+  engine::GameObject& bar = Part(o, "HP Bar", 0.08f, 0.92f, 0.22f, 0.28f, {0.2f, 0.2f, 0.22f, 1}).gameObject();
+  card._hpBar = bar.ref();
+  Image& fill = Part(bar, "Fill", 0, 1, 0, 1, kHealthHigh);
+  fill.type = Image::Type::Filled;
+  card._imgHPFill = fill.refAs<Image>();
+  card._colorHPHigh = kHealthHigh;
+  card._colorHPMiddle = kHealthMiddle;
+  card._colorHPLow = kHealthLow;
+  card._middleHPValue = 0.5f;
+  card._lowHPValue = 0.25f;
+  card._colorDead = {0.6f, 0.6f, 0.6f, 1};
+  card._weaponDurability = Part(o, "Weapon", 0.05f, 0.48f, 0.04f, 0.18f, kStripColor).gameObject().ref();
+  card._txtWeaponDurabiity = Caption(*card._weaponDurability, "Number", 0, 1, 0, 1, 18).refAs<Text>();
+  card._clothDurability = Part(o, "Outfit", 0.52f, 0.95f, 0.04f, 0.18f, kStripColor).gameObject().ref();
+  card._txtClothDurabiity = Caption(*card._clothDurability, "Number", 0, 1, 0, 1, 18).refAs<Text>();
+  card._alertNonEquipped = Part(o, "Alert", 0.8f, 0.96f, 0.8f, 0.94f, kHealthLow).gameObject().ref();
+  card._imgLocked = Part(o, "Locked", 0.3f, 0.7f, 0.6f, 0.85f, kLockColor).refAs<Image>();
+  card._txtLocked = Caption(o, "Lock Text", 0.02f, 0.98f, 0.05f, 0.58f, 18).refAs<Text>();
+  card._imgDead = Part(o, "Dead", 0.3f, 0.7f, 0.5f, 0.7f, kHealthLow).refAs<Image>();
+  card._imgDead->gameObject().SetActive(false);
+  o.SetActive(true);
+  return card;
+}
+
+void BuildExplorerRow(engine::Engine& engine) {
+  engine::GameObject& root = Overlay(engine, "ExploringTeamInformation", 640);
+  engine::GameObject& row = Child(root, "Row");
+  RectTransform& rt = Rect(row);
+  rt.anchorMin = {0.02f, 0};
+  rt.anchorMax = {0.98f, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {0, 330};
+  rt.set_anchoredPosition({0, 200});  // above the footer's tabs
+  row.SetActive(false);
+  auto& team = row.AddComponent<ExploringTeamInformation>();
+  for (int i = 0; i < kCards; ++i) team._explorers.push_back(BuildCard(row, i).refAs<ExplorerInformation>());
+  engine::GameObject& warning = Part(root, "Equipment Warning", 0.1f, 0.9f, 0.28f, 0.31f, kStripColor).gameObject();
+  team._equipmentWarningPanel = warning.ref();
+  team._txtWarningMessage = Caption(warning, "Message", 0, 1, 0, 1, 24).refAs<Text>();
+  warning.SetActive(false);
+  if (InventoryManager* inventory = InventoryManager::Instance()) {
+    inventory->_exploringTeamInformation = team.refAs<ExploringTeamInformation>();
+  }
+}
+
 }  // namespace
 
 void BuildSquadScreens(engine::Engine& engine) {
@@ -199,6 +286,7 @@ void BuildSquadScreens(engine::Engine& engine) {
   BuildBlockPanel<UIBlockPanelNoTimer>(engine, "UIBlockPanelNoTimer");
   BuildBlockPanel<UIBlockPanelWithTimer>(engine, "UIBlockPanelWithTimer");
   BuildFirstLoadingBlocker(engine);
+  BuildExplorerRow(engine);
 }
 
 }  // namespace burrow

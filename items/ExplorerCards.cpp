@@ -9,6 +9,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Log.h"
+#include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
@@ -275,6 +276,7 @@ void ExploringTeamInformation::Awake() {
   });
   ExplorerInformation::OnSelect.Add(this, &ExploringTeamInformation::ExplorerSelection);
   ExplorerInformation::OnSelectAtPreBattle.Add(this, &ExploringTeamInformation::ExplorerSelection);
+  InventoryManager::OnShowDweller.Add(this, &ExploringTeamInformation::ExplorerSelection);
 }
 
 void ExploringTeamInformation::OnDestroy() {
@@ -282,6 +284,7 @@ void ExploringTeamInformation::OnDestroy() {
   InventoryEvents::OnItemWasUnequippedToCharacter.RemoveAll(this);
   ExplorerInformation::OnSelect.Remove(this, &ExploringTeamInformation::ExplorerSelection);
   ExplorerInformation::OnSelectAtPreBattle.Remove(this, &ExploringTeamInformation::ExplorerSelection);
+  InventoryManager::OnShowDweller.Remove(this, &ExploringTeamInformation::ExplorerSelection);
 }
 
 void ExploringTeamInformation::Refresh() {

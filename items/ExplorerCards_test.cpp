@@ -12,11 +12,13 @@
 
 #include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
+#include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Engine.h"
+#include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 
@@ -204,6 +206,46 @@ TEST_F(ExplorerCardsTest, SelectingRaisesOnceAndAnIndexPastTheRowDoesNothing) {
   EXPECT_EQ(selected, std::vector<std::string>{"b"});
   EXPECT_TRUE(row._explorers[1]->_imgSelection->gameObject().activeSelf());
   EXPECT_FALSE(row._explorers[0]->_imgSelection->gameObject().activeSelf());
+}
+
+TEST_F(ExplorerCardsTest, TheInventoryShowsTheRowForTheBarracksAndTheWorldViewOnly) {
+  auto a = Member("a");
+  auto b = Member("b");
+  auto cook = Member("cook");
+  cook->ModuleUID = "kitchen";
+  roster->Dwellers = {a, b, cook};
+  squad->allUnits = {a, b};
+  auto& inventory = engine.CreateObject("Inventory").AddComponent<InventoryManager>();
+  auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
+  for (int i = 0; i < 3; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
+  inventory._exploringTeamInformation = row.refAs<ExploringTeamInformation>();
+  std::vector<std::string> told;
+  InventoryManager::OnOpen.Add(this, [&] { told.push_back("open"); });
+  InventoryManager::OnClose.Add(this, [&] { told.push_back("close"); });
+  InventoryManager::OnShowDweller.Add(this, [&](UnitInfoData& d) { told.push_back("show " + d.UID); });
+  const auto selected = [&] {
+    std::string out;
+    for (const auto& card : row._explorers) out += card->_imgSelection->gameObject().activeSelf() ? '1' : '0';
+    return out;
+  };
+
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("b");
+  EXPECT_FALSE(row.IsHidden());
+  EXPECT_EQ(selected(), "010");
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("cook");
+  EXPECT_TRUE(row.IsHidden()) << "a dweller outside the barracks";
+  inventory.Close(false);
+  UnitInfoData none;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(none);
+  EXPECT_FALSE(row.IsHidden());
+  EXPECT_EQ(selected(), "100") << "the first card from the world view";
+  inventory.Close(false);
+  inventory.Close(false);
+  EXPECT_TRUE(row.IsHidden());
+  EXPECT_EQ(told, (std::vector<std::string>{"open", "show b", "show cook", "close", "open", "show a", "close"}));
+  InventoryManager::OnOpen.RemoveAll(this);
+  InventoryManager::OnClose.RemoveAll(this);
+  InventoryManager::OnShowDweller.RemoveAll(this);
 }
 
 }  // namespace

@@ -211,6 +211,38 @@ TEST_F(SquadRoadTest, ACollectionAtCapacityFloatsTheToastWithItsStorageWord) {
   Shot("squad-02-capacity-toast");
 }
 
+TEST_F(SquadRoadTest, TheSquadOpenedFromTheWorldViewShowsItsCardsAndPlaces) {
+  LaunchPastTheTutorial();
+  ASSERT_FALSE(Squad().AllUnits().empty());
+  UnitInfoData none;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(none);
+  StepSeconds(0.2);
+  Draw();
+  EXPECT_TRUE(InventoryManager::Instance()->IsOpen());
+  for (const auto& member : Squad().AllUnits()) {
+    EXPECT_NE(DrawnText(member->BaseData.Name), nullptr) << member->BaseData.Name;
+  }
+  ZizerizModuleData* barracks = ZizerizManager::Instance()->GetZizerizModuleDataByUID(kBarracks);
+  ASSERT_NE(barracks, nullptr);
+  const int capacity = barracks->GetCurrentLevelData().dwellersCapacity;
+  ASSERT_LT(capacity, 5) << "a locked card among the five";
+  const std::string locked =
+      "Unlock at BARRACKS level " + std::to_string(PlayerData::GetBarrackLevelToUnlockExplorerSlot(capacity));
+  bool lockedDrawn = false;
+  for (const DrawItem& item : frame_.items) {
+    std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : std::string();
+    for (char& c : text) c = c == '\n' ? ' ' : c;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    lockedDrawn = lockedDrawn || text == locked;
+  }
+  EXPECT_TRUE(lockedDrawn) << locked;
+  Shot("squad-04-explorer-cards");
+  InventoryManager::Instance()->Close(false);
+  StepSeconds(0.2);
+  Draw();
+  EXPECT_EQ(DrawnText(Squad().AllUnits().front()->BaseData.Name), nullptr) << "the row goes with the screen";
+}
+
 TEST_F(SquadRoadTest, ThePopulationCounterShowsTheOwnedDwellers) {
   LaunchPastTheTutorial();
   Draw();
