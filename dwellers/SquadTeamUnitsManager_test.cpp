@@ -236,5 +236,33 @@ TEST_F(SquadTest, ThePopulationCounterShowsOwnedDwellersOverTheShelterCapacity) 
   }
 }
 
+TEST_F(SquadTest, TheRevivePanelOffersADeadMembersReviveAndAsksForItOnly) {
+  engine::GameObject& root = engine.CreateObject("Revive");
+  root.SetActive(false);
+  auto& panel = root.AddComponent<ReviveDeadUnitPanel>();
+  panel._btnRevive = engine.CreateObject("Button").AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
+  root.SetActive(true);
+  std::vector<std::string> asked;
+  GameEvents::OnReviveDweller.Add(this, [&](const std::string& uid) { asked.push_back(uid); });
+  panel.Revive();
+  EXPECT_TRUE(asked.empty()) << "no dweller shown";
+  auto alive = Own("alive", kBarracks);
+  auto dead = Own("dead", kBarracks);
+  dead->IsSquadTeamMemberDead = true;
+  for (const auto& [dweller, offered] : std::vector<std::pair<std::shared_ptr<UnitInfoData>, bool>>{{alive, false},
+                                                                                                   {dead, true}}) {
+    panel.ShowDweller(dweller);
+    EXPECT_EQ(panel._btnRevive->gameObject().activeSelf(), offered) << dweller->UID;
+    EXPECT_EQ(panel._btnRevive->interactable, offered) << dweller->UID;
+  }
+  panel.Revive();
+  GameEvents::OnDwellerWasRevived.Invoke("alive");
+  EXPECT_TRUE(panel._btnRevive->gameObject().activeSelf()) << "another dweller's revive";
+  GameEvents::OnDwellerWasRevived.Invoke("dead");
+  EXPECT_FALSE(panel._btnRevive->gameObject().activeSelf());
+  EXPECT_EQ(asked, std::vector<std::string>{"dead"});
+  GameEvents::OnReviveDweller.RemoveAll(this);
+}
+
 }  // namespace
 }  // namespace burrow
