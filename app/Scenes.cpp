@@ -22,6 +22,7 @@
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
+#include "app/SquadScreens.h"
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
@@ -860,6 +861,7 @@ void BuildGameScene(engine::Engine& engine) {
   // The server's replies reach this scene's managers.
   BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
+  BuildSquadScreens(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

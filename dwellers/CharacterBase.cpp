@@ -13,6 +13,7 @@
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/ItemTemplateLookup.h"
@@ -305,15 +306,17 @@ void CharacterBase::EquipItem(const std::string& id, const ItemData& item) {
   } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
     AssignCloth(id, item);
   }
+  if (_unitInfoData) InventoryEvents::OnItemWasEquippedToCharacter.Invoke(_unitInfoData->UID, id, item);
 }
 
-void CharacterBase::UnequipItem(const std::string& /*id*/, const ItemData& item) {
+void CharacterBase::UnequipItem(const std::string& id, const ItemData& item) {
   if (!_isSelected) return;
   if (item.Type == ItemData::ItemType::WEAPON) {
     ClearWeapon();
   } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
     ClearCloth();
   }
+  if (_unitInfoData) InventoryEvents::OnItemWasUnequippedToCharacter.Invoke(_unitInfoData->UID, id, item);
 }
 
 namespace {

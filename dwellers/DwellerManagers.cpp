@@ -13,16 +13,5 @@
 
 namespace burrow {
 
-void SquadTeamUnitsManager::Init() {
-  allUnits.clear();
-  if (const DwellersManager* roster = DwellersManager::Instance()) {
-    for (const auto& dweller : roster->OwnedDwellers()) {
-      if (dweller && dweller->ModuleUID == kBarracksUID) allUnits.push_back(dweller);
-    }
-  }
-  GameSceneManagers::Announce("SquadTeamUnitsManager");
-}
-
-void SquadTeamUnitsManager::ReviveAllAfterLosingBattle() { GameEvents::OnReviveUnitsAfterLosingBattle.Invoke(); }
 
 }  // namespace burrow

@@ -12,6 +12,7 @@
 namespace burrow {
 
 struct DwellerData;
+class ExploringTeamInformation;
 
 // The inventory screen.
 class InventoryManager : public Singleton<InventoryManager> {
@@ -31,6 +32,16 @@ class InventoryManager : public Singleton<InventoryManager> {
   static inline auto& OnBackItemToBackpack = InventoryEvents::OnBackItemToBackpack;
   static inline auto& OnEquipItem = InventoryEvents::OnEquipItem;
   static inline auto& OnUnequipItem = InventoryEvents::OnUnequipItem;
+  static inline auto& OnItemWasEquippedToCharacter = InventoryEvents::OnItemWasEquippedToCharacter;
+  static inline auto& OnItemWasUnequippedToCharacter = InventoryEvents::OnItemWasUnequippedToCharacter;
+  // The screen shows that dweller (after OnOpen when it was closed).
+  static inline engine::Event<UnitInfoData&> OnShowDweller;
+  // A move was refused: no room left there.
+  static inline engine::Event<> OnBackpackFull;
+  static inline engine::Event<> OnStorageFull;
+
+  // The squad's row of cards; set in the scene.
+  engine::Ref<ExploringTeamInformation> _exploringTeamInformation;
 
   // The dwellers the carousel shows, in its order; null entries are skipped.
   std::vector<std::shared_ptr<UnitInfoData>> CarouselDwellers;
@@ -50,6 +61,9 @@ class InventoryManager : public Singleton<InventoryManager> {
   void OnDestroy() override;
 
  private:
+  void ShowCharacter(const std::string& dwellerUID);
+  void ShowExploringTeam(UnitInfoData& dweller);
+  void OpenIfClosed();
   void Opened() { open_ = true; }
   void Closed() { open_ = false; }
   bool open_ = false;

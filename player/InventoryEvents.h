@@ -25,6 +25,9 @@ struct InventoryEvents {
   // An item was put on / taken off the character the inventory shows: instance id, template.
   static inline engine::Event<std::string, ItemData> OnEquipItem;
   static inline engine::Event<std::string, ItemData> OnUnequipItem;
+  // A character put an item on / took it off: dweller uid, instance id, template.
+  static inline engine::Event<std::string, std::string, ItemData> OnItemWasEquippedToCharacter;
+  static inline engine::Event<std::string, std::string, ItemData> OnItemWasUnequippedToCharacter;
 };
 
 }  // namespace burrow

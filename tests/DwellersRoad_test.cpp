@@ -54,7 +54,10 @@ TEST_F(DwellersRoadTest, TheLateGamesCharactersStandInTheirRoomsWithTheServersRe
     EXPECT_EQ(state.TrainingLevel, record.trainingLevel == 0 ? 1 : record.trainingLevel);
     EXPECT_EQ(state.AccountLevel, record.accountLevel == 0 ? 1 : record.accountLevel);
     if (record.health >= 0) {
-      EXPECT_EQ(state.Health, record.health);
+      // Recovery plans live in memory only: a fresh start heals the wounded at once, and the
+      // server keeps its own value until the next records are sent.
+      EXPECT_EQ(state.Health, std::max(record.health, state.MaxHealth));
+      EXPECT_LE(record.health, record.maxHealth);
     }
     EXPECT_EQ(state.WeaponEquippedUID, record.weaponEquippedUID);
     EXPECT_EQ(state.ClothEquippedUID, record.clothEquippedUID);

@@ -8,6 +8,7 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "platform/BackendClient.h"
 
@@ -35,11 +36,43 @@ bool SignedIn() {
 }  // namespace
 
 void SplashLoader::Start() {
+  if (_txtVersion) _txtVersion->text = engine::Application::version();
+  if (_logoAnimation) {
+    logoScale_ = _logoAnimation->transform().localScale;
+    logoAlpha_ = _logoAnimation->color.a;
+  }
   if (progressBar) progressBar->set_fillAmount(progress_);
   Check();
 }
 
-void SplashLoader::Update() { Check(); }
+void SplashLoader::Update() {
+  logoTime_ += engine().deltaTime();
+  AnimateLogo();
+  Check();
+}
+
+void SplashLoader::AnimateLogo() {
+  if (!_logoAnimation) return;
+  const float t = logoTime_ >= kLogoSeconds ? 1.0f : logoTime_ / kLogoSeconds;
+  _logoAnimation->transform().localScale = logoScale_ * (1.0f + (kLogoScale - 1.0f) * t);
+  _logoAnimation->color.a = logoAlpha_ * (1.0f - t);
+}
+
+void SplashLoader::CountOneLoad() {
+  bool* next = nullptr;
+  if (!profile && PlayerProfile::loaded) {
+    next = &profile;
+  } else if (!title && TitleData::loaded) {
+    next = &title;
+  } else if (!catalog && Catalog::loaded) {
+    next = &catalog;
+  } else if (!connected && ConnectionStatus::connected) {
+    next = &connected;
+  }
+  if (!next) return;
+  *next = true;
+  AddQuarter();
+}
 
 void SplashLoader::AddQuarter() {
   progress_ += 0.25f;
@@ -58,11 +91,12 @@ bool SplashLoader::Reached(Stage stage, bool reached) {
 }
 
 void SplashLoader::Check() {
-  if (Reached(kConnected, ConnectionStatus::connected)) AddQuarter();
+  Reached(kConnected, ConnectionStatus::connected);
   Reached(kSignedIn, SignedIn());
-  if (Reached(kTitleData, TitleData::loaded)) AddQuarter();
-  if (Reached(kSnapshot, PlayerProfile::loaded)) AddQuarter();
-  if (Reached(kCatalogs, Catalog::loaded)) AddQuarter();
+  Reached(kTitleData, TitleData::loaded);
+  Reached(kSnapshot, PlayerProfile::loaded);
+  Reached(kCatalogs, Catalog::loaded);
+  CountOneLoad();
 
   if (sceneRequested_) return;
   if (!TitleData::loaded || !PlayerProfile::loaded || !Catalog::loaded || MyProfile::forcingSocialLogin) return;

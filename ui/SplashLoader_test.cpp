@@ -11,6 +11,7 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
@@ -39,6 +40,9 @@ class SplashLoaderTest : public ::testing::Test {
       loader_ = root.AddComponent<SplashLoader>().refAs<SplashLoader>();
       loader_->progressBar = bar_;
       loader_->nextScene = kNext;
+      logo_ = e.CreateObject("Logo").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+      loader_->_logoAnimation = logo_;
+      loader_->_txtVersion = e.CreateObject("Version").AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
     });
     engine_.RegisterScene(kNext, "menu", [](engine::Engine&) {});
     engine_.LoadScene(kStart);
@@ -57,8 +61,14 @@ class SplashLoaderTest : public ::testing::Test {
   }
 
   engine::LogCapture log_;
+  engine::ScopedApplicationHost host_{[] {
+    auto host = std::make_shared<engine::BasicApplicationHost>();
+    host->versionText = "2.3.4";
+    return host;
+  }()};
   engine::Engine engine_{std::make_shared<engine::ManualClock>()};
   engine::Ref<engine::ui::Image> bar_;
+  engine::Ref<engine::ui::Image> logo_;
   engine::Ref<SplashLoader> loader_;
 };
 
@@ -86,6 +96,38 @@ TEST_F(SplashLoaderTest, EachOfTheFourFillsAQuarterTheFirstTimeItIsSeen) {
   Frame();
   EXPECT_FLOAT_EQ(bar_->fillAmount(), 1);
   EXPECT_FALSE(loader_->sceneRequested());
+}
+
+TEST_F(SplashLoaderTest, LoadsFinishedInOneFrameFillTheBarAQuarterAFrame) {
+  MyProfile::forcingSocialLogin = true;
+  ConnectionStatus::connected = TitleData::loaded = PlayerProfile::loaded = Catalog::loaded = true;
+  std::vector<float> fills;
+  std::vector<std::string> counted;
+  for (int i = 0; i < 5; ++i) {
+    Frame();
+    fills.push_back(bar_->fillAmount());
+    std::string now;
+    for (bool flag : {loader_->profile, loader_->title, loader_->catalog, loader_->connected}) now += flag ? "1" : "0";
+    counted.push_back(now);
+  }
+  EXPECT_EQ(fills, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f}));
+  EXPECT_EQ(counted, (std::vector<std::string>{"1000", "1100", "1110", "1111", "1111"}))
+      << "profile, title data, catalog, connection";
+}
+
+TEST_F(SplashLoaderTest, TheLogoGrowsAndFadesOverSevenSecondsUnderTheVersion) {
+  EXPECT_EQ(loader_->_txtVersion->text, "2.3.4");
+  MyProfile::forcingSocialLogin = true;
+  struct Mark {
+    double after;  // seconds of steps since the last mark
+    float scale, alpha;
+  };
+  for (const Mark& m : {Mark{3.5 - 1.0 / 60, 1.1f, 0.5f}, Mark{3.5, 1.2f, 0.0f}, Mark{5.0, 1.2f, 0.0f}}) {
+    Frame(m.after);
+    EXPECT_NEAR(logo_->transform().localScale.x, m.scale, 1e-4) << m.after;
+    EXPECT_NEAR(logo_->transform().localScale.y, m.scale, 1e-4) << m.after;
+    EXPECT_NEAR(logo_->color.a, m.alpha, 1e-4) << m.after;
+  }
 }
 
 TEST_F(SplashLoaderTest, MovesOnOnlyWithTheThreeLoadedAndNoAccountSwitch) {

@@ -15,6 +15,8 @@ class PopupRepairWorkshop {
       ZizerizModuleWaypointsManager::OnCharacterStartRepairing;
   static inline engine::Event<UnitInfoData&>& OnCharacterStopRepairing =
       ZizerizModuleWaypointsManager::OnCharacterStopRepairing;
+  // A repair was refused: every slot is taken.
+  static inline engine::Event<> OnRepairWorkshopFull;
   // Whether a repaired item waits to be claimed and whether a repair runs. No repair can be
   // started in this client yet, so neither holds.
   static void GetWorkshopState(bool& hasItemReadyForClaim, bool& hasItemRepairInProgress) {

@@ -1,0 +1,252 @@
+// The squad's cards: the row's members, open and locked places, the durability pips, and
+// the health fill.
+
+#include "items/ExplorerCards.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/records/ZizerizModuleData.h"
+#include "backend/service/FakeCloud.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
+#include "dwellers/DwellersManager.h"
+#include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/Engine.h"
+#include "items/InventoryManagers.h"
+#include "items/PlayerItemsManager.h"
+#include "player/PlayerData.h"
+
+namespace burrow {
+namespace {
+
+using engine::ui::Image;
+using engine::ui::Text;
+constexpr engine::Color kFull{0, 1, 0, 1};
+constexpr engine::Color kEmpty{0.2f, 0.2f, 0.2f, 1};
+
+class ExplorerCardsTest : public ::testing::Test, protected testing::CloudTestBed {
+ protected:
+  ExplorerCardsTest() {
+    savedGameData_ = TitleData::gameData;
+    titledata::ZizerizModuleSettings barracksKind;
+    barracksKind.uid = "zizeriz_module_barracks";
+    for (int capacity : {2, 3, 4}) {
+      titledata::ZizerizModuleLevel level;
+      level.dwellers_capacity = capacity;
+      barracksKind.levels.push_back(level);
+    }
+    TitleData::gameData.zizerizModuleSettings = {barracksKind};
+
+    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+    player->SetFTUEWasCompleted(true);
+    player->_durabilityColorHigh = player->_durabilityColorMedium = player->_durabilityColorLow = kFull;
+    items = &engine.CreateObject("Items").AddComponent<PlayerItemsManager>();
+    roster = &engine.CreateObject("Dwellers").AddComponent<DwellersManager>();
+    squad = &engine.CreateObject("Squad").AddComponent<SquadTeamUnitsManager>();
+
+    auto kind = std::make_shared<ZizerizModuleSettingData>();
+    kind->Type = ZizerizModuleSettingData::ZizerizModuleTypes::BARRACKS;
+    for (int capacity : {2, 3, 4}) {
+      ZizerizModuleSettingData::ZizerizModuleLevel level;
+      level.dwellersCapacity = capacity;
+      kind->Levels.push_back(level);
+    }
+    barracks.UID = SquadTeamUnitsManager::kBarracksUID;
+    barracks.LoadSettings(kind);
+    barracks.CurrentLevel = 2;
+    DwellersManager::findRoom = [this](const std::string& uid) -> ZizerizModuleData* {
+      return uid == barracks.UID ? &barracks : nullptr;
+    };
+  }
+  ~ExplorerCardsTest() override {
+    DwellersManager::findRoom = nullptr;
+    TitleData::gameData = savedGameData_;
+    PlayerProfile::playerItems.clear();
+  }
+
+  ExplorerInformation& Card() {
+    engine::GameObject& o = engine.CreateObject("Card");
+    o.SetActive(false);
+    auto& card = o.AddComponent<ExplorerInformation>();
+    const auto image = [&](const char* name) { return engine.CreateObject(name).AddComponent<Image>().refAs<Image>(); };
+    const auto text = [&](const char* name) { return engine.CreateObject(name).AddComponent<Text>().refAs<Text>(); };
+    card._imgSelection = image("Selection");
+    card._imgExplorer = image("Portrait");
+    card._imgLocked = image("Locked");
+    card._txtName = text("Name");
+    card._txtLocked = text("Lock Text");
+    card._hpBar = engine.CreateObject("HP").ref();
+    card._imgHPFill = image("HP Fill");
+    card._txtWeaponDurabiity = text("Weapon Durability");
+    card._txtClothDurabiity = text("Cloth Durability");
+    for (int i = 0; i < 5; ++i) card._weaponDurabilitySlots.push_back(image("Pip"));
+    card._durabilitySlotColorEmpty = kEmpty;
+    card._btnSelection = engine.CreateObject("Button").AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
+    o.SetActive(true);
+    return card;
+  }
+  std::shared_ptr<UnitInfoData> Member(const std::string& uid) {
+    auto d = std::make_shared<UnitInfoData>();
+    d->UID = uid;
+    d->BaseData.Name = "Name " + uid;
+    d->Health = 50;
+    d->MaxHealth = 100;
+    d->ModuleUID = SquadTeamUnitsManager::kBarracksUID;
+    return d;
+  }
+  // How a card reads: "member <name>", "empty" or "locked <text on one line>".
+  static std::string Look(const ExplorerInformation& card) {
+    if (card.Data()) return "member " + card._txtName->text;
+    if (!card._imgLocked->gameObject().activeSelf()) return "?";
+    if (!card._txtLocked->gameObject().activeSelf()) return "empty";
+    std::string text = card._txtLocked->text;
+    for (char& c : text) c = c == '\n' ? '|' : c;
+    return "locked " + text;
+  }
+
+  titledata::GameData savedGameData_;
+  PlayerData* player = nullptr;
+  PlayerItemsManager* items = nullptr;
+  DwellersManager* roster = nullptr;
+  SquadTeamUnitsManager* squad = nullptr;
+  ZizerizModuleData barracks;
+};
+
+TEST_F(ExplorerCardsTest, TheRowShowsMembersThenOpenPlacesThenPlacesWithTheLevelThatOpensThem) {
+  squad->allUnits = {Member("a"), Member("b")};
+  auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
+  for (int i = 0; i < 5; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
+  row.Refresh();
+  std::vector<std::string> looks;
+  for (const auto& card : row._explorers) looks.push_back(Look(*card));
+  // Capacity 3 at level 2; place 3 opens at level 3 (capacity 4), place 4 at none: 10.
+  EXPECT_EQ(looks, (std::vector<std::string>{"member Name a", "member Name b", "empty",
+                                             "locked Unlock at|BARRACKS|level 3|", "locked Unlock at|BARRACKS|level 10|"}));
+  EXPECT_TRUE(row._explorers[0]->IsAvailable());
+  EXPECT_EQ(row.GetExplorerData(1)->UID, "b");
+  EXPECT_EQ(row.GetExplorerData(7), nullptr);
+  EXPECT_EQ(row.GetIndex(*squad->allUnits[1]), 1);
+
+  barracks.CurrentLevel = 3;  // the highest: every place up to its capacity is open
+  row.Refresh();
+  EXPECT_EQ(Look(*row._explorers[3]), "empty");
+  EXPECT_EQ(Look(*row._explorers[4]), "locked Unlock at|BARRACKS|level 10|");
+}
+
+TEST_F(ExplorerCardsTest, DurabilityFillsThePipsFromTheRowsEnd) {
+  items->_catalogItems = {[] {
+    ItemData gun;
+    gun.ID = "gun";
+    gun.Type = ItemData::ItemType::WEAPON;
+    return gun;
+  }()};
+  profile::PlayerItem owned;
+  owned.id = "gun";
+  owned.instanceId = "g1";
+  owned.durability = 3;
+  PlayerProfile::playerItems = {owned};
+  items->LoadPlayerItemsFromServer();
+  struct Case {
+    const char* weapon;
+    const char* number;
+    const char* pips;  // F full, E empty, in array order
+  };
+  for (const Case& c : std::vector<Case>{{"g1", "3", "EEFFF"}, {"nothing", "0", "EEEEE"}, {"", "0", "EEEEE"}}) {
+    auto member = Member("a");
+    member->WeaponEquippedUID = c.weapon;
+    ExplorerInformation& card = Card();
+    card.SetExplorer(member, false);
+    std::string pips;
+    for (const auto& pip : card._weaponDurabilitySlots) pips += pip->color == kFull ? 'F' : pip->color == kEmpty ? 'E' : '?';
+    EXPECT_EQ(pips, c.pips) << "weapon '" << c.weapon << "'";
+    EXPECT_EQ(card._txtWeaponDurabiity->text, c.number) << "weapon '" << c.weapon << "'";
+  }
+}
+
+TEST_F(ExplorerCardsTest, TheHealthFillFollowsTheDwellerUnlessFrozenAndIsEmptyWithoutAMaximum) {
+  auto member = Member("a");
+  ExplorerInformation& live = Card();
+  live.SetExplorer(member, false);
+  ExplorerInformation& frozen = Card();
+  frozen.SetExplorer(member, false, 20);
+  EXPECT_FLOAT_EQ(live._imgHPFill->fillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(frozen._imgHPFill->fillAmount(), 0.2f);
+  member->Health = 80;
+  engine.Step(0.1);
+  EXPECT_FLOAT_EQ(live._imgHPFill->fillAmount(), 0.8f);
+  EXPECT_FLOAT_EQ(frozen._imgHPFill->fillAmount(), 0.2f) << "a result screen's value stays";
+
+  auto none = Member("z");
+  none->Health = 0;
+  none->MaxHealth = 0;
+  ExplorerInformation& empty = Card();
+  empty.SetExplorer(none, false);
+  engine.Step(0.1);
+  EXPECT_FLOAT_EQ(empty._imgHPFill->fillAmount(), 0.0f);
+  EXPECT_FLOAT_EQ(ExplorerInformation::HealthRatio(5, 0), 0.0f);
+}
+
+TEST_F(ExplorerCardsTest, SelectingRaisesOnceAndAnIndexPastTheRowDoesNothing) {
+  squad->allUnits = {Member("a"), Member("b")};
+  auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
+  for (int i = 0; i < 3; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
+  row.Refresh();
+  std::vector<std::string> selected;
+  ExplorerInformation::OnSelect.Add(this, [&](UnitInfoData& d) { selected.push_back(d.UID); });
+  row.Select(1);
+  row.Select(1);
+  row.Select(9);
+  ExplorerInformation::OnSelect.RemoveAll(this);
+  EXPECT_EQ(selected, std::vector<std::string>{"b"});
+  EXPECT_TRUE(row._explorers[1]->_imgSelection->gameObject().activeSelf());
+  EXPECT_FALSE(row._explorers[0]->_imgSelection->gameObject().activeSelf());
+}
+
+TEST_F(ExplorerCardsTest, TheInventoryShowsTheRowForTheBarracksAndTheWorldViewOnly) {
+  auto a = Member("a");
+  auto b = Member("b");
+  auto cook = Member("cook");
+  cook->ModuleUID = "kitchen";
+  roster->Dwellers = {a, b, cook};
+  squad->allUnits = {a, b};
+  auto& inventory = engine.CreateObject("Inventory").AddComponent<InventoryManager>();
+  auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
+  for (int i = 0; i < 3; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
+  inventory._exploringTeamInformation = row.refAs<ExploringTeamInformation>();
+  std::vector<std::string> told;
+  InventoryManager::OnOpen.Add(this, [&] { told.push_back("open"); });
+  InventoryManager::OnClose.Add(this, [&] { told.push_back("close"); });
+  InventoryManager::OnShowDweller.Add(this, [&](UnitInfoData& d) { told.push_back("show " + d.UID); });
+  const auto selected = [&] {
+    std::string out;
+    for (const auto& card : row._explorers) out += card->_imgSelection->gameObject().activeSelf() ? '1' : '0';
+    return out;
+  };
+
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("b");
+  EXPECT_FALSE(row.IsHidden());
+  EXPECT_EQ(selected(), "010");
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("cook");
+  EXPECT_TRUE(row.IsHidden()) << "a dweller outside the barracks";
+  inventory.Close(false);
+  UnitInfoData none;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(none);
+  EXPECT_FALSE(row.IsHidden());
+  EXPECT_EQ(selected(), "100") << "the first card from the world view";
+  inventory.Close(false);
+  inventory.Close(false);
+  EXPECT_TRUE(row.IsHidden());
+  EXPECT_EQ(told, (std::vector<std::string>{"open", "show b", "show cook", "close", "open", "show a", "close"}));
+  InventoryManager::OnOpen.RemoveAll(this);
+  InventoryManager::OnClose.RemoveAll(this);
+  InventoryManager::OnShowDweller.RemoveAll(this);
+}
+
+}  // namespace
+}  // namespace burrow
