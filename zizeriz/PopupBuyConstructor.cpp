@@ -193,7 +193,7 @@ void PopupBuyConstructor::OnTooltipButtonClicked() {
 void PopupBuyConstructor::UpdatePopupDisplay() {
   const int count = Builders();
   for (size_t i = 0; i < constructorDisplayToggles.size(); ++i) {
-    if (constructorDisplayToggles[i]) constructorDisplayToggles[i]->SetIsOnWithoutNotify(static_cast<int>(i) < count);
+    if (constructorDisplayToggles[i]) constructorDisplayToggles[i]->set_isOn(static_cast<int>(i) < count);
   }
   // Before the row is made, the price list tells how many builders there can be.
   const size_t possible = constructorDisplayToggles.empty() ? TitleData::gameData.constructorUnlockCost.size() + 1
