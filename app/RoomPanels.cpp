@@ -364,13 +364,21 @@ void BuildSelectionPanel(engine::Engine& engine) {
     }
   };
 
-  // The tutorial's command-centre upgrade goes through the bar and the sheet; every other
-  // step locks the panel's buttons.
+  // The tutorial's repair of the barracks, its speed-ups and the command-centre upgrade go
+  // through the bar and the sheet; every other step locks the panel's buttons.
   using S = FTUEStep;
   using Listener = FTUEElementListener;
   engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
+  // The barracks' upgrade button reads "Repair" while the tutorial runs.
+  rows.push_back(Listener::Row(S::REPAIR_FIRST_BUILDING, panel, &Panel::FTUEPreparePopupForRepair,
+                               &panel._btnUpgrade->gameObject()));
+  rows.push_back(Listener::Row(S::CONFIRM_REPAIR_COST, panel, &Panel::FTUEPreparePopupForRegularUpgrade,
+                               &panel._btnRegularUpgrade->gameObject()));
+  for (S step : {S::SPEED_UP_REPAIR, S::SELECT_SPEED_UP_FIRST_BUILDING}) {
+    rows.push_back(Listener::Row(step, panel, &Panel::FTUEPreparePopupForSpeedUp, &panel._btnSpeedUp->gameObject()));
+  }
   rows.push_back(Listener::Row(S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER, panel, &Panel::FTUEPrepareCommandCenterUpgrade,
                                &panel._btnUpgrade->gameObject()));
   rows.push_back(Listener::Row(S::CONFIRM_COMMAND_CENTER_UPGRADE, panel,

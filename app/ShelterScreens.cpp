@@ -209,13 +209,38 @@ void BuildBuilders(engine::Engine& engine, UpgradeModulesPanel& list) {
   engine::GameObject& shade = Child(popup, "Backdrop");
   Rect(shade).Stretch();
   shade.AddComponent<Image>().color = {0, 0, 0, 0.6f};
-  engine::GameObject& box = Box(popup, "Content", {0.08f, 0.36f}, {0.92f, 0.64f});
-  Placed(Label(box, "Title", "BUILDERS"), {0, 0.75f}, {1, 1}, 40, kTitleColor);
-  Placed(Label(box, "Message", "Every builder is busy. Wait for one, or see what else can be upgraded."),
-         {0, 0.45f}, {1, 0.75f}, 26);
-  builders.recruitedConstructorsText = Placed(Label(box, "Recruited"), {0, 0.27f}, {1, 0.45f}, 28).refAs<Text>();
-  builders.closeButton = Button(box, "Close", "CLOSE", {0.05f, 0.03f}, {0.48f, 0.25f}).refAs<engine::ui::Button>();
-  engine::ui::Button& upgrades = Button(box, "Upgrades", "UPGRADES", {0.52f, 0.03f}, {0.95f, 0.25f});
+  engine::GameObject& box = Box(popup, "Content", {0.08f, 0.32f}, {0.92f, 0.68f});
+  Placed(Label(box, "Title", "BUILDERS"), {0, 0.83f}, {1, 1}, 40, kTitleColor);
+  Placed(Label(box, "Message", "Every builder is busy. Wait for one, recruit one more, or see what else can be upgraded."),
+         {0, 0.64f}, {1, 0.83f}, 26);
+  // One switch per builder there can be, recruited ones on; they only show, never take a tap.
+  engine::GameObject& row = Anchor(Child(box, "Builders Row"), {0.05f, 0.52f}, {0.95f, 0.64f});
+  builders.constructorTogglePrefab = [](engine::GameObject& parent) -> engine::ui::Toggle& {
+    const float slot = static_cast<float>(parent.children().size());
+    engine::GameObject& builder = Child(parent, "Builder " + std::to_string(static_cast<int>(slot) + 1));
+    RectTransform& rt = Rect(builder);
+    rt.anchorMin = rt.anchorMax = {0, 0.5f};
+    rt.pivot = {0, 0.5f};
+    rt.sizeDelta = {64, 56};
+    rt.anchoredPosition3D = {slot * 72, 0, 0};
+    Image& look = builder.AddComponent<Image>();
+    look.color = kButtonColor;
+    auto& toggle = builder.AddComponent<engine::ui::Toggle>();
+    toggle.interactable = false;
+    // A recruited builder lights up.
+    toggle.onValueChanged.AddSceneListener([lit = look.refAs<Image>()](bool on) {
+      if (lit) lit->color = on ? kTitleColor : kButtonColor;
+    });
+    return toggle;
+  };
+  builders.constructorToggle = builders.constructorTogglePrefab(row).refAs<engine::ui::Toggle>();
+  builders.recruitedConstructorsText = Placed(Label(box, "Recruited"), {0, 0.40f}, {1, 0.52f}, 28).refAs<Text>();
+  engine::ui::Button& buy = Button(box, "Buy", "RECRUIT", {0.25f, 0.23f}, {0.75f, 0.39f});
+  Rect(buy.gameObject().GetComponentInChildren<Text>()->gameObject()).anchorMax = {0.6f, 1};
+  builders.buyButton = buy.refAs<engine::ui::Button>();
+  builders.hcCostText = Placed(Label(buy.gameObject(), "HC Cost"), {0.6f, 0}, {1, 1}, 28, kTitleColor).refAs<Text>();
+  builders.closeButton = Button(box, "Close", "CLOSE", {0.05f, 0.03f}, {0.48f, 0.2f}).refAs<engine::ui::Button>();
+  engine::ui::Button& upgrades = Button(box, "Upgrades", "UPGRADES", {0.52f, 0.03f}, {0.95f, 0.2f});
   // The pop-up closes first, then the list opens over the shelter.
   const engine::Ref<PopupBuyConstructor> self = builders.refAs<PopupBuyConstructor>();
   upgrades.onClick.AddSceneListener([self] {

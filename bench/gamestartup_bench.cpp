@@ -25,6 +25,7 @@
 #include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleSelectionUI.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
 BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One frame of the started game scene with the late-game profile; "frame_share" is its part
-// of a 16.7 ms frame.
+// of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
+// its bars and speed-up price written every frame.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -150,6 +152,20 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
   // The initialisation routine's last second runs out first.
   for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+  if (state.range(0) != 0 && initialised.count) {
+    burrow::ZizerizModuleSelectionUI* panel = client.engine().FindObjectOfType<burrow::ZizerizModuleSelectionUI>();
+    burrow::ZizerizManager* shelter = burrow::ZizerizManager::Instance();
+    burrow::ZizerizModuleData* room = shelter ? shelter->GetZizerizModuleDataByUID("zizeriz_module_0_0") : nullptr;
+    if (!panel || !room) {
+      state.SkipWithError("no room panel to open");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    burrow::GameEvents::OnSelectZizerizModule.Invoke(*room);
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    if (!panel->Shown()) state.SkipWithError("the room's panel did not open");
+  }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
   } else {
@@ -195,6 +211,6 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,10 @@
 #include "tests/OffscreenRoadTest.h"
 #include "engine/Camera.h"
 #include "engine/ui/Controls.h"
+#include "engine/Json.h"
+#include "engine/ui/Graphic.h"
 #include "zizeriz/CancelBuildingMode.h"
+#include "zizeriz/PopupBuyConstructor.h"
 #include "zizeriz/PopupNoMoreZizerizSpaceForBuilding.h"
 #include "zizeriz/ZizerizResourceRecollectionIndicators.h"
 #include "zizeriz/UpgradeModulePanelButton.h"
@@ -211,6 +214,50 @@ TEST_F(ShelterFacesRoadTest, ARowOfTheBuildersUpgradeListTurnsToItsRoomMovesTheC
   Draw();
   Shot("shelter-faces-05-focused-from-the-list");
   EXPECT_EQ(DrawnFaces(), (std::set<int>{slot->Column}));
+}
+
+TEST_F(ShelterFacesRoadTest, RecruitingABuilderIsChargedByTheServerAndTheCounterCountsTheServersBuilders) {
+  LaunchLateGame([this] {
+    EditState("virtualCurrency", [](engine::json::Value& wallet) { wallet["HC"] = 1000; });
+    EditState("playerProgressData", [](engine::json::Value& progress) { progress["constructorsUnlocked"] = 1; });
+    // No room busy, so every builder counts as free.
+    EditState("zizerizProgressData", [](engine::json::Value& rooms) {
+      for (engine::json::Value& room : rooms["modules"]) room["isBuilding"] = false;
+    });
+  });
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  const PopupBuyConstructor* builders = client_->engine().FindObjectOfType<PopupBuyConstructor>();
+  ASSERT_NE(builders, nullptr);
+  ASSERT_TRUE(builders->CounterShown());
+  TapText("1/1");  // the counter opens the pop-up
+  StepSeconds(0.5);
+  ASSERT_TRUE(builders->PopupShown());
+  Draw();
+  Shot("shelter-faces-08-recruit");
+  EXPECT_EQ(builders->recruitedConstructorsText->text, "RECRUITED: 1/3");
+  EXPECT_EQ(builders->hcCostText->text, "300");
+  ASSERT_EQ(builders->ConstructorDisplayToggles().size(), 3u);
+
+  TapText("RECRUIT");
+  ASSERT_TRUE(StepUntil([this] { return ServerState("playerProgressData")["constructorsUnlocked"] == 2; }, 5));
+  StepSeconds(0.5);
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"], 700);
+  EXPECT_EQ(Player().HardCurrency, 700);
+  // The pop-up stays open on the next builder's price.
+  EXPECT_TRUE(builders->PopupShown());
+  EXPECT_EQ(builders->recruitedConstructorsText->text, "RECRUITED: 2/3");
+  EXPECT_EQ(builders->hcCostText->text, "600");
+  EXPECT_TRUE(builders->ConstructorDisplayToggles()[1]->isOn());
+  EXPECT_FALSE(builders->ConstructorDisplayToggles()[2]->isOn());
+  EXPECT_EQ(builders->constructorsUsedText->text, "2/2");
+  Draw();
+  Shot("shelter-faces-09-recruited");
+  TapText("CLOSE");
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_TRUE(Control("2/2"));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 TEST_F(ShelterFacesRoadTest, BuildingModesPanelCancelsOnOpeningTheMarket) {

@@ -33,6 +33,7 @@
 #include "ui/UICallToAction.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleSelectionUI.h"
 #include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
@@ -273,6 +274,65 @@ TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialM
   }
   EXPECT_TRUE(ftueLine) << ReadFile("analytics.jsonl");
   EXPECT_EQ(Calls(log, "ftueStepCompleted"), 0) << "not a step the server is told of";
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(WindowRoadTest, ANewPlayersRepairAndItsSpeedUpGoThroughThePanelsGuidedButtonsOnly) {
+  std::vector<FTUEStep> applied;
+  FTUEManager::OnStepApplied.Add(this, [&applied](FTUEStep step) { applied.push_back(step); });
+  engine::LogCapture log;
+  ASSERT_TRUE(Launch());
+  PressStart();
+  ZizerizModule* barracks = ZizerizManager::Instance()->GetZizerizModuleByUID("zizeriz_module_0_1");
+  ASSERT_TRUE(barracks && barracks->UI());
+  engine::ui::Button* control = engine::ui::FindControl<engine::ui::Button>(barracks->UI()->gameObject(), "FTUE Selection");
+  ASSERT_TRUE(control);
+  StepSeconds(2);
+  Draw();
+  ClickDrawn(*control);
+  StepSeconds(1);
+  ASSERT_EQ(applied.back(), FTUEStep::REPAIR_FIRST_BUILDING);
+  ZizerizModuleSelectionUI* panel = client_->engine().FindObjectOfType<ZizerizModuleSelectionUI>();
+  ASSERT_TRUE(panel && panel->Shown());
+  ASSERT_EQ(panel->CurrentModule(), barracks->Data().get());
+  EXPECT_EQ(panel->_txtButtonUpgrade->text, "Repair");
+
+  // Each guided step leaves only its button pressable; a press elsewhere does nothing.
+  const struct {
+    FTUEStep step;
+    engine::Ref<engine::ui::Button> ZizerizModuleSelectionUI::*guided;
+    FTUEStep next;
+  } steps[] = {
+      {FTUEStep::REPAIR_FIRST_BUILDING, &ZizerizModuleSelectionUI::_btnUpgrade, FTUEStep::CONFIRM_REPAIR_COST},
+      {FTUEStep::CONFIRM_REPAIR_COST, &ZizerizModuleSelectionUI::_btnRegularUpgrade, FTUEStep::SPEED_UP_REPAIR},
+      {FTUEStep::SPEED_UP_REPAIR, &ZizerizModuleSelectionUI::_btnSpeedUp, FTUEStep::SELECT_DWELLER_TO_MOVE_FIRST_TIME},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(FTUEStepName(s.step));
+    ASSERT_EQ(applied.back(), s.step);
+    StepSeconds(1);  // the hand has faded in
+    Draw();
+    engine::ui::Button& guided = *(panel->*s.guided);
+    const DrawItem* drawn = frame_.Find(guided);
+    ASSERT_TRUE(drawn) << "the guided button is on screen";
+    EXPECT_TRUE(guided.interactable);
+    EXPECT_FALSE(panel->_btnInfo->interactable);
+    EXPECT_FALSE(panel->_btnCancel->interactable);
+    if (s.step == FTUEStep::CONFIRM_REPAIR_COST) {
+      EXPECT_FALSE(panel->_btnInstantUpgrade->interactable);
+    }
+    if (s.step == FTUEStep::SPEED_UP_REPAIR) {
+      EXPECT_FALSE(panel->_btnUpgrade->interactable);
+    }
+    ClickDrawn(guided);
+    ASSERT_TRUE(StepUntil([&] { return applied.back() == s.next; }, 5)) << FTUEStepName(applied.back());
+  }
+  EXPECT_EQ(Calls(log, "startUpgradingZizerizModule"), 1);
+  EXPECT_EQ(Calls(log, "speedUpUpgradeZizerizModule"), 1);
+  StepSeconds(1);
+  EXPECT_EQ(barracks->Data()->CurrentLevel, 2);
+  EXPECT_FALSE(barracks->Data()->IsBuilding);
+  FTUEManager::OnStepApplied.RemoveAll(this);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/GameUiTypes.h"
+#include "backend/records/ProfileRecords.h"
 #include "backend/records/SlotData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Canvas.h"
@@ -178,6 +181,168 @@ TEST_F(BuildingModeTest, TheBuildersPopupOpensOnABusyBuilderAndItsTooltipToggles
   EXPECT_FALSE(listObject.activeSelf());
   EXPECT_EQ(toggles, (std::vector<bool>{true, false, true, false}));
   UpgradeModulesPanel::OnUpgradeModulesPanelToggled.RemoveAll(this);
+}
+
+
+// The builders' pop-up and counter as the scene sets them up, the row of builders made from
+// its first switch.
+class BuildersPopupTest : public BuildingModeTest {
+ protected:
+  void SetUp() override {
+    BuildingModeTest::SetUp();
+    savedCosts = TitleData::gameData.constructorUnlockCost;
+    TitleData::gameData.constructorUnlockCost = {300, 600};
+    engine::GameObject& object = engine.CreateObject("PopupBuyConstructor");
+    object.SetActive(false);
+    builders = &object.AddComponent<PopupBuyConstructor>();
+    counter = &engine.CreateObject("Counter");
+    counter->SetParent(&object);
+    builders->mainHudDisplay = counter->ref();
+    builders->constructorsUsedText = counter->AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
+    engine::GameObject& popup = engine.CreateObject("Popup");
+    popup.SetParent(&object);
+    builders->mainCanvas = popup.AddComponent<engine::ui::Canvas>().refAs<engine::ui::Canvas>();
+    builders->recruitedConstructorsText = popup.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
+    engine::GameObject& row = engine.CreateObject("Row");
+    row.SetParent(&popup);
+    builders->constructorTogglePrefab = [this](engine::GameObject& parent) -> engine::ui::Toggle& {
+      engine::GameObject& toggle = engine.CreateObject("Builder");
+      toggle.SetParent(&parent);
+      return toggle.AddComponent<engine::ui::Toggle>();
+    };
+    builders->constructorToggle = builders->constructorTogglePrefab(row).refAs<engine::ui::Toggle>();
+    engine::GameObject& buy = engine.CreateObject("Buy");
+    buy.SetParent(&popup);
+    builders->buyButton = buy.AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
+    engine::GameObject& price = engine.CreateObject("Price");
+    price.SetParent(&buy);
+    builders->hcCostText = price.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
+    object.SetActive(true);
+  }
+  void TearDown() override {
+    TitleData::gameData.constructorUnlockCost = savedCosts;
+    BuildingModeTest::TearDown();
+  }
+  void SetBuilders(int count) {
+    auto progress = player->PlayerProgressData();
+    progress.constructorsUnlocked = count;
+    player->SetPlayerProgressData(progress);
+  }
+  std::vector<bool> Switches() const {
+    std::vector<bool> on;
+    for (const auto& toggle : builders->ConstructorDisplayToggles()) on.push_back(toggle->isOn());
+    return on;
+  }
+
+  std::vector<int> savedCosts;
+  PopupBuyConstructor* builders = nullptr;
+  engine::GameObject* counter = nullptr;
+};
+
+TEST_F(BuildersPopupTest, TheRowShowsTheRecruitedBuildersAndTheNextPriceUntilTheListEnds) {
+  GameEvents::OnInitialized.Invoke();
+  ASSERT_EQ(builders->ConstructorDisplayToggles().size(), 3u);
+  EXPECT_EQ(builders->ConstructorDisplayToggles().front(), builders->constructorToggle);
+  GameEvents::OnInitialized.Invoke();  // the row is made once
+  EXPECT_EQ(builders->ConstructorDisplayToggles().size(), 3u);
+  const struct {
+    int builders;
+    std::vector<int> costs;
+    std::vector<bool> switches;
+    const char* recruited;
+    int price;
+    bool buyShown;
+  } cases[] = {
+      {1, {300, 600}, {true, false, false}, "RECRUITED: 1/3", 300, true},
+      {2, {300, 600}, {true, true, false}, "RECRUITED: 2/3", 600, true},
+      {3, {300, 600}, {true, true, true}, "RECRUITED: 3/3", -1, false},
+      {1, {0, 600}, {true, false, false}, "RECRUITED: 1/3", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recruited + std::string(" ") + std::to_string(c.price));
+    TitleData::gameData.constructorUnlockCost = c.costs;
+    SetBuilders(c.builders);
+    builders->OpenPopup();
+    EXPECT_EQ(Switches(), c.switches);
+    EXPECT_EQ(builders->recruitedConstructorsText->text, c.recruited);
+    EXPECT_EQ(builders->HcCost(), c.price);
+    EXPECT_EQ(builders->buyButton->gameObject().activeSelf(), c.buyShown);
+  }
+  TitleData::gameData.constructorUnlockCost = {1500, 600};
+  SetBuilders(1);
+  builders->OpenPopup();
+  EXPECT_EQ(builders->hcCostText->text, "1,500");
+}
+
+TEST_F(BuildersPopupTest, TooLittleHardCurrencyAsksForMoreAndKeepsThePopupOpen) {
+  GameEvents::OnInitialized.Invoke();
+  SetBuilders(1);
+  player->HardCurrency = 299;
+  builders->OpenPopup();
+  int asked = 0;
+  GameEvents::OnErrorHardCurrencyNotEnough.Add(this, [&asked] { ++asked; });
+  builders->buyButton->Click();
+  GameEvents::OnErrorHardCurrencyNotEnough.RemoveAll(this);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(builders->PopupShown());
+  EXPECT_EQ(player->PlayerProgressData().constructorsUnlocked, 1);
+}
+
+TEST_F(BuildersPopupTest, TheCounterHidesUnderOtherScreensAndComesBackWhenNoneIsLeft) {
+  GameEvents::OnInitialized.Invoke();
+  ASSERT_TRUE(builders->CounterShown());
+  const struct {
+    const char* name;
+    std::function<void()> open, close;
+    bool hides;  // false: it only keeps the counter from coming back
+  } cases[] = {
+      {"world view", [] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::GLOBAL_VIEW); },
+       [] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::ZIZERIZ); }, true},
+      {"pre-battle", [] { GameEvents::OnOpenPreBattlePopup.Invoke(); }, [] { GameEvents::OnPreBattleCancel.Invoke(); },
+       true},
+      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketFocusType{}); },
+       [] { GameEvents::OnCloseMarketFromOutside.Invoke(); }, true},
+      {"market then crate", [] {
+         GameEvents::OnOpenMarket.Invoke(MarketFocusType{});
+         std::vector<PlayerItem> items;
+         GameEvents::OnCrateWasOpenedByPlayer.Invoke(PlayerCrateRewardData{}, items);
+       },
+       [] { GameEvents::OnCloseOpenCratePopup.Invoke(); }, true},
+      {"inventory", [] { InventoryEvents::OnOpen.Invoke(); }, [] { InventoryEvents::OnClose.Invoke(); }, true},
+      {"room's upgrade sheet", [] { GameEvents::OnZizerizUpgradeOptionSelected.Invoke(); },
+       [] { GameEvents::OnCloseZizerizModuleSelection.Invoke(); }, true},
+      {"air drop", [] { GameEvents::OnAirDropShowPopup.Invoke(); },
+       [] { GameEvents::OnCloseAirDropClaimRewardPopup.Invoke(); }, true},
+      {"settings", [] { GameEvents::OnOpenSettings.Invoke(); }, [] { GameEvents::OnCloseSettings.Invoke(); }, false},
+      {"error message", [] { GameEvents::OnShowErrorMessagePopup.Invoke(); },
+       [] { GameEvents::OnCloseErrorMessagePopup.Invoke(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    builders->OpenPopup();
+    c.open();
+    EXPECT_EQ(builders->CounterShown(), !c.hides);
+    // Another cover cleared meanwhile does not bring the counter back over this one.
+    GameEvents::OnOpenNewEventPopup.Invoke();
+    GameEvents::OnCloseNewEventPopup.Invoke();
+    EXPECT_FALSE(builders->CounterShown());
+    c.close();
+    if (c.hides) {
+      EXPECT_TRUE(builders->CounterShown());
+    } else {
+      // The cover was flag only: the next event that tries to show the counter does.
+      EXPECT_FALSE(builders->CounterShown());
+      GameEvents::OnCloseNewEventPopup.Invoke();
+      EXPECT_TRUE(builders->CounterShown());
+    }
+  }
+  // The market closes the pop-up too; the tutorial keeps the counter away.
+  builders->OpenPopup();
+  GameEvents::OnOpenMarket.Invoke(MarketFocusType{});
+  EXPECT_FALSE(builders->PopupShown());
+  player->SetFTUEWasCompleted(false);
+  GameEvents::OnCloseMarket.Invoke();
+  EXPECT_FALSE(builders->CounterShown());
 }
 
 }  // namespace

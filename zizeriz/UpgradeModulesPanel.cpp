@@ -13,18 +13,9 @@
 #include "zizeriz/UpgradeModulePanelButton.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModuleSelectionUI.h"
 
 namespace burrow {
-
-bool UpgradeModulesPanel::LevelUpRequirementsMet(const ZizerizModuleSettingData::ZizerizModuleLevel& level) {
-  const ZizerizManager* shelter = ZizerizManager::Instance();
-  for (const auto& requirement : level.levelUpRequirements) {
-    const auto kind = requirement.zizerizModule.lock();
-    if (!kind) continue;  // a requirement naming no kind asks for nothing
-    if (!shelter || !shelter->ExistZizerizModuleRequired(*kind, requirement.levelRequired)) return false;
-  }
-  return true;
-}
 
 void UpgradeModulesPanel::Setup() {
   for (const auto& row : upgradeButtonPool) {
@@ -43,7 +34,7 @@ void UpgradeModulesPanel::Setup() {
     engine::Log::Info("Module slot " + slot->UID + " has module " + slot->SettingsDataUID + ". It " +
                       (atMax ? "is" : "isn't") + " at max level");
     const auto level = slot->GetCurrentLevelData();
-    const bool canLevelUp = LevelUpRequirementsMet(level);
+    const bool canLevelUp = ZizerizModuleSelectionUI::CheckLevelUpRequirements(level);
     engine::Log::Info(std::string("It ") + (canLevelUp ? "can" : "can't") + " level up");
     // A room at its last level has no upgrade to offer.
     if (!canLevelUp || atMax) continue;

@@ -39,8 +39,6 @@ class UpgradeModulesPanel : public engine::Component {
 
   // Every row made so far, shown or not.
   const std::vector<engine::Ref<UpgradeModulePanelButton>>& UpgradeButtonPool() const { return upgradeButtonPool; }
-  // Every requirement of the level row is met by some room of the shelter.
-  static bool LevelUpRequirementsMet(const ZizerizModuleSettingData::ZizerizModuleLevel& level);
 
  private:
   UpgradeModulePanelButton* TakeRow();
