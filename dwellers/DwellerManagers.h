@@ -1,5 +1,7 @@
 #pragma once
 
+// The dwellers' managers in one include, for the files that use several.
+
 #include <map>
 #include <memory>
 #include <string>
@@ -16,9 +18,3 @@
 #include "engine/Math.h"
 #include "engine/Task.h"
 #include "engine/ui/Graphic.h"
-
-namespace burrow {
-
-};
-
-}  // namespace burrow
