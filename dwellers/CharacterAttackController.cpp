@@ -15,7 +15,6 @@
 namespace burrow {
 
 namespace {
-const std::optional<ItemData> kNoItem;
 
 DwellerTrainingSettingsData::TrainingSetting RowOrLast(const std::vector<DwellerTrainingSettingsData::TrainingSetting>& rows,
                                                        int index) {
