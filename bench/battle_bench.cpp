@@ -1,6 +1,7 @@
 // The late-game squad (its three barracks dwellers, as equipped) against the six enemies of
 // "local_point_8_5", fought headless in an arena without a scene at 1/60 s a frame until one
-// side falls. Reports microseconds per frame and nanoseconds per unit-frame.
+// side falls. The sides start 8 apart, within both sides' sight of 10. Reports microseconds
+// per frame and nanoseconds per unit-frame.
 
 #include <benchmark/benchmark.h>
 
@@ -202,7 +203,7 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
     }
     x = -7.5f;
     for (const Squad::Enemy& en : squad.enemies) {
-      engine::GameObject& o = Unit(*e, en.point.uid, "EnemyUnit", "PlayerBattleUnit", {x += 2.5f, 0, 12});
+      engine::GameObject& o = Unit(*e, en.point.uid, "EnemyUnit", "PlayerBattleUnit", {x += 2.5f, 0, 8});
       o.transform().set_eulerAngles({0, 180, 0});
       o.AddComponent<engine::Animator>();
       o.GetComponent<burrow::Health>()->SetInitialHealth(static_cast<float>(en.point.hp),
