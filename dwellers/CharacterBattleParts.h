@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dwellers/CharacterAttackController.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -9,18 +10,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace burrow {
-
-// A character's attacks in battle. Shelter characters keep it switched off.
-class CharacterAttackController : public engine::Component {
- public:
-  // The explorer walks on.
-  void Run() { _playedState = "Walk"; }
-  // The animation state last asked for; the fight itself comes with the battle.
-  const std::string& PlayedState() const { return _playedState; }
-
- private:
-  std::string _playedState;
-};
 
 // A world HUD that keeps facing the battle camera.
 class BillboardBehavior : public engine::Component {

@@ -5,6 +5,10 @@
 
 namespace burrow {
 
+namespace {
+float Settle(float value, float max) { return std::floor(std::clamp(value, 0.0f, std::max(0.0f, max))); }
+}  // namespace
+
 void Health::SetInitialHealth(float current, float max) {
   _currentHealth = current;
   _maxHealth = max;
@@ -13,18 +17,24 @@ void Health::SetInitialHealth(float current, float max) {
 
 void Health::TakeDamage(float damage, CConstants::DamageTypes kind) {
   if (_currentHealth <= 0) return;
-  _currentHealth = std::clamp(std::floor(_currentHealth - damage), 0.0f, _maxHealth);
-  OnTakeDamage.Invoke(damage, kind);
+  const float taken = damage - _stimulantEffect * damage;
+  _currentHealth = Settle(_currentHealth - taken, _maxHealth);
+  OnTakeDamage.Invoke(taken, kind);
   if (_currentHealth <= 0) {
-    OnDead.Invoke();
+    Dead();
   } else {
     OnHealthChanged.Invoke(_currentHealth, _maxHealth);
   }
 }
 
 void Health::Heal(float amount) {
-  _currentHealth = std::min(_maxHealth, _currentHealth + amount);
+  _currentHealth = Settle(_currentHealth + amount, _maxHealth);
   OnHealthChanged.Invoke(_currentHealth, _maxHealth);
+}
+
+void Health::Revive(float amount) {
+  _currentHealth = Settle(amount, _maxHealth);
+  OnRevive.Invoke(_currentHealth);
 }
 
 }  // namespace burrow

@@ -68,6 +68,29 @@ bool Animator::GetBool(std::string_view name) const {
   return it->second;
 }
 
+void Animator::Play(std::string_view state) {
+  Enter(std::string(state), false);
+  dirty_ = false;
+  actionEnded_ = false;
+  stopLeft_ = 0;
+  settled_ = true;
+  settledFor_ = runtimeAnimatorController.get();
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  const auto it = triggers_.find(name);
+  if (it == triggers_.end()) {
+    triggers_.emplace(std::string(name), 1);
+  } else {
+    ++it->second;
+  }
+}
+
+int Animator::TriggerCount(std::string_view name) const {
+  const auto it = triggers_.find(name);
+  return it == triggers_.end() ? 0 : it->second;
+}
+
 void Animator::Enter(const std::string& state, bool action) {
   if (state == state_) return;
   const std::string left = state_;

@@ -75,6 +75,14 @@ class Animator : public Component {
   // The state playing; empty without a controller with states.
   const std::string& CurrentStateName() const { return state_; }
 
+  // Plays a state by name (battle units do, "Idle", "Walk", "Attack"); it holds until the
+  // bools change.
+  void Play(std::string_view state);
+  // A one-shot parameter ("Revive", "updateWeapon"); nothing is drawn, so what remains is
+  // how often each fired.
+  void SetTrigger(std::string_view name);
+  int TriggerCount(std::string_view name) const;
+
  protected:
   void Update() override;
 
@@ -82,6 +90,7 @@ class Animator : public Component {
   void Enter(const std::string& state, bool action);
 
   std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, int, std::less<>> triggers_;
   std::string state_;
   bool stateIsAction_ = false;
   bool actionEnded_ = false;  // an action's bool fell since the last frame

@@ -145,3 +145,36 @@ TEST(AnimatorTest, AnActionWhoseBoolTurnsFalsePassesTheStopStateForItsGameTime) 
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AnimatorTest, AStatePlayedByNameHoldsUntilABoolChangesAndTriggersAreCounted) {
+  Engine engine{std::make_shared<ManualClock>()};
+  auto& animator = engine.CreateObject("Unit").AddComponent<Animator>();
+  animator.SetController(Kitchen(0));
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(animator.CurrentStateName(), "Idle");
+  animator.Play("Attack");
+  engine.StepFrames(3, 1.0 / 60);
+  EXPECT_EQ(animator.CurrentStateName(), "Attack");
+  animator.SetBool("walking", true);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(animator.CurrentStateName(), "Walk");
+
+  animator.set_enabled(false);  // off: what it plays stands still
+  animator.Play("Idle");
+  animator.SetBool("walking", false);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(animator.CurrentStateName(), "Idle");
+
+  animator.SetTrigger("Revive");
+  animator.SetTrigger("Revive");
+  animator.SetTrigger("updateWeapon");
+  EXPECT_EQ(animator.TriggerCount("Revive"), 2);
+  EXPECT_EQ(animator.TriggerCount("updateWeapon"), 1);
+  EXPECT_EQ(animator.TriggerCount("walking"), 0);
+}
+
+}  // namespace
+}  // namespace engine

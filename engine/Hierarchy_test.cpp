@@ -144,7 +144,8 @@ TEST(LayerMaskTest, NamesAndNumbersOfTheLayers) {
   const struct {
     const char* name;
     int layer;
-  } named[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+  } named[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
+               {"PlayerBattleUnit", 8}, {"EnemyUnit", 9}, {"Obstacle", 10}};
   for (const auto& k : named) {
     SCOPED_TRACE(k.name);
     EXPECT_EQ(LayerMask::NameToLayer(k.name), k.layer);
@@ -152,6 +153,8 @@ TEST(LayerMaskTest, NamesAndNumbersOfTheLayers) {
   }
   for (const char* name : {"", "ui", "Nothing"}) EXPECT_EQ(LayerMask::NameToLayer(name), -1) << name;
   for (int layer : {3, 6, 31, 32, -1}) EXPECT_EQ(LayerMask::LayerToName(layer), "") << layer;
+  EXPECT_EQ(LayerMask::GetMask({"UI", "EnemyUnit", "Nothing"}), (1 << 5) | (1 << 9));
+  EXPECT_EQ(LayerMask::GetMask({}), 0);
 }
 
 // ---- clones

@@ -80,6 +80,26 @@ struct Vector3 {
     const float m = magnitude();
     return m > 1e-5f ? *this / m : Vector3{};
   }
+  // Turns `current` towards `target` by at most `maxRadians` and moves its length towards the
+  // target's by at most `maxMagnitudeDelta`.
+  static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadians, float maxMagnitudeDelta) {
+    const float cm = current.magnitude(), tm = target.magnitude();
+    if (cm < 1e-5f || tm < 1e-5f) return target;
+    const Vector3 a = current / cm, b = target / tm;
+    const float cosine = Dot(a, b) < -1.0f ? -1.0f : (Dot(a, b) > 1.0f ? 1.0f : Dot(a, b));
+    const float angle = std::acos(cosine);
+    const float length = cm + Mathf::Clamp(tm - cm, -maxMagnitudeDelta, maxMagnitudeDelta);
+    if (angle <= maxRadians) return b * length;
+    Vector3 axis = Cross(a, b).normalized();
+    if (axis == Vector3{}) {
+      // Opposite: turn about the up axis (or x for a vertical vector), made perpendicular to a.
+      const Vector3 up = std::fabs(a.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+      axis = (up - a * Dot(up, a)).normalized();
+    }
+    // Rodrigues: the axis is perpendicular to a.
+    const Vector3 turned = a * std::cos(maxRadians) + Cross(axis, a) * std::sin(maxRadians);
+    return turned * length;
+  }
   // SmoothDamp per axis, as Mathf::SmoothDamp; the speed limit applies to the whole vector.
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                             float maxSpeed = INFINITY) {
@@ -151,6 +171,34 @@ struct Quaternion {
   }
 
   Quaternion inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
+
+  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  // Spherical interpolation along the shorter way; t is clamped to [0, 1].
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    float d = Dot(a, b);
+    if (d < 0) {
+      b = {-b.x, -b.y, -b.z, -b.w};
+      d = -d;
+    }
+    float wa = 1 - t, wb = t;
+    if (d < 0.9995f) {
+      const float theta = std::acos(d);
+      const float s = std::sin(theta);
+      wa = std::sin((1 - t) * theta) / s;
+      wb = std::sin(t * theta) / s;
+    }
+    Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    const float m = std::sqrt(Dot(q, q));
+    return m > 0 ? Quaternion{q.x / m, q.y / m, q.z / m, q.w / m} : identity();
+  }
+  // Turns `from` towards `to` by at most `maxDegrees`.
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    const float d = std::fabs(Dot(from, to));
+    const float angle = d >= 1 ? 0.0f : 2 * std::acos(d) * Mathf::kRad2Deg;
+    if (angle <= maxDegrees || angle == 0) return to;
+    return Slerp(from, to, maxDegrees / angle);
+  }
 
   // The rotation that turns +z to `forward` with +y as close to `up` as it can be.
   // Identity for a zero forward.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -122,6 +125,42 @@ TEST(QuaternionTest, LookRotationTurnsForwardAndKeepsUp) {
       EXPECT_GT(up.y, 0);
     }
   }
+}
+
+TEST(RotateTowardsTest, TurnsByAtMostTheStepAndArrivesWithoutPassing) {
+  const struct {
+    Vector3 from, to;
+    float step;  // radians
+    float expectedYaw;  // degrees from +z towards +x
+  } cases[] = {
+      {{0, 0, 1}, {1, 0, 0}, 0.5f, 0.5f * Mathf::kRad2Deg},
+      {{0, 0, 1}, {1, 0, 0}, 2.0f, 90},     // the whole way, not past it
+      {{0, 0, 2}, {-3, 0, 0}, 0.25f, -0.25f * Mathf::kRad2Deg},
+      {{0, 0, 1}, {0, 0, -1}, 0.5f, 0.5f * Mathf::kRad2Deg},  // opposite: turns about up
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.expectedYaw);
+    const Vector3 v = Vector3::RotateTowards(k.from, k.to, k.step, 0);
+    EXPECT_NEAR(v.magnitude(), k.from.magnitude(), 1e-4f);
+    EXPECT_NEAR(v.y, 0, 1e-4f);
+    const float yaw = std::atan2(v.x, v.z) * Mathf::kRad2Deg;
+    EXPECT_NEAR(std::fabs(yaw), std::fabs(k.expectedYaw), 1e-2f);
+    if (k.to.x != 0) {
+      EXPECT_GT(yaw * k.to.x, 0);
+    }
+  }
+  const Vector3 longer = Vector3::RotateTowards({0, 0, 1}, {0, 0, 5}, 0, 1.5f);
+  EXPECT_NEAR(longer.z, 2.5f, 1e-5f);
+}
+
+TEST(QuaternionTest, SlerpGoesTheShortWayAndRotateTowardsCapsTheTurn) {
+  const Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
+  ExpectSameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0), "half");
+  ExpectSameRotation(Quaternion::Slerp(a, b, 2), b, "clamped");
+  const Quaternion negated{-b.x, -b.y, -b.z, -b.w};  // the same turn written the long way
+  ExpectSameRotation(Quaternion::Slerp(a, negated, 0.5f), Quaternion::Euler(0, 45, 0), "short way");
+  ExpectSameRotation(Quaternion::RotateTowards(a, b, 30), Quaternion::Euler(0, 30, 0), "capped");
+  ExpectSameRotation(Quaternion::RotateTowards(a, b, 120), b, "arrives");
 }
 
 }  // namespace
