@@ -36,40 +36,6 @@ constexpr Color kHardCurrencyColor{0.35f, 0.8f, 1, 1};
 constexpr Color kFighterIconColor{0.85f, 0.3f, 0.25f, 1};
 constexpr Color kResourceTint{0.95f, 0.75f, 0.3f, 1};
 
-RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<RectTransform>(); }
-
-// Placed across a row from `from` to `to` (fractions of its width), full height.
-template <class T>
-T& Across(T& component, float from, float to) {
-  RectTransform& rt = Rect(component.gameObject());
-  rt.anchorMin = {from, 0};
-  rt.anchorMax = {to, 1};
-  rt.sizeDelta = {-8, -8};
-  return component;
-}
-
-engine::Ref<Text> RowText(engine::GameObject& row, const std::string& name, const std::string& text, float from,
-                          float to) {
-  Text& t = Across(Label(row, name, text), from, to);
-  t.raycastTarget = false;
-  return t.refAs<Text>();
-}
-
-engine::Ref<Image> RowImage(engine::GameObject& row, const std::string& name, float from, float to, Color color) {
-  Image& image = Across(Child(row, name).AddComponent<Image>(), from, to);
-  image.color = color;
-  image.raycastTarget = false;
-  return image.refAs<Image>();
-}
-
-// A full-screen canvas of its own, shown above the shelter and the HUD.
-engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
-  engine::GameObject& root = engine.CreateObject(name);
-  root.AddComponent<RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-  return root;
-}
-
 // A dark box whose parts are laid out from the top down.
 engine::GameObject& Box(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& box = Child(parent, name);

@@ -47,38 +47,6 @@ constexpr Color kResourceTint{0.95f, 0.75f, 0.3f, 1};
 constexpr Color kEnabledColor{0.3f, 0.55f, 0.35f, 1};
 constexpr Color kDisabledColor{0.35f, 0.35f, 0.38f, 1};
 
-RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<RectTransform>(); }
-
-template <class T>
-T& Across(T& component, float from, float to) {
-  RectTransform& rt = Rect(component.gameObject());
-  rt.anchorMin = {from, 0};
-  rt.anchorMax = {to, 1};
-  rt.sizeDelta = {-8, -8};
-  return component;
-}
-
-engine::Ref<Text> RowText(engine::GameObject& row, const std::string& name, const std::string& text, float from,
-                          float to) {
-  Text& t = Across(Label(row, name, text), from, to);
-  t.raycastTarget = false;
-  return t.refAs<Text>();
-}
-
-engine::Ref<Image> RowImage(engine::GameObject& row, const std::string& name, float from, float to, Color color) {
-  Image& image = Across(Child(row, name).AddComponent<Image>(), from, to);
-  image.color = color;
-  image.raycastTarget = false;
-  return image.refAs<Image>();
-}
-
-engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
-  engine::GameObject& root = engine.CreateObject(name);
-  root.AddComponent<RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-  return root;
-}
-
 engine::GameObject& Box(engine::GameObject& parent, const std::string& name, Color color = kPanelColor) {
   engine::GameObject& box = Child(parent, name);
   box.AddComponent<Image>().color = color;

@@ -677,14 +677,6 @@ std::vector<std::vector<FTUEStep>> TutorialStepGroups() {
 
 namespace {
 
-// Sound, the shared pop-up widgets and the settings of the game scene.
-engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
-  engine::GameObject& root = engine.CreateObject(name);
-  root.AddComponent<engine::ui::RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-  return root;
-}
-
 void BuildGenericWarning(engine::Engine& engine) {
   using namespace layout;
   engine::GameObject& root = Overlay(engine, "PopupGenericWarning", 800);

@@ -35,8 +35,6 @@ using engine::ui::Text;
 using S = FTUEStep;
 using Listener = FTUEElementListener;
 
-RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<RectTransform>(); }
-
 constexpr engine::Color kPanelColor{0.1f, 0.12f, 0.16f, 0.96f};
 constexpr engine::Color kTitleColor{1, 0.82f, 0.3f, 1};
 constexpr engine::Color kButtonColor{0.25f, 0.3f, 0.38f, 1};
@@ -49,12 +47,6 @@ engine::GameObject& Anchor(engine::GameObject& o, engine::Vector2 min, engine::V
   rt.sizeDelta = {-2 * inset, -2 * inset};
   rt.anchoredPosition3D = {};
   return o;
-}
-engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
-  engine::GameObject& root = engine.CreateObject(name);
-  root.AddComponent<RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-  return root;
 }
 engine::GameObject& Box(engine::GameObject& parent, const std::string& name, engine::Vector2 min, engine::Vector2 max) {
   engine::GameObject& box = Anchor(Child(parent, name), min, max);

@@ -37,8 +37,6 @@ constexpr Color kTitle() { return {1, 0.82f, 0.3f, 1}; }
 // Placeholder art: the window draws a sprite by its name.
 engine::ui::SpriteRef Sprite(const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); }
 
-RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<RectTransform>(); }
-
 // Placed at `from`..`to` of its parent's width, `bottom`..`top` of its height.
 engine::GameObject& Span(engine::GameObject& o, float from, float to, float bottom, float top) {
   RectTransform& rt = Rect(o);
@@ -46,13 +44,6 @@ engine::GameObject& Span(engine::GameObject& o, float from, float to, float bott
   rt.anchorMax = {to, top};
   rt.sizeDelta = {0, 0};
   return o;
-}
-
-engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
-  engine::GameObject& root = engine.CreateObject(name);
-  root.AddComponent<RectTransform>().Stretch();
-  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
-  return root;
 }
 
 // A strip along the top of the barracks: "[n/cap]" then one square per place.

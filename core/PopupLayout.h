@@ -51,6 +51,41 @@ inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string
   return hand;
 }
 
+inline engine::ui::RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<engine::ui::RectTransform>(); }
+
+// Placed across a row from `from` to `to` (fractions of its width), full height.
+template <class T>
+T& Across(T& component, float from, float to) {
+  engine::ui::RectTransform& rt = Rect(component.gameObject());
+  rt.anchorMin = {from, 0};
+  rt.anchorMax = {to, 1};
+  rt.sizeDelta = {-8, -8};
+  return component;
+}
+
+// A text or a picture across a row, taking none of its taps.
+inline engine::Ref<engine::ui::Text> RowText(engine::GameObject& row, const std::string& name, const std::string& text,
+                                             float from, float to) {
+  engine::ui::Text& t = Across(Label(row, name, text), from, to);
+  t.raycastTarget = false;
+  return t.refAs<engine::ui::Text>();
+}
+inline engine::Ref<engine::ui::Image> RowImage(engine::GameObject& row, const std::string& name, float from, float to,
+                                               engine::Color color) {
+  engine::ui::Image& image = Across(Child(row, name).AddComponent<engine::ui::Image>(), from, to);
+  image.color = color;
+  image.raycastTarget = false;
+  return image.refAs<engine::ui::Image>();
+}
+
+// A full-screen canvas of its own, drawn in `sortingOrder` among the others.
+inline engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
+  engine::GameObject& root = engine.CreateObject(name);
+  root.AddComponent<engine::ui::RectTransform>().Stretch();
+  root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
 // Clicks call `op` on `owner` for as long as it lives: a listener of the scene, which a copy
 // of the button keeps.
 template <class T>

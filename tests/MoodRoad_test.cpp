@@ -111,12 +111,15 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   EXPECT_LT(Centre(bubble->rect).y, body.rect.y) << "above the head";
   EXPECT_GT(Centre(bubble->rect).y, body.rect.y - body.rect.h) << "close to it";
   // Nearer its own dweller than any other (a turned character's canvases sit a little aside).
-  const float dx = std::abs(Centre(bubble->rect).x - Centre(body.rect).x);
-  EXPECT_LT(dx, body.rect.w);
+  // In the plane: dwellers walk at random, and one may stand at the same x a room away.
+  const auto distance = [&](const DrawItem& to) {
+    return std::hypot(Centre(bubble->rect).x - Centre(to.rect).x, Centre(bubble->rect).y - Centre(to.rect).y);
+  };
+  EXPECT_LT(std::abs(Centre(bubble->rect).x - Centre(body.rect).x), body.rect.w);
   for (const CharacterBase* other : roster.Characters) {
     const DrawItem* box = other == clicked ? nullptr : BoxOf(*other);
     if (box) {
-      EXPECT_LT(dx, std::abs(Centre(bubble->rect).x - Centre(box->rect).x)) << other->_unitInfoData->UID;
+      EXPECT_LT(distance(body), distance(*box)) << other->_unitInfoData->UID;
     }
   }
   EXPECT_EQ(bubble->label.rfind("emoji/", 0), 0u) << bubble->label;
