@@ -170,13 +170,7 @@ void BuildMoveWarning(engine::Engine& engine) {
   engine::ui::Button& no = LabelledButton(content, "No", "No");
   warning._btnNo = no.refAs<engine::ui::Button>();
   OnClick(no, self, &PopupMoveUnitTrainingCompletedWarning::No);
-  PopupMoveUnitTrainingCompletedWarning::animateOpen = [](engine::ui::Canvas& canvas, engine::Transform& body) {
-    if (PopupAnimator* animator = PopupAnimator::Instance()) {
-      animator->AnimateScalePopup(canvas, body);
-    } else {
-      canvas.set_enabled(true);
-    }
-  };
+  PopupMoveUnitTrainingCompletedWarning::animateOpen = &PopupAnimator::OpenAnimated;
   root.SetActive(true);
 }
 

@@ -324,13 +324,7 @@ void BuildSelectionPanel(engine::Engine& engine) {
     icons->Icons.push_back({Sprite(name), type});
   }
   panel._iconsManagerData = std::move(icons);
-  Panel::animateOpen = [](engine::ui::Canvas& canvas, engine::Transform& body) {
-    if (PopupAnimator* animator = PopupAnimator::Instance()) {
-      animator->AnimateScalePopup(canvas, body);
-    } else {
-      canvas.set_enabled(true);
-    }
-  };
+  Panel::animateOpen = &PopupAnimator::OpenAnimated;
 
   // The tutorial's repair of the barracks, its speed-ups and the command-centre upgrade go
   // through the bar and the sheet; every other step locks the panel's buttons.
@@ -382,13 +376,7 @@ void BuildBuySoftCurrency(engine::Engine& engine) {
   Button& cancel = LabelledButton(content, "Cancel", "Cancel");
   OnClick(cancel, self, &PopupBuySoftCurrency::Hide);
   popup._btnCancel = cancel.refAs<Button>();
-  PopupBuySoftCurrency::animateOpen = [](engine::ui::Canvas& canvas, engine::Transform& body) {
-    if (PopupAnimator* animator = PopupAnimator::Instance()) {
-      animator->AnimateScalePopup(canvas, body);
-    } else {
-      canvas.set_enabled(true);
-    }
-  };
+  PopupBuySoftCurrency::animateOpen = &PopupAnimator::OpenAnimated;
   root.SetActive(true);
 }
 

@@ -72,13 +72,6 @@ engine::ui::Button& Button(engine::GameObject& parent, const std::string& name, 
   }
   return button;
 }
-void AnimatedOpen(engine::ui::Canvas& canvas, engine::Transform& body) {
-  if (PopupAnimator* animator = PopupAnimator::Instance()) {
-    animator->AnimateScalePopup(canvas, body);
-  } else {
-    canvas.set_enabled(true);
-  }
-}
 
 // The tutorial's drags: the first and third go from face 0 to face 1, the others back.
 constexpr S kDragsLeft[] = {S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME};
@@ -269,7 +262,7 @@ void BuildNoSpacePopup(engine::Engine& engine) {
          {1, 0.7f}, 28);
   OnClick(Button(box, "Close", "OK", {0.3f, 0.04f}, {0.7f, 0.3f}), popup.refAs<PopupNoMoreZizerizSpaceForBuilding>(),
           &PopupNoMoreZizerizSpaceForBuilding::Close);
-  PopupNoMoreZizerizSpaceForBuilding::animateOpen = &AnimatedOpen;
+  PopupNoMoreZizerizSpaceForBuilding::animateOpen = &PopupAnimator::OpenAnimated;
   root.SetActive(true);
 }
 

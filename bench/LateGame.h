@@ -68,4 +68,12 @@ struct Initialised {
   ~Initialised() { burrow::GameEvents::OnInitialized.RemoveAll(this); }
 };
 
+// Steps a started client until the game is initialised (at most a minute of frames), then
+// two more seconds for the initialisation routine's last second; false when it never was.
+inline bool StepUntilInitialised(burrow::Client& client, const Initialised& initialised) {
+  for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
+  for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+  return initialised.count > 0;
+}
+
 }  // namespace bench

@@ -43,9 +43,7 @@ void BM_GameSceneDrawListLateGame(benchmark::State& state) {
   if (!client.Start()) {
     state.SkipWithError("the client did not start");
   } else {
-    for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
-    for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
-    if (!initialised.count) {
+    if (!bench::StepUntilInitialised(client, initialised)) {
       state.SkipWithError("the game was not initialised");
     } else {
       engine::render::DrawOptions options;

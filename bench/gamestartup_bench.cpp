@@ -149,9 +149,7 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     engine::Log::SetSink(std::move(previousSink));
     return;
   }
-  for (int frame = 0; frame < 60 * 60 && !initialised.count; ++frame) client.engine().Step(kFrame);
-  // The initialisation routine's last second runs out first.
-  for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+  bench::StepUntilInitialised(client, initialised);
   if (state.range(0) != 0 && initialised.count) {
     burrow::ZizerizModuleSelectionUI* panel = client.engine().FindObjectOfType<burrow::ZizerizModuleSelectionUI>();
     burrow::ZizerizManager* shelter = burrow::ZizerizManager::Instance();

@@ -71,15 +71,6 @@ class ClickedRoadTest : public OffscreenRoadTest {
     return out;
   }
 
-  // The centre of the top-most drawn text reading `text` whose centre a control takes.
-  std::optional<Vector2> Control(std::string_view text) const {
-    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
-      if (it->kind != DrawItem::Kind::Text || PlainText(*it) != text) continue;
-      const Vector2 at = Centre(it->VisibleRect());
-      if (engine::render::HitTest(frame_, at)) return at;
-    }
-    return std::nullopt;
-  }
   // The box drawn for the room of slot `slot`: the largest drawn box of that room's objects
   // (the drawing names a room by its kind and level, and an empty slot not at all).
   const DrawItem* RoomBox(std::string_view slot) const {

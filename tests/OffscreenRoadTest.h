@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/SceneDrawing.h"
 #include "engine/Input.h"
@@ -61,6 +63,16 @@ class OffscreenRoadTest : public RoadTest {
     frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
     window_->Render(frame_);
     return frame_;
+  }
+
+  // The centre of the top-most drawn text reading `text` whose centre a control takes.
+  std::optional<engine::Vector2> Control(std::string_view text) const {
+    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
+      if (it->kind != engine::render::DrawItem::Kind::Text || PlainText(*it) != text) continue;
+      const engine::Vector2 at = Centre(it->VisibleRect());
+      if (engine::render::HitTest(frame_, at)) return at;
+    }
+    return std::nullopt;
   }
 
   // A press and a release at `at` of the frame drawn last, a frame apart.

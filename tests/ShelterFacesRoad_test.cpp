@@ -87,15 +87,6 @@ class ShelterFacesRoadTest : public OffscreenRoadTest {
     return faces;
   }
 
-  // The centre of the top-most drawn text reading `text` whose centre a control takes.
-  std::optional<Vector2> Control(std::string_view text) const {
-    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
-      if (it->kind != DrawItem::Kind::Text || PlainText(*it) != text) continue;
-      const Vector2 at = Centre(it->VisibleRect());
-      if (engine::render::HitTest(frame_, at)) return at;
-    }
-    return std::nullopt;
-  }
   void TapText(std::string_view text) {
     Draw();
     const std::optional<Vector2> at = Control(text);

@@ -17,6 +17,14 @@ void Popup::Close() {
   if (_canvas) _canvas->set_enabled(false);
 }
 
+void PopupAnimator::OpenAnimated(engine::ui::Canvas& canvas, engine::Transform& content) {
+  if (PopupAnimator* animator = Instance()) {
+    animator->AnimateScalePopup(canvas, content);
+  } else {
+    canvas.set_enabled(true);
+  }
+}
+
 void PopupAnimator::AnimateScalePopup(engine::ui::Canvas& canvas, engine::Transform& content) {
   content.localScale = {_initialScale, _initialScale, _initialScale};
   canvas.set_enabled(true);

@@ -29,6 +29,8 @@ class PopupAnimator : public Singleton<PopupAnimator> {
 
   // Enables `canvas` and grows `content` from `_initialScale` to full size.
   void AnimateScalePopup(engine::ui::Canvas& canvas, engine::Transform& content);
+  // The scene's animator grows the pop-up in; without one it just shows.
+  static void OpenAnimated(engine::ui::Canvas& canvas, engine::Transform& content);
 
  private:
   engine::Routine ScaleUp(engine::Ref<engine::GameObject> content);
