@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,26 +12,33 @@ namespace burrow {
 
 // Base of scene managers: the one loaded, active object of type T, looked up lazily and
 // looked up again once the cached one is destroyed. Never creates one. A scene without one
-// is searched again only once it may hold one, not on every call.
+// is searched again only once it may hold one, not on every call: when none exists at all,
+// not even inactive, only a new component can change that. Main thread only, like the
+// engine it searches.
 template <class T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
-    std::lock_guard lock(lock_);
     if (!cache_) {
       engine::Engine* e = engine::Engine::TryCurrent();
-      if (!e || missedAt_ == engine::Engine::lookupEpoch()) return nullptr;
+      if (!e || missedAt_ == engine::Engine::lookupEpoch() || noneAt_ == engine::Engine::attachEpoch()) {
+        return nullptr;
+      }
       T* found = e->FindObjectOfType<T>();
       cache_ = found ? found->template refAs<T>() : engine::Ref<T>();
-      if (!found) missedAt_ = engine::Engine::lookupEpoch();
+      if (!found) {
+        missedAt_ = engine::Engine::lookupEpoch();
+        noneAt_.reset();
+        if (!e->AnyComponentOfType<T>()) noneAt_ = engine::Engine::attachEpoch();
+      }
     }
     return cache_.get();
   }
 
  private:
-  static inline std::mutex lock_;
   static inline engine::Ref<T> cache_;
   static inline std::optional<uint64_t> missedAt_;
+  static inline std::optional<uint64_t> noneAt_;
 };
 
 // Base of the persistent services of the start scene: the first object of type T to wake

@@ -219,6 +219,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, Camera* camera) {
   components_.push_back(std::move(c));
   lookups_.clear();
   ++Engine::lookupEpoch_;
+  ++Engine::attachEpoch_;
   if (camera) {
     // In the order a walk of the objects would meet them.
     auto& cameras = engine_->cameras_;
@@ -269,6 +270,7 @@ Engine::Engine(std::shared_ptr<IClock> clock) : clock_(std::move(clock)), input_
   loaded_.push_back(Scene{nextSceneHandle_++, -1, "Untitled"});
   activeHandle_ = loaded_.front().handle;
   ++lookupEpoch_;
+  ++attachEpoch_;
 }
 
 Engine::~Engine() {
@@ -291,6 +293,7 @@ Engine::~Engine() {
   Compact();
   current_ = previous_;
   ++lookupEpoch_;
+  ++attachEpoch_;
 }
 
 void Engine::NoEngine() { throw std::logic_error("no engine is running"); }

@@ -146,6 +146,17 @@ class Engine {
   // component added, an object activated, an engine made or gone. A search that found
   // nothing need not be repeated while it stays the same.
   static uint64_t lookupEpoch() { return lookupEpoch_; }
+  // Like lookupEpoch but still over activations: a type no object carries, active or not,
+  // stays unfound until this moves.
+  static uint64_t attachEpoch() { return attachEpoch_; }
+  // Whether any live object, active or not, carries a component of type T.
+  template <class T>
+  bool AnyComponentOfType() const {
+    for (const auto& o : objects_) {
+      if (!o->destroying_ && o->template FindComponent<T>()) return true;
+    }
+    return false;
+  }
 
   // ---- templates ("resources")
   void RegisterTemplate(std::string path, TemplateBuilder builder);
@@ -308,6 +319,7 @@ class Engine {
 
   static inline Engine* current_ = nullptr;
   static inline uint64_t lookupEpoch_ = 0;
+  static inline uint64_t attachEpoch_ = 0;
   std::shared_ptr<IClock> clock_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
   std::unique_ptr<InputService> input_;

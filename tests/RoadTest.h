@@ -26,6 +26,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
 #include "engine/Json.h"
+#include "engine/Random.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
@@ -55,6 +56,9 @@ class RoadTest : public ::testing::Test {
     return engine::json::Value::parse(ReadFile("notifications.json")).at("notifications");
   }
   void SetUp() override {
+    // The game's draws (walks, moods, waypoints) come out the same on every run, like the
+    // server's: a road that passes only for some draws is a fault to find here, not in CI.
+    engine::SharedRandom().InitState(11);
     dir_ = e2e::MakeTempDir("burrow-road");
     ASSERT_FALSE(dir_.empty());
     GameEvents::OnInitialized.Add(this, [this] { ++initialized_; });
