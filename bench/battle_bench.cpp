@@ -209,7 +209,10 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
       o.GetComponent<burrow::Health>()->SetInitialHealth(static_cast<float>(en.point.hp),
                                                          static_cast<float>(en.point.hp));
       auto& base = o.AddComponent<burrow::BaseEnemy>();
-      base.Data = {en.point.uid, en.type, burrow::enemy::EnemyFaction::GE, ""};
+      base.Data.UID = en.point.uid;
+      base.Data.Type = en.type;
+      base._type = en.type;
+      base.Data.Faction = burrow::enemy::EnemyFaction::GE;
       base.LocalPointEnemyData = en.point;
       base.WeaponEquipped = en.weapon;
       burrow::EnemyAttackController* c = nullptr;
