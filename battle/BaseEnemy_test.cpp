@@ -12,10 +12,13 @@
 
 #include "core/GameEvents.h"
 #include "dwellers/CharacterModelBase.h"
+#include "dwellers/CharacterVisualConfiguration.h"
+#include "dwellers/CharactersVisualConfigurationManager.h"
 #include "dwellers/Health.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "items/PlayerItemsManager.h"
 #include "ui/services/SoundFxManager.h"
 
@@ -176,6 +179,52 @@ TEST_F(BaseEnemyTest, WhatEachKindBuildsAndArms) {
   d.SetPvpInfo("rifle", "vest", nullptr);
   Create<Enemy>(d, Record(50));
   EXPECT_TRUE(log.Contains("Enemy doesn't have visual configuration assigned", engine::LogLevel::Error));
+}
+
+// A PvP member wears the member's armour from the catalog, or the empty armour without one.
+TEST_F(BaseEnemyTest, APvpMemberIsDressedInItsArmour) {
+  GameObject& reference = engine.CreateObject("ReferenceRig");
+  Part(reference, "Bip001", true);
+  for (const char* mesh : {"torso_empty", "torso_vest"}) {
+    Part(reference, mesh, true).AddComponent<engine::SkinnedMeshRenderer>().sharedMesh = mesh;
+  }
+  auto& looks = engine.CreateObject("Looks").AddComponent<CharactersVisualConfigurationManager>();
+  looks._originalRig = reference.ref();
+  looks._materialForNewPart = std::make_shared<engine::Material>();
+  ItemData empty;
+  empty.Type = ItemData::ItemType::EQUIPMENT;
+  empty.ID = BaseEnemy::kEmptyArmorId;
+  empty.ArmorTorsoID = "torso_empty";
+  looks._itemsToBeEquipped = {empty};
+  looks.Init();
+  ItemData vest = empty;
+  vest.ID = "vest";
+  vest.ArmorTorsoID = "torso_vest";
+  PlayerItemsManager::Instance()->_catalogItems.push_back(vest);
+  engine.RegisterTemplate("test/pvp rig", [this](GameObject& o) {
+    o.AddComponent<engine::Animator>();
+    o.AddComponent<CharacterModelBase>();
+    Part(o, "Bip001", true);
+    auto& look = o.AddComponent<CharacterVisualConfiguration>();
+    look._headPivot = Part(o, "Head Pivot", true).transform().ref();
+    look._torsoPivot = Part(o, "Torso Pivot", true).transform().ref();
+  });
+  const struct {
+    const char* armor;
+    const char* torso;
+  } cases[] = {{"vest", "torso_vest(Clone)"}, {"lost_armor", "torso_empty(Clone)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.armor);
+    EnemyData d = Definition(T::ASSAULT, "test/pvp rig");
+    d.SetPvpInfo("rifle", c.armor, nullptr);
+    Enemy& member = Create<Enemy>(d, Record(50, "ghost"));
+    auto* look = member.ModelBase()->GetComponent<CharacterVisualConfiguration>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->CurrentTorso(), nullptr);
+    EXPECT_EQ(look->CurrentTorso()->name(), c.torso);
+    EXPECT_EQ(member.WeaponEquipped->ID, "rifle");
+  }
+  EXPECT_FALSE(log.Contains("visual configuration"));
 }
 
 TEST_F(BaseEnemyTest, DeathsAndRevivesByKind) {
