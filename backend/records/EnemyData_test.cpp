@@ -49,6 +49,8 @@ const ItemData* Catalog(const std::string& id) {
 TEST(EnemyDataTest, CloneSetPvpInfoAndTheNameTheyLeave) {
   const EnemyData tank = Definition("tank", T::TANK_0);
   const EnemyData pvpSource = Definition("enemy_pvp", T::ASSAULT);
+  EnemyData member = Definition("member", T::NONE);
+  member.SetPvpInfo("rifle", "vest", Catalog);
   const struct Case {
     const char* what;
     T before;
@@ -61,6 +63,7 @@ TEST(EnemyDataTest, CloneSetPvpInfoAndTheNameTheyLeave) {
     const char* name;
   } cases[] = {
       {"a fresh copy is no PvP member", T::NONE, false, &pvpSource, nullptr, T::ASSAULT, false, "", "ASSAULT"},
+      {"a clone of a PvP member is none", T::NONE, false, &member, nullptr, T::ASSAULT, false, "", "ASSAULT"},
       {"a clone keeps the copy's PvP fields", T::MELEE, true, &tank, nullptr, T::TANK_0, true, "old_gun", "TANK"},
       {"a weapon the catalog lacks", T::ASSAULT, false, nullptr, "ghost", T::MELEE, true, "ghost", "INFANTRY"},
       {"an empty weapon id", T::ASSAULT, false, nullptr, "", T::MELEE, true, "", "INFANTRY"},
