@@ -27,19 +27,33 @@ struct EnemyArena : UnitArena {
     return p;
   }
 
+  // With a `model` template the enemy is a soldier shown with that rig, armed through it;
+  // otherwise a bare BaseEnemy holding the weapon.
   template <class Controller = EnemyAttackController>
   Controller& Enemy(const std::string& name, engine::Vector3 at, titledata::LocalPointEnemy point,
                     std::optional<ItemData> weapon = std::nullopt,
-                    enemy::EnemyType type = enemy::EnemyType::MELEE) {
+                    enemy::EnemyType type = enemy::EnemyType::MELEE, const std::string& model = "") {
     engine::GameObject& o = Body(name, Side::Enemies, at, static_cast<float>(point.hp));
     o.transform().set_eulerAngles({0, 180, 0});  // facing the explorers at lower z
     Sight(o, Side::Enemies, 50);
     o.AddComponent<engine::Animator>();
-    auto& base = o.AddComponent<BaseEnemy>();
+    BaseEnemy& base = model.empty() ? o.AddComponent<BaseEnemy>() : o.AddComponent<burrow::Enemy>();
     point.uid = name;
-    base.Data = {name, type, enemy::EnemyFaction::RU, ""};
-    base.LocalPointEnemyData = std::move(point);
-    base.WeaponEquipped = std::move(weapon);
+    EnemyData data;
+    data.UID = name;
+    data.Type = type;
+    data.Faction = enemy::EnemyFaction::RU;
+    data.Model = model;
+    base._type = type;
+    base.SetData(data, point, nullptr);
+    if (model.empty()) {
+      base.WeaponEquipped = std::move(weapon);
+    } else {
+      base.SetModel(data);
+      base.EquipBasedOnDataTesting(weapon);
+      base.Init();
+      base.Enabled(true);
+    }
     auto& controller = o.AddComponent<Controller>();
     controller.Init(1);
     controller.Enabled(true);

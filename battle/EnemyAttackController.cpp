@@ -5,6 +5,7 @@
 
 #include "core/GameEvents.h"
 #include "dwellers/CharacterAnimatorManager.h"
+#include "dwellers/CharacterModelBase.h"
 #include "dwellers/FieldOfView.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
@@ -12,8 +13,6 @@
 #include "engine/Log.h"
 
 namespace burrow {
-
-Health* BaseEnemy::GetHealth() const { return GetComponent<Health>(); }
 
 void EnemyAttackController::Awake() {
   _enemyBase = GetComponent<BaseEnemy>();
@@ -27,6 +26,7 @@ void EnemyAttackController::Awake() {
     return;
   }
   _health = _enemyBase->GetHealth();
+  _audioSource = _enemyBase->AudioSource();
   _ownSideMask = engine::LayerMask::GetMask({"EnemyUnit"});
 }
 
@@ -257,6 +257,10 @@ engine::Routine EnemyAttackController::AttackLoop() {
 void EnemyAttackController::Attack() {
   if (!_enabled || _isDead || !_target.get()) return;
   Play("Attack");
+  if (const CharacterModelBase* rig = _enemyBase->ModelBase()) {
+    // Soldiers and dogs sound only where a settings pop-up lets them.
+    if (const WeaponModel* weapon = rig->WeaponModel()) PlayShotFeedback(weapon->Muzzle(), weapon->Sfx(), false);
+  }
   OnAttack.Invoke(_enemyBase->Data);
   StartCoroutine(LandHit());
 }
@@ -358,7 +362,7 @@ void EnemyAttackControllerTank::Update() {
 
 void EnemyAttackControllerTank::Attack() {
   if (!_enabled || _isDead || !_target.get()) return;
-  ++_muzzlePlays;
+  PlayShotFeedback(_muzzle.get(), _attackSfx, true);
   StartCoroutine(LandHit());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "backend/records/ItemData.h"
 #include "battle/BaseEnemy.h"
 #include "dwellers/CombatUnit.h"
@@ -132,10 +134,10 @@ class EnemyAttackControllerDog : public EnemyAttackController {
 class EnemyAttackControllerTank : public EnemyAttackController {
  public:
   engine::Ref<engine::Transform> _turretRotator;
+  engine::Ref<engine::ParticleSystem> _muzzle;
+  std::string _attackSfx;  // clip
   float _offsetForward = 5;
   engine::Vector3 _forward{};
-  // How often the muzzle fired.
-  int MuzzlePlays() const { return _muzzlePlays; }
 
   void Init(float aScaleValue) override;
 
@@ -144,9 +146,6 @@ class EnemyAttackControllerTank : public EnemyAttackController {
   void Attack() override;
   void RotateTowardsTarget(float aDeltaTime) override;
   virtual bool Moves() const { return true; }
-
- private:
-  int _muzzlePlays = 0;
 };
 
 // A tank that never moves: out of range it only keeps turning.

@@ -110,12 +110,15 @@ TEST_F(EnemyTest, TanksAndTurretsNeverReviveAndOnlyTanksDriveUp) {
   auto& tank = arena.Enemy<EnemyAttackControllerTank>("tank", {-5, 0, 20}, EnemyArena::Point(100, 10, 500));
   auto& turret = arena.Enemy<EnemyAttackControllerTurret>("turret", {5, 0, 20}, EnemyArena::Point(100, 10, 500));
   auto& soldier = arena.Enemy("soldier", {0, 0, 30}, EnemyArena::Point(100, 10, 500));
+  for (EnemyAttackControllerTank* t : std::vector<EnemyAttackControllerTank*>{&tank, &turret}) {
+    t->_muzzle = t->gameObject().AddComponent<engine::ParticleSystem>().refAs<engine::ParticleSystem>();
+  }
   Attacks attacks(arena);
   arena.Seconds(8);
   EXPECT_LT(engine::Vector3::Distance(tank.transform().position(), {0, 0, 0}), 3.01f);
   EXPECT_EQ(turret.transform().position(), (engine::Vector3{5, 0, 20}));
-  EXPECT_GT(tank.MuzzlePlays(), 0);
-  EXPECT_EQ(turret.MuzzlePlays(), 0);
+  EXPECT_GT(tank._muzzle->PlayCount(), 0);
+  EXPECT_EQ(turret._muzzle->PlayCount(), 0);
   // Only the soldier raises attacks.
   EXPECT_FALSE(attacks.frames.empty());
   for (const HitRecord& h : HitLog::Entries()) EXPECT_NE(h.attacker, "turret");

@@ -182,6 +182,8 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
   int64_t frames = 0;
   int units = 0;
   bool won = false;
+  int enemiesDown = 0;
+  float enemyHpLeft = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine::SharedRandom().InitState(1);
@@ -209,7 +211,10 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
       o.GetComponent<burrow::Health>()->SetInitialHealth(static_cast<float>(en.point.hp),
                                                          static_cast<float>(en.point.hp));
       auto& base = o.AddComponent<burrow::BaseEnemy>();
-      base.Data = {en.point.uid, en.type, burrow::enemy::EnemyFaction::GE, ""};
+      base.Data.UID = en.point.uid;
+      base.Data.Type = en.type;
+      base._type = en.type;
+      base.Data.Faction = burrow::enemy::EnemyFaction::GE;
       base.LocalPointEnemyData = en.point;
       base.WeaponEquipped = en.weapon;
       burrow::EnemyAttackController* c = nullptr;
@@ -240,6 +245,12 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += n;
     won = Standing(explorers);
+    enemiesDown = 0;
+    enemyHpLeft = 0;
+    for (const burrow::Health* h : enemies) {
+      enemiesDown += h->CurrentHealth() <= 0;
+      enemyHpLeft += h->CurrentHealth();
+    }
     state.PauseTiming();
     e.reset();
     state.ResumeTiming();
@@ -250,6 +261,9 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
   state.counters["us_per_frame"] = perFrameNs / 1000;
   state.counters["ns_per_unit_frame"] = perFrameNs / units;
   state.counters["squad_won"] = won ? 1 : 0;
+  // How far the last fight got: the enemies down and the hit points they kept.
+  state.counters["enemies_down"] = enemiesDown;
+  state.counters["enemy_hp_left"] = enemyHpLeft;
 }
 BENCHMARK(BM_LateGameSquadAgainstCommandBunker)->Unit(benchmark::kMillisecond);
 

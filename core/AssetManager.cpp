@@ -46,7 +46,12 @@ struct EnemyEntry {
   std::string Type;     // enemy::EnemyType member name
   std::string Faction;  // enemy::EnemyFaction member name
   std::string prefab;
-  BURROW_JSON_RECORD(EnemyEntry, UID, Type, Faction, prefab)
+  // The look, where a definition has one.
+  std::optional<std::string> Model;
+  std::optional<std::string> Pic;
+  std::optional<bool> shouldMoveAtBattleStart;
+  std::optional<std::string> DeathSFX;
+  BURROW_JSON_RECORD(EnemyEntry, UID, Type, Faction, prefab, Model, Pic, shouldMoveAtBattleStart, DeathSFX)
 };
 struct PowerupEntry {
   std::string type;  // member name
@@ -268,6 +273,10 @@ void AssetManager::LoadAssets(std::string_view text) {
       enemy->Type = ParseJsonMember<enemy::EnemyType>(e.Type, At("enemyData", i, "Type"));
       enemy->Faction = ParseJsonMember<enemy::EnemyFaction>(e.Faction, At("enemyData", i, "Faction"));
       enemy->prefab = e.prefab;
+      enemy->Model = e.Model.value_or("");
+      enemy->Pic = e.Pic.value_or("");
+      enemy->shouldMoveAtBattleStart = e.shouldMoveAtBattleStart.value_or(false);
+      enemy->DeathSFX = e.DeathSFX.value_or("");
       enemies->enemyDatas.push_back(std::move(enemy));
     }
   }
@@ -389,11 +398,15 @@ std::shared_ptr<const EnemyData> AssetManager::GetEnemyData(const std::string& e
   return c ? c->GetEnemyData(enemyId) : nullptr;
 }
 
+std::shared_ptr<const EnemyData> AssetManager::GetEnemyData(enemy::EnemyType type, enemy::EnemyFaction faction) {
+  auto* c = Collection(enemyData, "enemyData");
+  return c ? c->GetEnemyData(type, faction) : nullptr;
+}
+
 std::shared_ptr<const EnemyData> AssetManager::GetEnemyData(const titledata::EnemyConfig& enemyConfig) {
   const enemy::EnemyType type = enemyConfig.GetEnemyType();
   const enemy::EnemyFaction faction = enemyConfig.GetEnemyFaction();
-  auto* c = Collection(enemyData, "enemyData");
-  return c ? c->GetEnemyData(type, faction) : nullptr;
+  return GetEnemyData(type, faction);
 }
 
 void AssetManager::GetPowerupAsset(Powerup::PowerupType type, engine::ui::SpriteRef& sprite,

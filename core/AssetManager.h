@@ -47,6 +47,9 @@ class AssetManager : public Singleton<AssetManager> {
   std::optional<std::string> GetRandomEnvironment();
   engine::ui::SpriteRef GetStatSprite(const std::string& id);
   std::shared_ptr<const EnemyData> GetEnemyData(const std::string& enemyId);
+  // The first definition of this kind and faction (the battle builds a point's enemies
+  // with it); null with the error "Undefined Enemy of type [..] and faction [..]."
+  std::shared_ptr<const EnemyData> GetEnemyData(enemy::EnemyType type, enemy::EnemyFaction faction);
   // By the configuration's kind and faction; throws std::invalid_argument (before any
   // search) when either text names no member.
   std::shared_ptr<const EnemyData> GetEnemyData(const titledata::EnemyConfig& enemyConfig);

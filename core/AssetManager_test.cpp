@@ -165,6 +165,56 @@ TEST_F(AssetManagerTest, AnEnemyConfigurationNamingNoMemberFailsBeforeTheSearch)
   EXPECT_FALSE(log_.Contains("Undefined Enemy"));
 }
 
+// The battle builds each point enemy from the definition of its kind and faction.
+TEST_F(AssetManagerTest, EnemyDefinitionsByKindAndFactionCarryTheirLook) {
+  using T = enemy::EnemyType;
+  using F = enemy::EnemyFaction;
+  std::string text = kAssets;
+  const std::string plain = R"("prefab": "Enemies/GeMelee"})";
+  text.replace(text.find(plain), plain.size(),
+               R"("prefab": "Enemies/GeMelee", "Model": "Models/GeSoldier", "Pic": "cards/ge_melee",
+                  "shouldMoveAtBattleStart": true, "DeathSFX": "death_ge"})");
+  assets_->LoadAssets(text);
+  const struct {
+    T type;
+    F faction;
+    const char* uid;  // none: not defined
+  } cases[] = {
+      {T::MELEE, F::GE, "enemy_ge_melee"},  // the first of two
+      {T::ASSAULT, F::NONE, "enemy_pvp"},
+      {T::MELEE, F::RU, nullptr},
+      {T::ASSAULT, F::GE, nullptr},  // the kind only under another faction
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::json::EnumToString(c.type) + " " + engine::json::EnumToString(c.faction));
+    log_.Clear();
+    const auto found = assets_->GetEnemyData(c.type, c.faction);
+    if (!c.uid) {
+      EXPECT_EQ(found, nullptr);
+      EXPECT_TRUE(log_.Contains("Undefined Enemy of type [" + engine::json::EnumToString(c.type) + "] and faction [" +
+                                    engine::json::EnumToString(c.faction) + "].",
+                                LogLevel::Error));
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->UID, c.uid);
+    EXPECT_EQ(found->Type, c.type);
+    EXPECT_EQ(found->Faction, c.faction);
+    EXPECT_TRUE(log_.entries().empty());
+  }
+  const auto melee = assets_->GetEnemyData(T::MELEE, F::GE);
+  EXPECT_EQ(melee->prefab, "Enemies/GeMelee");
+  EXPECT_EQ(melee->Model, "Models/GeSoldier");
+  EXPECT_EQ(melee->Pic, "cards/ge_melee");
+  EXPECT_TRUE(melee->shouldMoveAtBattleStart);
+  EXPECT_EQ(melee->DeathSFX, "death_ge");
+  // Absent, the look is empty.
+  const auto pvp = assets_->GetEnemyData("enemy_pvp");
+  EXPECT_EQ(pvp->Model, "");
+  EXPECT_FALSE(pvp->shouldMoveAtBattleStart);
+  EXPECT_FALSE(pvp->IsPvpEnemy());
+}
+
 TEST_F(AssetManagerTest, DamageTextColours) {
   using D = CConstants::DamageTypes;
   struct Case {

@@ -6,6 +6,7 @@
 #include "core/GameEvents.h"
 #include "dwellers/CharacterAnimatorManager.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterModelBase.h"
 #include "dwellers/FieldOfView.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
@@ -35,6 +36,7 @@ void CharacterAttackController::Awake() {
     return;
   }
   _ownSideMask = engine::LayerMask::GetMask({"PlayerBattleUnit"});
+  AudioSource();
 }
 
 void CharacterAttackController::Start() {
@@ -67,6 +69,11 @@ const std::optional<ItemData>& CharacterAttackController::WeaponItem() const {
 }
 const std::optional<ItemData>& CharacterAttackController::ClothItem() const {
   return _characterBase ? _characterBase->Cloth() : _cloth;
+}
+
+CharacterModelBase* CharacterAttackController::ModelRig() const {
+  if (_characterBase) return _characterBase->ModelBase();
+  return _modelBase.get();
 }
 
 engine::Transform& CharacterAttackController::Rig() const {
@@ -279,6 +286,9 @@ void CharacterAttackController::Attack() {
   if (_battleHasEnded || !enabled() || _isDead || !_target.get()) return;
   _remainingTimeToAttack = _fireRate;
   Play("Attack");
+  if (const CharacterModelBase* rig = ModelRig()) {
+    if (const WeaponModel* weapon = rig->WeaponModel()) PlayShotFeedback(weapon->Muzzle(), weapon->Sfx(), true);
+  }
   if (_canDebug) {
     const UnitInfoData* unit = Unit();
     engine::Log::Info("<color=yellow> Character <i>'" + (unit ? unit->UID : std::string()) + "'</i> Attacks</color>");

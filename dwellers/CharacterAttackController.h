@@ -19,6 +19,7 @@ namespace burrow {
 
 class CharacterAnimatorManager;
 class CharacterBase;
+class CharacterModelBase;
 class FieldOfView;
 class Health;
 
@@ -41,6 +42,7 @@ class CharacterAttackController : public CombatUnit {
   std::shared_ptr<UnitInfoData> _unitInfo;
   std::optional<ItemData> _weapon;
   std::optional<ItemData> _cloth;
+  engine::Ref<CharacterModelBase> _modelBase;
   // The fighter table when no player data runs.
   std::vector<TrainingRow> _fighterTable;
 
@@ -89,6 +91,7 @@ class CharacterAttackController : public CombatUnit {
   void Play(const char* state);
   void RotateTowardsTarget(float aDeltaTime);
   engine::Transform& Rig() const;
+  CharacterModelBase* ModelRig() const;
   const UnitInfoData* Unit() const;
   const std::optional<ItemData>& WeaponItem() const;
   const std::optional<ItemData>& ClothItem() const;

@@ -215,8 +215,8 @@ TEST_F(CharacterModelTest, WeaponsShowOnTheRigAndNoneShowsBareHands) {
   ASSERT_TRUE(rig.ShownWeapon().has_value());
   EXPECT_EQ(rig.ShownWeapon()->ID, "weapon_US_gun01_A");
   ASSERT_NE(rig.WeaponModel(), nullptr);
-  EXPECT_EQ(rig.WeaponModel()->name(), "weapon_US_gun01_A");
-  const engine::Ref<GameObject> held = rig.WeaponModel()->ref();
+  EXPECT_EQ(rig.WeaponModel()->gameObject().name(), "weapon_US_gun01_A");
+  const engine::Ref<GameObject> held = rig.WeaponModel()->gameObject().ref();
   character.SetWeapon(Gun("shown only"));
   EXPECT_EQ(rig.ShownWeapon()->ID, "shown only");
   EXPECT_EQ(character.Weapon()->ID, "weapon_US_gun01_A");
@@ -227,7 +227,174 @@ TEST_F(CharacterModelTest, WeaponsShowOnTheRigAndNoneShowsBareHands) {
   EXPECT_EQ(rig.WeaponModel(), nullptr);
 }
 
-TEST(CharacterModelBaseTest, TheOutlineFollowsItsComponent) {
+class CharacterModelBaseTest : public ::testing::Test {
+ protected:
+  engine::Engine engine{std::make_shared<engine::ManualClock>()};
+  engine::LogCapture log;
+  GameObject& model = engine.CreateObject("Model");
+  CharacterModelBase& rig = model.AddComponent<CharacterModelBase>();
+
+  GameObject& Part(const std::string& name) {
+    GameObject& o = engine.CreateObject(name);
+    o.SetParent(&model);
+    return o;
+  }
+  // The names of the shown parts of a list.
+  static std::string Shown(const std::vector<engine::Ref<GameObject>>& parts) {
+    std::string shown;
+    for (const auto& part : parts) {
+      if (part->activeSelf()) shown += (shown.empty() ? "" : " ") + part->name();
+    }
+    return shown;
+  }
+};
+
+// Head 0 is "no extra head"; torso and legs 0 are parts like the others.
+TEST_F(CharacterModelBaseTest, PartsSwapOneForAnother) {
+  for (const char* name : {"head0", "head1", "head2"}) rig._heads.push_back(Part(name).ref());
+  for (const char* name : {"torso0", "torso1"}) rig._torsos.push_back(Part(name).ref());
+  for (const char* name : {"legs0", "legs1"}) rig._legs.push_back(Part(name).ref());
+  // As the template leaves them: torso 0 and legs 0 shown, no head part.
+  rig._heads[1]->SetActive(false);
+  rig._heads[2]->SetActive(false);
+  rig._torsos[1]->SetActive(false);
+  rig._legs[1]->SetActive(false);
+  enum class Slot { Head, Torso, Legs };
+  struct Step {
+    const char* what;
+    Slot slot;
+    int index;
+    const char* heads;
+    const char* torsos;
+    const char* legs;
+  };
+  const Step steps[] = {
+      {"head 2", Slot::Head, 2, "head0 head2", "torso0", "legs0"},
+      {"head 1 hides head 2", Slot::Head, 1, "head0 head1", "torso0", "legs0"},
+      {"head 0 hides the head part and shows none", Slot::Head, 0, "head0", "torso0", "legs0"},
+      {"torso 1", Slot::Torso, 1, "head0", "torso1", "legs0"},
+      {"torso 0 shows torso 0", Slot::Torso, 0, "head0", "torso0", "legs0"},
+      {"legs 1", Slot::Legs, 1, "head0", "torso0", "legs1"},
+      {"legs 1 again", Slot::Legs, 1, "head0", "torso0", "legs1"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    switch (s.slot) {
+      case Slot::Head: rig.EquipHead(s.index); break;
+      case Slot::Torso: rig.EquipTorso(s.index); break;
+      case Slot::Legs: rig.EquipLegs(s.index); break;
+    }
+    EXPECT_EQ(Shown(rig._heads), s.heads);
+    EXPECT_EQ(Shown(rig._torsos), s.torsos);
+    EXPECT_EQ(Shown(rig._legs), s.legs);
+  }
+  EXPECT_EQ(rig.CurrentHead(), 0);
+  EXPECT_EQ(rig.CurrentTorso(), 0);
+  EXPECT_EQ(rig.CurrentLegs(), 1);
+  EXPECT_EQ(log.entries().size(), 0u);
+}
+
+TEST_F(CharacterModelBaseTest, APartOutsideItsListIsLoggedAndChangesNothing) {
+  rig._torsos = {Part("torso0").ref(), Part("torso1").ref()};
+  rig._torsos[1]->SetActive(false);
+  rig.EquipTorso(1);
+  for (int bad : {2, -1}) {
+    SCOPED_TRACE(bad);
+    log.Clear();
+    rig.EquipTorso(bad);
+    EXPECT_EQ(Shown(rig._torsos), "torso1");
+    EXPECT_EQ(rig.CurrentTorso(), 1);
+    EXPECT_TRUE(log.Contains("CharacterModelBase 'Model': no torso part " + std::to_string(bad) + " of 2",
+                             engine::LogLevel::Error));
+  }
+  // A rig without parts of a kind (the plain character model) takes any index silently.
+  log.Clear();
+  rig.EquipHead(3);
+  rig.EquipLegs(1);
+  EXPECT_EQ(rig.CurrentHead(), 0);
+  EXPECT_EQ(rig.CurrentLegs(), 0);
+  EXPECT_EQ(log.entries().size(), 0u);
+}
+
+TEST_F(CharacterModelBaseTest, TheSameWeaponKeepsItsModelAndTemplatesBringTheirEffects) {
+  engine.RegisterTemplate("Weapons/Rifle", [this](GameObject& o) {
+    auto& weapon = o.AddComponent<WeaponModel>();
+    GameObject& muzzle = engine.CreateObject("Muzzle");
+    muzzle.SetParent(&o);
+    weapon._muzzle = muzzle.AddComponent<engine::ParticleSystem>().refAs<engine::ParticleSystem>();
+    weapon._sfx = "rifle_shot";
+  });
+  rig._weaponPivot = Part("Weapon Pivot").transform().ref();
+  ItemData rifle = Gun("rifle_1");
+  rifle.WeaponPrefab = "Weapons/Rifle";
+  rig.EquipWeapon(rifle);
+  WeaponModel* held = rig.WeaponModel();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->gameObject().parent(), &rig._weaponPivot->gameObject());
+  EXPECT_EQ(held->Sfx(), "rifle_shot");
+  ASSERT_NE(held->Muzzle(), nullptr);
+  // The same id again, even as another copy: the same object.
+  ItemData again = rifle;
+  again.Damage = 99;
+  rig.EquipWeapon(again);
+  EXPECT_EQ(rig.WeaponModel(), held);
+  EXPECT_FALSE(held->gameObject().destroyed());
+  EXPECT_EQ(rig.ShownWeapon()->Damage, 0);  // still the first copy
+  // SetWeaponModel replaces without the check and remembers nothing.
+  rig.SetWeaponModel(rifle);
+  EXPECT_TRUE(held->gameObject().destroyed());
+  ASSERT_NE(rig.WeaponModel(), nullptr);
+  EXPECT_NE(rig.WeaponModel(), held);
+  rig.SetWeaponModel(Gun("other"));
+  EXPECT_EQ(rig.WeaponModel()->gameObject().name(), "other");
+  EXPECT_EQ(rig.ShownWeapon()->ID, "rifle_1");
+  // Another id replaces it; a stand-in has no effects; none leaves bare hands.
+  rig.EquipWeapon(Gun("knife"));
+  ASSERT_NE(rig.WeaponModel(), nullptr);
+  EXPECT_EQ(rig.WeaponModel()->gameObject().name(), "knife");
+  EXPECT_EQ(rig.WeaponModel()->Muzzle(), nullptr);
+  EXPECT_EQ(rig.WeaponModel()->Sfx(), "");
+  rig.EquipWeapon(std::nullopt);
+  EXPECT_EQ(rig.WeaponModel(), nullptr);
+  EXPECT_FALSE(rig.ShownWeapon().has_value());
+  // A template path nobody registered: no model, with the engine's error.
+  ItemData broken = Gun("broken");
+  broken.WeaponPrefab = "Weapons/Ghost";
+  rig.EquipWeapon(broken);
+  EXPECT_EQ(rig.WeaponModel(), nullptr);
+  EXPECT_EQ(rig.ShownWeapon()->ID, "broken");
+  EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(CharacterModelBaseTest, GetIndexByIdFindsTheFirstEntry) {
+  const std::vector<CharacterModelBase::Equipment> parts = {{"cap", 3}, {"helmet", 1}, {"cap", 5}};
+  EXPECT_EQ(CharacterModelBase::GetIndexByID(parts, "cap"), 3);
+  EXPECT_EQ(CharacterModelBase::GetIndexByID(parts, "helmet"), 1);
+  EXPECT_EQ(CharacterModelBase::GetIndexByID(parts, "Cap"), -1);
+  EXPECT_EQ(CharacterModelBase::GetIndexByID({}, "cap"), -1);
+}
+
+TEST_F(CharacterModelBaseTest, ShowingTheOutlineTakesTheCurrentPartsAgain) {
+  GameObject& rigObject = engine.CreateObject("Rig");
+  Part("torso0").SetParent(&rigObject);
+  auto& outline = rigObject.AddComponent<CharacterOutline>();
+  outline.set_enabled(false);
+  auto& found = rigObject.AddComponent<CharacterModelBase>();  // wakes after the outline: finds it
+  ASSERT_EQ(found.Outline(), &outline);
+  found.ShowOutline(true);
+  EXPECT_TRUE(outline.enabled());
+  EXPECT_EQ(outline.Outlined().size(), 2u);  // the rig and its torso
+  found.ShowOutline(false);
+  GameObject& gun = engine.CreateObject("gun");
+  gun.SetParent(&rigObject);
+  EXPECT_EQ(outline.Outlined().size(), 2u);  // hiding refreshes nothing
+  EXPECT_FALSE(outline.OutlineShown());
+  found.ShowOutline(true);
+  EXPECT_EQ(outline.Outlined().size(), 3u);
+  EXPECT_TRUE(outline.OutlineShown());
+}
+
+TEST(CharacterModelBaseOutlineTest, TheOutlineFollowsItsComponent) {
   engine::Engine engine{std::make_shared<engine::ManualClock>()};
   GameObject& model = engine.CreateObject("Model");
   auto& rig = model.AddComponent<CharacterModelBase>();

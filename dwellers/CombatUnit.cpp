@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "player/PlayerData.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
@@ -93,6 +94,29 @@ void CombatUnit::QueueReceiveHitSkills() {
       _receiveDamageSkillsIndexQueue.push_back(static_cast<int>(i));
       _receiveDamageSkillsCooldowns[i] = _receiveDamageTriggerSkills[i].cooldown;
     }
+  }
+}
+
+platform::IAudioSource* CombatUnit::AudioSource() {
+  if (!_audioSource) {
+    platform::AudioSourceSettings settings;
+    settings.name = gameObject().name();
+    settings.spatialBlend = 1;  // heard from where the unit stands
+    _audioSource = platform::Audio::Current().CreateSource(settings);
+  }
+  return _audioSource.get();
+}
+
+void CombatUnit::PlayShotFeedback(engine::ParticleSystem* aMuzzle, const std::string& aSfx,
+                                  bool aSoundWithoutSettings) {
+  if (aMuzzle) aMuzzle->Play();
+  if (aSfx.empty()) return;
+  const std::optional<bool> on =
+      SoundFxManager::settingsSfx ? SoundFxManager::settingsSfx() : std::optional<bool>();
+  if (on ? !*on : !aSoundWithoutSettings) return;
+  if (platform::IAudioSource* source = AudioSource()) {
+    source->set_position(transform().position());
+    source->PlayOneShot(aSfx, 1);
   }
 }
 

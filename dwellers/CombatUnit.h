@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backend/records/CatalogSkill.h"
 #include "core/CConstants.h"
+#include "engine/Effects.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "platform/Audio.h"
 
 namespace burrow {
 
@@ -101,6 +104,14 @@ class CombatUnit : public engine::Component {
   bool Strike(CombatUnit* aTarget, Health* aTargetHealth, bool aChemical, bool aMotivated, float* aDealt = nullptr);
   // Hook for the stun marker.
   virtual void ShowStunMarker(bool /*aShown*/) {}
+  // A shot's feedback: the muzzle particles when there are any, and the sound once on this
+  // unit's own source while the player's effects are on. `aSoundWithoutSettings`: whether
+  // it sounds in a scene without a settings pop-up.
+  void PlayShotFeedback(engine::ParticleSystem* aMuzzle, const std::string& aSfx, bool aSoundWithoutSettings);
+  // The unit's own source, made on first use when the unit has none.
+  platform::IAudioSource* AudioSource();
+
+  std::shared_ptr<platform::IAudioSource> _audioSource;
 
  private:
   void DoHitSkill(const catalog::Skill& aSkill, CombatUnit& aTarget, float aDamage, DamageTypes aDamageType);

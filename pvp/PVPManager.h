@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "backend/records/EnemyData.h"
 #include "backend/records/PvpPlayerRecords.h"
 #include "backend/service/BackendServiceEvents.h"
 #include "engine/Event.h"
@@ -11,8 +15,18 @@ namespace burrow {
 // data ("pvpOpponentsData"), the players' own raid records and the start.
 class PVPManager : public engine::Component {
  public:
-  // Starts PvP after the profile is loaded.
+  // The opponent squad's places in a raid battle.
+  static constexpr int kPvpEnemiesCount = 6;
+  static constexpr const char* kPvpEnemyId = "enemy_pvp";
+
+  // Starts PvP after the profile is loaded: builds the opponent squad's definitions.
   void Init();
+  // Six fresh copies of "enemy_pvp"; none, with an error, when the assets lack it.
+  void SetupPvpEnemies();
+  // Marks one copy per member of the opponent's squad, in order, with its weapon and
+  // armour; the copies are built first when they are not yet.
+  void SetOpponentSquad(const std::vector<pvp::PvpSquadMember>& aSquad);
+  const std::vector<std::shared_ptr<EnemyData>>& PvpEnemies() const { return _pvpEnemies; }
 
   using PvpSquadMember = pvp::PvpSquadMember;
   using PvpPillagerData = pvp::PvpPillagerData;
@@ -27,6 +41,9 @@ class PVPManager : public engine::Component {
 
   // The player's raid record after the server stored a new one (the profile holds it already).
   static inline engine::Event<PvpPlayerData&>& OnClientPvpDataUpdated = BackendServiceEvents::OnClientPvpDataUpdated;
+
+ private:
+  std::vector<std::shared_ptr<EnemyData>> _pvpEnemies;
 };
 
 }  // namespace burrow
