@@ -7,6 +7,7 @@
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterBattleParts.h"
+#include "dwellers/FieldOfView.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -96,6 +97,7 @@ CharacterBase& Fighter(engine::Engine& engine, const std::string& name, float x,
   engine::GameObject& o = engine.CreateObject(name);
   o.transform().set_position({x, 0, z});
   o.AddComponent<Health>().SetInitialHealth(health, health);
+  o.AddComponent<FieldOfView>();  // looks for no target: the fight is scripted
   o.AddComponent<CharacterAttackController>();
   return o.AddComponent<CharacterBase>();
 }

@@ -92,7 +92,7 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   for (int frame = 0; frame < 600 && !GameSceneLoaded(); ++frame) {
     if (const SplashLoader* splash = client_->engine().FindObjectOfType<SplashLoader>(); splash && splash->progressBar) {
       fills.push_back(splash->progressBar->fillAmount());
-      if (!splashDrawn) {
+      if (!splashDrawn && fills.back() >= 0.5f) {
         Draw();
         splashDrawn = !DrawnTextWith("BURROW").empty();
         EXPECT_EQ(DrawnTextWith(engine::Application::version()), engine::Application::version());
@@ -174,6 +174,7 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(FTUEStep::SELECT_ZIZERIZ_MODULE));
   EXPECT_FALSE(log.Contains("functionName: <i>ftueStepCompleted</i>"));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+  for (const engine::LogEntry& entry : log.entries()) EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
 
   // The next launch goes straight to the shelter at that room.
   Quit();
