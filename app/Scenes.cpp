@@ -23,6 +23,7 @@
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
 #include "app/SquadScreens.h"
+#include "app/StartupScreens.h"
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
@@ -115,7 +116,9 @@ void BuildStartScene(engine::Engine& engine) {
   };
   engine.CreateObject("Catalog").AddComponent<Catalog>();
   engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();
-  engine.CreateObject("SplashLoader").AddComponent<SplashLoader>().nextScene = kGameScene;
+  auto& splash = engine.CreateObject("SplashLoader").AddComponent<SplashLoader>();
+  splash.nextScene = kGameScene;
+  BuildSplash(engine, splash);
   // The badges' manager lives for the whole run; the error canvas only with this scene.
   engine.CreateObject("AlertManager").AddComponent<AlertManager>();
   SplashScreenManager::Build(engine.CreateObject("SplashScreenManager"));
@@ -628,20 +631,21 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
 }
 }  // namespace
 
-// The tutorial in its groups: welcome, shelter first contact, moving dwellers, equipment,
-// first travel, first battle, second battle, second travel, backpack recollection, the
-// shelter after the battles, preparing for the tank, the tank event, supplies, back to the
-// event. The city's battles end by index 36; the tank event comes after.
+// The tutorial in its groups: the intro, welcome, shelter first contact, moving dwellers,
+// equipment, first travel, first battle, second battle, second travel, backpack recollection,
+// the shelter after the battles, preparing for the tank, the tank event, supplies, back to the
+// event. The city's battles end by index 36; the tank event comes after. The first travel has
+// no step of its own for the camera's move to the city: the location's selection makes it.
 std::vector<std::vector<FTUEStep>> TutorialStepGroups() {
   using S = FTUEStep;
   return {
+      {S::FTUE_SHOWOFF_STARTED, S::FTUE_SHOWOFF_FINISHED, S::FTUE_SHOWOFF_FIRST_DIALOG, S::FTUE_SHOWOFF_SECOND_DIALOG},
       {S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST, S::SPEED_UP_REPAIR},
       {},
       {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, S::SELECT_MODULE_MOVEMENT_FIRST_TIME},
       {S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY, S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,
        S::SELECT_FIRST_CLOTH_AT_INVENTORY, S::EQUIP_CLOTH, S::CLOSE_INVENTORY},
-      {S::GO_TO_GLOBAL_VIEW, S::CAMERA_MOVEMENT_TO_FIRST_GLOBAL_LOCATION, S::SELECT_GLOBAL_LOCATION,
-       S::SELECT_RUN_FIRST_TIME, S::SELECT_ENTER_FIRST_TIME},
+      {S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION, S::SELECT_RUN_FIRST_TIME, S::SELECT_ENTER_FIRST_TIME},
       {S::SELECT_FIRST_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_LOOT_FIRST_RESOURCE,
        S::FIRST_BATTLE_LOOT_SECOND_RESOURCE, S::FIRST_BATTLE_LOOT_THIRD_RESOURCE, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP,
        S::SELECT_EQUIP_FROM_FIRST_LOOT, S::FIRST_INTERACTION_CAROUSEL, S::CLOSE_INVENTORY_FIRST_LOOT, S::FIRST_TIME_LOOT,
@@ -860,6 +864,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kStartScene, "start", BuildStartScene);
   engine.RegisterScene(kMenuScene, "menu", [](engine::Engine&) {});
   engine.RegisterScene(kGameScene, "game", BuildGameScene);
+  engine.RegisterScene(kShowoffScene, "showoff", BuildShowoffScene);
 }
 
 }  // namespace burrow

@@ -11,8 +11,9 @@ namespace burrow {
 inline constexpr int kStartScene = 0;
 inline constexpr int kMenuScene = 1;
 inline constexpr int kGameScene = 2;
+inline constexpr int kShowoffScene = 3;
 
-// Registers "start" (0), "menu" (1) and "game" (2) with their builders.
+// Registers "start" (0), "menu" (1), "game" (2) and the intro "showoff" (3) with their builders.
 void RegisterScenes(engine::Engine& engine);
 
 // The start scene holds the persistent services of the cold start; the game scene the

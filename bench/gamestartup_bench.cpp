@@ -22,6 +22,9 @@
 #include "dwellers/CharacterHUDs.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
+#include "dwellers/HealthRecoveryManager.h"
+#include "dwellers/SquadTeamUnitsManager.h"
+#include "items/ExplorerCards.h"
 #include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -133,7 +136,9 @@ BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iteration
 
 // One frame of the started game scene with the late-game profile; "frame_share" is its part
 // of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
-// its bars and speed-up price written every frame.
+// its bars and speed-up price written every frame; with 2 the squad's row of cards is open
+// instead. Every registered dweller is wounded first, so the regeneration heals all along;
+// "recovering", "hp_healed" and "cards_updating" tell that the squad's parts did run.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -150,7 +155,26 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     return;
   }
   bench::StepUntilInitialised(client, initialised);
-  if (state.range(0) != 0 && initialised.count) {
+  const burrow::HealthRecoveryManager* recovery = client.engine().FindObjectOfType<burrow::HealthRecoveryManager>();
+  double healthBefore = 0;
+  if (recovery) {
+    for (const auto& dweller : recovery->Dwellers()) {
+      dweller->Health = 1;
+      healthBefore += dweller->Health;
+    }
+  }
+  const burrow::SquadTeamUnitsManager* squad = burrow::SquadTeamUnitsManager::Instance();
+  if (state.range(0) == 2 && initialised.count) {
+    if (!squad || squad->AllUnits().empty() || !squad->AllUnits().front()) {
+      state.SkipWithError("no squad to open");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    burrow::GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(*squad->AllUnits().front());
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+  }
+  if (state.range(0) == 1 && initialised.count) {
     burrow::ZizerizModuleSelectionUI* panel = client.engine().FindObjectOfType<burrow::ZizerizModuleSelectionUI>();
     burrow::ZizerizManager* shelter = burrow::ZizerizManager::Instance();
     burrow::ZizerizModuleData* room = shelter ? shelter->GetZizerizModuleDataByUID("zizeriz_module_0_0") : nullptr;
@@ -205,10 +229,27 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     state.counters["trainings"] = trainings;
     state.counters["training_huds"] = huds;
     state.counters["bars_shown"] = bars;
+    // The squad, its healing and its cards, as they ran.
+    state.counters["squad"] = squad ? static_cast<double>(squad->AllUnits().size()) : 0;
+    double recovering = 0;
+    double healthAfter = 0;
+    if (recovery) {
+      for (const auto& dweller : recovery->Dwellers()) {
+        recovering += dweller->IsRecovering ? 1 : 0;
+        healthAfter += dweller->Health;
+      }
+    }
+    state.counters["recovering"] = recovering;
+    state.counters["hp_healed"] = healthAfter - healthBefore;
+    double cards = 0;
+    for (const auto* card : client.engine().FindObjectsOfType<burrow::ExplorerInformation>()) {
+      cards += card->gameObject().activeInHierarchy() && card->Data() && card->_canUpdateHealth ? 1 : 0;
+    }
+    state.counters["cards_updating"] = cards;
   }
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

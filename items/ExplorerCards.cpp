@@ -9,6 +9,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "player/InventoryEvents.h"
@@ -49,17 +50,42 @@ ExplorerTeamUnitsPreviewEquipped::GetPreview(const UnitInfoData& dweller) const 
   return {head, EquipPreview{nullptr, SpriteNamed(outfit->ArmorHelmetIcon), SpriteNamed(outfit->ArmorTorsoIcon)}};
 }
 
+std::pair<ExplorerTeamUnitsPreviewEquipped::HeadPreview, ExplorerTeamUnitsPreviewEquipped::EquipPreview>
+ExplorerTeamUnitsPreviewEquipped::GetPreviewOfCatalogArmor(const std::string& armorId) const {
+  HeadPreview head = _heads.empty() ? HeadPreview{} : _heads.front();
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  const ItemData* armor = items ? items->GetItemDataFromCatalog(armorId) : nullptr;
+  if (!armor) return {head, _defaultArmor};
+  return {head, EquipPreview{nullptr, SpriteNamed(armor->ArmorHelmetIcon), SpriteNamed(armor->ArmorTorsoIcon)}};
+}
+
 // ---- one card
 
 void ExplorerInformation::Awake() {
   SetShown(_imgSelection, false);
+  InventoryManager::OnClose.Add(this, &ExplorerInformation::CheckIndicator);
   InventoryEvents::OnItemWasEquippedToCharacter.Add(this, &ExplorerInformation::ItemChanged);
   InventoryEvents::OnItemWasUnequippedToCharacter.Add(this, &ExplorerInformation::ItemChanged);
 }
 
 void ExplorerInformation::OnDestroy() {
+  InventoryManager::OnClose.Remove(this, &ExplorerInformation::CheckIndicator);
   InventoryEvents::OnItemWasEquippedToCharacter.Remove(this, &ExplorerInformation::ItemChanged);
   InventoryEvents::OnItemWasUnequippedToCharacter.Remove(this, &ExplorerInformation::ItemChanged);
+}
+
+void ExplorerInformation::AddIndicator(engine::GameObject& indicator) {
+  _indicator = indicator.ref();
+  indicator.SetParent(_pivotIndicator.get());
+  indicator.transform().localPosition = {0, 0, 0};
+  indicator.transform().localScale = {1, 1, 1};
+}
+
+void ExplorerInformation::CheckIndicator() {
+  // The first-equipment guidance is over once its key is stored.
+  if (!_indicator || !engine::PlayerPrefs::HasKey(PlayerData::FirstAssaultEquipmentKey)) return;
+  engine().Destroy(*_indicator);
+  _indicator.reset();
 }
 
 void ExplorerInformation::ItemChanged(const std::string& dwellerUID, const std::string&, const ItemData&) {
@@ -239,6 +265,7 @@ void ExplorerInformation::Select() {
   if (_isPreBattle) {
     OnSelectAtPreBattle.Invoke(*dweller);
     GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(*dweller);
+    CheckIndicator();
   } else {
     OnSelect.Invoke(*dweller);
   }

@@ -39,6 +39,12 @@ class ExplorerTeamUnitsPreviewEquipped : public engine::Component {
 
   // The first head, and the worn outfit's helmet and torso (the default armour without one).
   std::pair<HeadPreview, EquipPreview> GetPreview(const UnitInfoData& dweller) const;
+  // The same for a PvP opponent's unit, from its armour's catalog id.
+  template <class Enemy>
+  std::pair<HeadPreview, EquipPreview> GetEnemyPreview(const Enemy& enemy) const {
+    return GetPreviewOfCatalogArmor(enemy.PvpArmorId());
+  }
+  std::pair<HeadPreview, EquipPreview> GetPreviewOfCatalogArmor(const std::string& armorId) const;
 
  protected:
   void Awake() override { _instance = refAs<ExplorerTeamUnitsPreviewEquipped>(); }
@@ -71,6 +77,7 @@ class ExplorerInformation : public engine::Component {
   engine::Ref<engine::GameObject> _alertNonEquipped;
   engine::Ref<engine::ui::Button> _btnSelection;
   engine::Ref<engine::ui::Image> _imgDead;
+  engine::Ref<engine::GameObject> _pivotIndicator;
   engine::Ref<engine::ui::Image> _fadeDurabilityBackground;
   engine::Color _colorDurabilityGood = engine::Color::white();
   engine::Color _colorDurabilityEmpty = engine::Color::white();
@@ -108,6 +115,9 @@ class ExplorerInformation : public engine::Component {
   void EnableSelection();
   void DisableSelection();
   bool IsAvailable() const;
+  // A hint shown on the card until the first-equipment guidance is over.
+  void AddIndicator(engine::GameObject& indicator);
+  bool HasIndicator() const { return static_cast<bool>(_indicator); }
 
   // The health fill for a ratio; 0 for a dweller without a maximum.
   static float HealthRatio(float health, int maxHealth);
@@ -125,8 +135,10 @@ class ExplorerInformation : public engine::Component {
                       const engine::Ref<engine::ui::Image>& background);
   void ShowPlace();
   void ItemChanged(const std::string& dwellerUID, const std::string&, const ItemData&);
+  void CheckIndicator();
 
   std::shared_ptr<UnitInfoData> _infoData;
+  engine::Ref<engine::GameObject> _indicator;
 };
 
 // The squad's row of cards on the inventory screen.

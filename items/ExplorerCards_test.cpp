@@ -18,6 +18,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Engine.h"
+#include "engine/Preferences.h"
 #include "items/InventoryManagers.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
@@ -246,6 +247,88 @@ TEST_F(ExplorerCardsTest, TheInventoryShowsTheRowForTheBarracksAndTheWorldViewOn
   InventoryManager::OnOpen.RemoveAll(this);
   InventoryManager::OnClose.RemoveAll(this);
   InventoryManager::OnShowDweller.RemoveAll(this);
+}
+
+}  // namespace
+}  // namespace burrow
+
+namespace burrow {
+namespace {
+
+TEST_F(ExplorerCardsTest, TheHintGoesWhenTheFirstEquipmentGuidanceIsOverAtAClosedInventoryOrAPreBattleChoice) {
+  struct Case {
+    const char* name;
+    bool guidanceOver;
+    enum { kInventoryCloses, kPreBattleChoice, kChoiceElsewhere } trigger;
+    bool kept;
+  };
+  for (const Case& c : std::vector<Case>{{"guidance on, inventory closes", false, Case::kInventoryCloses, true},
+                                         {"guidance on, pre-battle choice", false, Case::kPreBattleChoice, true},
+                                         {"over, inventory closes", true, Case::kInventoryCloses, false},
+                                         {"over, pre-battle choice", true, Case::kPreBattleChoice, false},
+                                         {"over, a choice elsewhere", true, Case::kChoiceElsewhere, true}}) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteKey(PlayerData::FirstAssaultEquipmentKey);
+    if (c.guidanceOver) engine::PlayerPrefs::SetInt(PlayerData::FirstAssaultEquipmentKey, 1);
+    ExplorerInformation& card = Card();
+    card._pivotIndicator = engine.CreateObject("Pivot").ref();
+    card.SetExplorer(Member("a"), c.trigger == Case::kPreBattleChoice);
+    engine::GameObject& hint = engine.CreateObject("Hint");
+    hint.transform().localPosition = {5, 6, 7};
+    hint.transform().localScale = {2, 2, 2};
+    card.AddIndicator(hint);
+    ASSERT_TRUE(card.HasIndicator());
+    EXPECT_EQ(hint.parent(), card._pivotIndicator.get());
+    EXPECT_EQ(hint.transform().localPosition, (engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(hint.transform().localScale, (engine::Vector3{1, 1, 1}));
+    const engine::Ref<engine::GameObject> shown = hint.ref();
+
+    if (c.trigger == Case::kInventoryCloses) {
+      InventoryManager::OnClose.Invoke();
+    } else {
+      card.Select();
+    }
+    engine.Step(0.1);
+    EXPECT_EQ(card.HasIndicator(), c.kept);
+    EXPECT_EQ(static_cast<bool>(shown), c.kept) << "the hint's object is destroyed with it";
+  }
+}
+
+TEST_F(ExplorerCardsTest, AnEnemysPreviewDressesItInItsCatalogArmourOrTheDefault) {
+  const auto armour = [](const char* id, const char* helmet, const char* torso) {
+    ItemData item;
+    item.ID = id;
+    item.Type = ItemData::ItemType::EQUIPMENT;
+    item.ArmorHelmetIcon = helmet;
+    item.ArmorTorsoIcon = torso;
+    return item;
+  };
+  items->_catalogItems = {armour("vest", "helmet_v", "torso_v"), armour("shirt", "", "torso_s")};
+  auto& previews = engine.CreateObject("Previews").AddComponent<ExplorerTeamUnitsPreviewEquipped>();
+  const auto sprite = [](const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); };
+  previews._heads = {{1, 2, 3, sprite("head_first")}, {4, 5, 6, sprite("head_second")}};
+  previews._defaultArmor = {nullptr, sprite("helmet_default"), sprite("torso_default")};
+  struct Enemy {
+    std::string armorId;
+    const std::string& PvpArmorId() const { return armorId; }
+  };
+  const auto name = [](const engine::ui::SpriteRef& s) { return s ? s->name : std::string("none"); };
+  struct Case {
+    const char* armorId;
+    const char* helmet;
+    const char* torso;
+  };
+  for (const Case& c : std::vector<Case>{{"vest", "helmet_v", "torso_v"},
+                                         {"shirt", "none", "torso_s"},
+                                         {"no_such_armour", "helmet_default", "torso_default"},
+                                         {"", "helmet_default", "torso_default"}}) {
+    const auto [head, armor] = previews.GetEnemyPreview(Enemy{c.armorId});
+    EXPECT_EQ(name(head.HeadPic), "head_first") << c.armorId;
+    EXPECT_EQ(head.headType, 3) << c.armorId;
+    EXPECT_EQ(name(armor.HelmetPic), c.helmet) << c.armorId;
+    EXPECT_EQ(name(armor.ArmorPic), c.torso) << c.armorId;
+    EXPECT_EQ(armor.Item, nullptr) << c.armorId;
+  }
 }
 
 }  // namespace

@@ -27,13 +27,23 @@
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "engine/Random.h"
+#include "engine/ui/Controls.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
 #include "tests/LargeProfile.h"
 #include "tests/TempDir.h"
+#include "ui/ShowoffManager.h"
 
 namespace burrow::tests {
+
+// What a new player's tutorial announces from its start: the intro's steps, then `then`.
+inline std::vector<FTUEStep> AfterTheIntro(std::vector<FTUEStep> then) {
+  std::vector<FTUEStep> steps{FTUEStep::FTUE_SHOWOFF_STARTED, FTUEStep::FTUE_SHOWOFF_FINISHED,
+                              FTUEStep::FTUE_SHOWOFF_FIRST_DIALOG, FTUEStep::FTUE_SHOWOFF_SECOND_DIALOG};
+  steps.insert(steps.end(), then.begin(), then.end());
+  return steps;
+}
 
 class RoadTest : public ::testing::Test {
  protected:
@@ -85,14 +95,34 @@ class RoadTest : public ::testing::Test {
     backend_ = std::make_shared<platform::LocalBackend>(std::move(o));
   }
 
-  // Launches the client and steps it until the game scene has initialised the game.
-  bool Launch() {
+  // Launches the client and steps it until the game scene has initialised the game; then
+  // plays a new player's intro through, unless told not to.
+  bool Launch(bool playIntro = true) {
     initialized_ = 0;
     client_ = std::make_unique<Client>(ClientOptions{.dataDir = dir_.string(), .localBackend = backend_}, clock_);
     if (!client_->Start()) return false;
     for (int frame = 0; frame < 60 * 60 && !initialized_; ++frame) Step();
     StepSeconds(1.5);  // the routine's last frames run on after the event
-    return initialized_ == 1;
+    return initialized_ == 1 && (!playIntro || PlayIntro());
+  }
+  // The intro's scene while it is loaded; null otherwise.
+  ShowoffManager* Intro() { return client_->engine().FindObjectOfType<ShowoffManager>(); }
+  bool IntroDialogShown() {
+    const ShowoffManager* intro = Intro();
+    return intro && intro->_dialogCanvas && intro->_dialogCanvas->enabled();
+  }
+  // Plays the intro through when it is loaded: its fight, both dialogs continued by their
+  // button, the scene gone. False when it stalls on the way.
+  bool PlayIntro() {
+    if (!Intro()) return true;
+    for (int dialog = 0; dialog < 2; ++dialog) {
+      if (!StepUntil([this] { return IntroDialogShown(); }, 20)) return false;
+      auto* button = Intro()->_dialogCanvas->gameObject().GetComponentInChildren<engine::ui::Button>();
+      if (!button) return false;
+      button->onClick.Invoke();
+      Step();
+    }
+    return StepUntil([this] { return Intro() == nullptr; }, 2);
   }
   // A new player's first launch, then a second one after `change` edited the server's state.
   void LaunchWithServerState(const std::function<void()>& change) {
@@ -132,8 +162,8 @@ class RoadTest : public ::testing::Test {
   }
 
   // The same client against burrow-backend on loopback (its database in the test's folder),
-  // until the game is initialised. The replies come over a socket, so frames are stepped
-  // with short real waits, bounded.
+  // until the game is initialised and a new player's intro played. The replies come over a
+  // socket, so frames are stepped with short real waits, bounded.
   bool LaunchOverLoopback() {
     process_ = std::make_unique<e2e::BackendProcess>(
         std::vector<std::string>{"--listen", "127.0.0.1:0", "--data-dir", (dir_ / "server").string()});
@@ -143,7 +173,7 @@ class RoadTest : public ::testing::Test {
     initialized_ = 0;
     client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = *url},
                                        clock_);
-    return client_->Start() && StepUntilReal([this] { return initialized_ == 1; });
+    return client_->Start() && StepUntilReal([this] { return initialized_ == 1; }) && PlayIntro();
   }
   bool StepUntilReal(const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);

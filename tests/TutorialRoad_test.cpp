@@ -63,8 +63,8 @@ TEST_F(TutorialRoadTest, ANewPlayersTutorialStartsAtTheFirstRoomInTheShelter) {
   StepSeconds(0.5);
   EXPECT_TRUE(Player().FTUEInProgress());
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
-  EXPECT_EQ(applied_, std::vector<S>{S::SELECT_ZIZERIZ_MODULE});
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), 0);
+  EXPECT_EQ(applied_, AfterTheIntro({S::SELECT_ZIZERIZ_MODULE}));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(S::SELECT_ZIZERIZ_MODULE));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -88,8 +88,9 @@ TEST_F(TutorialRoadTest, AStoppedTutorialResumesWhereTheServersBarracksAllow) {
 TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReach) {
   std::vector<S> steps;
   for (const auto& group : TutorialStepGroups()) steps.insert(steps.end(), group.begin(), group.end());
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.front(), S::SELECT_ZIZERIZ_MODULE);
+  // The intro comes first, the shelter's first room right after it.
+  ASSERT_GE(steps.size(), 5u);
+  EXPECT_EQ(std::vector<S>(steps.begin(), steps.begin() + 5), AfterTheIntro({S::SELECT_ZIZERIZ_MODULE}));
   for (S required : {S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION, S::SELECT_EVENT_LOCATION,
                      S::SELECT_MARKET_FIRST_TIME, S::SELECT_CRATES_BUTTON_FIRST_TIME}) {
     EXPECT_NE(std::find(steps.begin(), steps.end(), required), steps.end()) << FTUEStepName(required);

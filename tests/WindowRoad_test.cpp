@@ -239,7 +239,7 @@ TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialM
   engine::LogCapture log;
   ASSERT_TRUE(Launch());
   PressStart();
-  ASSERT_EQ(applied, std::vector<FTUEStep>{FTUEStep::SELECT_ZIZERIZ_MODULE});
+  ASSERT_EQ(applied, AfterTheIntro({FTUEStep::SELECT_ZIZERIZ_MODULE}));
   ZizerizModule* barracks = ZizerizManager::Instance()->GetZizerizModuleByUID("zizeriz_module_0_1");
   ASSERT_TRUE(barracks && barracks->UI());
   engine::ui::Button* control = engine::ui::FindControl<engine::ui::Button>(barracks->UI()->gameObject(), "FTUE Selection");
@@ -264,8 +264,8 @@ TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialM
   ClickDrawn(*control);
   StepSeconds(0.2);
   FTUEManager::OnStepApplied.RemoveAll(this);
-  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), 1);
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), IndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
   EXPECT_EQ(applied, std::vector<FTUEStep>{FTUEStep::REPAIR_FIRST_BUILDING});
   bool ftueLine = false;
   for (const engine::json::Value& line : AnalyticsLines()) {

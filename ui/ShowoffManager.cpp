@@ -100,6 +100,8 @@ void ShowoffManager::Update() {
 
 void ShowoffManager::Bombing() {
   if (_planeExplosions) _planeExplosions->SetActive(true);
+  // A scene may give the bombing no sound.
+  if (_explosionSFX == Sfx::NONE) return;
   for (float delay : {_firstExplosion, _secondExplosion, _thirdExplosion}) {
     Invoke("Explosion", [this] { PlaySceneSfx(_explosionSFX); }, delay);
   }

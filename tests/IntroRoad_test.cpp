@@ -1,0 +1,192 @@
+// A new player's way in, as the off-screen window shows it: the splash's bar, the loading
+// cover, the intro's fight and its two dialogs, and the tutorial waiting at the first room.
+
+#include "tests/OffscreenRoadTest.h"
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "core/GameEvents.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "ui/FTUEManager.h"
+#include "ui/FirstLoadingBlocker.h"
+#include "ui/GameHUD.h"
+#include "ui/ShowoffManager.h"
+#include "ui/SplashLoader.h"
+
+namespace burrow::tests {
+namespace {
+
+using engine::render::DrawItem;
+
+class IntroRoadTest : public OffscreenRoadTest {
+ protected:
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    const auto note = [this](const char* what) { return [this, what] { told_.push_back(what); }; };
+    GameEvents::OnHideFirstLoading.Add(&told_, note("loading hidden"));
+    GameEvents::OnInitialized.Add(&told_, note("initialized"));
+    GameEvents::OnShowoffBattleStarts.Add(&told_, note("battle starts"));
+    GameEvents::OnShowoffBattleEnds.Add(&told_, [this](std::vector<CharacterBase*>&) { told_.push_back("battle ends"); });
+    GameEvents::OnStartGameFromShowOff.Add(&told_, note("game starts"));
+    GameEvents::OnShowOffSecondDialogAccepted.Add(&told_, note("second accepted"));
+  }
+  void TearDown() override {
+    for (auto* event : {&GameEvents::OnHideFirstLoading, &GameEvents::OnInitialized, &GameEvents::OnShowoffBattleStarts,
+                        &GameEvents::OnStartGameFromShowOff, &GameEvents::OnShowOffSecondDialogAccepted}) {
+      event->RemoveAll(&told_);
+    }
+    GameEvents::OnShowoffBattleEnds.RemoveAll(&told_);
+    OffscreenRoadTest::TearDown();
+  }
+  static int IndexOf(FTUEStep step) {
+    int index = 0;
+    for (const auto& group : TutorialStepGroups()) {
+      for (FTUEStep s : group) {
+        if (s == step) return index;
+        ++index;
+      }
+    }
+    return -1;
+  }
+  // The drawn text that holds `part`; empty when none does.
+  std::string DrawnTextWith(std::string_view part) const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind != DrawItem::Kind::Text) continue;
+      const std::string text = PlainText(item);
+      if (text.find(part) != std::string::npos) return text;
+    }
+    return {};
+  }
+  bool GameSceneLoaded() { return client_->engine().GetSceneByName("game").has_value(); }
+  // Taps the intro dialog's "Continue" where it is drawn.
+  void TapContinue() {
+    Draw();
+    const std::optional<engine::Vector2> at = Control("Continue");
+    ASSERT_TRUE(at) << "the continue button is drawn and takes the tap";
+    Tap(*at);
+  }
+
+  std::vector<std::string> told_;
+};
+
+TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenTheTutorialWaitsAtTheFirstRoom) {
+  engine::LogCapture log;
+  client_ = std::make_unique<Client>(ClientOptions{.dataDir = dir_.string(), .localBackend = backend_}, clock_);
+  ASSERT_TRUE(client_->Start());
+  InstallTouches();
+
+  // The splash: the bar as drawn frame by frame until the game scene takes over.
+  std::vector<float> fills;
+  bool splashDrawn = false;
+  for (int frame = 0; frame < 600 && !GameSceneLoaded(); ++frame) {
+    if (const SplashLoader* splash = client_->engine().FindObjectOfType<SplashLoader>(); splash && splash->progressBar) {
+      fills.push_back(splash->progressBar->fillAmount());
+      if (!splashDrawn && fills.back() >= 0.5f) {
+        Draw();
+        splashDrawn = !DrawnTextWith("BURROW").empty();
+        EXPECT_EQ(DrawnTextWith(engine::Application::version()), engine::Application::version());
+        Shot("intro_splash");
+      }
+    }
+    Step();
+  }
+  ASSERT_TRUE(GameSceneLoaded());
+  EXPECT_TRUE(splashDrawn);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills.front(), 0.0f);
+  int quarters = 0;
+  for (size_t i = 1; i < fills.size(); ++i) {
+    const float rise = fills[i] - fills[i - 1];
+    EXPECT_TRUE(rise == 0.0f || std::abs(rise - 0.25f) < 1e-6f) << "frame " << i << " rose by " << rise;
+    quarters += rise > 0;
+  }
+  EXPECT_GE(quarters, 3) << "the three loads the game needs, a quarter a frame";
+
+  // The cover holds until the start-up says it is done, and goes then.
+  int coveredFrames = 0;
+  bool uncoveredEarly = false;
+  for (int frame = 0; frame < 60 * 60 && !initialized_; ++frame) {
+    const bool hidden = std::find(told_.begin(), told_.end(), "loading hidden") != told_.end();
+    if (const FirstLoadingBlocker* cover = client_->engine().FindObjectOfType<FirstLoadingBlocker>(); cover && !hidden) {
+      ++coveredFrames;
+      uncoveredEarly = uncoveredEarly || !cover->Shown();
+    }
+    Step();
+  }
+  ASSERT_EQ(initialized_, 1);
+  EXPECT_GT(coveredFrames, 30);
+  EXPECT_FALSE(uncoveredEarly);
+  const FirstLoadingBlocker* cover = client_->engine().FindObjectOfType<FirstLoadingBlocker>();
+  ASSERT_TRUE(cover);
+  EXPECT_FALSE(cover->Shown());
+
+  // The intro's fight starts once the game has, and is won within seconds.
+  ASSERT_TRUE(Intro()) << "a new player's launch loads the intro";
+  const GameHUD* hud = client_->engine().FindObjectOfType<GameHUD>();
+  ASSERT_TRUE(hud && hud->_allContainer);
+  EXPECT_FALSE(hud->_allContainer->activeSelf()) << "the HUD hides behind it";
+  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle starts") != told_.end(); }, 2));
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_EQ(DrawnTextWith("Fight"), "Fight!");
+  EXPECT_FALSE(DrawnTextWith("Explorer Ana").empty());
+  Shot("intro_fight");
+  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle ends") != told_.end(); }, 5));
+
+  // The general's order, continued in the window; the run, the bombing, the enemy's gloat.
+  ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 5));
+  Draw();
+  EXPECT_FALSE(DrawnTextWith("General:").empty()) << "the first dialog's text";
+  Shot("intro_first_dialog");
+  TapContinue();
+  EXPECT_FALSE(IntroDialogShown());
+  ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 10));
+  Draw();
+  EXPECT_FALSE(DrawnTextWith("Raiders:").empty()) << "the second dialog's text";
+  EXPECT_TRUE(DrawnTextWith("General:").empty());
+  Shot("intro_second_dialog");
+  const std::optional<engine::Vector2> at = Control("Continue");
+  ASSERT_TRUE(at);
+  // Continuing twice unloads the intro once.
+  Tap(*at);
+  Tap(*at);
+  StepSeconds(0.5);
+  EXPECT_EQ(Intro(), nullptr);
+  EXPECT_FALSE(client_->engine().GetSceneByName(ShowoffManager::kSceneName).has_value());
+  EXPECT_EQ(told_, (std::vector<std::string>{"loading hidden", "initialized", "battle starts", "battle ends",
+                                              "game starts", "second accepted"}));
+  EXPECT_TRUE(hud->_allContainer->activeSelf()) << "the HUD is back";
+
+  // The tutorial stands at the shelter's first room, its index kept where the tutorial keeps
+  // it; the intro's steps are not the server's to know.
+  EXPECT_EQ(FTUEManager::Instance()->CurrentStep(), FTUEStep::SELECT_ZIZERIZ_MODULE);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(FTUEStep::SELECT_ZIZERIZ_MODULE));
+  EXPECT_FALSE(log.Contains("functionName: <i>ftueStepCompleted</i>"));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+  for (const engine::LogEntry& entry : log.entries()) EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
+
+  // The next launch goes straight to the shelter at that room.
+  Quit();
+  std::vector<FTUEStep> applied;
+  FTUEManager::OnStepApplied.Add(&applied, [&applied](FTUEStep step) { applied.push_back(step); });
+  ASSERT_TRUE(Launch(false));
+  FTUEManager::OnStepApplied.RemoveAll(&applied);
+  EXPECT_EQ(Intro(), nullptr) << "the intro plays once";
+  EXPECT_EQ(applied, std::vector<FTUEStep>{FTUEStep::SELECT_ZIZERIZ_MODULE});
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
