@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/SceneDrawing.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/DwellersManager.h"
+#include "zizeriz/ZizerizModule.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
@@ -81,6 +84,23 @@ class GameScenePictureTest : public OffscreenRoadTest {
     }
   }
 
+  // Each dweller on its room's spawn point for its place in the room, where the room puts
+  // it first: walking dwellers meet, and stand at a room's far side, by the walk's draws,
+  // which say nothing of the layout.
+  void StandDwellersAtTheirPlaces() {
+    const DwellersManager* roster = DwellersManager::Instance();
+    ASSERT_TRUE(roster);
+    for (const ZizerizModule* room : client_->engine().FindObjectsOfType<ZizerizModule>()) {
+      if (!room->_data) continue;
+      const auto& inside = room->_data->DwellersInside;
+      for (size_t i = 0; i < inside.size() && i < room->_dwellerSpawnpoints.size(); ++i) {
+        CharacterBase* character = roster->GetCharacterBasedOnUID(inside[i]);
+        const engine::GameObject* point = room->_dwellerSpawnpoints[i].get();
+        if (character && point) character->transform().set_position(point->transform().position());
+      }
+    }
+  }
+
   int Count(const std::string& text) const {
     int n = 0;
     for (const Painted& t : window_->paintedTexts()) n += t.text == text;
@@ -98,6 +118,7 @@ class GameScenePictureTest : public OffscreenRoadTest {
 TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextApartAndInside) {
   ASSERT_TRUE(Launch());
   PressStart();
+  StandDwellersAtTheirPlaces();
   ExpectLegible(540, 960, true);
   // The front face's two built rooms by kind and level, once each; the side face's print
   // shop and the slot ids nowhere.
@@ -122,6 +143,7 @@ TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextA
 TEST_F(GameScenePictureTest, TextsFitTheSmallestAndLargestWindows) {
   ASSERT_TRUE(Launch());
   PressStart();
+  StandDwellersAtTheirPlaces();
   for (const auto& [w, h] : {std::pair{360, 640}, std::pair{1440, 2560}, std::pair{1080, 1920}}) ExpectLegible(w, h, true);
 }
 

@@ -96,32 +96,35 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   CharacterBase* clicked = nullptr;
   const DrawItem* bubble = nullptr;
   Draw();
+  // Nearer its own dweller than any other (a turned character's canvases sit a little aside),
+  // by a clear margin: dwellers walk at random, and two may stand where a bubble between them
+  // is no one's. In the plane: one may stand at the same x a room away.
+  const auto distance = [](const DrawItem& from, const DrawItem& to) {
+    return std::hypot(Centre(from.rect).x - Centre(to.rect).x, Centre(from.rect).y - Centre(to.rect).y);
+  };
+  const auto clearlyItsOwn = [&](const CharacterBase& character, const DrawItem& box, const DrawItem& shown) {
+    for (const CharacterBase* other : roster.Characters) {
+      const DrawItem* otherBox = other == &character ? nullptr : BoxOf(*other);
+      if (otherBox && distance(shown, *otherBox) < distance(shown, box) + box.rect.w / 2) return false;
+    }
+    return true;
+  };
   for (CharacterBase* character : roster.Characters) {
     const DrawItem* box = BoxOf(*character);
     bubble = DrawnUnder(character->gameObject(), "Emoji");
-    if (box && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect))) {
+    if (box && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect)) &&
+        clearlyItsOwn(*character, *box, *bubble)) {
       clicked = character;
       break;
     }
   }
-  ASSERT_NE(clicked, nullptr) << "no dweller in view with its bubble drawn";
+  ASSERT_NE(clicked, nullptr) << "no dweller in view with its bubble drawn clearly over it";
   Shot("moods-01-bubble");
   const std::string uid = clicked->_unitInfoData->UID;
   const DrawItem& body = *BoxOf(*clicked);
   EXPECT_LT(Centre(bubble->rect).y, body.rect.y) << "above the head";
   EXPECT_GT(Centre(bubble->rect).y, body.rect.y - body.rect.h) << "close to it";
-  // Nearer its own dweller than any other (a turned character's canvases sit a little aside).
-  // In the plane: dwellers walk at random, and one may stand at the same x a room away.
-  const auto distance = [&](const DrawItem& to) {
-    return std::hypot(Centre(bubble->rect).x - Centre(to.rect).x, Centre(bubble->rect).y - Centre(to.rect).y);
-  };
   EXPECT_LT(std::abs(Centre(bubble->rect).x - Centre(body.rect).x), body.rect.w);
-  for (const CharacterBase* other : roster.Characters) {
-    const DrawItem* box = other == clicked ? nullptr : BoxOf(*other);
-    if (box) {
-      EXPECT_LT(distance(body), distance(*box)) << other->_unitInfoData->UID;
-    }
-  }
   EXPECT_EQ(bubble->label.rfind("emoji/", 0), 0u) << bubble->label;
   const std::string emoji = bubble->label;
 
