@@ -160,21 +160,29 @@ TEST_F(InventoryRoadTest, TheFooterOpensTheStorageThatTheTabsFilterAndTheCarouse
 TEST_F(InventoryRoadTest, ADwellerOpensTheScreenOnItselfWithItsRoomInTheCarousel) {
   Open();
   const DwellersManager& roster = *DwellersManager::Instance();
-  // A dweller of a room with company, outside the barracks.
-  std::string uid;
-  for (const std::string& candidate : roster.AllDwellersUID) {
-    const auto d = roster.GetDwellerDataByUID(candidate);
+  // A dweller drawn in a room with company, outside the barracks: tapped, then its
+  // selection's inventory button.
+  Draw();
+  const CharacterBase* tapped = nullptr;
+  for (const CharacterBase* character : roster.Characters) {
+    const auto& d = character ? character->UnitInfo() : nullptr;
     if (!d || d->IsOutsideZizeriz || d->ModuleUID == SquadTeamUnitsManager::kBarracksUID) continue;
     ZizerizModuleData* room = DwellersManager::findRoom ? DwellersManager::findRoom(d->ModuleUID) : nullptr;
-    if (room && room->DwellersInside.size() >= 2) {
-      uid = candidate;
-      break;
-    }
+    const DrawItem* box = BoxOf(*character);
+    if (!room || room->DwellersInside.size() < 2 || !box) continue;
+    const engine::Vector2 at = Centre(box->rect);
+    if (at.x < 0 || at.y < 0 || at.x > kWidth || at.y > kHeight) continue;
+    tapped = character;
+    break;
   }
-  ASSERT_FALSE(uid.empty());
-  // The room's selection view raises this for the dweller tapped in it.
-  GameEvents::OnSelectedCharacterForShowingInventory.Invoke(uid);
-  Step();
+  ASSERT_NE(tapped, nullptr);
+  const std::string uid = tapped->UnitInfo()->UID;
+  Tap(Centre(BoxOf(*tapped)->rect));
+  StepSeconds(0.5);
+  Draw();
+  const bool viaHud = Control("INVENTORY").has_value();
+  ASSERT_TRUE(Press(viaHud ? "INVENTORY" : "Equipment"));
+  StepSeconds(0.5);
   Draw();
   Shot("inventory_dweller_open");
   ASSERT_TRUE(inventory_->IsOpen());
