@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryTestScene.h"
 #include "items/inventory/ItemTexts.h"
@@ -168,6 +169,36 @@ TEST_F(InventoryUnitViewTest, TheOpenScreenShowsTheUnitsSlotsHealthAndPower) {
   roster->Dwellers[0]->Health = 70;
   engine.Step(0.02);
   EXPECT_EQ(health.text, "0/80") << "not refilled";
+}
+
+TEST_F(InventoryUnitViewTest, TheIdleAnimationFollowsTheWeaponsType) {
+  using W = ItemData::WeaponType;
+  // 'k' knife set, 'r' rifle set, '-' neither, '?' left as they were (both set before).
+  const struct {
+    W type;
+    char pose;
+  } cases[] = {{W::NONE, '-'},  {W::REVOLVER, '-'}, {W::BERETTA, '-'}, {W::GUN, '-'},      {W::KNIFE, 'k'},
+               {W::STICK, 'k'}, {W::BLADE, 'k'},    {W::RIFLE, 'r'},   {W::SNIPER, 'r'},   {W::SHOTGUN, 'r'},
+               {W::CROSSBOW, '?'}, {W::WRENCH, '?'}, {W::USP_SIL, '?'}};
+  engine.RegisterTemplate("models/test", [](engine::GameObject& o) {
+    auto& animator = o.AddComponent<engine::Animator>();
+    for (const char* name : {"gun", "knife", "rifle"}) animator.AddBool(name);
+  });
+  roster->Dwellers[0]->BaseData.Model = "models/test";
+  Started();
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("dweller_0");
+  engine::Animator* animator = mirror->Animator();
+  ASSERT_NE(animator, nullptr) << "the mirror built the unit's model";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    for (const char* name : {"gun", "knife", "rifle"}) animator->SetBool(name, true);
+    const int triggers = animator->TriggerCount("updateWeapon");
+    inventory->UpdateCharacterAnimation(c.type);
+    EXPECT_FALSE(animator->GetBool("gun"));
+    EXPECT_EQ(animator->GetBool("knife"), c.pose == 'k' || c.pose == '?');
+    EXPECT_EQ(animator->GetBool("rifle"), c.pose == 'r' || c.pose == '?');
+    EXPECT_EQ(animator->TriggerCount("updateWeapon"), triggers + 1);
+  }
 }
 
 TEST_F(InventoryUnitViewTest, DifferencesShowTheirSignAndGoAfterTheirDelayOfGameTime) {
