@@ -16,6 +16,7 @@
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
+#include "app/InventoryScreens.h"
 #include "app/MoodLayout.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -36,6 +37,7 @@
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
@@ -858,6 +860,7 @@ void BuildGameScene(engine::Engine& engine) {
   BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
+  BuildInventoryScreens(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -24,7 +24,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/HealthRecoveryManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
-#include "items/ExplorerCards.h"
+#include "items/inventory/ExplorerCards.h"
 #include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"

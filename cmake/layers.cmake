@@ -22,6 +22,7 @@ set(BURROW_LAYERS
   names
   dwellers
   items
+  items/inventory  # the inventory screen with its tiles, carousel and unit view
   battle
   world
   workshops

@@ -53,6 +53,8 @@ std::string Utils::FormatTimeTwoPoints(float time, bool showHours, bool showMins
 
 std::string Utils::GetFormattedNumber(double number) { return detail::FormatCustomNumber(number, "#,0.##"); }
 
+std::string Utils::FormatN0(double number) { return detail::FormatCustomNumber(number, "#,0", engine::NumberFormatInfo{}); }
+
 std::string Utils::GetKiloFormatNumber(int num) {
   if (num >= 100'000'000) return detail::FormatCustomNumber(num / 1'000'000, "#,0M");
   if (num >= 10'000'000) return detail::FormatCustomNumber(num / 1'000'000, "0.#") + "M";

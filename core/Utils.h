@@ -20,6 +20,8 @@ struct Utils {
 
   // "#,0.##": grouped, at most two decimals, no trailing zeros.
   static std::string GetFormattedNumber(double number);
+  // "n0": grouped thousands with English separators, no decimals, whatever the device's locale.
+  static std::string FormatN0(double number);
   // Short counter text: 9,999, 12K, 1,234K, 12M, 2,147M.
   static std::string GetKiloFormatNumber(int num);
   // The elements joined with ","; empty for a missing or empty array.

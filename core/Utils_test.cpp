@@ -91,6 +91,20 @@ TEST(UtilsTextTest, FormattedNumberInBothLocales) {
   }
 }
 
+TEST(UtilsTextTest, N0GroupsThousandsTheEnglishWayInEveryLocale) {
+  const struct {
+    double number;
+    const char* text;
+  } cases[] = {
+      {12500, "12,500"}, {0, "0"}, {999, "999"}, {1234567, "1,234,567"},
+      {2.5, "3"},  // halves away from zero
+      {-1234.5, "-1,235"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utils::FormatN0(c.number), c.text) << c.number;
+  engine::ScopedApplicationHost german(GermanHost());
+  for (const auto& c : cases) EXPECT_EQ(Utils::FormatN0(c.number), c.text) << "German device: " << c.number;
+}
+
 TEST(UtilsTextTest, FormattedNumberOfNonFiniteValuesDoesNotFail) {
   EXPECT_EQ(Utils::GetFormattedNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
   EXPECT_EQ(Utils::GetFormattedNumber(-std::numeric_limits<double>::infinity()), "-Infinity");

@@ -16,7 +16,7 @@
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"

@@ -18,7 +18,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Preferences.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FloatingWarningMessage.h"
@@ -114,11 +114,11 @@ TEST_F(SquadRoadTest, ALostBattleKillsTheSquadWhichComesHomeAndHealsAndTheServer
 
   // The next dweller records sent carry it; the server keeps it within its maximum.
   InventoryManager& inventory = *InventoryManager::Instance();
-  inventory.CarouselDwellers = {wounded};
-  InventoryManager::OnOpen.Invoke();
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke(wounded->UID);
+  ASSERT_TRUE(inventory.IsOpen());
   // A move of the weapon it wears makes the inventory send on closing.
   InventoryManager::OnEquipItemFromStorage.Invoke(wounded->WeaponEquippedUID, wounded->UID);
-  InventoryManager::OnClose.Invoke();
+  inventory.Close(false);
   ASSERT_TRUE(StepUntil([&] { return StoredDweller(wounded->UID)["health"].get<int>() == wounded->Health; }, 5));
   const json::Value stored = StoredDweller(wounded->UID);
   EXPECT_LE(stored["health"].get<int>(), stored["maxHealth"].get<int>());

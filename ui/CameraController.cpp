@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PvpPillageReportUI.h"

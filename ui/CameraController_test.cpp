@@ -20,7 +20,7 @@
 #include "engine/Log.h"
 #include "engine/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "market/MarketManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PvpLeaderboardUI.h"

@@ -19,7 +19,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/DwellersResourceTraining.h"
 #include "engine/Engine.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "workshops/PopupRepairWorkshop.h"
 
 namespace burrow {

@@ -17,7 +17,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PvpPlayerDataDisplay.h"
 #include "ui/AlertManager.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/UpgradeModulesPanel.h"

@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"

@@ -23,7 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "workshops/CraftingUI.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"

@@ -1,4 +1,4 @@
-#include "items/ExplorerCards.h"
+#include "items/inventory/ExplorerCards.h"
 
 #include <optional>
 #include <type_traits>
@@ -10,7 +10,7 @@
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "items/PlayerItemsManager.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"

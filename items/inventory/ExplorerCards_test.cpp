@@ -1,7 +1,7 @@
 // The squad's cards: the row's members, open and locked places, the durability pips, and
 // the health fill.
 
-#include "items/ExplorerCards.h"
+#include "items/inventory/ExplorerCards.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,12 @@
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
-#include "items/InventoryManagers.h"
+#include "items/inventory/InventoryManager.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 
@@ -216,10 +217,24 @@ TEST_F(ExplorerCardsTest, TheInventoryShowsTheRowForTheBarracksAndTheWorldViewOn
   cook->ModuleUID = "kitchen";
   roster->Dwellers = {a, b, cook};
   squad->allUnits = {a, b};
+  // The screen opens on a unit with a scene character in a room.
+  ZizerizModuleData kitchen;
+  kitchen.UID = "kitchen";
+  kitchen.DwellersInside = {"cook"};
+  barracks.DwellersInside = {"a", "b"};
+  DwellersManager::findRoom = [&](const std::string& uid) -> ZizerizModuleData* {
+    return uid == barracks.UID ? &barracks : uid == kitchen.UID ? &kitchen : nullptr;
+  };
+  for (const auto& d : roster->Dwellers) {
+    auto& character = engine.CreateObject(d->UID).AddComponent<CharacterBase>();
+    character.set_UnitInfo(d);
+    roster->Characters.push_back(&character);
+  }
   auto& inventory = engine.CreateObject("Inventory").AddComponent<InventoryManager>();
   auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
   for (int i = 0; i < 3; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
   inventory._exploringTeamInformation = row.refAs<ExploringTeamInformation>();
+  GameEvents::StartGame.Invoke(*player);
   std::vector<std::string> told;
   InventoryManager::OnOpen.Add(this, [&] { told.push_back("open"); });
   InventoryManager::OnClose.Add(this, [&] { told.push_back("close"); });
@@ -243,7 +258,8 @@ TEST_F(ExplorerCardsTest, TheInventoryShowsTheRowForTheBarracksAndTheWorldViewOn
   inventory.Close(false);
   inventory.Close(false);
   EXPECT_TRUE(row.IsHidden());
-  EXPECT_EQ(told, (std::vector<std::string>{"open", "show b", "show cook", "close", "open", "show a", "close"}));
+  // Every opening announces itself, the second one while open too.
+  EXPECT_EQ(told, (std::vector<std::string>{"open", "show b", "open", "show cook", "close", "show a", "open", "close"}));
   InventoryManager::OnOpen.RemoveAll(this);
   InventoryManager::OnClose.RemoveAll(this);
   InventoryManager::OnShowDweller.RemoveAll(this);

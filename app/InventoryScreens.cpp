@@ -1,0 +1,319 @@
+#include "app/InventoryScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "core/PopupLayout.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/Health.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "items/inventory/ExplorerCards.h"
+#include "items/inventory/InventoryManager.h"
+#include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemTexts.h"
+
+namespace burrow {
+
+namespace {
+
+using namespace layout;
+using engine::Color;
+using engine::Ref;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+
+constexpr Color kBackColor{0.07f, 0.08f, 0.1f, 1};
+constexpr Color kPanelColor{0.14f, 0.15f, 0.19f, 1};
+constexpr Color kTileColor{0.22f, 0.24f, 0.29f, 1};
+constexpr Color kButtonColor{0.3f, 0.42f, 0.6f, 1};
+constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
+constexpr Color kPipEmpty{0.3f, 0.3f, 0.32f, 1};
+constexpr Color kAlertColor{0.9f, 0.25f, 0.2f, 1};
+constexpr Color kHealthColor{0.35f, 0.85f, 0.45f, 1};
+constexpr int kPips = 5;
+constexpr int kIndicators = 10;
+constexpr int kCards = 5;
+constexpr int kGridColumns = 6;
+constexpr float kTileWidth = 168;
+constexpr float kTileHeight = 104;
+
+// Placed at `x0`..`x1` of its parent's width, `y0`..`y1` of its height.
+engine::GameObject& Span(engine::GameObject& o, float x0, float x1, float y0, float y1) {
+  RectTransform& rt = Rect(o);
+  rt.anchorMin = {x0, y0};
+  rt.anchorMax = {x1, y1};
+  rt.sizeDelta = {0, 0};
+  return o;
+}
+
+Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, Color color,
+           bool takesTaps = false) {
+  Image& image = Span(Child(parent, name), x0, x1, y0, y1).AddComponent<Image>();
+  image.color = color;
+  image.raycastTarget = takesTaps;
+  return image;
+}
+
+Text& Caption(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, int size,
+              const std::string& text = {}, Color color = Color::white()) {
+  Text& t = Label(parent, name, text);
+  Span(t.gameObject(), x0, x1, y0, y1);
+  t.fontSize = size;
+  t.color = color;
+  t.raycastTarget = false;
+  return t;
+}
+
+engine::ui::Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float x0,
+                              float x1, float y0, float y1, int size = 30) {
+  engine::GameObject& o = Span(Child(parent, name), x0, x1, y0, y1);
+  o.AddComponent<Image>().color = kButtonColor;
+  auto& button = o.AddComponent<engine::ui::Button>();
+  Caption(o, "Label", 0, 1, 0, 1, size, label);
+  return button;
+}
+
+std::vector<Ref<Image>> Pips(engine::GameObject& parent, float x0, float x1, float y0, float y1) {
+  std::vector<Ref<Image>> pips;
+  const float step = (x1 - x0) / kPips;
+  for (int i = 0; i < kPips; ++i) {
+    const float from = x0 + step * static_cast<float>(i);
+    pips.push_back(Box(parent, "Pip " + std::to_string(i), from + step * 0.1f, from + step * 0.9f, y0, y1, kPipEmpty)
+                       .refAs<Image>());
+  }
+  return pips;
+}
+
+// One storage place: background, rarity bar, icon, level, badge and pips; a tap selects it.
+void BuildTile(engine::GameObject& o) {
+  o.AddComponent<RectTransform>();
+  o.SetActive(false);
+  o.AddComponent<Image>().color = kTileColor;
+  auto& button = o.AddComponent<engine::ui::Button>();
+  auto& tile = o.AddComponent<InventoryItem>();
+  tile._button = button.refAs<engine::ui::Button>();
+  tile._background = o.GetComponent<Image>()->refAs<Image>();
+  tile._rarityBorder = Box(o, "Rarity", 0, 1, 0.9f, 1, kTitleColor).refAs<Image>();
+  Image& icon = Box(o, "Icon", 0.05f, 0.95f, 0.42f, 0.88f, Color::white());
+  icon.preserveAspect = true;
+  tile._icon = icon.refAs<Image>();
+  tile._txtLevel = Caption(o, "Level", 0.05f, 0.95f, 0.2f, 0.42f, 20).refAs<Text>();
+  tile._newAlert = Box(o, "New", 0.78f, 0.98f, 0.72f, 0.9f, kAlertColor).gameObject().ref();
+  tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.04f, 0.16f);
+  tile._durabilityColorEmpty = kPipEmpty;
+  o.SetActive(true);
+}
+
+// Row-major from the top of the grid; the content grows with the rows.
+void PlaceTile(const Ref<RectTransform>& content, InventoryItem& tile, int index) {
+  RectTransform* rt = tile.gameObject().GetComponent<RectTransform>();
+  if (!rt) return;
+  const int column = index % kGridColumns;
+  const int row = index / kGridColumns;
+  rt->anchorMin = rt->anchorMax = {0, 1};
+  rt->pivot = {0, 1};
+  rt->sizeDelta = {kTileWidth - 8, kTileHeight - 8};
+  rt->anchoredPosition3D = {4 + kTileWidth * static_cast<float>(column), -4 - kTileHeight * static_cast<float>(row), 0};
+  if (RectTransform* c = content.get()) {
+    const float height = kTileHeight * static_cast<float>(row + 1) + 8;
+    if (c->sizeDelta.y < height) c->sizeDelta.y = height;
+  }
+}
+
+InventoryManager::SlotParts BuildSlot(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0,
+                                      float y1) {
+  InventoryManager::SlotParts slot;
+  Image& back = Box(parent, name, x0, x1, y0, y1, kPanelColor);
+  engine::GameObject& o = back.gameObject();
+  slot.rarityBackground = Box(o, "Rarity", 0, 1, 0, 1, kPanelColor).refAs<Image>();
+  slot.rarityFrames = {Box(o, "Frame Top", 0, 1, 0.94f, 1, kTitleColor).refAs<Image>(),
+                       Box(o, "Frame Bottom", 0, 1, 0, 0.06f, kTitleColor).refAs<Image>()};
+  Caption(o, "Title", 0.02f, 0.3f, 0.55f, 0.92f, 24, name, kTitleColor);
+  Image& icon = Box(o, "Icon", 0.3f, 0.62f, 0.3f, 0.92f, Color::white());
+  icon.preserveAspect = true;
+  slot.icon = icon.refAs<Image>();
+  slot.level = Caption(o, "Level", 0.62f, 0.98f, 0.5f, 0.92f, 24).refAs<Text>();
+  slot.alert = Caption(o, "Alert", 0.02f, 0.3f, 0.1f, 0.5f, 22, "EMPTY", kAlertColor).gameObject().ref();
+  slot.pips = Pips(o, 0.32f, 0.98f, 0.08f, 0.24f);
+  slot.emptySprite = std::make_shared<const engine::Sprite>(engine::Sprite{"empty slot"});
+  return slot;
+}
+
+Ref<Text> StatRow(engine::GameObject& parent, const std::string& label, float y0, float y1, Ref<Text>* value) {
+  Caption(parent, label + " Label", 0.03f, 0.6f, y0, y1, 26, label, kTitleColor);
+  *value = Caption(parent, label + " Value", 0.6f, 0.97f, y0, y1, 28).refAs<Text>();
+  return *value;
+}
+
+ExplorerInformation& BuildRoomCard(engine::GameObject& row, int i) {
+  const float from = 0.01f + 0.198f * static_cast<float>(i);
+  engine::GameObject& o = Span(Child(row, "Room Card " + std::to_string(i)), from, from + 0.19f, 0, 1);
+  o.SetActive(false);
+  o.AddComponent<Image>().color = kPanelColor;
+  auto& button = o.AddComponent<engine::ui::Button>();
+  auto& card = o.AddComponent<ExplorerInformation>();
+  card._btnSelection = button.refAs<engine::ui::Button>();
+  const Ref<ExplorerInformation> self = card.refAs<ExplorerInformation>();
+  button.onClick.AddListener([self] {
+    if (self) self->Select();
+  });
+  card._imgSelection = Box(o, "Selection", 0, 1, 0.95f, 1, kTitleColor).refAs<Image>();
+  card._txtName = Caption(o, "Name", 0.02f, 0.98f, 0.45f, 0.8f, 24).refAs<Text>();
+  engine::GameObject& bar = Box(o, "HP Bar", 0.08f, 0.92f, 0.25f, 0.33f, kPipEmpty).gameObject();
+  card._hpBar = bar.ref();
+  Image& fill = Box(bar, "Fill", 0, 1, 0, 1, kHealthColor);
+  fill.type = Image::Type::Filled;
+  card._imgHPFill = fill.refAs<Image>();
+  card._colorHPHigh = card._colorHPMiddle = kHealthColor;
+  card._colorHPLow = kAlertColor;
+  o.SetActive(true);
+  return card;
+}
+
+}  // namespace
+
+void BuildInventoryScreens(engine::Engine& engine) {
+  InventoryManager* inventory = engine.FindObjectOfType<InventoryManager>();
+  if (!inventory) return;
+  engine.CreateObject("UIStatsManager").AddComponent<UIStatsManager>();
+  engine.CreateObject("UISkillsManager").AddComponent<UISkillsManager>();
+
+  engine::GameObject& root = Overlay(engine, "Inventory Screen", 98);
+  inventory->_canvas = root.GetComponent<engine::ui::Canvas>()->refAs<engine::ui::Canvas>();
+  // Opaque and taking taps: nothing of the shelter behind it is reached.
+  Box(root, "Background", 0, 1, 0, 1, kBackColor, true);
+  engine::GameObject& safe = Span(Child(root, "Safe Area"), 0, 1, 0, 1);
+  inventory->safeArea = Rect(safe).refAs<RectTransform>();
+
+  // ---- the unit view
+  inventory->_txtName = Caption(safe, "Unit Name", 0.04f, 0.8f, 0.945f, 0.99f, 44, "", kTitleColor).refAs<Text>();
+  auto& close = Pressable(safe, "Close", "CLOSE", 0.82f, 0.98f, 0.945f, 0.99f);
+  close.onClick.AddListener([] {
+    if (InventoryManager* screen = InventoryManager::Instance()) screen->Close(false);
+  });
+  inventory->_btnCloseMainInventory = close.refAs<engine::ui::Button>();
+
+  // No rendered model in the window: the unit's picture is a light box labelled as such.
+  Image& model = Box(safe, "Unit Model", 0.03f, 0.45f, 0.63f, 0.935f, Color::white(), true);
+  inventory->_renderedCharacter = model.refAs<Image>();
+  Caption(model.gameObject(), "Model Label", 0, 1, 0.4f, 0.6f, 30, "MODEL", {0.25f, 0.27f, 0.32f, 1});
+  inventory->_renderedCharacterGreyOut = Box(model.gameObject(), "Grey Out", 0, 1, 0, 1, {0, 0, 0, 0.55f}).gameObject().ref();
+  auto& area = model.gameObject().AddComponent<engine::ui::PointerArea>();
+  engine::GameObject& mirrorObject = engine.CreateObject("Inventory Character");
+  mirrorObject.AddComponent<Health>();
+  auto& mirror = mirrorObject.AddComponent<CharacterBase>();
+  mirror._canCreateModelAutomatically = false;
+  mirror._startSelected = true;  // the one the screen's equips go to
+  inventory->_mirrorCharacter = mirror.refAs<CharacterBase>();
+  auto& rotator = model.gameObject().AddComponent<CharacterInventoryRotator>();
+  rotator._rotator = mirrorObject.transform().ref();
+  const Ref<CharacterInventoryRotator> turner = rotator.refAs<CharacterInventoryRotator>();
+  area.onPointerDown.AddListener([turner] {
+    if (turner) turner->AreaRotationOn();
+  });
+  area.onPointerUp.AddListener([turner] {
+    if (turner) turner->AreaRotationOff();
+  });
+  inventory->_rotator = turner;
+
+  engine::GameObject& facts = Box(safe, "Unit Facts", 0.47f, 0.97f, 0.63f, 0.935f, kPanelColor).gameObject();
+  engine::GameObject& bar = Box(facts, "Health Bar", 0.03f, 0.97f, 0.86f, 0.98f, kPipEmpty).gameObject();
+  Image& fill = Box(bar, "Fill", 0, 1, 0, 1, kHealthColor);
+  fill.type = Image::Type::Filled;
+  inventory->_imgHealthFill = fill.refAs<Image>();
+  inventory->_txtHealth = Caption(bar, "Health", 0, 1, 0, 1, 28).refAs<Text>();
+  StatRow(facts, "DPS", 0.72f, 0.84f, &inventory->_txtDamage);
+  StatRow(facts, "POWER", 0.6f, 0.72f, &inventory->_txtPower);
+  StatRow(facts, "SQUAD POWER", 0.48f, 0.6f, &inventory->_txtSquadPower);
+  StatRow(facts, "FIGHTER LVL", 0.36f, 0.48f, &inventory->_txtTrainingLevel);
+  StatRow(facts, "ACCOUNT LVL", 0.24f, 0.36f, &inventory->_txtAccountLevel);
+  StatRow(facts, "FOOD LVL", 0.12f, 0.24f, &inventory->_txtFoodLevel);
+  StatRow(facts, "GUNPOWDER LVL", 0.0f, 0.12f, &inventory->_txtGunpowderLevel);
+  inventory->_emptyPipColor = kPipEmpty;
+  inventory->_positiveColor = kHealthColor;
+  inventory->_negativeColor = kAlertColor;
+  engine::GameObject& dps = Caption(facts, "DPS Difference", 0.38f, 0.6f, 0.72f, 0.84f, 26).gameObject();
+  inventory->_dpsDifference.root = dps.ref();
+  inventory->_dpsDifference.text = dps.GetComponent<Text>()->refAs<Text>();
+
+  inventory->_weaponSlot = BuildSlot(safe, "WEAPON", 0.03f, 0.495f, 0.555f, 0.625f);
+  inventory->_clothSlot = BuildSlot(safe, "OUTFIT", 0.505f, 0.97f, 0.555f, 0.625f);
+
+  engine::GameObject& stats = Box(safe, "Stats", 0.03f, 0.97f, 0.5f, 0.55f, kPanelColor).gameObject();
+  for (int i = 0; i < 8; ++i) {
+    const float x0 = 0.25f * static_cast<float>(i % 4);
+    const float y0 = i < 4 ? 0.5f : 0.0f;
+    engine::GameObject& row = Span(Child(stats, "Stat " + std::to_string(i)), x0, x0 + 0.25f, y0, y0 + 0.5f);
+    row.SetActive(false);
+    auto& display = row.AddComponent<StatDisplay>();
+    display.statName = Caption(row, "Name", 0.02f, 0.75f, 0, 1, 18).refAs<Text>();
+    display.statValue = Caption(row, "Value", 0.75f, 0.98f, 0, 1, 22, "", kTitleColor).refAs<Text>();
+    inventory->_statsContainers.push_back(display.refAs<StatDisplay>());
+  }
+
+  // ---- the carousel
+  engine::GameObject& carouselObject = Span(Child(safe, "Carousel"), 0.03f, 0.97f, 0.455f, 0.495f);
+  auto& carousel = carouselObject.AddComponent<InventoryCarouselSelector>();
+  carousel._btnPrevious = Pressable(carouselObject, "Previous", "PREV", 0, 0.16f, 0, 1).refAs<engine::ui::Button>();
+  carousel._btnNext = Pressable(carouselObject, "Next", "NEXT", 0.84f, 1, 0, 1).refAs<engine::ui::Button>();
+  for (int i = 0; i < kIndicators; ++i) {
+    const float x = 0.2f + 0.06f * static_cast<float>(i);
+    Image& dot = Box(carouselObject, "Indicator " + std::to_string(i), x, x + 0.04f, 0.2f, 0.8f, Color::white());
+    carousel._selectorIndicators.push_back(dot.refAs<Image>());
+  }
+  carousel._colorSelected = kTitleColor;
+  carousel._colorNoSelected = {0.55f, 0.57f, 0.62f, 1};
+  carousel._colorDead = kAlertColor;
+  inventory->_carousel = carousel.refAs<InventoryCarouselSelector>();
+
+  // ---- the storage tabs and grid
+  engine::GameObject& tabsObject = Span(Child(safe, "Storage Tabs"), 0.03f, 0.78f, 0.412f, 0.447f);
+  auto& tabs = tabsObject.AddComponent<InventoryStorageTabController>();
+  tabs._btnAll = Pressable(tabsObject, "All", "ALL", 0, 0.24f, 0, 1, 26).refAs<engine::ui::Button>();
+  tabs._btnWeapons = Pressable(tabsObject, "Weapons", "WEAPONS", 0.25f, 0.49f, 0, 1, 26).refAs<engine::ui::Button>();
+  tabs._btnArmors = Pressable(tabsObject, "Armors", "ARMORS", 0.5f, 0.74f, 0, 1, 26).refAs<engine::ui::Button>();
+  tabs._btnBlueprints = Pressable(tabsObject, "Blueprints", "BLUEPRINTS", 0.75f, 1, 0, 1, 22).refAs<engine::ui::Button>();
+  tabs._blueprintsTab = tabs._btnBlueprints->gameObject().ref();
+  tabs._activeColor = kButtonColor;
+  tabs._inactiveColor = {0.2f, 0.25f, 0.32f, 1};
+  inventory->_storageTabs = tabs.refAs<InventoryStorageTabController>();
+  inventory->_txtStorageCapacity = Caption(safe, "Storage Capacity", 0.8f, 0.97f, 0.412f, 0.447f, 28).refAs<Text>();
+
+  engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.262f, 0.408f, kPanelColor).gameObject();
+  inventory->_storagePanel = storage.ref();
+  engine::GameObject& view = Span(Child(storage, "Scroll View"), 0, 1, 0, 1);
+  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
+  engine::GameObject& content = Child(view, "Content");
+  RectTransform& contentRect = Rect(content);
+  contentRect.anchorMin = {0, 1};
+  contentRect.anchorMax = {1, 1};
+  contentRect.pivot = {0.5f, 1};
+  contentRect.sizeDelta = {0, 0};
+  scroll.content = contentRect.refAs<RectTransform>();
+  inventory->_storageScroll = scroll.refAs<engine::ui::ScrollRect>();
+  inventory->_tileHolder = content.ref();
+  if (!engine.HasTemplate(inventory->_tileTemplate)) engine.RegisterTemplate(inventory->_tileTemplate, BuildTile);
+  const Ref<RectTransform> grid = contentRect.refAs<RectTransform>();
+  inventory->_placeTile = [grid](InventoryItem& tile, int index) { PlaceTile(grid, tile, index); };
+  inventory->_blueprintsView = Caption(storage, "Blueprints", 0, 1, 0, 1, 30, "BLUEPRINTS").gameObject().ref();
+
+  // ---- the room's cards, where the squad's row stands
+  engine::GameObject& cards = Child(root, "Room Cards");
+  RectTransform& rt = Rect(cards);
+  rt.anchorMin = {0.02f, 0};
+  rt.anchorMax = {0.98f, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {0, 330};
+  rt.set_anchoredPosition({0, 200});
+  cards.SetActive(false);
+  auto& roomList = cards.AddComponent<ZizerizTeamInformation>();
+  for (int i = 0; i < kCards; ++i) roomList._explorers.push_back(BuildRoomCard(cards, i).refAs<ExplorerInformation>());
+  roomList._txtHeader = Caption(cards, "Room Title", 0, 1, 1.0f, 1.08f, 26, "", kTitleColor).refAs<Text>();
+  inventory->_zizerizTeamInformation = roomList.refAs<ZizerizTeamInformation>();
+}
+
+}  // namespace burrow
