@@ -9,6 +9,7 @@
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
 #include "items/InventoryManagers.h"
+#include "items/crates/FragmentsManager.h"
 #include "items/PlayerItemsManager.h"
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"

@@ -35,6 +35,7 @@
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
 #include "items/InventoryManagers.h"
+#include "items/crates/FragmentsManager.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"

@@ -22,6 +22,7 @@ set(BURROW_LAYERS
   names
   dwellers
   items
+  items/crates     # crate and lootbox pop-ups, the crate opening, fragments
   battle
   world
   workshops

@@ -71,11 +71,5 @@ std::vector<DwellerData> InventoryManager::GetDwellersDataFromCarousel() const {
   }
   return records;
 }
-void FragmentsManager::Init() { GameSceneManagers::Announce("FragmentsManager"); }
-
-void FragmentsManager::ProcessUpdate(int fragmentsAmount) {
-  FragmentsAmount = fragmentsAmount;
-  OnFragmentsUpdated.Invoke(fragmentsAmount);
-}
 
 }  // namespace burrow

@@ -69,14 +69,4 @@ class InventoryManager : public Singleton<InventoryManager> {
   bool open_ = false;
 };
 
-// The fragments found so far.
-class FragmentsManager : public Singleton<FragmentsManager> {
- public:
-  int FragmentsAmount = 0;
-  void Init();
-  // Stores the amount a battle brought and tells the fragment displays.
-  void ProcessUpdate(int fragmentsAmount);
-  static inline engine::Event<int> OnFragmentsUpdated;
-};
-
 }  // namespace burrow
