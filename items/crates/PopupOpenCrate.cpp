@@ -317,10 +317,14 @@ void PopupOpenCrate::AnimateReward(engine::ui::SpriteRef icon, int amount) {
   targetRect.anchorMin = endRect.anchorMin;
   targetRect.anchorMax = endRect.anchorMax;
   targetRect.pivot = endRect.pivot;
+  // Moved under the animation canvas for the moment of the move, unless it already is there
+  // (moving it away and back would change its place among its siblings).
   engine::GameObject* endParent = end->parent();
-  if (engine::GameObject* canvas = _animationCanvas.get()) end->SetParent(canvas);
+  engine::GameObject* canvas = _animationCanvas.get();
+  const bool lift = canvas && canvas != endParent;
+  if (lift) end->SetParent(canvas);
   target->transform().set_position(endPivot.transform().position());
-  end->SetParent(endParent);
+  if (lift) end->SetParent(endParent);
 
   engine::GameObject* flyParent = startPivot.parent();
   engine::GameObject& copy =
