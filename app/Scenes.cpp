@@ -22,6 +22,7 @@
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
+#include "app/CrateScreens.h"
 #include "app/SquadScreens.h"
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
@@ -855,6 +856,7 @@ void BuildGameScene(engine::Engine& engine) {
   BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
+  BuildCrateScreens(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {
