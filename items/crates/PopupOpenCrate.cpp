@@ -264,8 +264,9 @@ engine::Routine PopupOpenCrate::ShowRewards(Opening opening) {
       engine::Log::Error("Crate opening: no template for the item '" + item.id + "', its tile is left out");
       continue;
     }
+    // A template without a picture of its own shows under its id, as the window draws names.
     const engine::ui::SpriteRef icon =
-        data->Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{data->Icon});
+        std::make_shared<const engine::Sprite>(engine::Sprite{data->Icon.empty() ? data->ID : data->Icon});
     PopupCrateRewardSlot& slot = GetSlot();
     slot.set_IsShowing(true);
     engine::Ref<PopupCrateRewardSlot> tile = slot.refAs<PopupCrateRewardSlot>();
