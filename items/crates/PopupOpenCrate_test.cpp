@@ -129,10 +129,16 @@ TEST_F(PopupOpenCrateTest, TilesComeOneByOneNewestFirstAndTheOpeningClosesOnlyAf
   EXPECT_TRUE(popup->Shown());
   ASSERT_NE(popup->CrateAnimation(), nullptr);
   EXPECT_EQ(popup->CrateAnimation()->name(), "RegularCrateAnimation");
-  Advance(1.5);
+  Advance(1.25);
+  // The first flight: its copy has joined the end target and moves to its centre.
+  ASSERT_EQ(popup->_endTarget->children().size(), 1u);
+  const engine::GameObject* flying = popup->_endTarget->children()[0];
+  EXPECT_EQ(flying->GetComponent<PopupCrateRewardSlot>()->_txtAmount->text, "x 100");
+  Advance(0.3);
+  EXPECT_TRUE(popup->_endTarget->children().empty()) << "the copy goes once it has landed";
   EXPECT_EQ(Grid(), std::vector<std::string>{"2 x 100"});
   // 1 + (2 + 2) x (0.5 + 0.25) seconds.
-  Advance(2.4);
+  Advance(2.35);
   EXPECT_FALSE(popup->CanClose());
   popup->Close();
   EXPECT_TRUE(popup->Shown());
