@@ -440,5 +440,20 @@ TEST_F(CrateInfoTest, BuyingALootboxChecksTheCurrencyThenTheRoom) {
   }
 }
 
+TEST_F(CrateInfoTest, TheTutorialLocksThePopUpToOpenUntilItsStepIsCompleted) {
+  PopupCrateInfo& popup = CratePopup();
+  SlotCrateData slot = Slot("ftue", Reward({50}));
+  popup.OpenPopup(slot);
+  popup.FTUEEnableOpenCrateButton();
+  EXPECT_TRUE(popup._btnOpen->interactable);
+  EXPECT_FALSE(popup._btnClose->interactable);
+  EXPECT_FALSE(popup._btnWatchAd->interactable);
+  popup.FTUEDisableButtons();
+  EXPECT_FALSE(popup._btnOpen->interactable);
+  GameEvents::OnFTUEStepWasCompleted.Invoke();
+  EXPECT_TRUE(popup._btnOpen->interactable);
+  EXPECT_TRUE(popup._btnClose->interactable);
+}
+
 }  // namespace
 }  // namespace burrow

@@ -53,6 +53,9 @@ class FragmentsTest : public testing::BackendServiceTest {
     hud->_colorEnable = {0, 1, 0, 1};
     hud->_colorDisable = {0.5f, 0.5f, 0.5f, 1};
     hud->_popupRepairConfirmation = Part(o, "Confirm").AddComponent<engine::ui::Canvas>().refAs<engine::ui::Canvas>();
+    // Shut as the scene builds them.
+    hud->_popupRepair->set_enabled(false);
+    hud->_popupRepairConfirmation->set_enabled(false);
     o.SetActive(true);
     FragmentsManager::OnInitialized.Add(this, [this](int a, int n) {
       told.push_back("init " + std::to_string(a) + "/" + std::to_string(n));
@@ -244,6 +247,35 @@ TEST_F(FragmentsTest, ARefusedCompletionIsLoggedUnreportedAndTriedAgainLater) {
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(cloud_->functions().size(), 2u);
   EXPECT_TRUE(player->PlayerProgressData().fragmentsWereCompleted);
+}
+
+TEST_F(FragmentsTest, TheHintShowsOnlyOnceTheHUDHasItsNumbersAndGoesForGoodWithTheFirstOpening) {
+  hud->FirstFragmentObtained();
+  EXPECT_FALSE(hud->_firstTimeIndicator->activeSelf());
+  hud->Init(1, 10);
+  FragmentsManager::OnFirstFragmentObtained.Invoke();
+  EXPECT_TRUE(hud->_firstTimeIndicator->activeSelf());
+  hud->PVPTutorialStarted();
+  EXPECT_FALSE(hud->_firstTimeIndicator->activeSelf());
+  // While the PvP tutorial's gate refuses, the pop-up stays shut and the hint stays.
+  FragmentsHUD::tutorialStepRefused = [] { return true; };
+  hud->OpenPopupRepair();
+  FragmentsHUD::tutorialStepRefused = nullptr;
+  EXPECT_FALSE(hud->_popupRepair->enabled());
+  EXPECT_TRUE(hud->_firstTimeIndicator);
+  int opened = 0, closed = 0;
+  FragmentsManager::OnOpenPopup.Add(this, [&] { ++opened; });
+  FragmentsManager::OnClosePopup.Add(this, [&] { ++closed; });
+  hud->OpenPopupRepair();
+  Frame();
+  EXPECT_TRUE(hud->_popupRepair->enabled());
+  EXPECT_FALSE(hud->_firstTimeIndicator);
+  hud->ClosePopupRepair();
+  EXPECT_FALSE(hud->_popupRepair->enabled());
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(closed, 1);
+  FragmentsManager::OnOpenPopup.RemoveAll(this);
+  FragmentsManager::OnClosePopup.RemoveAll(this);
 }
 
 }  // namespace
