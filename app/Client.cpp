@@ -24,6 +24,7 @@
 #include "platform/Analytics.h"
 #include "platform/Attribution.h"
 #include "platform/LocalNotifications.h"
+#include "platform/RewardedVideo.h"
 #include "ui/services/MyAnalytics.h"
 
 namespace burrow {
@@ -80,6 +81,8 @@ std::string UsageText() {
          "                          maintenance) or fail (an error reply) (default: ok)\n"
          "  --web-android-version N the forced-update Android version the web host inside the\n"
          "                          client announces (default: 0, no update needed)\n"
+         "  --rewarded-video ANSWER how every rewarded advert ends: finished, skipped, failed or\n"
+         "                          none (never ready) (default: finished)\n"
          "  --window                show the client in a desktop window (default: headless)\n"
          "  --window-size WxH       the window's size in pixels (default: 540x960)\n"
          "  --screenshot FILE       when the run ends, write its last frame to FILE as a PNG\n"
@@ -123,6 +126,11 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
         return "option '--web-android-version' needs a whole number from 0, not '" + std::string(value) + "'";
       }
       o.webAndroidVersion = *version;
+    } else if (name == "--rewarded-video") {
+      if (!platform::LocalRewardedVideo::ParseAnswer(std::string(value))) {
+        return "option '--rewarded-video' needs finished, skipped, failed or none, not '" + std::string(value) + "'";
+      }
+      o.rewardedVideo = std::string(value);
     } else if (name == "--window-size") {
       if (!ParseWindowSize(value, o.windowWidth, o.windowHeight)) {
         return "option '--window-size' needs WIDTHxHEIGHT, each from 64 to 8192, not '" + std::string(value) + "'";
@@ -140,7 +148,7 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   // "--window" is the one option without a value; the rest go to the common reader.
   constexpr std::string_view kValued[] = {"--data-dir",   "--seconds",           "--log-level",   "--backend",
                                           "--web-host",   "--web-status",        "--web-android-version",
-                                          "--window-size", "--screenshot"};
+                                          "--window-size", "--screenshot", "--rewarded-video"};
   std::vector<const char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
@@ -155,7 +163,8 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   }
   result.error = platform::ReadOptions(static_cast<int>(rest.size()), rest.data(),
                                        {"--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
-                                        "--web-status", "--web-android-version", "--window-size", "--screenshot"},
+                                        "--web-status", "--web-android-version", "--window-size", "--screenshot",
+                                        "--rewarded-video"},
                                        o.showHelp, apply);
   if (result.ok() && !HasWindow() && (o.window || !o.screenshotPath.empty())) {
     result.error = std::string(o.window ? "option '--window'" : "option '--screenshot'") +
@@ -273,6 +282,9 @@ void Client::InstallAppServices() {
       dir / "attribution.jsonl", engine::Application::deviceUniqueIdentifier(), nowMs));
   previousNotifications_ = platform::LocalNotifications::SetCurrent(
       std::make_shared<platform::FileLocalNotifications>(dir / "notifications.json", nowMs));
+  const auto advertAnswer = platform::LocalRewardedVideo::ParseAnswer(options_.rewardedVideo);
+  previousRewardedVideo_ = platform::RewardedVideo::Set(std::make_shared<platform::LocalRewardedVideo>(
+      advertAnswer.value_or(platform::ShowResult::Finished)));
   // The sign-in and the error screen report through the core; they stay connected after
   // the stop, as the facade itself stays reachable.
   MyAnalytics::ConnectReports();
@@ -312,6 +324,7 @@ void Client::Stop() {
     platform::Analytics::SetCurrent(std::move(previousAnalytics_));
     platform::Attribution::SetCurrent(std::move(previousAttribution_));
     platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
+    platform::RewardedVideo::Set(std::move(previousRewardedVideo_));
     appServicesInstalled_ = false;
   }
   if (audioInstalled_) {

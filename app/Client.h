@@ -13,6 +13,7 @@
 #include "engine/Preferences.h"
 #include "platform/Audio.h"
 #include "platform/BackendClient.h"
+#include "platform/RewardedVideo.h"
 #include "platform/WebClient.h"
 #include "server/WebHost.h"
 
@@ -42,6 +43,8 @@ struct ClientOptions {
   // "um" or "fail"; empty: "ok") and its forced-update Android version (none: 0).
   std::string webStatus{};
   std::optional<int> webAndroidVersion{};
+  // How every rewarded advert ends: "finished", "skipped", "failed", or "none" (never ready).
+  std::string rewardedVideo = "finished";
   // A desktop window of this size instead of running headless.
   bool window = false;
   int windowWidth = 540;
@@ -112,6 +115,7 @@ class Client {
   std::shared_ptr<platform::IAnalytics> previousAnalytics_;
   std::shared_ptr<platform::IAttribution> previousAttribution_;
   std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
+  std::shared_ptr<platform::IRewardedVideo> previousRewardedVideo_;
   bool appServicesInstalled_ = false;
   std::shared_ptr<platform::IAudio> previousAudio_;
   bool audioInstalled_ = false;

@@ -200,10 +200,23 @@ TEST(ParseArgumentsTest, WindowOptions) {
   EXPECT_NE(UsageText().find("--window-size WxH"), std::string::npos);
 }
 
+TEST(ParseArgumentsTest, TheRewardedVideoAnswerIsOneOfItsFourWords) {
+  EXPECT_EQ(Parse({}).options.rewardedVideo, "finished");
+  for (const char* answer : {"finished", "skipped", "failed", "none"}) {
+    const ParsedArguments p = Parse({"--rewarded-video", answer});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.rewardedVideo, answer);
+  }
+  const ParsedArguments p = Parse({"--rewarded-video", "watched"});
+  EXPECT_NE(p.error.find("option '--rewarded-video' needs finished, skipped, failed or none, not 'watched'"),
+            std::string::npos)
+      << p.error;
+}
+
 TEST(ParseArgumentsTest, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
-                             "--web-status", "--web-android-version"}) {
+                             "--web-status", "--web-android-version", "--rewarded-video"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

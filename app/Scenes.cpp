@@ -23,6 +23,7 @@
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
+#include "app/CrateScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
 #include "core/GameEvents.h"
@@ -36,8 +37,8 @@
 #include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Controls.h"
-#include "items/InventoryManagers.h"
 #include "items/inventory/InventoryManager.h"
+#include "items/crates/FragmentsManager.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
@@ -861,6 +862,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
   BuildInventoryScreens(engine);
+  BuildCrateScreens(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -23,6 +23,7 @@ set(BURROW_LAYERS
   dwellers
   items
   items/inventory  # the inventory screen with its tiles, carousel and unit view
+  items/crates     # crate and lootbox pop-ups, the crate opening, fragments
   battle
   world
   workshops

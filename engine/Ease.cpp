@@ -9,6 +9,7 @@ constexpr float kPi = 3.14159265358979f;
 // The usual back overshoot (about 10 %).
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
+constexpr float kElastic = 2 * kPi / 3;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
@@ -65,6 +66,11 @@ float EaseValue(Ease ease, float t) {
     case Ease::InFlash:
       // An accelerating flash: the quadratic ease-in.
       return t * t;
+    case Ease::InElastic:
+      // Three damped swings that grow into the end.
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * kElastic);
+    case Ease::OutElastic:
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1;
   }
   return t;
 }

@@ -18,11 +18,13 @@ enum class Ease {
   OutBack,
   InOutBack,
   OutBounce,
-  InFlash
+  InFlash,
+  InElastic,
+  OutElastic
 };
 
 // The eased progress at `t` in [0, 1] (clamped): 0 at the start, 1 at the end; the back
-// curves overshoot on the way.
+// curves overshoot on the way and the elastic ones swing past both ends.
 float EaseValue(Ease ease, float t);
 
 }  // namespace engine

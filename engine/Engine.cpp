@@ -192,6 +192,13 @@ void GameObject::SetActive(bool active) {
 
 bool GameObject::persistent() const { return scene_ == kPersistentScene; }
 
+void GameObject::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  siblings.insert(siblings.begin(), this);
+}
+
 void GameObject::SetParent(GameObject* parent) {
   if (parent == parent_ || parent == this || destroying_) return;
   for (GameObject* p = parent; p; p = p->parent_) {

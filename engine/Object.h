@@ -180,6 +180,8 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   // Keeps the local transform; a null parent makes the object a root.
   void SetParent(GameObject* parent);
+  // Moves the object to the front of its parent's children (drawn first, listed first).
+  void SetAsFirstSibling();
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

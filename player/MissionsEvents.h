@@ -9,6 +9,8 @@ namespace burrow {
 struct MissionsEvents {
   // The missions pop-up opened.
   static inline engine::Event<> OnOpenPopup;
+  // It closed.
+  static inline engine::Event<> OnClosePopup;
 };
 
 }  // namespace burrow

@@ -45,6 +45,17 @@ void StoreIfChanged(T& field, V value, engine::Event<>& changed) {
   StoreThenRaise(field, value, changed);
 }
 
+// A total that an opening gave is announced by the reward pop-up when it closes, so the
+// counter moves as the icons arrive; any other total that moved is announced now.
+template <class T, class V>
+void StoreOpenedTotal(T& field, V value, int given, engine::Event<>& changed) {
+  if (given > 0) {
+    field = static_cast<T>(value);
+    return;
+  }
+  StoreIfChanged(field, value, changed);
+}
+
 // The hard-currency buys: the hard currency first, then the bought resource, then the
 // caller; a refusal for lack of hard currency only tells the player.
 template <class Start, class ApplyResource>
@@ -127,11 +138,11 @@ std::optional<PendingLootbox> ReadPendingLootbox() {
 }
 
 void ApplyOpenedLootbox(PlayerData& player, const std::string& lootboxId, OpenLootboxResponse& reply) {
-  // Each total with its event, so no counter shows the price-paid total after the opening.
-  StoreThenRaise(player.Food, static_cast<float>(reply.food), GameEvents::OnFoodHasChanged);
-  StoreThenRaise(player.HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
-  StoreThenRaise(player.Money, reply.sc, GameEvents::OnSoftCurrencyHasChanged);
-  StoreThenRaise(player.Gunpowder, static_cast<float>(reply.gunpowder), GameEvents::OnGunpowderHasChanged);
+  StoreOpenedTotal(player.Food, static_cast<float>(reply.food), reply.food_earn, GameEvents::OnFoodHasChanged);
+  StoreOpenedTotal(player.HardCurrency, reply.hc, reply.hc_earn, GameEvents::OnHardCurrencyHasChanged);
+  StoreOpenedTotal(player.Money, reply.sc, reply.sc_earn, GameEvents::OnSoftCurrencyHasChanged);
+  StoreOpenedTotal(player.Gunpowder, static_cast<float>(reply.gunpowder), reply.gunpowder_earn,
+                   GameEvents::OnGunpowderHasChanged);
   GameEvents::OnCrateWasOpenedByPlayer.Invoke(
       PlayerCrateRewardData{lootboxId, reply.hc_earn, reply.sc_earn, reply.food_earn, reply.gunpowder_earn},
       reply.playerItems);
@@ -271,11 +282,11 @@ void PlayerData::OpenCrate(std::string crateId) {
       [self, crateId](OpenCrateResponse& reply) {
         PlayerData* player = self.get();
         if (!player) return;
-        // Each moved total with its event: a counter must not keep the total before the crate.
-        StoreIfChanged(player->Money, reply.sc, GameEvents::OnSoftCurrencyHasChanged);
-        StoreIfChanged(player->HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
-        StoreIfChanged(player->Food, static_cast<float>(reply.food), GameEvents::OnFoodHasChanged);
-        StoreIfChanged(player->Gunpowder, static_cast<float>(reply.gunpowder), GameEvents::OnGunpowderHasChanged);
+        StoreOpenedTotal(player->Money, reply.sc, reply.sc_earn, GameEvents::OnSoftCurrencyHasChanged);
+        StoreOpenedTotal(player->HardCurrency, reply.hc, reply.hc_earn, GameEvents::OnHardCurrencyHasChanged);
+        StoreOpenedTotal(player->Food, static_cast<float>(reply.food), reply.food_earn, GameEvents::OnFoodHasChanged);
+        StoreOpenedTotal(player->Gunpowder, static_cast<float>(reply.gunpowder), reply.gunpowder_earn,
+                         GameEvents::OnGunpowderHasChanged);
         GameEvents::OnCrateWasOpenedByPlayer.Invoke(
             PlayerCrateRewardData{crateId, reply.hc_earn, reply.sc_earn, reply.food_earn, reply.gunpowder_earn},
             reply.playerItems);

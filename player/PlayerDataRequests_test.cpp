@@ -305,7 +305,7 @@ TEST_F(RequestsTest, ABuyRefusedForLackOfHardCurrencyOnlyTellsThePlayer) {
 
 // ---- crates
 
-TEST_F(RequestsTest, AnOpenedCrateRaisesTheEventsOfTheTotalsThatMovedAndCarriesTheAmountsGiven) {
+TEST_F(RequestsTest, AnOpenedCrateLeavesTheGivenKindsToThePopUpAndRaisesTheOtherTotalsThatMoved) {
   std::vector<PlayerCrateRewardData> opened;
   std::vector<std::string> newCrates;
   int itemEvents = 0;
@@ -314,14 +314,16 @@ TEST_F(RequestsTest, AnOpenedCrateRaisesTheEventsOfTheTotalsThatMovedAndCarriesT
   GameEvents::OnNewPlayerItemsFromCrate.Add(this, [&](std::vector<PlayerItem>&) { ++itemEvents; });
   GameEvents::OnGenerateNewCrateAtMarket.Add(this, [&](std::string type) { newCrates.push_back(type); });
 
-  // Soft currency and food moved; hard currency and gunpowder are as they were.
-  cloud->Answer("openCrate_loot", R"({"success":true,"hc":50,"sc":180,"food":30,"gunpowder":5,
+  // Soft currency and food were given: their counters wait for the reward pop-up's close.
+  // Gunpowder moved without being given (the server's total differs): its counter moves now.
+  cloud->Answer("openCrate_loot", R"({"success":true,"hc":50,"sc":180,"food":30,"gunpowder":7,
       "hc_earn":0,"sc_earn":80,"food_earn":20,"gunpowder_earn":0,"updatePlayerMissions":true})");
   player->OpenCrate("ftue");
   Run();
-  EXPECT_EQ(Currencies(), (std::vector<std::string>{"SC", "FOOD"}));
+  EXPECT_EQ(Currencies(), (std::vector<std::string>{"GP"}));
   EXPECT_EQ(player->Money, 180);
   EXPECT_EQ(player->Food, 30);
+  EXPECT_EQ(player->Gunpowder, 7);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].type, "ftue");
   EXPECT_EQ(opened[0].sc, 80);
@@ -334,7 +336,7 @@ TEST_F(RequestsTest, AnOpenedCrateRaisesTheEventsOfTheTotalsThatMovedAndCarriesT
   // The same totals again: nothing moves, no currency event; a crate of items announces them.
   events.clear();
   cloud->replies.clear();
-  cloud->Answer("openCrate_loot", R"({"success":true,"hc":50,"sc":180,"food":30,"gunpowder":5,
+  cloud->Answer("openCrate_loot", R"({"success":true,"hc":50,"sc":180,"food":30,"gunpowder":7,
       "playerItems":[{"id":"w","type":"weapon","instanceId":"i9"}]})");
   player->AccelerateCrates();
   player->OpenCrate("special");
@@ -350,19 +352,22 @@ TEST_F(RequestsTest, AnOpenedCrateRaisesTheEventsOfTheTotalsThatMovedAndCarriesT
 
 // ---- lootboxes
 
-TEST_F(RequestsTest, ABoughtLootboxIsOpenedUnderOneWaitingAndEveryTotalRaisesItsEvent) {
+TEST_F(RequestsTest, ABoughtLootboxIsOpenedUnderOneWaitingAndOnlyTotalsItDidNotGiveRaiseTheirEventsAtOnce) {
   std::vector<PlayerCrateRewardData> opened;
   GameEvents::OnCrateWasOpenedByPlayer.Add(this,
                                            [&](PlayerCrateRewardData r, std::vector<PlayerItem>&) { opened.push_back(r); });
   cloud->Answer("BuyLootbox", R"({"success":true,"hc":40,"sc":100,"grantedContainerIID":"C1"})");
-  cloud->Answer("OpenLootbox", R"({"success":true,"hc":40,"hc_earn":0,"sc":150,"sc_earn":50,"food":10,"food_earn":0,
+  cloud->Answer("OpenLootbox", R"({"success":true,"hc":40,"hc_earn":0,"sc":150,"sc_earn":50,"food":12,"food_earn":0,
       "gunpowder":9,"gunpowder_earn":4})");
   player->BuyLootbox("box_1", "HC", 10, "reward_3");
   Run();
   EXPECT_EQ(cloud->functions(), (std::vector<std::string>{"BuyLootbox", "OpenLootbox"}));
   EXPECT_NE(cloud->calls[1].parameters.find(R"("containerIID":"C1","rewardId":"reward_3")"), std::string::npos);
-  EXPECT_EQ(events, (std::vector<std::string>{"start", "HC", "FOOD", "HC", "SC", "GP", "end"}));
+  // The price at the purchase; food moved without being given; soft currency and gunpowder
+  // were given and wait for the reward pop-up.
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "HC", "FOOD", "end"}));
   EXPECT_EQ(player->Money, 150);
+  EXPECT_EQ(player->Food, 12);
   EXPECT_EQ(player->Gunpowder, 9);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].type, "box_1");

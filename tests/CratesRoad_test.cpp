@@ -1,0 +1,363 @@
+// Roads of the crates, lootboxes and fragments, clicked in the off-screen window on the
+// late-game profile: the advert crate watched and opened, a crate refused for want of
+// storage, a lootbox bought with hard currency, and the fragments completed after a win.
+// The server's state is read after each step; each step's frame is saved under screens/.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "engine/Log.h"
+#include "engine/render/DrawList.h"
+#include "items/PlayerItemsManager.h"
+#include "items/crates/FragmentsManager.h"
+#include "items/crates/PopupOpenCrate.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "world/GlobalLocationsManager.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::render::DrawItem;
+
+class CratesRoadTest : public OffscreenRoadTest {
+ protected:
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    GameEvents::OnCrateWasOpenedByPlayer.Add(this, [this](PlayerCrateRewardData crate, std::vector<PlayerItem>& items) {
+      opened_.push_back(crate);
+      received_ = items;
+    });
+  }
+  void TearDown() override {
+    GameEvents::OnCrateWasOpenedByPlayer.RemoveAll(this);
+    OffscreenRoadTest::TearDown();
+  }
+
+  std::string Shown() const {
+    std::string out;
+    for (const DrawItem& item : frame_.items) {
+      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : item.label;
+      if (!text.empty()) out += "[" + text + "] ";
+    }
+    return out;
+  }
+  bool Drawn(std::string_view text) {
+    Draw();
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind == DrawItem::Kind::Text && PlainText(item) == text) return true;
+    }
+    return false;
+  }
+  void TapText(std::string_view text) {
+    Draw();
+    const std::optional<engine::Vector2> at = Control(text);
+    ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
+    Tap(*at);
+  }
+  // The footer's market button, which opens on the packs, stands in for it here.
+  void OpenMarket() {
+    GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
+    StepSeconds(0.5);
+  }
+  static int Calls(const engine::LogCapture& log, const std::string& function) {
+    const std::string line = "functionName: <i>" + function + "</i>";
+    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
+  }
+  json::Value ServerCrate(const std::string& type) {
+    const json::Value crates = ServerState("playerCratesData");
+    for (const json::Value& crate : crates["crates"]) {
+      if (crate["type"] == type) return crate;
+    }
+    return json::Value();
+  }
+  std::set<std::string> ServerItemIds() {
+    std::set<std::string> ids;
+    for (const json::Value& i : ServerState("items")) ids.insert(i["instanceId"].get<std::string>());
+    return ids;
+  }
+  PopupOpenCrate& Opening() { return *client_->engine().FindObjectOfType<PopupOpenCrate>(); }
+  // The counters hold the server's totals.
+  void ExpectServerTotals() {
+    const json::Value wallet = ServerState("virtualCurrency");
+    EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
+    EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
+    const json::Value progress = ServerState("playerProgressData");
+    EXPECT_EQ(Player().Food, std::floor(progress["foodAmount"].get<double>()));
+    EXPECT_EQ(Player().Gunpowder, std::floor(progress["gunpowderAmount"].get<double>()));
+  }
+  // The reward tiles show the reply's amounts and one tile per received item.
+  void ExpectTilesOfTheReply() {
+    ASSERT_FALSE(opened_.empty());
+    const PlayerCrateRewardData& reply = opened_.back();
+    std::vector<std::string> expected;
+    for (int amount : {reply.sc, reply.food, reply.hc, reply.gunpowder}) {
+      if (amount > 0) expected.push_back("x " + std::to_string(amount));
+    }
+    std::vector<std::string> shown;
+    size_t items = 0;
+    for (const auto& tile : Opening().SlotPool()) {
+      if (!tile || !tile->IsShowing()) continue;
+      if (tile->Type() == PopupCrateRewardSlot::TypeCreateReward::ITEM) {
+        ++items;
+      } else {
+        shown.push_back(tile->_txtAmount->text);
+        EXPECT_TRUE(Drawn(tile->_txtAmount->text)) << Shown();
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(items, received_.size());
+  }
+  void ExpectReceivedInStorage() {
+    const std::set<std::string> server = ServerItemIds();
+    const std::vector<std::string>& storage = PlayerItemsManager::Instance()->StorageItems();
+    for (const PlayerItem& item : received_) {
+      SCOPED_TRACE(item.instanceId);
+      EXPECT_TRUE(server.count(item.instanceId));
+      EXPECT_NE(std::find(storage.begin(), storage.end(), item.instanceId), storage.end());
+    }
+  }
+
+  // Free storage places and resource room for any reward, so that no warning comes first.
+  void RoomForTheReward() {
+    PlayerItemsManager& items = *PlayerItemsManager::Instance();
+    items._storageMaxCapacity = static_cast<int>(items.StorageItems().size()) + 20;
+    Player().MaxMoneyCapacity = Player().MaxFoodCapacity = Player().MaxGunpowderCapacity = 1e9f;
+  }
+
+  std::vector<PlayerCrateRewardData> opened_;
+  std::vector<PlayerItem> received_;
+};
+
+TEST_F(CratesRoadTest, TheAdvertCrateOneAdvertShortIsWatchedOpenedAndPaysTheServersReward) {
+  LaunchLateGame([this] {
+    EditState("playerCratesData", [this](json::Value& crates) {
+      json::Value& list = crates["crates"];
+      json::Value kept = json::Value::array();
+      for (json::Value& crate : list) {
+        if (crate["type"] != "ads") kept.push_back(crate);
+      }
+      kept.push_back({{"type", "ads"}, {"items", json::Value::array()}, {"itemsDurability", json::Value::array()},
+                      {"food", 0}, {"hc", 0}, {"sc", 0}, {"duration", 3600},
+                      {"timestampStart", clock_->UtcMilliseconds()}, {"watchedAds", 1}, {"adsToBeOpened", 2},
+                      {"minItemDurability", 3}, {"maxItemDurability", 5}});
+      list = kept;
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  RoomForTheReward();
+  // The crate's hour passes on the stepped clock.
+  for (int minute = 0; minute <= 60; ++minute) Step(60.0);
+  StepSeconds(0.5);
+  engine::LogCapture log;
+
+  OpenMarket();
+  Draw();
+  Shot("crates-01-market");
+  EXPECT_TRUE(Drawn("1 Ads remaining")) << Shown();
+  TapText("Watch Ad Crate");
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-02-ad-crate-information");
+  EXPECT_TRUE(Drawn("1 Ads remaining")) << Shown();
+
+  TapText("Watch Ad");
+  ASSERT_TRUE(StepUntil([&] { return ServerCrate("ads")["watchedAds"] == 2; }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "markAdCrateAsWatched"), 1);
+  Draw();
+  Shot("crates-03-advert-watched");
+
+  const std::set<std::string> itemsBefore = ServerItemIds();
+  TapText("Open");
+  ASSERT_TRUE(StepUntil([&] { return !opened_.empty(); }));
+  EXPECT_EQ(Calls(log, "openCrate_loot"), 1);
+  EXPECT_EQ(opened_.back().type, "ads");
+  EXPECT_TRUE(ServerCrate("ads").is_null() || ServerCrate("ads")["watchedAds"] == 0);
+  ASSERT_TRUE(StepUntil([&] { return Opening().CanClose(); }));
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-04-reward-tiles");
+  ExpectTilesOfTheReply();
+  EXPECT_EQ(ServerItemIds().size(), itemsBefore.size() + received_.size());
+
+  TapText("Collect");
+  StepSeconds(1.5);
+  Draw();
+  Shot("crates-05-collected");
+  EXPECT_FALSE(Opening().Shown());
+  ExpectServerTotals();
+  ExpectReceivedInStorage();
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(CratesRoadTest, ACrateWhoseItemsDoNotFitRaisesTheStorageWarningAndSendsNothing) {
+  LaunchLateGame([this] {
+    EditState("playerCratesData", [](json::Value& crates) {
+      for (json::Value& crate : crates["crates"]) crate["timestampStart"] = 0;
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  PlayerItemsManager& items = *PlayerItemsManager::Instance();
+  // No free place left for the crate's items.
+  items._storageMaxCapacity = static_cast<int>(items.StorageItems().size());
+  const json::Value cratesBefore = ServerState("playerCratesData");
+  engine::LogCapture log;
+  OpenMarket();
+  TapText("Daily Crate");
+  StepSeconds(0.5);
+  TapText("Open");
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-06-storage-full");
+  EXPECT_TRUE(Drawn("GO TO INVENTORY")) << Shown();
+  EXPECT_EQ(Calls(log, "openCrate_loot"), 0);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_EQ(ServerState("playerCratesData"), cratesBefore);
+}
+
+TEST_F(CratesRoadTest, ALootboxBoughtWithHardCurrencyIsChargedTheServersPriceAndBringsItsItems) {
+  LaunchLateGame([this] { EditState("virtualCurrency", [](json::Value& wallet) { wallet["HC"] = 1000; }); });
+  InstallTouches();
+  ClickStart();
+  RoomForTheReward();
+  engine::LogCapture log;
+  OpenMarket();
+  TapText("Officer's Footlocker");
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-07-lootbox-information");
+  TapText("150");
+  ASSERT_TRUE(StepUntil([&] { return !opened_.empty(); }));
+  EXPECT_EQ(Calls(log, "BuyLootbox"), 1);
+  EXPECT_EQ(Calls(log, "OpenLootbox"), 1);
+  ASSERT_TRUE(StepUntil([&] { return Opening().CanClose(); }));
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-08-lootbox-reward-tiles");
+  ExpectTilesOfTheReply();
+  EXPECT_FALSE(received_.empty());
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"].get<int>(), 1000 - 150 + opened_.back().hc);
+  TapText("Collect");
+  StepSeconds(1.5);
+  ExpectServerTotals();
+  ExpectReceivedInStorage();
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(CratesRoadTest, AWinBringingTheLastFragmentShowsTheServersCountAndTheRepairCompletesOnce) {
+  LaunchLateGame([this] {
+    EditState("playerProgressData", [](json::Value& progress) {
+      progress["fragmentsAmount"] = 9;
+      progress["firstFragmentsWereFound"] = true;
+      progress["fragmentsWereCompleted"] = false;
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  Draw();
+  EXPECT_TRUE(Drawn("9/10")) << Shown();
+  engine::LogCapture log;
+
+  // A point of the first city whose fragment this player never had.
+  if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  for (const auto& location : map.GlobalLocations) {
+    if (location->UID == "global_location_0") map.GlobalLocationSelected = location;
+  }
+  PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_0_6");
+  ASSERT_NE(point, nullptr);
+  GameEvents::GoToBattle.Invoke(*point);
+  StepSeconds(10.5);
+  GameEvents::BattleEnd.Invoke(true);
+  ASSERT_TRUE(StepUntil([&] { return ServerState("playerProgressData")["fragmentsAmount"] == 10; }));
+  StepSeconds(1.0);
+  GameEvents::BackFromBattle.Invoke(*point, true);
+  StepSeconds(1.5);
+  if (Player().CurrentScreen() != PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
+  StepSeconds(1.0);
+  Draw();
+  Shot("crates-09-fragments-complete");
+  ASSERT_TRUE(Drawn("10/10")) << Shown();
+
+  TapText("10/10");
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-10-repair-popup");
+  TapText("Repair");
+  ASSERT_TRUE(StepUntil([&] { return ServerState("playerProgressData")["fragmentsWereCompleted"] == true; }));
+  StepSeconds(0.5);
+  TapText("OK");
+  TapText("Repair");
+  StepSeconds(1.0);
+  EXPECT_EQ(Calls(log, "markFragmentsAsCompleted"), 1);
+  EXPECT_TRUE(Player().PlayerProgressData().fragmentsWereCompleted);
+}
+
+// The reward tiles as the window paints them: each amount legible inside the window, no two
+// texts of the opening over each other.
+TEST_F(CratesRoadTest, TheRewardTilesArePaintedLegibly) {
+  LaunchLateGame([this] {
+    EditState("playerCratesData", [](json::Value& crates) {
+      for (json::Value& crate : crates["crates"]) crate["timestampStart"] = 0;
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  RoomForTheReward();
+  OpenMarket();
+  TapText("Daily Crate");
+  StepSeconds(0.5);
+  TapText("Open");
+  ASSERT_TRUE(StepUntil([&] { return !opened_.empty() && Opening().CanClose(); }));
+  StepSeconds(0.5);
+  Draw();
+  Shot("crates-11-daily-crate-reward-tiles");
+  using Painted = engine::render::SdlWindow::PaintedText;
+  const std::vector<Painted>& painted = window_->paintedTexts();
+  std::vector<const Painted*> amounts;
+  for (const Painted& t : painted) {
+    if (t.text.rfind("x ", 0) == 0) amounts.push_back(&t);
+  }
+  const PlayerCrateRewardData& reply = opened_.back();
+  size_t given = 0;
+  for (int amount : {reply.sc, reply.food, reply.hc, reply.gunpowder}) given += amount > 0;
+  EXPECT_EQ(amounts.size(), given);
+  for (const Painted* t : amounts) {
+    SCOPED_TRACE(t->text);
+    EXPECT_GE(t->rect.x, 0);
+    EXPECT_GE(t->rect.y, 0);
+    EXPECT_LE(t->rect.x + t->rect.w, kWidth);
+    EXPECT_LE(t->rect.y + t->rect.h, kHeight);
+    EXPECT_GT(t->rect.h, 8) << "too small to read";
+    EXPECT_FALSE(t->cut);
+    for (const Painted* other : amounts) {
+      if (other == t) continue;
+      const bool apart = t->rect.x + t->rect.w <= other->rect.x + 1 || other->rect.x + other->rect.w <= t->rect.x + 1 ||
+                         t->rect.y + t->rect.h <= other->rect.y + 1 || other->rect.y + other->rect.h <= t->rect.y + 1;
+      EXPECT_TRUE(apart) << "over " << other->text;
+    }
+  }
+  EXPECT_TRUE(Drawn("Collect")) << Shown();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
