@@ -356,6 +356,50 @@ CharacterBase* BattleManager::CreateExplorer(const std::shared_ptr<UnitInfoData>
   return character;
 }
 
+CharacterBase* BattleManager::CreateAmbushDweller(const titledata::AmbushPowerupDweller& aAmbushDwellerData,
+                                                  const std::string& aParatrooperID) {
+  const DwellersManager* roster = DwellersManager::Instance();
+  std::shared_ptr<UnitInfoData> dweller = roster ? roster->GetDwellerDataByUID(aParatrooperID) : nullptr;
+  if (!dweller) {
+    engine::Log::Error("BattleManager - ambush dweller '" + aParatrooperID + "' not found");
+    return nullptr;
+  }
+  dweller->InBattle = true;
+  dweller->WeaponEquippedUID = aAmbushDwellerData.weaponId;
+  dweller->ClothEquippedUID = aAmbushDwellerData.armorId;
+  if (dweller->TrainingLevel < aAmbushDwellerData.training) dweller->TrainingLevel = aAmbushDwellerData.training;
+  CharacterBase* character = CreateExplorer(dweller);
+  // Its items are catalog templates, not items the player owns.
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  const ItemData* weapon = items ? items->GetItemDataFromCatalog(aAmbushDwellerData.weaponId) : nullptr;
+  const ItemData* cloth = items ? items->GetItemDataFromCatalog(aAmbushDwellerData.armorId) : nullptr;
+  character->EquipWeapon(weapon ? std::optional<ItemData>(*weapon) : std::nullopt);
+  character->EquipCloth(cloth ? std::optional<ItemData>(*cloth) : std::nullopt);
+  auto& controller = *character->gameObject().GetComponent<CharacterAttackController>();
+  controller.set_AnimatorManager(_animatorManager);
+  controller.Init(_isScaled ? 10.0f : 1.0f, true);
+  controller.Enabled(true);
+  const PlayerData* player = PlayerData::Instance();
+  float max = player ? static_cast<float>(player->GetCurrentTrainingSettingsData(*dweller).newInitialMaxHealth) : 0;
+  float current = dweller->Health >= 0 ? static_cast<float>(dweller->Health) : max;
+  if (!dweller->ClothEquippedUID.empty()) {
+    if (cloth) {
+      max += cloth->Defense;
+      current = max;
+    } else {
+      engine::Log::Error("LoadInfoData - Dweller: '" + dweller->UID + "'. There isn't any Cloth item for config");
+    }
+  }
+  Health& health = *character->health();
+  health.SetInitialHealth(current, max);
+  health.OnTakeDamage.Add(this, &BattleManager::CharacterHit);
+  health.OnRevive.Add(this, &BattleManager::CharacterRevive);
+  health.OnDead.Add(this, &BattleManager::CharacterDead);
+  _explorerTeamHealth += health.CurrentHealth();
+  _charactersHealth.push_back(&health);
+  return character;
+}
+
 void BattleManager::CheckDurability(const UnitInfoData& dweller) {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   if (!items) return;

@@ -9,6 +9,7 @@
 
 #include "backend/records/EnemyTypes.h"
 #include "backend/records/PointLocationData.h"
+#include "backend/records/TitleDataRecordsStore.h"
 #include "core/CConstants.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -96,6 +97,11 @@ class BattleManager : public engine::Component {
   std::vector<BaseEnemy*> GetEnemiesAlive() const;
   std::vector<BaseEnemy*> GetDeadEnemies() const;
   int GetExplorersPower() const;
+  // A paratrooper of the power-up: the roster's ambush dweller `aParatrooperID` with the
+  // record's weapon and armour, fighting at once, its hit points counted with the team. The
+  // caller places it. None (with an error) when the roster has no such dweller.
+  CharacterBase* CreateAmbushDweller(const titledata::AmbushPowerupDweller& aAmbushDwellerData,
+                                     const std::string& aParatrooperID);
   void Back();
 
   const std::vector<CharacterBase*>& Characters() const { return _characters; }

@@ -68,7 +68,9 @@ engine::Routine LoadingBattleScreen::LoadBattle(PointLocationData* point) {
   std::shared_ptr<engine::AsyncOperation> load =
       engine().HasScene(scene) ? engine().LoadScene(scene, engine::LoadSceneMode::Additive) : nullptr;
   if (!load) {
-    // No battle to wait for: say so and take the player back rather than hold the screen.
+    // No battle to wait for: say so and take the player back rather than hold the screen,
+    // once every listener of the start has had it.
+    co_await engine::WaitForEndOfFrame{};
     engine::Log::Error("Battle scene '" + scene + "' couldn't be loaded");
     Show(false);
     GameEvents::OnThrowException.Invoke({ErrorManager::GameExceptionOrigin::CLIENT_LOGIC,

@@ -23,6 +23,8 @@ set(BURROW_LAYERS
   dwellers
   items
   battle
+  battle/units      # the units' bars, damage numbers and effects
+  battle/powerups   # the power-ups used in battle
   world
   workshops
   market
