@@ -12,6 +12,7 @@
 #include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
 #include "app/CharacterHUDLayout.h"
+#include "app/BattleScene.h"
 #include "app/CharacterLooks.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
@@ -854,12 +855,14 @@ void BuildGameScene(engine::Engine& engine) {
   BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
+  BuildBattleLoading(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kStartScene, "start", BuildStartScene);
   engine.RegisterScene(kMenuScene, "menu", [](engine::Engine&) {});
   engine.RegisterScene(kGameScene, "game", BuildGameScene);
+  RegisterBattleScene(engine);
 }
 
 }  // namespace burrow

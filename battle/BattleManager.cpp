@@ -14,6 +14,7 @@
 #include "dwellers/CharacterAttackController.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterBattleParts.h"
+#include "dwellers/CombatUnit.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/FieldOfView.h"
 #include "dwellers/Health.h"
@@ -186,8 +187,10 @@ void BattleManager::SetUp() {
     engine::Log::Error("BattleManager - Player data wasn't found");
     return;
   }
-  engine::SharedRandom().InitState(
-      Seed ? *Seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint32_t seed =
+      Seed ? *Seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::SharedRandom().InitState(seed);
+  CombatUnit::Random().InitState(seed);
   player->CameraBattle = _camera;
   PointLocationData* point = CurrentPoint();
   if (!point) {

@@ -10,6 +10,7 @@
 #include "battle/EnemyArenaTesting.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CombatUnit.h"
 #include "dwellers/Health.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Camera.h"
@@ -123,6 +124,7 @@ class BattleManagerTest : public ::testing::Test {
     d->BaseData.InitialFireRate = 1000;
     d->BaseData.InitialRadiusAttack = 3;
     d->BaseData.InitialRadiusDetection = 60;
+    d->BaseData.InitialDamage = 10;
     d->BaseData.BattleSpeedMovement = 6;
     d->IsSquadTeamMemberDead = dead;
     squad->allUnits.push_back(d);
@@ -330,15 +332,18 @@ TEST_F(BattleManagerTest, GameTimeStoppedHoldsTheRunIn) {
   EXPECT_EQ(Count("start 60"), 1);
 }
 
-TEST_F(BattleManagerTest, SetUpSeedsTheSharedGeneratorWithTheSetSeed) {
+TEST_F(BattleManagerTest, SetUpSeedsTheSharedAndTheFightsGeneratorsWithTheSetSeed) {
   BattleManager::Seed = 1234;
   Enemy("enemy", 100);
   Dweller("first", 100);
   engine::SharedRandom().InitState(5);
+  CombatUnit::Random().InitState(5);
   Load();
   engine::Rng expected;
   expected.InitState(1234);
-  EXPECT_EQ(engine::SharedRandom().Value(), expected.Value());
+  const float first = expected.Value();
+  EXPECT_EQ(engine::SharedRandom().Value(), first);
+  EXPECT_EQ(CombatUnit::Random().Value(), first);
 }
 
 TEST_F(BattleManagerTest, TheBrokenItemFlagNeedsDurabilityOneOfALivingMembersWornItem) {
@@ -441,6 +446,55 @@ TEST_F(BattleManagerTest, TheEndIsWrittenToTheSaveFile) {
     engine.UnloadScene("BattleMode");
     engine.StepFrames(1, kFrame);
   }
+}
+
+TEST_F(BattleManagerTest, OneSeedFightsTheSameBattleAndStoppedGameTimeChangesNothing) {
+  const auto fight = [&](uint32_t seed, bool stop) {
+    squad->allUnits.clear();
+    point.EnemiesData.clear();
+    point.Enemies.clear();
+    events.clear();
+    for (int i = 0; i < 2; ++i) {
+      Enemy("e" + std::to_string(i), 150);
+      // Critical hits and evasion: the fight draws.
+      point.Enemies.back().stats = {{"criticalChance", 40}, {"evasion", 30}};
+      Dweller("d" + std::to_string(i), 200, 2);
+    }
+    BattleManager::Seed = seed;
+    BattleManager& battle = Load();
+    std::vector<std::string> hits;
+    const auto follow = [&](Health* h, const std::string& who) {
+      h->OnTakeDamage.Add(this, [&hits, who](float d, CConstants::DamageTypes k) {
+        hits.push_back(who + " " + std::to_string(d) + " " + std::to_string(static_cast<int>(k)));
+      });
+    };
+    for (size_t i = 0; i < 2; ++i) {
+      follow(battle.CharactersHealth()[i], "x" + std::to_string(i));
+      follow(battle.EnemiesHealth()[i], "e" + std::to_string(i));
+    }
+    GameEvents::OnLoadingBattleHasFinished.Invoke();
+    for (int frame = 0; frame < 64 * 120 && Ends().empty(); ++frame) {
+      if (stop && hits.size() == 4) {
+        engine.set_timeScale(0);
+        engine.StepFrames(600, kFrame);
+        EXPECT_EQ(hits.size(), 4u);
+        engine.set_timeScale(1);
+        stop = false;
+      }
+      engine.StepFrames(1, kFrame);
+    }
+    hits.push_back(Ends().empty() ? "no end" : Ends()[0]);
+    for (Health* h : battle.CharactersHealth()) h->OnTakeDamage.RemoveAll(this);
+    for (Health* h : battle.EnemiesHealth()) h->OnTakeDamage.RemoveAll(this);
+    engine.UnloadScene("BattleMode");
+    engine.StepFrames(1, kFrame);
+    return hits;
+  };
+  const std::vector<std::string> first = fight(77, false);
+  ASSERT_GT(first.size(), 10u);
+  EXPECT_NE(first.back(), "no end");
+  EXPECT_EQ(fight(77, true), first);
+  EXPECT_NE(fight(78, false), first) << "the seed decides the draws";
 }
 
 }  // namespace

@@ -392,7 +392,14 @@ TEST_F(BattleRoadTest, AWonLateGameBattleWearsTheSquadsItemsAsTheServerDoes) {
   GameEvents::OnDestroyedItemsAfterBattle.Add(this, [&](DestroyedItemsData&) { ++shown; });
   engine::LogCapture log;
 
-  Fight(SelectPoint(), true);
+  // The late-game squad beats the city's point in the battle scene well before the end the
+  // other roads raise: the fight's own end is the one booked.
+  std::vector<bool> ends;
+  GameEvents::BattleEnd.Add(this, [&ends](bool won) { ends.push_back(won); });
+  GameEvents::GoToBattle.Invoke(SelectPoint());
+  ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 60));
+  GameEvents::BattleEnd.RemoveAll(this);
+  EXPECT_EQ(ends, std::vector<bool>{true});
   ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1 && !GrantPending(); }));
   StepSeconds(1);
   GameEvents::OnDestroyExplorersItems.RemoveAll(this);

@@ -11,6 +11,7 @@
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterAttackController.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CombatUnit.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ T Key(const nlohmann::json& config, const char* key, T fallback) {
 template <class T>
 T* Pick(const std::vector<T*>& list) {
   if (list.empty()) return nullptr;
-  return list[static_cast<size_t>(engine::SharedRandom().Range(0, static_cast<int>(list.size())))];
+  return list[static_cast<size_t>(CombatUnit::Random().Range(0, static_cast<int>(list.size())))];
 }
 
 // Health takes whole points: a tick's fraction is carried on, so that the whole heal arrives.
@@ -54,6 +55,13 @@ struct WholeHeal {
 }  // namespace
 
 // ---- the button
+
+const char* UIUsePowerUpButton::KindName(Powerup::PowerupType type) {
+  static constexpr const char* names[] = {"NONE",     "SNIPER",    "MOTIVATION_SPEECH", "STIMULANT", "PARATROOPER",
+                                          "FIRST_AID", "BARBED_WIRE", "AIRSTRIKE",        "MEDIC",     "PROPAGANDA"};
+  const int i = static_cast<int>(type);
+  return i >= 0 && i < 10 ? names[i] : "";
+}
 
 void UIUsePowerUpButton::Start() {
   if (_listening) return;
@@ -86,6 +94,7 @@ void UIUsePowerUpButton::Init(Powerup::PowerupType aType, std::function<void()> 
       }
     }
   }
+  if (engine::ui::Text* name = _txtName.get()) name->text = KindName(aType);
   OnButtonPressed = std::move(aCallBack);
   _alreadyUsed = false;
   StartCooldown(_initialCooldown);
@@ -371,7 +380,7 @@ engine::Routine CPowerUpsBattleManager::Paratrooper(Powerup data, int index) {
   const engine::Vector3 at = _paratrooperSpoints.empty()
                                  ? engine::Vector3{}
                                  : _paratrooperSpoints[static_cast<size_t>(
-                                       engine::SharedRandom().Range(0, static_cast<int>(_paratrooperSpoints.size())))];
+                                       CombatUnit::Random().Range(0, static_cast<int>(_paratrooperSpoints.size())))];
   if (!_paratrooperPrefab.empty()) {
     if (engine::GameObject* falling = engine().Instantiate(_paratrooperPrefab)) falling->transform().set_position(at);
   }
@@ -412,7 +421,7 @@ engine::Routine CPowerUpsBattleManager::BarbedWire(Powerup data) {
   for (size_t i = 0; i < free.size(); ++i) free[i] = static_cast<int>(i);
   std::vector<engine::Ref<EnemyAttackController>> held;
   for (int n = 0; n < count && !free.empty(); ++n) {
-    const int at = engine::SharedRandom().Range(0, static_cast<int>(free.size()));
+    const int at = CombatUnit::Random().Range(0, static_cast<int>(free.size()));
     BaseEnemy* enemy = alive[static_cast<size_t>(free[static_cast<size_t>(at)])];
     free.erase(free.begin() + at);
     if (auto* controller = enemy->GetComponent<EnemyAttackController>()) {

@@ -37,8 +37,11 @@ class UIUsePowerUpButton : public engine::Component {
   engine::Ref<engine::ui::Image> _backgroundImage;
   engine::Ref<engine::ui::Image> _iconImage;
   engine::Ref<engine::ui::Image> _coolDownSprite;
+  // Names the kind where there is no art.
+  engine::Ref<engine::ui::Text> _txtName;
   std::function<void()> OnButtonPressed;
 
+  static const char* KindName(Powerup::PowerupType type);
   void Init(Powerup::PowerupType aType, std::function<void()> aCallBack);
   void StartCooldown(float tCooldown);
   void ButtonPressed();
