@@ -114,15 +114,18 @@ void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCoold
   for (int i = 0; i < count; ++i) {
     engine::GameObject& b = layout::Child(root, "PowerUp " + std::to_string(i));
     engine::ui::RectTransform& rt = layout::Rect(b);
-    const float from = 0.3f + 0.1f * static_cast<float>(i);
+    const float from = 0.06f + 0.225f * static_cast<float>(i);
     rt.anchorMin = {from, 0.03f};
-    rt.anchorMax = {from + 0.085f, 0.15f};
+    rt.anchorMax = {from + 0.2f, 0.13f};
     rt.sizeDelta = {0, 0};
     auto& background = b.AddComponent<engine::ui::Image>();
     background.color = {0.25f, 0.27f, 0.3f, 1};
     b.AddComponent<engine::ui::Button>();
     engine::GameObject& icon = layout::Child(b, "Icon");
-    layout::Rect(icon).Stretch();
+    engine::ui::RectTransform& iconRect = layout::Rect(icon);
+    iconRect.anchorMin = {0.15f, 0.4f};
+    iconRect.anchorMax = {0.85f, 0.95f};
+    iconRect.sizeDelta = {0, 0};
     auto& iconImage = icon.AddComponent<engine::ui::Image>();
     iconImage.raycastTarget = false;
     engine::GameObject& cover = layout::Child(b, "Cooldown");
@@ -132,8 +135,11 @@ void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCoold
     coverImage.type = engine::ui::Image::Type::Filled;
     coverImage.raycastTarget = false;
     engine::ui::Text& name = layout::Label(b, "Name");
-    layout::Rect(name.gameObject()).Stretch();
-    name.fontSize = 15;
+    engine::ui::RectTransform& nameRect = layout::Rect(name.gameObject());
+    nameRect.anchorMin = {0, 0};
+    nameRect.anchorMax = {1, 0.38f};
+    nameRect.sizeDelta = {0, 0};
+    name.fontSize = 11;
     name.raycastTarget = false;
     auto& use = b.AddComponent<UIUsePowerUpButton>();
     use._txtName = name.refAs<engine::ui::Text>();

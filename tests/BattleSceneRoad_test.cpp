@@ -81,7 +81,8 @@ class BattleSceneRoadTest : public RoadTest {
   // Each squad item's durability by instance id, on the server.
   std::map<std::string, int> ServerWear() {
     std::map<std::string, int> wear;
-    for (const json::Value& item : ServerState("items")) {
+    const json::Value items = ServerState("items");
+    for (const json::Value& item : items) {
       wear[item["instanceId"].get<std::string>()] = item["durability"].get<int>();
     }
     return wear;
