@@ -17,6 +17,7 @@
 #include "dwellers/CharacterBase.h"
 #include "engine/Engine.h"
 #include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
 #include "world/GlobalLocationsManager.h"
 
 namespace burrow::tests {
@@ -29,6 +30,7 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
   void TearDown() override {
     BattleManager::Seed.reset();
     OffscreenRoadTest::TearDown();
+    ForgetRecoveryPlans();
   }
   // The box drawn for `component`'s object carries `line` among its label's lines.
   bool Labelled(const engine::Component& component, const std::string& line) {

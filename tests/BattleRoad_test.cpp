@@ -23,6 +23,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "platform/BackendClient.h"
+#include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 #include "tests/ScriptedBackendClient.h"
 #include "world/GlobalLocationsManager.h"
@@ -41,6 +42,10 @@ constexpr double kFightSeconds = 10.5;
 
 class BattleRoadTest : public RoadTest {
  protected:
+  void TearDown() override {
+    RoadTest::TearDown();
+    ForgetRecoveryPlans();
+  }
   // A player past the tutorial whose first city point is won, so the second one is open.
   void PrepareServer() {
     Edit("playerProgressData", [](json::Value& progress) {

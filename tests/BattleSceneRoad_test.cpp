@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -45,6 +46,7 @@ class BattleSceneRoadTest : public RoadTest {
     if (client_) client_->engine().sceneLoaded.RemoveAll(this);
     BattleManager::Seed.reset();
     RoadTest::TearDown();
+    ForgetRecoveryPlans();
   }
   int64_t Frame() { return client_->engine().frameCount(); }
   bool GameObjectActive(const char* name) {
