@@ -159,15 +159,13 @@ void BattleManager::OnDestroy() {
   GameEvents::OnBackFromBattleFromInventory.Remove(this, &BattleManager::BackFromBattleFromInventory);
   GameEvents::OnGameWasSentToBackground.Remove(this, &BattleManager::PauseBattle);
   GameEvents::OnResumeFromBackground.Remove(this, &BattleManager::UnpauseBattle);
-  for (Health* h : _charactersHealth) {
-    h->OnTakeDamage.RemoveAll(this);
-    h->OnRevive.RemoveAll(this);
-    h->OnDead.RemoveAll(this);
-  }
-  for (Health* h : _enemiesHealth) {
-    h->OnTakeDamage.RemoveAll(this);
-    h->OnRevive.RemoveAll(this);
-    h->OnDead.RemoveAll(this);
+  // The units may go first in the scene's unload: only the living hear the removal.
+  for (const engine::Ref<Health>& ref : _followed) {
+    if (Health* h = ref.get()) {
+      h->OnTakeDamage.RemoveAll(this);
+      h->OnRevive.RemoveAll(this);
+      h->OnDead.RemoveAll(this);
+    }
   }
   if (instance_.get() == this) instance_ = nullptr;
 }
@@ -294,6 +292,7 @@ void BattleManager::CreateEnemies() {
     health.OnRevive.Add(this, &BattleManager::EnemyRevive);
     health.OnDead.Add(this, &BattleManager::EnemyDead);
     _enemyHealth += health.MaxHealth();
+    _followed.push_back(health.refAs<Health>());
     _enemiesHealth.push_back(&health);
     _enemies.push_back(enemy);
     _enemyControllers.push_back(&controller);
@@ -334,6 +333,7 @@ void BattleManager::CreateExplorers() {
     health.OnRevive.Add(this, &BattleManager::CharacterRevive);
     health.OnDead.Add(this, &BattleManager::CharacterDead);
     _explorerTeamHealth += health.CurrentHealth();
+    _followed.push_back(health.refAs<Health>());
     _charactersHealth.push_back(&health);
     _characters.push_back(character);
     _characterControllers.push_back(&controller);
@@ -399,6 +399,7 @@ CharacterBase* BattleManager::CreateAmbushDweller(const titledata::AmbushPowerup
   health.OnRevive.Add(this, &BattleManager::CharacterRevive);
   health.OnDead.Add(this, &BattleManager::CharacterDead);
   _explorerTeamHealth += health.CurrentHealth();
+  _followed.push_back(health.refAs<Health>());
   _charactersHealth.push_back(&health);
   return character;
 }

@@ -186,6 +186,8 @@ class BattleManager : public engine::Component {
   std::vector<IEnemyAttackController*> _enemyControllers;
   std::vector<EnemySlot> _enemySlots;
   std::vector<Health*> _enemiesHealth;
+  // Every Health this controller follows, to stop following at the end.
+  std::vector<engine::Ref<Health>> _followed;
   engine::Ref<engine::GameObject> _environment;
   engine::Ref<engine::GameObject> _lootModel;
   float _explorerTeamHealth = 0;
