@@ -1,5 +1,6 @@
 #include "app/SceneDrawing.h"
 
+#include "app/BattleScreens.h"
 #include "backend/records/GlobalLocationData.h"
 #include "backend/records/UnitInfoData.h"
 #include "backend/records/ZizerizModuleData.h"
@@ -16,6 +17,7 @@ namespace burrow {
 
 std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Renderer& renderer) {
   const engine::GameObject& self = renderer.gameObject();
+  if (auto battleUnit = DescribeBattleUnit(renderer)) return battleUnit;
   if (const auto* character = self.GetComponent<CharacterBase>()) {
     if (character->_unitInfoData && !character->_unitInfoData->BaseData.Name.empty()) {
       return std::vector<std::string>{character->_unitInfoData->BaseData.Name};

@@ -12,6 +12,7 @@
 #include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
 #include "app/CharacterHUDLayout.h"
+#include "app/BattleScene.h"
 #include "app/CharacterLooks.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
@@ -863,6 +864,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildSquadScreens(engine);
   BuildInventoryScreens(engine);
   BuildCrateScreens(engine);
+  BuildBattleLoading(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {
@@ -870,6 +872,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kMenuScene, "menu", [](engine::Engine&) {});
   engine.RegisterScene(kGameScene, "game", BuildGameScene);
   engine.RegisterScene(kShowoffScene, "showoff", BuildShowoffScene);
+  RegisterBattleScene(engine);
 }
 
 }  // namespace burrow

@@ -27,7 +27,7 @@ bool Standing(const std::vector<Health*>& side) {
 
 // Two explorers against a rifle soldier, a dog, a turret and a tank, until one side falls.
 Outcome Fight(uint32_t seed) {
-  engine::SharedRandom().InitState(seed);
+  burrow::CombatUnit::Random().InitState(seed);
   HitLog::Start();
   EnemyArena arena;
   std::vector<Health*> explorers, enemies;

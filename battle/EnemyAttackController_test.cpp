@@ -19,7 +19,7 @@ using WeaponType = ItemData::WeaponType;
 struct EnemyTest : ::testing::Test {
   EnemyTest() {
     HitLog::Start();
-    engine::SharedRandom().InitState(9);
+    burrow::CombatUnit::Random().InitState(9);
   }
   ~EnemyTest() override { HitLog::Stop(); }
 };

@@ -186,7 +186,7 @@ void BM_LateGameSquadAgainstCommandBunker(benchmark::State& state) {
   float enemyHpLeft = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    engine::SharedRandom().InitState(1);
+    burrow::CombatUnit::Random().InitState(1);
     auto e = std::make_unique<engine::Engine>(std::make_shared<engine::ManualClock>());
     std::vector<burrow::Health*> explorers, enemies;
     float x = -4;

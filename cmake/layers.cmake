@@ -25,6 +25,8 @@ set(BURROW_LAYERS
   items/inventory  # the inventory screen with its tiles, carousel and unit view
   items/crates     # crate and lootbox pop-ups, the crate opening, fragments
   battle
+  battle/units      # the units' bars, damage numbers and effects
+  battle/powerups   # the power-ups used in battle
   world
   workshops
   market

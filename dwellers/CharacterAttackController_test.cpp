@@ -19,7 +19,7 @@ using WeaponType = ItemData::WeaponType;
 struct ExplorerTest : ::testing::Test {
   ExplorerTest() {
     HitLog::Start();
-    engine::SharedRandom().InitState(1);
+    burrow::CombatUnit::Random().InitState(1);
   }
   ~ExplorerTest() override { HitLog::Stop(); }
 

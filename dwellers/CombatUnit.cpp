@@ -11,6 +11,11 @@
 
 namespace burrow {
 
+engine::Rng& CombatUnit::Random() {
+  static engine::Rng random;
+  return random;
+}
+
 namespace {
 struct HitLogState {
   bool recording = false;
@@ -80,7 +85,7 @@ void CombatUnit::RunSkillCooldowns(float aDeltaTime) {
     float& c = _onlyCooldownSkillsCooldowns[i];
     c -= aDeltaTime;
     if (c > 0) continue;
-    if (engine::SharedRandom().Value() < _onlyCooldownTriggerSkills[i].chance) {
+    if (Random().Value() < _onlyCooldownTriggerSkills[i].chance) {
       _onlyCooldownSkillsIndexQueue.push_back(static_cast<int>(i));
     }
     c = _onlyCooldownTriggerSkills[i].cooldown;
@@ -90,7 +95,7 @@ void CombatUnit::RunSkillCooldowns(float aDeltaTime) {
 void CombatUnit::QueueReceiveHitSkills() {
   for (size_t i = 0; i < _receiveDamageTriggerSkills.size(); ++i) {
     if (_receiveDamageSkillsCooldowns[i] > 0) continue;
-    if (engine::SharedRandom().Value() < _receiveDamageTriggerSkills[i].chance) {
+    if (Random().Value() < _receiveDamageTriggerSkills[i].chance) {
       _receiveDamageSkillsIndexQueue.push_back(static_cast<int>(i));
       _receiveDamageSkillsCooldowns[i] = _receiveDamageTriggerSkills[i].cooldown;
     }
@@ -121,7 +126,7 @@ void CombatUnit::PlayShotFeedback(engine::ParticleSystem* aMuzzle, const std::st
 }
 
 bool CombatUnit::Strike(CombatUnit* aTarget, Health* aTargetHealth, bool aChemical, bool aMotivated, float* aDealt) {
-  engine::Rng& random = engine::SharedRandom();
+  engine::Rng& random = Random();
   _collected.clear();
   for (size_t i = 0; i < _doDamageTriggerSkills.size(); ++i) {
     if (_doDamageSkillsCooldowns[i] > 0) continue;
@@ -205,7 +210,7 @@ void CombatUnit::DoHitSkill(const catalog::Skill& aSkill, CombatUnit& aTarget, f
 
 void CombatUnit::HealOrRevive(const std::vector<Health*>& aCandidates, float aAmount, bool aRevive) {
   if (aCandidates.empty()) return;
-  Health* chosen = aCandidates[engine::SharedRandom().Range(0, static_cast<int>(aCandidates.size()))];
+  Health* chosen = aCandidates[Random().Range(0, static_cast<int>(aCandidates.size()))];
   if (aRevive) {
     chosen->Revive(aAmount);
   } else {

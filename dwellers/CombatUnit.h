@@ -11,6 +11,7 @@
 #include "core/CConstants.h"
 #include "engine/Effects.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Physics.h"
 #include "platform/Audio.h"
 
@@ -42,6 +43,10 @@ struct HitLog {
 class CombatUnit : public engine::Component {
  public:
   using DamageTypes = CConstants::DamageTypes;
+
+  // The fight's own generator, apart from the game's shared one, so that the rest of the
+  // game drawing meanwhile leaves a seeded battle as it was. The battle seeds it at set-up.
+  static engine::Rng& Random();
 
   // Boosts start at 1; stats add to that.
   float _skillPower = 1;

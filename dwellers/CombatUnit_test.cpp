@@ -42,7 +42,7 @@ struct DamageModelTest : ::testing::Test {
 };
 
 TEST_F(DamageModelTest, EvasionIsDrawnFirstThenTheCriticalRollAtTheirChances) {
-  engine::SharedRandom().InitState(2024);
+  burrow::CombatUnit::Random().InitState(2024);
   Striker& a = Attacker(10, 20);
   CombatUnit& t = arena.StandIn("target", Side::Enemies, {0, 0, 2}, 10, 1e9f);
   const float e = 1.0f / 12, c = 1.0f / 11;
@@ -52,7 +52,7 @@ TEST_F(DamageModelTest, EvasionIsDrawnFirstThenTheCriticalRollAtTheirChances) {
   const int trials = 24000;
   std::map<Kind, int> kinds;
   for (int i = 0; i < trials; ++i) {
-    engine::Rng replay = engine::SharedRandom();
+    engine::Rng replay = burrow::CombatUnit::Random();
     const float r1 = replay.Value(), r2 = replay.Value();
     const Kind expected = r1 <= e ? Kind::EVADED : (r2 <= c ? Kind::CRITICAL : Kind::NORMAL);
     a.Hit(&t, false);
@@ -81,7 +81,7 @@ TEST_F(DamageModelTest, BaseDamageDefenceKnowledgeAndMotivationByCase) {
       {"motivation adds its share", 10, 20, 0, 1, 1, 0, 0.5f, 10, 1, 1, 1.5f * 21 * 10 / 11.0f,
        1.5f * 42 * 10 / 11.0f},
   };
-  engine::SharedRandom().InitState(7);
+  burrow::CombatUnit::Random().InitState(7);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     UnitArena local;
@@ -118,7 +118,7 @@ TEST_F(DamageModelTest, BaseDamageDefenceKnowledgeAndMotivationByCase) {
 }
 
 TEST_F(DamageModelTest, TheShortcutDealsThePlainDamageWithoutATargetControllerOrInTheTutorial) {
-  engine::SharedRandom().InitState(3);
+  burrow::CombatUnit::Random().InitState(3);
   Striker& a = Attacker(1, 20);  // far weaker than the target: mostly evaded otherwise
   a._chemicalDamage = 0;
   CombatUnit& t = arena.StandIn("target", Side::Enemies, {0, 0, 2}, 100, 1e9f);
@@ -162,7 +162,7 @@ TEST_F(DamageModelTest, TheShortcutDealsThePlainDamageWithoutATargetControllerOr
 }
 
 TEST_F(DamageModelTest, AHitThatCollectedASkillIsNeverEvaded) {
-  engine::SharedRandom().InitState(11);
+  burrow::CombatUnit::Random().InitState(11);
   catalog::Skill idle;
   idle.type = "none";
   idle.chance = 2;  // always fires
@@ -240,7 +240,7 @@ TEST_F(DamageModelTest, ASplashSpreadsOnTheOwnSideAroundAPointTwoUpWithTheReceiv
 }
 
 TEST_F(DamageModelTest, HealAndReviveSkillsPickAnAllyAndDoNothingWithoutOne) {
-  engine::SharedRandom().InitState(5);
+  burrow::CombatUnit::Random().InitState(5);
   Striker& a = Attacker(10, 20);
   CombatUnit& t = arena.StandIn("target", Side::Enemies, {0, 0, 2}, 10, 1e9f);
   a._chemicalKnowledge = 3;

@@ -96,6 +96,7 @@ std::vector<std::string> DwellerUIDs(const ZizerizModuleData* room) {
 // ---- entering
 
 void PlayerData::GoToBattle(PointLocationData& point) {
+  point.lootboxRewardDrawn = false;
   if (managers_) managers_->SetCurrentLocalPoint(point);
   _currentScreen = ScreenType::BATTLE;
   GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
@@ -133,6 +134,7 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
   bool reload = false;
   try {
     if (!managers) throw std::runtime_error("no scene managers to end the battle with");
+    if (!service) throw std::runtime_error("no backend service to end the battle with");
     const std::vector<profile::PlayerItem> backpack;  // the explorers' backpack is not used
     std::vector<std::string> itemsToDestroy;
     std::vector<profile::PlayerItem> itemsWorn;
@@ -283,8 +285,20 @@ void PlayerData::GetResourceBattleRewards(PointLocationData& point, int& food, i
                                           profile::Blueprints& blueprints) const {
   food = sc = hc = gunpowder = 0;
   blueprints = profile::Blueprints();
+  if (point.lootbox && point.lootboxRewardDrawn) {
+    // Drawn once per battle: the analytics and the end request report the same amounts.
+    food = point.FoodReward;
+    sc = point.SoftCurrencyReward;
+    hc = point.HardCurrencyReward;
+    gunpowder = point.GunpowderReward;
+    blueprints = profile::Blueprints(point.commonBlueprintsReward, point.uncommonBlueprintsReward,
+                                     point.rareBlueprintsReward, point.epicBlueprintsReward,
+                                     point.legendaryBlueprintsReward);
+    return;
+  }
   if (point.lootbox) {
     // Drawn in this order: food, soft currency, hard currency, gunpowder, blueprints.
+    point.lootboxRewardDrawn = true;
     const titledata::LootboxReward& box = *point.lootbox;
     food = Capped(box.GetRandomFoodReward(), Food, MaxFoodCapacity);
     sc = Capped(box.GetRandomSCReward(), static_cast<float>(Money), MaxMoneyCapacity);

@@ -326,6 +326,38 @@ TEST_F(BattleTest, ALootboxPointDrawsFoodThenSoftThenHardThenGunpowderThenBluepr
   EXPECT_EQ(point->uncommonBlueprintsReward, 0);
 }
 
+TEST_F(BattleTest, ALootboxPointDrawsOncePerBattleSoTheAnalyticsAndTheEndRequestAgree) {
+  titledata::LootboxReward box;
+  box.id = "reward_1";
+  box.food = {0, 100};
+  box.sc = {200, 300};
+  box.hc = {400, 500};
+  box.gunpowder = {600, 700};
+  box.rareBlueprints = {60, 90};
+  point->lootbox = box;
+  player->Food = player->Gunpowder = 0;
+  player->Money = 0;
+  const auto draw = [&] {
+    int food = 0, sc = 0, hc = 0, gunpowder = 0;
+    profile::Blueprints blueprints;
+    player->GetResourceBattleRewards(*point, food, sc, hc, gunpowder, blueprints);
+    return std::vector<int>{food, sc, hc, gunpowder, blueprints.GetBlueprintAmountByRarity(ItemData::ItemRarity::RARE)};
+  };
+  GameEvents::GoToBattle.Invoke(*point);
+  engine::SharedRandom().InitState(1234);
+  const std::vector<int> first = draw();
+  engine::SharedRandom().InitState(99);  // another draw would differ
+  EXPECT_EQ(draw(), first);
+  // The next battle at the point draws anew.
+  GameEvents::GoToBattle.Invoke(*point);
+  engine::SharedRandom().InitState(99);
+  const std::vector<int> next = draw();
+  EXPECT_NE(next, first);
+  engine::SharedRandom().InitState(1234);
+  GameEvents::GoToBattle.Invoke(*point);
+  EXPECT_EQ(draw(), first);
+}
+
 // ---- the end of a battle
 
 TEST_F(BattleTest, AWonBattleIsBookedOnceThenItsTotalsAndItsItemsArrive) {

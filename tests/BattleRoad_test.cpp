@@ -23,6 +23,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "platform/BackendClient.h"
+#include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 #include "tests/ScriptedBackendClient.h"
 #include "world/GlobalLocationsManager.h"
@@ -41,6 +42,10 @@ constexpr double kFightSeconds = 10.5;
 
 class BattleRoadTest : public RoadTest {
  protected:
+  void TearDown() override {
+    RoadTest::TearDown();
+    ForgetRecoveryPlans();
+  }
   // A player past the tutorial whose first city point is won, so the second one is open.
   void PrepareServer() {
     Edit("playerProgressData", [](json::Value& progress) {
@@ -392,7 +397,14 @@ TEST_F(BattleRoadTest, AWonLateGameBattleWearsTheSquadsItemsAsTheServerDoes) {
   GameEvents::OnDestroyedItemsAfterBattle.Add(this, [&](DestroyedItemsData&) { ++shown; });
   engine::LogCapture log;
 
-  Fight(SelectPoint(), true);
+  // The late-game squad beats the city's point in the battle scene well before the end the
+  // other roads raise: the fight's own end is the one booked.
+  std::vector<bool> ends;
+  GameEvents::BattleEnd.Add(this, [&ends](bool won) { ends.push_back(won); });
+  GameEvents::GoToBattle.Invoke(SelectPoint());
+  ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 60));
+  GameEvents::BattleEnd.RemoveAll(this);
+  EXPECT_EQ(ends, std::vector<bool>{true});
   ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1 && !GrantPending(); }));
   StepSeconds(1);
   GameEvents::OnDestroyExplorersItems.RemoveAll(this);

@@ -13,6 +13,7 @@
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Json.h"
+#include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -24,6 +25,7 @@ class DwellersRoadTest : public RoadTest {
   void TearDown() override {
     GameEvents::OnNewRescuedUnitsAreAtZizeriz.RemoveAll(this);
     RoadTest::TearDown();
+    ForgetRecoveryPlans();
   }
 };
 
@@ -108,9 +110,14 @@ TEST_F(DwellersRoadTest, AWonPointsRescuedDwellersJoinWithTheServersRecordsAndTh
     heard.push_back(uids);
   });
 
+  // The battle scene fights for real now: held still by stopped game time for as long as the
+  // server wants a win to last, then its enemies fall and the battle itself reports the win.
   GameEvents::GoToBattle.Invoke(*point);
+  StepSeconds(0.2);
+  client_->engine().set_timeScale(0);
   StepSeconds(kFightSeconds);
-  GameEvents::BattleEnd.Invoke(true);
+  client_->engine().set_timeScale(1);
+  ASSERT_TRUE(DefeatTheEnemies());
   ASSERT_TRUE(StepUntil([&] { return !heard.empty(); }));
   StepSeconds(0.5);
   EXPECT_EQ(heard, (std::vector<std::vector<std::string>>{{kRescued}}));

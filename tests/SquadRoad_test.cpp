@@ -20,6 +20,7 @@
 #include "engine/Preferences.h"
 #include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FloatingWarningMessage.h"
 #include "world/GlobalLocationsManager.h"
@@ -40,6 +41,10 @@ constexpr const char* kBarracks = "zizeriz_module_0_1";
 
 class SquadRoadTest : public OffscreenRoadTest {
  protected:
+  void TearDown() override {
+    OffscreenRoadTest::TearDown();
+    ForgetRecoveryPlans();
+  }
   void LaunchPastTheTutorial(const std::function<void()>& more = {}) {
     ASSERT_TRUE(Launch());
     Quit();

@@ -1,7 +1,10 @@
 #include "world/GlobalLocationsManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
+#include "core/AssetManager.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "items/PlayerItemsManager.h"
@@ -13,6 +16,30 @@ namespace {
 // The first battle's loot comes at full durability, as the server grants it.
 constexpr const char* kFullDurabilityPoint = "local_point_0_0";
 constexpr int kFullDurability = PlayerItemsManager::MAX_ITEM_DURABILITY_FOR_GENERATION;
+
+// The asset list's definition of the enemy's kind and faction; a definition of the config's
+// own kind and faction (no template) when the list has none, so the battle still knows it.
+// An unknown kind or faction leaves the enemy out, with an error.
+std::optional<EnemyData> Definition(const titledata::FactoredEnemy& factored) {
+  const titledata::EnemyConfig config = factored.GetFactoredEnemyConfig();
+  try {
+    EnemyData fallback{config.enemy_id, config.GetEnemyType(), config.GetEnemyFaction(), ""};
+    AssetManager* assets = AssetManager::Instance();
+    std::shared_ptr<const EnemyData> found = assets && assets->enemyData ? assets->GetEnemyData(config) : nullptr;
+    return found ? *found : fallback;
+  } catch (const std::invalid_argument& e) {
+    engine::Log::Error("Enemy [" + factored.enemy_id + "] left out of the battle: " + e.what());
+    return std::nullopt;
+  }
+}
+
+// Scenery by the point's place on its location's path, so a point always looks the same.
+std::string Environment(size_t pointIndex) {
+  AssetManager* assets = AssetManager::Instance();
+  if (!assets || !assets->environmentTemplates || assets->environmentTemplates->templates.empty()) return "";
+  const auto& templates = assets->environmentTemplates->templates;
+  return templates[pointIndex % templates.size()].objectTemplate;
+}
 }  // namespace
 
 void GlobalLocationsManager::Init() {
@@ -26,6 +53,17 @@ void GlobalLocationsManager::Init() {
     for (const auto& point : location.localPoints) {
       auto pointData = std::make_shared<PointLocationData>();
       pointData->UID = point.uid;
+      pointData->Name = point.name;
+      pointData->BattleTime = point.battleTimeDuration;
+      pointData->LootType = static_cast<PointLocationData::BattleLootType>(std::clamp(point.lootType, 0, 3));
+      pointData->Fragments = point.fragments;
+      pointData->EnvironmentPrefab = Environment(data->PointLocations.size());
+      for (const titledata::FactoredEnemy& factored : point.enemies) {
+        std::optional<EnemyData> definition = Definition(factored);
+        if (!definition) continue;
+        pointData->EnemiesData.push_back(std::move(*definition));
+        pointData->Enemies.push_back(factored.GetFactoredLocalPointEnemy());
+      }
       pointData->BattleCost = point.cost;
       pointData->GlobalLocationUnlockedAfterWonBattle = point.globalLocationUnlock;
       pointData->CharactersUIDReward = point.rewardCharacters;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/AssetManager.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -33,6 +34,7 @@ struct GlobalLocationsManagerTest : ::testing::Test {
   GlobalLocationsManager& map = engine.CreateObject("Map").AddComponent<GlobalLocationsManager>();
   void TearDown() override {
     TitleData::globalLocations = {};
+    TitleData::enemyData = {};
     PlayerProfile::playerProgressData = {};
   }
 };
@@ -86,6 +88,74 @@ TEST_F(GlobalLocationsManagerTest, TheFirstBattlesLootComesWholeAndOtherLootIsDr
   };
   EXPECT_EQ(durabilities(0), std::set<int>{5});
   EXPECT_EQ(durabilities(1), (std::set<int>{3, 4}));
+}
+
+titledata::EnemyConfig Enemy(const std::string& id, const std::string& type, const std::string& faction, int hp) {
+  titledata::EnemyConfig e;
+  e.enemy_id = id;
+  e.type = type;
+  e.faction = faction;
+  e.hp = hp;
+  return e;
+}
+
+TEST_F(GlobalLocationsManagerTest, APointCarriesWhatItsBattleReadsWithEnemiesFactoredAndDefinedByKindAndFaction) {
+  auto& assets = engine.CreateObject("Assets").AddComponent<AssetManager>();
+  assets.environmentTemplates = std::make_shared<TemplateAssetCollection>();
+  assets.environmentTemplates->templates = {{"a", "Env/A"}, {"b", "Env/B"}};
+  assets.enemyData = std::make_shared<EnemyDataAssetCollection>();
+  assets.enemyData->enemyDatas = {
+      std::make_shared<const EnemyData>(EnemyData{"ge_dog_def", enemy::EnemyType::DOG, enemy::EnemyFaction::GE, "Enemies/GE_DOG"}),
+      std::make_shared<const EnemyData>(EnemyData{"ru_dog_def", enemy::EnemyType::DOG, enemy::EnemyFaction::RU, "Enemies/RU_DOG"})};
+  TitleData::enemyData.enemies = {Enemy("dog", "dog", "ru", 100), Enemy("tank", "TANK_0", "GE", 300),
+                                  Enemy("odd", "dragon", "GE", 50)};
+  titledata::GlobalLocation location = Location("loc", "", {"", "", ""});
+  titledata::LocalPoint& point = location.localPoints[1];
+  point.name = "Harbour";
+  point.battleTimeDuration = 95;
+  point.lootType = 2;
+  point.fragments = 4;
+  // The unknown kind is left out between the two others; the lists stay aligned.
+  point.enemies = {{"dog", 1.5f}, {"odd", 1}, {"tank", 1}};
+  TitleData::globalLocations.globalLocations = {location};
+  map.Init();
+
+  const PointLocationData& p = *map.GlobalLocations[0]->PointLocations[1];
+  EXPECT_EQ(p.Name, "Harbour");
+  EXPECT_EQ(p.SceneRelated, "BattleMode");
+  EXPECT_EQ(p.BattleTime, 95);
+  EXPECT_EQ(p.LootType, PointLocationData::BattleLootType::MEDIUM);
+  EXPECT_EQ(p.Fragments, 4);
+  EXPECT_FALSE(p.IsPvpLocation());
+  // Scenery follows the point's place on the path.
+  EXPECT_EQ(map.GlobalLocations[0]->PointLocations[0]->EnvironmentPrefab, "Env/A");
+  EXPECT_EQ(p.EnvironmentPrefab, "Env/B");
+  EXPECT_EQ(map.GlobalLocations[0]->PointLocations[2]->EnvironmentPrefab, "Env/A");
+  ASSERT_EQ(p.EnemiesData.size(), 2u);
+  ASSERT_EQ(p.Enemies.size(), 2u);
+  // By kind and faction, in any case: the RU dog's definition, not the first dog's.
+  EXPECT_EQ(p.EnemiesData[0].UID, "ru_dog_def");
+  EXPECT_EQ(p.EnemiesData[0].prefab, "Enemies/RU_DOG");
+  EXPECT_EQ(p.Enemies[0].hp, 150);
+  // No definition of that kind in the list: the config's own kind and faction.
+  EXPECT_EQ(p.EnemiesData[1].UID, "tank");
+  EXPECT_EQ(p.EnemiesData[1].Type, enemy::EnemyType::TANK_0);
+  EXPECT_EQ(p.EnemiesData[1].Faction, enemy::EnemyFaction::GE);
+  EXPECT_EQ(p.Enemies[1].hp, 300);
+}
+
+TEST_F(GlobalLocationsManagerTest, ARaidNeedsBothTheOpponentsIdAndName) {
+  struct Case {
+    const char* id;
+    const char* name;
+    bool pvp;
+  };
+  for (const Case& c : {Case{"op", "Olga", true}, Case{"", "Olga", false}, Case{"op", "", false}}) {
+    PointLocationData p;
+    p.pvpOpponentPlayerId = c.id;
+    p.pvpOpponentPlayerName = c.name;
+    EXPECT_EQ(p.IsPvpLocation(), c.pvp) << c.id << "/" << c.name;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/EnemyData.h"
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/TitleDataRecordsStore.h"
+#include "backend/records/TitleDataRecordsWorld.h"
 
 namespace burrow {
 
@@ -24,7 +26,27 @@ struct LootDataStruct {
 
 // One battle point of a location.
 struct PointLocationData {
+  enum class BattleLootType { NONE = 0, SMALL = 1, MEDIUM = 2, BIG = 3 };
+
   std::string UID;
+  std::string Name;
+  // The additive scene a battle here loads.
+  std::string SceneRelated = "BattleMode";
+  std::string EnvironmentPrefab;  // scenery template path; empty for none
+  BattleLootType LootType = BattleLootType::NONE;
+  // The enemy definitions and, index-aligned, their factored values at this point.
+  std::vector<EnemyData> EnemiesData{};
+  std::vector<titledata::LocalPointEnemy> Enemies{};
+  int BattleTime = 0;  // s
+  int Fragments = 0;
+  std::string id_invasion;
+  std::string id_battle_invasion;
+  // A raid on another player: the opponent and both sides' points before it.
+  std::string pvpOpponentPlayerId;
+  std::string pvpOpponentPlayerName;
+  int pvpPreBattlePlayerPoints = 0;
+  int pvpPreBattleOpponentPoints = 0;
+  bool IsPvpLocation() const { return !pvpOpponentPlayerId.empty() && !pvpOpponentPlayerName.empty(); }
   int BattleCost = 0;  // food a battle here costs
   bool WasCompleted = false;
   // The location that winning here unlocks; empty when none.
@@ -44,6 +66,8 @@ struct PointLocationData {
   int rareBlueprintsReward = 0;
   int epicBlueprintsReward = 0;
   int legendaryBlueprintsReward = 0;
+  // The amounts above were drawn for the battle in progress; a new battle draws again.
+  bool lootboxRewardDrawn = false;
 };
 
 }  // namespace burrow

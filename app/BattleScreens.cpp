@@ -1,0 +1,154 @@
+#include "app/BattleScreens.h"
+
+#include "backend/records/EnemyTypes.h"
+#include "battle/BaseEnemy.h"
+#include "battle/BattleManager.h"
+#include "battle/powerups/PowerUpsBattle.h"
+#include "battle/units/BattleUnitHUDs.h"
+#include "core/PopupLayout.h"
+#include "dwellers/CharacterBattleParts.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+
+namespace burrow {
+
+namespace {
+
+using engine::Color;
+
+constexpr Color kExplorerBox{0.3f, 0.55f, 0.85f, 1};
+constexpr Color kEnemyBox{0.75f, 0.3f, 0.25f, 1};
+constexpr Color kBarBack{0.1f, 0.1f, 0.12f, 0.9f};
+constexpr Color kExplorerFill{0.3f, 0.85f, 0.4f, 1};
+constexpr Color kEnemyFill{0.95f, 0.35f, 0.25f, 1};
+constexpr float kBoxHeight = 1.8f;
+
+// A bar over the unit on a world-space canvas that faces the battle camera; shown while
+// the unit is hurt.
+void HealthBar(engine::GameObject& unit, Color fillColor) {
+  engine::GameObject& o = unit.engine().CreateObject("HP Canvas");
+  o.SetParent(&unit);
+  o.transform().localPosition = {0, kBoxHeight * 0.5f + 0.45f, 0};
+  auto& rect = o.AddComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = {120, 22};
+  auto& canvas = o.AddComponent<engine::ui::Canvas>();
+  canvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  canvas.pixelsPerUnit = 100;
+  o.AddComponent<BillboardBehavior>();
+  engine::GameObject& bar = layout::Child(o, "Bar");
+  layout::Rect(bar).Stretch();
+  auto& back = bar.AddComponent<engine::ui::Image>();
+  back.color = kBarBack;
+  back.raycastTarget = false;
+  engine::GameObject& fill = layout::Child(bar, "Fill");
+  layout::Rect(fill).Stretch();
+  auto& image = fill.AddComponent<engine::ui::Image>();
+  image.color = fillColor;
+  image.type = engine::ui::Image::Type::Filled;
+  image.raycastTarget = false;
+  engine::ui::Text& value = layout::Label(bar, "Value");
+  layout::Rect(value.gameObject()).Stretch();
+  value.fontSize = 16;
+  value.raycastTarget = false;
+  auto& hud = o.AddComponent<EnemyHealthHUD>();
+  hud._progressBar = bar.ref();
+  hud._imgFillBar = image.refAs<engine::ui::Image>();
+  hud._txtCurrentValue = value.refAs<engine::ui::Text>();
+}
+
+void Box(engine::GameObject& unit, Color color) {
+  auto& box = unit.AddComponent<engine::Renderer>();
+  box.size = {0.9f, kBoxHeight, 0.9f};
+  box.color = color;
+}
+
+// The battle camera draws the battle; the game's camera waits behind it until the scene goes.
+class BattleCameraSwitch : public engine::Component {
+ protected:
+  void Start() override {
+    BattleManager* battle = BattleManager::Instance();
+    engine::Camera* own = battle ? battle->_camera.get() : nullptr;
+    if (!own) return;
+    engine::Camera* main = engine::Camera::main();
+    if (main && main != own) {
+      main->set_enabled(false);
+      _hidden = main->refAs<engine::Camera>();
+    }
+    own->isMainCamera = true;
+  }
+  void OnDestroy() override {
+    if (engine::Camera* main = _hidden.get()) main->set_enabled(true);
+  }
+
+ private:
+  engine::Ref<engine::Camera> _hidden;
+};
+
+}  // namespace
+
+void RegisterBattleTemplates(engine::Engine& engine) {
+  engine.RegisterTemplate(kExplorerTemplate, [](engine::GameObject& unit) {
+    Box(unit, kExplorerBox);
+    HealthBar(unit, kExplorerFill);
+  });
+  engine.RegisterTemplate(kEnemyTemplate, [](engine::GameObject& unit) {
+    Box(unit, kEnemyBox);
+    HealthBar(unit, kEnemyFill);
+  });
+  engine.RegisterTemplate("battle/camera switch", [](engine::GameObject& o) { o.AddComponent<BattleCameraSwitch>(); });
+}
+
+std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer) {
+  const auto* enemy = renderer.gameObject().GetComponent<BaseEnemy>();
+  if (!enemy) return std::nullopt;
+  return std::vector<std::string>{enemy->LocalPointEnemyData.uid, engine::json::EnumName(enemy->Type())};
+}
+
+void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCooldown) {
+  auto* manager = root.GetComponent<CPowerUpsBattleManager>();
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& b = layout::Child(root, "PowerUp " + std::to_string(i));
+    engine::ui::RectTransform& rt = layout::Rect(b);
+    const float from = 0.06f + 0.225f * static_cast<float>(i);
+    rt.anchorMin = {from, 0.03f};
+    rt.anchorMax = {from + 0.2f, 0.13f};
+    rt.sizeDelta = {0, 0};
+    auto& background = b.AddComponent<engine::ui::Image>();
+    background.color = {0.25f, 0.27f, 0.3f, 1};
+    b.AddComponent<engine::ui::Button>();
+    engine::GameObject& icon = layout::Child(b, "Icon");
+    engine::ui::RectTransform& iconRect = layout::Rect(icon);
+    iconRect.anchorMin = {0.15f, 0.4f};
+    iconRect.anchorMax = {0.85f, 0.95f};
+    iconRect.sizeDelta = {0, 0};
+    auto& iconImage = icon.AddComponent<engine::ui::Image>();
+    iconImage.raycastTarget = false;
+    engine::GameObject& cover = layout::Child(b, "Cooldown");
+    layout::Rect(cover).Stretch();
+    auto& coverImage = cover.AddComponent<engine::ui::Image>();
+    coverImage.color = {0, 0, 0, 0.6f};
+    coverImage.type = engine::ui::Image::Type::Filled;
+    coverImage.raycastTarget = false;
+    engine::ui::Text& name = layout::Label(b, "Name");
+    engine::ui::RectTransform& nameRect = layout::Rect(name.gameObject());
+    nameRect.anchorMin = {0, 0};
+    nameRect.anchorMax = {1, 0.38f};
+    nameRect.sizeDelta = {0, 0};
+    name.fontSize = 11;
+    name.raycastTarget = false;
+    auto& use = b.AddComponent<UIUsePowerUpButton>();
+    use._txtName = name.refAs<engine::ui::Text>();
+    use._initialCooldown = initialCooldown;
+    use._backgroundImage = background.refAs<engine::ui::Image>();
+    use._iconImage = iconImage.refAs<engine::ui::Image>();
+    use._coolDownSprite = coverImage.refAs<engine::ui::Image>();
+    if (manager) manager->_powerUpsButtons.push_back(b.ref());
+  }
+}
+
+}  // namespace burrow

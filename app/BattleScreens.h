@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class GameObject;
+class Renderer;
+}  // namespace engine
+
+namespace burrow {
+
+// The battle's units as boxes with a health bar over them, and the battle camera in front
+// while the battle scene is up.
+void RegisterBattleTemplates(engine::Engine& engine);
+inline constexpr const char* kExplorerTemplate = "battle/explorer";
+inline constexpr const char* kEnemyTemplate = "battle/enemy";
+
+// An enemy's box: its definition's id and kind. None for anything else.
+std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer);
+
+// The power-up buttons along the bottom of the battle screen, under `root`.
+void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCooldown);
+
+}  // namespace burrow

@@ -1,0 +1,105 @@
+// A running battle of the late-game squad drawn in the off-screen window: the units as
+// labelled boxes with their bars, the HUD's sums and time, and a power-up button clicked
+// where it is drawn, which the server books and which locks the other buttons.
+
+#include "tests/OffscreenRoadTest.h"
+
+#if BURROW_HAS_WINDOW
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BaseEnemy.h"
+#include "battle/BattleManager.h"
+#include "battle/powerups/PowerUpsBattle.h"
+#include "core/GameEvents.h"
+#include "dwellers/CharacterBase.h"
+#include "engine/Engine.h"
+#include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
+#include "world/GlobalLocationsManager.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+using engine::render::DrawItem;
+
+class BattleDrawnRoadTest : public OffscreenRoadTest {
+ protected:
+  void TearDown() override {
+    BattleManager::Seed.reset();
+    OffscreenRoadTest::TearDown();
+    ForgetRecoveryPlans();
+  }
+  // The box drawn for `component`'s object carries `line` among its label's lines.
+  bool Labelled(const engine::Component& component, const std::string& line) {
+    const DrawItem* box = BoxOf(component);
+    return box && ("\n" + box->label + "\n").find("\n" + line + "\n") != std::string::npos;
+  }
+  std::vector<std::string> EquippedOnServer() {
+    std::vector<std::string> ids;
+    const json::Value powerups = ServerState("playerPowerupsData");
+    for (const json::Value& e : powerups["powerupEquipped"]) ids.push_back(e["id"].get<std::string>());
+    return ids;
+  }
+};
+
+TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocksTheOtherButtons) {
+  BattleManager::Seed = 20261229;
+  LaunchLateGame();
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  GameEvents::OnChangeGameView.Invoke();
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  for (const auto& location : map.GlobalLocations) {
+    if (location->UID == "global_location_5") map.GlobalLocationSelected = location;
+  }
+  PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_5_1");
+  ASSERT_NE(point, nullptr);
+  const std::vector<std::string> equipped = EquippedOnServer();
+  ASSERT_GE(equipped.size(), 2u);
+  GameEvents::OnShowLoadingBattle.Invoke();
+  GameEvents::GoToBattle.Invoke(*point);
+  // Past the loading second, the run-in and the buttons' first cooldown.
+  ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
+  StepSeconds(1);
+  const BattleManager& battle = *BattleManager::Instance();
+  ASSERT_FALSE(battle.BattleEnded());
+
+  Draw();
+  Shot("battle_running");
+  // Labelled boxes: every enemy by its id and kind, every explorer by its name.
+  for (const BaseEnemy* enemy : battle.Enemies()) {
+    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Type()))) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
+  }
+  for (const CharacterBase* explorer : battle.Characters()) {
+    EXPECT_TRUE(Labelled(*explorer, explorer->UnitInfo()->BaseData.Name)) << explorer->gameObject().name();
+  }
+  std::vector<UIUsePowerUpButton*> buttons = client_->engine().FindObjectsOfType<UIUsePowerUpButton>();
+  ASSERT_GE(buttons.size(), 2u);
+  const std::string kind = UIUsePowerUpButton::KindName(buttons[0]->Type());
+  ASSERT_TRUE(buttons[0]->Interactable());
+  const auto at = Control(kind);
+  ASSERT_TRUE(at.has_value()) << kind << " is not drawn where it can be clicked";
+
+  Tap(*at);
+  EXPECT_TRUE(buttons[0]->AlreadyUsed());
+  for (size_t i = 1; i < buttons.size(); ++i) {
+    if (buttons[i]->gameObject().activeSelf()) {
+      EXPECT_FALSE(buttons[i]->Interactable()) << i;
+    }
+  }
+  ASSERT_TRUE(StepUntil([&] { return EquippedOnServer().size() == equipped.size() - 1; }, 5));
+  const std::vector<std::string> left = EquippedOnServer();
+  EXPECT_EQ(std::count(left.begin(), left.end(), equipped[0]), std::count(equipped.begin(), equipped.end(), equipped[0]) - 1);
+  Draw();
+  Shot("battle_after_power_up");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
