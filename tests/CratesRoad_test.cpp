@@ -22,6 +22,7 @@
 #include "items/crates/FragmentsManager.h"
 #include "items/crates/PopupOpenCrate.h"
 #include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -283,9 +284,14 @@ TEST_F(CratesRoadTest, AWinBringingTheLastFragmentShowsTheServersCountAndTheRepa
   }
   PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_0_6");
   ASSERT_NE(point, nullptr);
+  // The battle fights for real: held still by stopped game time for as long as the server
+  // wants a win to last, then its enemies fall and the battle itself reports the win.
   GameEvents::GoToBattle.Invoke(*point);
+  StepSeconds(0.2);
+  client_->engine().set_timeScale(0);
   StepSeconds(10.5);
-  GameEvents::BattleEnd.Invoke(true);
+  client_->engine().set_timeScale(1);
+  ASSERT_TRUE(DefeatTheEnemies());
   ASSERT_TRUE(StepUntil([&] { return ServerState("playerProgressData")["fragmentsAmount"] == 10; }));
   StepSeconds(1.0);
   GameEvents::BackFromBattle.Invoke(*point, true);

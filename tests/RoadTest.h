@@ -22,6 +22,7 @@
 
 #include "app/Client.h"
 #include "backend/records/ProfileRecordsState.h"
+#include "battle/BattleManager.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
@@ -69,6 +70,7 @@ class RoadTest : public ::testing::Test {
     // The game's draws (walks, moods, waypoints) come out the same on every run, like the
     // server's: a road that passes only for some draws is a fault to find here, not in CI.
     engine::SharedRandom().InitState(11);
+    BattleManager::Seed = 11;  // a battle seeds its own draws: from the clock when unset
     dir_ = e2e::MakeTempDir("burrow-road");
     ASSERT_FALSE(dir_.empty());
     GameEvents::OnInitialized.Add(this, [this] { ++initialized_; });
@@ -76,6 +78,7 @@ class RoadTest : public ::testing::Test {
     MakeBackend();
   }
   void TearDown() override {
+    BattleManager::Seed.reset();
     if (client_) client_->Stop();
     client_.reset();
     GameEvents::OnInitialized.RemoveAll(this);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "backend/records/EnemyTypes.h"
 #include "backend/records/ItemData.h"
@@ -17,6 +18,11 @@ struct EnemyData {
   using EnemyType = enemy::EnemyType;
   // The catalog's template of an item id; null when the catalog has none.
   using CatalogLookup = std::function<const ItemData*(const std::string& itemId)>;
+
+  EnemyData() = default;
+  // A definition by identity and template, with no look and no PvP part.
+  EnemyData(std::string uid, EnemyType type, enemy::EnemyFaction faction, std::string prefabPath)
+      : UID(std::move(uid)), Type(type), Faction(faction), prefab(std::move(prefabPath)) {}
 
   std::string UID;
   EnemyType Type = EnemyType::NONE;

@@ -108,9 +108,9 @@ engine::Routine InventoryManager::FixWeaponLayer() {
   co_await engine::NextFrame{};
   CharacterBase* holder = Displayed();
   CharacterModelBase* rig = holder ? holder->ModelBase() : nullptr;
-  if (engine::GameObject* weapon = rig ? rig->WeaponModel() : nullptr) {
-    weapon->set_layer(UILayer());
-    SetLayerForAllChildren(*weapon, UILayer());
+  if (burrow::WeaponModel* weapon = rig ? rig->WeaponModel() : nullptr) {
+    weapon->gameObject().set_layer(UILayer());
+    SetLayerForAllChildren(weapon->gameObject(), UILayer());
   }
 }
 
