@@ -89,7 +89,7 @@ void LayOutBarracksWidget(BarracksSquadHUD& hud) {
 }
 
 void BuildPopulationCounter(engine::Engine& engine) {
-  engine::GameObject& root = Overlay(engine, "SoldiersHUD", 610);
+  engine::GameObject& root = Overlay(engine, "SoldiersHUD", 97);  // under the inventory screen, which covers the shelter
   engine::GameObject& box = Child(root, "Counter");
   RectTransform& rt = Rect(box);
   rt.anchorMin = rt.anchorMax = {1, 1};

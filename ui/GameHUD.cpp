@@ -130,8 +130,10 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::GameObject& side = Child(all, "Side");
   Anchor(side, {0, 0.5f}, {0.42f, 0.84f}, {8, 8});
   ResourcesDisplayers& sideCounters = ResourcesDisplayers::Build(side, "ResourcesDisplayerSide", true);
-  engine::GameObject& info = Child(all, "Information");
-  Anchor(info, {0.5f, 0.6f}, {1, 0.84f}, {8, 8});
+  // Under the header, and on its canvas, so that it goes with it (over the inventory): the
+  // right half of the screen from 0.6 to 0.84 of its height.
+  engine::GameObject& info = Child(header, "Information");
+  Anchor(info, {0.5f, -1.5f}, {1, 0}, {8, 8});
   const auto reading = [&info](const char* name, int fontSize) -> engine::ui::Text& {
     engine::ui::Text& text = Label(info, name);
     text.fontSize = fontSize;
