@@ -681,37 +681,26 @@ engine::Routine BattleManager::WayBack() {
 
 // ---- services
 
+namespace {
+// The units whose health (the list beside them) is above 0, or at most 0.
+template <class Unit>
+std::vector<Unit*> ByLife(const std::vector<Unit*>& units, const std::vector<Health*>& health, bool alive) {
+  std::vector<Unit*> picked;
+  for (size_t i = 0; i < units.size(); ++i) {
+    if ((health[i]->CurrentHealth() > 0) == alive) picked.push_back(units[i]);
+  }
+  return picked;
+}
+}  // namespace
+
 std::vector<CharacterBase*> BattleManager::GetDwellersAlive() const {
-  std::vector<CharacterBase*> alive;
-  for (size_t i = 0; i < _characters.size(); ++i) {
-    if (_charactersHealth[i]->CurrentHealth() > 0) alive.push_back(_characters[i]);
-  }
-  return alive;
+  return ByLife(_characters, _charactersHealth, true);
 }
-
 std::vector<CharacterBase*> BattleManager::GetDeadDwellers() const {
-  std::vector<CharacterBase*> dead;
-  for (size_t i = 0; i < _characters.size(); ++i) {
-    if (_charactersHealth[i]->CurrentHealth() <= 0) dead.push_back(_characters[i]);
-  }
-  return dead;
+  return ByLife(_characters, _charactersHealth, false);
 }
-
-std::vector<BaseEnemy*> BattleManager::GetEnemiesAlive() const {
-  std::vector<BaseEnemy*> alive;
-  for (size_t i = 0; i < _enemies.size(); ++i) {
-    if (_enemiesHealth[i]->CurrentHealth() > 0) alive.push_back(_enemies[i]);
-  }
-  return alive;
-}
-
-std::vector<BaseEnemy*> BattleManager::GetDeadEnemies() const {
-  std::vector<BaseEnemy*> dead;
-  for (size_t i = 0; i < _enemies.size(); ++i) {
-    if (_enemiesHealth[i]->CurrentHealth() <= 0) dead.push_back(_enemies[i]);
-  }
-  return dead;
-}
+std::vector<BaseEnemy*> BattleManager::GetEnemiesAlive() const { return ByLife(_enemies, _enemiesHealth, true); }
+std::vector<BaseEnemy*> BattleManager::GetDeadEnemies() const { return ByLife(_enemies, _enemiesHealth, false); }
 
 int BattleManager::GetExplorersPower() const {
   const SquadTeamUnitsManager* squad = SquadTeamUnitsManager::Instance();

@@ -35,11 +35,18 @@ void LocalRewardedVideo::Show(std::function<void(ShowResult)> done) {
 }
 
 std::optional<std::optional<ShowResult>> LocalRewardedVideo::ParseAnswer(const std::string& text) {
-  if (text == "finished") return std::optional<ShowResult>(ShowResult::Finished);
-  if (text == "skipped") return std::optional<ShowResult>(ShowResult::Skipped);
-  if (text == "failed") return std::optional<ShowResult>(ShowResult::Failed);
-  if (text == "none") return std::optional<ShowResult>();
-  return std::nullopt;
+  // Built in place: GCC's optimiser takes the nested empty optional for an uninitialised one.
+  std::optional<std::optional<ShowResult>> answer;
+  if (text == "finished") {
+    answer.emplace(ShowResult::Finished);
+  } else if (text == "skipped") {
+    answer.emplace(ShowResult::Skipped);
+  } else if (text == "failed") {
+    answer.emplace(ShowResult::Failed);
+  } else if (text == "none") {
+    answer.emplace(std::nullopt);
+  }
+  return answer;
 }
 
 IRewardedVideo& RewardedVideo::Current() { return *CurrentService(); }

@@ -394,18 +394,23 @@ int ExploringTeamInformation::GetIndex(const UnitInfoData& dweller) const {
 }
 
 void ExploringTeamInformation::ExplorerSelection(UnitInfoData& dweller) {
+  _currentExplorer = SelectCardOf(_explorers, dweller.UID);
+  CheckEquipmentWarning();
+}
+
+std::shared_ptr<UnitInfoData> SelectCardOf(const std::vector<engine::Ref<ExplorerInformation>>& cards,
+                                           const std::string& uid) {
   std::shared_ptr<UnitInfoData> current;
-  for (const auto& card : _explorers) {
+  for (const auto& card : cards) {
     if (!card) continue;
-    if (card->Data() && card->Data()->UID == dweller.UID) {
+    if (card->Data() && card->Data()->UID == uid) {
       card->MarkAsSelected();
       current = card->Data();
     } else {
       card->Deselect();
     }
   }
-  _currentExplorer = current;
-  CheckEquipmentWarning();
+  return current;
 }
 
 void ExploringTeamInformation::CheckEquipmentWarning() {

@@ -168,4 +168,9 @@ class ExploringTeamInformation : public engine::Component {
   bool _isHidden = true;
 };
 
+// Marks the card of the dweller `uid` as selected and deselects the others; the selected
+// card's dweller, or null when no card shows it.
+std::shared_ptr<UnitInfoData> SelectCardOf(const std::vector<engine::Ref<ExplorerInformation>>& cards,
+                                           const std::string& uid);
+
 }  // namespace burrow

@@ -528,19 +528,7 @@ void ZizerizTeamInformation::MarkAsSelected(int index) {
   _currentUnit = GetExplorerData(index);
 }
 
-void ZizerizTeamInformation::DwellerSelection(UnitInfoData& unit) {
-  std::shared_ptr<UnitInfoData> current;
-  for (const auto& card : _explorers) {
-    if (!card) continue;
-    if (card->Data() && card->Data()->UID == unit.UID) {
-      card->MarkAsSelected();
-      current = card->Data();
-    } else {
-      card->Deselect();
-    }
-  }
-  _currentUnit = current;
-}
+void ZizerizTeamInformation::DwellerSelection(UnitInfoData& unit) { _currentUnit = SelectCardOf(_explorers, unit.UID); }
 
 // ---- model rotation
 
