@@ -41,15 +41,6 @@ constexpr int kGridColumns = 6;
 constexpr float kTileWidth = 168;
 constexpr float kTileHeight = 104;
 
-// Placed at `x0`..`x1` of its parent's width, `y0`..`y1` of its height.
-engine::GameObject& Span(engine::GameObject& o, float x0, float x1, float y0, float y1) {
-  RectTransform& rt = Rect(o);
-  rt.anchorMin = {x0, y0};
-  rt.anchorMax = {x1, y1};
-  rt.sizeDelta = {0, 0};
-  return o;
-}
-
 Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, Color color,
            bool takesTaps = false) {
   Image& image = Span(Child(parent, name), x0, x1, y0, y1).AddComponent<Image>();

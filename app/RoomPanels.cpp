@@ -32,9 +32,6 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using Panel = ZizerizModuleSelectionUI;
 
-// Placeholder art: the window draws a sprite by its name.
-engine::ui::SpriteRef Sprite(const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); }
-
 constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 0.96f};
 constexpr Color kSheetColor{0.13f, 0.15f, 0.2f, 1};
 constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};

@@ -34,18 +34,6 @@ constexpr Color kStripColor{0.08f, 0.09f, 0.12f, 0.85f};
 constexpr int kSquadPlaces = 6;
 constexpr Color kTitle() { return {1, 0.82f, 0.3f, 1}; }
 
-// Placeholder art: the window draws a sprite by its name.
-engine::ui::SpriteRef Sprite(const char* name) { return std::make_shared<engine::Sprite>(engine::Sprite{name}); }
-
-// Placed at `from`..`to` of its parent's width, `bottom`..`top` of its height.
-engine::GameObject& Span(engine::GameObject& o, float from, float to, float bottom, float top) {
-  RectTransform& rt = Rect(o);
-  rt.anchorMin = {from, bottom};
-  rt.anchorMax = {to, top};
-  rt.sizeDelta = {0, 0};
-  return o;
-}
-
 // A strip along the top of the barracks: "[n/cap]" then one square per place.
 void LayOutBarracksWidget(BarracksSquadHUD& hud) {
   engine::GameObject& root = hud.gameObject();

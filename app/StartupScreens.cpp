@@ -33,14 +33,6 @@ constexpr Color kSquadColor{0.35f, 0.85f, 0.45f, 1};
 constexpr Color kEnemyColor{0.9f, 0.3f, 0.25f, 1};
 constexpr Color kRowColor{0.12f, 0.13f, 0.17f, 0.97f};
 
-engine::GameObject& Span(engine::GameObject& o, float from, float to, float bottom, float top) {
-  RectTransform& rt = Rect(o);
-  rt.anchorMin = {from, bottom};
-  rt.anchorMax = {to, top};
-  rt.sizeDelta = {0, 0};
-  return o;
-}
-
 // One fighter's row: its name and a health fill.
 struct FighterRow {
   engine::Ref<CharacterBase> character;

@@ -210,21 +210,22 @@ void EnemyAttackController::StartAttacking() {
   StartCoroutine(AttackLoop());
 }
 
+bool EnemyAttackController::HeldStill(float aDeltaTime, bool aIdleAnimation) {
+  if (_barbedWireCount <= 0 && _stunTimeLeft <= 0) return false;
+  _isAttacking = false;
+  if (aIdleAnimation) Play("Idle");
+  // Barbed wire holds for as long as it lasts; a stun runs down meanwhile.
+  if (_barbedWireCount <= 0) {
+    _stunTimeLeft -= aDeltaTime;
+    if (_stunTimeLeft <= 0) ShowStunMarker(false);
+  }
+  return true;
+}
+
 void EnemyAttackController::Update() {
   if (!_anim || !_enabled || _isDead || _isReviving || !_target.get()) return;
   const float dt = engine().deltaTime();
-  if (_barbedWireCount > 0) {
-    _isAttacking = false;
-    Play("Idle");
-    return;
-  }
-  if (_stunTimeLeft > 0) {
-    _isAttacking = false;
-    Play("Idle");
-    _stunTimeLeft -= dt;
-    if (_stunTimeLeft <= 0) ShowStunMarker(false);
-    return;
-  }
+  if (HeldStill(dt, true)) return;
   RunSkillCooldowns(dt);
   RotateTowardsTarget(dt);
   if (!_isAttacking && !Approach(dt, true)) StartAttacking();
@@ -289,18 +290,7 @@ engine::Routine EnemyAttackController::LandHit() {
 void EnemyAttackControllerAssault::Update() {
   if (!_anim || !_enabled || _isDead || _isReviving || !_target.get()) return;
   const float dt = engine().deltaTime();
-  if (_barbedWireCount > 0) {
-    _isAttacking = false;
-    Play("Idle");
-    return;
-  }
-  if (_stunTimeLeft > 0) {
-    _isAttacking = false;
-    Play("Idle");
-    _stunTimeLeft -= dt;
-    if (_stunTimeLeft <= 0) ShowStunMarker(false);
-    return;
-  }
+  if (HeldStill(dt, true)) return;
   // No cooldowns: as the enemy was built.
   RotateTowardsTarget(dt);
   if (!_isAttacking && !Approach(dt, false)) StartAttacking();
@@ -341,16 +331,7 @@ void EnemyAttackControllerTurret::Init(float aScaleValue) {
 void EnemyAttackControllerTank::Update() {
   if (!_enabled || _isDead || !_target.get()) return;
   const float dt = engine().deltaTime();
-  if (_barbedWireCount > 0) {
-    _isAttacking = false;
-    return;
-  }
-  if (_stunTimeLeft > 0) {
-    _isAttacking = false;
-    _stunTimeLeft -= dt;
-    if (_stunTimeLeft <= 0) ShowStunMarker(false);
-    return;
-  }
+  if (HeldStill(dt, false)) return;
   RotateTowardsTarget(dt);
   if (_isAttacking) return;
   if (DistanceToTarget() <= _radiusAttack) {

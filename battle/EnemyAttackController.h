@@ -86,6 +86,9 @@ class EnemyAttackController : public CombatUnit, public IEnemyAttackController {
   // Moves straight towards the target, never past it; false once in range.
   bool Approach(float aDeltaTime, bool aWalkAnimation);
   void StartAttacking();
+  // Barbed wire or a stun keeps the unit from acting this frame (a stun runs down): it stops
+  // attacking, standing idle when `aIdleAnimation`.
+  bool HeldStill(float aDeltaTime, bool aIdleAnimation);
   engine::Routine AttackLoop();
   engine::Routine LandHit();
   void TurnTowards(engine::Transform& aTurned, engine::Vector3 aPoint, float aDeltaTime);

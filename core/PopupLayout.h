@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,20 @@ inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string
 }
 
 inline engine::ui::RectTransform& Rect(engine::GameObject& o) { return *o.GetComponent<engine::ui::RectTransform>(); }
+
+// Spread over its parent from `from` to `to` across and `bottom` to `top` up (fractions).
+inline engine::GameObject& Span(engine::GameObject& o, float from, float to, float bottom, float top) {
+  engine::ui::RectTransform& rt = Rect(o);
+  rt.anchorMin = {from, bottom};
+  rt.anchorMax = {to, top};
+  rt.sizeDelta = {0, 0};
+  return o;
+}
+
+// Placeholder art: the window draws a sprite by its name.
+inline engine::ui::SpriteRef Sprite(const char* name) {
+  return std::make_shared<engine::Sprite>(engine::Sprite{name});
+}
 
 // Placed across a row from `from` to `to` (fractions of its width), full height.
 template <class T>

@@ -367,39 +367,22 @@ void ExploringTeamInformation::Select(int index) {
 }
 
 void ExploringTeamInformation::MarkAsSelected(int index) {
-  for (size_t i = 0; i < _explorers.size(); ++i) {
-    if (!_explorers[i]) continue;
-    if (static_cast<int>(i) == index) {
-      _explorers[i]->MarkAsSelected();
-    } else {
-      _explorers[i]->Deselect();
-    }
-  }
-  _currentExplorer = GetExplorerData(index);
+  _currentExplorer = MarkCardAt(_explorers, index);
   CheckEquipmentWarning();
 }
 
 std::shared_ptr<UnitInfoData> ExploringTeamInformation::GetExplorerData(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= _explorers.size() || !_explorers[static_cast<size_t>(index)]) {
-    return nullptr;
-  }
-  return _explorers[static_cast<size_t>(index)]->Data();
+  return CardDataAt(_explorers, index);
 }
 
-int ExploringTeamInformation::GetIndex(const UnitInfoData& dweller) const {
-  for (size_t i = 0; i < _explorers.size(); ++i) {
-    if (_explorers[i] && _explorers[i]->Data() && _explorers[i]->Data()->UID == dweller.UID) return static_cast<int>(i);
-  }
-  return 0;
-}
+int ExploringTeamInformation::GetIndex(const UnitInfoData& dweller) const { return CardIndexOf(_explorers, dweller.UID); }
 
 void ExploringTeamInformation::ExplorerSelection(UnitInfoData& dweller) {
   _currentExplorer = SelectCardOf(_explorers, dweller.UID);
   CheckEquipmentWarning();
 }
 
-std::shared_ptr<UnitInfoData> SelectCardOf(const std::vector<engine::Ref<ExplorerInformation>>& cards,
-                                           const std::string& uid) {
+std::shared_ptr<UnitInfoData> SelectCardOf(const CardRow& cards, const std::string& uid) {
   std::shared_ptr<UnitInfoData> current;
   for (const auto& card : cards) {
     if (!card) continue;
@@ -411,6 +394,30 @@ std::shared_ptr<UnitInfoData> SelectCardOf(const std::vector<engine::Ref<Explore
     }
   }
   return current;
+}
+
+std::shared_ptr<UnitInfoData> MarkCardAt(const CardRow& cards, int index) {
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (!cards[i]) continue;
+    if (static_cast<int>(i) == index) {
+      cards[i]->MarkAsSelected();
+    } else {
+      cards[i]->Deselect();
+    }
+  }
+  return CardDataAt(cards, index);
+}
+
+std::shared_ptr<UnitInfoData> CardDataAt(const CardRow& cards, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= cards.size() || !cards[static_cast<size_t>(index)]) return nullptr;
+  return cards[static_cast<size_t>(index)]->Data();
+}
+
+int CardIndexOf(const CardRow& cards, const std::string& uid) {
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i] && cards[i]->Data() && cards[i]->Data()->UID == uid) return static_cast<int>(i);
+  }
+  return 0;
 }
 
 void ExploringTeamInformation::CheckEquipmentWarning() {

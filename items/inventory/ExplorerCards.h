@@ -168,9 +168,16 @@ class ExploringTeamInformation : public engine::Component {
   bool _isHidden = true;
 };
 
+// A row of cards, shared by the squad's row and a room's row.
+using CardRow = std::vector<engine::Ref<ExplorerInformation>>;
 // Marks the card of the dweller `uid` as selected and deselects the others; the selected
 // card's dweller, or null when no card shows it.
-std::shared_ptr<UnitInfoData> SelectCardOf(const std::vector<engine::Ref<ExplorerInformation>>& cards,
-                                           const std::string& uid);
+std::shared_ptr<UnitInfoData> SelectCardOf(const CardRow& cards, const std::string& uid);
+// Marks the card at `index` as selected and deselects the others; that card's dweller, or null.
+std::shared_ptr<UnitInfoData> MarkCardAt(const CardRow& cards, int index);
+// The dweller of the card at `index`; null outside the row or on an empty card.
+std::shared_ptr<UnitInfoData> CardDataAt(const CardRow& cards, int index);
+// The index of the dweller's card; 0 when no card shows it.
+int CardIndexOf(const CardRow& cards, const std::string& uid);
 
 }  // namespace burrow

@@ -493,16 +493,10 @@ void ZizerizTeamInformation::Refresh(const ZizerizModuleData* room) {
 }
 
 std::shared_ptr<UnitInfoData> ZizerizTeamInformation::GetExplorerData(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= _explorers.size() || !_explorers[static_cast<size_t>(index)]) return nullptr;
-  return _explorers[static_cast<size_t>(index)]->Data();
+  return CardDataAt(_explorers, index);
 }
 
-int ZizerizTeamInformation::GetIndex(const UnitInfoData& unit) const {
-  for (size_t i = 0; i < _explorers.size(); ++i) {
-    if (_explorers[i] && _explorers[i]->Data() && _explorers[i]->Data()->UID == unit.UID) return static_cast<int>(i);
-  }
-  return 0;
-}
+int ZizerizTeamInformation::GetIndex(const UnitInfoData& unit) const { return CardIndexOf(_explorers, unit.UID); }
 
 void ZizerizTeamInformation::Select(int index) {
   if (index < 0 || static_cast<size_t>(index) >= _explorers.size()) {
@@ -516,17 +510,7 @@ void ZizerizTeamInformation::Select(int index) {
   _currentUnit = card->Data();
 }
 
-void ZizerizTeamInformation::MarkAsSelected(int index) {
-  for (size_t i = 0; i < _explorers.size(); ++i) {
-    if (!_explorers[i]) continue;
-    if (static_cast<int>(i) == index) {
-      _explorers[i]->MarkAsSelected();
-    } else {
-      _explorers[i]->Deselect();
-    }
-  }
-  _currentUnit = GetExplorerData(index);
-}
+void ZizerizTeamInformation::MarkAsSelected(int index) { _currentUnit = MarkCardAt(_explorers, index); }
 
 void ZizerizTeamInformation::DwellerSelection(UnitInfoData& unit) { _currentUnit = SelectCardOf(_explorers, unit.UID); }
 
