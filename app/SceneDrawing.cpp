@@ -1,12 +1,14 @@
 #include "app/SceneDrawing.h"
 
 #include "app/BattleScreens.h"
+#include "app/PreBattleScreens.h"
 #include "backend/records/GlobalLocationData.h"
 #include "backend/records/UnitInfoData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterModelBase.h"
 #include "engine/Camera.h"
+#include "engine/ClickableObject.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "world/GlobalLocationsManager.h"
@@ -107,6 +109,11 @@ void WorldMapMarkers::LateUpdate() {
       r.color = {0.85f, 0.7f, 0.35f, 1};
       auto& marker = o.AddComponent<WorldMapLocation>();
       marker.data = location;
+      // A tap opens the location's battle: its pre-battle pop-up.
+      auto& clickable = o.AddComponent<engine::ClickableObject>();
+      clickable.onPress.Add(&clickable, [weak = std::weak_ptr<GlobalLocationData>(location)] {
+        if (const auto held = weak.lock()) OpenPreBattleFromLocation(*held);
+      });
       markers_.push_back(marker.refAs<WorldMapLocation>());
     }
   }

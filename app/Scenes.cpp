@@ -18,6 +18,7 @@
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
+#include "app/PreBattleScreens.h"
 #include "app/MoodLayout.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -865,6 +866,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildInventoryScreens(engine);
   BuildCrateScreens(engine);
   BuildBattleLoading(engine);
+  BuildPreBattleScreens(engine);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -32,6 +32,7 @@ set(BURROW_LAYERS
   market
   zizeriz
   pvp
+  battle/screens    # the pre-battle pop-up, the result screens and the loot objects
   social
   ui
   app

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AssetManager.h"
+#include "core/signin/TitleData.h"
 #include "engine/Log.h"
 #include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
@@ -10,6 +11,7 @@
 namespace burrow {
 
 void PVPManager::Init() {
+  elo = EloRatingSystem(TitleData::pvpOpponentsData.eloSmoothFactor, TitleData::pvpOpponentsData.eloScoreFactor);
   SetupPvpEnemies();
   GameSceneManagers::Announce("PVPManager");
 }

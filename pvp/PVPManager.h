@@ -8,6 +8,8 @@
 #include "backend/service/BackendServiceEvents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
+#include "pvp/EloRatingSystem.h"
 
 namespace burrow {
 
@@ -18,6 +20,10 @@ class PVPManager : public engine::Component {
   // The opponent squad's places in a raid battle.
   static constexpr int kPvpEnemiesCount = 6;
   static constexpr const char* kPvpEnemyId = "enemy_pvp";
+
+  static PVPManager* Instance() { return _instance.get(); }
+  // The raids' rating system, with the title data's factors once Init has run.
+  EloRatingSystem elo;
 
   // Starts PvP after the profile is loaded: builds the opponent squad's definitions.
   void Init();
@@ -42,7 +48,11 @@ class PVPManager : public engine::Component {
   // The player's raid record after the server stored a new one (the profile holds it already).
   static inline engine::Event<PvpPlayerData&>& OnClientPvpDataUpdated = BackendServiceEvents::OnClientPvpDataUpdated;
 
+ protected:
+  void Awake() override { _instance = refAs<PVPManager>(); }
+
  private:
+  static inline engine::Ref<PVPManager> _instance;
   std::vector<std::shared_ptr<EnemyData>> _pvpEnemies;
 };
 

@@ -1,0 +1,383 @@
+// The way into a battle, clicked in the off-screen window over the late-game profile: a
+// location marker of the world view opens the pre-battle pop-up, GO runs its checks, the
+// first warning's Yes starts the battle the server charges for, and a squad card leads to
+// that dweller's inventory and back to the pop-up.
+
+#include "tests/OffscreenRoadTest.h"
+
+#if BURROW_HAS_WINDOW
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/SceneDrawing.h"
+#include "backend/records/GlobalLocationData.h"
+#include "battle/BattleManager.h"
+#include "battle/screens/PreBattlePopup.h"
+#include "core/GameEvents.h"
+#include "core/Utils.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "items/PlayerItemsManager.h"
+#include "items/crates/PopupExplorerTeamEquipmentWarning.h"
+#include "items/inventory/ExplorerCards.h"
+#include "items/inventory/InventoryManager.h"
+#include "player/PlayerData.h"
+#include "tests/BattleRoads.h"
+#include "core/signin/PlayerProfile.h"
+#include "world/GlobalLocationsManager.h"
+#include "zizeriz/GenericWarningEvents.h"
+#include "workshops/PowerupZizerizUI.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+using engine::PlayerPrefs;
+
+// Every point of this location is won in the late-game profile: its marker offers the last
+// one again.
+constexpr const char* kLocation = "global_location_5";
+constexpr const char* kReplayedPoint = "local_point_5_2";
+
+class PreBattleRoadTest : public OffscreenRoadTest {
+ protected:
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    BattleManager::Seed = 20261229;
+    GameEvents::BattleEnd.Add(this, [this](bool won) { ends_.push_back(won); });
+  }
+  void TearDown() override {
+    GameEvents::BattleEnd.RemoveAll(this);
+    BattleManager::Seed.reset();
+    OffscreenRoadTest::TearDown();
+    ForgetRecoveryPlans();
+  }
+  PreBattlePopup& Popup() { return *client_->engine().FindObjectOfType<PreBattlePopup>(); }
+  PopupExplorerTeamEquipmentWarning& Warning() {
+    return *client_->engine().FindObjectOfType<PopupExplorerTeamEquipmentWarning>();
+  }
+  bool SceneUp() { return client_->engine().GetSceneByName("BattleMode").has_value(); }
+  double ServerFood() { return ServerState("playerProgressData")["foodAmount"].get<double>(); }
+  static int Calls(const engine::LogCapture& log, const std::string& function) {
+    const std::string line = "functionName: <i>" + function + "</i>";
+    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
+  }
+  // Every text drawn in the last frame.
+  std::set<std::string> Texts() const {
+    std::set<std::string> texts;
+    for (const auto& item : frame_.items) {
+      if (item.kind == engine::render::DrawItem::Kind::Text) texts.insert(PlainText(item));
+    }
+    return texts;
+  }
+  // Clicks the drawn control reading `text`.
+  void Click(const std::string& text) {
+    Draw();
+    const auto at = Control(text);
+    ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked";
+    Tap(*at);
+  }
+  // From the shelter to the world view, then a click on the location's marker.
+  void ClickTheMarker(const std::string& uid) {
+    GameEvents::OnChangeGameView.Invoke();
+    StepSeconds(0.5);
+    Draw();
+    const WorldMapLocation* marker = nullptr;
+    for (const WorldMapLocation* m : client_->engine().FindObjectsOfType<WorldMapLocation>()) {
+      const auto location = m->data.lock();
+      if (location && location->UID == uid) marker = m;
+    }
+    ASSERT_NE(marker, nullptr) << uid;
+    const engine::render::DrawItem* box = BoxOf(*marker);
+    ASSERT_NE(box, nullptr) << uid << "'s marker is not drawn";
+    Tap(Centre(box->rect));
+    StepSeconds(0.5);  // the opening animation
+  }
+  void LaunchOnTheMap() {
+    LaunchLateGame();
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+  }
+
+  std::vector<bool> ends_;
+};
+
+TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBattleTheServerCharges) {
+  LaunchOnTheMap();
+  engine::LogCapture log;
+  ClickTheMarker(kLocation);
+  PreBattlePopup& popup = Popup();
+  ASSERT_TRUE(popup.Shown());
+  ASSERT_NE(popup.Point(), nullptr);
+  const PointLocationData& point = *popup.Point();
+  EXPECT_EQ(point.UID, kReplayedPoint) << "all its points won: the last one again";
+  EXPECT_EQ(GlobalLocationsManager::Instance()->GlobalLocationSelected->UID, kLocation);
+
+  // Squad, enemies, rewards and cost, as drawn.
+  Draw();
+  Shot("prebattle-01-popup");
+  const std::set<std::string> texts = Texts();
+  for (const char* fixed : {"YOUR SQUAD", "ENEMY SQUAD", "FOOD COST", "GO"}) EXPECT_TRUE(texts.count(fixed)) << fixed;
+  EXPECT_TRUE(texts.count(point.Name)) << point.Name;
+  EXPECT_TRUE(texts.count(std::to_string(point.BattleCost))) << "the cost";
+  for (const auto& member : SquadTeamUnitsManager::Instance()->AllUnits()) {
+    EXPECT_TRUE(texts.count(member->BaseData.Name)) << member->BaseData.Name;
+  }
+  ASSERT_FALSE(point.EnemiesData.empty());
+  for (const EnemyData& enemy : point.EnemiesData) EXPECT_TRUE(texts.count(enemy.GetNameFromType())) << enemy.UID;
+  ASSERT_FALSE(point.LootsData.empty());
+  const LootDataStruct& loot = point.LootsData.front();
+  for (int amount : {loot.softCurrency, loot.food, loot.gunpowder}) {
+    if (amount > 0) EXPECT_TRUE(texts.count(std::to_string(amount))) << amount;
+  }
+  EXPECT_GT(popup.CurrentExplorersPower(), 0);
+  EXPECT_TRUE(texts.count(Utils::FormatN0(popup.CurrentExplorersPower()))) << "the squad's power";
+  EXPECT_TRUE(texts.count(Utils::FormatN0(popup.EnemiesPower()))) << "the enemies' power";
+
+  // GO: on a fresh device the first check to fail is the first-equipment advice.
+  const double food = ServerFood();
+  Click("GO");
+  ASSERT_TRUE(Warning().Shown());
+  EXPECT_EQ(Calls(log, "removeFood"), 0) << "nothing paid before the battle starts";
+  Draw();
+  Shot("prebattle-02-first-equipment");
+  EXPECT_TRUE(Texts().count(PopupExplorerTeamEquipmentWarning::_titleStronger));
+
+  Click("YES");
+  EXPECT_FALSE(Warning().Shown());
+  EXPECT_FALSE(popup.Shown());
+  EXPECT_EQ(PlayerPrefs::GetInt(PlayerData::BattleIdKey, -1), 0) << "the device's first battle";
+  EXPECT_EQ(PlayerPrefs::GetString(PlayerData::LocalPointBattleKey), point.UID);
+  std::string items, durabilities;
+  for (size_t i = 0; i < loot.items.size(); ++i) {
+    items += (i ? "," : "") + loot.items[i];
+    durabilities += (i ? "," : "") + std::to_string(loot.itemsDurability[i]);
+  }
+  EXPECT_EQ(PlayerPrefs::GetString(PlayerData::LootItemsKey), items);
+  EXPECT_EQ(PlayerPrefs::GetString(PlayerData::LootDurabilityItemsKey), durabilities);
+  ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - point.BattleCost; }, 5)) << "the point's cost";
+  EXPECT_EQ(Calls(log, "removeFood"), 1);
+  EXPECT_EQ(Player().Food, std::floor(ServerFood()));
+
+  // The fight, won, and the way back.
+  ASSERT_TRUE(StepUntil([this] { return SceneUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
+  StepSeconds(11);  // the server pays a win only after its shortest battle
+  ASSERT_TRUE(DefeatTheEnemies());
+  ASSERT_TRUE(StepUntil([this] { return !ends_.empty(); }, 5));
+  EXPECT_EQ(ends_, std::vector<bool>{true});
+  ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1; }, 10));
+  StepSeconds(2);
+  GameEvents::OnBattleWinPopupWasClosed.Invoke();
+  ASSERT_TRUE(StepUntil([this] { return !SceneUp(); }, 3));
+  StepSeconds(0.5);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  EXPECT_EQ(ends_.size(), 1u);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+
+  // The next battle counts on.
+  ClickTheMarker(kLocation);
+  ASSERT_TRUE(Popup().Shown());
+  Popup().StartBattle();
+  EXPECT_EQ(PlayerPrefs::GetInt(PlayerData::BattleIdKey, -1), 1);
+}
+
+TEST_F(PreBattleRoadTest, ASquadCardOpensThatDwellersInventoryAndClosingItReopensThePopUp) {
+  LaunchOnTheMap();
+  ClickTheMarker(kLocation);
+  PreBattlePopup& popup = Popup();
+  ASSERT_TRUE(popup.Shown());
+  const std::string point = popup.Point()->UID;
+  const auto& squad = SquadTeamUnitsManager::Instance()->AllUnits();
+  ASSERT_GE(squad.size(), 2u);
+  // The second card, so that "the first dweller" is not the one shown.
+  const UnitInfoData& chosen = *squad[1];
+  Click(chosen.BaseData.Name);
+  EXPECT_FALSE(popup.Shown());
+  InventoryManager& inventory = *InventoryManager::Instance();
+  ASSERT_TRUE(StepUntil([&] { return inventory.IsOpen(); }, 3));
+  StepSeconds(0.5);
+  ASSERT_NE(inventory.ShownCharacter(), nullptr);
+  EXPECT_EQ(inventory.ShownCharacter()->_unitInfoData->UID, chosen.UID);
+  Draw();
+  Shot("prebattle-03-inventory-from-card");
+
+  Click("CLOSE");
+  ASSERT_TRUE(StepUntil([&] { return popup.Shown(); }, 3)) << "back to the pop-up";
+  EXPECT_EQ(popup.Point()->UID, point);
+  EXPECT_FALSE(inventory.IsOpen());
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// GO's checks, one table over the live client: each case edits the point and the player's
+// state from the same start, presses GO and reads the warnings raised, in order. The start
+// passes every check up to the break check (one worn weapon), so a check that passes shows
+// as that warning.
+TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
+  using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
+  LaunchOnTheMap();
+  ClickTheMarker(kLocation);
+  PreBattlePopup& popup = Popup();
+  ASSERT_TRUE(popup.Shown());
+  PointLocationData& point = *popup.Point();
+  PlayerData& player = Player();
+  PlayerItemsManager& items = *PlayerItemsManager::Instance();
+  SquadTeamUnitsManager& squad = *SquadTeamUnitsManager::Instance();
+  const SquadTeamUnitsManager::Units members = squad.allUnits;
+  ASSERT_GE(members.size(), 2u);
+  const std::string weapon = members[0]->WeaponEquippedUID, outfit = members[0]->ClothEquippedUID;
+  ASSERT_FALSE(weapon.empty());
+  ASSERT_FALSE(outfit.empty());
+  const auto powerups = PlayerProfile::playerPowerupsData;
+  const PointLocationData original = point;
+
+  std::vector<std::string> told;
+  GameEvents::OnFoodIsNotEnoughForBattle.Add(this, [&](float f) { told.push_back("food " + std::to_string(static_cast<int>(f))); });
+  GameEvents::OnStorageCapacityNotEnoughForBattleReward.Add(this, [&](PointLocationData&) { told.push_back("storage"); });
+  GameEvents::OnResourceCapacityNotEnoughForBattleReward.Add(this, [&](PointLocationData&, Resources r) {
+    told.push_back(r == Resources::FOOD ? "room FOOD" : r == Resources::MONEY ? "room MONEY" : r == Resources::GUNPOWDER ? "room GUNPOWDER" : "room other");
+  });
+  GameEvents::OnNeedFirstAssaultEquipmentBeforeBattle.Add(this, [&](PointLocationData&) { told.push_back("first equipment"); });
+  GameEvents::OnPreBattleUnequippedWarning.Add(this, [&] { told.push_back("unequipped"); });
+  GameEvents::OnPreBattleIncompleteTeamWarning.Add(this, [&] { told.push_back("incomplete"); });
+  GameEvents::OnPreBattleCancel.Add(this, [&] { told.push_back("cancel"); });
+  GameEvents::OnPreBattleEquipmentWillBreakWarning.Add(this, [&](std::vector<std::string>& ids, ExplorerInformation&) {
+    std::string line = "break";
+    for (const std::string& id : ids) line += " " + std::string(id == weapon ? "weapon" : id == outfit ? "outfit" : id);
+    told.push_back(line);
+  });
+  GenericWarningEvents::Action continueBattle, equipSupplies;
+  GenericWarningEvents::ShowPopup.Add(this, [&](std::string title, std::string, std::string yes,
+                                                GenericWarningEvents::Action onYes, std::string no,
+                                                GenericWarningEvents::Action onNo) {
+    told.push_back("supplies " + title + " " + yes + "/" + no);
+    continueBattle = onYes;
+    equipSupplies = onNo;
+  });
+  GameEvents::GoToBattle.Add(this, [&](PointLocationData&) { told.push_back("battle"); });
+
+  auto durability = [&](const std::string& id, int d) {
+    profile::PlayerItem item = items.GetPlayerItemByInstanceId(id);
+    item.durability = d;
+    items.UpdatePlayerItemData(item, false);
+  };
+  auto start = [&] {
+    point = original;
+    point.BattleCost = 10;
+    point.lootbox.reset();
+    point.LootsData = {LootDataStruct{}};
+    player.Food = 100;
+    items._storageMaxCapacity = static_cast<int>(items.StorageItems().size()) + 10;
+    PlayerPrefs::SetInt(PlayerData::FirstAssaultEquipmentKey, 1);
+    squad.allUnits = members;
+    for (const auto& m : members) {
+      durability(m->WeaponEquippedUID, 5);
+      durability(m->ClothEquippedUID, 5);
+    }
+    durability(weapon, 1);
+    PlayerProfile::playerPowerupsData = powerups;
+    PlayerProfile::playerPowerupsData.unlockedEquipSlots = static_cast<int>(powerups.powerupEquipped.size());
+  };
+  const std::vector<std::string> threeItems(3, items.PlayerItems().front().id);
+  const int freeMoney = static_cast<int>(player.MaxMoneyCapacity) - player.Money;
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"food equal to the cost passes", [&] { player.Food = 10; }, {"break weapon"}},
+      {"food one below the cost", [&] { player.Food = 9; }, {"food 1"}},
+      {"a point without loots passes", [&] { point.LootsData.clear(); }, {"break weapon"}},
+      {"3 items, 2 free places: storage before money",
+       [&] {
+         point.LootsData.front().items = threeItems;
+         point.LootsData.front().softCurrency = freeMoney + 1;
+         items._storageMaxCapacity = static_cast<int>(items.StorageItems().size()) + 2;
+       },
+       {"storage"}},
+      {"3 items, 3 free places, money over",
+       [&] {
+         point.LootsData.front().items = threeItems;
+         point.LootsData.front().softCurrency = freeMoney + 1;
+         items._storageMaxCapacity = static_cast<int>(items.StorageItems().size()) + 3;
+       },
+       {"room MONEY"}},
+      {"a lootbox over in food and gunpowder: food",
+       [&] {
+         titledata::LootboxReward box;
+         box.food = {1, 1000000};
+         box.gunpowder = {1000000};
+         point.lootbox = box;
+       },
+       {"room FOOD"}},
+      {"first-equipment advice on a fresh device", [&] { PlayerPrefs::DeleteKey(PlayerData::FirstAssaultEquipmentKey); },
+       {"first equipment"}},
+      {"a squad of one is incomplete", [&] { squad.allUnits.resize(1); }, {"incomplete", "cancel"}},
+      {"a member without a weapon", [&] { squad.allUnits[1] = std::make_shared<UnitInfoData>(*members[1]); squad.allUnits[1]->WeaponEquippedUID.clear(); },
+       {"unequipped", "cancel"}},
+      {"durability 2 is not listed", [&] { durability(outfit, 2); }, {"break weapon"}},
+      {"durability 1 is listed", [&] { durability(outfit, 1); }, {"break weapon outfit"}},
+      {"an open slot, no ready power-up",
+       [&] {
+         PlayerProfile::playerPowerupsData.unlockedEquipSlots = static_cast<int>(powerups.powerupEquipped.size()) + 1;
+         PlayerProfile::playerPowerupsData.powerupStorage.clear();
+       },
+       {"break weapon"}},
+      {"an open slot and a ready power-up",
+       [&] {
+         PlayerProfile::playerPowerupsData.unlockedEquipSlots = static_cast<int>(powerups.powerupEquipped.size()) + 1;
+         PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
+       },
+       {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
+  };
+  for (const Case& c : cases) {
+    start();
+    c.edit();
+    popup.Open(point);  // the loadout and the squad as they are now
+    told.clear();
+    popup.GoToBattle();
+    EXPECT_EQ(told, c.told) << c.name;
+  }
+
+  // The supplies warning's buttons raise their events when pressed: a listener added after
+  // the warning opened is heard too.
+  ASSERT_TRUE(continueBattle && equipSupplies);
+  bool workshop = false, late = false;
+  PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.Add(this, [&] { workshop = true; });
+  GameEvents::OnGoToBattleFromWarning.Add(this, [&] { late = true; });
+  told.clear();
+  equipSupplies();
+  EXPECT_TRUE(workshop);
+  continueBattle();
+  EXPECT_TRUE(late);
+  EXPECT_EQ(told, std::vector<std::string>{"battle"}) << "CONTINUE starts the battle, no break check";
+
+  for (auto* e : {&GameEvents::OnPreBattleUnequippedWarning, &GameEvents::OnPreBattleIncompleteTeamWarning,
+                  &GameEvents::OnPreBattleCancel, &GameEvents::OnGoToBattleFromWarning}) {
+    e->RemoveAll(this);
+  }
+  GameEvents::OnFoodIsNotEnoughForBattle.RemoveAll(this);
+  GameEvents::OnStorageCapacityNotEnoughForBattleReward.RemoveAll(this);
+  GameEvents::OnResourceCapacityNotEnoughForBattleReward.RemoveAll(this);
+  GameEvents::OnNeedFirstAssaultEquipmentBeforeBattle.RemoveAll(this);
+  GameEvents::OnPreBattleEquipmentWillBreakWarning.RemoveAll(this);
+  GenericWarningEvents::ShowPopup.RemoveAll(this);
+  GameEvents::GoToBattle.RemoveAll(this);
+  PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.RemoveAll(this);
+  ASSERT_TRUE(StepUntil([this] { return SceneUp(); }, 10));
+  squad.allUnits = members;
+  PlayerProfile::playerPowerupsData = powerups;
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
