@@ -1,5 +1,6 @@
 #include "items/crates/PopupExplorerTeamEquipmentWarning.h"
 
+#include "backend/records/PointLocationData.h"
 #include "core/GameEvents.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
