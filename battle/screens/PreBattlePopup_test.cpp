@@ -96,23 +96,26 @@ TEST_F(MaxCapacityTest, EachRefusalShowsItsMessageIconAndWayOn) {
     popup->Cancel();
     c.raise();
     EXPECT_EQ(Shown(), c.shown) << c.name;
-    if (c.shown != "closed") EXPECT_EQ(popup->Point(), &point) << c.name;
+    if (c.shown != "closed") {
+      EXPECT_EQ(popup->Point(), &point) << c.name;
+    }
   }
 }
 
 TEST_F(MaxCapacityTest, CancelOnlyClosesGoStartsTheBattleAndStorageOpensTheWarehouse) {
   struct Case {
-    void (PopupPreBattleMaxCapacity::*press)();
+    const char* button;
     std::vector<std::string> told;
   };
-  for (const Case& c : std::vector<Case>{{&PopupPreBattleMaxCapacity::Cancel, {}},
-                                         {&PopupPreBattleMaxCapacity::GoToBattle, {"go"}},
-                                         {&PopupPreBattleMaxCapacity::OpenStorage, {"warehouse"}}}) {
+  for (const Case& c : std::vector<Case>{{"Cancel", {}}, {"Go", {"go"}}, {"Storage", {"warehouse"}}}) {
     told.clear();
     GameEvents::OnStorageCapacityNotEnoughForBattleReward.Invoke(point);
-    (popup->*c.press)();
-    EXPECT_FALSE(popup->Shown());
-    EXPECT_EQ(told, c.told);
+    const std::string button = c.button;
+    if (button == "Cancel") popup->Cancel();
+    if (button == "Go") popup->GoToBattle();
+    if (button == "Storage") popup->OpenStorage();
+    EXPECT_FALSE(popup->Shown()) << button;
+    EXPECT_EQ(told, c.told) << button;
   }
 }
 
