@@ -235,7 +235,7 @@ void BuildPreBattlePopup(engine::Engine& engine) {
     if (!content) return nullptr;
     engine::GameObject& hand = TapHand(*content, "Help Indicator", {0.5f, 0});
     Text& bubble = Label(hand, "Bubble", message);
-    Span(bubble.gameObject(), -1.2f, 2.2f, 1, 1.6f);
+    Span(bubble.gameObject(), 0, 4, 1, 1.5f);  // beside the hand, towards the cards on its right
     bubble.fontSize = 24;
     bubble.color = kTitleColor;
     bubble.raycastTarget = false;

@@ -125,18 +125,24 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
   Draw();
   Shot("prebattle-01-popup");
   const std::set<std::string> texts = Texts();
-  for (const char* fixed : {"YOUR SQUAD", "ENEMY SQUAD", "FOOD COST", "GO"}) EXPECT_TRUE(texts.count(fixed)) << fixed;
+  for (const char* fixed : {"YOUR SQUAD", "ENEMY SQUAD", "FOOD COST", "GO"}) {
+    EXPECT_TRUE(texts.count(fixed)) << fixed;
+  }
   EXPECT_TRUE(texts.count(point.Name)) << point.Name;
   EXPECT_TRUE(texts.count(std::to_string(point.BattleCost))) << "the cost";
   for (const auto& member : SquadTeamUnitsManager::Instance()->AllUnits()) {
     EXPECT_TRUE(texts.count(member->BaseData.Name)) << member->BaseData.Name;
   }
   ASSERT_FALSE(point.EnemiesData.empty());
-  for (const EnemyData& enemy : point.EnemiesData) EXPECT_TRUE(texts.count(enemy.GetNameFromType())) << enemy.UID;
+  for (const EnemyData& enemy : point.EnemiesData) {
+    EXPECT_TRUE(texts.count(enemy.GetNameFromType())) << enemy.UID;
+  }
   ASSERT_FALSE(point.LootsData.empty());
   const LootDataStruct& loot = point.LootsData.front();
   for (int amount : {loot.softCurrency, loot.food, loot.gunpowder}) {
-    if (amount > 0) EXPECT_TRUE(texts.count(std::to_string(amount))) << amount;
+    if (amount > 0) {
+      EXPECT_TRUE(texts.count(std::to_string(amount))) << amount;
+    }
   }
   EXPECT_GT(popup.CurrentExplorersPower(), 0);
   EXPECT_TRUE(texts.count(Utils::FormatN0(popup.CurrentExplorersPower()))) << "the squad's power";
@@ -165,7 +171,7 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
   EXPECT_EQ(PlayerPrefs::GetString(PlayerData::LootDurabilityItemsKey), durabilities);
   ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - point.BattleCost; }, 5)) << "the point's cost";
   EXPECT_EQ(Calls(log, "removeFood"), 1);
-  EXPECT_EQ(Player().Food, std::floor(ServerFood()));
+  EXPECT_EQ(Player().Food, ServerFood()) << "the client holds what the server booked";
 
   // The fight, won, and the way back.
   ASSERT_TRUE(StepUntil([this] { return SceneUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
@@ -230,12 +236,18 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   PlayerData& player = Player();
   PlayerItemsManager& items = *PlayerItemsManager::Instance();
   SquadTeamUnitsManager& squad = *SquadTeamUnitsManager::Instance();
-  const SquadTeamUnitsManager::Units members = squad.allUnits;
-  ASSERT_GE(members.size(), 2u);
+  const SquadTeamUnitsManager::Units squadAsLoaded = squad.allUnits;
+  ASSERT_GE(squadAsLoaded.size(), 2u);
+  // The first two of the squad, fully equipped: a squad of two is full.
+  const SquadTeamUnitsManager::Units members = {squadAsLoaded[0], squadAsLoaded[1]};
+  for (const auto& m : members) {
+    ASSERT_FALSE(m->WeaponEquippedUID.empty() || m->ClothEquippedUID.empty()) << m->UID;
+  }
   const std::string weapon = members[0]->WeaponEquippedUID, outfit = members[0]->ClothEquippedUID;
   ASSERT_FALSE(weapon.empty());
   ASSERT_FALSE(outfit.empty());
   const auto powerups = PlayerProfile::playerPowerupsData;
+  ASSERT_FALSE(powerups.powerupEquipped.empty()) << "a loadout slot to empty";
   const PointLocationData original = point;
 
   std::vector<std::string> told;
@@ -327,13 +339,13 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
       {"durability 1 is listed", [&] { durability(outfit, 1); }, {"break weapon outfit"}},
       {"an open slot, no ready power-up",
        [&] {
-         PlayerProfile::playerPowerupsData.unlockedEquipSlots = static_cast<int>(powerups.powerupEquipped.size()) + 1;
+         PlayerProfile::playerPowerupsData.powerupEquipped.pop_back();
          PlayerProfile::playerPowerupsData.powerupStorage.clear();
        },
        {"break weapon"}},
       {"an open slot and a ready power-up",
        [&] {
-         PlayerProfile::playerPowerupsData.unlockedEquipSlots = static_cast<int>(powerups.powerupEquipped.size()) + 1;
+         PlayerProfile::playerPowerupsData.powerupEquipped.pop_back();
          PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
        },
        {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
@@ -373,7 +385,7 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   GameEvents::GoToBattle.RemoveAll(this);
   PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.RemoveAll(this);
   ASSERT_TRUE(StepUntil([this] { return SceneUp(); }, 10));
-  squad.allUnits = members;
+  squad.allUnits = squadAsLoaded;
   PlayerProfile::playerPowerupsData = powerups;
 }
 

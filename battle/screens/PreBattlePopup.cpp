@@ -1,5 +1,6 @@
 #include "battle/screens/PreBattlePopup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -236,6 +237,7 @@ void PreBattlePopup::LoadExplorersInformation() {
   const SquadTeamUnitsManager* squad = SquadTeamUnitsManager::Instance();
   const SquadTeamUnitsManager::Units none;
   const SquadTeamUnitsManager::Units& units = squad ? squad->AllUnits() : none;
+  _shownExplorers = std::min(units.size(), _explorers.size());
   for (size_t i = 0; i < units.size() && i < _explorers.size(); ++i) {
     ExplorerInformation* card = _explorers[i].get();
     const std::shared_ptr<UnitInfoData>& unit = units[i];
@@ -639,7 +641,9 @@ void PreBattlePopup::RunChecks() {
       std::vector<std::string> breaking;
       ExplorerInformation* damaged = nullptr;
       const PlayerItemsManager* items = PlayerItemsManager::Instance();
-      for (const auto& card : _explorers) {
+      // Only the cards this opening filled show a dweller: the others may keep an old one.
+      for (size_t i = 0; i < _shownExplorers && i < _explorers.size(); ++i) {
+        const auto& card = _explorers[i];
         if (!card || !card->Data()) continue;
         for (const std::string* uid : {&card->Data()->WeaponEquippedUID, &card->Data()->ClothEquippedUID}) {
           const profile::PlayerItem owned = items ? items->GetPlayerItemByInstanceId(*uid) : profile::PlayerItem{};

@@ -148,6 +148,7 @@ class PreBattlePopup : public engine::Component {
   std::shared_ptr<PointLocationData> _data;
   bool _ftueState = false;
   int _currentExplorersPower = 0, _totalExplorersPower = 0, _enemiesPower = 0;
+  size_t _shownExplorers = 0;
   std::vector<engine::Ref<PowerupDisplay_Equipped>> equippedDisplayPool;
   bool hasUnequippedPowerup = false;
 };
