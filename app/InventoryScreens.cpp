@@ -96,6 +96,8 @@ void BuildTile(engine::GameObject& o) {
   tile._newAlert = Box(o, "New", 0.78f, 0.98f, 0.72f, 0.9f, kAlertColor).gameObject().ref();
   tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.04f, 0.16f);
   tile._durabilityColorEmpty = kPipEmpty;
+  tile._selection = Box(o, "Picked", 0, 1, 0, 1, {0.95f, 0.3f, 0.2f, 0.45f}).gameObject().ref();  // a trash pick
+  tile._selection->SetActive(false);
   o.SetActive(true);
 }
 
