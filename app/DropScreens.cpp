@@ -106,12 +106,12 @@ void PlaceListTile(const Ref<RectTransform>& content, InventoryItem& tile, int i
 }
 
 // The trash button with its picture and, in trash mode, its action beside it; the cancel
-// button and the count of picks in the row above the storage grid.
+// button and the count of picks, in a row under the storage grid.
 void BuildTrashControls(InventoryManager& inventory) {
   engine::ui::RectTransform* safeArea = inventory.safeArea.get();
   if (!safeArea) return;
   engine::GameObject& safe = safeArea->gameObject();
-  engine::GameObject& row = Span(Child(safe, "Trash Controls"), 0.03f, 0.97f, 0.222f, 0.257f);
+  engine::GameObject& row = Span(Child(safe, "Trash Controls"), 0.03f, 0.97f, 0.263f, 0.298f);
 
   Button& trash = Pressable(row, "Trash", "", 0, 0.42f, 0, 1, kTrashColor);
   inventory.trashButton = trash.refAs<Button>();
@@ -142,7 +142,7 @@ void BuildDropConfirmation(engine::Engine& engine) {
   Button& close = Pressable(sheet, "Close", "X", 0.87f, 0.97f, 0.91f, 0.98f, kCancelColor);
   popup._txtMessage = Caption(sheet, "Message", 0.04f, 0.96f, 0.79f, 0.9f, 32).refAs<Text>();
 
-  engine::GameObject& list = Box(sheet, "Items", 0.04f, 0.96f, 0.33f, 0.78f, kPanelColor).gameObject();
+  engine::GameObject& list = Box(sheet, "Items", 0.04f, 0.96f, 0.42f, 0.78f, kPanelColor).gameObject();
   engine::GameObject& view = Span(Child(list, "Scroll View"), 0, 1, 0, 1);
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
   engine::GameObject& content = Child(view, "Content");
@@ -159,18 +159,19 @@ void BuildDropConfirmation(engine::Engine& engine) {
   const Ref<RectTransform> grid = contentRect.refAs<RectTransform>();
   popup._placeTile = [grid](InventoryItem& tile, int index) { PlaceListTile(grid, tile, index); };
 
-  engine::GameObject& blueprints = Box(sheet, "Blueprints", 0.04f, 0.96f, 0.15f, 0.31f, kPanelColor).gameObject();
+  engine::GameObject& blueprints = Box(sheet, "Blueprints", 0.04f, 0.96f, 0.15f, 0.4f, kPanelColor).gameObject();
   popup._blueprintPanel = blueprints.ref();
-  Caption(blueprints, "Caption", 0.02f, 0.98f, 0.7f, 0.98f, 26, "BLUEPRINTS YOU GET", kTitleColor);
+  Caption(blueprints, "Caption", 0.02f, 0.98f, 0.8f, 0.98f, 26, "BLUEPRINTS YOU GET", kTitleColor);
   const float width = 0.96f / kBlueprintDisplays;
   for (int i = 0; i < kBlueprintDisplays; ++i) {
     const float x0 = 0.02f + width * static_cast<float>(i);
-    engine::GameObject& slot = Span(Child(blueprints, "Blueprint " + std::to_string(i)), x0, x0 + width - 0.01f, 0.05f, 0.68f);
+    engine::GameObject& slot = Span(Child(blueprints, "Blueprint " + std::to_string(i)), x0, x0 + width - 0.01f, 0.05f, 0.78f);
     auto& display = slot.AddComponent<InventoryBlueprintItemBase>();
     display._background = Box(slot, "Background", 0, 1, 0, 1, kTileColor).refAs<Image>();
     display._border = Box(slot, "Border", 0, 1, 0.9f, 1, kTitleColor).refAs<Image>();
-    display._content = Box(slot, "Picture", 0.05f, 0.45f, 0.1f, 0.85f, Color::white()).refAs<Image>();
-    display._amountText = Caption(slot, "Amount", 0.45f, 0.98f, 0.1f, 0.85f, 34).refAs<Text>();
+    // The picture's sprite names the rarity; the amount under it.
+    display._content = Box(slot, "Picture", 0.04f, 0.96f, 0.42f, 0.86f, Color::white()).refAs<Image>();
+    display._amountText = Caption(slot, "Amount", 0.04f, 0.96f, 0.04f, 0.4f, 40).refAs<Text>();
     popup.blueprintDisplays.push_back(display.refAs<InventoryBlueprintItemBase>());
   }
 

@@ -276,7 +276,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_storageTabs = tabs.refAs<InventoryStorageTabController>();
   inventory->_txtStorageCapacity = Caption(safe, "Storage Capacity", 0.8f, 0.97f, 0.412f, 0.447f, 28).refAs<Text>();
 
-  engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.262f, 0.408f, kPanelColor).gameObject();
+  engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
   inventory->_storagePanel = storage.ref();
   engine::GameObject& view = Span(Child(storage, "Scroll View"), 0, 1, 0, 1);
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
