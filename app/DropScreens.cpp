@@ -133,7 +133,9 @@ void BuildDropConfirmation(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "PopupConfirmDropMultipleItems", 725);
   root.SetActive(false);
   auto& popup = root.AddComponent<PopupConfirmDropMultipleItems>();
-  popup._canvas = root.GetComponent<engine::ui::Canvas>()->refAs<engine::ui::Canvas>();
+  auto& canvas = *root.GetComponent<engine::ui::Canvas>();
+  canvas.set_enabled(false);  // closed until a request comes
+  popup._canvas = canvas.refAs<engine::ui::Canvas>();
   // Dimmed and taking taps: nothing behind is reached.
   Box(root, "Backdrop", 0, 1, 0, 1, {0, 0, 0, 0.8f}, true);
   engine::GameObject& sheet = Box(root, "Sheet", 0.04f, 0.96f, 0.2f, 0.8f, kSheetColor, true).gameObject();
