@@ -96,6 +96,8 @@ void BuildTile(engine::GameObject& o) {
   tile._newAlert = Box(o, "New", 0.78f, 0.98f, 0.72f, 0.9f, kAlertColor).gameObject().ref();
   tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.04f, 0.16f);
   tile._durabilityColorEmpty = kPipEmpty;
+  tile._selection = Box(o, "Picked", 0, 1, 0, 1, {0.95f, 0.3f, 0.2f, 0.45f}).gameObject().ref();  // a trash pick
+  tile._selection->SetActive(false);
   o.SetActive(true);
 }
 
@@ -274,7 +276,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_storageTabs = tabs.refAs<InventoryStorageTabController>();
   inventory->_txtStorageCapacity = Caption(safe, "Storage Capacity", 0.8f, 0.97f, 0.412f, 0.447f, 28).refAs<Text>();
 
-  engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.262f, 0.408f, kPanelColor).gameObject();
+  engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
   inventory->_storagePanel = storage.ref();
   engine::GameObject& view = Span(Child(storage, "Scroll View"), 0, 1, 0, 1);
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();

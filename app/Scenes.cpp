@@ -26,6 +26,7 @@
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
 #include "app/CrateScreens.h"
+#include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
 #include "core/GameEvents.h"
@@ -864,6 +865,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
   BuildInventoryScreens(engine);
+  BuildDropScreens(engine);
   BuildCrateScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

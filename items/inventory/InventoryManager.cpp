@@ -95,6 +95,7 @@ void InventoryManager::Awake() {
   GameEvents::OnOpenWarehouse.Add(this, &InventoryManager::ShowFromFooterAccess);
   GameEvents::OnDwellerWasRevived.Add(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Add(this, &InventoryManager::LoadStorageItems);
+  AwakeTrash();
 }
 
 void InventoryManager::Start() {
@@ -105,6 +106,7 @@ void InventoryManager::Start() {
   for (const auto* group : {&_popupWeaponNonEquipped, &_popupClothNonEquipped, &_popupUnitDead, &_popupTabStorage}) {
     if (*group) (*group)->alpha = 0;
   }
+  StartTrash();
 }
 
 void InventoryManager::OnDestroy() {
@@ -125,6 +127,7 @@ void InventoryManager::OnDestroy() {
   GameEvents::OnOpenWarehouse.Remove(this, &InventoryManager::ShowFromFooterAccess);
   GameEvents::OnDwellerWasRevived.Remove(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Remove(this, &InventoryManager::LoadStorageItems);
+  DestroyTrash();
   FollowMirror(false);
 }
 
@@ -255,12 +258,6 @@ void InventoryManager::LoadCharacter(CharacterBase& character) {
   LoadIcons();
   ShowCharacterStats();
   for (const auto& g : _graphics) SetShown(g, true);
-}
-
-void InventoryManager::ResetTrash() {
-  SetShown(_btnTrash, !TutorialRunning());
-  selectedGroupItems.clear();
-  isInTrashMode = false;
 }
 
 void InventoryManager::CharacterSelectedToShowInventory(const std::string& dwellerUID) {

@@ -261,6 +261,43 @@ class InventoryManager : public Singleton<InventoryManager> {
   // The server records of the carousel's dwellers.
   std::vector<DwellerData> GetDwellersDataFromCarousel() const;
 
+  // ---- trash mode: pick several items, drop or disassemble them in one confirmed step
+  // (InventoryTrash.cpp)
+  static constexpr const char* kDropSelectedText = "Drop Selected";
+  static constexpr const char* kDisassembleSelectedText = "Disassemble Selected";
+  static constexpr const char* kItemsSelectedFormat = "{0} ITEMS SELECTED";
+  engine::Ref<engine::ui::Button> trashButton;
+  engine::Ref<engine::ui::Image> trashButtonImage;
+  engine::ui::SpriteRef trashSprite;
+  engine::ui::SpriteRef disassembleSprite;
+  engine::Ref<engine::ui::Text> trashModeDisplayText;
+  // Its parent is the count's holder.
+  engine::Ref<engine::ui::Text> trashModeSelectedItemsText;
+  engine::Ref<engine::ui::Button> cancelTrashButton;
+
+  const std::vector<std::string>& TrashSelection() const { return selectedGroupItems; }
+  void HandleTrashButtonClicked();
+  void HandleCancelTrashModeButtonClicked() { ToggleTrashMode(false); }
+  void ToggleTrashMode(bool isOn);
+  // Every pick goes and every tile loses its mark, backpack tiles included.
+  void ClearTrashSelection();
+  void ToggleItemSelectionInGroup(InventoryItem& slotItemSelected);
+  void TryTrashSelectedItems();
+  void TrashSelectedItems(std::vector<std::string>& dropItemIds, bool grantBlueprints);
+  // Empties the tile of an item being dropped, however it was dropped.
+  void DropItem(std::string itemInstanceId);
+
+ private:
+  void AwakeTrash();
+  void StartTrash();
+  void DestroyTrash();
+  void SetTrashMode(bool isOn);
+  void ShowTrashCount();
+  // Tile taps while the mode is on are picks; ItemSelected leaves them here.
+  void TrashModeItemSelected(std::string id, ItemData item, bool fromBackpack, InventoryItem& slotItemSelected);
+  uint64_t _trashClickListener = 0;
+  uint64_t _cancelTrashClickListener = 0;
+
  protected:
   void Awake() override;
   void Start() override;
