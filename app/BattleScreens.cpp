@@ -100,7 +100,7 @@ void Box(engine::GameObject& unit, Color color, engine::Vector3 size) {
   box.color = color;
 }
 
-void Box(engine::GameObject& unit, Color color) { Box(unit, color, {0.9f, kBoxHeight, 0.9f}); }
+void Box(engine::GameObject& unit, Color color) { Box(unit, color, {1.3f, kBoxHeight, 0.9f}); }
 
 // The battle camera draws the battle; the game's camera waits behind it until the scene goes.
 class BattleCameraSwitch : public engine::Component {
@@ -156,7 +156,7 @@ void RegisterBattleTemplates(engine::Engine& engine) {
 std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer) {
   const auto* enemy = renderer.gameObject().GetComponent<BaseEnemy>();
   if (!enemy) return std::nullopt;
-  return std::vector<std::string>{enemy->LocalPointEnemyData.uid, engine::json::EnumName(enemy->Type())};
+  return std::vector<std::string>{engine::json::EnumName(enemy->Data.Type), enemy->LocalPointEnemyData.uid};
 }
 
 void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCooldown) {

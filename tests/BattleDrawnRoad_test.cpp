@@ -72,7 +72,7 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
   Shot("battle_running");
   // Labelled boxes: every enemy by its id and kind, every explorer by its name.
   for (const BaseEnemy* enemy : battle.Enemies()) {
-    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Type()))) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Data.Type))) << enemy->gameObject().name();
     EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
   }
   for (const CharacterBase* explorer : battle.Characters()) {
