@@ -12,12 +12,15 @@
 #include "backend/records/EnemyTypes.h"
 #include "battle/BattleHUD.h"
 #include "battle/BattleManager.h"
+#include "battle/BattleScenery.h"
+#include "battle/BattleSoundManager.h"
 #include "battle/LoadingBattleScreen.h"
 #include "battle/powerups/PowerUpsBattle.h"
 #include "engine/LayerMask.h"
 #include "workshops/PowerupManager.h"
 #include "core/PopupLayout.h"
 #include "engine/Camera.h"
+#include "engine/Renderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -101,7 +104,21 @@ struct Description {
   int airStrikeRadius = 0;
   std::vector<engine::Vector3> paratrooperPoints;
   BattleManager settings;  // its values only; never woken
+  // The sound manager's clips.
+  std::vector<std::string> starts, startsWithTank, inits, middles, deaths;
+  std::string vehicleExplosion, dog;
+  float middleAfter = 10;
+  // The helicopter: where it stands first and the points it flies to.
+  engine::Vector3 helicopterAt;
+  std::vector<engine::Vector3> helicopterWaypoints;
+  float helicopterSpeed = 6, helicesSpeed = 720, helicopterInterval = 8;
 };
+
+std::vector<std::string> Clips(const json& owner, const char* key) {
+  std::vector<std::string> clips;
+  for (const json& c : owner.at(key)) clips.push_back(c.get<std::string>());
+  return clips;
+}
 
 std::unique_ptr<Description> Parse(const json& d) {
   auto out = std::make_unique<Description>();
@@ -149,6 +166,21 @@ std::unique_ptr<Description> Parse(const json& d) {
   battle._lootMedium = loot.value("medium", "");
   battle._lootBig = loot.value("big", "");
   for (const json& music : d.at("musics")) battle._battleMusics.push_back(music.get<std::string>());
+  const json& sounds = d.at("sounds");
+  out->starts = Clips(sounds, "starts");
+  out->startsWithTank = Clips(sounds, "startsWithTank");
+  out->inits = Clips(sounds, "inits");
+  out->middles = Clips(sounds, "middle");
+  out->middleAfter = sounds.at("middleAfter").get<float>();
+  out->deaths = Clips(sounds, "deaths");
+  out->vehicleExplosion = sounds.value("vehicleExplosion", "");
+  out->dog = sounds.value("dog", "");
+  const json& helicopter = d.at("helicopter");
+  out->helicopterAt = Point(helicopter.at("position"));
+  out->helicopterWaypoints = Points(helicopter, "waypoints");
+  out->helicopterSpeed = helicopter.at("speed").get<float>();
+  out->helicesSpeed = helicopter.at("helicesSpeed").get<float>();
+  out->helicopterInterval = helicopter.at("interval").get<float>();
   if (battle._startRunningDuration < 0 || battle._delayBeforeBattleStart < 0) {
     throw std::runtime_error("durations are not negative");
   }
@@ -201,6 +233,43 @@ void BuildBattle(engine::Engine& engine, const Description& d) {
   battle._environmentContainer = environment.transform().ref();
   battle._explorersContainer = explorers.transform().ref();
   battle._enemiesContainer = enemies.transform().ref();
+
+  auto& sound = engine.CreateObject("BattleSoundManager").AddComponent<BattleSoundManager>();
+  sound._battleStarts = d.starts;
+  sound._battleStartsWithTank = d.startsWithTank;
+  sound._battleInits = d.inits;
+  sound._battleMiddleSounds = d.middles;
+  sound._timeToPlayASoundDuringBattle = d.middleAfter;
+  sound._unitsDeadSFXs = d.deaths;
+  sound._vehicleExplosionSFXs = d.vehicleExplosion;
+  sound._dogSFX = d.dog;
+  battle._soundManager = sound.refAs<BattleSoundManager>();
+
+  engine::GameObject& helicopter = engine.CreateObject("Helicopter");
+  helicopter.transform().localPosition = d.helicopterAt;
+  auto& box = helicopter.AddComponent<engine::Renderer>();
+  box.size = {2.6f, 0.9f, 1.1f};
+  box.color = {0.42f, 0.47f, 0.36f, 1};
+  engine::GameObject& helices = engine.CreateObject("Helices");
+  helices.SetParent(&helicopter);
+  auto& flight = helicopter.AddComponent<Helicopter>();
+  flight._helices = helices.transform().ref();
+  flight._speedMovement = d.helicopterSpeed;
+  flight._helicesSpeed = d.helicesSpeed;
+  flight._timeToAppearAgain = d.helicopterInterval;
+  for (size_t i = 0; i < d.helicopterWaypoints.size(); ++i) {
+    engine::GameObject& w = engine.CreateObject("Helicopter waypoint " + std::to_string(i));
+    w.transform().localPosition = d.helicopterWaypoints[i];
+    flight._waypoints.push_back(w.transform().ref());
+  }
+
+  // Under the HUD and the buttons: touches meant for the game scene stop here.
+  engine::GameObject& blocker = Overlay(engine, "BattleUIBlocker", 490);
+  auto& cover = blocker.AddComponent<engine::ui::Image>();
+  cover.color = {0, 0, 0, 1};
+  auto& block = blocker.AddComponent<BattleUIBlocker>();
+  block._canDebug = false;
+  block._imgBackground = cover.refAs<engine::ui::Image>();
   BuildHud(engine);
   engine::GameObject& buttons = Overlay(engine, "PowerUps", 510);
   auto& powerups = buttons.AddComponent<CPowerUpsBattleManager>();
@@ -265,8 +334,11 @@ void BuildBattleLoading(engine::Engine& engine) {
   loading._imgProgressBarFill = image.refAs<engine::ui::Image>();
   loading._txtMessage = message.refAs<engine::ui::Text>();
 
-  auto& hide = engine.CreateObject("ContentToHideAtBattle").AddComponent<ContentToHideAtBattle>();
-  if (engine::GameObject* shelter = engine.Find("Zizeriz")) hide._contentToHide = shelter->ref();
+  // The shelter and the game's HUD go while a battle is shown.
+  for (const char* content : {"Zizeriz", "GameHUD"}) {
+    auto& hide = engine.CreateObject("ContentToHideAtBattle").AddComponent<ContentToHideAtBattle>();
+    if (engine::GameObject* o = engine.Find(content)) hide._contentToHide = o->ref();
+  }
   if (!PowerupManager::Instance()) engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   BattleManager::FadeIn = [] {
     if (FadeScreenTransitions* fade = FadeScreenTransitions::Instance()) fade->FadeIn();

@@ -3,8 +3,10 @@
 #include "backend/records/EnemyTypes.h"
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
+#include "battle/BattleScenery.h"
 #include "battle/powerups/PowerUpsBattle.h"
 #include "battle/units/BattleUnitHUDs.h"
+#include "battle/units/PowerUpParticles.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "engine/Camera.h"
@@ -28,9 +30,24 @@ constexpr Color kExplorerFill{0.3f, 0.85f, 0.4f, 1};
 constexpr Color kEnemyFill{0.95f, 0.35f, 0.25f, 1};
 constexpr float kBoxHeight = 1.8f;
 
+// A power-up's feedback over the unit: a tag above its bar, shown while the effect holds.
+engine::Ref<engine::GameObject> Feedback(engine::GameObject& canvas, const char* text, int row, Color color) {
+  engine::ui::Text& tag = layout::Label(canvas, text, text);
+  engine::ui::RectTransform& rt = layout::Rect(tag.gameObject());
+  rt.anchorMin = {0, 1.15f + 0.95f * static_cast<float>(row)};
+  rt.anchorMax = {1, 2.1f + 0.95f * static_cast<float>(row)};
+  rt.sizeDelta = {0, 0};
+  tag.fontSize = 15;
+  tag.color = color;
+  tag.raycastTarget = false;
+  tag.gameObject().SetActive(false);
+  return tag.gameObject().ref();
+}
+
 // A bar over the unit on a world-space canvas that faces the battle camera; shown while
 // the unit is hurt.
-void HealthBar(engine::GameObject& unit, Color fillColor) {
+template <class Hud>
+engine::GameObject& HealthBar(engine::GameObject& unit, Color fillColor) {
   engine::GameObject& o = unit.engine().CreateObject("HP Canvas");
   o.SetParent(&unit);
   o.transform().localPosition = {0, kBoxHeight * 0.5f + 0.45f, 0};
@@ -55,17 +72,35 @@ void HealthBar(engine::GameObject& unit, Color fillColor) {
   layout::Rect(value.gameObject()).Stretch();
   value.fontSize = 16;
   value.raycastTarget = false;
-  auto& hud = o.AddComponent<EnemyHealthHUD>();
+  auto& hud = o.AddComponent<Hud>();
   hud._progressBar = bar.ref();
   hud._imgFillBar = image.refAs<engine::ui::Image>();
   hud._txtCurrentValue = value.refAs<engine::ui::Text>();
+  return o;
 }
 
-void Box(engine::GameObject& unit, Color color) {
+constexpr Color kMotivation{1, 0.65f, 0.2f, 1};
+constexpr Color kStimulant{0.35f, 0.85f, 1, 1};
+constexpr Color kHeal{0.45f, 1, 0.5f, 1};
+constexpr Color kWire{0.85f, 0.85f, 0.8f, 1};
+
+void Box(engine::GameObject& unit, Color color, engine::Vector3 size);
+
+// Scenery that takes the point's loot crate.
+void Environment(engine::GameObject& o) {
+  engine::GameObject& loot = o.engine().CreateObject("Loot");
+  loot.SetParent(&o);
+  loot.transform().localPosition = {-5.5f, 0, 1.5f};
+  o.AddComponent<BattleEnvironment>()._lootContainer = loot.transform().ref();
+}
+
+void Box(engine::GameObject& unit, Color color, engine::Vector3 size) {
   auto& box = unit.AddComponent<engine::Renderer>();
-  box.size = {0.9f, kBoxHeight, 0.9f};
+  box.size = size;
   box.color = color;
 }
+
+void Box(engine::GameObject& unit, Color color) { Box(unit, color, {1.3f, kBoxHeight, 0.9f}); }
 
 // The battle camera draws the battle; the game's camera waits behind it until the scene goes.
 class BattleCameraSwitch : public engine::Component {
@@ -94,19 +129,34 @@ class BattleCameraSwitch : public engine::Component {
 void RegisterBattleTemplates(engine::Engine& engine) {
   engine.RegisterTemplate(kExplorerTemplate, [](engine::GameObject& unit) {
     Box(unit, kExplorerBox);
-    HealthBar(unit, kExplorerFill);
+    engine::GameObject& hud = HealthBar<HealthHUD>(unit, kExplorerFill);
+    auto& particles = hud.AddComponent<CCharacterPowerUpParticles>();
+    particles._motivationalSpeech.object = Feedback(hud, "MOTIVATED", 0, kMotivation);
+    particles._stimulant.object = Feedback(hud, "STIMULANT", 1, kStimulant);
+    particles._heal.object = Feedback(hud, "HEALING", 2, kHeal);
   });
   engine.RegisterTemplate(kEnemyTemplate, [](engine::GameObject& unit) {
     Box(unit, kEnemyBox);
-    HealthBar(unit, kEnemyFill);
+    engine::GameObject& hud = HealthBar<EnemyHealthHUD>(unit, kEnemyFill);
+    hud.AddComponent<CEnemyPowerUpParticles>()._barbedWire.object = Feedback(hud, "BARBED WIRE", 0, kWire);
   });
+  // The points' scenery, and the crates by loot size.
+  for (const char* scenery : {"Environments/TankGraveyard", "Environments/FrozenHarbour"}) {
+    engine.RegisterTemplate(scenery, Environment);
+  }
+  for (const char* crate : {kLootSmallTemplate, kLootMediumTemplate, kLootBigTemplate}) {
+    engine.RegisterTemplate(crate, [](engine::GameObject& o) {
+      o.set_name("Loot crate");
+      Box(o, {0.8f, 0.62f, 0.25f, 1}, {1.1f, 0.8f, 0.8f});
+    });
+  }
   engine.RegisterTemplate("battle/camera switch", [](engine::GameObject& o) { o.AddComponent<BattleCameraSwitch>(); });
 }
 
 std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer) {
   const auto* enemy = renderer.gameObject().GetComponent<BaseEnemy>();
   if (!enemy) return std::nullopt;
-  return std::vector<std::string>{enemy->LocalPointEnemyData.uid, engine::json::EnumName(enemy->Type())};
+  return std::vector<std::string>{engine::json::EnumName(enemy->Data.Type), enemy->LocalPointEnemyData.uid};
 }
 
 void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCooldown) {

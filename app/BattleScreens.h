@@ -17,6 +17,9 @@ namespace burrow {
 void RegisterBattleTemplates(engine::Engine& engine);
 inline constexpr const char* kExplorerTemplate = "battle/explorer";
 inline constexpr const char* kEnemyTemplate = "battle/enemy";
+inline constexpr const char* kLootSmallTemplate = "battle/loot small";
+inline constexpr const char* kLootMediumTemplate = "battle/loot medium";
+inline constexpr const char* kLootBigTemplate = "battle/loot big";
 
 // An enemy's box: its definition's id and kind. None for anything else.
 std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer);

@@ -9,6 +9,8 @@
 #include "backend/records/ProfileRecordsState.h"
 #include "backend/records/UnitInfoData.h"
 #include "battle/BaseEnemy.h"
+#include "battle/BattleScenery.h"
+#include "battle/BattleSoundManager.h"
 #include "battle/EnemyAttackController.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterAttackController.h"
@@ -27,6 +29,7 @@
 #include "engine/Physics.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/RenderSettings.h"
 #include "engine/SaveFile.h"
 #include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
@@ -143,6 +146,15 @@ void BattleManager::Awake() {
     return;
   }
   instance_ = refAs<BattleManager>();
+  if (!_audioSource) {
+    platform::AudioSourceSettings settings;
+    settings.name = gameObject().name();
+    settings.loop = true;
+    settings.outputGroup = "Music";
+    _audioSource = platform::Audio::Current().CreateSource(settings);
+  }
+  _originalVolume = _audioSource->volume();
+  GameEvents::OnChangeMusicState.Add(this, &BattleManager::MusicSettingsChanged);
   GameEvents::OnLoadingBattleHasFinished.Add(this, &BattleManager::LoadingBattleFinished);
   GameEvents::OnBattleTimesUp.Add(this, &BattleManager::BattleTimesUp);
   GameEvents::OnBattleWinPopupWasClosed.Add(this, &BattleManager::WinPopupWasClosed);
@@ -153,6 +165,13 @@ void BattleManager::Awake() {
 
 void BattleManager::OnDestroy() {
   if (_duplicate) return;
+  GameEvents::OnChangeMusicState.Remove(this, &BattleManager::MusicSettingsChanged);
+  if (_previousFog) {
+    engine::RenderSettings::fog = _previousFog->on;
+    engine::RenderSettings::fogStartDistance = _previousFog->start;
+    engine::RenderSettings::fogEndDistance = _previousFog->end;
+  }
+  _audioSource.reset();
   GameEvents::OnLoadingBattleHasFinished.Remove(this, &BattleManager::LoadingBattleFinished);
   GameEvents::OnBattleTimesUp.Remove(this, &BattleManager::BattleTimesUp);
   GameEvents::OnBattleWinPopupWasClosed.Remove(this, &BattleManager::WinPopupWasClosed);
@@ -190,6 +209,7 @@ void BattleManager::SetUp() {
   engine::SharedRandom().InitState(seed);
   CombatUnit::Random().InitState(seed);
   player->CameraBattle = _camera;
+  StartMusic();
   PointLocationData* point = CurrentPoint();
   if (!point) {
     engine::Log::Error("BattleManager - there is no point to fight at");
@@ -209,9 +229,11 @@ void BattleManager::SetUp() {
         case PointLocationData::BattleLootType::NONE: break;
       }
       if (loot && !loot->empty()) {
-        if (engine::GameObject* model = engine().Instantiate(*loot)) {
-          model->SetParent(environment);
-          _lootModel = model->ref();
+        if (BattleEnvironment* scenery = environment->GetComponent<BattleEnvironment>()) {
+          if (engine::GameObject* model = engine().Instantiate(*loot)) {
+            scenery->SetLootModel(model);
+            _lootModel = model->ref();
+          }
         }
       }
     }
@@ -223,6 +245,12 @@ void BattleManager::SetUp() {
   OnExplorerTeamInitialHealth.Invoke(Ceil(_explorerTeamHealth));
   RecountEnemies();
   RecountExplorerTeam();
+  _previousFog = Fog{engine::RenderSettings::fog, engine::RenderSettings::fogStartDistance,
+                     engine::RenderSettings::fogEndDistance};
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogStartDistance = _fogStartDistance;
+  engine::RenderSettings::fogEndDistance = _fogEndDistance;
+  if (BattleSoundManager* sound = _soundManager.get()) sound->Init(_characters, _enemies);
   GameEvents::OnBattleWillStart.Invoke(point->BattleTime);
 }
 
@@ -347,7 +375,9 @@ CharacterBase* BattleManager::CreateExplorer(const std::shared_ptr<UnitInfoData>
   if (!character) character = &o.AddComponent<CharacterBase>();
   character->set_IsOnBattle(true);
   character->Init(dweller);
-  if (BillboardBehavior* hud = character->BattleHUD()) hud->_camera = _camera;
+  BillboardBehavior* hud = character->BattleHUD();
+  if (!hud) hud = o.GetComponentInChildren<BillboardBehavior>();
+  if (hud) hud->_camera = _camera;
   o.transform().localScale = {_explorerScale, _explorerScale, _explorerScale};
   o.transform().localRotation = engine::Quaternion::Euler(1, _explorerRotation, 1);
   character->set_Name(dweller->BaseData.Name);
@@ -534,6 +564,23 @@ engine::Routine BattleManager::CountDeadDwellers() {
     if (c->UnitInfo() && c->UnitInfo()->Health == 0) ++dead;
   }
   _thereWasDeadDwellers = dead;
+}
+
+// ---- music
+
+void BattleManager::StartMusic() {
+  if (!_audioSource) return;
+  if (engine::PlayerPrefs::GetInt(PlayerData::SettingsMusicKey, PlayerData::SettingsDefault) != 1) {
+    _audioSource->set_volume(0);
+  }
+  if (_battleMusics.empty()) return;
+  // The scene's own pick, off the fight's generator.
+  const int pick = engine::SharedRandom().Range(0, static_cast<int>(_battleMusics.size()));
+  _audioSource->Play(_battleMusics[static_cast<size_t>(pick)]);
+}
+
+void BattleManager::MusicSettingsChanged(bool on) {
+  if (_audioSource) _audioSource->set_volume(on ? _originalVolume : 0);
 }
 
 // ---- the first battle's milestones

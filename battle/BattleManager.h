@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "platform/Audio.h"
 
 namespace engine {
 class Camera;
@@ -24,6 +25,7 @@ class Camera;
 namespace burrow {
 
 class BaseEnemy;
+class BattleSoundManager;
 class CharacterBase;
 class Health;
 class IEnemyAttackController;
@@ -87,6 +89,8 @@ class BattleManager : public engine::Component {
   engine::Ref<engine::Transform> _environmentContainer;
   std::vector<engine::Vector3> _waypointsScape;
   std::vector<std::string> _battleMusics;
+  std::shared_ptr<platform::IAudioSource> _audioSource;  // the music; made on wake when not set
+  engine::Ref<BattleSoundManager> _soundManager;
   bool _isScaled = false;
   std::string _lootSmall;
   std::string _lootMedium;
@@ -162,6 +166,8 @@ class BattleManager : public engine::Component {
   void BackFromBattleFromInventory() { StartWayBack(); }
   void PauseBattle() { _isPaused = true; }
   void UnpauseBattle(int64_t) { _isPaused = false; }
+  void MusicSettingsChanged(bool on);
+  void StartMusic();
   void CharacterHit(float, CConstants::DamageTypes) { RecountExplorerTeam(); }
   void CharacterRevive(float) { RecountExplorerTeam(); }
   void CharacterDead();
@@ -206,6 +212,13 @@ class BattleManager : public engine::Component {
   bool _firstThirdSaved = false;
   bool _secondThirdSaved = false;
   bool _duplicate = false;
+  float _originalVolume = 1;
+  // The fog the scene found, given back when it goes.
+  struct Fog {
+    bool on = false;
+    float start = 0, end = 0;
+  };
+  std::optional<Fog> _previousFog;
 };
 
 }  // namespace burrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "dwellers/CharacterAttackController.h"
@@ -44,10 +45,37 @@ class BillboardBehavior : public engine::Component {
   bool _drawsItself = false;
 };
 
-// A character's health bar in battle.
+class CharacterBase;
+class Health;
+struct UnitInfoData;
+
+// An explorer's health bar: hidden at full health, switched off with its canvas at death.
+// Outside battle it follows the dweller's stored hit points.
 class HealthHUD : public engine::Component {
  public:
-  void Hide() { gameObject().SetActive(false); }
+  engine::Ref<engine::GameObject> _progressBar;
+  engine::Ref<engine::ui::Text> _txtCurrentValue;  // optional
+  engine::Ref<engine::ui::Image> _imgFillBar;
+  engine::Ref<Health> _health;  // found up the parents when not set
+  engine::Ref<CharacterBase> _characterBase;  // likewise
+
+  void HealthChanged(float health, float maxHealth);
+  void Dead();
+  void Revive(float health);
+  // For good: the bar no longer follows anything. Without a bar the HUD's own object goes.
+  void Hide();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<engine::ui::Canvas> _canvas;
+  std::shared_ptr<UnitInfoData> _dwellerData;
+  bool _wasHidden = false;
+  bool _subscribed = false;
 };
 
 }  // namespace burrow

@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
+#include "tests/LargeProfile.h"
 #include "world/GlobalLocationsManager.h"
 
 namespace burrow::tests {
@@ -71,7 +72,7 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
   Shot("battle_running");
   // Labelled boxes: every enemy by its id and kind, every explorer by its name.
   for (const BaseEnemy* enemy : battle.Enemies()) {
-    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Type()))) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Data.Type))) << enemy->gameObject().name();
     EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
   }
   for (const CharacterBase* explorer : battle.Characters()) {
@@ -96,6 +97,47 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
   EXPECT_EQ(std::count(left.begin(), left.end(), equipped[0]), std::count(equipped.begin(), equipped.end(), equipped[0]) - 1);
   Draw();
   Shot("battle_after_power_up");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The same seed, squad and point fight the same battle, hit for hit, whether every frame is
+// drawn or none is: drawing reads the game and changes nothing of it.
+TEST_F(BattleDrawnRoadTest, OneSeedFoughtTwiceOnceDrawnGivesTheSameOutcomeAndHits) {
+  BattleManager::Seed = 20261229;
+  LaunchLateGame();
+  const auto plain = [this](int64_t) { Step(); };
+  const FoughtBattle headless = FightBattle(client_->engine(), "global_location_5", "local_point_5_1", plain);
+
+  // A new client on the same account as it was before the first battle.
+  Quit();
+  backend_.reset();
+  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+  MakeBackend();
+  ForgetRecoveryPlans();
+  ASSERT_TRUE(Launch());
+  int drawn = 0;
+  const FoughtBattle watched = FightBattle(client_->engine(), "global_location_5", "local_point_5_1",
+                                           [&](int64_t) {
+                                             Step();
+                                             Draw();
+                                             ++drawn;
+                                           });
+
+  ASSERT_TRUE(headless.ended);
+  ASSERT_TRUE(watched.ended);
+  EXPECT_GT(drawn, 60 * 10);
+  EXPECT_EQ(headless.squadHealth, watched.squadHealth) << "both start from the same squad";
+  ASSERT_GT(headless.hits.size(), 50u);
+  EXPECT_EQ(headless.won, watched.won);
+  EXPECT_EQ(headless.fightFrames, watched.fightFrames);
+  ASSERT_EQ(headless.hits.size(), watched.hits.size());
+  for (size_t i = 0; i < headless.hits.size(); ++i) {
+    const HitRecord& a = headless.hits[i];
+    const HitRecord& b = watched.hits[i];
+    ASSERT_TRUE(a == b) << "hit " << i << ": " << a.attacker << " → " << a.target << " " << a.damage << " at "
+                        << a.frame << ", drawn: " << b.attacker << " → " << b.target << " " << b.damage << " at "
+                        << b.frame;
+  }
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleHUD.h"
 #include "battle/BattleManager.h"
 #include "core/GameEvents.h"
 #include "dwellers/Health.h"
@@ -19,6 +20,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
+#include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -165,6 +167,62 @@ TEST_F(BattleSceneRoadTest, ALossByTimeUpIsBookedAsALossAndPaysNothing) {
   // The defeat screen's back, until it is built.
   BattleManager::Instance()->Back();
   ASSERT_TRUE(StepUntil([&] { return !SceneUp(); }, 2));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// Game time stopped for 600 frames in mid-fight holds the whole battle: afterwards it goes on
+// as it would have, every later hit exactly 600 frames late.
+TEST_F(BattleSceneRoadTest, GameTimeStoppedSixHundredFramesMidFightChangesNothing) {
+  LaunchLateGame();
+  const FoughtBattle straight = FightBattle(client_->engine(), kLocation, kPoint, [this](int64_t) { Step(); });
+
+  Quit();
+  backend_.reset();
+  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+  MakeBackend();
+  ForgetRecoveryPlans();
+  ASSERT_TRUE(Launch());
+  constexpr int64_t kStopAt = 60 * 6;
+  constexpr int64_t kStopped = 600;
+  int hitsWhileStopped = -1;
+  size_t hitsBefore = 0;
+  float remainingAtStop = -1, remainingAfter = -1;
+  const FoughtBattle held = FightBattle(client_->engine(), kLocation, kPoint, [&](int64_t fightFrame) {
+    if (fightFrame == kStopAt) {
+      const size_t before = hitsBefore = HitLog::Entries().size();
+      remainingAtStop = client_->engine().FindObjectOfType<BattleHUD>()->RemainingBattleTime();
+      client_->engine().set_timeScale(0);
+      for (int i = 0; i < kStopped; ++i) Step();
+      client_->engine().set_timeScale(1);
+      hitsWhileStopped = static_cast<int>(HitLog::Entries().size() - before);
+      remainingAfter = client_->engine().FindObjectOfType<BattleHUD>()->RemainingBattleTime();
+    } else {
+      Step();
+    }
+  });
+
+  ASSERT_TRUE(straight.ended);
+  ASSERT_TRUE(held.ended);
+  EXPECT_EQ(hitsWhileStopped, 0);
+  EXPECT_EQ(remainingAtStop, remainingAfter) << "the countdown stood still";
+  EXPECT_EQ(straight.squadHealth, held.squadHealth);
+  EXPECT_EQ(straight.won, held.won);
+  EXPECT_EQ(held.fightFrames, straight.fightFrames + kStopped);
+  ASSERT_EQ(straight.hits.size(), held.hits.size());
+  int later = 0;
+  for (size_t i = 0; i < straight.hits.size(); ++i) {
+    HitRecord expected = straight.hits[i];
+    if (i >= hitsBefore) {
+      expected.frame += kStopped;
+      ++later;
+    }
+    const HitRecord& got = held.hits[i];
+    ASSERT_TRUE(expected == got) << "hit " << i << ": " << expected.attacker << " → " << expected.target << " "
+                                 << expected.damage << " at " << expected.frame << ", held: " << got.attacker << " → "
+                                 << got.target << " " << got.damage << " at " << got.frame;
+  }
+  EXPECT_GT(hitsBefore, 5u) << "the stop fell in mid-fight";
+  EXPECT_GT(later, 20);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -7,6 +7,7 @@
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
 #include "battle/EnemyAttackController.h"
+#include "battle/units/PowerUpParticles.h"
 #include "core/AssetManager.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterAttackController.h"
@@ -365,13 +366,26 @@ engine::Routine CPowerUpsBattleManager::Modifier(Powerup data, bool stimulant) {
       }
     }
   };
+  const auto feedback = [&](bool on) {
+    for (const auto& ref : targets) {
+      CCharacterPowerUpParticles* p = ref ? ref->gameObject().GetComponentInChildren<CCharacterPowerUpParticles>() : nullptr;
+      if (!p) continue;
+      if (stimulant) {
+        p->ChangeStimulantFeedback(on);
+      } else {
+        p->ChangeMotivationalSpeechFeedback(on);
+      }
+    }
+  };
   for (CharacterBase* c : DwellersAlive()) targets.push_back(c->refAs<CharacterBase>());
+  feedback(true);
   apply(1);
   float left = Key(config, "duration", 0.0f);
   while (left > 0) {
     left -= engine().deltaTime();
     co_await engine::NextFrame{};
   }
+  feedback(false);
   apply(-1);
 }
 
@@ -402,15 +416,35 @@ engine::Routine CPowerUpsBattleManager::Heal(Powerup data, std::vector<engine::R
   const float duration = Key(config, "duration", 0.0f);
   const float perTick = duration > 0 ? heal * 0.1f / duration : heal;
   std::vector<WholeHeal> carried(targets.size());
+  std::vector<engine::Ref<CCharacterPowerUpParticles>> particles(targets.size());
+  for (size_t i = 0; i < targets.size(); ++i) {
+    CCharacterPowerUpParticles* p = targets[i] ? targets[i]->gameObject().GetComponentInChildren<CCharacterPowerUpParticles>() : nullptr;
+    if (!p) continue;
+    p->ChangeHealFeedback(true);
+    particles[i] = p->refAs<CCharacterPowerUpParticles>();
+  }
+  // Each feedback goes off once: when its explorer dies or the healing is over.
+  const auto off = [&](size_t i) {
+    if (CCharacterPowerUpParticles* p = particles[i].get()) p->ChangeHealFeedback(false);
+    particles[i] = nullptr;
+  };
   float remaining = heal;
   while (remaining > 1e-4f) {
+    bool anyone = false;
     for (size_t i = 0; i < targets.size(); ++i) {
       CharacterBase* c = targets[i].get();
-      if (c && c->health()->CurrentHealth() > 0) carried[i].Tick(*c->health(), std::min(perTick, remaining));
+      if (c && c->health()->CurrentHealth() > 0) {
+        anyone = true;
+        carried[i].Tick(*c->health(), std::min(perTick, remaining));
+      } else {
+        off(i);
+      }
     }
+    if (!anyone) break;
     remaining -= perTick;
     co_await engine::WaitForSeconds{0.1f};
   }
+  for (size_t i = 0; i < targets.size(); ++i) off(i);
 }
 
 engine::Routine CPowerUpsBattleManager::BarbedWire(Powerup data) {
@@ -420,6 +454,7 @@ engine::Routine CPowerUpsBattleManager::BarbedWire(Powerup data) {
   std::vector<int> free(alive.size());
   for (size_t i = 0; i < free.size(); ++i) free[i] = static_cast<int>(i);
   std::vector<engine::Ref<EnemyAttackController>> held;
+  std::vector<engine::Ref<CEnemyPowerUpParticles>> wired;
   for (int n = 0; n < count && !free.empty(); ++n) {
     const int at = CombatUnit::Random().Range(0, static_cast<int>(free.size()));
     BaseEnemy* enemy = alive[static_cast<size_t>(free[static_cast<size_t>(at)])];
@@ -427,6 +462,10 @@ engine::Routine CPowerUpsBattleManager::BarbedWire(Powerup data) {
     if (auto* controller = enemy->GetComponent<EnemyAttackController>()) {
       ++controller->_barbedWireCount;
       held.push_back(controller->refAs<EnemyAttackController>());
+    }
+    if (auto* p = enemy->gameObject().GetComponentInChildren<CEnemyPowerUpParticles>()) {
+      p->ChangeBarbedWireFeedback(true);
+      wired.push_back(p->refAs<CEnemyPowerUpParticles>());
     }
   }
   float left = Key(config, "duration", 0.0f);
@@ -436,6 +475,9 @@ engine::Routine CPowerUpsBattleManager::BarbedWire(Powerup data) {
   }
   for (const auto& ref : held) {
     if (EnemyAttackController* c = ref.get()) --c->_barbedWireCount;
+  }
+  for (const auto& ref : wired) {
+    if (CEnemyPowerUpParticles* p = ref.get()) p->ChangeBarbedWireFeedback(false);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/RenderSettings.h"
 #include "engine/Renderer.h"
 #include "engine/ScreenSize.h"
 #include "engine/ui/Canvas.h"
@@ -519,6 +520,12 @@ struct Builder {
       item.kind = DrawItem::Kind::Box;
       item.rect = rect;
       item.color = r->color;
+      if (RenderSettings::fog) {
+        const float f = RenderSettings::FogAmount(Vector3::Distance(origin, projector.position));
+        const Color& fog = RenderSettings::fogColor;
+        item.color = {r->color.r + (fog.r - r->color.r) * f, r->color.g + (fog.g - r->color.g) * f,
+                      r->color.b + (fog.b - r->color.b) * f, r->color.a};
+      }
       std::optional<std::vector<std::string>> lines;
       if (options.describe) lines = options.describe(*r);
       if (!lines) lines.emplace().push_back(r->gameObject().name());
