@@ -32,6 +32,7 @@ set(BURROW_LAYERS
   market
   zizeriz
   pvp
+  battle/showoff    # the staged battles: the intro's and the bench's
   social
   ui
   app
