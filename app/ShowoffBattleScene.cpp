@@ -1,18 +1,23 @@
 #include "app/ShowoffBattleScene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/BattleScreens.h"
+#include "app/CharacterLooks.h"
 #include "backend/records/EnemyTypes.h"
 #include "battle/showoff/BattleTester.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "dwellers/CharacterAnimatorManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "ui/ShowoffManager.h"
+#include "ui/StartScreens.h"
 
 namespace burrow {
 
@@ -57,7 +62,15 @@ class ShowoffBattleHUD : public engine::Component {
     BattleTester::OnUpdateEnemiesHealth.Add(this, [this](int value) { _enemies.Show(value); });
     BattleTester::OnBattleEnd.Add(this, [this](bool won) { _won = won; });
   }
+  // The start screen waits under the intro; its backdrop would hide the field.
+  void Start() override {
+    StartScreen* start = engine().FindObjectOfType<StartScreen>();
+    if (!start || !start->shown()) return;
+    start->_canvas->set_enabled(false);
+    _hiddenStart = start->_canvas;
+  }
   void OnDestroy() override {
+    if (engine::ui::Canvas* canvas = _hiddenStart.get()) canvas->set_enabled(true);
     BattleTester::OnExplorerTeamInitialHealth.RemoveAll(this);
     BattleTester::OnEnemyInitialHealth.RemoveAll(this);
     BattleTester::OnUpdateExplorerTeamHealth.RemoveAll(this);
@@ -78,6 +91,7 @@ class ShowoffBattleHUD : public engine::Component {
     return "Raiders at the gate";
   }
   std::optional<bool> _won;
+  engine::Ref<engine::ui::Canvas> _hiddenStart;
 };
 
 SideRow Row(engine::GameObject& parent, const std::string& name, float from, float to, Color color) {
@@ -188,6 +202,12 @@ void BuildShowoffBattle(engine::Engine& engine, ShowoffManager& manager) {
       {Dweller("showoff_explorer_2", "Cy", 100), Weapon("Revolver", W::REVOLVER, R::LONG_RANGE, 10, 500, 5),
        std::nullopt},
   };
+  // Dressed as the roster's dwellers: the model rig, whose animator the fight needs.
+  if (!engine.HasTemplate(kCharacterModelTemplate)) RegisterCharacterModel(engine);
+  std::vector<std::shared_ptr<UnitInfoData>> squad;
+  for (const BattleTester::UnitBattleTesting& unit : battle._units) squad.push_back(unit.Data);
+  DressDefinitions(squad);
+  battle._animatorManager = CharacterAnimatorManager::Instance();
   battle._explorerTeamStartRunningSpawnPoints = {{-2, 0, -9}, {0, 0, -8}, {2, 0, -9}};
   battle._explorerTeamSpawnPoints = {{-2, 0, -3}, {0, 0, -1.5f}, {2, 0, -3}};
   ItemData rifle = Weapon("Rifle", W::RIFLE, R::LONG_RANGE, 0, 800, 7);
