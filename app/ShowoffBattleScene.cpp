@@ -31,6 +31,7 @@ using engine::ui::Text;
 constexpr Color kSquadColor{0.35f, 0.85f, 0.45f, 1};
 constexpr Color kEnemyColor{0.9f, 0.3f, 0.25f, 1};
 constexpr Color kRowColor{0.12f, 0.13f, 0.17f, 0.92f};
+constexpr engine::Vector3 kField{0, 0, 500};
 
 // One side's summed hit points as a number and a fill.
 struct SideRow {
@@ -170,10 +171,10 @@ titledata::LocalPointEnemy Raider(const std::string& uid, int hp, float dps, flo
 void BuildShowoffBattle(engine::Engine& engine, ShowoffManager& manager) {
   if (!engine.HasTemplate(kExplorerTemplate)) RegisterBattleTemplates(engine);
 
-  // The battle scene's view of its field.
+  // The battle scene's view of its field, which lies away from the shelter's rooms.
   engine::GameObject& cameraObject = engine.CreateObject("Showoff Camera");
   auto& camera = cameraObject.AddComponent<engine::Camera>();
-  cameraObject.transform().localPosition = {0, 16, -16};
+  cameraObject.transform().localPosition = kField + engine::Vector3{0, 16, -16};
   cameraObject.transform().localRotation = engine::Quaternion::Euler(42, 0, 0);
   camera.fieldOfView = 50;
   camera.isMainCamera = true;
@@ -182,6 +183,9 @@ void BuildShowoffBattle(engine::Engine& engine, ShowoffManager& manager) {
   engine::GameObject& root = engine.CreateObject("BattleTester");
   engine::GameObject& explorers = engine.CreateObject("Explorers");
   engine::GameObject& enemies = engine.CreateObject("Enemies");
+  explorers.transform().localPosition = kField;
+  enemies.transform().localPosition = kField;
+  manager._zizerizReturnPoint = kField + engine::Vector3{0, 0, -10};
   auto& battle = root.AddComponent<BattleTester>();
   battle._isShowoff = true;
   battle._camera = camera.refAs<engine::Camera>();

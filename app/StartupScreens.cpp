@@ -104,7 +104,6 @@ void BuildShowoffScene(engine::Engine& engine) {
   engine::GameObject& root = engine.CreateObject("Showoff");
   auto& manager = root.AddComponent<ShowoffManager>();
   manager._dialogCanvas = dialog.GetComponent<engine::ui::Canvas>()->refAs<engine::ui::Canvas>();
-  manager._zizerizReturnPoint = {0, 0, -10};
   manager._speedBackToZizeriz = 3;
   manager._planeExplosions = planes.ref();
   manager._timeToShowExplosions = 1.5f;
