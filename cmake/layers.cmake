@@ -33,6 +33,7 @@ set(BURROW_LAYERS
   zizeriz
   pvp
   battle/screens    # the pre-battle pop-up, the result screens and the loot objects
+  battle/showoff    # the staged battles: the intro's and the bench's
   social
   ui
   app

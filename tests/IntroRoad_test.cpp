@@ -1,5 +1,5 @@
 // A new player's way in, as the off-screen window shows it: the splash's bar, the loading
-// cover, the intro's fight and its two dialogs, and the tutorial waiting at the first room.
+// cover, the intro's staged fight and its two dialogs, and the tutorial waiting at the first room.
 
 #include "tests/OffscreenRoadTest.h"
 
@@ -14,8 +14,14 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "battle/BaseEnemy.h"
+#include "battle/showoff/BattleTester.h"
+#include "battle/units/BattleUnitHUDs.h"
 #include "core/GameEvents.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/Health.h"
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "ui/FTUEManager.h"
@@ -69,6 +75,16 @@ class IntroRoadTest : public OffscreenRoadTest {
     return {};
   }
   bool GameSceneLoaded() { return client_->engine().GetSceneByName("game").has_value(); }
+  // The box drawn for `component`'s object carries `line` among its label's lines.
+  bool Labelled(const engine::Component& component, const std::string& line) {
+    const DrawItem* box = BoxOf(component);
+    return box && ("\n" + box->label + "\n").find("\n" + line + "\n") != std::string::npos;
+  }
+  // The unit's health bar is drawn with its fill.
+  bool BarDrawn(const engine::Component& unit) {
+    const auto* bar = unit.gameObject().GetComponentInChildren<EnemyHealthHUD>();
+    return bar && bar->_imgFillBar && frame_.Find(*bar->_imgFillBar, DrawItem::Kind::Rect);
+  }
   // Taps the intro dialog's "Continue" where it is drawn.
   void TapContinue() {
     Draw();
@@ -131,18 +147,49 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   ASSERT_TRUE(cover);
   EXPECT_FALSE(cover->Shown());
 
-  // The intro's fight starts once the game has, and is won within seconds.
+  // The intro's fight: two seconds of real time once the game has started, the run-in,
+  // then the fight, won within seconds.
   ASSERT_TRUE(Intro()) << "a new player's launch loads the intro";
   const GameHUD* hud = client_->engine().FindObjectOfType<GameHUD>();
   ASSERT_TRUE(hud && hud->_allContainer);
   EXPECT_FALSE(hud->_allContainer->activeSelf()) << "the HUD hides behind it";
-  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle starts") != told_.end(); }, 2));
-  StepSeconds(0.5);
+  const BattleTester* battle = client_->engine().FindObjectOfType<BattleTester>();
+  ASSERT_TRUE(battle);
+  ASSERT_TRUE(StepUntil([this] { return Player().GameWasInitialized(); }, 2));
+  const double initializedAt = client_->engine().realtimeSinceStartup();
+  ASSERT_TRUE(StepUntil([battle] { return battle->RunInStarted(); }, 3));
+  EXPECT_NEAR(client_->engine().realtimeSinceStartup() - initializedAt, BattleTester::kShowoffPause, 2.0 / 60);
+  EXPECT_TRUE(std::find(told_.begin(), told_.end(), "battle starts") == told_.end());
+  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle starts") != told_.end(); }, 3));
+  const int64_t fightFrom = client_->engine().frameCount();
+  ASSERT_TRUE(StepUntil([battle] {
+    for (const BaseEnemy* enemy : battle->Enemies()) {
+      if (enemy->GetHealth()->CurrentHealth() < enemy->GetHealth()->MaxHealth()) return true;
+    }
+    return false;
+  }, 5));
+  StepSeconds(0.3);
   Draw();
   EXPECT_EQ(DrawnTextWith("Fight"), "Fight!");
-  EXPECT_FALSE(DrawnTextWith("Explorer Ana").empty());
+  EXPECT_EQ(DrawnTextWith("Squad").rfind("Squad  ", 0), 0u) << DrawnTextWith("Squad");
+  EXPECT_EQ(DrawnTextWith("Raiders").rfind("Raiders  ", 0), 0u) << DrawnTextWith("Raiders");
+  // Labelled boxes: each raider by its id and kind, each explorer by name; a hurt one's bar.
+  ASSERT_EQ(battle->Enemies().size(), 3u);
+  ASSERT_EQ(battle->Characters().size(), 3u);
+  int bars = 0;
+  for (const BaseEnemy* enemy : battle->Enemies()) {
+    EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Type()))) << enemy->gameObject().name();
+    bars += BarDrawn(*enemy);
+  }
+  for (const CharacterBase* explorer : battle->Characters()) {
+    EXPECT_TRUE(Labelled(*explorer, explorer->UnitInfo()->BaseData.Name)) << explorer->gameObject().name();
+  }
+  EXPECT_GE(bars, 1) << "a hurt raider shows its bar";
   Shot("intro_fight");
-  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle ends") != told_.end(); }, 5));
+  ASSERT_TRUE(StepUntil([this] { return std::find(told_.begin(), told_.end(), "battle ends") != told_.end(); }, 8));
+  EXPECT_LT(client_->engine().frameCount() - fightFrom, 6 * 60) << "the intro's fight stays short";
+  for (const CharacterBase* explorer : battle->Characters()) EXPECT_GT(explorer->health()->CurrentHealth(), 0);
 
   // The general's order, continued in the window; the run, the bombing, the enemy's gloat.
   ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 5));
