@@ -32,6 +32,7 @@ set(BURROW_LAYERS
   market
   zizeriz
   pvp
+  battle/screens    # the result screens, the loot objects and the rescued survivors
   social
   ui
   app

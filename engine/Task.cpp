@@ -184,6 +184,11 @@ Task<void> Delay(int milliseconds, CancellationToken token) {
   return task;
 }
 
+bool ApplicationIsRunning() {
+  const Engine* engine = Engine::TryCurrent();
+  return engine && !engine->quitRequested();
+}
+
 Task<std::shared_ptr<AsyncOperation>> AwaitOperation(std::shared_ptr<AsyncOperation> op) {
   using Result = Task<std::shared_ptr<AsyncOperation>>;
   if (!op) {
