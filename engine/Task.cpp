@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ApplicationRunning.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 

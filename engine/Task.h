@@ -399,10 +399,6 @@ class TaskCompletionSource {
 // game-time scale); at once for 0 or less. Canceling the token cancels it.
 Task<void> Delay(int milliseconds, CancellationToken token = {});
 
-// Whether the application still runs: an engine is current and no quit was asked for. A
-// routine on real-time waits checks it after each wait, as the game clock may be gone.
-bool ApplicationIsRunning();
-
 // Completes with the operation once the engine reports it done.
 Task<std::shared_ptr<AsyncOperation>> AwaitOperation(std::shared_ptr<AsyncOperation> op);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ApplicationRunning.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 

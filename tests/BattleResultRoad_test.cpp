@@ -100,13 +100,21 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   InstallTouches();
   ASSERT_TRUE(ClickStart());
   engine::LogCapture log;
+  EnterBattle(kLocation, kPoint);
+  // The totals once the entry's food is paid.
   const int sc = Player().Money;
   const int hc = Player().HardCurrency;
   const int food = static_cast<int>(Player().Food);
   const int blueprints[] = {Player().BlueprintsCommon, Player().BlueprintsUncommon, Player().BlueprintsRare,
                             Player().BlueprintsEpic, Player().BlueprintsLegendary};
-  PointLocationData& point = EnterBattle(kLocation, kPoint);
   const std::multiset<std::string> itemsBefore = ServerItemIds();
+  const auto granted = [&] {
+    std::vector<std::string> ids;
+    for (const std::string& id : ServerItemIds()) {
+      if (!itemsBefore.count(id)) ids.push_back(id);
+    }
+    return ids;
+  };
   // Held still for as long as the server wants a win to last, then the enemies fall.
   client_->engine().set_timeScale(0);
   StepSeconds(10.5);
@@ -115,7 +123,7 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   BattleWinScreen* win = Find<BattleWinScreen>();
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(StepUntil([&] { return win->SequenceDone(); }, 15));
-  ASSERT_TRUE(StepUntil([&] { return ServerItemIds().size() == itemsBefore.size() + 3; }, 10)) << "the grant";
+  ASSERT_TRUE(StepUntil([&] { return granted().size() == 3; }, 10)) << "the grant";
   StepSeconds(0.5);
   EXPECT_EQ(Calls(log, "processEndBattle"), 1);
 
@@ -129,8 +137,7 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   };
   add(Slot::SC, wallet["SC"].get<int>() - sc);
   add(Slot::HC, wallet["HC"].get<int>() - hc);
-  // The battle's food cost was paid after the totals above were read.
-  add(Slot::FOOD, serverFood - (food - point.BattleCost));
+  add(Slot::FOOD, serverFood - food);
   const int after[] = {Player().BlueprintsCommon, Player().BlueprintsUncommon, Player().BlueprintsRare,
                        Player().BlueprintsEpic, Player().BlueprintsLegendary};
   for (int i = 0; i < 5; ++i) add(Slot::NONE, after[i] - blueprints[i]);
@@ -146,6 +153,17 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   const auto items = Tiles(win->_itemSlots);
   ASSERT_EQ(items.size(), 3u);
   for (const auto& [slot, amount] : items) EXPECT_EQ(slot, Slot::ITEM);
+  std::vector<int> shownDurability;
+  for (const auto& tile : win->_itemSlots) {
+    if (!tile->gameObject().activeSelf()) continue;
+    int lit = 0;
+    for (const auto& pip : tile->_durabilitySlots) lit += pip->color == tile->_durabilityColorEmpty ? 0 : 1;
+    shownDurability.push_back(lit);
+  }
+  for (int& d : serverDurability) d = std::min(d, static_cast<int>(win->_itemSlots[0]->_durabilitySlots.size()));
+  std::sort(shownDurability.begin(), shownDurability.end());
+  std::sort(serverDurability.begin(), serverDurability.end());
+  EXPECT_EQ(shownDurability, serverDurability) << "the server's durabilities";
 
   // The squad's cards: one per explorer, the rest hidden.
   const size_t squad = BattleManager::Instance()->Characters().size();
@@ -174,7 +192,7 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   EXPECT_TRUE(lootOpen);
   StepSeconds(1);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
-  EXPECT_EQ(ServerItemIds().size(), itemsBefore.size() + 3) << "granted once";
+  EXPECT_EQ(granted().size(), 3u) << "granted once";
   EXPECT_EQ(Player().Money, ServerState("virtualCurrency")["SC"].get<int>());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

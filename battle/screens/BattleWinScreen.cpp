@@ -9,6 +9,7 @@
 #include "core/CConstants.h"
 #include "core/GameEvents.h"
 #include "core/IconsManagerData.h"
+#include "engine/ApplicationRunning.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
