@@ -176,6 +176,7 @@ TEST_F(ClickableObjectTest, ATapWhileItCannotOpenOrUnderAnOpenInventoryRunsNothi
     EXPECT_EQ(presses, c.heard) << c.canOpen << c.inventoryOpen;
     EXPECT_EQ(releases, c.heard) << c.canOpen << c.inventoryOpen;
   }
+  presses = releases = 0;
   object.CanOpen = false;
   object.Select();
   object.ReleaseNow();

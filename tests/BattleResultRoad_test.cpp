@@ -22,6 +22,7 @@
 #include "engine/ClickableObject.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "items/crates/PopupOpenCrate.h"
 #include "items/inventory/ExplorerCards.h"
 #include "player/PlayerData.h"
@@ -33,7 +34,7 @@ namespace {
 namespace json = engine::json;
 using Slot = PopupCrateRewardSlot::TypeCreateReward;
 
-// A completed point of the late-game profile whose win pays food, blueprints and three items.
+// A completed point of the late-game profile whose win pays food, blueprints and items.
 constexpr const char* kLocation = "global_location_4";
 constexpr const char* kPoint = "local_point_4_4";
 
@@ -78,6 +79,14 @@ class BattleResultRoadTest : public OffscreenRoadTest {
     return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
                                           [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
   }
+  // The log's lines holding `part`, for a failure's message.
+  static std::string Lines(const engine::LogCapture& log, const std::string& part) {
+    std::string out;
+    for (const engine::LogEntry& e : log.entries()) {
+      if (e.text.find(part) != std::string::npos) out += e.text + "\n";
+    }
+    return out;
+  }
   // Clicks the drawn text, false when none takes a click.
   bool Click(const std::string& text) {
     Draw();
@@ -100,11 +109,15 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   InstallTouches();
   ASSERT_TRUE(ClickStart());
   engine::LogCapture log;
-  EnterBattle(kLocation, kPoint);
+  const PointLocationData& point = EnterBattle(kLocation, kPoint);
+  ASSERT_FALSE(point.LootsData.empty());
+  const size_t owed = point.LootsData.front().items.size();  // the first loot's items are granted
+  ASSERT_GT(owed, 0u);
   // The totals once the entry's food is paid.
   const int sc = Player().Money;
   const int hc = Player().HardCurrency;
   const int food = static_cast<int>(Player().Food);
+  const int gunpowder = static_cast<int>(Player().Gunpowder);
   const int blueprints[] = {Player().BlueprintsCommon, Player().BlueprintsUncommon, Player().BlueprintsRare,
                             Player().BlueprintsEpic, Player().BlueprintsLegendary};
   const std::multiset<std::string> itemsBefore = ServerItemIds();
@@ -123,7 +136,7 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   BattleWinScreen* win = Find<BattleWinScreen>();
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(StepUntil([&] { return win->SequenceDone(); }, 15));
-  ASSERT_TRUE(StepUntil([&] { return granted().size() == 3; }, 10)) << "the grant";
+  ASSERT_TRUE(StepUntil([&] { return granted().size() == owed; }, 10)) << Lines(log, "Local backend") << Lines(log, "Battle");
   StepSeconds(0.5);
   EXPECT_EQ(Calls(log, "processEndBattle"), 1);
 
@@ -138,10 +151,12 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   add(Slot::SC, wallet["SC"].get<int>() - sc);
   add(Slot::HC, wallet["HC"].get<int>() - hc);
   add(Slot::FOOD, serverFood - food);
+  add(Slot::GUNPOWDER, static_cast<int>(Player().Gunpowder) - gunpowder);
   const int after[] = {Player().BlueprintsCommon, Player().BlueprintsUncommon, Player().BlueprintsRare,
                        Player().BlueprintsEpic, Player().BlueprintsLegendary};
   for (int i = 0; i < 5; ++i) add(Slot::NONE, after[i] - blueprints[i]);
   ASSERT_FALSE(expected.empty());
+  if (expected.size() > win->rewardSlots.size()) expected.resize(win->rewardSlots.size());  // as many as there are tiles
   EXPECT_EQ(Tiles(win->rewardSlots), expected);
 
   // The item tiles: the granted items, each once, with the server's durabilities.
@@ -149,9 +164,9 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   for (const json::Value& item : ServerState("items")) {
     if (!itemsBefore.count(item["instanceId"].get<std::string>())) serverDurability.push_back(item["durability"].get<int>());
   }
-  ASSERT_EQ(serverDurability.size(), 3u);
+  ASSERT_EQ(serverDurability.size(), owed);
   const auto items = Tiles(win->_itemSlots);
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), std::min(owed, win->_itemSlots.size()));
   for (const auto& [slot, amount] : items) EXPECT_EQ(slot, Slot::ITEM);
   std::vector<int> shownDurability;
   for (const auto& tile : win->_itemSlots) {
@@ -192,7 +207,7 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   EXPECT_TRUE(lootOpen);
   StepSeconds(1);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
-  EXPECT_EQ(granted().size(), 3u) << "granted once";
+  EXPECT_EQ(granted().size(), owed) << "granted once";
   EXPECT_EQ(Player().Money, ServerState("virtualCurrency")["SC"].get<int>());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -212,9 +227,13 @@ TEST_F(BattleResultRoadTest, ALossShowsTheDefeatScreenWhoseBackLeadsHomeWithNoth
   ASSERT_NE(lose, nullptr);
   ASSERT_TRUE(StepUntil([&] { return lose->SequenceDone(); }, 20));
   ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1; }, 10));
+  StepSeconds(1);  // the cards' slide ends after the sequence
   EXPECT_FALSE(Find<BattleWinScreen>()->IsOpen());
   Draw();
   Shot("battle_defeat");
+  ASSERT_NE(lose->_explorersStats.get(), nullptr);
+  EXPECT_EQ(lose->_explorersStats->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition().x, 0)
+      << "the squad's cards slid in";
   bool timesUp = false;
   for (const auto& item : frame_.items) timesUp = timesUp || PlainText(item) == "TIME'S UP!";
   EXPECT_TRUE(timesUp);
