@@ -1,5 +1,6 @@
 #include "app/BattleScene.h"
 
+#include "app/BattleResultScreens.h"
 #include "app/BattleScreens.h"
 
 #include <fstream>
@@ -278,6 +279,7 @@ void BuildBattle(engine::Engine& engine, const Description& d) {
   powerups._paratrooperSpoints = d.paratrooperPoints;
   BuildPowerUpButtons(buttons, d.powerUpButtons, d.powerUpInitialCooldown);
   engine.Instantiate("battle/camera switch");
+  BuildBattleResultScreens(engine);
 }
 
 std::string ReadFile(const std::string& path) {

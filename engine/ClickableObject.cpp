@@ -100,9 +100,16 @@ ClickableObject* ClickableObject::Under(const Engine& engine, Vector2 viewport) 
   return best;
 }
 
-void ClickableObject::Press() { onPress.Invoke(); }
+void ClickableObject::Press() {
+  if (!TakesTaps()) return;
+  pressed_ = true;
+  onPress.Invoke();
+}
 
-void ClickableObject::Release() { releasePending_ = true; }
+void ClickableObject::Release() {
+  // Only the press it took is released: a press while closed never reaches its actions.
+  if (std::exchange(pressed_, false)) releasePending_ = true;
+}
 
 void ClickableObject::Update() {
   if (!std::exchange(releasePending_, false)) return;

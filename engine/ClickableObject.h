@@ -20,6 +20,10 @@ class ClickableObject : public Component {
   Ref<Camera> camera;
   Event<> onPress;
   Event<> onRelease;
+  // Taps count only while it can open and no inventory covers the scene; the owner sets both
+  // (the help message and crate pop-ups, the inventory screen).
+  bool CanOpen = true;
+  bool inventoryOpen = false;
 
   // The camera taps go through now; null when it is gone or switched off.
   Camera* TapCamera() const;
@@ -32,15 +36,21 @@ class ClickableObject : public Component {
   // camera; null when none is hit.
   static ClickableObject* Under(const Engine& engine, Vector2 viewport);
 
-  // What the window's input calls on the object pressed.
+  bool TakesTaps() const { return CanOpen && !inventoryOpen; }
+
+  // What the window's input calls on the object pressed; nothing while it takes no taps.
   void Press();
   void Release();
+  // Run the press and release actions directly, whatever the flags.
+  void Select() { onPress.Invoke(); }
+  void ReleaseNow() { onRelease.Invoke(); }
 
  protected:
   void Update() override;
 
  private:
   bool releasePending_ = false;
+  bool pressed_ = false;
 };
 
 }  // namespace engine

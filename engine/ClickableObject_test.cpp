@@ -157,5 +157,32 @@ TEST_F(ClickableObjectTest, APressIsHeardAtOnceAndTheReleaseInTheNextUpdateOnce)
   EXPECT_EQ(releases, 1);
 }
 
+TEST_F(ClickableObjectTest, ATapWhileItCannotOpenOrUnderAnOpenInventoryRunsNothing) {
+  ClickableObject& object = Clickable("Object", {0, 0, 10});
+  int presses = 0, releases = 0;
+  object.onPress.Add(&object, std::function<void()>([&presses] { ++presses; }));
+  object.onRelease.Add(&object, std::function<void()>([&releases] { ++releases; }));
+  struct Case {
+    bool canOpen, inventoryOpen;
+    int heard;
+  };
+  for (const Case c : {Case{false, false, 0}, Case{true, true, 0}, Case{false, true, 0}, Case{true, false, 1}}) {
+    presses = releases = 0;
+    object.CanOpen = c.canOpen;
+    object.inventoryOpen = c.inventoryOpen;
+    object.Press();
+    object.Release();
+    engine_.Step(0.016);
+    EXPECT_EQ(presses, c.heard) << c.canOpen << c.inventoryOpen;
+    EXPECT_EQ(releases, c.heard) << c.canOpen << c.inventoryOpen;
+  }
+  presses = releases = 0;
+  object.CanOpen = false;
+  object.Select();
+  object.ReleaseNow();
+  EXPECT_EQ(presses, 1) << "the direct calls ignore the flags";
+  EXPECT_EQ(releases, 1);
+}
+
 }  // namespace
 }  // namespace engine

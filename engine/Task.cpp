@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ApplicationRunning.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -182,6 +183,11 @@ Task<void> Delay(int milliseconds, CancellationToken token) {
     });
   }
   return task;
+}
+
+bool ApplicationIsRunning() {
+  const Engine* engine = Engine::TryCurrent();
+  return engine && !engine->quitRequested();
 }
 
 Task<std::shared_ptr<AsyncOperation>> AwaitOperation(std::shared_ptr<AsyncOperation> op) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ApplicationRunning.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -492,6 +493,30 @@ Task<void> WaitLong(std::shared_ptr<int> frame_alive, bool* destroyed, Cancellat
   Sentinel local(destroyed);
   co_await Delay(60'000, token);
   ++*frame_alive;
+}
+
+// Real-time waits, each followed by the running check, as the victory sequence does.
+Task<void> WaitsWhileRunning(Journal* journal) {
+  for (int i = 0; i < 3; ++i) {
+    co_await Delay(100);
+    if (!ApplicationIsRunning()) co_return;
+    journal->push_back("step " + std::to_string(i));
+  }
+}
+
+TEST_F(TaskTest, ARoutineOnRealTimeWaitsEndsWhenTheApplicationStops) {
+  EXPECT_TRUE(ApplicationIsRunning());
+  engine.set_timeScale(0);
+  Journal journal;
+  Task<void> run = WaitsWhileRunning(&journal);
+  engine.Step(0.11);
+  EXPECT_EQ(journal, Journal{"step 0"});
+  engine.RequestQuit();
+  EXPECT_FALSE(ApplicationIsRunning());
+  engine.Step(0.11);
+  engine.Step(0.11);
+  EXPECT_EQ(journal, Journal{"step 0"});
+  EXPECT_TRUE(run.IsCompletedSuccessfully());
 }
 
 TEST(TaskShutdownTest, ForgottenTaskWaitingOnADelayGoesWithTheEngine) {

@@ -236,10 +236,35 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
         commandCenter ? commandCenter->UID : kCommandCenterUID, DwellerUIDs(barracks), DwellerUIDs(commandCenter),
         currentLocationUID, progressAmount, progressCompleted, unlockLocationUID, itemsToDestroy, itemsWorn, fought.UID,
         rescued, food, sc, hc, gunpowder, rewardBlueprints, blueprintsFromItems);
+    // The totals before the call: the reply's totals minus these are what the server booked.
+    const int scBefore = Money;
+    const int hcBefore = HardCurrency;
+    const int foodBefore = static_cast<int>(std::floor(Food));
+    const int gunpowderBefore = static_cast<int>(std::floor(Gunpowder));
+    const int blueprintsBefore[] = {BlueprintsCommon, BlueprintsUncommon, BlueprintsRare, BlueprintsEpic,
+                                    BlueprintsLegendary};
     const BattleEndResponse reply = co_await request;
     if (!self) co_return;
     if (reply.success) {
       reload = false;
+      BattleRewardsCredited credited;
+      if (won) {
+        credited.pointUID = fought.UID;
+        credited.sc = reply.sc - scBefore;
+        credited.hc = reply.hc - hcBefore;
+        credited.food = reply.food - foodBefore;
+        credited.gunpowder = reply.gunpowder - gunpowderBefore;
+        constexpr ItemData::ItemRarity kRarities[] = {ItemData::ItemRarity::COMMON, ItemData::ItemRarity::UNCOMMON,
+                                                      ItemData::ItemRarity::RARE, ItemData::ItemRarity::EPIC,
+                                                      ItemData::ItemRarity::LEGENDARY};
+        std::vector<profile::BlueprintCurrency> blueprints;
+        for (size_t i = 0; i < std::size(kRarities); ++i) {
+          const int amount = reply.blueprints.GetBlueprints().GetBlueprintAmountByRarity(kRarities[i]) -
+                             blueprintsBefore[i] - blueprintsFromItems.GetBlueprintAmountByRarity(kRarities[i]);
+          blueprints.push_back({kRarities[i], std::max(0, amount)});
+        }
+        credited.blueprints = profile::Blueprints(std::move(blueprints));
+      }
       if (reply.hc != HardCurrency) StoreThenRaise(HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
       if (reply.sc != Money) StoreThenRaise(Money, reply.sc, GameEvents::OnSoftCurrencyHasChanged);
       if (static_cast<float>(reply.food) != Food) StoreThenRaise(Food, reply.food, GameEvents::OnFoodHasChanged);
@@ -255,6 +280,7 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
       engine::PlayerPrefs::SetInt(BattleFinishedKey, won ? 1 : 0);
       engine::PlayerPrefs::Save();
       if (won) {
+        BattleRewardEvents::OnBattleRewardsCredited.Invoke(credited);
         if (!rescued.empty()) managers->NewUnitsFromBattleReward(rescued);
         // Its grant is stored already.
         if (fought.lootbox) {
@@ -392,6 +418,8 @@ bool PlayerData::AskForRewardItems(const PointLocationData& point) {
       [managers, uid](const BattleRewardItemsResponse& reply) {
         ForgetGrant(uid);
         if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
+        std::vector<PlayerItemReward> items = reply.newPlayerItems;
+        BattleRewardEvents::OnRecievedRewardItems.Invoke(items);
       })
       .Forget();
   return true;

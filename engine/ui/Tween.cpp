@@ -40,6 +40,33 @@ Tween& Tween::AnchoredPosition(RectTransform& target, Vector2 to, float duration
   });
 }
 
+Tween& Tween::LocalMove(Transform& target, int axis, float to, float duration, Ease ease) {
+  Ref<Transform> ref = target.ref();
+  const auto read = [axis](Transform& t) {
+    if (auto* r = t.gameObject().GetComponent<RectTransform>()) return axis == 0 ? r->anchoredPosition3D.x : r->anchoredPosition3D.y;
+    return axis == 0 ? t.localPosition.x : t.localPosition.y;
+  };
+  const float from = read(target);
+  return Start(target.gameObject(), duration, ease, [ref, axis, from, to, ease](float t) {
+    Transform* transform = ref.get();
+    if (!transform) return;
+    const float v = from + (to - from) * EaseValue(ease, t);
+    if (auto* r = transform->gameObject().GetComponent<RectTransform>()) {
+      (axis == 0 ? r->anchoredPosition3D.x : r->anchoredPosition3D.y) = v;
+    } else {
+      (axis == 0 ? transform->localPosition.x : transform->localPosition.y) = v;
+    }
+  });
+}
+
+Tween& Tween::LocalMoveX(Transform& target, float to, float duration, Ease ease) {
+  return LocalMove(target, 0, to, duration, ease);
+}
+
+Tween& Tween::LocalMoveY(Transform& target, float to, float duration, Ease ease) {
+  return LocalMove(target, 1, to, duration, ease);
+}
+
 Tween& Tween::Scale(Transform& target, Vector3 to, float duration, Ease ease) {
   const Vector3 from = target.localScale;
   Transform* transform = &target;

@@ -17,6 +17,9 @@ class Tween : public Component {
 
   // The rectangle's anchored position to `to`.
   static Tween& AnchoredPosition(RectTransform& target, Vector2 to, float duration, Ease ease);
+  // One local axis (x or y) to `to`: a rectangle's anchored position, else the local position.
+  static Tween& LocalMoveX(Transform& target, float to, float duration, Ease ease);
+  static Tween& LocalMoveY(Transform& target, float to, float duration, Ease ease);
   // The local scale to `to`.
   static Tween& Scale(Transform& target, Vector3 to, float duration, Ease ease);
   // Shakes the local scale by `punch` and back to where it was: `vibrato` swings, each
@@ -37,6 +40,7 @@ class Tween : public Component {
 
  private:
   static Tween& Start(GameObject& owner, float duration, Ease ease, Apply apply);
+  static Tween& LocalMove(Transform& target, int axis, float to, float duration, Ease ease);
   Apply apply_;
   std::function<void()> done_;
   float duration_ = 0;

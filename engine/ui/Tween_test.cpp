@@ -39,6 +39,24 @@ TEST_F(TweenTest, AnchoredPositionAndScaleFollowTheirEaseAndLandOnTheEnd) {
   EXPECT_EQ(object.GetComponent<Tween>(), nullptr);
 }
 
+TEST_F(TweenTest, LocalMovesTakeOneAxisOfARectangleOrOfAPlainTransform) {
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.set_anchoredPosition({10, 20});
+  GameObject& plain = engine.CreateObject("Plain");
+  plain.transform().localPosition = {1, 2, 3};
+  Tween::LocalMoveX(object.transform(), 110, 1.0f, Ease::Linear);
+  Tween::LocalMoveY(plain.transform(), 12, 2.0f, Ease::Linear);
+  engine.Step(0.5);
+  EXPECT_NEAR(rect.anchoredPosition().x, 60, 1e-3);
+  EXPECT_FLOAT_EQ(rect.anchoredPosition().y, 20);
+  EXPECT_NEAR(plain.transform().localPosition.y, 4.5f, 1e-3);
+  EXPECT_FLOAT_EQ(plain.transform().localPosition.x, 1);
+  engine.Step(2.0);
+  EXPECT_FLOAT_EQ(rect.anchoredPosition().x, 110);
+  EXPECT_FLOAT_EQ(plain.transform().localPosition.y, 12);
+  EXPECT_FLOAT_EQ(plain.transform().localPosition.z, 3);
+}
+
 TEST_F(TweenTest, AStoppedGameClockHoldsATween) {
   Tween::Scale(object.transform(), {2, 2, 2}, 1.0f, Ease::Linear);
   engine.Step(0.25);
