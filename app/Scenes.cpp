@@ -18,6 +18,7 @@
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
+#include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -863,6 +864,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildHudPieces(engine, player);
   BuildSquadScreens(engine);
   BuildInventoryScreens(engine);
+  BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
   BuildBattleLoading(engine);
 }

@@ -95,6 +95,7 @@ void InventoryManager::Awake() {
   GameEvents::OnOpenWarehouse.Add(this, &InventoryManager::ShowFromFooterAccess);
   GameEvents::OnDwellerWasRevived.Add(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Add(this, &InventoryManager::LoadStorageItems);
+  SubscribeEquip(true);
 }
 
 void InventoryManager::Start() {
@@ -125,6 +126,7 @@ void InventoryManager::OnDestroy() {
   GameEvents::OnOpenWarehouse.Remove(this, &InventoryManager::ShowFromFooterAccess);
   GameEvents::OnDwellerWasRevived.Remove(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Remove(this, &InventoryManager::LoadStorageItems);
+  SubscribeEquip(false);
   FollowMirror(false);
 }
 
