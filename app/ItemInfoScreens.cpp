@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PopupLayout.h"
+#include "core/signin/TitleData.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"

@@ -62,6 +62,7 @@ class InventoryEquipTest : public ::testing::Test, protected testing::InventoryS
     InventoryManager::OnItemWasUnequippedToCharacter.RemoveAll(this);
     InventoryManager::OnStorageFull.RemoveAll(this);
     InventoryManager::OnBackpackFull.RemoveAll(this);
+    PlayerProfile::playerDwellersData = {};
   }
 
   static ItemData Weapon(const std::string& id, int level, int damage) {
@@ -94,6 +95,9 @@ class InventoryEquipTest : public ::testing::Test, protected testing::InventoryS
       unit.WeaponEquippedUID = "old";
       unit.ClothEquippedUID = "worn";
     }
+    // The item model counts an item as worn when the profile's dweller records name it.
+    PlayerProfile::playerDwellersData.dwellers.clear();
+    if (wearing) PlayerProfile::playerDwellersData.dwellers.push_back(unit.GetDwellerData());
     Own(owned);
     Started();
     GameEvents::OnSelectedCharacterForShowingInventory.Invoke("dweller_0");
