@@ -105,13 +105,15 @@ class ItemActionsRoadTest : public OffscreenRoadTest {
     return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.function == function; });
   }
   Value ServerItem(const std::string& instanceId) {
-    for (const Value& i : ServerState("items")) {
+    const Value items = ServerState("items");
+    for (const Value& i : items) {
       if (i["instanceId"] == instanceId) return i;
     }
     return Value();
   }
   Value ServerDweller(const std::string& uid) {
-    for (const Value& d : ServerState("playerDwellersData")["dwellers"]) {
+    const Value dwellers = ServerState("playerDwellersData");
+    for (const Value& d : dwellers["dwellers"]) {
       if (d["uid"] == uid) return d;
     }
     return Value();
@@ -135,7 +137,12 @@ class ItemActionsRoadTest : public OffscreenRoadTest {
 };
 
 TEST_F(ItemActionsRoadTest, AStoredWeaponIsEquippedAnOutfitTakenOffAndTheCloseSavesBoth) {
-  Open();
+  // Every dweller at the last fighter level, so that any stored weapon drawn fits.
+  Open([this] {
+    EditState("playerDwellersData", [](Value& d) {
+      for (Value& dweller : d["dwellers"]) dweller["trainingLevel"] = 30;
+    });
+  });
   ASSERT_TRUE(Press("EQUIPMENT"));
   ASSERT_TRUE(inventory_->IsOpen());
   const std::string unit = Shown().UID;

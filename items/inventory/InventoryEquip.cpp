@@ -38,6 +38,14 @@ std::optional<ItemData> TemplateOf(const std::string& instanceId) {
   return items && !instanceId.empty() ? items->GetItemDataByInstanceId(instanceId) : std::nullopt;
 }
 
+// The owned record names its wearer, as the server's will once the moves are saved.
+void MarkWearer(PlayerItemsManager& items, const std::string& instanceId, const std::string& wearer) {
+  profile::PlayerItem record = items.GetPlayerItemByInstanceId(instanceId);
+  if (record.instanceId.empty() || record.characterEquipped == wearer) return;
+  record.characterEquipped = wearer;
+  items.UpdatePlayerItemData(record, false);
+}
+
 // The slot taps and the tiles do nothing on these steps of the first-time tutorial.
 bool TutorialStepBlocksSlots() {
   if (!TutorialRunning()) return false;
@@ -197,6 +205,10 @@ void InventoryManager::EquipSelectedItem() {
 
   // 4. The replaced item's way back.
   if (!replaced.empty()) ItemBack(replaced, std::nullopt, _itemSelectedFromBackpack);
+  if (modelChanges) {
+    if (!replaced.empty()) MarkWearer(*items, replaced, PlayerItemsManager::kNobody);
+    MarkWearer(*items, id, unit);
+  }
 
   // 5, 6. Animation and pips.
   if (weapon) UpdateCharacterAnimation(item.TypeWeapon);
@@ -297,6 +309,7 @@ void InventoryManager::Unequip(bool weapon) {
     OnUnequipItemToBackpack.Invoke(id, unit);
     if (modelChanges) items->UnequipItemToBackpack(id, unit);
   }
+  if (modelChanges) MarkWearer(*items, id, PlayerItemsManager::kNobody);
 
   // 6, 7.
   const std::string stillWorn = weapon ? character->WeaponID() : character->ClothID();

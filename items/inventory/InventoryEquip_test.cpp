@@ -177,6 +177,11 @@ TEST_F(InventoryEquipTest, AWeaponFromStorageSwapsWithTheWornOneOnTheUnitAndInTh
   const auto& equipped = items->EquippedItems();
   EXPECT_NE(std::find(equipped.begin(), equipped.end(), "new"), equipped.end());
   EXPECT_EQ(std::find(equipped.begin(), equipped.end(), "old"), equipped.end());
+  // The records name their wearers as the server will.
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("new").characterEquipped, "dweller_0");
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("old").characterEquipped, PlayerItemsManager::kNobody);
+  inventory->UnequipWeapon();
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("new").characterEquipped, PlayerItemsManager::kNobody);
 }
 
 TEST_F(InventoryEquipTest, AnOutfitLowersHealthToItsDefensePlusTheRowsMaximum) {
