@@ -295,6 +295,8 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
   }
   SetEnabled(_imgUpArrow, up);
   SetEnabled(_imgDownArrow, down);
+  SetShown(_imgUpArrow, up);
+  SetShown(_imgDownArrow, down);
 
   // 13, 14. Labels and the comparison panel.
   ShowAttackDefense(_item, dps, item.TypeDamage, item.Defense);
