@@ -18,6 +18,7 @@
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
+#include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
@@ -866,6 +867,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildSquadScreens(engine);
   BuildInventoryScreens(engine);
   BuildDropScreens(engine);
+  BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

@@ -306,17 +306,15 @@ void CharacterBase::EquipItem(const std::string& id, const ItemData& item) {
   } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
     AssignCloth(id, item);
   }
-  if (_unitInfoData) InventoryEvents::OnItemWasEquippedToCharacter.Invoke(_unitInfoData->UID, id, item);
 }
 
-void CharacterBase::UnequipItem(const std::string& id, const ItemData& item) {
+void CharacterBase::UnequipItem(const std::string&, const ItemData& item) {
   if (!_isSelected) return;
   if (item.Type == ItemData::ItemType::WEAPON) {
     ClearWeapon();
   } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
     ClearCloth();
   }
-  if (_unitInfoData) InventoryEvents::OnItemWasUnequippedToCharacter.Invoke(_unitInfoData->UID, id, item);
 }
 
 namespace {

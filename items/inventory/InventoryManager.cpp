@@ -96,6 +96,7 @@ void InventoryManager::Awake() {
   GameEvents::OnDwellerWasRevived.Add(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Add(this, &InventoryManager::LoadStorageItems);
   AwakeTrash();
+  SubscribeEquip(true);
 }
 
 void InventoryManager::Start() {
@@ -128,6 +129,7 @@ void InventoryManager::OnDestroy() {
   GameEvents::OnDwellerWasRevived.Remove(this, &InventoryManager::DwellerWasRevived);
   GameEvents::OnFinishSpeedUpRepairSlotWatchAd.Remove(this, &InventoryManager::LoadStorageItems);
   DestroyTrash();
+  SubscribeEquip(false);
   FollowMirror(false);
 }
 

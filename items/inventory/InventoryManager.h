@@ -33,6 +33,7 @@ class InventoryCarouselSelector;
 class InventoryItem;
 class InventoryStorageTabController;
 class InventoryTabSelector;
+class ItemInfoPopup;
 class PlayerItemsManager;
 class StatDisplay;
 class ZizerizTeamInformation;
@@ -258,6 +259,51 @@ class InventoryManager : public Singleton<InventoryManager> {
   void HideHpDifference();
   void DwellerWasRevived(const std::string& dwellerUID);
 
+  // ---- equipping and moving items (InventoryEquip.cpp)
+  // The post-tutorial help to equip a first assault weapon, which the shelter's helpers own.
+  static inline std::function<bool()> needHelpFirstEquipment;
+  static inline std::function<void()> stopHelpFirstEquipment;
+  // The details pop-up whose equip and unequip the screen carries out.
+  void SetItemInfoPopup(ItemInfoPopup* popup);
+  ItemInfoPopup* GetItemInfoPopup() const { return _itemInfoPopup.get(); }
+  const std::optional<ItemData>& CurrentSelectedItem() const { return _currentSelectedItem; }
+  const std::string& CurrentSelectedItemId() const { return _currentSelectedItemId; }
+  void ItemSelected(std::string id, ItemData item, bool fromBackpack, InventoryItem& slotItemSelected);
+  void OpenItemInfo();
+  void EquipItem(ItemData item, UnitInfoData& dwellerSelected);
+  void EquipSelectedItem();
+  void UnequipItem(ItemData item, UnitInfoData& dwellerSelected);
+  void UnequipWeapon() { Unequip(true); }
+  void UnequipCloth() { Unequip(false); }
+  void ShowItemInfoForUnequipWeapon() { ShowItemInfoForUnequip(true); }
+  void ShowItemInfoForUnequipCloth() { ShowItemInfoForUnequip(false); }
+  void SendToStorage();
+  void SendToBackpack();
+  void ItemBack(const std::string& id, const std::optional<ItemData>& itemData, bool toBackpack);
+  void ToggleItemEquipableScrims(UnitInfoData& selectedUnit);
+  void AddItemToStorage(const std::string& instanceId);
+  void ShowBackpackItem(const std::string& id, const ItemData& itemData, int slotIndex);
+  int GetNextAvailableBackpackSlot() const;
+  int GetNextAvailableMainInventorySlot() const;
+  InventoryItem* GetFirstBackpackItemEquals(const std::string& id) const;
+  InventoryItem* GetInventoryItem(const std::string& id) const;
+  void ShowBackpackFullMessage();
+  void UpdateHealth(CharacterBase& character);
+
+ private:
+  void SubscribeEquip(bool on);
+  bool StoragePanelVisible() const;
+  const UnitInfoData* ShownUnit() const;
+  std::string ShownUnitUID() const;
+  void ShowItemInfoForUnequip(bool weapon);
+  void Unequip(bool weapon);
+  std::optional<ItemData> _currentSelectedItem;
+  std::string _currentSelectedItemId;
+  engine::Ref<InventoryItem> _currentSlotItemSelected;
+  engine::Ref<ItemInfoPopup> _itemInfoPopup;
+  // ---- end of equipping and moving items
+
+ public:
   // The server records of the carousel's dwellers.
   std::vector<DwellerData> GetDwellersDataFromCarousel() const;
 

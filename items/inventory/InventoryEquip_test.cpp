@@ -1,0 +1,304 @@
+// The inventory screen's moves: equipping from storage and the backpack, taking off into
+// either, the refusals for full places, the events in their order, the feature switch, the
+// equipable marks and the backpack tile a move leaves.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/inventory/InventoryTestScene.h"
+#include "items/inventory/ItemInfoPopup.h"
+
+namespace burrow {
+namespace {
+
+class InventoryEquipTest : public ::testing::Test, protected testing::InventoryScene {
+ protected:
+  InventoryEquipTest() {
+    items->_catalogItems = {Weapon("gun", 1, 100), Weapon("rifle", 2, 50), Outfit("suit", 1, 30), Outfit("coat", 1, 5),
+                            Weapon("heavy", 4, 10)};
+    storagePanel = &engine.CreateObject("Storage Panel");
+    inventory->_storagePanel = storagePanel->ref();
+    mirror->set_IsSelected(true);
+    // Rows for fighter levels 1 to 4: each 100 health and 10 damage per second.
+    player->TrainingSettings.ServerSettings.assign(4, {"t", 60, 0, 100, 10, 0, 7});
+    const auto log = [this](const char* name) {
+      return [this, name](std::string id, std::string) { events.push_back(std::string(name) + " " + id); };
+    };
+    InventoryManager::OnEquipItemFromStorage.Add(this, log("FromStorage"));
+    InventoryManager::OnEquipItemFromBackpack.Add(this, log("FromBackpack"));
+    InventoryManager::OnUnequipItemToStorage.Add(this, log("ToStorage"));
+    InventoryManager::OnUnequipItemToBackpack.Add(this, log("ToBackpack"));
+    InventoryManager::OnBackItemToStorage.Add(this, log("BackToStorage"));
+    InventoryManager::OnBackItemToBackpack.Add(this, log("BackToBackpack"));
+    InventoryManager::OnSendItemFromBackpackToStorage.Add(this, log("SendToStorage"));
+    InventoryManager::OnSendItemFromStorageToBackpack.Add(this, log("SendToBackpack"));
+    InventoryManager::OnEquipItem.Add(this, [this](std::string id, ItemData) { events.push_back("Equip " + id); });
+    InventoryManager::OnUnequipItem.Add(this, [this](std::string id, ItemData) { events.push_back("Unequip " + id); });
+    InventoryManager::OnItemWasEquippedToCharacter.Add(
+        this, [this](std::string, std::string id, ItemData) { events.push_back("Equipped " + id); });
+    InventoryManager::OnItemWasUnequippedToCharacter.Add(
+        this, [this](std::string, std::string id, ItemData) { events.push_back("Unequipped " + id); });
+    InventoryManager::OnStorageFull.Add(this, [this] { events.push_back("StorageFull"); });
+    InventoryManager::OnBackpackFull.Add(this, [this] { events.push_back("BackpackFull"); });
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject& o = engine.CreateObject("Backpack Tile");
+      testing::BuildTestTile(o);
+      o.GetComponent<InventoryItem>()->_isBackpack = true;
+      inventory->_backpackSlotItems.push_back(o.GetComponent<InventoryItem>()->refAs<InventoryItem>());
+    }
+  }
+  ~InventoryEquipTest() override {
+    for (auto* e : {&InventoryManager::OnEquipItemFromStorage, &InventoryManager::OnEquipItemFromBackpack,
+                    &InventoryManager::OnUnequipItemToStorage, &InventoryManager::OnUnequipItemToBackpack,
+                    &InventoryManager::OnBackItemToStorage, &InventoryManager::OnBackItemToBackpack,
+                    &InventoryManager::OnSendItemFromBackpackToStorage, &InventoryManager::OnSendItemFromStorageToBackpack}) {
+      e->RemoveAll(this);
+    }
+    InventoryManager::OnEquipItem.RemoveAll(this);
+    InventoryManager::OnUnequipItem.RemoveAll(this);
+    InventoryManager::OnItemWasEquippedToCharacter.RemoveAll(this);
+    InventoryManager::OnItemWasUnequippedToCharacter.RemoveAll(this);
+    InventoryManager::OnStorageFull.RemoveAll(this);
+    InventoryManager::OnBackpackFull.RemoveAll(this);
+    PlayerProfile::playerDwellersData = {};
+  }
+
+  static ItemData Weapon(const std::string& id, int level, int damage) {
+    ItemData data = testing::ItemTemplate(id, ItemData::ItemType::WEAPON);
+    data.LevelTrainingRequired = level;
+    data.TypeDamage = ItemData::DamageType::PHYSICAL;
+    data.Damage = damage;
+    data.FireRate = 1000;
+    return data;
+  }
+  static ItemData Outfit(const std::string& id, int level, float defense) {
+    ItemData data = testing::ItemTemplate(id, ItemData::ItemType::EQUIPMENT);
+    data.LevelTrainingRequired = level;
+    data.Defense = defense;
+    return data;
+  }
+
+  // dweller_0 wears "old" (gun) and "worn" (suit); storage holds the rest.
+  void OpenOn(std::vector<profile::PlayerItem> stored, bool wearing = true) {
+    std::vector<profile::PlayerItem> owned = std::move(stored);
+    UnitInfoData& unit = *roster->Dwellers[0];
+    unit.TrainingLevel = 2;
+    if (wearing) {
+      profile::PlayerItem old = testing::OwnedItem("gun", "old", EquipType::Weapon);
+      old.characterEquipped = "dweller_0";
+      profile::PlayerItem worn = testing::OwnedItem("suit", "worn", EquipType::Cloth);
+      worn.characterEquipped = "dweller_0";
+      owned.push_back(old);
+      owned.push_back(worn);
+      unit.WeaponEquippedUID = "old";
+      unit.ClothEquippedUID = "worn";
+    }
+    // The item model counts an item as worn when the profile's dweller records name it.
+    PlayerProfile::playerDwellersData.dwellers.clear();
+    if (wearing) PlayerProfile::playerDwellersData.dwellers.push_back(unit.GetDwellerData());
+    Own(owned);
+    Started();
+    GameEvents::OnSelectedCharacterForShowingInventory.Invoke("dweller_0");
+    events.clear();
+  }
+
+  InventoryItem* StorageTile(const std::string& id) const { return inventory->GetInventoryItem(id); }
+  void Tap(InventoryItem& tile) {
+    tile.Select();
+  }
+  CharacterBase& Shown() const { return *inventory->ShownCharacter(); }
+
+  engine::GameObject* storagePanel = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(InventoryEquipTest, EachMoveRaisesItsEventsInTheTablesOrder) {
+  struct Case {
+    const char* name;
+    bool storageVisible;
+    std::function<void()> act;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"equip from storage over a worn weapon", true,
+       [this] {
+         inventory->ItemSelected("new", items->_catalogItems[1], false, *StorageTile("new"));
+         inventory->EquipSelectedItem();
+       },
+       {"FromStorage new", "BackToStorage old", "Equip new", "Equipped new"}},
+      {"equip from the backpack", false,
+       [this] {
+         items->SendItemFromStorageToBackpack("new");
+         inventory->LoadBackpackItems();
+         inventory->ItemSelected("new", items->_catalogItems[1], true, *inventory->_backpackSlotItems[0]);
+         inventory->EquipSelectedItem();
+       },
+       {"FromBackpack new", "BackToBackpack old", "Equip new", "Equipped new"}},
+      {"unequip into storage", true, [this] { inventory->UnequipWeapon(); },
+       {"ToStorage old", "BackToStorage old", "Unequip old", "Unequipped old"}},
+      {"unequip into the backpack", false, [this] { inventory->UnequipCloth(); },
+       {"ToBackpack worn", "BackToBackpack worn", "Unequip worn", "Unequipped worn"}},
+      {"backpack to storage", true,
+       [this] {
+         items->SendItemFromStorageToBackpack("new");
+         inventory->LoadBackpackItems();
+         inventory->ItemSelected("new", items->_catalogItems[1], true, *inventory->_backpackSlotItems[0]);
+         inventory->SendToStorage();
+       },
+       {"SendToStorage new"}},
+      {"storage to backpack", true,
+       [this] {
+         inventory->ItemSelected("new", items->_catalogItems[1], false, *StorageTile("new"));
+         inventory->SendToBackpack();
+       },
+       {"SendToBackpack new"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon)});
+    storagePanel->SetActive(c.storageVisible);
+    c.act();
+    EXPECT_EQ(events, c.events);
+    inventory->Close(false);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(InventoryEquipTest, AWeaponFromStorageSwapsWithTheWornOneOnTheUnitAndInTheLists) {
+  OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon, 4)});
+  InventoryItem& tile = *StorageTile("new");
+  tile.Select();
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().UnitInfo()->WeaponEquippedUID, "new");
+  EXPECT_EQ(Shown().WeaponID(), "new");
+  EXPECT_EQ(items->StorageItems(), std::vector<std::string>{"old"});
+  const auto& equipped = items->EquippedItems();
+  EXPECT_NE(std::find(equipped.begin(), equipped.end(), "new"), equipped.end());
+  EXPECT_EQ(std::find(equipped.begin(), equipped.end(), "old"), equipped.end());
+  // The records name their wearers as the server will.
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("new").characterEquipped, "dweller_0");
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("old").characterEquipped, PlayerItemsManager::kNobody);
+  inventory->UnequipWeapon();
+  EXPECT_EQ(items->GetPlayerItemByInstanceId("new").characterEquipped, PlayerItemsManager::kNobody);
+}
+
+TEST_F(InventoryEquipTest, AnOutfitLowersHealthToItsDefensePlusTheRowsMaximum) {
+  // The row's maximum is 100; "coat" adds 5, the unit has 104 of 130.
+  OpenOn({testing::OwnedItem("coat", "light", EquipType::Cloth)});
+  Shown().UnitInfo()->Health = 104;
+  Shown().health()->set_CurrentHealth(104);
+  inventory->ItemSelected("light", items->_catalogItems[3], false, *StorageTile("light"));
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().UnitInfo()->MaxHealth, 105);
+  EXPECT_EQ(Shown().health()->CurrentHealth(), 104) << "below the new maximum: kept";
+  inventory->ItemSelected("worn", items->_catalogItems[2], false, *StorageTile("worn"));
+  Shown().health()->set_CurrentHealth(120);
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().health()->CurrentHealth(), 120) << "the suit's 130 lies above";
+  inventory->ItemSelected("light", items->_catalogItems[3], false, *StorageTile("light"));
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().health()->CurrentHealth(), 105);
+}
+
+TEST_F(InventoryEquipTest, FullPlacesRefuseAnUnequipWithTheirEventAlone) {
+  std::vector<profile::PlayerItem> stored;
+  for (int i = 0; i < 10; ++i) stored.push_back(testing::OwnedItem("rifle", "s" + std::to_string(i), EquipType::Weapon));
+  OpenOn(stored);
+  ASSERT_TRUE(items->IsStorageFull());
+  inventory->UnequipWeapon();
+  EXPECT_EQ(events, std::vector<std::string>{"StorageFull"});
+  EXPECT_EQ(Shown().UnitInfo()->WeaponEquippedUID, "old");
+
+  for (int i = 0; i < 3; ++i) items->SendItemFromStorageToBackpack("s" + std::to_string(i));
+  ASSERT_TRUE(items->IsBackpackFull());
+  storagePanel->SetActive(false);
+  events.clear();
+  inventory->UnequipCloth();
+  EXPECT_EQ(events, std::vector<std::string>{"BackpackFull"});
+  EXPECT_EQ(Shown().UnitInfo()->ClothEquippedUID, "worn");
+}
+
+TEST_F(InventoryEquipTest, TheLastFreeStoragePlaceTakesTheItemAndSaysItGoesToTheBackpack) {
+  std::vector<profile::PlayerItem> stored;
+  for (int i = 0; i < 9; ++i) stored.push_back(testing::OwnedItem("rifle", "s" + std::to_string(i), EquipType::Weapon));
+  OpenOn(stored);
+  inventory->UnequipWeapon();
+  EXPECT_EQ(events, (std::vector<std::string>{"ToStorage old", "BackToBackpack old", "Unequip old", "Unequipped old"}));
+  EXPECT_EQ(items->StorageItems().size(), 10u);
+  EXPECT_EQ(Shown().UnitInfo()->WeaponEquippedUID, "");
+}
+
+TEST_F(InventoryEquipTest, WithTheFeatureOffTheUnitChangesAndTheListsStay) {
+  OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon)});
+  items->_featureAvailable = false;
+  const std::vector<std::string> storage = items->StorageItems();
+  inventory->ItemSelected("new", items->_catalogItems[1], false, *StorageTile("new"));
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().UnitInfo()->WeaponEquippedUID, "new");
+  EXPECT_EQ(events, (std::vector<std::string>{"FromStorage new", "BackToStorage old", "Equip new", "Equipped new"}));
+  EXPECT_EQ(items->StorageItems(), storage);
+}
+
+TEST_F(InventoryEquipTest, StorageTilesAreMarkedForTheShownUnitsLevel) {
+  OpenOn({testing::OwnedItem("rifle", "ok", EquipType::Weapon), testing::OwnedItem("heavy", "short", EquipType::Weapon)},
+         false);
+  EXPECT_TRUE(StorageTile("ok")->IsEquipable()) << "level 2 against 2";
+  EXPECT_FALSE(StorageTile("short")->IsEquipable()) << "level 2 against 4";
+  roster->Dwellers[1]->TrainingLevel = 4;
+  inventory->LoadNextCharacter(1);
+  EXPECT_TRUE(StorageTile("short")->IsEquipable());
+}
+
+// A move out of the backpack empties the tile that showed it, so a second tap moves nothing.
+TEST_F(InventoryEquipTest, ABackpackTileIsEmptiedByTheMoveThatTookItsItem) {
+  for (const bool equip : {true, false}) {
+    SCOPED_TRACE(equip ? "equipped" : "sent to storage");
+    OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon)});
+    items->SendItemFromStorageToBackpack("new");
+    inventory->LoadBackpackItems();
+    InventoryItem& tile = *inventory->_backpackSlotItems[0];
+    ASSERT_EQ(tile.UID(), "new");
+    tile.Select();
+    if (equip) {
+      inventory->EquipSelectedItem();
+    } else {
+      inventory->SendToStorage();
+    }
+    EXPECT_FALSE(tile.Data().has_value());
+    events.clear();
+    tile.Select();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(inventory->GetFirstBackpackItemEquals("new"), nullptr);
+    inventory->Close(false);
+  }
+}
+
+TEST_F(InventoryEquipTest, SlotTapsWarnForNoItemOrADeadUnitAndElseShowTheWornItem) {
+  engine::GameObject& popupObject = engine.CreateObject("Popup");
+  auto& popupCanvas = popupObject.AddComponent<engine::ui::Canvas>();
+  ItemInfoPopup& popup = popupObject.AddComponent<ItemInfoPopup>();
+  popupCanvas.set_enabled(false);
+  popup._canvas = popupCanvas.refAs<engine::ui::Canvas>();
+  inventory->SetItemInfoPopup(&popup);
+  OpenOn({}, false);
+  inventory->ShowItemInfoForUnequipWeapon();
+  EXPECT_FALSE(popup.IsOpen()) << "nothing worn: the warning instead";
+  inventory->Close(false);
+
+  OpenOn({});
+  Shown().UnitInfo()->IsSquadTeamMemberDead = true;
+  inventory->ShowItemInfoForUnequipWeapon();
+  EXPECT_FALSE(popup.IsOpen()) << "dead: the warning instead";
+  Shown().UnitInfo()->IsSquadTeamMemberDead = false;
+  inventory->ShowItemInfoForUnequipCloth();
+  EXPECT_TRUE(popup.IsOpen());
+  EXPECT_EQ(popup.InstanceId(), "worn");
+  popup.Unequip();
+  EXPECT_EQ(Shown().UnitInfo()->ClothEquippedUID, "") << "the pop-up's unequip reaches the screen";
+  EXPECT_FALSE(popup.IsOpen());
+}
+
+}  // namespace
+}  // namespace burrow
