@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/InventoryLayout.h"
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@ namespace burrow {
 namespace {
 
 using namespace layout;
+using namespace inventory_layout;
 using engine::Color;
 using engine::Ref;
 using engine::ui::Button;
@@ -37,24 +39,6 @@ constexpr int kListColumns = 5;
 constexpr float kListTileWidth = 176;
 constexpr float kListTileHeight = 150;
 constexpr int kBlueprintDisplays = 5;
-
-Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, Color color,
-           bool takesTaps = false) {
-  Image& image = Span(Child(parent, name), x0, x1, y0, y1).AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = takesTaps;
-  return image;
-}
-
-Text& Caption(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, int size,
-              const std::string& text = {}, Color color = Color::white()) {
-  Text& t = Label(parent, name, text);
-  Span(t.gameObject(), x0, x1, y0, y1);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
 
 Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float x0, float x1,
                   float y0, float y1, Color color, int size = 32) {

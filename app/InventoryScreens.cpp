@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InventoryLayout.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/Health.h"
@@ -20,6 +21,7 @@ namespace burrow {
 namespace {
 
 using namespace layout;
+using namespace inventory_layout;
 using engine::Color;
 using engine::Ref;
 using engine::ui::Image;
@@ -40,24 +42,6 @@ constexpr int kCards = 5;
 constexpr int kGridColumns = 6;
 constexpr float kTileWidth = 168;
 constexpr float kTileHeight = 104;
-
-Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, Color color,
-           bool takesTaps = false) {
-  Image& image = Span(Child(parent, name), x0, x1, y0, y1).AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = takesTaps;
-  return image;
-}
-
-Text& Caption(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, int size,
-              const std::string& text = {}, Color color = Color::white()) {
-  Text& t = Label(parent, name, text);
-  Span(t.gameObject(), x0, x1, y0, y1);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
 
 engine::ui::Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float x0,
                               float x1, float y0, float y1, int size = 30) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InventoryLayout.h"
 #include "core/PopupLayout.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@ namespace burrow {
 namespace {
 
 using namespace layout;
+using namespace inventory_layout;
 using engine::Color;
 using engine::Ref;
 using engine::ui::Button;
@@ -41,24 +43,6 @@ constexpr Color kAlertColor{0.9f, 0.25f, 0.2f, 1};
 constexpr Color kGoodColor{0.35f, 0.85f, 0.45f, 1};
 constexpr int kMarks = 5;
 constexpr const char* kRepairWorkshopKind = "zizeriz_module_repair_workshop";
-
-Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, Color color,
-           bool takesTaps = false) {
-  Image& image = Span(Child(parent, name), x0, x1, y0, y1).AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = takesTaps;
-  return image;
-}
-
-Text& Caption(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0, float y1, int size,
-              const std::string& text = {}, Color color = Color::white()) {
-  Text& t = Label(parent, name, text);
-  Span(t.gameObject(), x0, x1, y0, y1);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
 
 template <class T>
 Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float x0, float x1,

@@ -12,6 +12,7 @@
 #include "battle/BattleScenery.h"
 #include "battle/BattleSoundManager.h"
 #include "battle/EnemyAttackController.h"
+#include "battle/UnitBody.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterAttackController.h"
 #include "dwellers/CharacterBase.h"
@@ -67,27 +68,6 @@ int TakeFirst(std::vector<int>& free) {
 engine::Vector3 At(const std::vector<engine::Vector3>& points, int index) {
   if (index < 0 || static_cast<size_t>(index) >= points.size()) return {};
   return points[static_cast<size_t>(index)];
-}
-
-engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
-// A unit's body: its side's layer, a collider and the sight of the other side.
-engine::GameObject& Body(engine::Engine& e, const std::string& objectTemplate, const std::string& name,
-                         engine::Transform* parent, bool explorer) {
-  engine::GameObject* o = objectTemplate.empty() ? nullptr : e.Instantiate(objectTemplate);
-  if (!o) o = &e.CreateObject(name);
-  o->set_name(name);
-  if (parent) o->SetParent(&parent->gameObject());
-  o->set_layer(engine::LayerMask::NameToLayer(explorer ? "PlayerBattleUnit" : "EnemyUnit"));
-  if (!o->GetComponent<engine::SphereCollider>()) o->AddComponent<engine::SphereCollider>().radius = 0.5f;
-  if (!o->GetComponent<Health>()) o->AddComponent<Health>();
-  FieldOfView* fov = o->GetComponent<FieldOfView>();
-  if (!fov) fov = &o->AddComponent<FieldOfView>();
-  fov->_targetMask = engine::LayerMask::GetMask({explorer ? "EnemyUnit" : "PlayerBattleUnit"});
-  fov->_obstacleMask = engine::LayerMask::GetMask({"Obstacle"});
-  return *o;
 }
 
 IEnemyAttackController& EnemyController(engine::GameObject& o, enemy::EnemyType kind) {
@@ -273,8 +253,8 @@ void BattleManager::CreateEnemies() {
         break;
       }
     }
-    engine::GameObject& o = Body(engine(), objectTemplate, values.uid + " " + std::to_string(i),
-                                 _enemiesContainer.get(), false);
+    engine::GameObject& o =
+        BattleUnitBody(engine(), objectTemplate, values.uid + " " + std::to_string(i), _enemiesContainer.get(), false);
     Health& health = *o.GetComponent<Health>();
     health.SetInitialHealth(static_cast<float>(values.hp), static_cast<float>(values.hp));
     if (!o.GetComponent<engine::Animator>()) o.AddComponent<engine::Animator>();
@@ -370,7 +350,7 @@ void BattleManager::CreateExplorers() {
 }
 
 CharacterBase* BattleManager::CreateExplorer(const std::shared_ptr<UnitInfoData>& dweller) {
-  engine::GameObject& o = Body(engine(), _explorerPrefab, dweller->UID, _explorersContainer.get(), true);
+  engine::GameObject& o = BattleUnitBody(engine(), _explorerPrefab, dweller->UID, _explorersContainer.get(), true);
   CharacterBase* character = o.GetComponent<CharacterBase>();
   if (!character) character = &o.AddComponent<CharacterBase>();
   character->set_IsOnBattle(true);
@@ -593,7 +573,8 @@ void BattleManager::Update() {
   const std::string time = std::to_string(_battleCurrentTime);
   if (_battleCurrentTime >= 1 && !_battleStartedSaved) {
     _battleStartedSaved = true;
-    engine::Log::Info("<b>BattleManager</b> -> <color=green>FIRST_BATTLE_STARTED</color> - current battle time: " + time);
+    engine::Log::Info("<b>BattleManager</b> -> <color=green>FIRST_BATTLE_STARTED</color> - current battle time: " +
+                      time);
   } else if (_battleCurrentTime >= 2 && !_firstThirdSaved) {
     _firstThirdSaved = true;
     engine::Log::Info("<b>BattleManager</b> -> <color=green>FIRST_BATTLE_FIRST_THIRD</color> - current battle time: " +
@@ -631,7 +612,7 @@ engine::Routine BattleManager::RunInExplorers() {
       const ExplorerSlot& slot = _characterSlots[i];
       const engine::Vector3 to =
           At(slot.longRange ? _explorerLongRangeTeamSpawnPoints : _explorerMeleeTeamSpawnPoints, slot.spawnPointIndex);
-      _characters[i]->transform().localPosition = Lerp(from[i], to, f);
+      _characters[i]->transform().localPosition = engine::Vector3::Lerp(from[i], to, f);
     }
     if (t >= d) {
       for (CharacterAttackController* c : _characterControllers) c->Idle();
@@ -672,7 +653,7 @@ engine::Routine BattleManager::RunInEnemies() {
         case EnemySpawnPointType::TANK: to = &_enemyTankTeamSpawnPoints; break;
         case EnemySpawnPointType::TURRET: break;
       }
-      if (to) _enemies[i]->transform().localPosition = Lerp(from[i], At(*to, slot.spawnPointIndex), f);
+      if (to) _enemies[i]->transform().localPosition = engine::Vector3::Lerp(from[i], At(*to, slot.spawnPointIndex), f);
     }
     arrived = t >= d;
     if (arrived) {

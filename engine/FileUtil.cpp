@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -96,13 +95,19 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, bool& missing, st
     error = "cannot open: " + ErrnoText(errno);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in large blocks into a string sized once: a stream copy into a string stream
+  // grows it step by step, which showed at start-up where the title files are read.
+  std::string text;
+  std::error_code sizeError;
+  const auto size = fs::file_size(path, sizeError);
+  if (!sizeError) text.reserve(static_cast<size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     error = "read failed";
     return std::nullopt;
   }
-  return std::move(text).str();
+  return text;
 }
 
 bool CreatePrivateFolders(const fs::path& folder, std::error_code& ec) {

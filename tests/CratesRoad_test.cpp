@@ -294,7 +294,12 @@ TEST_F(CratesRoadTest, AWinBringingTheLastFragmentShowsTheServersCountAndTheRepa
   ASSERT_TRUE(DefeatTheEnemies());
   ASSERT_TRUE(StepUntil([&] { return ServerState("playerProgressData")["fragmentsAmount"] == 10; }));
   StepSeconds(1.0);
-  GameEvents::BackFromBattle.Invoke(*point, true);
+  // Home through the victory screen once it offers the way, past its destroyed items when
+  // some broke.
+  ASSERT_TRUE(StepUntil([&] { return Drawn("HOME") || Drawn("OK"); }));
+  if (Control("OK")) TapText("OK");
+  ASSERT_TRUE(StepUntil([&] { return Drawn("HOME"); }));
+  TapText("HOME");
   StepSeconds(1.5);
   if (Player().CurrentScreen() != PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
   StepSeconds(1.0);

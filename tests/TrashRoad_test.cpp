@@ -23,6 +23,7 @@
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemInfoPopup.h"
 #include "items/inventory/PopupConfirmDropMultipleItems.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -223,6 +224,55 @@ TEST_F(TrashRoadTest, ThreePicksAreDisassembledInOneRemovalAndTheCountersTakeThe
     EXPECT_EQ(total - before.at(rarity), gained == expectedGain.end() ? 0 : gained->second) << rarity;
   }
   EXPECT_EQ(ClientBlueprints(), after);
+  EXPECT_TRUE(reports_.empty());
+}
+
+// One stored item, opened by its tile outside trash mode: the details pop-up's drop button
+// opens the same confirmation for that item alone, and CONFIRM removes just it.
+TEST_F(TrashRoadTest, TheDetailsPopUpDropsTheOneItemItShows) {
+  Open();
+  const bool crafting = TitleData::craftingData.IsFeatureAvailable();
+  ASSERT_TRUE(Press("EQUIPMENT"));
+  ASSERT_TRUE(inventory_->IsOpen());
+  ASSERT_FALSE(inventory_->IsInTrashMode());
+
+  InventoryItem* picked = nullptr;
+  for (const auto& tile : inventory_->StorageTiles()) {
+    if (!tile || tile->UID().empty() || !tile->gameObject().activeInHierarchy()) continue;
+    if (tile->PlayerItem().IsItemInRepairWorkshop()) continue;
+    picked = tile.get();
+    break;
+  }
+  ASSERT_NE(picked, nullptr);
+  const std::string id = picked->UID();
+  const size_t stored = PlayerItemsManager::Instance()->StorageItems().size();
+  ASSERT_TRUE(TapOn(*picked->_background, *picked->_button)) << id;
+  const auto* details = client_->engine().FindObjectOfType<ItemInfoPopup>();
+  ASSERT_NE(details, nullptr);
+  ASSERT_TRUE(details->IsOpen());
+
+  ASSERT_TRUE(Press(crafting ? "DISASSEMBLE" : "DROP"));
+  const auto* popup = client_->engine().FindObjectOfType<PopupConfirmDropMultipleItems>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsOpen());
+  std::vector<std::string> listed;
+  for (const auto& tile : popup->InventoryItems()) {
+    if (tile->gameObject().activeInHierarchy()) listed.push_back(tile->UID());
+  }
+  EXPECT_EQ(listed, std::vector<std::string>{id});
+  EXPECT_TRUE(log_->Copy().empty()) << "nothing is sent before the confirmation";
+
+  ASSERT_TRUE(Press("CONFIRM"));
+  ASSERT_TRUE(StepUntil([&] { return !log_->Copy().empty(); }));
+  StepSeconds(0.5);
+  const std::vector<json::Value> removals = log_->Copy();
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_EQ(removals[0]["items"], json::Value(std::vector<std::string>{id}));
+  EXPECT_EQ(removals[0]["grantBlueprints"], json::Value(crafting));
+  EXPECT_FALSE(ServerHolds(id));
+  EXPECT_EQ(PlayerItemsManager::Instance()->GetPlayerItemIndex(id), -1);
+  EXPECT_EQ(PlayerItemsManager::Instance()->StorageItems().size(), stored - 1) << "that item alone";
+  EXPECT_EQ(ClientBlueprints(), ServerBlueprints());
   EXPECT_TRUE(reports_.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "battle/BaseEnemy.h"
 #include "battle/EnemyAttackController.h"
+#include "battle/UnitBody.h"
 #include "battle/units/BattleUnitHUDs.h"
 #include "core/AssetManager.h"
 #include "core/GameEvents.h"
@@ -43,27 +44,6 @@ float Sum(const std::vector<Health*>& side) {
 
 engine::Vector3 At(const std::vector<engine::Vector3>& points, size_t index) {
   return index < points.size() ? points[index] : engine::Vector3{};
-}
-
-engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
-// A unit's body: its side's layer, a collider, Health and the sight of the other side.
-engine::GameObject& Body(engine::Engine& e, const std::string& objectTemplate, const std::string& name,
-                         engine::Transform* parent, bool explorer) {
-  engine::GameObject* o = objectTemplate.empty() ? nullptr : e.Instantiate(objectTemplate);
-  if (!o) o = &e.CreateObject(name);
-  o->set_name(name);
-  if (parent) o->SetParent(&parent->gameObject());
-  o->set_layer(engine::LayerMask::NameToLayer(explorer ? "PlayerBattleUnit" : "EnemyUnit"));
-  if (!o->GetComponent<engine::SphereCollider>()) o->AddComponent<engine::SphereCollider>().radius = 0.5f;
-  if (!o->GetComponent<Health>()) o->AddComponent<Health>();
-  FieldOfView* fov = o->GetComponent<FieldOfView>();
-  if (!fov) fov = &o->AddComponent<FieldOfView>();
-  fov->_targetMask = engine::LayerMask::GetMask({explorer ? "EnemyUnit" : "PlayerBattleUnit"});
-  fov->_obstacleMask = engine::LayerMask::GetMask({"Obstacle"});
-  return *o;
 }
 
 // A template without an enemy of its own fights as a soldier.
@@ -194,9 +174,9 @@ std::string BattleTester::GetPrefabBasedOnEnemyType(enemy::EnemyType type) const
 BaseEnemy* BattleTester::CreateEnemyBasedOnData(const EnemyData& data,
                                                 const titledata::LocalPointEnemy& localPointEnemyData,
                                                 const std::optional<ItemData>& weapon) {
-  engine::GameObject& o = Body(engine(), GetPrefabBasedOnEnemyType(data.Type),
-                               localPointEnemyData.uid + " " + std::to_string(_enemies.size()),
-                               _enemiesContainer.get(), false);
+  engine::GameObject& o =
+      BattleUnitBody(engine(), GetPrefabBasedOnEnemyType(data.Type),
+                     localPointEnemyData.uid + " " + std::to_string(_enemies.size()), _enemiesContainer.get(), false);
   BaseEnemy& enemy = EnemyOn(o);
   enemy.set_Type(data.Type);
   enemy.SetData(data, localPointEnemyData, nullptr);
@@ -267,7 +247,8 @@ void BattleTester::GetExplorerTeamCharacters(std::vector<CharacterBase*>& charac
 CharacterBase* BattleTester::CreateCharacter(const std::shared_ptr<UnitInfoData>& data,
                                              const std::optional<ItemData>& weapon,
                                              const std::optional<ItemData>& cloth) {
-  engine::GameObject& o = Body(engine(), _explorerPrefab, data->BaseData.Name, _explorersContainer.get(), true);
+  engine::GameObject& o =
+      BattleUnitBody(engine(), _explorerPrefab, data->BaseData.Name, _explorersContainer.get(), true);
   CharacterBase* character = o.GetComponent<CharacterBase>();
   if (!character) character = &o.AddComponent<CharacterBase>();
   character->Init(data);
@@ -350,7 +331,7 @@ engine::Routine BattleTester::RunInExplorers() {
     elapsed += engine().deltaTime();
     const float f = std::min(1.0f, elapsed / d);
     for (size_t j = 0; j < _characters.size(); ++j) {
-      _characters[j]->transform().localPosition = Lerp(from[j], At(_explorerTeamSpawnPoints, j), f);
+      _characters[j]->transform().localPosition = engine::Vector3::Lerp(from[j], At(_explorerTeamSpawnPoints, j), f);
     }
     if (elapsed >= d) {
       for (CharacterAttackController* c : _characterControllers) c->Idle();
@@ -380,7 +361,7 @@ engine::Routine BattleTester::RunInEnemies() {
     arrived = elapsed >= d;
     for (size_t i = 0; i < _enemies.size(); ++i) {
       if (!_enemyFightingPoints[i]) continue;
-      _enemies[i]->transform().localPosition = Lerp(from[i], *_enemyFightingPoints[i], f);
+      _enemies[i]->transform().localPosition = engine::Vector3::Lerp(from[i], *_enemyFightingPoints[i], f);
       if (arrived) _enemyControllers[i]->Idle();
     }
     if (!arrived) co_await engine::NextFrame{};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/PopupLayout.h"
 #include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/Health.h"
@@ -20,14 +21,6 @@
 namespace burrow {
 
 namespace {
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-  if (part) part->gameObject().SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-  if (part) part->SetActive(shown);
-}
-
 bool TutorialRunning() {
   const PlayerData* player = PlayerData::Instance();
   return player && player->FTUEInProgress();
@@ -113,12 +106,13 @@ void InventoryManager::ItemSelected(std::string id, ItemData item, bool fromBack
 void InventoryManager::OpenItemInfo() {
   ItemInfoPopup* popup = _itemInfoPopup.get();
   if (_itemSelectedFromBackpack) {
-    SetShown(popup ? popup->_btnBackpack : engine::Ref<engine::ui::Button>(), false);
-    SetShown(popup ? popup->_btnStorage : engine::Ref<engine::ui::Button>(), !_openFromGlobalView);
+    layout::SetActive(popup ? popup->_btnBackpack : engine::Ref<engine::ui::Button>(), false);
+    layout::SetActive(popup ? popup->_btnStorage : engine::Ref<engine::ui::Button>(), !_openFromGlobalView);
   } else if (popup) {
-    SetShown(popup->_btnStorage, false);
+    layout::SetActive(popup->_btnStorage, false);
   }
-  if (popup && _currentSelectedItem) popup->Show(*_currentSelectedItem, _characterBaseSelected.get(), _currentSelectedItemId);
+  if (popup && _currentSelectedItem)
+    popup->Show(*_currentSelectedItem, _characterBaseSelected.get(), _currentSelectedItemId);
 }
 
 void InventoryManager::ShowItemInfoForUnequip(bool weapon) {
@@ -165,7 +159,8 @@ void InventoryManager::EquipSelectedItem() {
   const std::optional<ItemData> oldWeapon = TemplateOf(character->WeaponID());
   const std::optional<ItemData> oldCloth = TemplateOf(character->ClothID());
   const int oldDefense = oldCloth ? static_cast<int>(oldCloth->Defense) : 0;
-  float health = character->health() ? character->health()->CurrentHealth() : static_cast<float>(character->UnitInfo()->Health);
+  float health =
+      character->health() ? character->health()->CurrentHealth() : static_cast<float>(character->UnitInfo()->Health);
   const std::string replaced = weapon ? character->WeaponID() : cloth ? character->ClothID() : std::string();
 
   // 2. The slot and the difference.
@@ -174,7 +169,7 @@ void InventoryManager::EquipSelectedItem() {
     slot.icon->sprite = item.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item.Icon});
     slot.icon->color = engine::Color::white();
   }
-  SetShown(slot.alert, false);
+  layout::SetActive(slot.alert, false);
   if (slot.level) {
     slot.level->text = "LVL " + std::to_string(item.LevelTrainingRequired);
     slot.level->gameObject().SetActive(true);
@@ -183,7 +178,8 @@ void InventoryManager::EquipSelectedItem() {
     ShowDpsDifference(item.GetWeaponDPS() - (oldWeapon ? oldWeapon->GetWeaponDPS() : 0));
   } else if (cloth) {
     const PlayerData* player = PlayerData::Instance();
-    const float rowMax = player ? static_cast<float>(player->GetTrainingSettingsData(*character->UnitInfo()).newInitialMaxHealth) : 0;
+    const float rowMax =
+        player ? static_cast<float>(player->GetTrainingSettingsData(*character->UnitInfo()).newInitialMaxHealth) : 0;
     ShowHpDifference(static_cast<int>(item.Defense) - oldDefense);
     health = std::min(health, item.Defense + rowMax);
   }
@@ -227,7 +223,7 @@ void InventoryManager::EquipSelectedItem() {
   if (const std::shared_ptr<UnitInfoData>& record = character->UnitInfo()) {
     ShowHealth(static_cast<float>(record->Health), static_cast<float>(record->MaxHealth));
   }
-  if (_firstItemEquiped) SetShown(_btnCloseMainInventory, true);
+  if (_firstItemEquiped) layout::SetActive(_btnCloseMainInventory, true);
   ShowCharacterPower();
   ShowRarityEquipped();
   LoadStatsUI();
@@ -297,8 +293,8 @@ void InventoryManager::Unequip(bool weapon) {
     slot.icon->sprite = slot.emptySprite;
     slot.icon->color = engine::Color{1, 1, 1, 0.3f};
   }
-  SetShown(slot.alert, true);
-  SetShown(slot.level, false);
+  layout::SetActive(slot.alert, true);
+  layout::SetActive(slot.level, false);
 
   // 5. Into storage or the backpack.
   const bool modelChanges = items && items->FeatureAvailable();
@@ -350,7 +346,8 @@ void InventoryManager::UpdateHealth(CharacterBase& character) {
     health->set_MaxHealth(static_cast<float>(record->MaxHealth));
     health->set_CurrentHealth(static_cast<float>(record->Health));
   }
-  engine::Log::Info("Update health after unequip: " + std::to_string(record->Health) + "/" + std::to_string(record->MaxHealth));
+  engine::Log::Info("Update health after unequip: " + std::to_string(record->Health) + "/" +
+                    std::to_string(record->MaxHealth));
 }
 
 // ---- storage and backpack

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/PopupLayout.h"
 #include "core/signin/TitleData.h"
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
@@ -14,14 +15,6 @@
 namespace burrow {
 
 namespace {
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-  if (part) part->gameObject().SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-  if (part) part->SetActive(shown);
-}
-
 bool TutorialRunning() {
   const PlayerData* player = PlayerData::Instance();
   return player && player->FTUEInProgress();
@@ -63,15 +56,15 @@ void InventoryManager::DestroyTrash() {
 
 void InventoryManager::ResetTrash() {
   const bool shown = !TutorialRunning();
-  SetShown(_btnTrash, shown);
-  SetShown(trashButton, shown);
+  layout::SetActive(_btnTrash, shown);
+  layout::SetActive(trashButton, shown);
   ToggleTrashMode(false);
 }
 
 void InventoryManager::SetTrashMode(bool isOn) {
   isInTrashMode = isOn;
-  SetShown(cancelTrashButton, isOn);
-  SetShown(trashModeDisplayText, isOn);
+  layout::SetActive(cancelTrashButton, isOn);
+  layout::SetActive(trashModeDisplayText, isOn);
   ShowTrashCount();
 }
 

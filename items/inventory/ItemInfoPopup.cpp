@@ -6,6 +6,7 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "core/AssetManager.h"
 #include "core/GameEvents.h"
+#include "core/PopupLayout.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
@@ -24,13 +25,6 @@
 namespace burrow {
 
 namespace {
-template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
-  if (part) part->gameObject().SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::GameObject>& part, bool shown) {
-  if (part) part->SetActive(shown);
-}
 template <class T>
 void SetEnabled(const engine::Ref<T>& part, bool enabled) {
   if (part) part->set_enabled(enabled);
@@ -171,14 +165,14 @@ void ItemInfoPopup::ShowRarity(Facts& facts, ItemData::ItemRarity rarity, bool h
 
 void ItemInfoPopup::ShowAttackDefense(Facts& facts, int dps, ItemData::DamageType type, float defense) {
   const bool attack = dps != 0;
-  SetShown(facts.attackLabel, attack);
+  layout::SetActive(facts.attackLabel, attack);
   SetText(facts.attackLabel, attack ? "<color=#E3BF42>Damage per second</color>" : "");
-  SetShown(facts.chemicalIcon, attack && type == ItemData::DamageType::CHEMICAL);
-  SetShown(facts.physicalIcon, attack && type == ItemData::DamageType::PHYSICAL);
+  layout::SetActive(facts.chemicalIcon, attack && type == ItemData::DamageType::CHEMICAL);
+  layout::SetActive(facts.physicalIcon, attack && type == ItemData::DamageType::PHYSICAL);
   const bool health = static_cast<int>(defense) != 0;
-  SetShown(facts.defenseLabel, health);
+  layout::SetActive(facts.defenseLabel, health);
   SetText(facts.defenseLabel, health ? "<color=#E3BF42>Health</color>" : "");
-  SetShown(facts.defenseIcon, health);
+  layout::SetActive(facts.defenseIcon, health);
 }
 
 void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, const std::string& instanceId) {
@@ -205,16 +199,16 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
   SetText(_txtRequiredLevel, std::to_string(item.LevelTrainingRequired));
 
   // 8. Buttons.
-  SetShown(_btnEquip, true);
-  SetShown(_btnUnequip, false);
-  SetShown(_btnRepair, true);
+  layout::SetActive(_btnEquip, true);
+  layout::SetActive(_btnUnequip, false);
+  layout::SetActive(_btnRepair, true);
   if (_btnRepair) _btnRepair->interactable = CanRepairItem(record);
 
   // 9. A dead unit cannot equip.
-  SetShown(_gymWarning, false);
+  layout::SetActive(_gymWarning, false);
   const bool dead = _dwellerData && _dwellerData->IsSquadTeamMemberDead;
   SetEnabled(_txtDeadUnit, dead);
-  SetShown(_txtDeadUnit, dead);
+  layout::SetActive(_txtDeadUnit, dead);
   if (dead) {
     if (_btnEquip) {
       if (auto* image = _btnEquip->gameObject().GetComponent<engine::ui::Image>()) image->color = _equipDisabledColor;
@@ -226,9 +220,9 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
   // 10. The level test: the button keeps reacting so that Equip can explain.
   if (_dwellerData && _dwellerData->TrainingLevel < item.LevelTrainingRequired) {
     SetEnabled(_requirementAllowedBackground, false);
-    SetShown(_requirementNotAllowedBackground, true);
-    SetShown(_gymWarning, true);
-    SetShown(_equipAlert, true);
+    layout::SetActive(_requirementNotAllowedBackground, true);
+    layout::SetActive(_gymWarning, true);
+    layout::SetActive(_equipAlert, true);
     if (_btnEquip) {
       if (auto* image = _btnEquip->gameObject().GetComponent<engine::ui::Image>()) image->color = _equipDisabledColor;
     }
@@ -238,9 +232,9 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
     GameEvents::OnFighterAttributeNotAllowed.Invoke();
   } else {
     SetEnabled(_requirementAllowedBackground, true);
-    SetShown(_requirementNotAllowedBackground, false);
-    SetShown(_gymWarning, false);
-    SetShown(_equipAlert, false);
+    layout::SetActive(_requirementNotAllowedBackground, false);
+    layout::SetActive(_gymWarning, false);
+    layout::SetActive(_equipAlert, false);
     SetEnabled(_txtRequirement, false);
     if (!dead && _btnEquip) {
       _btnEquip->interactable = true;
@@ -254,7 +248,7 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
     preview->sprite = item.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item.Icon});
   }
   const PlayerData* player = PlayerData::Instance();
-  SetShown(_btnDrop, !(player && player->FTUEInProgress()));
+  layout::SetActive(_btnDrop, !(player && player->FTUEInProgress()));
 
   // 12. Against what the unit wears, or its bare training row.
   const DwellerTrainingSettingsData::TrainingSetting row = player && _dwellerData
@@ -269,7 +263,8 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
       if (const std::optional<ItemData> worn = TemplateOf(_dwellerData->WeaponEquippedUID)) {
         reference = static_cast<float>(worn->GetWeaponDPS());
       } else {
-        engine::Log::Error("ItemInfoPopup -> Show() -> Weapon '" + _dwellerData->WeaponEquippedUID + "' couldn't be find");
+        engine::Log::Error("ItemInfoPopup -> Show() -> Weapon '" + _dwellerData->WeaponEquippedUID +
+                           "' couldn't be find");
       }
     }
     up = reference < static_cast<float>(dps);
@@ -284,7 +279,8 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
       if (const std::optional<ItemData> worn = TemplateOf(_dwellerData->ClothEquippedUID)) {
         reference += worn->Defense;
       } else {
-        engine::Log::Error("ItemInfoPopup -> Show() -> Cloth '" + _dwellerData->ClothEquippedUID + "' couldn't be find");
+        engine::Log::Error("ItemInfoPopup -> Show() -> Cloth '" + _dwellerData->ClothEquippedUID +
+                           "' couldn't be find");
       }
     }
     const float value = static_cast<float>(row.newInitialMaxHealth) + item.Defense;
@@ -295,8 +291,8 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
   }
   SetEnabled(_imgUpArrow, up);
   SetEnabled(_imgDownArrow, down);
-  SetShown(_imgUpArrow, up);
-  SetShown(_imgDownArrow, down);
+  layout::SetActive(_imgUpArrow, up);
+  layout::SetActive(_imgDownArrow, down);
 
   // 13, 14. Labels and the comparison panel.
   ShowAttackDefense(_item, dps, item.TypeDamage, item.Defense);
@@ -320,7 +316,7 @@ void ItemInfoPopup::LoadInfoItemEquipped(ItemData::ItemType type) {
   }
   const std::optional<ItemData> worn = id.empty() ? std::nullopt : TemplateOf(id);
   if (!worn) {
-    SetShown(_itemEquippedInfo, false);
+    layout::SetActive(_itemEquippedInfo, false);
     return;
   }
   SetText(_equipped.name, worn->Name);
@@ -343,14 +339,16 @@ void ItemInfoPopup::LoadInfoItemEquipped(ItemData::ItemType type) {
     SetText(_equipped.attackValue, "");
   }
   ShowAttackDefense(_equipped, dps, worn->TypeDamage, worn->Defense);
-  SetShown(_itemEquippedInfo, true);
+  layout::SetActive(_itemEquippedInfo, true);
 }
 
-void ItemInfoPopup::ShowEquippedInfo(const ItemData& item, CharacterBase* aCharacterBase, const std::string& instanceId) {
+void ItemInfoPopup::ShowEquippedInfo(const ItemData& item, CharacterBase* aCharacterBase,
+                                     const std::string& instanceId) {
   Show(item, aCharacterBase, instanceId);
-  for (const auto* button : {&_btnEquip, &_btnDrop, &_btnBackpack, &_btnStorage, &_btnRepair}) SetShown(*button, false);
-  SetShown(_itemEquippedInfo, false);
-  SetShown(_btnUnequip, true);
+  for (const auto* button : {&_btnEquip, &_btnDrop, &_btnBackpack, &_btnStorage, &_btnRepair})
+    layout::SetActive(*button, false);
+  layout::SetActive(_itemEquippedInfo, false);
+  layout::SetActive(_btnUnequip, true);
 }
 
 void ItemInfoPopup::Close() {
@@ -377,7 +375,7 @@ void ItemInfoPopup::Equip() {
   if (_dwellerData && _dwellerData->TrainingLevel < _itemData.LevelTrainingRequired) {
     PlaySceneSfx(Sfx::GENERIC_BUTTON);
     GameEvents::OnErrorTryingEquipItemByLevelRequired.Invoke(_itemData, *_dwellerData);
-    SetShown(_gymWarning, true);
+    layout::SetActive(_gymWarning, true);
     return;
   }
   if (InRepair(RecordOf(_itemInstanceId))) {
@@ -446,7 +444,8 @@ int ItemInfoPopup::SpeedUpPrice() const {
   const int64_t remaining = (expiration - MyProfile::ServerNow()) / 1000;
   int cost = 0;
   int duration = 0;
-  if (itemRepairCosts) itemRepairCosts(static_cast<int>(_itemData.Rarity), RecordOf(_itemInstanceId).durability, cost, duration);
+  if (itemRepairCosts)
+    itemRepairCosts(static_cast<int>(_itemData.Rarity), RecordOf(_itemInstanceId).durability, cost, duration);
   const float total = static_cast<float>(duration);
   const float left = moddedRemainingRepairTime ? moddedRemainingRepairTime(total, total - static_cast<float>(remaining))
                                                : static_cast<float>(remaining);
@@ -461,7 +460,8 @@ void ItemInfoPopup::SpeedUpWithHardCurrency() {
     GameEvents::OnErrorHardCurrencyNotEnough.Invoke();
     return;
   }
-  engine::Log::Info("Speed up repairs on item " + _itemInstanceId + " in slot " + slotId + " for $" + std::to_string(price));
+  engine::Log::Info("Speed up repairs on item " + _itemInstanceId + " in slot " + slotId + " for $" +
+                    std::to_string(price));
   const engine::Ref<ItemInfoPopup> self = refAs<ItemInfoPopup>();
   GameEvents::OnSpeedUpRepairSlot.Invoke(slotId, _itemInstanceId, price, [self] {
     if (self) self->ShowAgain();
@@ -543,24 +543,24 @@ engine::Routine ItemInfoPopup::GymGuidance() {
 
 void ItemInfoPopup::FTUEAllDisableExceptEquip() {
   if (_btnClose) _btnClose->interactable = false;
-  SetShown(_btnStorage, false);
-  SetShown(_btnBackpack, false);
+  layout::SetActive(_btnStorage, false);
+  layout::SetActive(_btnBackpack, false);
   _ftueState = true;
 }
 
 void ItemInfoPopup::FTUEAllDisableExceptBackpack() {
   if (_btnClose) _btnClose->interactable = false;
   if (_btnEquip) _btnEquip->interactable = false;
-  SetShown(_btnStorage, false);
-  SetShown(_btnBackpack, true);
+  layout::SetActive(_btnStorage, false);
+  layout::SetActive(_btnBackpack, true);
   _ftueState = true;
 }
 
 void ItemInfoPopup::FTUEAllDisableExceptStorage() {
   if (_btnClose) _btnClose->interactable = false;
   if (_btnEquip) _btnEquip->interactable = false;
-  SetShown(_btnStorage, true);
-  SetShown(_btnBackpack, false);
+  layout::SetActive(_btnStorage, true);
+  layout::SetActive(_btnBackpack, false);
   _ftueState = true;
 }
 

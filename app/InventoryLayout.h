@@ -1,0 +1,32 @@
+#pragma once
+
+// The boxes and captions the inventory's screens are drawn with.
+
+#include <string>
+
+#include "core/PopupLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace burrow::inventory_layout {
+
+inline engine::ui::Image& Box(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0,
+                              float y1, engine::Color color, bool takesTaps = false) {
+  engine::ui::Image& image =
+      layout::Span(layout::Child(parent, name), x0, x1, y0, y1).AddComponent<engine::ui::Image>();
+  image.color = color;
+  image.raycastTarget = takesTaps;
+  return image;
+}
+
+inline engine::ui::Text& Caption(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0,
+                                 float y1, int size, const std::string& text = {},
+                                 engine::Color color = engine::Color::white()) {
+  engine::ui::Text& t = layout::Label(parent, name, text);
+  layout::Span(t.gameObject(), x0, x1, y0, y1);
+  t.fontSize = size;
+  t.color = color;
+  t.raycastTarget = false;
+  return t;
+}
+
+}  // namespace burrow::inventory_layout
