@@ -214,7 +214,8 @@ void RegisterTemplates(engine::Engine& engine) {
     return [text, color](engine::GameObject& o) {
       o.AddComponent<engine::ui::RectTransform>().Stretch();
       Text& t = Label(o, "Title", text);
-      Rect(t.gameObject()).Stretch();
+      // Inset like the screens' cards, so the title doesn't touch the screen's edge.
+      Span(t.gameObject(), 0.04f, 0.96f, 0, 1);
       t.fontSize = 72;
       t.color = color;
       t.raycastTarget = false;
@@ -289,7 +290,8 @@ void BuildWinScreen(engine::Engine& engine) {
   auto& homeButton = home.AddComponent<engine::ui::Button>();
   Caption(home, "Label", "BACK", 0, 1, 0, 1, 24);
   home.SetActive(false);  // the tutorial shows it
-  engine::GameObject& message = Caption(content, "Win Message", "THE SQUAD WON THE BATTLE", 0, 1, 0.77f, 0.8f, 24).gameObject();
+  engine::GameObject& message =
+      Caption(content, "Win Message", "THE SQUAD WON THE BATTLE", 0.04f, 0.96f, 0.77f, 0.8f, 24).gameObject();
 
   screen._delayToShowEndBattle = 1.0f;
   screen._timeToHideAnimation = 0.6f;
@@ -335,7 +337,7 @@ void BuildLoseScreen(engine::Engine& engine) {
   Fill(content, kShade, true);
   engine::GameObject& banners = Span(Child(content, "Banner"), 0, 1, 0.84f, 0.94f);
   engine::GameObject& inside = Span(Child(content, "Banner Inside"), 0, 1, 0.84f, 0.94f);
-  engine::GameObject& timesUp = Caption(content, "Times Up", "TIME'S UP!", 0, 1, 0.78f, 0.83f, 40).gameObject();
+  engine::GameObject& timesUp = Caption(content, "Times Up", "TIME'S UP!", 0.04f, 0.96f, 0.78f, 0.83f, 40).gameObject();
   timesUp.GetComponent<Text>()->color = kGold;
   timesUp.SetActive(false);
   const CardPanels cards = Cards(content);
