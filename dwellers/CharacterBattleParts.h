@@ -28,18 +28,11 @@ class BillboardBehavior : public engine::Component {
     }
     // A canvas that shows nothing is turned in the frame it shows something again, before
     // it is drawn.
-    if (_canvas && (!_canvas->enabled() || (!_drawsItself && !AnyChildShown()))) return;
+    if (_canvas && (!_canvas->enabled() || (!_drawsItself && !gameObject().anyChildActiveSelf()))) return;
     transform().set_rotation(camera->transform().rotation());
   }
 
  private:
-  bool AnyChildShown() const {
-    for (const engine::GameObject* child : gameObject().children()) {
-      if (child->activeSelf()) return true;
-    }
-    return false;
-  }
-
   engine::Ref<engine::ui::Canvas> _canvas;
   bool _canvasLooked = false;
   bool _drawsItself = false;

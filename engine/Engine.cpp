@@ -184,6 +184,13 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_ || destroying_) return;
   const bool was = activeInHierarchy_;
   activeSelf_ = active;
+  if (parent_) {
+    if (active) {
+      ++parent_->activeChildren_;
+    } else {
+      --parent_->activeChildren_;
+    }
+  }
   RefreshActive();
   const bool now = activeInHierarchy_;
   if (was && !now) engine_->DeactivateHierarchy(*this);
@@ -205,10 +212,14 @@ void GameObject::SetParent(GameObject* parent) {
     if (p == this) throw std::invalid_argument("SetParent would make an object its own ancestor");
   }
   const bool was = activeInHierarchy_;
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    if (activeSelf_) --parent_->activeChildren_;
+  }
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(this);
+    if (activeSelf_) ++parent->activeChildren_;
     std::vector<GameObject*> all;
     CollectHierarchy(*this, all);
     for (GameObject* o : all) o->scene_ = parent->scene_;
@@ -565,7 +576,10 @@ void Engine::DestroyNow(GameObject& o) {
     }
     x->life_->alive = false;
   }
-  if (o.parent_ && !o.parent_->destroying_) std::erase(o.parent_->children_, &o);
+  if (o.parent_ && !o.parent_->destroying_) {
+    std::erase(o.parent_->children_, &o);
+    if (o.activeSelf_) --o.parent_->activeChildren_;
+  }
   needsCompact_ = true;
 }
 

@@ -125,6 +125,13 @@ bool ActiveUpThePath(const GameObject& o) {
   return true;
 }
 
+bool AnyChildActiveSelf(const GameObject& o) {
+  for (const GameObject* child : o.children()) {
+    if (child->activeSelf()) return true;
+  }
+  return false;
+}
+
 // Reads activeInHierarchy of its object from its hooks.
 class Watcher : public Component {
  public:
@@ -167,11 +174,39 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsSetActiveAndReparentingAllTheWayDown)
   };
   for (const Step& step : steps) {
     step.run();
-    for (const GameObject* o : all) EXPECT_EQ(o->activeInHierarchy(), ActiveUpThePath(*o)) << step.what << ": " << o->name();
+    for (const GameObject* o : all) {
+      EXPECT_EQ(o->activeInHierarchy(), ActiveUpThePath(*o)) << step.what << ": " << o->name();
+      EXPECT_EQ(o->anyChildActiveSelf(), AnyChildActiveSelf(*o)) << step.what << ": " << o->name();
+    }
     EXPECT_EQ(leaf.activeInHierarchy(), step.leafActive) << step.what;
   }
   // The hooks already see the new state.
   EXPECT_EQ(watcher.seen, (std::vector<bool>{true, false, true, false, true, false, true, false, true}));
+}
+
+TEST_F(EngineTest, AnyChildActiveSelfFollowsClonesAndDestroyedChildren) {
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& shown = engine.CreateObject("shown");
+  GameObject& hidden = engine.CreateObject("hidden");
+  shown.SetParent(&parent);
+  hidden.SetParent(&parent);
+  hidden.SetActive(false);
+  EXPECT_TRUE(parent.anyChildActiveSelf());
+
+  GameObject& copy = engine.Instantiate(parent, nullptr);
+  ASSERT_EQ(copy.children().size(), 2u);
+  EXPECT_TRUE(copy.anyChildActiveSelf());
+  copy.children()[0]->SetActive(false);
+  EXPECT_FALSE(copy.anyChildActiveSelf());
+  EXPECT_TRUE(parent.anyChildActiveSelf());
+
+  engine.DestroyImmediate(shown);
+  EXPECT_FALSE(parent.anyChildActiveSelf());
+  hidden.SetActive(true);
+  EXPECT_TRUE(parent.anyChildActiveSelf());
+  engine.Destroy(hidden);  // at the end of the frame
+  engine.Frame();
+  EXPECT_FALSE(parent.anyChildActiveSelf());
 }
 
 struct Base : Component {};

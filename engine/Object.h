@@ -178,6 +178,8 @@ class GameObject {
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
+  // Whether a child is active itself, without walking the children (checked every frame).
+  bool anyChildActiveSelf() const { return activeChildren_ > 0; }
   // Keeps the local transform; a null parent makes the object a root.
   void SetParent(GameObject* parent);
   // Moves the object to the front of its parent's children (drawn first, listed first).
@@ -258,6 +260,7 @@ class GameObject {
   uint64_t order_;  // creation order within the engine
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  size_t activeChildren_ = 0;  // children with activeSelf_
   int scene_;
   bool destroyPending_ = false;
   bool destroying_ = false;
