@@ -3,6 +3,9 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/FileUtil.h"
 #include "engine/Renderer.h"
@@ -88,6 +91,12 @@ engine::GameObject& CharacterLooksData::BuildReferenceRig(engine::Engine& engine
   engine::GameObject& rig = engine.CreateObject(name);
   rig.SetActive(false);
   BuildSkeleton(engine, rig);
+  // What a search of the rig by name finds first, the parts not built yet: they only add
+  // what a search would meet after all of this. One walk, rather than one per bone of each part.
+  std::vector<engine::Transform*> walked;
+  rig.transform().GetActiveTransformsInChildren(walked);
+  std::unordered_map<std::string_view, engine::Transform*> byName;
+  for (engine::Transform* t : walked) byName.emplace(t->gameObject().name(), t);
   std::map<std::string, engine::GameObject*> groups;
   for (const Part& part : parts) {
     engine::GameObject* parent = &rig;
@@ -105,7 +114,8 @@ engine::GameObject& CharacterLooksData::BuildReferenceRig(engine::Engine& engine
     skin.isVisible = false;
     skin.sharedMesh = part.name;
     for (const std::string& bone : part.bones) {
-      engine::Transform* found = rig.transform().FindInActiveChildren(bone);  // every bone is, checked at load
+      const auto known = byName.find(bone);  // every bone is, checked at load
+      engine::Transform* found = known != byName.end() ? known->second : rig.transform().FindInActiveChildren(bone);
       skin.bones.push_back(found ? found->ref() : engine::Ref<engine::Transform>());
     }
     if (!bones.empty()) skin.rootBone = rig.transform().Find(bones.front().name)->ref();

@@ -1,12 +1,15 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 
 namespace engine {
 namespace {
@@ -38,6 +41,85 @@ void CollectHierarchy(GameObject& o, std::vector<GameObject*>& out) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- component casts
+
+namespace detail {
+namespace {
+
+// Open addressing over a power-of-two table; entries are never removed (a program has a
+// bounded number of component types and questions).
+class CastTable {
+ public:
+  std::ptrdiff_t Find(const Component* c, const void* wanted, const void* (*cast)(const Component*)) {
+    const std::type_info* type = &typeid(*c);
+    const char* whole = static_cast<const char*>(dynamic_cast<const void*>(c));
+    const std::ptrdiff_t place = reinterpret_cast<const char*>(c) - whole;
+    if (entries_.empty()) entries_.resize(256);
+    const size_t mask = entries_.size() - 1;
+    for (size_t i = Hash(type, wanted, place) & mask;; i = (i + 1) & mask) {
+      Entry& e = entries_[i];
+      if (!e.type) break;
+      if (e.type == type && e.wanted == wanted && e.place == place) return e.offset;
+    }
+    const void* found = cast(c);
+    const std::ptrdiff_t offset =
+        found ? static_cast<const char*>(found) - reinterpret_cast<const char*>(c) : kNotCastable;
+    if (2 * (used_ + 1) > entries_.size()) Grow();
+    Insert({type, wanted, place, offset});
+    return offset;
+  }
+
+ private:
+  struct Entry {
+    const std::type_info* type = nullptr;
+    const void* wanted = nullptr;
+    std::ptrdiff_t place = 0;
+    std::ptrdiff_t offset = 0;
+  };
+
+  // The addresses are aligned and lie close together: mixed through (MurmurHash3's
+  // finalizer), so that the low bits that pick the slot differ.
+  static size_t Hash(const std::type_info* type, const void* wanted, std::ptrdiff_t place) {
+    uint64_t h = reinterpret_cast<uintptr_t>(type) ^ (reinterpret_cast<uintptr_t>(wanted) * 0x9E3779B97F4A7C15ull) ^
+                 (static_cast<uint64_t>(place) << 48);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+  }
+
+  void Insert(const Entry& entry) {
+    const size_t mask = entries_.size() - 1;
+    size_t i = Hash(entry.type, entry.wanted, entry.place) & mask;
+    while (entries_[i].type) i = (i + 1) & mask;
+    entries_[i] = entry;
+    ++used_;
+  }
+
+  void Grow() {
+    std::vector<Entry> old(entries_.size() * 2);
+    old.swap(entries_);
+    used_ = 0;
+    for (const Entry& e : old) {
+      if (e.type) Insert(e);
+    }
+  }
+
+  std::vector<Entry> entries_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
+std::ptrdiff_t CastOffset(const Component* c, const void* wanted, const void* (*cast)(const Component*)) {
+  thread_local CastTable table;
+  return table.Find(c, wanted, cast);
+}
+
+}  // namespace detail
 
 // ---------------------------------------------------------------- Transform
 
@@ -218,11 +300,15 @@ void GameObject::SetParent(GameObject* parent) {
   }
   parent_ = parent;
   if (parent) {
+    // Most parents have a few children; three fit the smallest block malloc hands out.
+    if (parent->children_.capacity() == 0) parent->children_.reserve(3);
     parent->children_.push_back(this);
     if (activeSelf_) ++parent->activeChildren_;
-    std::vector<GameObject*> all;
-    CollectHierarchy(*this, all);
-    for (GameObject* o : all) o->scene_ = parent->scene_;
+    const auto adopt = [scene = parent->scene_](const auto& self, GameObject& o) -> void {
+      o.scene_ = scene;
+      for (GameObject* child : o.children_) self(self, *child);
+    };
+    adopt(adopt, *this);
   }
   RefreshActive();
   const bool now = activeInHierarchy_;
@@ -234,6 +320,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, Camera* camera) {
   if (destroying_) throw std::logic_error("cannot add a component to a destroyed object");
   Component& ref = *c;
   c->owner_ = this;
+  // As for children: room for three at once rather than a regrowth at the second and third.
+  if (components_.capacity() == 0) components_.reserve(3);
   components_.push_back(std::move(c));
   lookups_.clear();
   ++Engine::lookupEpoch_;
@@ -329,6 +417,8 @@ void Engine::Guard(Component& c, const char* hook, F&& f) {
 
 void Engine::Frame() {
   if (inFrame_) throw std::logic_error("Engine::Frame is not re-entrant");
+  // The preferences saved during the frame are written once, at its end.
+  const HeldSaves saves;
   struct FrameScope {
     bool& flag;
     explicit FrameScope(bool& f) : flag(f) { flag = true; }

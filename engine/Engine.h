@@ -133,7 +133,7 @@ class Engine {
       if (o->destroying_ || !o->activeInHierarchy()) continue;
       for (const auto& c : o->components_) {
         if (c->destroying_) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (T* t = detail::CastComponent<T>(c.get())) found.push_back(t);
       }
     }
     return found;

@@ -216,6 +216,7 @@ struct Face {
   int face = 7;
 };
 struct WithFace : Component, Face {};
+struct FaceFirst : Face, Component {};  // the component part not at the start
 
 // Looks itself up from OnDestroy.
 class Peer : public Component {
@@ -243,6 +244,10 @@ TEST_F(EngineTest, GetComponentAnswersFollowComponentsAddedAndDestroyed) {
   ASSERT_EQ(o.GetComponent<Face>(), static_cast<Face*>(&withFace));  // the interface's own address
   EXPECT_EQ(o.GetComponent<Face>()->face, 7);
   EXPECT_EQ(withFace.GetComponent<Derived>(), &derived);
+  FaceFirst& faceFirst = other.AddComponent<FaceFirst>();
+  EXPECT_EQ(other.GetComponent<FaceFirst>(), &faceFirst);
+  EXPECT_EQ(other.GetComponent<Face>(), static_cast<Face*>(&faceFirst));
+  EXPECT_EQ(engine.FindObjectsOfType<Face>(), (std::vector<Face*>{&withFace, &faceFirst}));
 
   // A deferred destroy leaves it found until the frame ends; the next one is found then.
   Derived& second = o.AddComponent<Derived>();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Math.h"
@@ -150,6 +152,27 @@ class Component {
   std::vector<uint64_t> routines_;
 };
 
+namespace detail {
+// dynamic_cast<T*> of a component, remembered by the component's dynamic type and its place
+// in the whole object, on which alone the answer depends: searches ask the same few
+// questions of many components, and a failing cast walks the whole class tree each time.
+inline constexpr std::ptrdiff_t kNotCastable = PTRDIFF_MIN;
+// From the component to the T in it, or kNotCastable; `cast` answers a question not met yet.
+std::ptrdiff_t CastOffset(const Component* c, const void* wanted, const void* (*cast)(const Component*));
+
+template <class T>
+T* CastComponent(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    const std::ptrdiff_t offset = CastOffset(c, &kTypeKey<T>, [](const Component* x) -> const void* {
+      return dynamic_cast<const T*>(x);
+    });
+    return offset == kNotCastable ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+  }
+}
+}  // namespace detail
+
 // A named object in a scene, with a transform, children and components.
 class GameObject {
  public:
@@ -244,7 +267,7 @@ class GameObject {
   T* FindComponent() const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = detail::CastComponent<T>(c.get())) return t;
     }
     return nullptr;
   }

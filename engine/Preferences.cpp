@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
@@ -58,7 +59,7 @@ void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, v
 void PreferenceStore::Put(const std::string& key, Value value) {
   auto [it, added] = values_.try_emplace(key, value);
   if (added) {
-    unsaved_ = true;
+    Changed();
     return;
   }
   // Compared by bits, so that a NaN set again is no change and -0 is one.
@@ -67,7 +68,7 @@ void PreferenceStore::Put(const std::string& key, Value value) {
   const bool same = f && old ? std::memcmp(f, old, sizeof(float)) == 0 : it->second == value;
   if (same) return;
   it->second = std::move(value);
-  unsaved_ = true;
+  Changed();
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
@@ -145,13 +146,21 @@ void PreferenceStore::Load() {
 }
 
 bool PreferenceStore::Save() {
+  // What a hold kept is older than the values.
+  held_.reset();
   if (path_.empty() || !unsaved_) return true;
+  if (!Write(values_)) return false;
+  unsaved_ = false;
+  return true;
+}
+
+bool PreferenceStore::Write(const Values& values) {
   json root = json::object();
   root["format"] = kFormat;
   json& strings = root[kStrings] = json::object();
   json& ints = root[kInts] = json::object();
   json& floats = root[kFloats] = json::object();
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, value] : values) {
     if (const auto* s = std::get_if<std::string>(&value)) {
       strings[key] = *s;
     } else if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -179,8 +188,51 @@ bool PreferenceStore::Save() {
     Log::Error("Preferences could not be saved to '" + path_ + "': " + error);
     return false;
   }
-  unsaved_ = false;
   return true;
+}
+
+// ---------------------------------------------------------------- held saves
+
+namespace {
+int holds = 0;
+// Stores with a held save, in the order of their first one.
+std::vector<PreferenceStore*>& HeldStores() {
+  static std::vector<PreferenceStore*> stores;
+  return stores;
+}
+}  // namespace
+
+PreferenceStore::~PreferenceStore() {
+  if (holds > 0) std::erase(HeldStores(), this);
+  // A store let go of during a hold still writes what was saved.
+  WriteHeld();
+}
+
+bool PreferenceStore::SaveSoon() {
+  if (holds == 0) return Save();
+  if (path_.empty() || (!unsaved_ && !held_)) return true;
+  if (!held_) HeldStores().push_back(this);
+  held_ = std::make_unique<Held>(Held{values_, edits_});
+  return true;
+}
+
+void PreferenceStore::WriteHeld() {
+  const std::unique_ptr<Held> held = std::move(held_);
+  // Changes after the save stay unsaved, as they would have without the hold.
+  if (held && Write(held->values) && held->edits == edits_) unsaved_ = false;
+}
+
+HeldSaves::HeldSaves() { ++holds; }
+
+HeldSaves::~HeldSaves() {
+  if (--holds > 0) return;
+  // One at a time: a failed write logs, and what hears the log may save or let go of a store.
+  auto& stores = HeldStores();
+  while (!stores.empty()) {
+    PreferenceStore* store = stores.front();
+    stores.erase(stores.begin());
+    store->WriteHeld();
+  }
 }
 
 // ---------------------------------------------------------------- PlayerPrefs

@@ -29,9 +29,11 @@ class PreferenceStore {
   float GetFloat(const std::string& key, float def = 0.0f) const;
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
-  void DeleteKey(const std::string& key) { unsaved_ |= values_.erase(key) != 0; }
+  void DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0) Changed();
+  }
   void DeleteAll() {
-    unsaved_ |= !values_.empty();
+    if (!values_.empty()) Changed();
     values_.clear();
   }
   size_t size() const { return values_.size(); }
@@ -40,17 +42,50 @@ class PreferenceStore {
   // stay in memory. Always true for a memory-only store. A store that matches its file
   // (nothing set to a new value since it was loaded or saved) writes nothing.
   bool Save();
+  // Save, but while saves are held (see HeldSaves) the values as they are now are written
+  // when the hold ends, and only the last such save before then: true then, and a failed
+  // write is logged.
+  bool SaveSoon();
+
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
  private:
+  friend class HeldSaves;
   using Value = std::variant<std::string, int32_t, float>;
+  using Values = std::map<std::string, Value>;
 
   void Load();
   void Put(const std::string& key, Value value);
+  void Changed() {
+    unsaved_ = true;
+    ++edits_;
+  }
+  bool Write(const Values& values);
+  // Writes what the last SaveSoon of a hold saw.
+  void WriteHeld();
 
   std::string path_;
-  std::map<std::string, Value> values_;
+  Values values_;
   // The file may differ from the values (or not exist yet).
   bool unsaved_ = true;
+  uint64_t edits_ = 0;  // changes of the values so far
+  struct Held {
+    Values values;
+    uint64_t edits;
+  };
+  std::unique_ptr<Held> held_;
+};
+
+// Holds the SaveSoon of every store for its scope; the outermost hold writes, at its end,
+// each store saved meanwhile once. A frame is one hold: a frame's saves cost one write.
+class HeldSaves {
+ public:
+  HeldSaves();
+  ~HeldSaves();
+  HeldSaves(const HeldSaves&) = delete;
+  HeldSaves& operator=(const HeldSaves&) = delete;
 };
 
 // The game's preferences: a static facade over the current store (memory-only until one
@@ -66,7 +101,8 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
-  static bool Save() { return Store().Save(); }
+  // Within a frame the write waits for the frame's end (PreferenceStore::SaveSoon).
+  static bool Save() { return Store().SaveSoon(); }
 
   static PreferenceStore& Store();
   // Replaces the store (null: a new memory-only one) and returns the previous one.

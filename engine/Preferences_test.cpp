@@ -10,7 +10,9 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 
 namespace engine {
 namespace {
@@ -268,6 +270,53 @@ TEST_F(PreferencesTest, PlayerPrefsUsesTheInstalledStoreAndScopesRestoreIt) {
   auto previous = PlayerPrefs::SetStore(nullptr);  // null: a fresh memory-only store
   EXPECT_TRUE(PlayerPrefs::Store().path().empty());
   PlayerPrefs::SetStore(previous);
+}
+
+// Saves in a frame: the preferences and the save file.
+class Saver : public Component {
+ public:
+  std::vector<bool> onDisk;  // whether each file existed, at the end of Update and in LateUpdate
+  fs::path prefsFile, saveFile;
+
+ protected:
+  void Update() override {
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("a", 2);
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("late", 3);  // after the frame's last save
+    SaveFile::SetString("s", "x");
+    EXPECT_TRUE(SaveFile::Save());
+    Note();
+  }
+  void LateUpdate() override { Note(); }
+
+ private:
+  void Note() {
+    onDisk.push_back(fs::exists(prefsFile));
+    onDisk.push_back(fs::exists(saveFile));
+  }
+};
+
+TEST_F(PreferencesTest, SavesOfAFrameReachTheFileWhenItEndsWithWhatTheLastSaw) {
+  const fs::path saveFile = dir / "savefile.json";
+  ScopedPreferenceStore prefs(std::make_shared<PreferenceStore>(file.string()));
+  ScopedSaveFile save(std::make_shared<PreferenceStore>(saveFile.string()));
+  Engine engine(std::make_shared<ManualClock>());
+  Saver& saver = engine.CreateObject("saver").AddComponent<Saver>();
+  saver.prefsFile = file;
+  saver.saveFile = saveFile;
+  engine.Step(0.016);
+
+  EXPECT_EQ(saver.onDisk, std::vector<bool>(4, false));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"preferences.json", "savefile.json"}));
+  EXPECT_EQ(PreferenceStore(saveFile.string()).GetString("s"), "x");
+  PreferenceStore written(file.string());
+  EXPECT_EQ(written.GetInt("a"), 2);
+  EXPECT_FALSE(written.HasKey("late"));
+  // What came after the last save is still unsaved; outside a frame a save writes at once.
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(PreferenceStore(file.string()).GetInt("late"), 3);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ class SaveFile {
   static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
   static int32_t GetInt(const std::string& key, int32_t def = 0) { return Store().GetInt(key, def); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
-  static bool Save() { return Store().Save(); }
+  // Within a frame the write waits for the frame's end (PreferenceStore::SaveSoon).
+  static bool Save() { return Store().SaveSoon(); }
 
   static PreferenceStore& Store();
   // Replaces the file (null: a new memory-only one) and returns the previous one.
