@@ -559,8 +559,9 @@ struct LocalBackend::Impl {
     }
     const auto key = titleKeys.find(name);
     if (key == titleKeys.end()) return std::nullopt;
+    // Checked when it was read in.
     const std::string& text = titleText.at(key->second);
-    const std::optional<std::vector<server::MemberText>> members = server::ObjectMembers(text);
+    const std::optional<std::vector<server::MemberText>> members = server::WellFormedObjectMembers(text);
     if (!members) return std::nullopt;
     return server::PickMembers(text, *members, names);
   }
