@@ -791,8 +791,11 @@ class LazyValue {
 
   bool is_null() const;
   bool is_object() const;
+  bool is_array() const;
   // An object's member (the last of repeated keys); none when it has none or is no object.
   std::optional<LazyValue> find(std::string_view key) const;
+  // A list's items in order; none when it is no list.
+  std::vector<LazyValue> items() const;
 
   // The value as ParseValue gives it.
   Value ToValue() const;

@@ -418,16 +418,39 @@ std::string CompactText(std::string_view text) {
 
 void ReleaseParserBuffers() { detail::pool.clear(); }
 
-std::string MinifiedText(std::string_view text) {
+struct Minifier::Parts {
+  simdjson::dom::parser parser;
+  // The text with the padding simdjson reads past its end; grown, never cleared.
+  std::unique_ptr<char[]> input;
+  size_t inputCapacity = 0;
+
+  // Whether simdjson takes the text, nested no deeper than ParseValue takes. The parser only
+  // grows.
+  bool Takes(std::string_view text) {
+    if (parser.capacity() < text.size() || parser.max_depth() != kMaxDepth) {
+      if (parser.allocate(std::max(text.size(), parser.capacity()), kMaxDepth) != simdjson::SUCCESS) return false;
+    }
+    const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
+    if (inputCapacity < padded) {
+      inputCapacity = std::max(padded, inputCapacity * 2);
+      input = std::make_unique_for_overwrite<char[]>(inputCapacity);
+    }
+    std::copy(text.begin(), text.end(), input.get());
+    std::fill(input.get() + text.size(), input.get() + padded, '\0');
+    simdjson::dom::element root;
+    return parser.parse(input.get(), text.size(), false).get(root) == simdjson::SUCCESS;
+  }
+};
+
+Minifier::Minifier() : parts_(std::make_unique<Parts>()) {}
+Minifier::~Minifier() = default;
+
+std::string Minifier::Minified(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   // Checked whole first, since minifying checks next to nothing; what simdjson refuses and
   // the plain parser may still take (numbers beyond 64 bits) goes the long way.
-  simdjson::dom::parser parser;
-  simdjson::dom::element root;
-  const simdjson::padded_string padded(text);
-  if (text.size() < std::numeric_limits<uint32_t>::max() / 2 && parser.allocate(text.size(), kMaxDepth) == simdjson::SUCCESS &&
-      parser.parse(padded).get(root) == simdjson::SUCCESS) {
+  if (text.size() < std::numeric_limits<uint32_t>::max() / 2 && parts_->Takes(text)) {
     std::string out(text.size(), '\0');
     size_t length = 0;
     if (simdjson::minify(text.data(), text.size(), out.data(), length) == simdjson::SUCCESS) {
@@ -437,6 +460,8 @@ std::string MinifiedText(std::string_view text) {
   }
   return CompactText(text);
 }
+
+std::string MinifiedText(std::string_view text) { return Minifier().Minified(text); }
 
 std::optional<LazyValue> LazyValue::Parse(std::string_view text, size_t maxDepth) {
   auto document = std::make_shared<detail::QuickDocument>();
@@ -452,6 +477,11 @@ bool LazyValue::is_null() const {
 bool LazyValue::is_object() const {
   if (!document_) return value_ && value_->is_object();
   return document_->tree.nodes()[at_].kind == detail::Node::kObject;
+}
+
+bool LazyValue::is_array() const {
+  if (!document_) return value_ && value_->is_array();
+  return document_->tree.nodes()[at_].kind == detail::Node::kArray;
 }
 
 std::optional<LazyValue> LazyValue::find(std::string_view key) const {
@@ -470,6 +500,20 @@ std::optional<LazyValue> LazyValue::find(std::string_view key) const {
   }
   if (found == 0) return std::nullopt;
   return LazyValue(document_, found);
+}
+
+std::vector<LazyValue> LazyValue::items() const {
+  std::vector<LazyValue> out;
+  if (!document_) {
+    if (value_ && value_->is_array()) out.assign(value_->begin(), value_->end());
+    return out;
+  }
+  const detail::Node* nodes = document_->tree.nodes();
+  const detail::Node& n = nodes[at_];
+  if (n.kind != detail::Node::kArray) return out;
+  out.reserve(n.size);
+  for (uint32_t i = at_ + 1; i < n.end; i = nodes[i].end) out.emplace_back(document_, i);
+  return out;
 }
 
 Value LazyValue::ToValue() const {

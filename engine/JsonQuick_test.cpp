@@ -104,10 +104,11 @@ std::string QuickCompact(const std::string& text) {
   }
 }
 
-// The minified text read back: the same value as the text itself.
-std::string MinifiedCompact(const std::string& text) {
+// The minified text read back: the same value as the text itself. One minifier takes every
+// text of a test in turn, as the title data's files are read.
+std::string MinifiedCompact(const std::string& text, Minifier* shared = nullptr) {
   try {
-    return detail::ParseValueSlowly(MinifiedText(text)).dump();
+    return detail::ParseValueSlowly(shared ? shared->Minified(text) : MinifiedText(text)).dump();
   } catch (const JsonError& e) {
     return std::string("error: ") + e.what();
   }
@@ -170,11 +171,13 @@ TEST(JsonQuickTest, ReadsEveryTextAsThePlainParserDoes) {
       "{\"extra\":" + deep + "}",
       tooDeep,
   };
+  Minifier minifier;
   for (const std::string& text : texts) {
     EXPECT_EQ(QuickRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickValue(text), SlowValue(text)) << text.substr(0, 80);
     EXPECT_EQ(QuickCompact(text), SlowCompact(text)) << text.substr(0, 80);
     EXPECT_EQ(MinifiedCompact(text), SlowCompact(text)) << text.substr(0, 80);
+    EXPECT_EQ(MinifiedCompact(text, &minifier), SlowCompact(text)) << text.substr(0, 80);
     EXPECT_EQ(LazyRecord(text), SlowRecord(text)) << text.substr(0, 80);
     EXPECT_EQ(LazyKinds(text), SlowValue(text)) << text.substr(0, 80);
   }
@@ -274,6 +277,28 @@ TEST(JsonQuickTest, LazyMembersAreTheLastOfTheirKeyAndNoneElsewhere) {
   EXPECT_FALSE(made.find("other"));
   EXPECT_TRUE(LazyValue().is_null());
   EXPECT_FALSE(LazyValue().find("data"));
+}
+
+// Items of a kept list, text or Value alike: each one where it stands, none of anything else.
+TEST(JsonQuickTest, LazyItemsAreTheListsOwnInOrder) {
+  const Value plain = Value::parse(R"({"list":[{"a":1},[2,[3]],"four",null,{}],"object":{"x":[1]}})");
+  const std::optional<LazyValue> parsed = LazyValue::Parse(plain.dump());
+  ASSERT_TRUE(parsed);
+  for (const LazyValue& body : {*parsed, LazyValue(plain)}) {
+    const std::vector<LazyValue> items = body.find("list")->items();
+    EXPECT_TRUE(body.find("list")->is_array());
+    EXPECT_FALSE(body.is_array());
+    EXPECT_FALSE(items[2].is_array());
+    ASSERT_EQ(items.size(), plain["list"].size());
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].ToValue(), plain["list"][i]) << i;
+    EXPECT_EQ(items[0].find("a")->ToValue(), 1);
+    EXPECT_EQ(items[1].items()[1].items()[0].ToValue(), 3);
+    EXPECT_TRUE(body.items().empty());
+    EXPECT_TRUE(body.find("object")->items().empty());
+    EXPECT_TRUE(items[2].items().empty());
+    EXPECT_TRUE(items[4].items().empty());
+  }
+  EXPECT_TRUE(LazyValue().items().empty());
 }
 
 // A text decoded while another one is still being read gets a parser of its own.

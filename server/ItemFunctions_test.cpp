@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "backend/records/ItemRecords.h"
 #include "backend/records/PlayerProfileResponse.h"
 #include "backend/records/SimpleResponse.h"
+#include "server/MarketFunctions.h"
 #include "server/ServerTestSupport.h"
 #include "server/ShelterRules.h"
+#include "server/StartingState.h"
 
 namespace platform {
 namespace {
@@ -755,6 +759,60 @@ TEST_F(ItemSettingsTest, TheSettingsChooseTheStartingItemsAndTheAdvertisementLim
                            Repair({Slot("repair_slot_1", armor, kTestNow + 1'000'000)}));
   EXPECT_EQ(Call("speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_1"}})["expirationTime"], kTestNow + 700'000);
   EXPECT_EQ(Call("speedUpRepairSlotWatchAd", {{"slotId", "repair_slot_1"}})["expirationTime"], kTestNow + 700'000);
+}
+
+// The repository's game data with a repair workshop in the first layout, so that a new player
+// starts with its level slots.
+struct RepairAtStartData {
+  RepairAtStartData() : data(Tuned()) {}
+  static json::Value Game() {
+    json::Value game = testing::GameDataCopy::Original("gameData");
+    for (const json::Value& kind : game["zizerizModuleSettings"]) {
+      if (kind.value("type", 0) != 9) continue;
+      for (json::Value& room : game["firstZizerizModulesConfiguration"]) {
+        if (room.value("settingsDataUID", "").empty()) {
+          room["settingsDataUID"] = kind["uid"];
+          room["currentLevel"] = 3;
+          break;
+        }
+      }
+      break;
+    }
+    return game;
+  }
+  static std::map<std::string, json::Value> Tuned() { return {{"gameData", Game()}}; }
+  testing::GameDataCopy data;
+};
+class RepairAtStartTest : protected RepairAtStartData, public testing::ServerTest {
+ protected:
+  RepairAtStartTest() : testing::ServerTest(false, data.path()) {}
+};
+
+// A new player's rooms, market, repair slots and dwellers are what the rules make of the
+// whole title data, though the starting state reads only parts of it.
+TEST_F(RepairAtStartTest, TheStartingStateIsWhatTheWholeTitleDataGives) {
+  const Player p = NewPlayer("dev-start");
+  const json::Value game = Game();
+  const json::Value dwellersTitle = testing::GameDataCopy::Original("dwellers");
+  const json::Value rooms = State(p, kStateZizerizProgressData);
+
+  EXPECT_EQ(State(p, kStateMarketProgressData)["slots"], server::MarketSlots(game, rooms, json::Value::object()));
+  ASSERT_FALSE(State(p, kStateMarketProgressData)["slots"].empty());
+
+  json::Value repair = {
+      {"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
+  server::RecomputeRepairSlots(game, rooms, repair);
+  ASSERT_FALSE(repair["slotDatas"].empty());
+  EXPECT_EQ(State(p, kStateRepairWorkshopData), repair);
+
+  const json::Value dwellers = State(p, kStatePlayerDwellersData)["dwellers"];
+  ASSERT_FALSE(dwellers.empty());
+  for (const json::Value& d : dwellers) {
+    const auto& defs = dwellersTitle["dwellers"];
+    const auto def = std::find_if(defs.begin(), defs.end(), [&](const json::Value& x) { return x["uid"] == d["uid"]; });
+    ASSERT_NE(def, defs.end()) << d.dump();
+    EXPECT_EQ(d, server::NewDweller(*def, dwellersTitle, d["moduleUID"].get<std::string>()));
+  }
 }
 
 }  // namespace

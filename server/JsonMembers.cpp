@@ -58,7 +58,11 @@ std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text) {
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
   if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
+  return WellFormedObjectMembers(text);
+}
 
+std::optional<std::vector<MemberText>> WellFormedObjectMembers(std::string_view text) {
+  if (SkipSpace(text, 0) >= text.size() || text[SkipSpace(text, 0)] != '{') return std::nullopt;
   std::vector<MemberText> members;
   size_t at = SkipSpace(text, 0) + 1;  // past '{'
   for (;;) {

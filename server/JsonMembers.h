@@ -25,6 +25,8 @@ struct MemberText {
 // The members of `text`, in their order; none when it is not a well-formed JSON object or
 // holds a key twice (the caller then reads it whole).
 std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text);
+// The same for a text known to be well-formed JSON, without checking it again.
+std::optional<std::vector<MemberText>> WellFormedObjectMembers(std::string_view text);
 
 // The members of `names` among `members` (those there are), as an object; throws
 // engine::json::JsonError as ParseValue does.

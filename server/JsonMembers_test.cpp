@@ -71,6 +71,22 @@ TEST(JsonMembersTest, NoMembersForWhatIsNotOneWellFormedObject) {
                            "{\"a\":1,\"a\":2}", "{\"a\":\"\xff\"}"}) {
     EXPECT_FALSE(ObjectMembers(text)) << text;
   }
+  // Texts known to be JSON are walked alike without the check.
+  for (const char* text : {"[1,2]", "\"text\"", "3", "null", " {\"a\":1,\"a\":2}"}) {
+    EXPECT_FALSE(WellFormedObjectMembers(text)) << text;
+  }
+  for (const char* text : {"{}", R"( { "a" : 1 , "list":[ {"x":"}"} ] ,"s":"\"," , "e\u0301":{"k":[]}} )"}) {
+    const auto checked = ObjectMembers(text);
+    const auto trusted = WellFormedObjectMembers(text);
+    ASSERT_TRUE(checked && trusted) << text;
+    ASSERT_EQ(trusted->size(), checked->size()) << text;
+    for (size_t i = 0; i < checked->size(); ++i) {
+      const MemberText& a = (*checked)[i];
+      const MemberText& b = (*trusted)[i];
+      EXPECT_TRUE(a.key == b.key && a.begin == b.begin && a.value == b.value && a.end == b.end) << text << " " << i;
+    }
+  }
+
   const auto empty = ObjectMembers("{}");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());

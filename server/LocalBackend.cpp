@@ -307,8 +307,8 @@ auto ReadJsonFileAs(const fs::path& file, Convert convert) -> std::optional<decl
 
 // The file's JSON without its white space, as the hosted backend keeps a title's text: as
 // it was put there.
-std::optional<std::string> ReadCompactJsonFile(const fs::path& file) {
-  return ReadJsonFileAs(file, [](std::string_view text) { return json::MinifiedText(text); });
+std::optional<std::string> ReadCompactJsonFile(const fs::path& file, json::Minifier& minifier) {
+  return ReadJsonFileAs(file, [&](std::string_view text) { return minifier.Minified(text); });
 }
 
 std::optional<json::Value> ReadJsonFile(const fs::path& file) {
@@ -489,8 +489,9 @@ struct LocalBackend::Impl {
   }
 
   void LoadTitleData(const fs::path& folder) {
+    json::Minifier minifier;
     for (const fs::path& file : JsonFilesIn(folder)) {
-      auto text = ReadCompactJsonFile(file);
+      auto text = ReadCompactJsonFile(file, minifier);
       if (!text) continue;
       const std::string base = file.stem().string();
       const std::string key = base == kForceUpdateKey ? base : base + std::string(kVersionSuffix);
@@ -541,6 +542,13 @@ struct LocalBackend::Impl {
     return &titleParsed.emplace(name, json::ParseValue(titleText.at(key->second))).first->second;
   }
 
+  // A title's text parsed, none when there is no such title (or the quick road refuses it).
+  std::optional<json::LazyValue> TitleLazy(std::string_view base) const {
+    const auto key = titleKeys.find(std::string(base));
+    if (key == titleKeys.end()) return std::nullopt;
+    return json::LazyValue::Parse(titleText.at(key->second));
+  }
+
   // The members of a title not parsed yet, picked from its text; none when it is parsed
   // already, missing, or no object whose members can be picked.
   std::optional<json::Value> TitleMembers(std::string_view base, std::initializer_list<std::string_view> names) {
@@ -551,8 +559,9 @@ struct LocalBackend::Impl {
     }
     const auto key = titleKeys.find(name);
     if (key == titleKeys.end()) return std::nullopt;
+    // Checked when it was read in.
     const std::string& text = titleText.at(key->second);
-    const std::optional<std::vector<server::MemberText>> members = server::ObjectMembers(text);
+    const std::optional<std::vector<server::MemberText>> members = server::WellFormedObjectMembers(text);
     if (!members) return std::nullopt;
     return server::PickMembers(text, *members, names);
   }
@@ -1168,7 +1177,10 @@ class LocalBackend::Impl::Call {
   }
 
   json::Value GetCatalogItems(const std::string&, const GetCatalogItemsRequest& req) {
-    return Out(GetCatalogItemsResult{Catalog(req.catalogVersion)});
+    // GetCatalogItemsResult as written, from the catalog where it lies rather than a copy.
+    json::Value out = json::Value::object();
+    out["catalog"] = Out(Catalog(req.catalogVersion));
+    return out;
   }
 
   // The price and currency come from our catalog; the client's are only compared.
@@ -1266,6 +1278,10 @@ class LocalBackend::Impl::Context final : public CloudContext {
     if (std::optional<json::Value> picked = impl_.TitleMembers(base, names)) return picked;
     return CloudContext::titleMembers(base, names);
   }
+  std::optional<json::LazyValue> titleLazy(std::string_view base) const override {
+    if (std::optional<json::LazyValue> lazy = impl_.TitleLazy(base)) return lazy;
+    return CloudContext::titleLazy(base);
+  }
   std::optional<json::Value> Get(std::string_view key) override { return call_.GetState(player_, key); }
   void Set(std::string_view key, const json::Value& value) override { call_.SetState(player_, key, value); }
   std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
@@ -1314,8 +1330,7 @@ void LocalBackend::Impl::Call::WriteStartingState(const std::string& player) {
   Writes().Run("SAVEPOINT starting_state");
   try {
     Context context(*this, player, json::Value::object());
-    server::LoadWallet(context);
-    for (const std::string_view key : server::SnapshotSliceKeys()) server::LoadSlice(context, key);
+    server::StoreStartingState(context);
     db.Run("RELEASE starting_state");
   } catch (const sqlite::Error&) {
     throw;
@@ -1377,7 +1392,11 @@ json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& play
              {{"functionName", req.functionName},
               {"error", result.error ? json::Value(result.error->error) : json::Value()}});
   }
-  return Out(result);
+  // The function's result is moved into the reply, not copied: it may be the whole snapshot.
+  json::Value functionResult = std::exchange(result.functionResult, nullptr);
+  json::Value reply = Out(result);
+  reply["functionResult"] = std::move(functionResult);
+  return reply;
 }
 
 // The game's own store redeems a purchase before it reports it, so the balance the game
@@ -1896,6 +1915,12 @@ bool LocalBackend::SetPlayerState(std::string_view playFabId, std::string_view k
 }
 
 int64_t LocalBackend::Now() const { return impl_->Now(); }
+
+std::optional<json::LazyValue> CloudContext::titleLazy(std::string_view base) const {
+  const json::Value* whole = titleData(base);
+  if (!whole) return std::nullopt;
+  return json::LazyValue(*whole);
+}
 
 // A context of another kind reads and writes the whole value.
 std::optional<json::Value> CloudContext::titleMembers(std::string_view base,

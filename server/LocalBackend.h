@@ -132,6 +132,9 @@ class CloudContext {
   // reading the rest; all of it when it is no object; none when titleData gives none.
   virtual std::optional<engine::json::Value> titleMembers(std::string_view base,
                                                           std::initializer_list<std::string_view> names) const;
+  // That title data parsed but not made a Value, for reading a few parts of a large one; none
+  // when titleData gives none.
+  virtual std::optional<engine::json::LazyValue> titleLazy(std::string_view base) const;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
   virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
   // A few members of a large object value, read and written without the rest, so that a

@@ -235,6 +235,7 @@ TEST_F(LocalBackendTest, CatalogsByVersionAndPricesFromTheCatalogOnly) {
   const auto read = json::FromValue<GetCatalogItemsResult>(items.result);
   ASSERT_EQ(read.catalog.size(), 1u);
   EXPECT_EQ(read.catalog[0].virtualCurrencyPrices.at("HC"), 30);
+  EXPECT_EQ(items.result, json::ToPlainValue(read));  // the record as written, nothing more
   for (const char* unknown : {"Items", "Items_15", "Broken_16", "_16", "../catalogs/Items_16"}) {
     EXPECT_EQ(ErrorCode(catalog(unknown)), 1047) << unknown;
   }

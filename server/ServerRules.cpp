@@ -170,8 +170,7 @@ json::Value CustomDataOf(const CatalogItem& item) {
 
 namespace {
 // A number, or a member name as text.
-int EnumField(const json::Value& data, std::string_view key, std::initializer_list<std::string_view> names) {
-  const json::Value& v = Field(data, key);
+int EnumField(const json::Value& v, std::initializer_list<std::string_view> names) {
   if (v.is_number()) return Int(v);
   if (!v.is_string()) return 0;
   const std::string text = v.get<std::string>();
@@ -187,10 +186,9 @@ int EnumField(const json::Value& data, std::string_view key, std::initializer_li
   }
   return 0;
 }
-}  // namespace
 
-namespace {
-// The members of a custom data text the facts come from, read without making the rest.
+// The members of a custom data text the facts come from, read without making the rest; all
+// null when the text is no object.
 struct FactMembers {
   json::Value rarity;
   json::Value training_level_required;
@@ -201,41 +199,24 @@ struct FactMembers {
   BURROW_JSON_RECORD(FactMembers, rarity, training_level_required, defense, undestroyable, weapon_type, cloth_type)
 };
 
-// CustomDataOf(item) with only those members.
-json::Value FactData(const CatalogItem& item) {
-  json::Value data = json::Value::object();
-  if (item.customData.empty()) return data;
-  FactMembers m;
-  try {
-    m = json::Parse<FactMembers>(item.customData);
-  } catch (const json::JsonError&) {
-    return data;
-  }
-  const auto put = [&](const char* key, json::Value& v) {
-    if (!v.is_null()) data[key] = std::move(v);
-  };
-  put("rarity", m.rarity);
-  put("training_level_required", m.training_level_required);
-  put("defense", m.defense);
-  put("undestroyable", m.undestroyable);
-  put("weapon_type", m.weapon_type);
-  put("cloth_type", m.cloth_type);
-  return data;
-}
-
 CatalogFacts FactsOfCustomData(const CatalogItem& item) {
-  const json::Value data = FactData(item);
+  FactMembers m;
+  if (!item.customData.empty()) {
+    try {
+      m = json::Parse<FactMembers>(item.customData);
+    } catch (const json::JsonError&) {
+      m = FactMembers{};
+    }
+  }
   CatalogFacts facts;
-  const json::Value& rarity = Field(data, "rarity");
-  facts.rarity = rarity.is_string() ? std::max(0, RarityFromText(rarity.get<std::string>())) : Int(rarity);
-  facts.trainingLevelRequired = Int(data, "training_level_required");
-  facts.defense = Number(data, "defense");
-  facts.undestroyable = Bool(data, "undestroyable");
+  facts.rarity = m.rarity.is_string() ? std::max(0, RarityFromText(m.rarity.get<std::string>())) : Int(m.rarity);
+  facts.trainingLevelRequired = Int(m.training_level_required);
+  facts.defense = Number(m.defense);
+  facts.undestroyable = m.undestroyable.is_boolean() && m.undestroyable.get<bool>();
   // Names in the order of their numbers, as the client's item types number them.
-  facts.weaponType = EnumField(data, "weapon_type",
-                               {"NONE", "KNIFE", "RIFLE", "REVOLVER", "CROSSBOW", "WRENCH", "STICK", "SNIPER", "SHOTGUN",
-                                "USP_SIL", "BERETTA", "BLADE", "GUN"});
-  facts.clothType = EnumField(data, "cloth_type", {"NONE", "MELEE", "RANGED", "CHEMICAL"});
+  facts.weaponType = EnumField(m.weapon_type, {"NONE", "KNIFE", "RIFLE", "REVOLVER", "CROSSBOW", "WRENCH", "STICK",
+                                               "SNIPER", "SHOTGUN", "USP_SIL", "BERETTA", "BLADE", "GUN"});
+  facts.clothType = EnumField(m.cloth_type, {"NONE", "MELEE", "RANGED", "CHEMICAL"});
   return facts;
 }
 }  // namespace

@@ -186,9 +186,7 @@ bool Params::Has(std::string_view key) const { return !Field(args_, key).is_null
 
 // ---- slices
 
-namespace {
-
-json::Value OfItsKind(std::string_view key, json::Value stored) {
+json::Value StoredSlice(std::string_view key, json::Value stored) {
   const auto kind = StartingSliceKind(key);
   if (kind && stored.type() != *kind) {
     throw std::runtime_error("stored state '" + std::string(key) + "' is a " + stored.type_name() + ", not a " +
@@ -197,17 +195,15 @@ json::Value OfItsKind(std::string_view key, json::Value stored) {
   return stored;
 }
 
-}  // namespace
-
 json::Value LoadSlice(CloudContext& ctx, std::string_view key) {
-  if (std::optional<json::Value> stored = ctx.Get(key)) return OfItsKind(key, std::move(*stored));
+  if (std::optional<json::Value> stored = ctx.Get(key)) return StoredSlice(key, std::move(*stored));
   json::Value value = StartingSlice(ctx, key);
   ctx.Set(key, value);
   return value;
 }
 
 json::Value LoadSliceMembers(CloudContext& ctx, std::string_view key, std::initializer_list<std::string_view> names) {
-  if (std::optional<json::Value> stored = ctx.GetMembers(key, names)) return OfItsKind(key, std::move(*stored));
+  if (std::optional<json::Value> stored = ctx.GetMembers(key, names)) return StoredSlice(key, std::move(*stored));
   const json::Value whole = LoadSlice(ctx, key);
   json::Value members = json::Value::object();
   for (const std::string_view name : names) {

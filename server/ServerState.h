@@ -114,6 +114,9 @@ class Params {
   Shape shape_;
 };
 
+// A stored slice, checked against the kind its starting state has: one of another kind fails
+// the call.
+json::Value StoredSlice(std::string_view key, json::Value stored);
 // The player's slice `key` as stored, or the starting state (stored then) when it has none.
 // A stored value of the wrong kind fails the call.
 json::Value LoadSlice(CloudContext& ctx, std::string_view key);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <optional>
@@ -47,13 +48,82 @@ std::pair<int, int> SlotOf(const std::string& uid) {
   return {column, row};
 }
 
+// The members `names` of an object (those it has), as an object.
+json::Value Picked(const json::LazyValue& object, std::initializer_list<const char*> names) {
+  json::Value out = json::Value::object();
+  for (const char* name : names) {
+    if (const std::optional<json::LazyValue> member = object.find(name)) out[name] = member->ToValue();
+  }
+  return out;
+}
+
+// A list with each object in it cut to the members `names`; anything else whole.
+json::Value PickedInEach(const json::LazyValue& list, std::initializer_list<const char*> names) {
+  if (!list.is_array()) return list.ToValue();
+  json::Value out = json::Value::array();
+  for (const json::LazyValue& item : list.items()) out.push_back(item.is_object() ? Picked(item, names) : item.ToValue());
+  return out;
+}
+
+// What the starting state reads of the large titles, and only that: the rest of them is
+// never made a Value. Each reader's fields are listed where it is given the cut.
+json::Value GameDataParts(const json::LazyValue& game) {
+  json::Value out = Picked(game, {"firstTimeGiftHC", "firstTimeGiftSC", "firstTimeGiftFood", "firstTimeGiftGunpowder",
+                                  "initialEnergyForTravelling", "energyAdsAmount", "firstZizerizModulesConfiguration",
+                                  "repairWorkshop"});
+  // MarketSlots and the repair room's kind (RoomType).
+  if (const auto kinds = game.find("zizerizModuleSettings")) {
+    out["zizerizModuleSettings"] = PickedInEach(*kinds, {"uid", "market_uid", "amount_cap", "type"});
+  }
+  return out;
+}
+
+json::Value DwellersParts(const json::LazyValue& dwellers) {
+  json::Value out = Picked(dwellers, {"trainingData"});
+  // NewDweller and the placement.
+  if (const auto defs = dwellers.find("dwellers")) {
+    out["dwellers"] = PickedInEach(*defs, {"uid", "initialTrainingLevel", "initialHealth", "initialFoodLevel",
+                                           "initialAccountLevel", "initialGunpowderLevel"});
+  }
+  return out;
+}
+
+// What mission progress reads of the locations (PointCompleted): their uids and their points'.
+json::Value LocationsParts(const json::LazyValue& title) {
+  json::Value out = json::Value::object();
+  const auto locations = title.find("globalLocations");
+  if (!locations) return out;
+  if (!locations->is_array()) {
+    out["globalLocations"] = locations->ToValue();
+    return out;
+  }
+  json::Value list = json::Value::array();
+  for (const json::LazyValue& location : locations->items()) {
+    if (!location.is_object()) {
+      list.push_back(location.ToValue());
+      continue;
+    }
+    json::Value cut = Picked(location, {"uid"});
+    if (const auto points = location.find("localPoints")) cut["localPoints"] = PickedInEach(*points, {"uid"});
+    list.push_back(std::move(cut));
+  }
+  out["globalLocations"] = std::move(list);
+  return out;
+}
+
 // The state a new player starts from, slice by slice, from the title data.
 class StartingState {
  public:
   explicit StartingState(CloudContext& ctx) : ctx_(ctx) {}
 
-  const json::Value& gameData() const { return Required("gameData"); }
-  const json::Value& dwellers() const { return Required("dwellers"); }
+  const json::Value& gameData() const {
+    if (!game_) game_ = GameDataParts(Required("gameData"));
+    return *game_;
+  }
+  const json::Value& dwellers() const {
+    if (!dwellers_) dwellers_ = DwellersParts(Required("dwellers"));
+    return *dwellers_;
+  }
 
   json::Value Wallet() const {
     return {{"HC", Amount(gameData(), "firstTimeGiftHC")}, {"SC", Amount(gameData(), "firstTimeGiftSC")}};
@@ -136,8 +206,10 @@ class StartingState {
 
   // The first room layout; each dweller stays in the first room that names it, and names
   // without a definition are dropped, so rooms and dwellers agree.
-  json::Value Rooms() const {
-    const auto placement = Placement();
+  json::Value Rooms() const { return FirstRooms(); }
+  const json::Value& FirstRooms() const {
+    if (rooms_) return *rooms_;
+    const auto& placement = Placement();
     json::Value modules = json::Value::array();
     for (const json::Value& room : List(gameData(), "firstZizerizModulesConfiguration")) {
       const std::string uid = Text(room, "uid");
@@ -164,12 +236,13 @@ class StartingState {
       m["currentProductionAmount"] = 0;
       modules.push_back(std::move(m));
     }
-    return {{"modules", std::move(modules)}};
+    rooms_ = json::Value{{"modules", std::move(modules)}};
+    return *rooms_;
   }
 
   // The dwellers placed in the first layout, in definition order, at their initial levels.
   json::Value Dwellers() const {
-    const auto placement = Placement();
+    const auto& placement = Placement();
     json::Value list = json::Value::array();
     std::set<std::string> done;
     for (const json::Value& def : List(dwellers(), "dwellers")) {
@@ -183,7 +256,7 @@ class StartingState {
 
   // The market's building slots over the first layout, none seen yet.
   json::Value Market() const {
-    return {{"slots", MarketSlots(gameData(), Rooms(), json::Value::object())}, {"purchaseLog", json::Value::array()}};
+    return {{"slots", MarketSlots(gameData(), FirstRooms(), json::Value::object())}, {"purchaseLog", json::Value::array()}};
   }
   json::Value Crates() const {
     const std::optional<json::Value> lootboxes = ctx_.titleMembers("lootboxData", {"crates"});
@@ -214,8 +287,12 @@ class StartingState {
   // Built from the title data, the first chapter started; a starting room or dweller may
   // already meet one of its missions.
   json::Value Missions() const {
-    json::Value record = missions::Build(Title(ctx_, "missions_system"), ctx_.catalog("Items"), ctx_.random());
+    const std::optional<json::LazyValue> system = TitleObject("missions_system");
+    json::Value record = missions::Build(system ? Picked(*system, {"feature_available", "mission_chapters"})
+                                                : json::Value::object(),
+                                         ctx_.catalog("Items"), ctx_.random());
     const auto slice = [this](std::string_view key, json::Value (StartingState::*start)() const) {
+      if (const auto held = loaded_.find(key); held != loaded_.end()) return held->second;
       std::optional<json::Value> stored = ctx_.Get(key);
       return stored ? std::move(*stored) : (this->*start)();
     };
@@ -223,7 +300,11 @@ class StartingState {
     const json::Value dwellers = slice(kStatePlayerDwellersData, &StartingState::Dwellers);
     const json::Value progress = slice(kStatePlayerProgressData, &StartingState::Progress);
     std::vector<std::string> completed;
-    missions::Evaluate(record, {rooms, dwellers, progress, Title(ctx_, "globalLocations")}, completed);
+    // Locations count only for points the player has made progress at; a new player has none.
+    std::optional<json::LazyValue> locations;
+    if (!List(progress, "globalLocationsProgress").empty()) locations = TitleObject("globalLocations");
+    const json::Value places = locations ? LocationsParts(*locations) : json::Value::object();
+    missions::Evaluate(record, {rooms, dwellers, progress, places}, completed);
     return record;
   }
 
@@ -241,7 +322,7 @@ class StartingState {
   json::Value Repair() const {
     json::Value repair = {
         {"repairWorkshopTutorialState", 0}, {"repairItemInstanceId", ""}, {"slotDatas", json::Value::array()}};
-    RecomputeRepairSlots(gameData(), Rooms(), repair);
+    RecomputeRepairSlots(gameData(), FirstRooms(), repair);
     return repair;
   }
 
@@ -300,17 +381,30 @@ class StartingState {
     return {{"weaponCraftingProgress", line}, {"outfitCraftingProgress", line}};
   }
 
- private:
-  const json::Value& Required(std::string_view base) const {
-    const json::Value* v = ctx_.titleData(base);
-    if (!v || !v->is_object()) {
-      throw std::runtime_error("the title data \"" + std::string(base) + "\" is missing: no starting state");
-    }
-    return *v;
+  json::LazyValue Required(std::string_view base) const {
+    std::optional<json::LazyValue> v = TitleObject(base);
+    if (!v) throw std::runtime_error("the title data \"" + std::string(base) + "\" is missing: no starting state");
+    return std::move(*v);
   }
 
+  // The title data when it is an object, as Title takes it.
+  std::optional<json::LazyValue> TitleObject(std::string_view base) const {
+    std::optional<json::LazyValue> v = ctx_.titleLazy(base);
+    if (!v || !v->is_object()) return std::nullopt;
+    return v;
+  }
+
+  // What the player holds of a slice now, for the slices built from others.
+  void Loaded(std::string_view key, json::Value value) {
+    if (key == kStateZizerizProgressData || key == kStatePlayerDwellersData || key == kStatePlayerProgressData) {
+      loaded_.insert_or_assign(key, std::move(value));
+    }
+  }
+
+ private:
   // Dweller id -> the uid of the first starting room naming it, for dwellers with a definition.
-  std::map<std::string, std::string> Placement() const {
+  const std::map<std::string, std::string>& Placement() const {
+    if (placement_) return *placement_;
     std::set<std::string> known;
     for (const json::Value& def : List(dwellers(), "dwellers")) known.insert(Text(def, "uid"));
     std::map<std::string, std::string> placement;
@@ -327,10 +421,17 @@ class StartingState {
         placement.emplace(id, uid);
       }
     }
-    return placement;
+    placement_ = std::move(placement);
+    return *placement_;
   }
 
   CloudContext& ctx_;
+  // Parts several slices are built from, made once.
+  mutable std::optional<std::map<std::string, std::string>> placement_;
+  mutable std::optional<json::Value> rooms_;
+  mutable std::optional<json::Value> game_;
+  mutable std::optional<json::Value> dwellers_;
+  std::map<std::string_view, json::Value> loaded_;
 };
 
 struct Slice {
@@ -439,6 +540,21 @@ json::Value StartingSlice(CloudContext& ctx, std::string_view key) {
   if (!slice) throw std::logic_error("no starting state for '" + std::string(key) + "'");
   const StartingState start(ctx);
   return (start.*(slice->start))();
+}
+
+void StoreStartingState(CloudContext& ctx) {
+  StartingState start(ctx);
+  const auto load = [&](const Slice& slice) {
+    if (std::optional<json::Value> stored = ctx.Get(slice.key)) {
+      start.Loaded(slice.key, StoredSlice(slice.key, std::move(*stored)));
+      return;
+    }
+    json::Value value = (start.*(slice.start))();
+    ctx.Set(slice.key, value);
+    start.Loaded(slice.key, std::move(value));
+  };
+  load(*SliceOf(kStateVirtualCurrency));
+  for (const Slice& slice : kSlices) load(slice);
 }
 
 }  // namespace platform::server

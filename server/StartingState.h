@@ -28,4 +28,8 @@ std::optional<engine::json::Value::value_t> StartingSliceKind(std::string_view k
 // A new player's slice `key`; throws std::logic_error for keys without a starting state.
 engine::json::Value StartingSlice(CloudContext& ctx, std::string_view key);
 
+// Stores every slice the player does not hold yet (the wallet first, then the snapshot's),
+// as loading each one would; the parts several slices are made of are made once.
+void StoreStartingState(CloudContext& ctx);
+
 }  // namespace platform::server
