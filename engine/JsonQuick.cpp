@@ -14,13 +14,28 @@
 namespace engine::json {
 namespace detail {
 
+// The text with the padding simdjson reads past its end, in a buffer grown, never cleared,
+// as texts come and go.
+struct PaddedInput {
+  std::unique_ptr<char[]> data;
+  size_t capacity = 0;
+
+  char* Hold(std::string_view text) {
+    const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
+    if (capacity < padded) {
+      capacity = std::max(padded, capacity * 2);
+      data = std::make_unique_for_overwrite<char[]>(capacity);
+    }
+    std::copy(text.begin(), text.end(), data.get());
+    std::fill(data.get() + text.size(), data.get() + padded, '\0');
+    return data.get();
+  }
+};
+
 struct QuickTree::Scratch {
   simdjson::dom::parser parser;
   std::vector<Node> nodes;
-  // The text with the padding simdjson reads past its end; grown, never cleared, as texts
-  // come and go.
-  std::unique_ptr<char[]> input;
-  size_t inputCapacity = 0;
+  PaddedInput input;
 };
 
 namespace {
@@ -144,7 +159,7 @@ class Walker {
 QuickTree::~QuickTree() {
   if (!scratch_) return;
   std::unique_ptr<Scratch> held(scratch_);
-  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->inputCapacity <= kKeepCapacity) {
+  if (pool.size() < kPoolSize && held->parser.capacity() <= kKeepCapacity && held->input.capacity <= kKeepCapacity) {
     held->nodes.clear();
     pool.push_back(std::move(held));
   }
@@ -162,14 +177,7 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
     }
   }
   simdjson::dom::element root;
-  const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
-  if (scratch_->inputCapacity < padded) {
-    scratch_->inputCapacity = std::max(padded, scratch_->inputCapacity * 2);
-    scratch_->input = std::make_unique_for_overwrite<char[]>(scratch_->inputCapacity);
-  }
-  char* input = scratch_->input.get();
-  std::copy(text.begin(), text.end(), input);
-  std::fill(input + text.size(), input + padded, '\0');
+  const char* input = scratch_->input.Hold(text);
   size_ = text.size();
   if (scratch_->parser.parse(input, text.size(), false).get(root) != simdjson::SUCCESS) return false;
   scratch_->nodes.clear();
@@ -186,7 +194,7 @@ bool QuickTree::Parse(std::string_view text, size_t maxDepth) {
 }
 
 std::string_view QuickTree::text() const {
-  return scratch_ ? std::string_view(scratch_->input.get(), size_) : std::string_view();
+  return scratch_ ? std::string_view(scratch_->input.data.get(), size_) : std::string_view();
 }
 
 Value QuickToValue(const Node* nodes, uint32_t at) {
@@ -420,9 +428,7 @@ void ReleaseParserBuffers() { detail::pool.clear(); }
 
 struct Minifier::Parts {
   simdjson::dom::parser parser;
-  // The text with the padding simdjson reads past its end; grown, never cleared.
-  std::unique_ptr<char[]> input;
-  size_t inputCapacity = 0;
+  detail::PaddedInput input;
 
   // Whether simdjson takes the text, nested no deeper than ParseValue takes. The parser only
   // grows.
@@ -430,15 +436,8 @@ struct Minifier::Parts {
     if (parser.capacity() < text.size() || parser.max_depth() != kMaxDepth) {
       if (parser.allocate(std::max(text.size(), parser.capacity()), kMaxDepth) != simdjson::SUCCESS) return false;
     }
-    const size_t padded = text.size() + simdjson::SIMDJSON_PADDING;
-    if (inputCapacity < padded) {
-      inputCapacity = std::max(padded, inputCapacity * 2);
-      input = std::make_unique_for_overwrite<char[]>(inputCapacity);
-    }
-    std::copy(text.begin(), text.end(), input.get());
-    std::fill(input.get() + text.size(), input.get() + padded, '\0');
     simdjson::dom::element root;
-    return parser.parse(input.get(), text.size(), false).get(root) == simdjson::SUCCESS;
+    return parser.parse(input.Hold(text), text.size(), false).get(root) == simdjson::SUCCESS;
   }
 };
 

@@ -62,9 +62,10 @@ std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text) {
 }
 
 std::optional<std::vector<MemberText>> WellFormedObjectMembers(std::string_view text) {
-  if (SkipSpace(text, 0) >= text.size() || text[SkipSpace(text, 0)] != '{') return std::nullopt;
+  const size_t open = SkipSpace(text, 0);
+  if (open >= text.size() || text[open] != '{') return std::nullopt;
   std::vector<MemberText> members;
-  size_t at = SkipSpace(text, 0) + 1;  // past '{'
+  size_t at = open + 1;  // past '{'
   for (;;) {
     at = SkipSpace(text, at);
     if (text[at] == '}') break;
