@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
@@ -54,35 +55,38 @@ class CastTable {
   std::ptrdiff_t Find(const Component* c, const void* wanted, const void* (*cast)(const Component*)) {
     const std::type_info* type = &typeid(*c);
     const char* whole = static_cast<const char*>(dynamic_cast<const void*>(c));
-    const std::ptrdiff_t place = reinterpret_cast<const char*>(c) - whole;
+    const auto place = static_cast<int32_t>(reinterpret_cast<const char*>(c) - whole);
     if (entries_.empty()) entries_.resize(256);
     const size_t mask = entries_.size() - 1;
     for (size_t i = Hash(type, wanted, place) & mask;; i = (i + 1) & mask) {
       Entry& e = entries_[i];
       if (!e.type) break;
-      if (e.type == type && e.wanted == wanted && e.place == place) return e.offset;
+      if (e.type == type && e.wanted == wanted && e.place == place) return e.offset == kNone ? kNotCastable : e.offset;
     }
     const void* found = cast(c);
-    const std::ptrdiff_t offset =
-        found ? static_cast<const char*>(found) - reinterpret_cast<const char*>(c) : kNotCastable;
-    if (2 * (used_ + 1) > entries_.size()) Grow();
-    Insert({type, wanted, place, offset});
+    const std::ptrdiff_t offset = found ? static_cast<const char*>(found) - reinterpret_cast<const char*>(c) : kNotCastable;
+    // Offsets within one object always fit; a wider one (never seen) is only not remembered.
+    if (offset != kNotCastable && (offset <= kNone || offset > INT32_MAX)) return offset;
+    if (4 * (used_ + 1) > 3 * entries_.size()) Grow();
+    Insert({type, wanted, place, offset == kNotCastable ? kNone : static_cast<int32_t>(offset)});
     return offset;
   }
 
  private:
+  static constexpr int32_t kNone = INT32_MIN;  // not castable
+  // 24 bytes: a program asks a few thousand questions, and the table is walked on each.
   struct Entry {
     const std::type_info* type = nullptr;
     const void* wanted = nullptr;
-    std::ptrdiff_t place = 0;
-    std::ptrdiff_t offset = 0;
+    int32_t place = 0;
+    int32_t offset = 0;
   };
 
   // The addresses are aligned and lie close together: mixed through (MurmurHash3's
   // finalizer), so that the low bits that pick the slot differ.
-  static size_t Hash(const std::type_info* type, const void* wanted, std::ptrdiff_t place) {
+  static size_t Hash(const std::type_info* type, const void* wanted, int32_t place) {
     uint64_t h = reinterpret_cast<uintptr_t>(type) ^ (reinterpret_cast<uintptr_t>(wanted) * 0x9E3779B97F4A7C15ull) ^
-                 (static_cast<uint64_t>(place) << 48);
+                 (static_cast<uint64_t>(static_cast<uint32_t>(place)) << 40);
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
@@ -181,7 +185,7 @@ Vector3 Transform::lossyScale() const {
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() { EndLife(); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return *owner_->engine_; }
@@ -207,19 +211,27 @@ RoutineHandle Component::StartCoroutine(Routine routine) { return engine().Start
 
 void Component::StopCoroutine(RoutineHandle handle) {
   if (!handle) return;
-  if (std::find(routines_.begin(), routines_.end(), handle.id) == routines_.end()) return;
-  engine().StopRoutine(handle.id);
+  for (const detail::RoutineState* r = routines_; r; r = r->nextOfOwner) {
+    if (r->id == handle.id) {
+      engine().StopRoutine(handle.id);
+      return;
+    }
+  }
 }
 
 void Component::StopAllCoroutines() {
-  const std::vector<uint64_t> ids = routines_;
+  if (!routines_) return;
+  // In start order; stopping one may end or start others.
+  std::vector<uint64_t> ids;
+  for (const detail::RoutineState* r = routines_; r; r = r->nextOfOwner) ids.push_back(r->id);
+  std::reverse(ids.begin(), ids.end());
   for (uint64_t id : ids) engine().StopRoutine(id);
 }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delay, float repeat) {
   Engine& e = engine();
   e.invocations_.push_back(
-      {e.nextId_++, this, life_, std::move(name), std::move(fn), e.gameTime_ + delay, repeat, e.frameCount_});
+      {e.nextId_++, this, Life(), std::move(name), std::move(fn), e.gameTime_ + delay, repeat, e.frameCount_});
 }
 
 void Component::CancelInvoke() {
@@ -554,8 +566,9 @@ size_t Engine::objectCount() const {
 
 template <class Call>
 void Engine::RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call) {
-  // Components added meanwhile wait for the next pass.
-  constexpr size_t kAhead = 4;
+  // Components added meanwhile wait for the next pass. Many listed components are on hidden
+  // objects and skipped in a few instructions, so the fetch runs well ahead of the walk.
+  constexpr size_t kAhead = 16;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
@@ -662,9 +675,9 @@ void Engine::DestroyNow(GameObject& o) {
       x->MarkDestroying(c);
       if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
       c.StopAllCoroutines();  // a routine started from OnDestroy
-      c.life_->alive = false;
+      c.EndLife();
     }
-    x->life_->alive = false;
+    x->EndLife();
   }
   if (o.parent_ && !o.parent_->destroying_) {
     std::erase(o.parent_->children_, &o);
@@ -680,7 +693,7 @@ void Engine::DestroyComponentNow(Component& c) {
   c.owner_->MarkDestroying(c);
   if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
   c.StopAllCoroutines();
-  c.life_->alive = false;
+  c.EndLife();
   needsCompact_ = true;
 }
 
@@ -1055,22 +1068,27 @@ void Engine::RunInvocations() {
 
 namespace detail {
 
-RoutineState* RoutinePool::Acquire() {
-  if (!free_.empty()) {
-    RoutineState* state = free_.back();
-    free_.pop_back();
-    return state;
-  }
-  if (usedInLast_ == kBlock) {
-    blocks_.push_back(std::make_unique<RoutineState[]>(kBlock));
-    usedInLast_ = 0;
-  }
-  return &blocks_.back()[usedInLast_++];
+namespace {
+thread_local RoutineState* t_newState = nullptr;
+
+void FreeRoutineBlock(RoutineState* state) {
+  state->~RoutineState();
+  ::operator delete(state);
+}
+}  // namespace
+
+void* NewRoutineFrame(std::size_t size) {
+  void* block = ::operator new(sizeof(RoutineState) + size);
+  t_newState = new (block) RoutineState;
+  return static_cast<char*>(block) + sizeof(RoutineState);
 }
 
-void RoutinePool::Release(RoutineState* state) {
-  *state = RoutineState{};
-  free_.push_back(state);
+RoutineState* TakeNewRoutineState() noexcept { return std::exchange(t_newState, nullptr); }
+
+void DeleteRoutineFrame(void* frame) noexcept {
+  auto* state = std::launder(reinterpret_cast<RoutineState*>(static_cast<char*>(frame) - sizeof(RoutineState)));
+  state->frameLive = false;
+  if (!state->held) FreeRoutineBlock(state);
 }
 
 }  // namespace detail
@@ -1082,15 +1100,20 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   }
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  detail::RoutineState& r = *routinePool_.Acquire();
+  // Made without its block only if the compiler elided the frame's allocation, which a
+  // frame handed to the engine can't be.
+  if (!h.promise().state) {
+    h.destroy();
+    throw std::logic_error("a routine's frame came without its state");
+  }
+  detail::RoutineState& r = *h.promise().state;
+  r.held = true;
   r.id = nextId_++;
-  r.seq = nextRoutineSeq_++;
   r.handle = h;
   r.owner = &owner;
-  r.engine = this;
-  h.promise().state = &r;
   routines_.emplace(r.id, &r);
-  owner.routines_.push_back(r.id);
+  r.nextOfOwner = owner.routines_;
+  owner.routines_ = &r;
   const uint64_t id = r.id;
   if (ResumeRoutine(r)) QueueRoutine(r);
   return RoutineHandle{id};
@@ -1130,7 +1153,12 @@ void Engine::FinishRoutine(uint64_t id) {
   if (it == routines_.end()) return;
   detail::RoutineState* state = it->second;
   routines_.erase(it);
-  std::erase(state->owner->routines_, id);
+  for (detail::RoutineState** link = &state->owner->routines_; *link; link = &(*link)->nextOfOwner) {
+    if (*link == state) {
+      *link = state->nextOfOwner;
+      break;
+    }
+  }
   state->finished = true;
   state->handle.destroy();
   state->handle = {};
@@ -1139,7 +1167,7 @@ void Engine::FinishRoutine(uint64_t id) {
     if (state->wait == detail::WaitKind::GameSeconds || state->wait == detail::WaitKind::RealSeconds) ++stoppedTimed_;
     return;
   }
-  routinePool_.Release(state);
+  ReleaseRoutine(state);
 }
 
 void Engine::QueueRoutine(detail::RoutineState& r) {
@@ -1148,14 +1176,14 @@ void Engine::QueueRoutine(detail::RoutineState& r) {
   r.queuedAt = frameCount_;
   switch (r.wait) {
     case WaitKind::NextFrame:
-      if (!nextFrame_.empty() && nextFrame_.back()->seq > r.seq) nextFrameSorted_ = false;
+      if (!nextFrame_.empty() && nextFrame_.back()->id > r.id) nextFrameSorted_ = false;
       nextFrame_.push_back(&r);
       break;
     case WaitKind::EndOfFrame: endOfFrame_.push_back(&r); break;
     case WaitKind::GameSeconds:
     case WaitKind::RealSeconds: {
       TimedHeap& heap = r.wait == WaitKind::GameSeconds ? gameTimed_ : realTimed_;
-      heap.push_back({r.until, r.seq, &r});
+      heap.push_back({r.until, r.id, &r});
       std::push_heap(heap.begin(), heap.end(), TimedLater);
       break;
     }
@@ -1184,9 +1212,14 @@ void Engine::TakeDueTimed(TimedHeap& heap, double now) {
   }
 }
 
+void Engine::ReleaseRoutine(detail::RoutineState* r) {
+  r->held = false;
+  if (!r->frameLive) detail::FreeRoutineBlock(r);
+}
+
 void Engine::FreeStopped(detail::RoutineState* r) {
   if (r->wait == detail::WaitKind::GameSeconds || r->wait == detail::WaitKind::RealSeconds) --stoppedTimed_;
-  routinePool_.Release(r);
+  ReleaseRoutine(r);
 }
 
 void Engine::PurgeTimed(TimedHeap& heap) {
@@ -1213,14 +1246,15 @@ void Engine::RunRoutines() {
 }
 
 namespace {
-bool BySeq(const detail::RoutineState* a, const detail::RoutineState* b) { return a->seq < b->seq; }
+// Ids are given out in start order.
+bool ByStart(const detail::RoutineState* a, const detail::RoutineState* b) { return a->id < b->id; }
 }  // namespace
 
 void Engine::RunEndOfFrameRoutines() {
   if (endOfFrame_.empty()) return;
   // Routines that ask for the end of the frame again, or start now, wait for the next one.
   RoutineList& list = endOfFrame_;
-  if (!std::is_sorted(list.begin(), list.end(), BySeq)) std::sort(list.begin(), list.end(), BySeq);
+  if (!std::is_sorted(list.begin(), list.end(), ByStart)) std::sort(list.begin(), list.end(), ByStart);
   const size_t n = list.size();
   size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -1246,17 +1280,16 @@ void Engine::ResumeDue() {
   // Frame waits (most of them) are walked in place, the rest (due_) merged in by start
   // order. Each is checked in its turn: an earlier one may stop it or end what it waits for.
   RoutineList& list = nextFrame_;
-  if (!nextFrameSorted_) std::sort(list.begin(), list.end(), BySeq);
-  std::sort(due_.begin(), due_.end(), BySeq);
+  if (!nextFrameSorted_) std::sort(list.begin(), list.end(), ByStart);
+  std::sort(due_.begin(), due_.end(), ByStart);
   // A resumed routine may queue again; due_ is taken out so that it can't grow meanwhile.
   RoutineList others = std::move(due_);
   due_.clear();
   // Those started this frame, before the pass, came last (they are the newest) and wait.
   const size_t n = list.size();
   const size_t carried = std::min(nextFrameCarried_, n);
-  // States are fetched well ahead, their coroutine frames once the state has come.
+  // States and the heads of their frames (just after each) are fetched well ahead.
   constexpr size_t kAhead = 8;
-  constexpr size_t kFrameAhead = 4;
   size_t i = 0;
   size_t j = 0;
   size_t kept = 0;
@@ -1280,15 +1313,16 @@ void Engine::ResumeDue() {
     };
     const size_t fetched = carried > kAhead ? carried - kAhead : 0;
     for (; i < fetched; ++i) {
+      // A state and the head of its frame, just after it.
       __builtin_prefetch(list[i + kAhead]);
-      __builtin_prefetch(list[i + kFrameAhead]->handle.address());
+      __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + sizeof(detail::RoutineState));
       resume(i);
     }
     for (; i < carried; ++i) resume(i);
     for (; i < n; ++i) list[kept++] = list[i];
   }
   while (i < n || j < others.size()) {
-    const bool inList = j == others.size() || (i < n && list[i]->seq < others[j]->seq);
+    const bool inList = j == others.size() || (i < n && list[i]->id < others[j]->id);
     if (inList && i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
     const bool fresh = inList && i >= carried;
     detail::RoutineState* r = inList ? list[i++] : others[j++];
@@ -1307,7 +1341,7 @@ void Engine::ResumeDue() {
     if (r->wait == WaitKind::Predicate || r->wait == WaitKind::Routine) {
       bool ready = false;
       try {
-        ready = r->wait == WaitKind::Predicate ? r->predicate() : !IsRoutineRunning(r->waitRoutine);
+        ready = r->wait == WaitKind::Predicate ? (*r->predicate)() : !IsRoutineRunning(r->waitRoutine);
       } catch (const std::exception& ex) {
         Log::Error("Routine wait of '" + r->owner->owner_->name_ + "' failed: " + ex.what());
         r->queued = false;
@@ -1332,15 +1366,15 @@ void Engine::ResumeDue() {
   }
   // Routines queued meanwhile went to the end of the list, after those kept (in order).
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
-  nextFrameSorted_ = std::is_sorted(list.begin() + static_cast<std::ptrdiff_t>(kept > 0 ? kept - 1 : 0), list.end(), BySeq);
+  nextFrameSorted_ = std::is_sorted(list.begin() + static_cast<std::ptrdiff_t>(kept > 0 ? kept - 1 : 0), list.end(), ByStart);
   others.clear();
   due_ = std::move(others);
 }
 
 void Engine::FreeQueued() {
   // Every routine is finished by now; what the lists still hold is theirs to free.
-  const auto free = [this](RoutineList& list) {
-    for (detail::RoutineState* state : list) routinePool_.Release(state);
+  const auto free = [](RoutineList& list) {
+    for (detail::RoutineState* state : list) ReleaseRoutine(state);
     list.clear();
   };
   free(nextFrame_);
@@ -1348,7 +1382,7 @@ void Engine::FreeQueued() {
   free(polled_);
   free(due_);
   for (TimedHeap* heap : {&gameTimed_, &realTimed_}) {
-    for (const TimedEntry& t : *heap) routinePool_.Release(t.state);
+    for (const TimedEntry& t : *heap) ReleaseRoutine(t.state);
     heap->clear();
   }
   stoppedTimed_ = 0;
@@ -1357,7 +1391,7 @@ void Engine::FreeQueued() {
 namespace detail {
 
 void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
-  Engine& e = *state.engine;
+  Engine& e = state.owner->engine();
   state.wait = kind;
   if (kind == WaitKind::GameSeconds) state.until = e.gameTime_ + seconds;
   if (kind == WaitKind::RealSeconds) state.until = e.realtimeSinceStartup() + seconds;
@@ -1365,7 +1399,11 @@ void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds) {
 
 void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready) {
   state.wait = WaitKind::Predicate;
-  state.predicate = std::move(ready);
+  if (state.predicate) {
+    *state.predicate = std::move(ready);
+  } else {
+    state.predicate = std::make_unique<std::function<bool()>>(std::move(ready));
+  }
 }
 
 void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id) {

@@ -38,24 +38,6 @@ using SceneBuilder = std::function<void(Engine&)>;
 // Fills a new object made from a template.
 using TemplateBuilder = std::function<void(GameObject&)>;
 
-namespace detail {
-// Routine states in blocks that are never moved, reused once freed, so that starting a
-// routine allocates nothing once the pool has grown and the states of routines started
-// together lie together.
-class RoutinePool {
- public:
-  RoutineState* Acquire();
-  // Clears the state (its predicate among the rest) and keeps it for the next start.
-  void Release(RoutineState* state);
-
- private:
-  static constexpr size_t kBlock = 256;
-  std::vector<std::unique_ptr<RoutineState[]>> blocks_;
-  size_t usedInLast_ = kBlock;
-  std::vector<RoutineState*> free_;
-};
-}  // namespace detail
-
 // The game engine: scene objects and their components, scenes, time, routines, delayed
 // calls and the main-thread queue. One engine is current at a time; the frame loop is
 // driven from outside (the app at 60 frames per second, tests frame by frame).
@@ -254,7 +236,7 @@ class Engine {
   // A timed wait, in a heap by due time.
   struct TimedEntry {
     double until;
-    uint64_t seq;
+    uint64_t id;
     detail::RoutineState* state;
   };
   using TimedHeap = std::vector<TimedEntry>;
@@ -292,8 +274,10 @@ class Engine {
   void PurgeTimed(TimedHeap& heap);
   void FreeQueued();
   void FreeStopped(detail::RoutineState* r);
+  // The engine lets go of a finished routine's state.
+  static void ReleaseRoutine(detail::RoutineState* r);
   static bool TimedLater(const TimedEntry& a, const TimedEntry& b) {
-    return a.until != b.until ? a.until > b.until : a.seq > b.seq;
+    return a.until != b.until ? a.until > b.until : a.id > b.id;
   }
   void HookMissing(Component& c, uint8_t hook);
   template <class Call>
@@ -366,8 +350,6 @@ class Engine {
   std::vector<SceneOp> sceneOps_;
 
   uint64_t nextId_ = 1;
-  uint64_t nextRoutineSeq_ = 1;
-  detail::RoutinePool routinePool_;
   std::unordered_map<uint64_t, detail::RoutineState*> routines_;
   // Suspended routines by what they wait for; each is on exactly one list.
   RoutineList nextFrame_;

@@ -106,7 +106,7 @@ class Component {
   T* GetComponent() const;
 
   // A reference that reads as absent once this component is destroyed.
-  Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this), life_); }
+  Ref<Component> ref() const { return Ref<Component>(const_cast<Component*>(this), Life()); }
   template <class T>
   Ref<T> refAs() const {
     return ref().template As<T>();
@@ -140,8 +140,13 @@ class Component {
   friend class Engine;
   friend class GameObject;
 
+  // The token references share; most components are never referenced, so it is made on
+  // the first reference.
+  const std::shared_ptr<detail::LifeToken>& Life() const { return life_ ? life_ : detail::MakeLife(life_, lifeEnded_); }
+  void EndLife() { detail::EndLife(life_, lifeEnded_); }
+
   GameObject* owner_ = nullptr;
-  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+  mutable std::shared_ptr<detail::LifeToken> life_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -149,7 +154,8 @@ class Component {
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
   uint8_t missingHooks_ = 0;  // per-frame hooks found not overridden (Engine's hook bits)
-  std::vector<uint64_t> routines_;
+  bool lifeEnded_ = false;    // destroyed before any reference was made
+  detail::RoutineState* routines_ = nullptr;  // its running routines, the newest first
 };
 
 namespace detail {
@@ -244,7 +250,7 @@ class GameObject {
   // True once marked to survive scene loads.
   bool persistent() const;
   bool destroyed() const { return destroying_ || destroyPending_; }
-  Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), life_); }
+  Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), Life()); }
   Engine& engine() const { return *engine_; }
 
  private:
@@ -287,10 +293,14 @@ class GameObject {
   int scene_;
   bool destroyPending_ = false;
   bool destroying_ = false;
-  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+  bool lifeEnded_ = false;  // destroyed before any reference was made
+  // Made on the first reference, as a component's.
+  const std::shared_ptr<detail::LifeToken>& Life() const { return life_ ? life_ : detail::MakeLife(life_, lifeEnded_); }
+  void EndLife() { detail::EndLife(life_, lifeEnded_); }
+  mutable std::shared_ptr<detail::LifeToken> life_;
 };
 
-inline Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transform*>(this), owner_->life_); }
+inline Ref<Transform> Transform::ref() const { return Ref<Transform>(const_cast<Transform*>(this), owner_->Life()); }
 
 template <class T>
 T* Component::GetComponent() const {

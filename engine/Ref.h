@@ -12,6 +12,17 @@ namespace detail {
 struct LifeToken {
   bool alive = true;
 };
+
+// An object's token, made when first asked for; dead at once when the object already is.
+inline const std::shared_ptr<LifeToken>& MakeLife(std::shared_ptr<LifeToken>& life, bool ended) {
+  life = std::make_shared<LifeToken>();
+  life->alive = !ended;
+  return life;
+}
+inline void EndLife(std::shared_ptr<LifeToken>& life, bool& ended) {
+  ended = true;
+  if (life) life->alive = false;
+}
 }  // namespace detail
 
 // Thrown when code goes through a reference to a destroyed object.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -15,13 +17,21 @@ class Engine;
 namespace detail {
 struct RoutineState;
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Predicate, Routine };
+enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Predicate, Routine };
 
 // Implemented by the engine: records what a suspended routine waits for. The engine puts
 // it on the matching wait list once the resume returns.
 void SuspendRoutine(RoutineState& state, WaitKind kind, double seconds);
 void SuspendRoutineUntil(RoutineState& state, std::function<bool()> ready);
 void SuspendRoutineOnRoutine(RoutineState& state, uint64_t routine_id);
+
+// A routine's coroutine frame is made with its engine state just before it, in one block,
+// so that a resume reads one place. The block goes once neither the frame nor the engine
+// holds the state.
+void* NewRoutineFrame(std::size_t size);
+void DeleteRoutineFrame(void* frame) noexcept;
+// The state of the frame made last on this thread, taken by its promise as it is made.
+RoutineState* TakeNewRoutineState() noexcept;
 }  // namespace detail
 
 // Identifies a running routine; empty when the routine finished at once or never ran.
@@ -139,7 +149,10 @@ struct NestedRoutineAwaiter {
 }  // namespace detail
 
 struct Routine::promise_type {
-  detail::RoutineState* state = nullptr;  // set by the engine when started
+  static void* operator new(std::size_t size) { return detail::NewRoutineFrame(size); }
+  static void operator delete(void* frame) noexcept { detail::DeleteRoutineFrame(frame); }
+
+  detail::RoutineState* state = detail::TakeNewRoutineState();  // in front of this frame
   std::exception_ptr error;
 
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -167,9 +180,9 @@ struct Routine::promise_type {
 };
 
 namespace detail {
-// A started routine, kept by the engine in a pool. What a frame's resume touches comes
-// first, in a cache line of its own.
-struct alignas(64) RoutineState {
+// A routine's state, 64 bytes just before its coroutine frame in the same block: a resume
+// reads the two together, and the blocks of routines started together lie together.
+struct RoutineState {
   Routine::Handle handle;
   // What it waits for; None while it runs (a resume clears it, the wait's suspend sets it).
   WaitKind wait = WaitKind::None;
@@ -178,15 +191,20 @@ struct alignas(64) RoutineState {
   // On one of the engine's wait lists. A routine stopped meanwhile is freed by the list
   // when it comes up there.
   bool queued = false;
-  uint64_t seq = 0;      // start order, the order routines resume in within a pass
-  int64_t queuedAt = 0;  // the frame it last went on a wait list in
-  uint64_t id = 0;
+  bool held = false;       // started and not yet let go by the engine
+  bool frameLive = true;   // its frame not yet destroyed
+  RoutineState* nextOfOwner = nullptr;  // the owner's routine started before this one
+  int64_t queuedAt = 0;    // the frame it last went on a wait list in
+  uint64_t id = 0;         // also the start order, the order routines resume in within a pass
   Component* owner = nullptr;
-  Engine* engine = nullptr;
-  double until = 0.0;
-  uint64_t waitRoutine = 0;
-  std::function<bool()> predicate;
+  union {
+    double until = 0.0;    // a timed wait's end
+    uint64_t waitRoutine;  // the routine waited for
+  };
+  std::unique_ptr<std::function<bool()>> predicate;
 };
+static_assert(sizeof(RoutineState) == 64 && sizeof(RoutineState) % alignof(std::max_align_t) == 0,
+              "a routine's state keeps its frame aligned");
 }  // namespace detail
 
 // The commonest wait only notes itself: no call, nothing else to record.

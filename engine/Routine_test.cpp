@@ -12,6 +12,13 @@ struct Sentinel {
   ~Sentinel() { ++*destroyed; }
 };
 
+// Logs its destruction, to show the order frames are freed in.
+struct Farewell {
+  std::vector<std::string>* log;
+  std::string tag;
+  ~Farewell() { log->push_back(tag + " freed"); }
+};
+
 class Runner : public Component {
  public:
   std::vector<std::string> log;
@@ -42,6 +49,10 @@ class Runner : public Component {
     log.push_back("parent");
     co_await Frames(2);
     log.push_back("parent done");
+  }
+  Routine Guarded(std::string tag) {
+    Farewell farewell{&log, tag};
+    while (true) co_await NextFrame{};
   }
   Routine Fails() {
     co_await NextFrame{};
@@ -281,6 +292,39 @@ TEST_F(RoutineTest, RoutinesMovingBetweenWaitListsKeepTheirOrderAndTiming) {
         << "run " << run;
     EXPECT_EQ(engine.routineCount(), 0u);
   }
+}
+
+TEST_F(RoutineTest, RoutinesMadeBeforeTheyStartKeepTheirOwnStateInAnyStartOrder) {
+  Routine first = r.Tagged("first");
+  Routine second = r.GameWait(0.5f);
+  Routine unused = r.Tagged("unused");
+  const RoutineHandle b = r.StartCoroutine(std::move(second));
+  const RoutineHandle a = r.StartCoroutine(std::move(first));
+  { Routine dropped = std::move(unused); }  // never started: freed with its state
+  engine.Step(0.01);
+  Runner& other = Make();
+  other.StopCoroutine(a);  // not its routine
+  engine.Step(0.01);
+  r.StopCoroutine(a);
+  engine.Step(0.6);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"game start", "first 0", "first 1", "game done"}));
+  EXPECT_FALSE(engine.IsRoutineRunning(b.id));
+  EXPECT_EQ(freed, 1);
+}
+
+TEST_F(RoutineTest, StoppingAllEndsAComponentsRoutinesInStartOrderAndNoOthers) {
+  Runner& other = Make();
+  r.StartCoroutine(r.Guarded("a"));
+  const RoutineHandle b = r.StartCoroutine(r.Guarded("b"));
+  other.StartCoroutine(other.Guarded("other"));
+  r.StartCoroutine(r.Guarded("c"));
+  r.StopCoroutine(b);
+  r.StartCoroutine(r.Guarded("d"));
+  engine.Step(0.01);
+  r.StopAllCoroutines();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"b freed", "a freed", "c freed", "d freed"}));
+  EXPECT_EQ(engine.routineCount(), 1u);
+  EXPECT_TRUE(other.log.empty());
 }
 
 TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
