@@ -1087,7 +1087,6 @@ RoutineState* TakeNewRoutineState() noexcept { return std::exchange(t_newState, 
 
 void DeleteRoutineFrame(void* frame) noexcept {
   auto* state = std::launder(reinterpret_cast<RoutineState*>(static_cast<char*>(frame) - sizeof(RoutineState)));
-  state->frameLive = false;
   if (!state->held) FreeRoutineBlock(state);
 }
 
@@ -1214,7 +1213,8 @@ void Engine::TakeDueTimed(TimedHeap& heap, double now) {
 
 void Engine::ReleaseRoutine(detail::RoutineState* r) {
   r->held = false;
-  if (!r->frameLive) detail::FreeRoutineBlock(r);
+  // A frame still alive frees the block when it is destroyed.
+  if (!r->handle) detail::FreeRoutineBlock(r);
 }
 
 void Engine::FreeStopped(detail::RoutineState* r) {

@@ -191,8 +191,9 @@ struct RoutineState {
   // On one of the engine's wait lists. A routine stopped meanwhile is freed by the list
   // when it comes up there.
   bool queued = false;
-  bool held = false;       // started and not yet let go by the engine
-  bool frameLive = true;   // its frame not yet destroyed
+  // Started and not yet let go by the engine. While held, its frame lives as long as
+  // `handle` is set: the engine clears it when it destroys the frame.
+  bool held = false;
   RoutineState* nextOfOwner = nullptr;  // the owner's routine started before this one
   int64_t queuedAt = 0;    // the frame it last went on a wait list in
   uint64_t id = 0;         // also the start order, the order routines resume in within a pass
