@@ -2,11 +2,18 @@
 
 // Reference loops the engine figures are divided by, measured in the same run: a bare
 // virtual call over N heap objects and a bare coroutine resume over N coroutines.
+//
+// Each is measured once per size, on the heap as the process starts (MeasureAnchorsAtStart
+// from a benchmark file's static set-up): what earlier benchmarks leave on the heap (the
+// engine keeps its slabs) would scatter a later anchor's allocations and slow it.
 
 #include <algorithm>
 #include <chrono>
 #include <coroutine>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -85,6 +92,28 @@ inline double CoroutineResumeNs(size_t n) {
   });
   for (auto h : handles) h.destroy();
   return ns;
+}
+
+enum class AnchorKind { Virtual, Resume };
+
+inline std::map<std::pair<AnchorKind, size_t>, double>& MeasuredAnchors() {
+  static std::map<std::pair<AnchorKind, size_t>, double> measured;
+  return measured;
+}
+
+// The anchor of `kind` over `n`, measured now when not measured yet.
+inline double AnchorNs(AnchorKind kind, size_t n) {
+  auto& measured = MeasuredAnchors();
+  const auto key = std::make_pair(kind, n);
+  if (const auto it = measured.find(key); it != measured.end()) return it->second;
+  const double ns = kind == AnchorKind::Virtual ? VirtualCallNs(n) : CoroutineResumeNs(n);
+  measured.emplace(key, ns);
+  return ns;
+}
+
+inline bool MeasureAnchorsAtStart(AnchorKind kind, std::initializer_list<size_t> sizes) {
+  for (const size_t n : sizes) AnchorNs(kind, n);
+  return true;
 }
 
 }  // namespace bench

@@ -58,11 +58,15 @@ class Looper : public engine::Component {
 
 enum Anchor { kVirtual, kResume };
 
+const bool kAnchorsMeasured =
+    bench::MeasureAnchorsAtStart(bench::AnchorKind::Virtual, {1'000, 10'000, 100'000}) &&
+    bench::MeasureAnchorsAtStart(bench::AnchorKind::Resume, {1'000, 10'000, 100'000});
+
 // Frames of an engine holding `range(0)` components of type C, one per object.
 template <class C>
 void RunFrames(benchmark::State& state, Anchor anchor) {
   const auto n = static_cast<size_t>(state.range(0));
-  const double anchor_ns = anchor == kVirtual ? bench::VirtualCallNs(n) : bench::CoroutineResumeNs(n);
+  const double anchor_ns = bench::AnchorNs(anchor == kVirtual ? bench::AnchorKind::Virtual : bench::AnchorKind::Resume, n);
   engine::Engine e{std::make_shared<engine::ManualClock>()};
   for (size_t i = 0; i < n; ++i) e.CreateObject("c").AddComponent<C>();
   e.Step(1.0 / 60);

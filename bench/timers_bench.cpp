@@ -14,11 +14,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kTimers = 1000;
+const bool kAnchorsMeasured = bench::MeasureAnchorsAtStart(bench::AnchorKind::Virtual, {kTimers});
 
 // One tick with 1,000 active timers (each frame is one tick period).
 void BM_TimerTickWith1000Timers(benchmark::State& state) {
-  constexpr int kTimers = 1000;
-  const double anchor_ns = bench::VirtualCallNs(kTimers);
+  const double anchor_ns = bench::AnchorNs(bench::AnchorKind::Virtual, kTimers);
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   engine::Engine e{std::make_shared<engine::ManualClock>()};
   auto& profile = e.CreateObject("MyProfile").AddComponent<burrow::MyProfile>();

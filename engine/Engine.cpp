@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SlabPool.h"
 
 namespace engine {
 namespace {
@@ -1071,19 +1072,35 @@ namespace detail {
 namespace {
 thread_local RoutineState* t_newState = nullptr;
 
+// A block is whole cache lines, from the start of one: the state's head ends the first and
+// its hot end starts the second, with the frame's head.
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kBlockLead = kCacheLine - (sizeof(RoutineState) - kRoutineStateHotBytes);
+static_assert(kBlockLead % alignof(std::max_align_t) == 0, "a state in its block keeps its frame aligned");
+
 void FreeRoutineBlock(RoutineState* state) {
+  const std::size_t bytes = state->blockBytes;
   state->~RoutineState();
-  ::operator delete(state);
+  PoolFree(reinterpret_cast<char*>(state) - kBlockLead, bytes);
 }
 }  // namespace
 
 void* NewRoutineFrame(std::size_t size) {
-  void* block = ::operator new(sizeof(RoutineState) + size);
-  t_newState = new (block) RoutineState;
-  return static_cast<char*>(block) + sizeof(RoutineState);
+  const std::size_t bytes = (kBlockLead + sizeof(RoutineState) + size + kCacheLine - 1) / kCacheLine * kCacheLine;
+  char* block = static_cast<char*>(PoolAllocate(bytes));
+  t_newState = new (block + kBlockLead) RoutineState;
+  t_newState->blockBytes = bytes <= UINT16_MAX ? static_cast<uint16_t>(bytes) : 0;
+  return block + kBlockLead + sizeof(RoutineState);
 }
 
 RoutineState* TakeNewRoutineState() noexcept { return std::exchange(t_newState, nullptr); }
+
+void RoutineFailed(RoutineState& state) noexcept {
+  try {
+    LogRoutineFailure(state.owner->gameObject().name(), std::current_exception());
+  } catch (...) {
+  }
+}
 
 void DeleteRoutineFrame(void* frame) noexcept {
   auto* state = std::launder(reinterpret_cast<RoutineState*>(static_cast<char*>(frame) - sizeof(RoutineState)));
@@ -1136,7 +1153,6 @@ bool Engine::ResumeRoutine(detail::RoutineState& r) {
 
 bool Engine::Resumed(detail::RoutineState& r) {
   if (r.handle.done()) [[unlikely]] {
-    if (auto error = r.handle.promise().error) LogRoutineFailure(r.owner->owner_->name_, error);
     FinishRoutine(r.id);
     return false;
   }
@@ -1288,7 +1304,7 @@ void Engine::ResumeDue() {
   // Those started this frame, before the pass, came last (they are the newest) and wait.
   const size_t n = list.size();
   const size_t carried = std::min(nextFrameCarried_, n);
-  // States and the heads of their frames (just after each) are fetched well ahead.
+  // What a resume reads of each state and frame is fetched well ahead.
   constexpr size_t kAhead = 8;
   size_t i = 0;
   size_t j = 0;
@@ -1305,7 +1321,9 @@ void Engine::ResumeDue() {
       r->wait = WaitKind::None;
       r->handle.resume();
       if (r->wait == WaitKind::NextFrame && !r->stopRequested) [[likely]] {
-        list[kept++] = r;
+        // Mostly where it is already: the list's lines stay clean.
+        if (kept != at) list[kept] = r;
+        ++kept;
         return;
       }
       r->queued = false;
@@ -1313,9 +1331,9 @@ void Engine::ResumeDue() {
     };
     const size_t fetched = carried > kAhead ? carried - kAhead : 0;
     for (; i < fetched; ++i) {
-      // A state and the head of its frame, just after it.
-      __builtin_prefetch(list[i + kAhead]);
-      __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + sizeof(detail::RoutineState));
+      // The state's hot end and the head of its frame, one line.
+      __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + sizeof(detail::RoutineState) -
+                         detail::kRoutineStateHotBytes);
       resume(i);
     }
     for (; i < carried; ++i) resume(i);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/SlabPool.h"
 
 namespace engine {
 
@@ -87,6 +89,14 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // From the engine's slabs, so that components made together sit together.
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::PoolFree(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t al) noexcept {
+    ::operator delete(block, size, al);
+  }
 
   // A copy of this component's settings for a cloned object (Engine::Instantiate of an
   // object); null for a component that is not copied along.
@@ -185,6 +195,14 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+
+  // From the engine's slabs, so that objects made together sit together.
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::PoolFree(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t al) noexcept {
+    ::operator delete(block, size, al);
+  }
 
   // A new object in the active scene (or in the scene being built).
   static GameObject& Create(std::string name);

@@ -32,6 +32,8 @@ void* NewRoutineFrame(std::size_t size);
 void DeleteRoutineFrame(void* frame) noexcept;
 // The state of the frame made last on this thread, taken by its promise as it is made.
 RoutineState* TakeNewRoutineState() noexcept;
+// Logs the failure in flight of the routine whose body threw.
+void RoutineFailed(RoutineState& state) noexcept;
 }  // namespace detail
 
 // Identifies a running routine; empty when the routine finished at once or never ran.
@@ -152,14 +154,16 @@ struct Routine::promise_type {
   static void* operator new(std::size_t size) { return detail::NewRoutineFrame(size); }
   static void operator delete(void* frame) noexcept { detail::DeleteRoutineFrame(frame); }
 
-  detail::RoutineState* state = detail::TakeNewRoutineState();  // in front of this frame
-  std::exception_ptr error;
+  // In front of this frame. The promise holds nothing else, which keeps small frames
+  // within the cache line they share with the state's hot end.
+  detail::RoutineState* state = detail::TakeNewRoutineState();
 
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }
   std::suspend_always final_suspend() noexcept { return {}; }
   void return_void() noexcept {}
-  void unhandled_exception() noexcept { error = std::current_exception(); }
+  // Logged at once; the routine then ends.
+  void unhandled_exception() noexcept { detail::RoutineFailed(*state); }
 
   template <class A>
   decltype(auto) await_transform(A&& a) {
@@ -180,9 +184,20 @@ struct Routine::promise_type {
 };
 
 namespace detail {
-// A routine's state, 64 bytes just before its coroutine frame in the same block: a resume
-// reads the two together, and the blocks of routines started together lie together.
+// A routine's state, 64 bytes just before its coroutine frame in the same block, and the
+// blocks of routines started together lie together. What a frame's resume reads of the
+// state comes last, so that it shares a cache line with the head of the frame.
 struct RoutineState {
+  RoutineState* nextOfOwner = nullptr;  // the owner's routine started before this one
+  int64_t queuedAt = 0;    // the frame it last went on a wait list in
+  uint64_t id = 0;         // also the start order, the order routines resume in within a pass
+  Component* owner = nullptr;
+  union {
+    double until = 0.0;    // a timed wait's end
+    uint64_t waitRoutine;  // the routine waited for
+  };
+  std::unique_ptr<std::function<bool()>> predicate;
+
   Routine::Handle handle;
   // What it waits for; None while it runs (a resume clears it, the wait's suspend sets it).
   WaitKind wait = WaitKind::None;
@@ -194,16 +209,12 @@ struct RoutineState {
   // Started and not yet let go by the engine. While held, its frame lives as long as
   // `handle` is set: the engine clears it when it destroys the frame.
   bool held = false;
-  RoutineState* nextOfOwner = nullptr;  // the owner's routine started before this one
-  int64_t queuedAt = 0;    // the frame it last went on a wait list in
-  uint64_t id = 0;         // also the start order, the order routines resume in within a pass
-  Component* owner = nullptr;
-  union {
-    double until = 0.0;    // a timed wait's end
-    uint64_t waitRoutine;  // the routine waited for
-  };
-  std::unique_ptr<std::function<bool()>> predicate;
+  uint16_t blockBytes = 0;  // the block's size; 0 when too large to note
 };
+// The part of the state a resume reads: its last bytes.
+inline constexpr std::size_t kRoutineStateHotBytes = 16;
+static_assert(offsetof(RoutineState, handle) == sizeof(RoutineState) - kRoutineStateHotBytes,
+              "what a resume reads of a state is its last bytes");
 static_assert(sizeof(RoutineState) == 64 && sizeof(RoutineState) % alignof(std::max_align_t) == 0,
               "a routine's state keeps its frame aligned");
 }  // namespace detail
