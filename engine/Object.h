@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,20 +82,14 @@ class Transform {
 // FixedUpdate, Update and LateUpdate cost nothing for a component that doesn't override
 // them: the first call that reaches the base hook takes the component off that hook's walk
 // for good (so an override must not call the base one).
-class Component {
+//
+// Components come from the engine's slabs, so that those made together sit together.
+class Component : public detail::PoolAllocated {
  public:
   Component() = default;
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-
-  // From the engine's slabs, so that components made together sit together.
-  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::PoolFree(block, size); }
-  static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t al) noexcept {
-    ::operator delete(block, size, al);
-  }
 
   // A copy of this component's settings for a cloned object (Engine::Instantiate of an
   // object); null for a component that is not copied along.
@@ -190,19 +183,12 @@ T* CastComponent(Component* c) {
 }  // namespace detail
 
 // A named object in a scene, with a transform, children and components.
-class GameObject {
+// Objects come from the engine's slabs, as components do.
+class GameObject : public detail::PoolAllocated {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
-
-  // From the engine's slabs, so that objects made together sit together.
-  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::PoolFree(block, size); }
-  static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t al) noexcept {
-    ::operator delete(block, size, al);
-  }
 
   // A new object in the active scene (or in the scene being built).
   static GameObject& Create(std::string name);

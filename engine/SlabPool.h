@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace engine::detail {
@@ -54,5 +55,17 @@ class SlabPool {
 // which then sees every block on its own.
 void* PoolAllocate(std::size_t size);
 void PoolFree(void* block, std::size_t size) noexcept;
+
+// A base that makes a class's objects from the calling thread's pool and frees them with
+// their size (of the most derived type, through a virtual destructor). Over-aligned types
+// go to the global allocator.
+struct PoolAllocated {
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { PoolFree(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t al) noexcept {
+    ::operator delete(block, size, al);
+  }
+};
 
 }  // namespace engine::detail
