@@ -138,16 +138,18 @@ Eligible EligibleItems(const Module& module, const std::vector<CatalogItem>* ite
   const int minLvl = Int(line, "minLvl");
   const int maxLvl = Int(line, "maxLvl");
   const int subtype = Int(line, "subtype");
-  for (const CatalogItem& item : *items) {
-    const auto facts = FactsOf(items, item.itemId);
-    if (!facts || facts->itemClass != module.itemClass || facts->rarity < rarity) continue;
-    const int level = facts->trainingLevelRequired;
+  const std::vector<CatalogFacts> facts = FactsOfEach(*items);
+  for (size_t i = 0; i < items->size(); ++i) {
+    const CatalogFacts& f = facts[i];
+    const std::string& id = (*items)[i].itemId;
+    if (f.itemClass != module.itemClass || f.rarity < rarity) continue;
+    const int level = f.trainingLevelRequired;
     if (level > maxLvl) continue;
     if (level >= minLvl) {
-      if (!SubtypeMatches(module, *facts, subtype)) continue;
-      (facts->rarity == rarity ? out.matching : out.fallback).push_back(item.itemId);
+      if (!SubtypeMatches(module, f, subtype)) continue;
+      (f.rarity == rarity ? out.matching : out.fallback).push_back(id);
     } else {
-      out.fallback.push_back(item.itemId);
+      out.fallback.push_back(id);
     }
   }
   return out;
@@ -170,12 +172,14 @@ std::vector<std::string> WithinRecipe(const Module& module, const std::vector<Ca
     lowest = std::min(lowest, Int(recipe, "minResultItemLevel"));
     highest = std::max(highest, Int(recipe, "maxResultItemLevel"));
   }
-  for (const CatalogItem& item : *items) {
-    const auto facts = FactsOf(items, item.itemId);
-    if (!facts || facts->itemClass != module.itemClass || facts->rarity != rarity) continue;
-    const int level = facts->trainingLevelRequired;
-    if (level >= Int(line, "minLvl") && level <= Int(line, "maxLvl")) inWindow.push_back(item.itemId);
-    if (level >= lowest && level <= highest) inWorkshop.push_back(item.itemId);
+  const std::vector<CatalogFacts> facts = FactsOfEach(*items);
+  for (size_t i = 0; i < items->size(); ++i) {
+    const CatalogFacts& f = facts[i];
+    const std::string& id = (*items)[i].itemId;
+    if (f.itemClass != module.itemClass || f.rarity != rarity) continue;
+    const int level = f.trainingLevelRequired;
+    if (level >= Int(line, "minLvl") && level <= Int(line, "maxLvl")) inWindow.push_back(id);
+    if (level >= lowest && level <= highest) inWorkshop.push_back(id);
   }
   return inWindow.empty() ? inWorkshop : inWindow;
 }

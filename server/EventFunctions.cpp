@@ -533,10 +533,11 @@ using ItemsByRarity = std::array<std::vector<std::string>, 7>;
 ItemsByRarity WeaponsAndCloths(const std::vector<CatalogItem>* catalog) {
   ItemsByRarity byRarity;
   if (!catalog) return byRarity;
-  for (const CatalogItem& item : *catalog) {
-    const auto facts = FactsOf(catalog, item.itemId);
-    if (!facts || (facts->itemClass != "weapon" && facts->itemClass != "cloth")) continue;
-    if (facts->rarity >= 1 && facts->rarity <= 6) byRarity[static_cast<size_t>(facts->rarity)].push_back(item.itemId);
+  const std::vector<CatalogFacts> facts = FactsOfEach(*catalog);
+  for (size_t i = 0; i < catalog->size(); ++i) {
+    const CatalogFacts& f = facts[i];
+    if (f.itemClass != "weapon" && f.itemClass != "cloth") continue;
+    if (f.rarity >= 1 && f.rarity <= 6) byRarity[static_cast<size_t>(f.rarity)].push_back((*catalog)[i].itemId);
   }
   return byRarity;
 }

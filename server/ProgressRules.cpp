@@ -45,10 +45,7 @@ class RewardPools {
     if (!added || !items_) return it->second;
     if (rarities_.empty()) {
       rarities_.reserve(items_->size());
-      for (const CatalogItem& item : *items_) {
-        const auto facts = FactsOf(items_, item.itemId);
-        rarities_.push_back(facts ? std::optional<int>(facts->rarity) : std::nullopt);
-      }
+      for (const CatalogFacts& facts : FactsOfEach(*items_)) rarities_.push_back(facts.rarity);
     }
     for (size_t i = 0; i < items_->size(); ++i) {
       const CatalogItem& item = (*items_)[i];
@@ -59,7 +56,7 @@ class RewardPools {
 
  private:
   const std::vector<CatalogItem>* items_;
-  std::vector<std::optional<int>> rarities_;  // by catalog index
+  std::vector<int> rarities_;  // by catalog index
   std::map<std::pair<std::string, int>, std::vector<const std::string*>> pools_;
 };
 

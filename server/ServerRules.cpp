@@ -219,21 +219,38 @@ CatalogFacts FactsOfCustomData(const CatalogItem& item) {
   facts.clothType = EnumField(m.cloth_type, {"NONE", "MELEE", "RANGED", "CHEMICAL"});
   return facts;
 }
+
+CatalogFacts FactsOfEntry(const CatalogItem& item) {
+  // The facts follow from the custom data's text alone, and rules ask for the same few items
+  // over and over: each text is read once per thread.
+  thread_local std::unordered_map<std::string, CatalogFacts> byCustomData;
+  auto it = byCustomData.find(item.customData);
+  if (it == byCustomData.end()) {
+    if (byCustomData.size() >= 4096) byCustomData.clear();
+    it = byCustomData.emplace(item.customData, FactsOfCustomData(item)).first;
+  }
+  CatalogFacts facts = it->second;
+  facts.itemClass = item.itemClass;
+  return facts;
+}
+
 }  // namespace
 
 std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::string_view id) {
   const CatalogItem* item = FindCatalogItem(items, id);
   if (!item) return std::nullopt;
-  // The facts follow from the custom data's text alone, and rules ask for the same few items
-  // over and over: each text is read once per thread.
-  thread_local std::unordered_map<std::string, CatalogFacts> byCustomData;
-  auto it = byCustomData.find(item->customData);
-  if (it == byCustomData.end()) {
-    if (byCustomData.size() >= 4096) byCustomData.clear();
-    it = byCustomData.emplace(item->customData, FactsOfCustomData(*item)).first;
+  return FactsOfEntry(*item);
+}
+
+std::vector<CatalogFacts> FactsOfEach(const std::vector<CatalogItem>& items) {
+  std::unordered_map<std::string_view, size_t> first;
+  first.reserve(items.size());
+  std::vector<CatalogFacts> facts;
+  facts.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto [at, added] = first.try_emplace(items[i].itemId, i);
+    facts.push_back(added ? FactsOfEntry(items[i]) : facts[at->second]);
   }
-  CatalogFacts facts = it->second;
-  facts.itemClass = item->itemClass;
   return facts;
 }
 
@@ -327,10 +344,12 @@ std::vector<std::string> DrawContainer(const std::vector<CatalogItem>* inapp, co
     total += weight;
   }
   std::array<std::vector<const CatalogItem*>, 7> byRarity;
-  for (const CatalogItem& item : *items) {
+  const std::vector<CatalogFacts> facts = FactsOfEach(*items);
+  for (size_t i = 0; i < items->size(); ++i) {
+    const CatalogItem& item = (*items)[i];
     if (item.itemClass != "weapon" && item.itemClass != "cloth") continue;
-    const auto facts = FactsOf(items, item.itemId);
-    if (facts && facts->rarity >= 1 && facts->rarity <= 6) byRarity[static_cast<size_t>(facts->rarity)].push_back(&item);
+    const int rarity = facts[i].rarity;
+    if (rarity >= 1 && rarity <= 6) byRarity[static_cast<size_t>(rarity)].push_back(&item);
   }
   for (size_t entry = 0; entry < container->container->resultTableContents.size(); ++entry) {
     if (total <= 0) break;

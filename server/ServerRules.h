@@ -85,6 +85,9 @@ struct CatalogFacts {
 const CatalogItem* FindCatalogItem(const std::vector<CatalogItem>* catalog, std::string_view id);
 // The facts of an Items catalog entry; none for an id the catalog lacks.
 std::optional<CatalogFacts> FactsOf(const std::vector<CatalogItem>* items, std::string_view id);
+// The facts of every entry, in catalog order, as FactsOf gives them by the entry's id (an id
+// listed twice has its first entry's facts), without a lookup per entry.
+std::vector<CatalogFacts> FactsOfEach(const std::vector<CatalogItem>& items);
 // The parsed custom data of a catalog item (an empty object when it has none or it is broken).
 json::Value CustomDataOf(const CatalogItem& item);
 

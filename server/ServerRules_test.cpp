@@ -166,6 +166,31 @@ TEST(ServerRulesTest, CatalogFactsComeFromTheirCustomDataMembersAlone) {
   }
 }
 
+TEST(ServerRulesTest, FactsOfEachEntryAreThoseItsIdLooksUp) {
+  std::vector<CatalogItem> items(4);
+  items[0] = {"a", "weapon", "", "", R"({"rarity": 2, "training_level_required": 3})", {}, {}, {}};
+  items[1] = {"b", "cloth", "", "", R"({"rarity": "EPIC", "cloth_type": "RANGED"})", {}, {}, {}};
+  // A second "a": a lookup by its id finds the first, class and all.
+  items[2] = {"a", "cloth", "", "", R"({"rarity": 6})", {}, {}, {}};
+  items[3] = {"c", "weapon", "", "", R"({"rarity": )", {}, {}, {}};
+  const std::vector<CatalogFacts> each = FactsOfEach(items);
+  ASSERT_EQ(each.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::optional<CatalogFacts> byId = FactsOf(&items, items[i].itemId);
+    ASSERT_TRUE(byId);
+    EXPECT_EQ(each[i].itemClass, byId->itemClass) << i;
+    EXPECT_EQ(each[i].rarity, byId->rarity) << i;
+    EXPECT_EQ(each[i].trainingLevelRequired, byId->trainingLevelRequired) << i;
+    EXPECT_EQ(each[i].clothType, byId->clothType) << i;
+  }
+  EXPECT_EQ(each[1].rarity, 4);
+  EXPECT_EQ(each[1].clothType, 2);
+  EXPECT_EQ(each[2].itemClass, "weapon");
+  EXPECT_EQ(each[2].rarity, 2);
+  EXPECT_EQ(each[3].rarity, 0);
+  EXPECT_TRUE(FactsOfEach({}).empty());
+}
+
 }  // namespace
 }  // namespace platform::server
 
