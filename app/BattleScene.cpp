@@ -300,6 +300,7 @@ void RegisterBattleScene(engine::Engine& engine, const std::string& description)
     throw std::runtime_error(std::string("battle scene: ") + e.what());
   }
   RegisterBattleTemplates(engine);
+  BattleManager::DeclareTutorialAnswers();
   engine.RegisterScene(d->buildIndex, d->name, [d](engine::Engine& e) { BuildBattle(e, *d); });
 }
 

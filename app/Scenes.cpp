@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include <algorithm>
+#include <array>
 #include <malloc.h>
 
 #include <charconv>
@@ -33,6 +34,8 @@
 #include "core/GameEvents.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/CharacterBattleParts.h"
+#include "dwellers/CharacterHUDs.h"
 #include "dwellers/CharacterSoundManager.h"
 #include "dwellers/CharacterZizerizAnimationController.h"
 #include "dwellers/DwellerManagers.h"
@@ -193,6 +196,71 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
     rows.push_back(Listener::Row(step.step, ui, step.operation, pivot));
   }
   Listener::Add(ui, std::move(rows), &U::FTUEDisabled, ui._ftueIndicator.get())._canDebug = false;
+}
+
+// The steps a tap on a dweller plays: the tutorial's gate lets taps through only then.
+constexpr std::array kDwellerTapSteps{S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY,
+                                      S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION};
+
+// The disable callbacks of an element whose hand stays on it: at another step the hand would
+// point at a control that is not the guided one, so it goes too.
+template <class T>
+engine::ui::Signal<> Disable(T& element, void (T::*disable)(), engine::GameObject& hand) {
+  engine::ui::Signal<> callbacks;
+  callbacks.AddSceneListener(element, disable);
+  callbacks.AddSceneListener(element, [ref = hand.ref()] {
+    if (ref) ref->SetActive(false);
+  });
+  return callbacks;
+}
+
+// A dweller answers the steps that select one: only the named dweller takes the tap, and the
+// hand floats over its head. At a move step no dweller takes taps (the panel's Move is the
+// guided button); at every other step none does either. Its name-and-buttons HUD follows
+// the same steps with its own buttons.
+void ListenToTutorial(CharacterBase& dweller) {
+  using C = CharacterBase;
+  engine::GameObject& character = dweller.gameObject();
+  engine::GameObject* over = engine::ui::FindChild(character, kTutorialHandCanvas);
+  engine::GameObject* handObject = over ? engine::ui::FindChild(*over, "FTUE Indicator") : nullptr;
+  if (!handObject) return;
+  engine::GameObject& hand = *handObject;
+  // It faces the shelter's camera, as the dweller's other canvases do.
+  if (const PlayerData* player = PlayerData::Instance(); player && player->_zizerizCamera) {
+    if (auto* billboard = over->GetComponent<BillboardBehavior>()) billboard->_camera = player->_zizerizCamera;
+  }
+  hand.AddComponent<FTUEIndicator>()._indicator = hand.GetComponent<engine::ui::Image>()->refAs<engine::ui::Image>();
+  dweller._FTUEIndicator = hand.ref();
+  const std::tuple<S, void (C::*)(), bool> steps[] = {
+      {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, &C::FTUEFirstDwellerSelectable, true},
+      {S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, &C::FTUEFirstTimeDwellerMovementSelection, false},
+      {S::SELECT_DWELLER_TO_INVENTORY, &C::FTUEFirstDwellerSelectable, true},
+      {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, &C::FTUESecondDwellerSelectable, true},
+      {S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, &C::FTUESecondTimeDwellerMovementSelection, false},
+      {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, &C::FTUEEnableUnitForRecollection, true},
+  };
+  std::vector<Listener::FTUEEvent> rows;
+  for (const auto& [step, operation, pointed] : steps) {
+    rows.push_back(Listener::Row(step, dweller, operation, pointed ? over : nullptr));
+  }
+  Listener::Add(character, std::move(rows), Disable(dweller, &C::FTUEUnselectable, hand), &hand)._canDebug = false;
+
+  auto* hud = character.GetComponent<CharacterZizerizSelectionHUD>();
+  if (!hud || !hud->_canvas) return;
+  using H = CharacterZizerizSelectionHUD;
+  engine::GameObject& move = hud->_btnMovement->gameObject();
+  engine::GameObject& inventory = hud->_btnInventory->gameObject();
+  engine::GameObject& hudHand = layout::TapHand(hud->_canvas->gameObject(), "FTUE Indicator", {0.5f, 0});
+  hudHand.SetActive(false);
+  std::vector<Listener::FTUEEvent> hudRows;
+  hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, *hud, &H::FTUEFirstTimeDwellerMovementSelection, &move));
+  hudRows.push_back(Listener::Row(S::SELECT_DWELLER_INVENTORY, *hud, &H::FTUEFirstTimeDwellerInventorySelection, &inventory));
+  hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, *hud, &H::FTUESecondTimeDwellerMovementSelection, &move));
+  hudRows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, *hud, &H::FTUEUnitInventorySelectionForRecollection, &inventory));
+  auto& listener =
+      Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Disable(*hud, &H::FTUEDisabled, hudHand), &hudHand);
+  listener._canDebug = false;
+  hud->_ftueListener = listener.refAs<FTUEElementListener>();
 }
 
 // The hand a listener places: a small marker that fades in, over what it points at without
@@ -501,9 +569,12 @@ void RegisterShelterTemplates(engine::Engine& engine, const std::vector<std::sha
     character.AddComponent<Health>();
     character.AddComponent<CharacterZizerizAnimationController>();
     BuildCharacterHUDs(character);
-    character.AddComponent<CharacterBase>()._modelContainer = Node(character, "Model Container").transform().ref();
+    character.AddComponent<FTUEUseAllowed>()._stepsAllowed = {kDwellerTapSteps.begin(), kDwellerTapSteps.end()};
+    auto& base = character.AddComponent<CharacterBase>();
+    base._modelContainer = Node(character, "Model Container").transform().ref();
     character.AddComponent<CharacterSoundManager>();
     WireCharacterTaps(character);
+    ListenToTutorial(base);
     // In the rig's units: the roster scales the character down to the shelter's.
     constexpr float kRig = 1.0f / DwellersManager::kCharacterScaleAtZizeriz;
     Box(character, {kDwellerSize.x * kRig, kDwellerSize.y * kRig, kDwellerSize.z * kRig}, kDwellerColor);
@@ -558,7 +629,9 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   layout::OnClick(tutorialSelect, owner, &ZizerizModuleUI::FTUESelection);
   tutorialSelect.gameObject().SetActive(false);
   ui._btnFTUESelection = tutorialSelect.gameObject().ref();
+  // The tutorial's move control: it confirms the move into its room.
   engine::ui::Button& movement = button("Movement");
+  layout::OnClick(movement, owner, &ZizerizModuleUI::ConfirmDwellerMovement);
   movement.gameObject().SetActive(false);
   ui._btnMovement = movement.refAs<engine::ui::Button>();
   ui._ftueIndicator = TutorialHand(canvas, "FTUE Indicator", {80, 48}).ref();

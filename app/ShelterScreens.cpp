@@ -93,7 +93,9 @@ void ConnectRotator(WorldRotator& rotator) {
   std::vector<Listener::FTUEEvent> rows;
   for (S step : kDragsLeft) rows.push_back(Listener::Row(step, rotator, &R::FTUEEnableLeftRotation, nullptr, true));
   for (S step : kDragsRight) rows.push_back(Listener::Row(step, rotator, &R::FTUEEnableRightRotation, nullptr, true));
-  Listener::Add(rotator, std::move(rows), &R::FTUEDisable, nullptr)._canDebug = false;
+  auto& listener = Listener::Add(rotator, std::move(rows), &R::FTUEDisable, nullptr);
+  listener._canDebug = false;
+  listener._answersWithoutHand = true;  // the drag is the action; the swipe hand shows it
 }
 
 // A hand over the shelter sweeping the way to swipe, with its text.
@@ -128,7 +130,9 @@ void BuildRotationHand(engine::Engine& engine) {
   std::vector<Listener::FTUEEvent> rows;
   for (S step : kDragsLeft) rows.push_back(Listener::Row(step, hand, &H::FTUEAnimateHandToLeft, nullptr, true));
   for (S step : kDragsRight) rows.push_back(Listener::Row(step, hand, &H::FTUEAnimateHandToRight, nullptr, true));
-  Listener::Add(hand, std::move(rows), &H::FTUEResetState, nullptr)._canDebug = false;
+  auto& listener = Listener::Add(hand, std::move(rows), &H::FTUEResetState, nullptr);
+  listener._canDebug = false;
+  listener._answersWithoutHand = true;  // its own hand sweeps the way to drag
   root.SetActive(true);
 }
 

@@ -35,6 +35,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "player/TutorialState.h"
 #include "ui/services/MyAnalytics.h"
 
 namespace burrow {
@@ -530,6 +531,16 @@ void BattleManager::TrackEnd(bool won) {
                               rewardItems, weapons, cloths, GetExplorersPower(),
                               static_cast<int>(point.CharactersUIDReward.size()), point.id_invasion,
                               point.id_battle_invasion, AnalyticsBlueprints(blueprints));
+}
+
+void BattleManager::DeclareTutorialAnswers() {
+  static const char kOwner = 0;
+  TutorialState::WithdrawAnswers(&kOwner);
+  for (FTUEStep step : {FTUEStep::FIRST_BATTLE_STARTED, FTUEStep::FIRST_BATTLE_FIRST_THIRD,
+                        FTUEStep::FIRST_BATTLE_SECOND_THIRD, FTUEStep::FIRST_BATTLE_FINISHED,
+                        FTUEStep::SECOND_BATTLE_FINISHED}) {
+    TutorialState::AddAnswer(&kOwner, step, "BattleManager (the first two battles)");
+  }
 }
 
 void BattleManager::ApplyTutorialStep() {

@@ -40,6 +40,9 @@ enum class EnemySpawnPointType { MELEE = 0, LONG_RANGE = 1, DOG = 2, TANK = 3, T
 // runs them in, decides the end once and takes the player back.
 class BattleManager : public engine::Component {
  public:
+  // The first two battles complete these tutorial steps themselves, in a scene that loads only
+  // as a battle starts: the game declares them once, at start.
+  static void DeclareTutorialAnswers();
   struct EnemyPrefab {
     enemy::EnemyType kind = enemy::EnemyType::NONE;
     std::string objectTemplate;  // empty: a bare unit

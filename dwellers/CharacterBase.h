@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/records/DwellerTrainingSettingsData.h"
+#include "backend/records/FTUEStep.h"
 #include "backend/records/ItemData.h"
 #include "backend/records/UnitInfoData.h"
 #include "core/CConstants.h"
@@ -89,6 +90,7 @@ class CharacterBase : public engine::Component {
   void FTUEFirstTimeDwellerMovementSelection() { OnlySelectable("", "dweller_0"); }
   void FTUESecondTimeDwellerMovementSelection() { OnlySelectable("", "dweller_2"); }
   void FTUEResetState();
+  void StepUnanswered(FTUEStep) { FTUEResetState(); }
 
   // The next fighter training, unless one runs or waits for its collection, or the top row
   // is reached.

@@ -82,6 +82,7 @@ void CharacterBase::Subscribe() {
   GameEvents::OnResumeDwellerTrainingCompleted.Add(this, &CharacterBase::ResumeTrainingCompleted);
   GameEvents::OnFTUEStepWasCompleted.Add(this, &CharacterBase::FTUEResetState);
   TutorialState::OnCompleted.Add(this, &CharacterBase::FTUEResetState);
+  TutorialState::OnStepUnanswered.Add(this, &CharacterBase::StepUnanswered);
   GameEvents::BattleEnd.Add(this, &CharacterBase::BattleEnd);
   GameEvents::OnSpeedUpDwellerTraining.Add(this, &CharacterBase::SpeedUpTraining);
   DwellersTrainingAccountManager::OnSpeedUpTraining.Add(this, &CharacterBase::SpeedUpResourceTraining);
@@ -133,6 +134,7 @@ void CharacterBase::Unsubscribe() {
   GameEvents::OnResumeDwellerTrainingCompleted.Remove(this, &CharacterBase::ResumeTrainingCompleted);
   GameEvents::OnFTUEStepWasCompleted.Remove(this, &CharacterBase::FTUEResetState);
   TutorialState::OnCompleted.Remove(this, &CharacterBase::FTUEResetState);
+  TutorialState::OnStepUnanswered.Remove(this, &CharacterBase::StepUnanswered);
   GameEvents::BattleEnd.Remove(this, &CharacterBase::BattleEnd);
   GameEvents::OnSpeedUpDwellerTraining.Remove(this, &CharacterBase::SpeedUpTraining);
   DwellersTrainingAccountManager::OnSpeedUpTraining.Remove(this, &CharacterBase::SpeedUpResourceTraining);

@@ -196,6 +196,14 @@ void PlayerData::Subscribe(bool add) {
   on(TutorialState::OnCompleted, &PlayerData::FTUECompleted);
   on(GameEvents::OnBuyLootbox, &PlayerData::BuyLootbox);
   on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
+  // The intro's steps complete as its battle starts and ends and as its two dialogs are accepted.
+  TutorialState::WithdrawAnswers(this);
+  if (add) {
+    for (FTUEStep step : {FTUEStep::FTUE_SHOWOFF_STARTED, FTUEStep::FTUE_SHOWOFF_FINISHED,
+                          FTUEStep::FTUE_SHOWOFF_FIRST_DIALOG, FTUEStep::FTUE_SHOWOFF_SECOND_DIALOG}) {
+      TutorialState::AddAnswer(this, step, "PlayerData (the intro battle and its dialogs)");
+    }
+  }
 }
 
 void PlayerData::GameError(ErrorManager::GameException) { _gameError = true; }

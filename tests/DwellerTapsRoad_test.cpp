@@ -56,6 +56,12 @@ class DwellerTapsRoadTest : public OffscreenRoadTest {
     EditState("playerProgressData", [](json::Value& progress) {
       PastTheTutorial(progress);
     });
+    // The tutorial ends with a gym built; until then its gate keeps dwellers from taps.
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& gym = Room(rooms, "zizeriz_module_0_2");
+      gym["settingsDataUID"] = "zizeriz_module_gym";
+      gym["currentLevel"] = 1;
+    });
     ASSERT_TRUE(Launch());
     InstallTouches();
     ASSERT_TRUE(ClickStart());

@@ -406,6 +406,14 @@ engine::Routine FTUEManager::CallStep() {
   const FTUEStep step = mainSteps_[static_cast<size_t>(currentStep_)];
   Info("<b>FTUE</b> Step: [" + std::to_string(currentStep_) + "] - <i>" + FTUEStepName(step) + "</i>");
   if (!OnStepApplied.empty()) OnStepApplied.Invoke(step);
+  WarnIfUnanswered(step);
+}
+
+void FTUEManager::WarnIfUnanswered(FTUEStep step) {
+  if (!TutorialState::Answerers(step).empty()) return;
+  engine::Log::Error(std::string(kTag) + "nothing in the game answers the step " + FTUEStepName(step) +
+                     ": the tutorial waits there with the game's gates open");
+  TutorialState::OnStepUnanswered.Invoke(step);
 }
 
 void FTUEManager::ReportNegativeStep() {

@@ -129,6 +129,8 @@ class FTUEManager : public Singleton<FTUEManager> {
   void Save(int index) const;
   void CallCurrentStep() { StartCoroutine(CallStep()); }
   engine::Routine CallStep();
+  // Logs a step nothing answers and opens the gates the other steps closed.
+  static void WarnIfUnanswered(FTUEStep step);
   void ShownError(ErrorManager::GameException exception);
   void ReplayAfterError(std::string text);
   void MarkInitialized();

@@ -308,6 +308,7 @@ void GameHUD::Subscribe(bool add) {
   on(GameEvents::OnScreenHasChanged, &H::ScreenHasChanged);
   on(GameEvents::OnInitialized, &H::Initialize);
   on(GameEvents::OnFTUEStepWasCompleted, &H::FTUEResetState);
+  on(TutorialState::OnStepUnanswered, &H::StepUnanswered);
   on(FTUEManager::OnCompleted, &H::FTUECompleted);
   on(FTUEManager::OnWasInitialized, &H::FTUEInitialized);
   on(GameEvents::OnBattleStart, &H::BattleStarted);

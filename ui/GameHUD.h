@@ -124,6 +124,8 @@ class GameHUD : public engine::Component {
   void FTUESelectCrates();
   // After every completed step: all tabs and the button usable, no gate.
   void FTUEResetState();
+  // A step nothing answers closes no tab for good.
+  void StepUnanswered(FTUEStep) { FTUEResetState(); }
   void FTUEInitialized();
 
   // ---- handlers (public for the tests)

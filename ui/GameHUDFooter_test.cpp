@@ -86,12 +86,17 @@ class FooterTest : public ::testing::Test {
     GameEvents::OnCloseMarketFromOutside.Add(this, [this] { actions_.push_back("close market"); });
     GameEvents::OnChangeGameView.Add(this, [this] { actions_.push_back("change view"); });
     GameEvents::OnOpenWarehouse.Add(this, [this] { actions_.push_back("warehouse"); });
+    // The steps of the list the rest of the game's elements play.
+    for (S step : {S::SELECT_ZIZERIZ_MODULE, S::SELECT_GLOBAL_LOCATION, S::SELECT_DINNER_HALL_BUILDING}) {
+      TutorialState::AddAnswer(this, step, "the shelter");
+    }
   }
   ~FooterTest() override {
     GameEvents::OnOpenMarket.RemoveAll(this);
     GameEvents::OnCloseMarketFromOutside.RemoveAll(this);
     GameEvents::OnChangeGameView.RemoveAll(this);
     GameEvents::OnOpenWarehouse.RemoveAll(this);
+    TutorialState::WithdrawAnswers(this);
     platform::BackendClient::Set(std::move(previous_));
     MyProfile::sessionTicket.clear();
   }
@@ -242,6 +247,28 @@ TEST_F(FooterTest, AGateStepCompletedBeforeItsHandIsDueShowsNoHand) {
   // The wait the gate started ends after its step did.
   Frames(4, 0.25);
   EXPECT_FALSE(hud_->_ftueIndicator->activeSelf());
+}
+
+TEST_F(FooterTest, AStepNothingInTheGameAnswersSaysSoAndLeavesEveryTabOpen) {
+  GameEvents::OnZizerizView.Invoke();
+  TutorialAt(S::SELECT_ZIZERIZ_MODULE);
+  ASSERT_FALSE(hud_->canClickMap);
+  TutorialState::WithdrawAnswers(this);  // the shelter is gone: nothing plays the step
+  engine::LogCapture log;
+  ftue_->InvokeStep();
+  Frames(2);
+  EXPECT_TRUE(log.Contains("nothing in the game answers the step SELECT_ZIZERIZ_MODULE", engine::LogLevel::Error));
+  EXPECT_TRUE(hud_->canClickMarket && hud_->canClickBuild && hud_->canClickZizeriz && hud_->canClickMap &&
+              hud_->canClickEquipment);
+  EXPECT_TRUE(hud_->_btnHC->interactable);
+  // The HUD's own step is answered: no word of it, and its gate closes the other tabs.
+  log.Clear();
+  ftue_->SetCurrentStep(S::GO_TO_GLOBAL_VIEW);
+  ftue_->InvokeStep();
+  Frames(2);
+  EXPECT_FALSE(log.Contains("nothing in the game answers"));
+  EXPECT_TRUE(hud_->canClickMap);
+  EXPECT_FALSE(hud_->canClickMarket);
 }
 
 TEST_F(FooterTest, TheMapTabDuringAClosedGateDoesNothingAndTheOpenGateSwitchesTheViewAndReportsOnce) {

@@ -622,6 +622,9 @@ void ZizerizModuleUI::FTUEPrepareCommandCenterSelection() { PrepareSelectionOn(k
 
 void ZizerizModuleUI::PrepareMovement(const char* slotUID) {
   LockCommonControls();
+  // The named room's move control stands in for the confirmation: a dweller moved anywhere
+  // else would leave the step unplayed.
+  Lock(_btnDwellerMovementConfirmation, true);
   const bool named = IsThisSlot(slotUID);
   if (_btnMovement) {
     _btnMovement->interactable = named;
@@ -661,6 +664,7 @@ void ZizerizModuleUI::FTUESelection() {
 }
 
 void ZizerizModuleUI::FTUEResetState() {
+  Lock(_btnDwellerMovementConfirmation, false);
   Lock(_btnCloseSelection, false);
   Lock(_btnRecollection, false);
   Lock(_btnSelection, false);

@@ -40,6 +40,13 @@ void Activate(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
+// The object with its parents, as the log names an answer: "HUD/Footer/Map".
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.name();
+  for (const engine::GameObject* o = object.parent(); o; o = o->parent()) path = o->name() + "/" + path;
+  return path;
+}
+
 }  // namespace
 
 FTUEElementListener& FTUEElementListener::Add(engine::GameObject& object, std::vector<FTUEEvent> rows,
@@ -66,6 +73,7 @@ void FTUEElementListener::Awake() {
                          " is in its table twice; the second row is refused");
     }
   }
+  for (FTUEStep step : AnsweredSteps()) TutorialState::AddAnswer(this, step, PathOf(gameObject()));
   TutorialState::OnStepApplied.Add(this, &FTUEElementListener::FtueEventWasCalled);
   GameEvents::OnStoryDialogOpen.Add(this, &FTUEElementListener::OpenDialog);
   GameEvents::OnStoryDialogClose.Add(this, &FTUEElementListener::CloseDialog);
@@ -73,10 +81,20 @@ void FTUEElementListener::Awake() {
 }
 
 void FTUEElementListener::OnDestroy() {
+  TutorialState::WithdrawAnswers(this);
   TutorialState::OnStepApplied.Remove(this, &FTUEElementListener::FtueEventWasCalled);
   GameEvents::OnStoryDialogOpen.Remove(this, &FTUEElementListener::OpenDialog);
   GameEvents::OnStoryDialogClose.Remove(this, &FTUEElementListener::CloseDialog);
   TutorialState::OnCompleted.Remove(this, &FTUEElementListener::FTUECompleted);
+}
+
+std::vector<FTUEStep> FTUEElementListener::AnsweredSteps() const {
+  std::vector<FTUEStep> steps;
+  for (const FTUEEvent& row : _events) {
+    if (!row.pivotIndicator && !_answersWithoutHand) continue;
+    if (std::find(steps.begin(), steps.end(), row.step) == steps.end()) steps.push_back(row.step);
+  }
+  return steps;
 }
 
 FTUEElementListener::FTUEEvent* FTUEElementListener::FindRow(FTUEStep step) {

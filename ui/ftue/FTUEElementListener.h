@@ -42,6 +42,9 @@ class FTUEElementListener : public engine::Component {
   engine::ui::Signal<> _callbackDisable;
   engine::Ref<FTUEIndicator> _ftueIndicator;
   bool _canDebug = true;
+  // An element that plays its steps with a hand of its own (a swipe) rather than one placed
+  // on a control: its rows answer their steps without a pivot.
+  bool _answersWithoutHand = false;
 
   static constexpr int kShowDelayMs = 300;
 
@@ -88,6 +91,9 @@ class FTUEElementListener : public engine::Component {
   void CloseDialog(std::string moment);
   void FTUECompleted();
 
+  // The steps whose action this element plays: the rows whose hand goes to a control (a row
+  // without one only prepares the element), or every row of an element with a hand of its own.
+  std::vector<FTUEStep> AnsweredSteps() const;
   // The row of a step; null when the table has none.
   const FTUEEvent* Row(FTUEStep step) const;
   bool shouldBeVisible() const { return _shouldBeVisible; }

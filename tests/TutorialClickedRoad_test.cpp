@@ -1,0 +1,247 @@
+// A new player's first-time tutorial played in the off-screen window by clicks alone: after
+// the intro and START, each step is played by a press where the drawn hand points, found in
+// the frame's draw list, and the device's saved step, the analytics' "ftue" line and the
+// server's tutorial index are read after each. Each step's frame is saved under screens/.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/render/DrawList.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/FTUEManager.h"
+#include "ui/GameHUD.h"
+#include "ui/ftue/FTUEElementListener.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::Vector2;
+using engine::render::DrawItem;
+using S = FTUEStep;
+
+// The steps today's screens play, from the first room to the map tab.
+constexpr S kShelterRoad[] = {
+    S::SELECT_ZIZERIZ_MODULE,       S::REPAIR_FIRST_BUILDING,          S::CONFIRM_REPAIR_COST,
+    S::SPEED_UP_REPAIR,             S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
+    S::SELECT_MODULE_MOVEMENT_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY,
+    S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,              S::SELECT_FIRST_CLOTH_AT_INVENTORY,
+    S::EQUIP_CLOTH,                 S::CLOSE_INVENTORY,                S::GO_TO_GLOBAL_VIEW,
+};
+
+class TutorialClickedRoadTest : public OffscreenRoadTest {
+ protected:
+  FTUEManager& Tutorial() { return *FTUEManager::Instance(); }
+  int IndexOf(S step) { return Tutorial().GetStepIndex(step); }
+  S Current() { return Tutorial().CurrentStep(); }
+
+  // The first drawn item of `object`'s own components.
+  const DrawItem* DrawnOf(const engine::GameObject& object) const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.source && &item.source->gameObject() == &object && item.kind != DrawItem::Kind::Text) return &item;
+    }
+    return nullptr;
+  }
+
+  // A hand the frame shows: a listener's indicator that is drawn.
+  struct Hand {
+    const FTUEElementListener* listener;
+    const DrawItem* drawn;
+  };
+  std::vector<Hand> DrawnHands() const {
+    std::vector<Hand> hands;
+    for (FTUEElementListener* listener : client_->engine().FindObjectsOfType<FTUEElementListener>()) {
+      const engine::GameObject* hand = listener->_indicator.get();
+      if (!hand || !hand->activeInHierarchy()) continue;
+      if (const DrawItem* drawn = DrawnOf(*hand)) hands.push_back({listener, drawn});
+    }
+    return hands;
+  }
+  // Where a hand points: the middle of the drawn thing it was put on (its parent, or the
+  // nearest drawn one above it: a dweller's body under its canvas).
+  std::optional<Vector2> PointedAt(const Hand& hand) const {
+    for (const engine::GameObject* o = hand.listener->_indicator->parent(); o; o = o->parent()) {
+      if (const DrawItem* target = DrawnOf(*o)) return Centre(target->VisibleRect());
+    }
+    return std::nullopt;
+  }
+  std::string Shown() const {
+    std::string out;
+    for (const DrawItem& item : frame_.items) {
+      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : item.label;
+      if (!text.empty()) out += "[" + text + "] ";
+    }
+    return out;
+  }
+
+  // Plays the intro's two dialogs by a click on their drawn button, then START.
+  void ClickThroughTheIntroAndStart() {
+    for (int dialog = 0; dialog < 2; ++dialog) {
+      ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 20)) << "dialog " << dialog;
+      StepSeconds(0.5);
+      Draw();
+      const auto* button = Intro()->_dialogCanvas->gameObject().GetComponentInChildren<engine::ui::Button>();
+      ASSERT_TRUE(button);
+      const DrawItem* drawn = frame_.Find(*button);
+      ASSERT_TRUE(drawn) << "the dialog's button is drawn";
+      Tap(Centre(drawn->VisibleRect()));
+    }
+    ASSERT_TRUE(StepUntil([this] { return Intro() == nullptr; }, 5));
+    ASSERT_TRUE(ClickStart()) << "no START in " << Shown();
+  }
+
+  // Plays the current step by a press where its hand points, checks what it leaves behind and
+  // saves its frame. Returns the step played.
+  S PlayStepByItsHand(int shot) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    const json::Value serverBefore = ServerState("FTUEStepsData")["currentStep"];
+    std::vector<Hand> hands;
+    // The hand fades in after its step is announced (some a second later).
+    for (int wait = 0; wait < 8 && hands.empty(); ++wait) {
+      StepSeconds(0.5);
+      Draw();
+      hands = DrawnHands();
+    }
+    if (hands.empty()) {
+      std::string listeners;
+      for (FTUEElementListener* l : client_->engine().FindObjectsOfType<FTUEElementListener>()) {
+        if (!l->Row(step)) continue;
+        if (l->_indicator) {
+          std::string chain;
+          for (const engine::GameObject* o = l->_indicator.get(); o; o = o->parent()) {
+            const auto* c = o->GetComponent<engine::ui::Canvas>();
+            if (o->GetComponent<engine::ui::Canvas>()) {
+              const engine::Transform& t = o->transform();
+              const engine::Transform& cam = client_->engine().mainCamera()->transform();
+              chain += "dot=" + std::to_string(engine::Vector3::Dot(t.forward(), cam.forward())) + " pos=" +
+                       std::to_string(t.position().x) + "," + std::to_string(t.position().y) + "," + std::to_string(t.position().z) + " ";
+            }
+            chain += o->name() + (o->activeSelf() ? "" : "(off)") + (c ? (c->enabled() ? "[canvas]" : "[canvas off]") : "") + "<";
+          }
+          listeners += chain + " ";
+        }
+        listeners += l->gameObject().name() + (l->_indicator ? (l->_indicator->activeInHierarchy() ? " (hand shown)" : " (hand hidden)") : " (no hand)") + "; ";
+      }
+      Shot("tutorial-missing-hand-" + std::string(FTUEStepName(step)));
+      ADD_FAILURE() << "no hand is drawn for the step; its listeners: " << listeners << "; the frame shows " << Shown();
+      return step;
+    }
+    for (const Hand& hand : hands) {
+      EXPECT_EQ(hand.listener->GetCurrentStep(), step) << "a hand left by another step on "
+                                                       << hand.listener->gameObject().name();
+    }
+    const std::optional<Vector2> at = PointedAt(hands.front());
+    if (!at) {
+      ADD_FAILURE() << "the hand points at nothing drawn";
+      return step;
+    }
+    Shot("tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step));
+    Tap(*at);
+    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 10))
+        << "the press did not play the step: still at " << FTUEStepName(Current());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+    bool reported = false;
+    for (const json::Value& line : AnalyticsLines()) {
+      const json::Value& params = line["params"];
+      reported = reported || (line["event"].get<std::string>().starts_with("ftue") &&
+                              params["FTUEStep"] == std::to_string(index) &&
+                              params["FTUEStepDescription"] == FTUEStepName(step));
+    }
+    EXPECT_TRUE(reported) << "no \"ftue\" line for the step in " << ReadFile("analytics.jsonl");
+    if (Tutorial().CheckStepImportance(index)) {
+      EXPECT_TRUE(StepUntil([&] { return ServerState("FTUEStepsData")["currentStep"] == index; }, 5))
+          << "the server was not told";
+    } else {
+      StepSeconds(0.2);
+      EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], serverBefore) << "the server was told of a minor step";
+    }
+    return step;
+  }
+
+  // Plays the steps of the shelter's road from the current one until `last` is played.
+  void PlayThrough(S last, int& shot) {
+    for (int guard = 0; guard < 30 && !HasFailure(); ++guard) {
+      if (PlayStepByItsHand(shot++) == last) return;
+    }
+  }
+};
+
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheMapAtTheHands) {
+  ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
+  InstallTouches();
+  ClickThroughTheIntroAndStart();
+  ASSERT_EQ(Current(), S::SELECT_ZIZERIZ_MODULE);
+
+  engine::LogCapture log;
+  std::vector<S> played;
+  for (int shot = 1; shot <= static_cast<int>(std::size(kShelterRoad)) && !HasFailure(); ++shot) {
+    played.push_back(PlayStepByItsHand(shot));
+  }
+  EXPECT_EQ(played, std::vector<S>(std::begin(kShelterRoad), std::end(kShelterRoad)));
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+
+  // The two first dwellers wear what the inventory steps equipped, on the server too.
+  const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
+  for (const json::Value& dweller : dwellers) {
+    if (dweller["uid"] != "dweller_0") continue;
+    EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
+    EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
+  }
+  // The world map's first step waits for the map's locations: it says so, and the HUD's
+  // tabs stay usable meanwhile.
+  StepSeconds(1);
+  const S next = Current();
+  EXPECT_TRUE(log.Contains(std::string("nothing in the game answers the step ") + FTUEStepName(next)))
+      << FTUEStepName(next);
+  const GameHUD* hud = client_->engine().FindObjectOfType<GameHUD>();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->canClickZizeriz && hud->canClickMap && hud->canClickEquipment);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoesOnByClicks) {
+  const struct {
+    S quitAt;
+    S resumesAt;
+  } cases[] = {
+      {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_MOVE_FIRST_TIME},  // before the move
+      {S::EQUIP_WEAPON, S::SELECT_DWELLER_TO_INVENTORY},                            // inside the inventory
+      {S::GO_TO_GLOBAL_VIEW, S::GO_TO_GLOBAL_VIEW},                                 // at the map tab
+  };
+  ASSERT_TRUE(Launch(false));
+  InstallTouches();
+  ClickThroughTheIntroAndStart();
+  int shot = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("quit at ") + FTUEStepName(c.quitAt));
+    // Play up to the step, see its hand, and quit there.
+    while (Current() != c.quitAt && !HasFailure()) PlayStepByItsHand(shot++);
+    ASSERT_FALSE(HasFailure());
+    Quit();
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    EXPECT_EQ(Current(), c.resumesAt) << FTUEStepName(Current());
+    EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  }
+  // From the last resume the road goes on to the map.
+  PlayThrough(S::GO_TO_GLOBAL_VIEW, shot);
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
