@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/InventoryLayout.h"
+#include "backend/records/FTUEStep.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/Health.h"
@@ -15,6 +18,7 @@
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemTexts.h"
+#include "ui/ftue/FTUEElementListener.h"
 
 namespace burrow {
 
@@ -85,16 +89,18 @@ void BuildTile(engine::GameObject& o) {
   o.SetActive(true);
 }
 
-// Row-major from the top of the grid; the content grows with the rows.
+// Row-major from the top of the grid; the content grows with the rows. A tile is placed by
+// its middle, where the tutorial's hand points.
 void PlaceTile(const Ref<RectTransform>& content, InventoryItem& tile, int index) {
   RectTransform* rt = tile.gameObject().GetComponent<RectTransform>();
   if (!rt) return;
   const int column = index % kGridColumns;
   const int row = index / kGridColumns;
   rt->anchorMin = rt->anchorMax = {0, 1};
-  rt->pivot = {0, 1};
+  rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = {kTileWidth - 8, kTileHeight - 8};
-  rt->anchoredPosition3D = {4 + kTileWidth * static_cast<float>(column), -4 - kTileHeight * static_cast<float>(row), 0};
+  rt->anchoredPosition3D = {kTileWidth * (static_cast<float>(column) + 0.5f),
+                            -kTileHeight * (static_cast<float>(row) + 0.5f), 0};
   if (RectTransform* c = content.get()) {
     const float height = kTileHeight * static_cast<float>(row + 1) + 8;
     if (c->sizeDelta.y < height) c->sizeDelta.y = height;
@@ -149,6 +155,91 @@ ExplorerInformation& BuildRoomCard(engine::GameObject& row, int i) {
   card._colorHPLow = kAlertColor;
   o.SetActive(true);
   return card;
+}
+
+// ---- the first-time tutorial inside the screen
+
+using S = FTUEStep;
+using Listener = FTUEElementListener;
+
+engine::GameObject* TileObject(const std::vector<Ref<InventoryItem>>& row, size_t index) {
+  return index < row.size() && row[index] ? &row[index]->gameObject() : nullptr;
+}
+
+// The tutorial's steps in the screen. Each restricts the screen to the one control the step
+// guides, with the hand on it; on the steps the details pop-up or the carousel guide, the
+// screen stays locked behind them. A row whose control this screen lacks (the backpack, loot
+// and collect parts the window does not build) is left out: it would lock the screen on a
+// step nobody can finish. Every other step lifts the restrictions. Gives the steps answered.
+std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& root, InventoryItem& weaponTile,
+                                InventoryItem& clothTile) {
+  using M = InventoryManager;
+  engine::GameObject* close = screen._btnCloseMainInventory ? &screen._btnCloseMainInventory->gameObject() : nullptr;
+  engine::GameObject* backpack = TileObject(screen._backpackSlotItems, 0);
+  struct Step {
+    S step;
+    void (M::*restrict)();
+    engine::GameObject* control;  // where the hand goes; null: the screen is locked behind another element
+    bool guided;                  // the step is the screen's own press
+  };
+  const Step steps[] = {
+      // A new player's storage sorts the outfit the tutorial gives first and the knife second;
+      // the outfit keeps its place once the knife is worn.
+      {S::SELECT_FIRST_WEAPON_AT_INVENTORY, &M::FTUEDisableAllExceptWeaponSlotItem, &weaponTile.gameObject(), true},
+      {S::EQUIP_WEAPON, &M::FTUEDisableAll, nullptr, false},
+      {S::SELECT_FIRST_CLOTH_AT_INVENTORY, &M::FTUEDisableAllExceptClothSlotItem, &clothTile.gameObject(), true},
+      {S::EQUIP_CLOTH, &M::FTUEDisableAll, nullptr, false},
+      {S::CLOSE_INVENTORY, &M::FTUEDisableAllExceptCloseButton, close, true},
+      {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, &M::FTUEDisableAllExceptFirstBackpackSlotItem, backpack, true},
+      {S::SELECT_EQUIP_FROM_FIRST_LOOT, &M::FTUEDisableAll, nullptr, false},
+      {S::FIRST_INTERACTION_CAROUSEL, &M::FTUEDisableAll, nullptr, false},
+      {S::CLOSE_INVENTORY_FIRST_LOOT, &M::FTUEDisableAllExceptCloseButton, close, true},
+      {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, &M::FTUEDisableAllExceptFirstLootSlotItem,
+       TileObject(screen._lootSlotItems, 0), true},
+      {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, &M::FTUEDisableAllExceptSecondLootSlotItem,
+       TileObject(screen._lootSlotItems, 1), true},
+      {S::CLOSE_INVENTORY_SECOND_LOOT, &M::FTUEDisableAllExceptLootAndClose, close, true},
+      {S::SELECT_RECOLLECTION_BUTTON, &M::FTUEDisableAllExceptRecollectButton, screen._collectButton.get(), true},
+      {S::CLOSE_INVENTORY_AFTER_RECOLLECTION, &M::FTUEDisableAllExceptCloseButton, close, true},
+      {S::SELECT_ITEM_FOR_STORAGE, &M::FTUEDisableAllExceptFirstBackpackSlotItem, backpack, true},
+      // The pop-up's move to storage is reported by the screen: the pop-up shows its hand.
+      {S::SELECT_SEND_TO_STORAGE, &M::FTUEDisableAll, nullptr, false},
+      {S::CLOSE_EVENT_LOOT_INVENTORY, &M::FTUEDisableAllExceptLootAndClose, close, true},
+  };
+  // Over the tile or control, clear of the tile to its right, which draws after it.
+  engine::GameObject& hand = TapHand(root, "FTUE Indicator", {0.25f, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  std::vector<S> answered;
+  for (const Step& step : steps) {
+    if (step.guided && !step.control) continue;
+    rows.push_back(Listener::Row(step.step, screen, step.restrict, step.control));
+    answered.push_back(step.step);
+  }
+  Listener& listener = Listener::Add(root, std::move(rows), TutorialDisable(screen, &M::FTUEResetState, hand), &hand);
+  listener._canDebug = false;
+  screen._ftueListener = listener.refAs<Listener>();
+  return answered;
+}
+
+// The carousel pages only at its own step; on the screen's other steps both its buttons are
+// locked, so the guided items go to the unit the tutorial means.
+void ListenToTutorial(InventoryCarouselSelector& carousel, const std::vector<S>& screenSteps) {
+  using C = InventoryCarouselSelector;
+  engine::GameObject& hand = TapHand(carousel.gameObject(), "FTUE Indicator", {0.5f, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  for (const S step : screenSteps) {
+    if (step == S::FIRST_INTERACTION_CAROUSEL) {
+      rows.push_back(Listener::Row(step, carousel, &C::FTUEEnableButtonNext, &carousel._btnNext->gameObject()));
+    } else {
+      rows.push_back(Listener::Row(step, carousel, &C::FTUEDisableButtons));
+    }
+  }
+  Listener& listener = Listener::Add(carousel.gameObject(), std::move(rows),
+                                     TutorialDisable(carousel, &C::FTUEResetState, hand), &hand);
+  listener._canDebug = false;
+  carousel._ftueListener = listener.refAs<Listener>();
 }
 
 }  // namespace
@@ -274,6 +365,16 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_storageScroll = scroll.refAs<engine::ui::ScrollRect>();
   inventory->_tileHolder = content.ref();
   if (!engine.HasTemplate(inventory->_tileTemplate)) engine.RegisterTemplate(inventory->_tileTemplate, BuildTile);
+  // The first two tiles are the screen's own, there for the tutorial's hand before the others
+  // are made.
+  InventoryItem* firstTiles[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* tile = engine.Instantiate(inventory->_tileTemplate);
+    if (!tile) continue;
+    tile->SetParent(&content);
+    tile->set_name("Slot_00" + std::to_string(i));
+    firstTiles[i] = tile->GetComponent<InventoryItem>();
+  }
   const Ref<RectTransform> grid = contentRect.refAs<RectTransform>();
   inventory->_placeTile = [grid](InventoryItem& tile, int index) { PlaceTile(grid, tile, index); };
   inventory->_blueprintsView = Caption(storage, "Blueprints", 0, 1, 0, 1, 30, "BLUEPRINTS").gameObject().ref();
@@ -291,6 +392,10 @@ void BuildInventoryScreens(engine::Engine& engine) {
   for (int i = 0; i < kCards; ++i) roomList._explorers.push_back(BuildRoomCard(cards, i).refAs<ExplorerInformation>());
   roomList._txtHeader = Caption(cards, "Room Title", 0, 1, 1.0f, 1.08f, 26, "", kTitleColor).refAs<Text>();
   inventory->_zizerizTeamInformation = roomList.refAs<ZizerizTeamInformation>();
+
+  if (firstTiles[0] && firstTiles[1]) {
+    ListenToTutorial(carousel, ListenToTutorial(*inventory, root, *firstTiles[1], *firstTiles[0]));
+  }
 }
 
 }  // namespace burrow

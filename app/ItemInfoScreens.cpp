@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/InventoryLayout.h"
+#include "backend/records/FTUEStep.h"
 #include "core/PopupLayout.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -15,6 +18,7 @@
 #include "items/inventory/ItemTexts.h"
 #include "market/RewardedAdsManager.h"
 #include "ui/Popup.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/RepairStatus.h"
 #include "zizeriz/GameUtils.h"
@@ -122,6 +126,28 @@ void FactsBlock(engine::GameObject& block, ItemInfoPopup::Facts& facts, bool lar
   facts.defenseValue = Caption(block, "Defense Value", 0.78f, 0.98f, 0.27f, 0.39f, 30).refAs<Text>();
 }
 
+// The tutorial's steps in the pop-up: its equip button for the first weapon, the first cloth
+// and the first loot, and its move to storage, which the screen below reports.
+void ListenToTutorial(ItemInfoPopup& popup) {
+  using S = FTUEStep;
+  using P = ItemInfoPopup;
+  using Listener = FTUEElementListener;
+  engine::GameObject& equip = popup._btnEquip->gameObject();
+  engine::GameObject& storage = popup._btnStorage->gameObject();
+  engine::GameObject& holder = popup._content ? *popup._content : popup.gameObject();
+  engine::GameObject& hand = TapHand(holder, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  for (const S step : {S::EQUIP_WEAPON, S::EQUIP_CLOTH, S::SELECT_EQUIP_FROM_FIRST_LOOT}) {
+    rows.push_back(Listener::Row(step, popup, &P::FTUEAllDisableExceptEquip, &equip));
+  }
+  rows.push_back(Listener::Row(S::SELECT_SEND_TO_STORAGE, popup, &P::FTUEAllDisableExceptStorage, &storage));
+  Listener& listener =
+      Listener::Add(popup.gameObject(), std::move(rows), TutorialDisable(popup, &P::FTUEResetState, hand), &hand);
+  listener._canDebug = false;
+  popup._ftueListener = listener.refAs<Listener>();
+}
+
 void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
   engine::GameObject& root = Overlay(engine, "Item Info Popup", 110);
   root.SetActive(false);
@@ -215,6 +241,7 @@ void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
   popup._btnStorage->gameObject().SetActive(false);
   popup._btnBackpack->gameObject().SetActive(false);
   popup._btnClose = Pressable(root, "Close", "CLOSE", 0.72f, 0.97f, 0.935f, 0.975f, self, &ItemInfoPopup::Close).refAs<Button>();
+  ListenToTutorial(popup);
   root.SetActive(true);
   inventory.SetItemInfoPopup(&popup);
 }
