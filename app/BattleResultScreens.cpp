@@ -9,6 +9,7 @@
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/Lootables.h"
 #include "core/PopupLayout.h"
+#include "dwellers/CharacterBattleParts.h"
 #include "engine/ClickableObject.h"
 #include "engine/Effects.h"
 #include "engine/Engine.h"
@@ -20,6 +21,7 @@
 #include "items/crates/PopupOpenCrate.h"
 #include "items/inventory/ExplorerCards.h"
 #include "items/inventory/InventoryWidgets.h"
+#include "ui/ftue/FTUEElementListener.h"
 
 namespace burrow {
 
@@ -256,6 +258,47 @@ void RegisterTemplates(engine::Engine& engine) {
   });
 }
 
+// The tutorial claims a battle's rewards through the close button and leaves a battle
+// through the back-from-battle button, which it alone shows; at each of these steps the
+// other way out is locked, and every other step hides and locks the back-from-battle button.
+void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine::ui::Button& back,
+                      engine::GameObject& content) {
+  using S = FTUEStep;
+  using Listener = FTUEElementListener;
+  using W = BattleWinScreen;
+  const Ref<engine::ui::Button> closeRef = close.refAs<engine::ui::Button>();
+  const Ref<engine::GameObject> backRef = back.gameObject().ref();
+  const auto showBack = [backRef](bool shown) {
+    if (backRef) backRef->SetActive(shown);
+  };
+  engine::ui::Signal<> lockBack;
+  lockBack.AddSceneListener(screen, &W::FTUEResetState);
+  lockBack.AddSceneListener(screen, &W::FTUEDisableBack);
+  lockBack.AddSceneListener(screen, [showBack] { showBack(false); });
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  for (S step : {S::FIRST_TIME_LOOT, S::SECOND_TIME_LOOT}) {
+    Listener::FTUEEvent row;
+    row.step = step;
+    row.callbackConfiguration = lockBack;
+    row.pivotIndicator = close.gameObject().ref();
+    rows.push_back(std::move(row));
+  }
+  for (S step : {S::FIRST_BATTLE_BACK, S::SECOND_BATTLE_BACK}) {
+    Listener::FTUEEvent row = Listener::Row(step, screen, &W::FTUEEnableBack, &back.gameObject());
+    row.callbackConfiguration.AddSceneListener(screen, [showBack, closeRef] {
+      showBack(true);
+      if (closeRef) closeRef->interactable = false;
+    });
+    rows.push_back(std::move(row));
+  }
+  Listener& listener = Listener::Add(screen.gameObject(), std::move(rows), std::move(lockBack), &hand);
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
+}
+
 void BuildWinScreen(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "BattleWinScreen", 700);
   root.SetActive(false);  // wakes with its parts in place
@@ -326,6 +369,7 @@ void BuildWinScreen(engine::Engine& engine) {
   BattleWinScreen::OnBack.Add(&screen, [] {
     if (BattleManager* battle = BattleManager::Instance()) battle->Back();
   });
+  ListenToTutorial(screen, close, homeButton, content);
   root.SetActive(true);
 }
 
@@ -397,6 +441,41 @@ Lootable& LootObject(engine::GameObject& parent, const std::string& name, engine
   return loot;
 }
 
+// The event battle's loot is taken from the first loot object, the one holding the point's
+// first loot: a tap on it answers the step, and every other step leaves it unselectable. Its
+// hand stands over it on a canvas that faces the battle camera.
+void ListenToTutorial(Lootable& loot) {
+  engine::GameObject& o = loot.gameObject();
+  const Ref<Lootable> self = loot.refAs<Lootable>();
+  if (auto* clickable = o.GetComponent<engine::ClickableObject>()) {
+    clickable->onPress.Add(clickable, [self] {
+      if (self && self->IsSelectable()) self->CheckFTUEStepCompleted();
+    });
+  }
+  engine::GameObject& canvas = o.engine().CreateObject("FTUE Canvas");
+  canvas.SetParent(&o);
+  canvas.transform().localPosition = {0, 2.4f, 0};
+  canvas.AddComponent<engine::ui::RectTransform>().sizeDelta = {100, 80};
+  auto& world = canvas.AddComponent<engine::ui::Canvas>();
+  world.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  world.pixelsPerUnit = 100;
+  auto& billboard = canvas.AddComponent<BillboardBehavior>();
+  engine::GameObject& hand = TapHand(canvas, "FTUE Indicator", {0.5f, 0.5f});
+  hand.SetActive(false);
+  using Listener = FTUEElementListener;
+  Listener::FTUEEvent row = Listener::Row(FTUEStep::SELECT_EVENT_LOOT, loot, &Lootable::FTUESelectable, &canvas);
+  row.callbackConfiguration.AddSceneListener(billboard, [b = billboard.refAs<BillboardBehavior>()] {
+    BattleManager* battle = BattleManager::Instance();
+    if (b && battle) b->_camera = battle->_camera;
+  });
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(std::move(row));
+  Listener& listener = Listener::Add(loot, std::move(rows), &Lootable::FTUEDisableSelection, &hand);
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
+}
+
 void BuildLoot(engine::Engine& engine) {
   engine::GameObject& root = engine.CreateObject("Lootables");
   root.SetActive(false);
@@ -426,6 +505,7 @@ void BuildLoot(engine::Engine& engine) {
   manager._lootables.push_back(jail.refAs<Lootable>());
   manager._lootables.push_back(LootObject(root, "Loot 3", {6, 0.6f, 9}, kLootBox).refAs<Lootable>());
   manager._deadBackpack = LootObject(root, "Dead Backpack", {-7, 0.4f, -4}, kLootBox).refAs<Lootable>();
+  ListenToTutorial(*manager._lootables.front());
   for (const auto& loot : manager._lootables) loot->gameObject().SetActive(true);
   manager._deadBackpack->gameObject().SetActive(true);
   root.SetActive(true);

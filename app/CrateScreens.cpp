@@ -17,6 +17,7 @@
 #include "market/MarketCrateSlots.h"
 #include "market/RewardedAdsManager.h"
 #include "ui/Popup.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "workshops/CraftingUI.h"
 
 namespace burrow {
@@ -29,6 +30,8 @@ using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
+using S = FTUEStep;
+using Listener = FTUEElementListener;
 
 constexpr Color kSheetColor{0.13f, 0.15f, 0.2f, 1};
 constexpr Color kRowColor{0.2f, 0.22f, 0.28f, 1};
@@ -161,6 +164,16 @@ void BuildMarketCrates(engine::Engine& engine) {
   Place(close.gameObject(), {0.3f, 0.02f}, {0.7f, 0.08f});
   close.onClick.AddSceneListener([] { GameEvents::OnCloseMarket.Invoke(); });
   slots._btnClose = close.refAs<Button>();
+  // The tutorial's first crate is picked here; the tab puts the hand on its slot itself,
+  // since the slots are laid out anew whenever it opens.
+  engine::GameObject& hand = TapHand(root, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, slots, &MarketCrateSlots::FTUESelectFtueCrate));
+  Listener& listener = Listener::Add(slots, std::move(rows), &MarketCrateSlots::FTUEResetState, &hand);
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 
@@ -200,6 +213,16 @@ void BuildCrateInfo(engine::Engine& engine) {
   popup._btnClose = close.refAs<Button>();
   PopupCrateInfo::animateOpen = &PopupAnimator::OpenAnimated;
   PopupCrateInfo::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  // The tutorial's first crate opens through Open alone.
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, popup,
+                               &PopupCrateInfo::FTUEEnableOpenCrateButton, &open.gameObject()));
+  Listener& listener = Listener::Add(popup, std::move(rows), &PopupCrateInfo::FTUEResetState, &hand);
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 
@@ -317,6 +340,16 @@ void BuildOpenCrate(engine::Engine& engine) {
   popup._btnClose = close.refAs<Button>();
   popup._ftueIndicator = TapHand(close.gameObject(), "TapHand", {0.5f, 1}).ref();
   popup._ftueIndicator->SetActive(false);
+  // The tutorial's first crate is collected through the close button, which opens (with the
+  // hand on it, shown by the pop-up) once the last tile has appeared.
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::CLOSE_CRATE_REWARDS_POPUP, popup, &PopupOpenCrate::FTUEEnableClosePopup,
+                               &close.gameObject(), true));
+  Listener& listener =
+      Listener::Add(popup, std::move(rows), &PopupOpenCrate::FTUEResetState, popup._ftueIndicator.get());
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 

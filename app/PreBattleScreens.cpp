@@ -20,6 +20,7 @@
 #include "pvp/PvpPoints.h"
 #include "pvp/TutorialSteps.h"
 #include "ui/Popup.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "world/GlobalLocationsManager.h"
 
 namespace burrow {
@@ -276,6 +277,23 @@ void BuildPreBattlePopup(engine::Engine& engine) {
   popup._btnGoHome = home.refAs<Button>();
   home.gameObject().SetActive(false);
   PreBattlePopup::animateOpen = &PopupAnimator::OpenAnimated;
+
+  // Each of the tutorial's battles is entered through GO alone; the step completes once the
+  // battle has loaded. Every other step gives the pop-up back its closing and its cards.
+  using S = FTUEStep;
+  using Listener = FTUEElementListener;
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  for (S step : {S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::SELECT_BATTLE_BUTTON_SECOND_TIME,
+                 S::SELECT_BATTLE_BUTTON_THIRD_TIME, S::SELECT_BATTLE_BUTTON_FOURTH_TIME,
+                 S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME}) {
+    rows.push_back(Listener::Row(step, popup, &PreBattlePopup::FTUEEnableBattleButton, &go.gameObject()));
+  }
+  Listener& listener = Listener::Add(popup, std::move(rows), &PreBattlePopup::FTUEResetState, &hand);
+  listener._canDebug = false;
+  // At any other step the hand goes as well.
+  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 

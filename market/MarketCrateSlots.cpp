@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "player/PlayerData.h"
+#include "player/TutorialState.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
 
 namespace burrow {
@@ -48,6 +50,8 @@ void MarketCrateSlots::Awake() {
   GameEvents::OnCloseMarket.Add(this, [this] { Close(); });
   GameEvents::OnCloseMarketFromOutside.Add(this, [this] { Close(); });
   GameEvents::OnWatchedCrateAd.Add(this, [this](SlotCrateData& data) { WatchedAd(data); });
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [this] { FTUEResetState(); });
+  TutorialState::OnCompleted.Add(this, [this] { FTUEResetState(); });
 }
 
 void MarketCrateSlots::OnDestroy() {
@@ -55,6 +59,8 @@ void MarketCrateSlots::OnDestroy() {
   GameEvents::OnCloseMarket.RemoveAll(this);
   GameEvents::OnCloseMarketFromOutside.RemoveAll(this);
   GameEvents::OnWatchedCrateAd.RemoveAll(this);
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+  TutorialState::OnCompleted.RemoveAll(this);
 }
 
 bool MarketCrateSlots::Shown() const { return _canvas && _canvas->enabled(); }
@@ -96,10 +102,21 @@ void MarketCrateSlots::Refresh() {
   using namespace layout;
   engine::GameObject* content = _content.get();
   if (!content) return;
+  // The tutorial's hand may stand on a slot: it outlives the slots.
+  auto* listener = GetComponent<FTUEElementListener>();
+  if (engine::GameObject* hand = listener ? listener->_indicator.get() : nullptr) {
+    for (const engine::GameObject* up = hand->parent(); up; up = up->parent()) {
+      if (up != content) continue;
+      hand->SetParent(&gameObject());
+      hand->SetActive(false);
+      break;
+    }
+  }
   for (engine::GameObject* child : std::vector<engine::GameObject*>(content->children())) {
     child->engine().DestroyImmediate(*child);
   }
   _statusTexts.clear();
+  _ftueCrateSlot = {};
   const PlayerData* player = PlayerData::Instance();
   std::vector<std::shared_ptr<SlotCrateData>> crates;
   if (player) {
@@ -138,10 +155,13 @@ void MarketCrateSlots::Refresh() {
     engine::Ref<engine::ui::Text> status = RowText(button.gameObject(), "Status", CrateStatus(*crate), 0.66f, 0.98f);
     _statusTexts.emplace_back(crate, status);
     const std::weak_ptr<SlotCrateData> weak = crate;
-    button.onClick.AddListener([weak] {
+    const bool ftue = crate->Type == "ftue";
+    if (ftue) _ftueCrateSlot = button.gameObject().ref();
+    button.onClick.AddListener([weak, ftue, self = refAs<MarketCrateSlots>()] {
       if (const std::shared_ptr<SlotCrateData> slot = weak.lock()) {
         PlaySceneSfx(Sfx::GENERIC_BUTTON);
         GameEvents::OnViewCrateInfo.Invoke(*slot);
+        if (ftue && self) self->FtueCrateTapped();
       }
     });
   }
@@ -164,6 +184,41 @@ void MarketCrateSlots::Refresh() {
       GameEvents::OnViewLootboxInfo.Invoke(copy);
     });
   }
+  if (_ftueState) ApplyTutorialLock();
+}
+
+void MarketCrateSlots::FTUESelectFtueCrate() {
+  _ftueState = true;
+  ApplyTutorialLock();
+}
+
+void MarketCrateSlots::ApplyTutorialLock() {
+  engine::GameObject* guided = _ftueCrateSlot.get();
+  if (engine::GameObject* content = _content.get()) {
+    for (engine::GameObject* child : content->children()) {
+      if (auto* button = child->GetComponent<engine::ui::Button>()) button->interactable = child == guided;
+    }
+  }
+  if (engine::ui::Button* close = _btnClose.get()) close->interactable = false;
+  auto* listener = GetComponent<FTUEElementListener>();
+  if (listener && guided) listener->ShowIndicatorWithPivot(*guided);
+}
+
+void MarketCrateSlots::FTUEResetState() {
+  if (!_ftueState) return;
+  _ftueState = false;
+  if (engine::GameObject* content = _content.get()) {
+    for (engine::GameObject* child : content->children()) {
+      if (auto* button = child->GetComponent<engine::ui::Button>()) button->interactable = true;
+    }
+  }
+  if (engine::ui::Button* close = _btnClose.get()) close->interactable = true;
+  if (auto* listener = GetComponent<FTUEElementListener>()) listener->HideIndicator();
+}
+
+void MarketCrateSlots::FtueCrateTapped() {
+  if (!_ftueState) return;
+  if (auto* listener = GetComponent<FTUEElementListener>()) listener->ActionApplied();
 }
 
 // ---- the overflow question

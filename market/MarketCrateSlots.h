@@ -34,6 +34,10 @@ class MarketCrateSlots : public engine::Component {
   void Open();
   void Close();
   bool Shown() const;
+  // The tutorial's first crate: only the "ftue" crate's slot takes taps, with the hand of the
+  // tab's tutorial listener on it, and its tap completes the step.
+  void FTUESelectFtueCrate();
+  void FTUEResetState();
   // The text a crate slot shows under its title.
   static std::string CrateStatus(const SlotCrateData& slot);
   static std::string CrateTitle(const std::string& type);
@@ -45,7 +49,11 @@ class MarketCrateSlots : public engine::Component {
 
  private:
   void WatchedAd(SlotCrateData& data);
+  void FtueCrateTapped();
+  void ApplyTutorialLock();
   engine::Ref<engine::ui::Canvas> _canvas;
+  engine::Ref<engine::GameObject> _ftueCrateSlot;
+  bool _ftueState = false;
   std::vector<std::pair<std::weak_ptr<SlotCrateData>, engine::Ref<engine::ui::Text>>> _statusTexts;
 };
 

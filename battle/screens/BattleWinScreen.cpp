@@ -21,6 +21,7 @@
 #include "items/inventory/ExplorerCards.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
+#include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -69,6 +70,10 @@ void BattleWinScreen::Awake() {
   OnRecievedLootboxItems.Add(this, &BattleWinScreen::LoadLootboxRewardItems);
   BattleRewardEvents::OnRecievedRewardItems.Add(this, &BattleWinScreen::LoadLootboxRewardItems);
   BattleRewardEvents::OnBattleRewardsCredited.Add(this, &BattleWinScreen::RewardsCredited);
+  // As the tutorial's other elements: a completed step lets go of the screen, so a second
+  // press of the back-from-battle button completes nothing more.
+  GameEvents::OnFTUEStepWasCompleted.Add(this, &BattleWinScreen::FTUEResetState);
+  TutorialState::OnCompleted.Add(this, &BattleWinScreen::FTUEResetState);
 }
 
 void BattleWinScreen::Start() {
@@ -82,6 +87,8 @@ void BattleWinScreen::OnDestroy() {
   OnRecievedLootboxItems.RemoveAll(this);
   BattleRewardEvents::OnRecievedRewardItems.RemoveAll(this);
   BattleRewardEvents::OnBattleRewardsCredited.RemoveAll(this);
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+  TutorialState::OnCompleted.RemoveAll(this);
   _sequence = {};  // a sequence still waiting ends with the screen
 }
 
@@ -246,7 +253,12 @@ void BattleWinScreen::CloseWinPopup() {
   GameEvents::OnBattleWinPopupWasClosed.Invoke();
   const PlayerData* player = PlayerData::Instance();
   if (player && player->FTUEInProgress()) {
-    if (auto* listener = GetComponent<FTUEElementListener>()) {
+    // Only a claim the tutorial is waiting for moves it on: a close at any other step would
+    // complete that step instead.
+    auto* listener = GetComponent<FTUEElementListener>();
+    const FTUEStep step = TutorialState::CurrentStep();
+    if (listener && listener->Row(step)) {
+      listener->SetCurrentStep(step);
       engine::Log::Info("<b>CLAIM REWARDS!</b>");
       listener->ActionApplied();
     }

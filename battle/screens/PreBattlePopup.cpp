@@ -749,7 +749,10 @@ void PreBattlePopup::FTUEEnableBattleButton() {
     if (engine::ui::Button* b = button->get()) b->interactable = false;
   }
   for (const auto& card : _explorers) {
-    if (card && card->IsAvailable()) card->DisableSelection();
+    if (card && card->IsAvailable()) {
+      card->DisableSelection();
+      _ftueLockedCards.push_back(card);
+    }
   }
 }
 
@@ -758,9 +761,12 @@ void PreBattlePopup::FTUEResetState() {
   for (const auto* button : {&_btnClose, &_btnBackgroundClose}) {
     if (engine::ui::Button* b = button->get()) b->interactable = true;
   }
-  for (const auto& card : _explorers) {
-    if (card && card->IsAvailable()) card->EnableSelection();
+  // The cards the lock took, which no longer read as available: the empty and locked places
+  // stay as they are.
+  for (const auto& card : _ftueLockedCards) {
+    if (card) card->EnableSelection();
   }
+  _ftueLockedCards.clear();
 }
 
 void PreBattlePopup::CheckFTUEStepCompleted() {

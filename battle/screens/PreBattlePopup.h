@@ -147,6 +147,7 @@ class PreBattlePopup : public engine::Component {
   PlayerData* _playerData = nullptr;
   std::shared_ptr<PointLocationData> _data;
   bool _ftueState = false;
+  std::vector<engine::Ref<ExplorerInformation>> _ftueLockedCards;
   int _currentExplorersPower = 0, _totalExplorersPower = 0, _enemiesPower = 0;
   size_t _shownExplorers = 0;
   std::vector<engine::Ref<PowerupDisplay_Equipped>> equippedDisplayPool;

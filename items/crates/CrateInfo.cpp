@@ -431,7 +431,12 @@ void PopupCrateInfo::FTUEDisableButtons() {
 }
 
 void PopupCrateInfo::FTUEResetState() {
-  for (auto* b : {_btnOpen.get(), _btnClose.get(), _btnTapToClose.get()}) {
+  // Open only as the crate on display allows: one still counting down, or an advert crate
+  // with adverts left, stays shut.
+  const bool openable = !_data || (_remainingTimeToBeAvailable <= 0 &&
+                                   (_data->Type != "ads" || _data->WatchedAds == _data->AdsToBeOpened));
+  if (auto* b = _btnOpen.get()) b->interactable = openable;
+  for (auto* b : {_btnClose.get(), _btnTapToClose.get()}) {
     if (b) b->interactable = true;
   }
   _ftueState = false;

@@ -455,5 +455,28 @@ TEST_F(CrateInfoTest, TheTutorialLocksThePopUpToOpenUntilItsStepIsCompleted) {
   EXPECT_TRUE(popup._btnClose->interactable);
 }
 
+TEST_F(CrateInfoTest, ALetGoPopUpOpensOnlyACrateThatCanBeOpenedNow) {
+  const struct {
+    const char* type;
+    float remaining;
+    int ads, watched;
+    bool open;
+  } cases[] = {
+      {"ftue", 0, 0, 0, true},    {"regular", 0, 0, 0, true}, {"regular", 90, 0, 0, false},
+      {"ads", 0, 3, 2, false},    {"ads", 0, 3, 3, true},     {"ads", 30, 3, 3, false},
+  };
+  PopupCrateInfo& popup = CratePopup();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.remaining) + "s " + std::to_string(c.watched) + "/" +
+                 std::to_string(c.ads));
+    SlotCrateData slot = Slot(c.type, Reward({50}), c.remaining, c.ads, c.watched);
+    popup.OpenPopup(slot);
+    popup.FTUEEnableOpenCrateButton();
+    GameEvents::OnFTUEStepWasCompleted.Invoke();
+    EXPECT_EQ(popup._btnOpen->interactable, c.open);
+    EXPECT_TRUE(popup._btnClose->interactable);
+  }
+}
+
 }  // namespace
 }  // namespace burrow

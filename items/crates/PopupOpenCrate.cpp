@@ -403,6 +403,8 @@ void PopupOpenCrate::FTUEEnableClosePopup() {
   if (auto* indicator = _ftueIndicator.get()) indicator->SetActive(false);
   if (auto* button = _btnClose.get()) button->interactable = false;
   _ftueState = true;
+  // An opening whose last tile came before the step would stay locked for good.
+  if (_opening && _canClosePopup) EnableIndicator();
 }
 
 void PopupOpenCrate::FTUEResetState() {
