@@ -172,6 +172,7 @@ void BuildMarketCrates(engine::Engine& engine) {
   rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, slots, &MarketCrateSlots::FTUESelectFtueCrate));
   Listener& listener = Listener::Add(slots, std::move(rows), &MarketCrateSlots::FTUEResetState, &hand);
   listener._canDebug = false;
+  listener._answersWithoutHand = true;  // the slots are made later: the hook puts the hand on the crate's
   // At any other step the hand goes as well.
   listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);

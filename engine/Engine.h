@@ -120,6 +120,19 @@ class Engine {
     }
     return found;
   }
+  // Those of inactive objects too: everything the loaded scenes hold, shown or not.
+  template <class T>
+  std::vector<T*> FindObjectsOfTypeAll() const {
+    std::vector<T*> found;
+    for (const auto& o : objects_) {
+      if (o->destroying_) continue;
+      for (const auto& c : o->components_) {
+        if (c->destroying_) continue;
+        if (T* t = detail::CastComponent<T>(c.get())) found.push_back(t);
+      }
+    }
+    return found;
+  }
   GameObject* Find(std::string_view name) const;
   size_t objectCount() const;
   // The first active, enabled camera marked as main, in creation order; null when none.

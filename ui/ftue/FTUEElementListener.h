@@ -42,8 +42,8 @@ class FTUEElementListener : public engine::Component {
   engine::ui::Signal<> _callbackDisable;
   engine::Ref<FTUEIndicator> _ftueIndicator;
   bool _canDebug = true;
-  // An element that plays its steps with a hand of its own (a swipe) rather than one placed
-  // on a control: its rows answer their steps without a pivot.
+  // An element that places its hand itself (a swipe, a control made later) rather than at a
+  // row's pivot: its rows answer their steps without one.
   bool _answersWithoutHand = false;
 
   static constexpr int kShowDelayMs = 300;
