@@ -149,7 +149,9 @@ void ListenToTutorial(ItemInfoPopup& popup) {
 }
 
 void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
-  engine::GameObject& root = Overlay(engine, "Item Info Popup", 110);
+  // Over the squad's cards, which the inventory shows along its foot: under them the
+  // pop-up's buttons would take no tap.
+  engine::GameObject& root = Overlay(engine, "Item Info Popup", 650);
   root.SetActive(false);
   ItemInfoPopup& popup = root.AddComponent<ItemInfoPopup>();
   const Ref<ItemInfoPopup> self = popup.refAs<ItemInfoPopup>();
