@@ -64,6 +64,14 @@ FTUEStep GameSceneManagersImpl::TutorialCurrentStep() { return Required<FTUEMana
 int GameSceneManagersImpl::TutorialCurrentIndex() {
   return Required<FTUEManager>("FTUEManager").GetCurrentStepIndex();
 }
+int GameSceneManagersImpl::TutorialLastStepIndex() { return Required<FTUEManager>("FTUEManager").LastStepIndex(); }
+int GameSceneManagersImpl::TutorialLastImportantStepIndex() {
+  return Required<FTUEManager>("FTUEManager").LastImportantStepIndex();
+}
+void GameSceneManagersImpl::TutorialSaveCurrentStep() {
+  FTUEManager& tutorial = Required<FTUEManager>("FTUEManager");
+  tutorial.SaveStepIndex(tutorial.GetCurrentStepIndex());
+}
 void GameSceneManagersImpl::TutorialResumeFromHere() { Required<FTUEManager>("FTUEManager").ResumeFromHere(); }
 void GameSceneManagersImpl::TutorialCancelProgress() { Required<FTUEManager>("FTUEManager").CancelProgress(); }
 

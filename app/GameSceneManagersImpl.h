@@ -80,6 +80,9 @@ class GameSceneManagersImpl : public GameSceneManagers {
   void TutorialSetCurrentStep(FTUEStep step) override;
   FTUEStep TutorialCurrentStep() override;
   int TutorialCurrentIndex() override;
+  int TutorialLastStepIndex() override;
+  void TutorialSaveCurrentStep() override;
+  int TutorialLastImportantStepIndex() override;
   void TrackTutorialComplete() override;
   void TutorialResumeFromHere() override;
   void TutorialCancelProgress() override;

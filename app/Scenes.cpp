@@ -711,53 +711,84 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
 }
 }  // namespace
 
-// The tutorial in its groups: the intro, welcome, shelter first contact, moving dwellers,
-// equipment, first travel, first battle, second battle, second travel, backpack recollection,
-// the shelter after the battles, preparing for the tank, the tank event, supplies, back to the
-// event. The city's battles end by index 36; the tank event comes after. The first travel has
-// no step of its own for the camera's move to the city: the location's selection makes it.
-std::vector<std::vector<FTUEStep>> TutorialStepGroups() {
+// The tutorial in its groups. Welcome is the intro battle's; the first travel ends at index
+// 36, with the city's two battles and their loot: a resume at or below it restarts inside the
+// city, above it at the tank event. The first travel has no step of its own for the camera's
+// move to the city: the location's selection makes it. The battles count their own steps
+// (the first one three milestones and its end, the second its end); no step waits for the
+// loot objects, the back-from-battle button or the rescued dwellers, which nothing answers
+// (the battle scene goes as its victory pop-up closes).
+FTUEStepGroups TutorialStepGroups() {
   using S = FTUEStep;
-  return {
-      {S::FTUE_SHOWOFF_STARTED, S::FTUE_SHOWOFF_FINISHED, S::FTUE_SHOWOFF_FIRST_DIALOG, S::FTUE_SHOWOFF_SECOND_DIALOG},
-      {S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST, S::SPEED_UP_REPAIR},
-      {},
-      {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, S::SELECT_MODULE_MOVEMENT_FIRST_TIME},
-      {S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY, S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,
-       S::SELECT_FIRST_CLOTH_AT_INVENTORY, S::EQUIP_CLOTH, S::CLOSE_INVENTORY},
-      {S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION, S::SELECT_RUN_FIRST_TIME, S::SELECT_ENTER_FIRST_TIME},
-      {S::SELECT_FIRST_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_LOOT_FIRST_RESOURCE,
-       S::FIRST_BATTLE_LOOT_SECOND_RESOURCE, S::FIRST_BATTLE_LOOT_THIRD_RESOURCE, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP,
-       S::SELECT_EQUIP_FROM_FIRST_LOOT, S::FIRST_INTERACTION_CAROUSEL, S::CLOSE_INVENTORY_FIRST_LOOT, S::FIRST_TIME_LOOT,
-       S::FIRST_BATTLE_BACK},
-      {S::SELECT_SECOND_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_SECOND_TIME, S::BATTLE_REWARD_DWELLERS_FIRST_TIME,
-       S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, S::CLOSE_INVENTORY_SECOND_LOOT,
-       S::SECOND_TIME_LOOT},
-      {S::SECOND_BATTLE_BACK, S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, S::SELECT_INTERNAL_VIEW_BACK_BUTTON,
-       S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_RUN_SECOND_TIME, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW},
-      {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_INVENTORY_BUTTON, S::SELECT_RECOLLECTION_BUTTON,
-       S::CLOSE_INVENTORY_AFTER_RECOLLECTION, S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE},
-      {S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
-       S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME, S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_DWELLER_MOVEMENT_SECOND_TIME,
-       S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME, S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME,
-       S::SELECT_MARKET_TRAINING_TAB, S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM,
-       S::SELECT_SPEED_UP_FIRST_BUILDING, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME},
-      {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER, S::SELECT_DWELLER_TO_MOVE_THIRD_TIME,
-       S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME},
-      {S::SHOW_FIRST_EVENT, S::SELECT_SHOW_ME, S::SELECT_EVENT_LOCATION, S::SELECT_RUN_THIRD_TIME,
-       S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_EVENT_BATTLE, S::SELECT_BATTLE_BUTTON_THIRD_TIME,
-       S::SELECT_EVENT_LOOT, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
-       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME},
-      {S::SELECT_CRATES_BUTTON_FIRST_TIME, S::SELECT_FTUE_CRATE_VIEW, S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,
-       S::CLOSE_CRATE_REWARDS_POPUP, S::SELECT_COMMAND_CENTER_FOR_UPGRADE, S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER,
-       S::BACK_FROM_MARKET, S::CONFIRM_COMMAND_CENTER_UPGRADE, S::SELECT_MARKET_SECOND_TIME,
-       S::SELECT_TRAINING_MODULE_FROM_MARKET, S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
-       S::SELECT_MARKET_PRODUCTION_TAB},
-      {S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, S::SELECT_SECOND_EVENT_BATTLE,
-       S::SELECT_BATTLE_BUTTON_FOURTH_TIME, S::SELECT_CITY_SECOND_TIME, S::SELECT_RUN_TO_CITY_SECOND_TIME,
-       S::SELECT_ENTER_CITY_SECOND_TIME, S::SELECT_THIRD_CITY_BATTLE, S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME},
-  };
+  FTUEStepGroups g;
+  g._welcomeStepsEnabled = true;
+  g._welcomeSteps = {S::FTUE_SHOWOFF_STARTED, S::FTUE_SHOWOFF_FINISHED, S::FTUE_SHOWOFF_FIRST_DIALOG,
+                     S::FTUE_SHOWOFF_SECOND_DIALOG};
+  g._zizerizFirstContactStepsEnabled = true;
+  g._zizerizFirstContactSteps = {S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST,
+                                 S::SPEED_UP_REPAIR};
+  g._unitsMovementStepsEnabled = true;
+  g._unitsMovementBetweenModulesSteps = {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
+                                         S::SELECT_MODULE_MOVEMENT_FIRST_TIME};
+  g._unitsEquipmentStepsEnabled = true;
+  g._unitsEquipmentSteps = {S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY,
+                            S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON, S::SELECT_FIRST_CLOTH_AT_INVENTORY,
+                            S::EQUIP_CLOTH, S::CLOSE_INVENTORY};
+  g._firstTravelStepsEnabled = true;
+  g._firstTravelSteps = {S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION, S::SELECT_RUN_FIRST_TIME,
+                         S::SELECT_ENTER_FIRST_TIME};
+  g._firstBattleStepsEnabled = true;
+  g._firstBattleSteps = {S::SELECT_FIRST_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_STARTED,
+                         S::FIRST_BATTLE_FIRST_THIRD, S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
+                         S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_EQUIP_FROM_FIRST_LOOT,
+                         S::FIRST_INTERACTION_CAROUSEL, S::CLOSE_INVENTORY_FIRST_LOOT, S::FIRST_TIME_LOOT};
+  g._secondBattleStepsEnabled = true;
+  g._secondBattleSteps = {S::SELECT_SECOND_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_SECOND_TIME, S::SECOND_BATTLE_FINISHED,
+                          S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME,
+                          S::CLOSE_INVENTORY_SECOND_LOOT, S::SECOND_TIME_LOOT};
+  g._secondTravelStepsEnabled = true;
+  g._secondTravelSteps = {S::SECOND_BATTLE_BACK, S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ,
+                          S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK,
+                          S::SELECT_RUN_SECOND_TIME, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW};
+  g._backpackRecollectionStepsEnabled = true;
+  g._backpackRecollectionSteps = {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_INVENTORY_BUTTON,
+                                  S::SELECT_RECOLLECTION_BUTTON, S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
+                                  S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE};
+  g._zizerizManagermentAfterBattlesStepsEnabled = true;
+  g._zizerizManagementAfterBattlesSteps = {
+      S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
+      S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME, S::SELECT_DWELLER_TO_MOVE_SECOND_TIME,
+      S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME,
+      S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME, S::SELECT_MARKET_TRAINING_TAB,
+      S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, S::SELECT_SPEED_UP_FIRST_BUILDING,
+      S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME};
+  g._prepartionForTankStepsEnabled = true;
+  g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER,
+                               S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
+                               S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};
+  g._tankEventStepsEnabled = true;
+  g._tankEventSteps = {S::SHOW_FIRST_EVENT, S::SELECT_SHOW_ME, S::SELECT_EVENT_LOCATION, S::SELECT_RUN_THIRD_TIME,
+                       S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_EVENT_BATTLE, S::SELECT_BATTLE_BUTTON_THIRD_TIME,
+                       S::SELECT_EVENT_LOOT, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
+                       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME};
+  g._backToZizerizForSuppliesStepsEnabled = true;
+  g._backToZizerizForSuppliesSteps = {
+      S::SELECT_CRATES_BUTTON_FIRST_TIME, S::SELECT_FTUE_CRATE_VIEW, S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,
+      S::CLOSE_CRATE_REWARDS_POPUP, S::SELECT_COMMAND_CENTER_FOR_UPGRADE, S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER,
+      S::BACK_FROM_MARKET, S::CONFIRM_COMMAND_CENTER_UPGRADE, S::SELECT_MARKET_SECOND_TIME,
+      S::SELECT_TRAINING_MODULE_FROM_MARKET, S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
+      S::SELECT_MARKET_PRODUCTION_TAB};
+  g._backToEventStepsEnabled = true;
+  g._backToEventSteps = {S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME,
+                         S::SELECT_SECOND_EVENT_BATTLE, S::SELECT_BATTLE_BUTTON_FOURTH_TIME, S::SELECT_CITY_SECOND_TIME,
+                         S::SELECT_RUN_TO_CITY_SECOND_TIME, S::SELECT_ENTER_CITY_SECOND_TIME,
+                         S::SELECT_THIRD_CITY_BATTLE, S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME};
+  // No free actions: every step of this tutorial has its place.
+  g._freeActionsStepsEnabled = false;
+  return g;
 }
+
+std::vector<FTUEStep> TutorialMainSteps() { return TutorialStepGroups().MainList(); }
 
 namespace {
 
@@ -876,7 +907,7 @@ void BuildGameScene(engine::Engine& engine) {
   // The managers the start-up initialises, in no particular order: the player data calls
   // them in its own.
   auto& tutorial = engine.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-  tutorial.stepGroups = TutorialStepGroups();
+  static_cast<FTUEStepGroups&>(tutorial) = TutorialStepGroups();
   engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
   engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
   auto& itemModel = engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();

@@ -4,6 +4,7 @@
 
 #include "backend/records/FTUEStep.h"
 #include "engine/Engine.h"
+#include "ui/FTUEStepGroups.h"
 
 namespace burrow {
 
@@ -20,7 +21,9 @@ void RegisterScenes(engine::Engine& engine);
 // error path, the timer service and the background handler.
 void BuildStartScene(engine::Engine& engine);
 void BuildGameScene(engine::Engine& engine);
-// The tutorial's step groups of the game scene, in order.
-std::vector<std::vector<FTUEStep>> TutorialStepGroups();
+// The tutorial's step groups of the game scene, and the main list the scene's tutorial
+// builds from them.
+FTUEStepGroups TutorialStepGroups();
+std::vector<FTUEStep> TutorialMainSteps();
 
 }  // namespace burrow

@@ -544,7 +544,10 @@ void BattleManager::DeclareTutorialAnswers() {
 }
 
 void BattleManager::ApplyTutorialStep() {
-  engine::Log::Info("<b>FTUE</b> Action applied");
+  const PlayerData* player = PlayerData::Instance();
+  const FTUEStep current = player ? player->GetCurrentFTUEStep() : FTUEStep::NONE;
+  engine::Log::Info(std::string("<b>FTUE</b> Action applied, current step: <i><color=green>") + FTUEStepName(current) +
+                    "</color></i>");
   GameEvents::OnFTUEStepWasCompleted.Invoke();
 }
 

@@ -34,6 +34,10 @@ constexpr float kDelay = 0.25f;
 struct Managers final : testing::SceneManagersStub {
   PointLocationData* point = nullptr;
   PointLocationData* CurrentLocalPoint() override { return point; }
+  // The tutorial's steps from the current one on; each completion moves to the next.
+  std::vector<FTUEStep> tutorial;
+  size_t at = 0;
+  FTUEStep TutorialCurrentStep() override { return at < tutorial.size() ? tutorial[at] : FTUEStep::NONE; }
 };
 
 // A battle scene of one controller with three places of each kind, loaded additively over a
@@ -313,6 +317,58 @@ TEST_F(BattleManagerTest, BothSidesRunInThenWaitTheDelayThenStartWithTheBattleTi
   Seconds(3 * kFrame);
   EXPECT_EQ(Count("start 60"), 1);
   EXPECT_TRUE(battle.BattleStarted());
+}
+
+TEST_F(BattleManagerTest, TheTutorialsFirstBattleCompletesAStepAtEachMilestoneAndTheSecondOnlyAtItsEnd) {
+  using S = FTUEStep;
+  struct Case {
+    const char* point;
+    std::vector<S> steps;  // the tutorial's steps from the battle's first on
+    std::vector<std::string> completed;
+  };
+  const Case cases[] = {
+      {"local_point_0_0",
+       {S::FIRST_BATTLE_STARTED, S::FIRST_BATTLE_FIRST_THIRD, S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED},
+       {"FIRST_BATTLE_STARTED at 1", "FIRST_BATTLE_FIRST_THIRD at 2", "FIRST_BATTLE_SECOND_THIRD at 3",
+        "FIRST_BATTLE_FINISHED at the end"}},
+      {"local_point_0_1", {S::SECOND_BATTLE_FINISHED}, {"SECOND_BATTLE_FINISHED at the end"}},
+      {"local_point_0_2", {S::SELECT_EVENT_LOOT}, {}},
+  };
+  player->SetFTUEWasCompleted(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    squad->allUnits.clear();
+    point.EnemiesData.clear();
+    point.Enemies.clear();
+    Enemy("enemy", 1e6f);
+    Dweller("d", 100);
+    point.UID = c.point;
+    managers->tutorial = c.steps;
+    managers->at = 0;
+    engine::LogCapture log;
+    std::vector<std::string> completed;
+    float startedAt = -1;
+    bool ended = false;
+    GameEvents::OnBattleStart.Add(&completed, [&](int) { startedAt = engine.time(); });
+    GameEvents::OnFTUEStepWasCompleted.Add(&completed, [&] {
+      const std::string step = FTUEStepName(managers->TutorialCurrentStep());
+      // The log line names the step being completed.
+      EXPECT_TRUE(log.Contains("<b>FTUE</b> Action applied, current step: <i><color=green>" + step + "</color></i>"));
+      completed.push_back(step + (ended ? std::string(" at the end")
+                                        : " at " + std::to_string(static_cast<int>(engine.time() - startedAt + 0.05f))));
+      ++managers->at;
+    });
+    BattleManager& battle = Load();
+    GameEvents::OnLoadingBattleHasFinished.Invoke();
+    Seconds(kRunIn + kDelay + 3.5f);
+    ended = true;
+    battle.EnemiesHealth().at(0)->TakeDamage(2e6f, CConstants::DamageTypes::NORMAL);
+    GameEvents::OnBattleStart.RemoveAll(&completed);
+    GameEvents::OnFTUEStepWasCompleted.RemoveAll(&completed);
+    EXPECT_EQ(completed, c.completed);
+    engine.UnloadScene("BattleMode");
+    engine.StepFrames(1, kFrame);
+  }
 }
 
 TEST_F(BattleManagerTest, GameTimeStoppedHoldsTheRunIn) {

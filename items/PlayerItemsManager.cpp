@@ -83,8 +83,9 @@ void PlayerItemsManager::CheckPlayerItemsDuringFTUE() {
   if (!player || !player->FTUEInProgress()) return;
   GameSceneManagers* managers = player->SceneManagers();
   if (!managers) return;
-  const FTUEStep current = managers->TutorialStepByIndex(managers->TutorialCurrentIndex());
-  if (managers->TutorialOverpassStep(current, FTUEStep::CLOSE_INVENTORY)) return;
+  // The start-up has not resumed the tutorial yet: the stored step tells how far it got.
+  const FTUEStep reached = managers->TutorialLastStepSaved();
+  if (managers->TutorialOverpassStep(reached, FTUEStep::CLOSE_INVENTORY)) return;
   const std::shared_ptr<IBackendService> service = player->BackendService();
   std::vector<profile::PlayerItem>& items = service ? service->GetPlayerItems() : PlayerProfile::playerItems;
   try {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -548,10 +550,18 @@ TEST_F(WearTest, AnOutfitLostAtZeroHealthKeepsTheUnitAtZero) {
 
 // ---- the first-time tutorial
 
+// A tutorial stored at a step and not yet resumed (no step current), as the start-up finds it.
 struct TutorialScene : testing::SceneManagersStub {
   bool pastInventory = false;
-  bool TutorialOverpassStep(FTUEStep, FTUEStep stepToCheck) override {
-    return stepToCheck == FTUEStep::CLOSE_INVENTORY && pastInventory;
+  FTUEStep TutorialLastStepSaved() override {
+    return pastInventory ? FTUEStep::GO_TO_GLOBAL_VIEW : FTUEStep::SELECT_DWELLER_TO_INVENTORY;
+  }
+  bool TutorialOverpassStep(FTUEStep step, FTUEStep stepToCheck) override { return Index(step) >= Index(stepToCheck); }
+  static int Index(FTUEStep step) {
+    const FTUEStep order[] = {FTUEStep::SELECT_DWELLER_TO_INVENTORY, FTUEStep::CLOSE_INVENTORY,
+                              FTUEStep::GO_TO_GLOBAL_VIEW};
+    const auto it = std::find(std::begin(order), std::end(order), step);
+    return it == std::end(order) ? -1 : static_cast<int>(it - std::begin(order));
   }
 };
 

@@ -54,7 +54,10 @@ FTUEStep GameSceneManagers::TutorialStablePreviousStep(FTUEStep, FTUEResumeViews
 void GameSceneManagers::TutorialSetCurrentStep(FTUEStep) {}
 FTUEStep GameSceneManagers::TutorialCurrentStep() { return FTUEStep::NONE; }
 int GameSceneManagers::TutorialCurrentIndex() { return -1; }
+int GameSceneManagers::TutorialLastStepIndex() { return -1; }
+int GameSceneManagers::TutorialLastImportantStepIndex() { return -1; }
 void GameSceneManagers::TutorialResumeFromHere() {}
+void GameSceneManagers::TutorialSaveCurrentStep() {}
 void GameSceneManagers::TutorialCancelProgress() {}
 void GameSceneManagers::TrackTutorialComplete() {}
 ZizerizModuleData* GameSceneManagers::ZizerizModuleDataAt(int) { return nullptr; }

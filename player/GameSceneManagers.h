@@ -155,7 +155,12 @@ class GameSceneManagers {
   virtual void TutorialSetCurrentStep(FTUEStep step);
   virtual FTUEStep TutorialCurrentStep();
   virtual int TutorialCurrentIndex();
+  // The main list's last index, and that of its last step the server is told of (-1: none).
+  virtual int TutorialLastStepIndex();
+  virtual int TutorialLastImportantStepIndex();
   virtual void TutorialResumeFromHere();
+  // Stores the current index as the step to play next.
+  virtual void TutorialSaveCurrentStep();
   virtual void TutorialCancelProgress();
   // The install attribution's event of a completed tutorial.
   virtual void TrackTutorialComplete();

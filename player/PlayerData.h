@@ -308,7 +308,14 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   void CheckFTUEBattleRewards(FTUEStep step);
   void CleanLootRewardsOnFirstBattleFTUE();
   void UpdateFirstDwellersZizerizModuleBasedOnCurrentStep(FTUEStep step);
-  // The shelter confirmed a room build during the tutorial.
+  // The room kind whose presence tells that the tutorial is over: the dining hall when the
+  // tutorial ends at the gym's building slot, else the gym.
+  const char* FTUECompletingRoomKind() const;
+  // Completes the running tutorial once its last step is done and a room of the completing
+  // kind stands in the shelter; asked whenever either may have become true (a confirmed
+  // build start, the last step's completion). True when it completed it now.
+  bool CheckFTUECompletion();
+  // Completes the tutorial; once: a completed tutorial is not completed (nor tracked) again.
   void MarkFTUEAsCompleted();
   void FTUECompleted();
   void FTUEDisabled();

@@ -35,18 +35,42 @@ constexpr const char* kFirstDweller = "dweller_0";
 constexpr const char* kRoomFirst = "zizeriz_module_0_0";
 constexpr const char* kRoomBarracks = "zizeriz_module_0_1";
 constexpr const char* kRoomMarketBuilding = "zizeriz_module_1_2";
+constexpr const char* kRoomDiningHall = "zizeriz_module_dinning_hall";
+constexpr const char* kRoomGym = "zizeriz_module_gym";
 
 std::string Name(S step) { return FTUEStepName(step); }
 }  // namespace
 
 // --- start-up decisions
 
-bool PlayerData::FTUEWasCompletedFromServerData() const {
+const char* PlayerData::FTUECompletingRoomKind() const {
   const bool gymLast = managers_ && managers_->TutorialLastStep() == S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM;
-  const char* kind = gymLast ? "zizeriz_module_dinning_hall" : "zizeriz_module_gym";
-  const auto progress = gymLast ? PlayerProfile::zizerizProgressData : backendService_->GetZizerizProgressData();
-  for (const auto& module : progress.modules) {
-    if (module.settingsDataUID == kind) return true;
+  return gymLast ? kRoomDiningHall : kRoomGym;
+}
+
+bool PlayerData::FTUEWasCompletedFromServerData() const {
+  const std::string kind = FTUECompletingRoomKind();
+  const auto progress = kind == kRoomDiningHall ? PlayerProfile::zizerizProgressData
+                                                : backendService_->GetZizerizProgressData();
+  const bool standing = std::any_of(progress.modules.begin(), progress.modules.end(),
+                                    [&](const auto& module) { return module.settingsDataUID == kind; });
+  if (!standing) return false;
+  // The room may have been built on the way: only a server that heard the last important
+  // step, or never heard any (profiles older than the index), counts the tutorial as over.
+  const int index = ProfileTutorialIndex();
+  return index <= 0 || index >= (managers_ ? managers_->TutorialLastImportantStepIndex() : -1);
+}
+
+bool PlayerData::CheckFTUECompletion() {
+  if (_ftueWasCompleted || !managers_) return false;
+  const int last = managers_->TutorialLastStepIndex();
+  if (last < 0 || managers_->TutorialCurrentIndex() <= last) return false;
+  const std::string kind = FTUECompletingRoomKind();
+  for (int i = 0; const ZizerizModuleData* room = managers_->ZizerizModuleDataAt(i); ++i) {
+    if (room->SettingsDataUID == kind) {
+      MarkFTUEAsCompleted();
+      return true;
+    }
   }
   return false;
 }
@@ -149,7 +173,11 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
     S step = managers_->TutorialStablePreviousStep(savedStep, views);
     step = CheckServerDataBasedOnCurrentFTUEStep(savedStep, step, views.zizerizView, views.globalView,
                                                  views.internalView);
-    if (!views.zizerizView && !views.globalView && !views.internalView && !views.battleLootIncompleted) return;
+    if (!views.zizerizView && !views.globalView && !views.internalView && !views.battleLootIncompleted) {
+      // Nothing to restore: the step plays where the game starts, but it must be announced.
+      managers_->TutorialResumeFromHere();
+      return;
+    }
     _ftueEnabled = true;
 
     const auto setStep = [&](S to) {
@@ -254,7 +282,15 @@ FTUEStep PlayerData::CheckServerDataBasedOnCurrentFTUEStep(FTUEStep savedStep, F
     const bool upgraded = BarracksWereUpgradedFromServer();
     engine::Log::Info(std::string("<color=green>CheckServerDataBasedOnCurrentFTUEStep</color> - Checking if barracks "
                                   "where upgraded or not: ") + (upgraded ? "True" : "False"));
-    if (!upgraded) force(S::SELECT_ZIZERIZ_MODULE);
+    if (!upgraded) {
+      force(S::SELECT_ZIZERIZ_MODULE);
+    } else if (!passed(step, S::SELECT_DWELLER_TO_MOVE_FIRST_TIME)) {
+      // The first room is repaired already and the intro is not played again: neither can
+      // answer their steps, the first dweller's move is the first the shelter can. Stored,
+      // or the next launch would start from the intro's step the stable step saved.
+      force(S::SELECT_DWELLER_TO_MOVE_FIRST_TIME);
+      managers_->TutorialSaveCurrentStep();
+    }
   }
   if (!forced) {
     if (passed(savedStep, S::SELECT_MODULE_MOVEMENT_FIRST_TIME) && !passed(savedStep, S::CLOSE_INVENTORY)) {
@@ -277,7 +313,7 @@ FTUEStep PlayerData::CheckServerDataBasedOnCurrentFTUEStep(FTUEStep savedStep, F
   if (!forced) {
     const ZizerizModuleData* market = managers_->GetZizerizModuleDataByUID(kRoomMarketBuilding);
     if (passed(savedStep, S::SELECT_MARKET_FIRST_TIME) && !passed(savedStep, S::SELECT_DWELLER_MOVEMENT_SECOND_TIME) &&
-        market && market->SettingsDataUID != "zizeriz_module_dinning_hall") {
+        market && market->SettingsDataUID != kRoomDiningHall) {
       if (SlotMarketData* slot = GetSlotMarketDataByUID("production_0")) slot->AmountBuilt = 0;
       force(S::SELECT_MARKET_FIRST_TIME);
     } else if (passed(savedStep, S::FIRST_TIME_LOOT) && !passed(savedStep, S::SELECT_MARKET_FIRST_TIME) &&
@@ -341,6 +377,7 @@ UnitInfoData* PlayerData::FindDweller(const std::string& uid) const {
 // --- completion
 
 void PlayerData::MarkFTUEAsCompleted() {
+  if (_ftueWasCompleted) return;
   engine::Log::Info("<b>FTUE</b> <color=green>SHOULD BE FINISHED HERE!</color>");
   _ftueWasCompleted = true;
   if (managers_) managers_->TrackTutorialComplete();

@@ -43,6 +43,9 @@ class TutorialScene final : public testing::SceneManagersStub {
   std::vector<S> set;
   int resumes = 0;
   int cancels = 0;
+  int lastImportant = -1;  // the index of the list's last step the server hears of
+  int tracked = 0;         // the attribution's completed tutorials
+  std::vector<S> stored;   // the steps stored as the one to play next
   std::vector<std::shared_ptr<ZizerizModuleData>> slots;
   std::vector<std::string> backpack;  // catalog ids in the backpack
   std::vector<std::tuple<std::string, int, int>> moves;
@@ -75,6 +78,9 @@ class TutorialScene final : public testing::SceneManagersStub {
   }
   S TutorialLastStepSaved() override { return saved; }
   S TutorialLastStep() override { return steps.empty() ? S::NONE : steps.back(); }
+  int TutorialLastStepIndex() override { return static_cast<int>(steps.size()) - 1; }
+  int TutorialLastImportantStepIndex() override { return lastImportant; }
+  void TrackTutorialComplete() override { ++tracked; }
   bool TutorialOverpassStep(S step, S check) override { return Index(step) >= Index(check); }
   S TutorialStablePreviousStep(S, FTUEResumeViews& views) override {
     views = stableViews;
@@ -88,6 +94,7 @@ class TutorialScene final : public testing::SceneManagersStub {
   S TutorialCurrentStep() override { return TutorialStepByIndex(current); }
   int TutorialCurrentIndex() override { return current; }
   void TutorialResumeFromHere() override { ++resumes; }
+  void TutorialSaveCurrentStep() override { stored.push_back(TutorialCurrentStep()); }
   void TutorialCancelProgress() override { ++cancels; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
     for (const auto& s : slots) {
@@ -323,12 +330,63 @@ TEST_F(TutorialTest, AMarketBuiltWithTheWrongRoomSendsThePlayerBackToTheMarket) 
   EXPECT_EQ(slot->AmountBuilt, 0);
 }
 
-TEST_F(TutorialTest, NothingResumesWithoutASavedStepOrAView) {
+TEST_F(TutorialTest, NothingResumesWithoutASavedStepAndAStepWithNoViewPlaysWhereTheGameStarts) {
   player->ResumeGameBasedOnFTUEState();
   EXPECT_TRUE(log.Contains("Couldn't find any <b>FTUE step</b> saved"));
+  EXPECT_EQ(scene->resumes, 0);
+  // Nothing to restore, yet the step is announced: a tutorial left silent waits forever.
   Interrupted(S::SELECT_RUN_FIRST_TIME, S::SELECT_RUN_FIRST_TIME, {});
   player->ResumeGameBasedOnFTUEState();
-  EXPECT_EQ(scene->resumes, 0);
+  EXPECT_EQ(scene->resumes, 1);
+  EXPECT_EQ(scene->TutorialCurrentStep(), S::SELECT_RUN_FIRST_TIME);
+  EXPECT_EQ(Count("ChangeGameView"), 0);
+}
+
+TEST_F(TutorialTest, WithTheBarracksUpgradedTheFirstRoomsStepsResumeAtTheFirstDwellersMove) {
+  // The game's order: the intro's steps first.
+  scene->steps.clear();
+  for (S intro : {S::FTUE_SHOWOFF_STARTED, S::FTUE_SHOWOFF_FINISHED, S::FTUE_SHOWOFF_FIRST_DIALOG,
+                  S::FTUE_SHOWOFF_SECOND_DIALOG}) {
+    scene->steps.push_back(intro);
+  }
+  for (int v = 1; v < static_cast<int>(S::FTUE_SHOWOFF_STARTED); ++v) scene->steps.push_back(static_cast<S>(v));
+  scene->Slot("zizeriz_module_0_0");
+  scene->Slot("zizeriz_module_0_1").DwellersInside = {"dweller_0", "dweller_1"};
+  struct Case {
+    const char* name;
+    S saved, stable;
+    int barracksLevel;
+    bool barracksBuilding;
+    S expected;
+    bool stored;  // the step is stored: the stable step stored is the intro's or the first room's
+  };
+  const Case cases[] = {
+      {"the first room's step, upgraded", S::SELECT_ZIZERIZ_MODULE, S::FTUE_SHOWOFF_STARTED, 2, false,
+       S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, true},
+      {"the first room's step, its repair under way", S::SELECT_ZIZERIZ_MODULE, S::FTUE_SHOWOFF_STARTED, 1, true,
+       S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, true},
+      {"the repair's confirmation, upgraded", S::CONFIRM_REPAIR_COST, S::SELECT_ZIZERIZ_MODULE, 2, false,
+       S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, true},
+      {"the first room's step, not upgraded", S::SELECT_ZIZERIZ_MODULE, S::FTUE_SHOWOFF_STARTED, 1, false,
+       S::SELECT_ZIZERIZ_MODULE, false},
+      {"the move itself", S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, 2, false,
+       S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, false},
+      {"a later step is not sent back", S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_TO_INVENTORY, 2, false,
+       S::SELECT_DWELLER_TO_INVENTORY, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Barracks(c.barracksLevel, c.barracksBuilding);
+    scene->resumes = 0;
+    scene->stored.clear();
+    events.clear();
+    Interrupted(c.saved, c.stable, {.zizerizView = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.expected);
+    EXPECT_EQ(scene->stored, c.stored ? std::vector<S>{c.expected} : std::vector<S>{});
+    EXPECT_EQ(scene->resumes, 1);
+    EXPECT_EQ(Count("ChangeGameView"), 0) << "in the shelter";
+  }
 }
 
 TEST_F(TutorialTest, FirstPlayCompletionAndTheBarracksAreDecidedFromTheServersRecords) {
@@ -359,8 +417,70 @@ TEST_F(TutorialTest, FirstPlayCompletionAndTheBarracksAreDecidedFromTheServersRe
   }
 }
 
+TEST_F(TutorialTest, TheTutorialIsOverOnceItsLastStepIsDoneWithItsRoomStandingLiveAndAtTheNextLaunch) {
+  // A list ending in the city, whose rooms tell by the gym, and one ending at the gym's
+  // slot, whose rooms tell by the dining hall; each with its last step the server hears.
+  const std::vector<S> city = {S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::SELECT_DINNER_HALL_BUILDING,
+                               S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, S::SELECT_THIRD_CITY_BATTLE,
+                               S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME};
+  const std::vector<S> gymSlot = {S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::SELECT_DINNER_HALL_BUILDING,
+                                  S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM};
+  const std::string dining = "zizeriz_module_dinning_hall", gym = "zizeriz_module_gym";
+  struct Case {
+    const char* name;
+    const std::vector<S>* list;
+    int lastImportant;
+    int current;  // the running tutorial's index
+    int server;   // the server's tutorial index at the next launch
+    std::vector<std::string> rooms;
+    bool live, relaunch;
+  };
+  const Case cases[] = {
+      // Ended by its build until now, and revived at the next launch.
+      {"the dining hall built on the way", &city, 4, 3, 1, {dining}, false, false},
+      // Until now ended by its build, and at the next launch by the server's gym.
+      {"the gym built on the way", &city, 4, 4, 3, {dining, gym}, false, false},
+      {"the last step still to do", &city, 4, 5, 4, {dining, gym}, false, true},
+      {"past the last step with the gym", &city, 4, 6, 4, {dining, gym}, true, true},
+      {"past the last step without the gym", &city, 4, 6, 4, {dining}, false, false},
+      {"a server short of the last important step", &city, 4, 6, 3, {gym}, true, false},
+      {"never reported to the server", &city, 4, -1, 0, {gym}, false, true},
+      {"never reported, from before the index", &city, 4, -1, -1, {gym}, false, true},
+      {"ending at the gym's slot with the dining hall", &gymSlot, 3, 4, 3, {dining}, true, true},
+      {"ending at the gym's slot with a gym only", &gymSlot, 3, 4, 3, {gym}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->steps = *c.list;
+    scene->lastImportant = c.lastImportant;
+    scene->slots.clear();
+    PlayerProfile::zizerizProgressData.modules.clear();
+    for (const std::string& kind : c.rooms) {
+      scene->Slot("zizeriz_module_" + kind, kind, 1);
+      PlayerProfile::zizerizProgressData.modules.push_back({.uid = "zizeriz_module_" + kind, .settingsDataUID = kind});
+    }
+    PlayerProfile::ftueStepsData.currentStep = c.server;
+    EXPECT_EQ(player->FTUEWasCompletedFromServerData(), c.relaunch);
+
+    player->SetFTUEWasCompleted(false);
+    scene->current = c.current;
+    scene->tracked = 0;
+    events.clear();
+    TutorialState::OnCompleted.Add(this, [this] { events.push_back("Completed"); });
+    EXPECT_EQ(player->CheckFTUECompletion(), c.live);
+    EXPECT_EQ(player->FTUEInProgress(), !c.live);
+    // Once: asked again, nothing more is tracked or raised.
+    EXPECT_FALSE(player->CheckFTUECompletion());
+    TutorialState::OnCompleted.RemoveAll(this);
+    EXPECT_EQ(scene->tracked, c.live ? 1 : 0);
+    EXPECT_EQ(Count("Completed"), c.live ? 1 : 0);
+  }
+}
+
 TEST_F(TutorialTest, CompletionIsHandledOnceAndSwitchingTheTutorialOffCancelsIt) {
   player->MarkFTUEAsCompleted();
+  player->MarkFTUEAsCompleted();
+  EXPECT_EQ(scene->tracked, 1) << "a completed tutorial is not tracked again";
   TutorialState::OnCompleted.Invoke();
   EXPECT_EQ(Count("AllFaces"), 1);
   EXPECT_FALSE(player->FTUEInProgress());

@@ -55,16 +55,6 @@ class IntroRoadTest : public OffscreenRoadTest {
     GameEvents::OnShowoffBattleEnds.RemoveAll(&told_);
     OffscreenRoadTest::TearDown();
   }
-  static int IndexOf(FTUEStep step) {
-    int index = 0;
-    for (const auto& group : TutorialStepGroups()) {
-      for (FTUEStep s : group) {
-        if (s == step) return index;
-        ++index;
-      }
-    }
-    return -1;
-  }
   // The drawn text that holds `part`; empty when none does.
   std::string DrawnTextWith(std::string_view part) const {
     for (const DrawItem& item : frame_.items) {
@@ -218,7 +208,7 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   // The tutorial stands at the shelter's first room, its index kept where the tutorial keeps
   // it; the intro's steps are not the server's to know.
   EXPECT_EQ(FTUEManager::Instance()->CurrentStep(), FTUEStep::SELECT_ZIZERIZ_MODULE);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(FTUEStep::SELECT_ZIZERIZ_MODULE));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), TutorialIndexOf(FTUEStep::SELECT_ZIZERIZ_MODULE));
   EXPECT_FALSE(log.Contains("functionName: <i>ftueStepCompleted</i>"));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
   for (const engine::LogEntry& entry : log.entries()) EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;

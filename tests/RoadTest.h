@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/Client.h"
+#include "app/Scenes.h"
 #include "backend/records/ProfileRecordsState.h"
 #include "battle/BattleManager.h"
 #include "core/GameEvents.h"
@@ -44,6 +46,13 @@ inline std::vector<FTUEStep> AfterTheIntro(std::vector<FTUEStep> then) {
                               FTUEStep::FTUE_SHOWOFF_FIRST_DIALOG, FTUEStep::FTUE_SHOWOFF_SECOND_DIALOG};
   steps.insert(steps.end(), then.begin(), then.end());
   return steps;
+}
+
+// The step's index in the game scene's tutorial; -1 when it is not in it.
+inline int TutorialIndexOf(FTUEStep step) {
+  const std::vector<FTUEStep> steps = TutorialMainSteps();
+  const auto it = std::find(steps.begin(), steps.end(), step);
+  return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
 }
 
 class RoadTest : public ::testing::Test {

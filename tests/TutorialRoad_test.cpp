@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Scenes.h"
+#include "core/GameEvents.h"
 #include "engine/Json.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
@@ -29,16 +31,6 @@ class TutorialRoadTest : public RoadTest {
     FTUEManager::OnStepApplied.RemoveAll(this);
     RoadTest::TearDown();
   }
-  static int IndexOf(S step) {
-    int index = 0;
-    for (const auto& group : TutorialStepGroups()) {
-      for (S s : group) {
-        if (s == step) return index;
-        ++index;
-      }
-    }
-    return -1;
-  }
   void SetBarracksLevel(int level) {
     json::Value rooms = ServerState("zizerizProgressData");
     for (json::Value& room : rooms["modules"]) {
@@ -48,12 +40,25 @@ class TutorialRoadTest : public RoadTest {
   }
   // Quits with the tutorial stopped at `step`, then launches again.
   void RelaunchStoppedAt(S step) {
-    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
+    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, TutorialIndexOf(step));
     engine::PlayerPrefs::Save();
     Quit();
     applied_.clear();
     ASSERT_TRUE(Launch());
     StepSeconds(0.5);
+  }
+  // The attribution's completed-tutorial events, over every run of the data folder.
+  int TutorialCompletions() const {
+    std::istringstream lines(ReadFile("attribution.jsonl"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+      const json::Value event = json::Value::parse(line);
+      if (event.at("call") == "trackEvent" &&
+          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
+        ++count;
+      }
+    }
+    return count;
   }
   std::vector<S> applied_;
 };
@@ -64,7 +69,7 @@ TEST_F(TutorialRoadTest, ANewPlayersTutorialStartsAtTheFirstRoomInTheShelter) {
   EXPECT_TRUE(Player().FTUEInProgress());
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
   EXPECT_EQ(applied_, AfterTheIntro({S::SELECT_ZIZERIZ_MODULE}));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(S::SELECT_ZIZERIZ_MODULE));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), TutorialIndexOf(S::SELECT_ZIZERIZ_MODULE));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -81,35 +86,145 @@ TEST_F(TutorialRoadTest, AStoppedTutorialResumesWhereTheServersBarracksAllow) {
   SetBarracksLevel(2);
   RelaunchStoppedAt(S::GO_TO_GLOBAL_VIEW);
   EXPECT_EQ(applied_, std::vector<S>{S::SELECT_DWELLER_TO_INVENTORY});
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(S::GO_TO_GLOBAL_VIEW));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), TutorialIndexOf(S::GO_TO_GLOBAL_VIEW));
+
+  // Stopped at the first room with its repair done: neither the room nor the intro (not
+  // played again) can answer; the first dweller's move can.
+  RelaunchStoppedAt(S::SELECT_ZIZERIZ_MODULE);
+  EXPECT_EQ(Intro(), nullptr);
+  EXPECT_EQ(applied_, std::vector<S>{S::SELECT_DWELLER_TO_MOVE_FIRST_TIME});
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1),
+            TutorialIndexOf(S::SELECT_DWELLER_TO_MOVE_FIRST_TIME));
+  // Stored so: quit at once, the next launch comes back to it, still without the intro.
+  Quit();
+  applied_.clear();
+  ASSERT_TRUE(Launch(false));
+  StepSeconds(0.5);
+  EXPECT_EQ(Intro(), nullptr);
+  EXPECT_EQ(applied_, std::vector<S>{S::SELECT_DWELLER_TO_MOVE_FIRST_TIME});
+
+  // A step with no view to restore still plays, and the HUD's gates start on it.
+  int initialized = 0;
+  FTUEManager::OnWasInitialized.Add(this, [&initialized] { ++initialized; });
+  RelaunchStoppedAt(S::SELECT_RUN_FIRST_TIME);
+  FTUEManager::OnWasInitialized.RemoveAll(this);
+  EXPECT_EQ(applied_, std::vector<S>{S::SELECT_RUN_FIRST_TIME});
+  EXPECT_EQ(initialized, 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReach) {
-  std::vector<S> steps;
-  for (const auto& group : TutorialStepGroups()) steps.insert(steps.end(), group.begin(), group.end());
+TEST_F(TutorialRoadTest, TheGymBuiltOnTheWayLeavesTheTutorialRunningUntilItsLastStepThenItEndsOnce) {
+  ASSERT_TRUE(Launch());
+  SetBarracksLevel(2);
+  // The gym stands and the server heard the step of its building, far from the end.
+  json::Value rooms = ServerState("zizerizProgressData");
+  Room(rooms, "zizeriz_module_0_2")["settingsDataUID"] = "zizeriz_module_gym";
+  Room(rooms, "zizeriz_module_0_2")["currentLevel"] = 1;
+  backend_->SetPlayerState(PlayerId(), "zizerizProgressData", rooms);
+  EditState("FTUEStepsData",
+            [](json::Value& steps) { steps["currentStep"] = TutorialIndexOf(S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM); });
+  RelaunchStoppedAt(S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME);
+  ASSERT_TRUE(Player().FTUEInProgress()) << "the tutorial is not over yet";
+  EXPECT_EQ(applied_, std::vector<S>{S::SELECT_ENTER_CITY_SECOND_TIME});
+
+  // The last three steps done: over, told to the attribution once.
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Player().FTUEInProgress()) << i;
+    GameEvents::OnFTUEStepWasCompleted.Invoke();
+    StepSeconds(0.5);
+  }
+  EXPECT_FALSE(Player().FTUEInProgress());
+  GameEvents::OnFTUEStepWasCompleted.Invoke();
+  StepSeconds(0.5);
+  FTUEManager::OnCompleted.RemoveAll(this);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), static_cast<int>(TutorialMainSteps().size()));
+  EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], TutorialIndexOf(S::SELECT_THIRD_CITY_BATTLE));
+
+  // The next launch finds it over from the server's records, and tells nobody again.
+  Quit();
+  ASSERT_TRUE(Launch(false));
+  EXPECT_FALSE(Player().FTUEInProgress());
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), -1);
+  EXPECT_EQ(TutorialCompletions(), 1);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReachAndItsBattlesCount) {
+  const std::vector<S> steps = TutorialMainSteps();
+  const auto indexOf = [&steps](S step) {
+    const auto it = std::find(steps.begin(), steps.end(), step);
+    return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
+  };
   // The intro comes first, the shelter's first room right after it.
   ASSERT_GE(steps.size(), 5u);
   EXPECT_EQ(std::vector<S>(steps.begin(), steps.begin() + 5), AfterTheIntro({S::SELECT_ZIZERIZ_MODULE}));
   for (S required : {S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION, S::SELECT_EVENT_LOCATION,
                      S::SELECT_MARKET_FIRST_TIME, S::SELECT_CRATES_BUTTON_FIRST_TIME}) {
-    EXPECT_NE(std::find(steps.begin(), steps.end(), required), steps.end()) << FTUEStepName(required);
+    EXPECT_NE(indexOf(required), -1) << FTUEStepName(required);
   }
-  // Every step of the list resumes at a step of the list.
+  // The first battle's three milestones and its end right after its battle button; the
+  // second battle's end after its own.
+  const int firstButton = indexOf(S::SELECT_BATTLE_BUTTON_FIRST_TIME);
+  ASSERT_NE(firstButton, -1);
+  EXPECT_EQ(std::vector<S>(steps.begin() + firstButton + 1, steps.begin() + firstButton + 5),
+            (std::vector<S>{S::FIRST_BATTLE_STARTED, S::FIRST_BATTLE_FIRST_THIRD, S::FIRST_BATTLE_SECOND_THIRD,
+                            S::FIRST_BATTLE_FINISHED}));
+  EXPECT_EQ(indexOf(S::SECOND_BATTLE_FINISHED), indexOf(S::SELECT_BATTLE_BUTTON_SECOND_TIME) + 1);
+
   engine::Engine engine{std::make_shared<engine::ManualClock>()};
   engine::ScopedPreferenceStore prefs;
+  // Where each step resumes, read off a tutorial that holds every step.
+  auto& every = engine.CreateObject("Every step").AddComponent<FTUEManager>();
+  every._welcomeStepsEnabled = true;
+  for (int v = 1; v < kFTUEStepCount; ++v) every._welcomeSteps.push_back(static_cast<S>(v));
+  every.GetMainSteps();
+  std::vector<S> targets = {S::SELECT_DWELLER_MOVEMENT_SECOND_TIME};  // the finished first battle's other one
+  for (int v = 1; v < kFTUEStepCount; ++v) {
+    FTUEResumeViews views;
+    const S target = every.GetStablePreviousStep(static_cast<S>(v), views);
+    // A step resuming at itself needs nothing more of the list.
+    if (target != static_cast<S>(v)) targets.push_back(target);
+  }
+  // And where the resume's own corrections send a step.
+  for (S corrected : {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_ENTER_FIRST_TIME,
+                      S::SELECT_SECOND_LOCAL_POINT, S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP,
+                      S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, S::SELECT_MARKET_FIRST_TIME,
+                      S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION}) {
+    targets.push_back(corrected);
+  }
+  for (S target : targets) EXPECT_NE(indexOf(target), -1) << FTUEStepName(target);
+
+  // In the game's list every step resumes at one of its steps; a resume inside a location's
+  // map goes to the city's while the index is at most 36, else to the tank event's.
   auto& manager = engine.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-  manager.stepGroups = TutorialStepGroups();
+  static_cast<FTUEStepGroups&>(manager) = TutorialStepGroups();
   manager.GetMainSteps();
+  const FTUEStepGroups groups = TutorialStepGroups();
+  const auto in = [](const std::vector<S>& group, S step) { return std::find(group.begin(), group.end(), step) != group.end(); };
   for (S step : steps) {
     FTUEResumeViews views;
-    EXPECT_NE(manager.GetStablePreviousStep(step, views), S::NONE) << FTUEStepName(step);
+    const S target = manager.GetStablePreviousStep(step, views);
+    EXPECT_NE(target, S::NONE) << FTUEStepName(step);
+    if (!views.internalView && !views.battleLootIncompleted) continue;
+    const bool city = in(groups._firstBattleSteps, target) || in(groups._secondBattleSteps, target);
+    EXPECT_TRUE(city || in(groups._tankEventSteps, target)) << FTUEStepName(step);
+    if (city) {
+      EXPECT_LE(manager.GetStepIndex(target), 36) << FTUEStepName(step);
+    } else {
+      EXPECT_GT(manager.GetStepIndex(target), 36) << FTUEStepName(step);
+    }
   }
-  // The city's battles are over by index 36, where the first travel ends.
-  for (S city : {S::SELECT_FIRST_LOCAL_POINT, S::CLOSE_INVENTORY_FIRST_LOOT, S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME}) {
-    EXPECT_LE(manager.GetStepIndex(city), 36) << FTUEStepName(city);
+  // The server hears each of its 29 steps, once each.
+  std::vector<S> reported;
+  for (int i = 0; i <= manager.LastStepIndex(); ++i) {
+    if (manager.CheckStepImportance(i)) reported.push_back(manager.GetStepByIndex(i));
   }
-  EXPECT_GT(manager.GetStepIndex(S::SELECT_ENTER_EVENT_LOCATION), 36);
+  EXPECT_EQ(reported.size(), 29u);
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(std::unique(reported.begin(), reported.end()), reported.end());
 }
 
 }  // namespace

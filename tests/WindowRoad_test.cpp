@@ -100,16 +100,6 @@ class WindowRoadTest : public OffscreenRoadTest {
     ClickDrawn(*start);
     StepSeconds(0.5);
   }
-  static int IndexOf(FTUEStep step) {
-    int index = 0;
-    for (const auto& group : TutorialStepGroups()) {
-      for (FTUEStep s : group) {
-        if (s == step) return index;
-        ++index;
-      }
-    }
-    return -1;
-  }
   // The cloud-function calls of `function` the client logged.
   static int Calls(const engine::LogCapture& log, const std::string& function) {
     const std::string line = "functionName: <i>" + function + "</i>";
@@ -264,8 +254,8 @@ TEST_F(WindowRoadTest, ANewPlayerClicksTheBarracksTutorialControlAndTheTutorialM
   ClickDrawn(*control);
   StepSeconds(0.2);
   FTUEManager::OnStepApplied.RemoveAll(this);
-  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), IndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), IndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), TutorialIndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), TutorialIndexOf(FTUEStep::REPAIR_FIRST_BUILDING));
   EXPECT_EQ(applied, std::vector<FTUEStep>{FTUEStep::REPAIR_FIRST_BUILDING});
   bool ftueLine = false;
   for (const engine::json::Value& line : AnalyticsLines()) {
@@ -339,7 +329,7 @@ TEST_F(WindowRoadTest, ANewPlayersRepairAndItsSpeedUpGoThroughThePanelsGuidedBut
 TEST_F(WindowRoadTest, ATutorialResumedAtTheWorldViewStepOpensOnlyTheMapTabWhichSwitchesTheViewAndTellsTheServer) {
   ASSERT_TRUE(Launch());
   // Stopped at the step: the index kept on the device, which the client saves as it quits.
-  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW));
+  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, TutorialIndexOf(FTUEStep::GO_TO_GLOBAL_VIEW));
   Quit();
   {
     EditState("zizerizProgressData", [](engine::json::Value& rooms) {
@@ -390,11 +380,11 @@ TEST_F(WindowRoadTest, ATutorialResumedAtTheWorldViewStepOpensOnlyTheMapTabWhich
   EXPECT_TRUE(FadeScreenTransitions::Instance()->isFading());
   EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
   EXPECT_TRUE(StepUntil([this] {
-    return ServerState("FTUEStepsData")["currentStep"] == IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW);
+    return ServerState("FTUEStepsData")["currentStep"] == TutorialIndexOf(FTUEStep::GO_TO_GLOBAL_VIEW);
   }));
   EXPECT_EQ(Calls(log, "ftueStepCompleted"), 1);
   EXPECT_TRUE(log.Contains("GO_TO_GLOBAL_VIEW")) << "sent with the step's name";
-  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), IndexOf(FTUEStep::GO_TO_GLOBAL_VIEW) + 1);
+  EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), TutorialIndexOf(FTUEStep::GO_TO_GLOBAL_VIEW) + 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/records/CurrencyRecords.h"
 #include "backend/service/IBackendService.h"
@@ -191,6 +193,7 @@ void FTUEManager::Awake() {
   GameEvents::OnShowError.Add(this, &FTUEManager::ReplayAfterError);
   GameEvents::OnFTUEStarted.Add(this, &FTUEManager::Initialize);
   GameEvents::OnFTUEEnabled.Add(this, &FTUEManager::OnFTUEEnabled);
+  OnCompleted.Add(this, &FTUEManager::Completed);
   if (engine::PlayerPrefs::HasKey(kStepKey)) {
     Info("<b>FTUE</b> step reached last time: " + std::to_string(engine::PlayerPrefs::GetInt(kStepKey)));
   }
@@ -203,6 +206,7 @@ void FTUEManager::OnDestroy() {
   GameEvents::OnShowError.Remove(this, &FTUEManager::ReplayAfterError);
   GameEvents::OnFTUEStarted.Remove(this, &FTUEManager::Initialize);
   GameEvents::OnFTUEEnabled.Remove(this, &FTUEManager::OnFTUEEnabled);
+  OnCompleted.Remove(this, &FTUEManager::Completed);
 }
 
 void FTUEManager::ShownError(ErrorManager::GameException) { gameError_ = true; }
@@ -213,9 +217,32 @@ void FTUEManager::ReplayAfterError(std::string) {
 
 // ---- queries
 
+std::vector<FTUEStep> FTUEStepGroups::MainList() const {
+  std::vector<FTUEStep> steps;
+  const std::pair<bool, const std::vector<FTUEStep>*> groups[] = {
+      {_welcomeStepsEnabled, &_welcomeSteps},
+      {_zizerizFirstContactStepsEnabled, &_zizerizFirstContactSteps},
+      {_unitsMovementStepsEnabled, &_unitsMovementBetweenModulesSteps},
+      {_unitsEquipmentStepsEnabled, &_unitsEquipmentSteps},
+      {_firstTravelStepsEnabled, &_firstTravelSteps},
+      {_firstBattleStepsEnabled, &_firstBattleSteps},
+      {_secondBattleStepsEnabled, &_secondBattleSteps},
+      {_secondTravelStepsEnabled, &_secondTravelSteps},
+      {_backpackRecollectionStepsEnabled, &_backpackRecollectionSteps},
+      {_zizerizManagermentAfterBattlesStepsEnabled, &_zizerizManagementAfterBattlesSteps},
+      {_prepartionForTankStepsEnabled, &_preparationForTanSteps},
+      {_tankEventStepsEnabled, &_tankEventSteps},
+      {_backToZizerizForSuppliesStepsEnabled, &_backToZizerizForSuppliesSteps},
+      {_backToEventStepsEnabled, &_backToEventSteps},
+  };
+  for (const auto& [enabled, group] : groups) {
+    if (enabled) steps.insert(steps.end(), group->begin(), group->end());
+  }
+  return steps;
+}
+
 void FTUEManager::GetMainSteps() {
-  mainSteps_.clear();
-  for (const auto& group : stepGroups) mainSteps_.insert(mainSteps_.end(), group.begin(), group.end());
+  mainSteps_ = MainList();
   built_ = true;
   lastStepIndex_ = static_cast<int>(mainSteps_.size()) - 1;
   const int stored = engine::PlayerPrefs::GetInt(kStepKey, 0);
@@ -227,8 +254,6 @@ void FTUEManager::GetMainSteps() {
            ", index: " + std::to_string(stored));
     }
   }
-  // The step to play next, until the start-up decides where the tutorial resumes.
-  currentStep_ = std::max(stored, -1);
   GameSceneManagers::Announce("FTUEManager");
 }
 
@@ -267,6 +292,13 @@ bool FTUEManager::WasCompleted() const { return !TutorialInProgress(); }
 
 bool FTUEManager::CheckStepImportance(int stepIndex) const { return Important(GetStepByIndex(stepIndex)); }
 
+int FTUEManager::LastImportantStepIndex() const {
+  for (int i = static_cast<int>(mainSteps_.size()) - 1; i >= 0; --i) {
+    if (Important(mainSteps_[static_cast<size_t>(i)])) return i;
+  }
+  return -1;
+}
+
 // ---- commands
 
 void FTUEManager::Save(int index) const {
@@ -295,7 +327,9 @@ FTUEManager::FTUEStep FTUEManager::GetStablePreviousStep(FTUEStep step, ResumeVi
     const bool first = !mainSteps_.empty() && mainSteps_.front() == step;
     resume = {first ? step : FTUEStep::FTUE_SHOWOFF_STARTED, kShelter};
   } else if (step == FTUEStep::CLOSE_INVENTORY) {
-    resume = currentStep_ >= 20 ? Restart{step, kNoView} : Restart{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
+    // Before the resume has made a step current, the index it was interrupted at.
+    const int at = currentStep_ != -1 ? currentStep_ : GetCurrentStep();
+    resume = at >= 20 ? Restart{step, kNoView} : Restart{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
   } else if (step == FTUEStep::FIRST_BATTLE_FINISHED) {
     const PlayerData* player = PlayerData::Instance();
     resume = player && player->FirstBattleWasFinishedDuringFTUE()
@@ -345,7 +379,7 @@ void FTUEManager::CallDirectStep(FTUEStep step) {
 void FTUEManager::Initialize() {
   if (wasInitialized_) return;
   currentStep_ = GetCurrentStep();
-  Info("-> initialize -> current step " + std::to_string(currentStep_));
+  Info("<b>FTUEManager</b> -> initialize -> current step " + std::to_string(currentStep_));
   if (currentStep_ == -1) return;
   if (TutorialInProgress()) CallCurrentStep();
   MarkInitialized();
@@ -363,6 +397,11 @@ void FTUEManager::StepWasCompleted() {
     Info("a step was completed while the tutorial is not running: ignored");
     return;
   }
+  // Past the last step the tutorial only waits to be declared complete: nothing is counted.
+  if (currentStep_ > lastStepIndex_) {
+    Info("a step was completed past the last step: ignored");
+    return;
+  }
   UpdateFTUEStepAtServer(currentStep_).Forget();
   const int next = currentStep_ + 1;
   if (next == -1) {
@@ -371,7 +410,12 @@ void FTUEManager::StepWasCompleted() {
   }
   currentStep_ = next;
   Save(next);
-  if (static_cast<size_t>(next) < mainSteps_.size()) CallCurrentStep();
+  if (static_cast<size_t>(next) < mainSteps_.size()) {
+    CallCurrentStep();
+    return;
+  }
+  // The last step is done; the completing room may be standing already.
+  if (PlayerData* player = _playerData ? _playerData.get() : PlayerData::Instance()) player->CheckFTUECompletion();
 }
 
 engine::Task<void> FTUEManager::UpdateFTUEStepAtServer(int step) {

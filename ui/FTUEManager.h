@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/Task.h"
 #include "player/TutorialState.h"
+#include "ui/FTUEStepGroups.h"
 
 namespace burrow {
 
@@ -20,8 +21,9 @@ class PlayerData;
 // The first-time tutorial's manager: the ordered main steps, the current step and the saved
 // step; it announces each step, counts a step done on GameEvents::OnFTUEStepWasCompleted and
 // reports it to the analytics (and the important ones to the server). The player data
-// decides at start-up whether and where the tutorial resumes.
-class FTUEManager : public Singleton<FTUEManager> {
+// decides at start-up whether and where the tutorial resumes. The step groups (the base)
+// are set in the scene.
+class FTUEManager : public Singleton<FTUEManager>, public FTUEStepGroups {
  public:
   using FTUEStep = burrow::FTUEStep;
 
@@ -34,17 +36,15 @@ class FTUEManager : public Singleton<FTUEManager> {
   // The manager started its first step (at most once per scene).
   static inline engine::Event<> OnWasInitialized;
 
-  // ---- set in the scene
-  // The enabled step groups in order; flattened by GetMainSteps.
-  std::vector<std::vector<FTUEStep>> stepGroups;
+  // ---- set in the scene (with the step groups)
   // Gives the backend service the important steps are reported through.
   engine::Ref<PlayerData> _playerData;
 
   using ResumeViews = FTUEResumeViews;
 
   // ---- queries
-  // Builds the ordered list of main steps; must run before any other step query. The
-  // current index starts at the stored one.
+  // Builds the ordered list of main steps from the enabled groups; must run before any other
+  // step query. The current index stays as it is: the start-up's resume sets it.
   void GetMainSteps();
   const std::vector<FTUEStep>& MainSteps() const { return mainSteps_; }
   // -1 while the tutorial is not in progress; else the stored index (0 when none).
@@ -66,6 +66,8 @@ class FTUEManager : public Singleton<FTUEManager> {
   FTUEStep CurrentStep() const { return GetStepByIndex(currentStep_); }
   int GetCurrentStepIndex() const { return currentStep_; }
   int LastStepIndex() const { return lastStepIndex_; }
+  // The index of the last step the server is told of; -1 when the list has none.
+  int LastImportantStepIndex() const;
   bool StepToShowCratesButtonWasPassed() const { return Passed(FTUEStep::SELECT_CRATES_BUTTON_FIRST_TIME); }
   bool StepWorldFirstTimeWasPassed() const { return Passed(FTUEStep::GO_TO_GLOBAL_VIEW); }
   bool StepToVisitFirstLocationWasPassed() const { return Passed(FTUEStep::SELECT_GLOBAL_LOCATION); }
@@ -110,7 +112,8 @@ class FTUEManager : public Singleton<FTUEManager> {
   bool DirectStep() const { return directStep_; }
 
   // ---- handlers (public for the tests)
-  // A step was performed: reports it, moves on, saves and announces the next one.
+  // A step was performed: reports it, moves on, saves and announces the next one; past the
+  // last step it asks the player data whether the tutorial is complete.
   void StepWasCompleted();
   // The analytics' "ftue" for the step at that index, and "ftueStepCompleted" to the server
   // for an important one; runs on by itself.
@@ -133,6 +136,7 @@ class FTUEManager : public Singleton<FTUEManager> {
   static void WarnIfUnanswered(FTUEStep step);
   void ShownError(ErrorManager::GameException exception);
   void ReplayAfterError(std::string text);
+  void Completed() { currentStep_ = -1; }
   void MarkInitialized();
   static void ReportNegativeStep();
 

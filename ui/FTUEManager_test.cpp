@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "backend/records/ZizerizModuleData.h"
 #include "backend/service/FakeCloud.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
@@ -19,6 +22,7 @@
 #include "engine/Preferences.h"
 #include "platform/Analytics.h"
 #include "player/PlayerData.h"
+#include "player/SceneManagersStub.h"
 
 namespace burrow {
 namespace {
@@ -32,14 +36,23 @@ std::vector<S> AllSteps() {
   return steps;
 }
 
+// The steps as the tutorial's one group.
+FTUEStepGroups OneGroup(std::vector<S> steps) {
+  FTUEStepGroups groups;
+  groups._welcomeStepsEnabled = true;
+  groups._welcomeSteps = std::move(steps);
+  return groups;
+}
+
 class FTUEManagerTest : public ::testing::Test {
  protected:
-  FTUEManager& Manager(std::vector<std::vector<S>> groups) {
+  FTUEManager& Manager(FTUEStepGroups groups) {
     auto& manager = engine_.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-    manager.stepGroups = std::move(groups);
+    static_cast<FTUEStepGroups&>(manager) = std::move(groups);
     manager.GetMainSteps();
     return manager;
   }
+  FTUEManager& Manager(std::vector<S> steps) { return Manager(OneGroup(std::move(steps))); }
   void Store(int index) { engine::PlayerPrefs::SetInt(FTUEManager::kStepKey, index); }
   int Stored() const { return prefs_.store().GetInt(FTUEManager::kStepKey, -99); }
 
@@ -73,7 +86,7 @@ TEST_F(FTUEManagerTest, AnInterruptedStepResumesAtItsStableStepInItsView) {
       {S::SELECT_RUN_FIRST_TIME, S::SELECT_RUN_FIRST_TIME, {}},
       {S::SECOND_BATTLE_FINISHED, S::SECOND_BATTLE_FINISHED, {}},
   };
-  FTUEManager& manager = Manager({AllSteps()});
+  FTUEManager& manager = Manager(AllSteps());
   for (const Case& c : cases) {
     FTUEResumeViews views{.zizerizView = true, .globalView = true, .internalView = true, .battleLootIncompleted = true};
     EXPECT_EQ(manager.GetStablePreviousStep(c.interrupted, views), c.resumed) << FTUEStepName(c.interrupted);
@@ -88,9 +101,9 @@ TEST_F(FTUEManagerTest, AnInterruptedStepResumesAtItsStableStepInItsView) {
 }
 
 TEST_F(FTUEManagerTest, CloseInventoryResumesByTheCurrentIndexAndTheFirstStepByTheListsStart) {
-  Store(19);
-  FTUEManager& manager = Manager({AllSteps()});
+  FTUEManager& manager = Manager(AllSteps());
   FTUEResumeViews views;
+  manager.SetCurrentStep(S::SELECT_FIRST_LOCAL_POINT);  // index 19
   EXPECT_EQ(manager.GetStablePreviousStep(S::CLOSE_INVENTORY, views), S::SELECT_DWELLER_TO_INVENTORY);
   EXPECT_TRUE(views.zizerizView);
 
@@ -99,14 +112,14 @@ TEST_F(FTUEManagerTest, CloseInventoryResumesByTheCurrentIndexAndTheFirstStepByT
   EXPECT_FALSE(views.zizerizView);
 
   EXPECT_EQ(manager.GetStablePreviousStep(S::SELECT_ZIZERIZ_MODULE, views), S::SELECT_ZIZERIZ_MODULE);
-  FTUEManager& intro = Manager({{S::FTUE_SHOWOFF_STARTED, S::SELECT_ZIZERIZ_MODULE}});
+  FTUEManager& intro = Manager({S::FTUE_SHOWOFF_STARTED, S::SELECT_ZIZERIZ_MODULE});
   EXPECT_EQ(intro.GetStablePreviousStep(S::SELECT_ZIZERIZ_MODULE, views), S::FTUE_SHOWOFF_STARTED);
   EXPECT_TRUE(views.zizerizView);
 }
 
 TEST_F(FTUEManagerTest, AResumeStepMissingFromTheListIsReportedAndNothingIsSaved) {
   Store(1);
-  FTUEManager& manager = Manager({{S::SELECT_ZIZERIZ_MODULE, S::EQUIP_CLOTH}});
+  FTUEManager& manager = Manager({S::SELECT_ZIZERIZ_MODULE, S::EQUIP_CLOTH});
   std::vector<ErrorManager::GameException> reports;
   GameEvents::OnThrowException.Add(this, [&](ErrorManager::GameException e) { reports.push_back(e); });
   FTUEResumeViews views;
@@ -120,7 +133,10 @@ TEST_F(FTUEManagerTest, AResumeStepMissingFromTheListIsReportedAndNothingIsSaved
 }
 
 TEST_F(FTUEManagerTest, QueriesReadTheMainListAndTheStoredIndex) {
-  FTUEManager& manager = Manager({{S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING}, {S::GO_TO_GLOBAL_VIEW}});
+  FTUEStepGroups groups = OneGroup({S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING});
+  groups._firstTravelStepsEnabled = true;
+  groups._firstTravelSteps = {S::GO_TO_GLOBAL_VIEW};
+  FTUEManager& manager = Manager(groups);
   EXPECT_EQ(manager.GetLastStepSaved(true), S::SELECT_ZIZERIZ_MODULE);  // nothing stored: index 0
   EXPECT_EQ(manager.GetLastStepSaved(false), S::NONE);
   Store(7);
@@ -136,7 +152,7 @@ TEST_F(FTUEManagerTest, QueriesReadTheMainListAndTheStoredIndex) {
 }
 
 TEST_F(FTUEManagerTest, ResumeFromHereAnnouncesTheCurrentStepAtTheFrameEndAndInitialisesOnce) {
-  FTUEManager& manager = Manager({{S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING}});
+  FTUEManager& manager = Manager({S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING});
   std::vector<S> applied;
   int initialized = 0;
   FTUEManager::OnStepApplied.Add(this, [&](S s) { applied.push_back(s); });
@@ -153,17 +169,126 @@ TEST_F(FTUEManagerTest, ResumeFromHereAnnouncesTheCurrentStepAtTheFrameEndAndIni
   EXPECT_EQ(initialized, 1);
 }
 
+TEST_F(FTUEManagerTest, TheMainListTakesTheEnabledGroupsInTheirOrderAndNeverTheFreeActions) {
+  using G = FTUEStepGroups;
+  struct Group {
+    bool G::*enabled;
+    std::vector<S> G::*steps;
+  };
+  // In the tutorial's order; the free actions last.
+  const Group groups[] = {
+      {&G::_welcomeStepsEnabled, &G::_welcomeSteps},
+      {&G::_zizerizFirstContactStepsEnabled, &G::_zizerizFirstContactSteps},
+      {&G::_unitsMovementStepsEnabled, &G::_unitsMovementBetweenModulesSteps},
+      {&G::_unitsEquipmentStepsEnabled, &G::_unitsEquipmentSteps},
+      {&G::_firstTravelStepsEnabled, &G::_firstTravelSteps},
+      {&G::_firstBattleStepsEnabled, &G::_firstBattleSteps},
+      {&G::_secondBattleStepsEnabled, &G::_secondBattleSteps},
+      {&G::_secondTravelStepsEnabled, &G::_secondTravelSteps},
+      {&G::_backpackRecollectionStepsEnabled, &G::_backpackRecollectionSteps},
+      {&G::_zizerizManagermentAfterBattlesStepsEnabled, &G::_zizerizManagementAfterBattlesSteps},
+      {&G::_prepartionForTankStepsEnabled, &G::_preparationForTanSteps},
+      {&G::_tankEventStepsEnabled, &G::_tankEventSteps},
+      {&G::_backToZizerizForSuppliesStepsEnabled, &G::_backToZizerizForSuppliesSteps},
+      {&G::_backToEventStepsEnabled, &G::_backToEventSteps},
+      {&G::_freeActionsStepsEnabled, &G::_freeActionsSteps},
+  };
+  constexpr size_t kMain = std::size(groups) - 1;
+  // Group i holds the steps of values 2i+1 and 2i+2.
+  FTUEStepGroups all;
+  std::vector<S> expected;
+  for (size_t i = 0; i < std::size(groups); ++i) {
+    const std::vector<S> steps = {static_cast<S>(2 * i + 1), static_cast<S>(2 * i + 2)};
+    all.*groups[i].enabled = true;
+    all.*groups[i].steps = steps;
+    if (i < kMain) expected.insert(expected.end(), steps.begin(), steps.end());
+  }
+  EXPECT_EQ(all.MainList(), expected);
+  // A group switched off leaves the list, and only it.
+  for (size_t i = 0; i < kMain; ++i) {
+    FTUEStepGroups without = all;
+    without.*groups[i].enabled = false;
+    std::vector<S> rest = expected;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(2 * i), rest.begin() + static_cast<std::ptrdiff_t>(2 * i + 2));
+    EXPECT_EQ(without.MainList(), rest) << i;
+  }
+  FTUEManager& manager = Manager(all);
+  EXPECT_EQ(manager.MainSteps(), expected);
+  EXPECT_EQ(manager.LastStepIndex(), static_cast<int>(expected.size()) - 1);
+  EXPECT_EQ(manager.LastStep(), expected.back());
+}
+
+TEST_F(FTUEManagerTest, BuildingTheListLogsTheStoredStepAndMakesNoStepCurrent) {
+  Store(2);
+  FTUEManager& manager = Manager({S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST});
+  EXPECT_TRUE(log_.Contains("<b>FTUE MANAGER</b> <b>FTUE</b> step reached last time: CONFIRM_REPAIR_COST, index: 2"));
+  EXPECT_EQ(manager.GetCurrentStepIndex(), -1) << "the tutorial is not running yet";
+  EXPECT_EQ(manager.CurrentStep(), S::NONE);
+
+  Store(-1);
+  Manager({S::SELECT_ZIZERIZ_MODULE});
+  EXPECT_TRUE(log_.Contains("<b>FTUE MANAGER</b> FTUE step index shouldn't be negative", engine::LogLevel::Error));
+}
+
+TEST_F(FTUEManagerTest, ExactlyTheTwentyNineImportantStepsAreToldToTheServer) {
+  const std::set<S> important = {
+      S::REPAIR_FIRST_BUILDING, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, S::EQUIP_CLOTH, S::GO_TO_GLOBAL_VIEW,
+      S::SELECT_RUN_FIRST_TIME, S::SELECT_ENTER_FIRST_TIME, S::SELECT_FIRST_LOCAL_POINT, S::FIRST_TIME_LOOT,
+      S::SELECT_SECOND_LOCAL_POINT, S::SECOND_TIME_LOOT, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_MARKET_FIRST_TIME,
+      S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_MODULE_MOVEMENT_SECOND_TIME,
+      S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, S::SELECT_RECOLLECTION_BUTTON,
+      S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::SELECT_SEND_TO_STORAGE, S::SHOW_FIRST_EVENT,
+      S::SELECT_EVENT_LOCATION, S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_EVENT_BATTLE,
+      S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,
+      S::SELECT_MARKET_SECOND_TIME, S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
+      S::SELECT_RUN_TO_CITY_SECOND_TIME, S::SELECT_THIRD_CITY_BATTLE};
+  ASSERT_EQ(important.size(), 29u);
+  FTUEManager& manager = Manager(AllSteps());
+  for (int i = 0; i <= manager.LastStepIndex(); ++i) {
+    const S step = manager.GetStepByIndex(i);
+    EXPECT_EQ(manager.CheckStepImportance(i), important.count(step) == 1) << FTUEStepName(step);
+  }
+  EXPECT_EQ(manager.LastImportantStepIndex(), manager.GetStepIndex(S::SELECT_THIRD_CITY_BATTLE));
+  // The last one by the list's order, not by value; none in a list without one.
+  EXPECT_EQ(Manager({S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST}).LastImportantStepIndex(), 0);
+  EXPECT_EQ(Manager({S::CONFIRM_REPAIR_COST}).LastImportantStepIndex(), -1);
+}
+
+// What the player data asks of the scene to decide the tutorial's completion: the manager's
+// indices, the shelter's rooms, and the attribution's events counted.
+struct CompletionScene final : testing::SceneManagersStub {
+  std::vector<std::shared_ptr<ZizerizModuleData>> rooms;
+  int tracked = 0;
+
+  int TutorialCurrentIndex() override { return FTUEManager::Instance()->GetCurrentStepIndex(); }
+  int TutorialLastStepIndex() override { return FTUEManager::Instance()->LastStepIndex(); }
+  FTUEStep TutorialLastStep() override { return FTUEManager::Instance()->LastStep(); }
+  ZizerizModuleData* ZizerizModuleDataAt(int i) override {
+    return i >= 0 && static_cast<size_t>(i) < rooms.size() ? rooms[static_cast<size_t>(i)].get() : nullptr;
+  }
+  void TrackTutorialComplete() override { ++tracked; }
+  void Room(const std::string& kind) {
+    rooms.push_back(std::make_shared<ZizerizModuleData>());
+    rooms.back()->SettingsDataUID = kind;
+  }
+};
+
 // The step machine in a scene with the player data, whose backend service calls a recording
 // cloud, and recorded analytics.
 class StepMachineTest : public ::testing::Test {
  protected:
+  static FTUEStepGroups Groups() {
+    FTUEStepGroups groups = OneGroup({S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST});
+    groups._firstTravelStepsEnabled = true;
+    groups._firstTravelSteps = {S::GO_TO_GLOBAL_VIEW};
+    return groups;
+  }
   StepMachineTest() {
     previous_ = platform::BackendClient::Set(cloud_);
     MyProfile::sessionTicket = "TICKET";
     engine_.RegisterScene(1, "game", [this](engine::Engine& e) {
       auto& manager = e.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-      manager.stepGroups = {{S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST},
-                            {S::GO_TO_GLOBAL_VIEW}};
+      static_cast<FTUEStepGroups&>(manager) = Groups();
       auto& player = e.CreateObject("PlayerData").AddComponent<PlayerData>();
       manager._playerData = player.refAs<PlayerData>();
       manager_ = manager.refAs<FTUEManager>();
@@ -171,6 +296,8 @@ class StepMachineTest : public ::testing::Test {
     });
     engine_.LoadScene(1);
     Frame();
+    // Once the player data has started: it runs no start-up of its own here.
+    player_->SetSceneManagers(scene_);
     manager_->GetMainSteps();
     FTUEManager::OnStepApplied.Add(this, [this](S step) { applied_.push_back(step); });
     GameEvents::OnThrowException.Add(this, [this](ErrorManager::GameException e) { reports_.push_back(e); });
@@ -186,8 +313,7 @@ class StepMachineTest : public ::testing::Test {
   void FreshManager() {
     engine_.DestroyImmediate(manager_->gameObject());
     auto& manager = engine_.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-    manager.stepGroups = {{S::SELECT_ZIZERIZ_MODULE, S::REPAIR_FIRST_BUILDING, S::CONFIRM_REPAIR_COST},
-                          {S::GO_TO_GLOBAL_VIEW}};
+    static_cast<FTUEStepGroups&>(manager) = Groups();
     manager._playerData = player_;
     manager.GetMainSteps();
     manager_ = manager.refAs<FTUEManager>();
@@ -241,6 +367,7 @@ class StepMachineTest : public ::testing::Test {
   platform::ScopedAnalytics scopedAnalytics_{analytics_};
   std::shared_ptr<testing::FakeCloud> cloud_ = std::make_shared<testing::FakeCloud>();
   std::shared_ptr<platform::IBackendClient> previous_;
+  std::shared_ptr<CompletionScene> scene_ = std::make_shared<CompletionScene>();
   engine::Engine engine_{std::make_shared<engine::ManualClock>()};
   engine::Ref<FTUEManager> manager_;
   engine::Ref<PlayerData> player_;
@@ -369,6 +496,95 @@ TEST_F(StepMachineTest, QueriesFollowThePlayersTutorialAndTheImportantSteps) {
   Frame();
   EXPECT_TRUE(applied_.empty());
   EXPECT_EQ(manager_->GetCurrentStepIndex(), -1);
+}
+
+TEST_F(StepMachineTest, AStoredIndexIsCurrentOnlyOnceTheTutorialStarts) {
+  engine::PlayerPrefs::SetInt(FTUEManager::kStepKey, 2);
+  int initialized = 0;
+  FTUEManager::OnWasInitialized.Add(this, [&] { ++initialized; });
+  // A completed player: the list is built, the tutorial never runs.
+  player_->SetFTUEWasCompleted(true);
+  FreshManager();
+  manager_->Initialize();
+  Frame();
+  EXPECT_EQ(manager_->GetCurrentStepIndex(), -1);
+  EXPECT_TRUE(applied_.empty());
+  EXPECT_EQ(initialized, 0);
+
+  // In progress, the start makes the stored index current and announces its step.
+  player_->SetFTUEWasCompleted(false);
+  FreshManager();
+  EXPECT_EQ(manager_->GetCurrentStepIndex(), -1);
+  manager_->Initialize();
+  EXPECT_EQ(manager_->GetCurrentStepIndex(), 2);
+  EXPECT_TRUE(log_.Contains("<b>FTUE MANAGER</b> <b>FTUEManager</b> -> initialize -> current step 2"));
+  Frame();
+  manager_->Initialize();
+  Frame();
+  FTUEManager::OnWasInitialized.RemoveAll(this);
+  EXPECT_EQ(applied_, std::vector<S>{S::CONFIRM_REPAIR_COST});
+  EXPECT_EQ(initialized, 1);
+}
+
+TEST_F(StepMachineTest, TheTutorialCompletesOncePastItsLastStepWithTheGymStanding) {
+  struct Case {
+    const char* name;
+    S from;                          // the step completed
+    std::vector<std::string> rooms;  // the shelter's room kinds
+    bool completes;
+  };
+  const Case cases[] = {
+      {"the last step with the gym", S::GO_TO_GLOBAL_VIEW, {"zizeriz_module_barracks", "zizeriz_module_gym"}, true},
+      {"the last step with a dining hall only", S::GO_TO_GLOBAL_VIEW, {"zizeriz_module_dinning_hall"}, false},
+      {"an earlier step with the gym", S::CONFIRM_REPAIR_COST, {"zizeriz_module_gym"}, false},
+  };
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&] { ++completed; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player_->SetFTUEWasCompleted(false);
+    FreshManager();
+    scene_->rooms.clear();
+    for (const std::string& kind : c.rooms) scene_->Room(kind);
+    scene_->tracked = 0;
+    completed = 0;
+    StartAt(c.from);
+    Complete();
+    EXPECT_EQ(player_->FTUEInProgress(), !c.completes);
+    EXPECT_EQ(completed, c.completes ? 1 : 0);
+    EXPECT_EQ(scene_->tracked, c.completes ? 1 : 0);
+    if (c.completes) {
+      EXPECT_EQ(manager_->GetCurrentStepIndex(), -1) << "no longer running";
+    }
+
+    if (c.from == S::GO_TO_GLOBAL_VIEW) {
+      // Later completions neither move the index past the end nor complete again.
+      const int stored = Stored();
+      const size_t reported = FtueEvents().size();
+      Complete();
+      Complete();
+      EXPECT_EQ(Stored(), stored);
+      EXPECT_EQ(FtueEvents().size(), reported);
+    }
+    player_->MarkFTUEAsCompleted();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(scene_->tracked, 1);
+  }
+  FTUEManager::OnCompleted.RemoveAll(this);
+}
+
+TEST_F(StepMachineTest, PastTheLastStepWithoutTheGymTheTutorialWaitsForItsBuild) {
+  StartAt(S::GO_TO_GLOBAL_VIEW);
+  Complete();
+  ASSERT_TRUE(player_->FTUEInProgress());
+  EXPECT_EQ(Stored(), 4);
+  EXPECT_FALSE(player_->CheckFTUECompletion()) << "still no gym";
+  // The shelter's confirmed build start asks again.
+  scene_->Room("zizeriz_module_gym");
+  EXPECT_TRUE(player_->CheckFTUECompletion());
+  EXPECT_FALSE(player_->FTUEInProgress());
+  EXPECT_FALSE(player_->CheckFTUECompletion());
+  EXPECT_EQ(scene_->tracked, 1);
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ class FooterTest : public ::testing::Test {
     engine_.RegisterScene(1, "game", [this](engine::Engine& e) {
       e.CreateObject("AlertManager").AddComponent<AlertManager>();
       auto& ftue = e.CreateObject("FTUEManager").AddComponent<FTUEManager>();
-      ftue.stepGroups = {{S::SELECT_ZIZERIZ_MODULE, S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION},
-                         {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING}};
+      ftue._welcomeStepsEnabled = ftue._zizerizFirstContactStepsEnabled = true;
+      ftue._welcomeSteps = {S::SELECT_ZIZERIZ_MODULE, S::GO_TO_GLOBAL_VIEW, S::SELECT_GLOBAL_LOCATION};
+      ftue._zizerizFirstContactSteps = {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING};
       ftue_ = ftue.refAs<FTUEManager>();
       e.CreateObject("SoundFxManager").AddComponent<SoundFxManager>();
       fade_ = FadeScreenTransitions::Build(e.CreateObject("Fade")).refAs<FadeScreenTransitions>();

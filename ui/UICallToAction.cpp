@@ -36,6 +36,8 @@ void UICallToAction::Awake() {
   Hide();
 }
 
+void UICallToAction::OnDestroy() { RemoveFinish(); }
+
 void UICallToAction::Hide() {
   layout::SetActive(_blockPanel, false);
   layout::SetActive(_handIcon, false);
@@ -93,8 +95,9 @@ engine::Routine UICallToAction::Spotlight(engine::Ref<engine::GameObject> toCopy
   button->UseClickListOf(*source);
   _source = source->refAs<engine::ui::Button>();
   const engine::Ref<engine::ui::Button> original = _source;
-  _ftueCallback = source->onClick.AddListener([this, original] {
-    if (original) FinishCallToAction(*original);
+  const engine::Ref<UICallToAction> self = refAs<UICallToAction>();
+  _ftueCallback = source->onClick.AddListener([self, original] {
+    if (self && original) self.get()->FinishCallToAction(*original);
   });
 }
 

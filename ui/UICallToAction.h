@@ -53,6 +53,8 @@ class UICallToAction : public Singleton<UICallToAction> {
 
  protected:
   void Awake() override;
+  // The source button outlives the spotlight: it must not keep a callback to a gone one.
+  void OnDestroy() override;
 
  private:
   engine::Routine Spotlight(engine::Ref<engine::GameObject> toCopy, bool visible, float handRotation,

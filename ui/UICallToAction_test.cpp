@@ -154,6 +154,26 @@ TEST_F(SpotlightTest, ASecondSpotlightEndsTheFirstAndTheFirstFormRunsTheScenesLi
   EXPECT_EQ(firstPressed, 0) << "an ended spotlight calls nobody";
 }
 
+TEST_F(SpotlightTest, ASpotlightDestroyedWhileShownTakesItsFinishOffTheSourceButton) {
+  std::vector<std::string> log;
+  engine::ui::Button& source = Button("Play", {0.3f, 0.6f}, &log);
+  const size_t listeners = source.onClick.size();
+  int pressed = 0;
+  CallToActionData data;
+  data.ButtonToCopy = source.gameObject().ref();
+  spotlight_->StartCallToAction(data, [&pressed] { ++pressed; });
+  Frames(2);
+  ASSERT_TRUE(spotlight_->SourceCarriesFinish());
+  ASSERT_GT(source.onClick.size(), listeners);
+
+  engine_.DestroyImmediate(spotlight_->gameObject());
+  EXPECT_EQ(source.onClick.size(), listeners);
+  // The source still does its own, and calls nothing of the gone spotlight.
+  EXPECT_TRUE(source.Click());
+  EXPECT_EQ(log, (std::vector<std::string>{"Play scene", "Play runtime"}));
+  EXPECT_EQ(pressed, 0);
+}
+
 // ---- the button widgets
 
 TEST_F(SpotlightTest, AClickThroughTapAlsoReachesTheControlBelowAndADraggedTapIsIgnored) {

@@ -688,7 +688,8 @@ engine::Task<void> ZizerizManager::ZizerizModuleStartBuilding(ZizerizModuleData&
         RememberRunningBuild(*slot);
         ApplyCurrencies(reply, true);
         GameEvents::OnZizerizModuleStartBuildingDone.Invoke(*slot);
-        if (PlayerData* owner = PlayerData::Instance(); owner && owner->FTUEInProgress()) owner->MarkFTUEAsCompleted();
+        // Rooms are built along the tutorial too: the build ends it only when it is over.
+        if (PlayerData* owner = PlayerData::Instance(); owner && owner->FTUEInProgress()) owner->CheckFTUECompletion();
         ApplyUnlocksAndWorkshops(reply);
       } else {
         failure = reply.error;

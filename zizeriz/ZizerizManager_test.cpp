@@ -26,6 +26,7 @@
 #include "engine/SaveFile.h"
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
+#include "player/SceneManagersStub.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
@@ -934,15 +935,55 @@ TEST_F(ShelterOperationsTest, EachOperationAppliesItsReplyInOrder) {
             0u);
 }
 
-TEST_F(ShelterOperationsTest, ABuildDuringTheTutorialEndsItOnlyWhenTheServerTakesIt) {
-  Fail("startBuildingZizerizModule");
-  Build();
-  Run();
-  EXPECT_TRUE(player->FTUEInProgress());
-  Answer("startBuildingZizerizModule", R"({"success":true,"now":5,"sc":70,"hc":50})");
-  Build();
-  Run();
-  EXPECT_FALSE(player->FTUEInProgress());
+// The tutorial at an index of a list of ten steps, for the player data's completion check,
+// over the shelter's own rooms.
+struct TutorialAt final : testing::SceneManagersStub {
+  int current = -1;
+  int tracked = 0;
+  int TutorialCurrentIndex() override { return current; }
+  int TutorialLastStepIndex() override { return 9; }
+  ZizerizModuleData* ZizerizModuleDataAt(int i) override {
+    const auto& rooms = ZizerizManager::Instance()->ZizerizModulesData();
+    return i >= 0 && static_cast<size_t>(i) < rooms.size() ? rooms[static_cast<size_t>(i)].get() : nullptr;
+  }
+  void TrackTutorialComplete() override { ++tracked; }
+};
+
+TEST_F(ShelterOperationsTest, ABuildTakenByTheServerEndsTheTutorialOnlyPastItsLastStepWithTheGymStanding) {
+  auto tutorial = std::make_shared<TutorialAt>();
+  player->SetSceneManagers(tutorial);
+  struct Case {
+    const char* name;
+    int current;
+    bool gym;         // a gym stands elsewhere in the shelter
+    bool serverTakes;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"refused by the server", 10, true, false, false},
+      // Any build ended it until now.
+      {"on the tutorial's way", 5, true, true, false},
+      {"past the last step without the gym", 10, false, true, false},
+      {"past the last step with the gym", 10, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->SetFTUEWasCompleted(false);
+    tutorial->current = c.current;
+    tutorial->tracked = 0;
+    Data(5).SettingsDataUID = c.gym ? "zizeriz_module_gym" : "";
+    if (c.serverTakes) {
+      Answer("startBuildingZizerizModule", R"({"success":true,"now":5,"sc":70,"hc":50})");
+    } else {
+      Fail("startBuildingZizerizModule");
+    }
+    Empty().Clean();
+    Build();
+    Run();
+    EXPECT_EQ(player->FTUEInProgress(), !c.ends);
+    EXPECT_EQ(tutorial->tracked, c.ends ? 1 : 0);
+    player->Money = 100;
+  }
 }
 
 TEST_F(ShelterOperationsTest, ABuildWithoutAMarketSlotIsReportedWithoutACallAndTheSlotIsEmptyAgain) {
