@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -48,8 +49,55 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   BuildBattleResultScreens(client_->engine());
   const std::map<S, std::set<std::string>> answers = Answers();
 
-  // The steps whose elements come with subsystems not built yet.
+  // The steps whose elements come with subsystems not built yet, with the one each waits for.
+  constexpr const char* kWorldMap = "the world map's locations, travel and points";
+  constexpr const char* kBackpack = "the inventory's backpack and loot rows";
+  constexpr const char* kMarket = "the market screen";
+  constexpr const char* kEvents = "the invasion events";
+  constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
+      {S::SELECT_GLOBAL_LOCATION, kWorldMap},
+      {S::SELECT_RUN_FIRST_TIME, kWorldMap},
+      {S::SELECT_ENTER_FIRST_TIME, kWorldMap},
+      {S::SELECT_FIRST_LOCAL_POINT, kWorldMap},
+      {S::SELECT_SECOND_LOCAL_POINT, kWorldMap},
+      {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, kWorldMap},
+      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kWorldMap},
+      {S::SELECT_RUN_SECOND_TIME, kWorldMap},
+      {S::FIRST_TIME_FOREST_SELECTION, kWorldMap},
+      {S::FOREST_RUN_TRAVEL, kWorldMap},
+      {S::FOREST_ENTER, kWorldMap},
+      // The forest's rescued survivor is the dweller the third move is about.
+      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kWorldMap},
+      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kWorldMap},
+      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kWorldMap},
+      {S::SELECT_CITY_SECOND_TIME, kWorldMap},
+      {S::SELECT_RUN_TO_CITY_SECOND_TIME, kWorldMap},
+      {S::SELECT_ENTER_CITY_SECOND_TIME, kWorldMap},
+      {S::SELECT_THIRD_CITY_BATTLE, kWorldMap},
+      {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kBackpack},
+      {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
+      {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
+      {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
+      {S::SELECT_ITEM_FOR_STORAGE, kBackpack},
+      {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
+      {S::SELECT_MARKET_TRAINING_TAB, kMarket},
+      {S::SELECT_SLOT_MARKET_GYM, kMarket},
+      {S::BACK_FROM_MARKET, kMarket},
+      {S::SELECT_TRAINING_MODULE_FROM_MARKET, kMarket},
+      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
+      {S::SELECT_MARKET_PRODUCTION_TAB, kMarket},
+      {S::SHOW_FIRST_EVENT, kEvents},
+      {S::SELECT_SHOW_ME, kEvents},
+      {S::SELECT_EVENT_LOCATION, kEvents},
+      {S::SELECT_RUN_THIRD_TIME, kEvents},
+      {S::SELECT_ENTER_EVENT_LOCATION, kEvents},
+      {S::SELECT_FIRST_EVENT_BATTLE, kEvents},
+      {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
+      {S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, kEvents},
+      {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kEvents},
+      {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
+      {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
   };
 
   const std::vector<S>& steps = FTUEManager::Instance()->MainSteps();
@@ -71,6 +119,29 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   for (const auto& [step, subsystem] : waiting) {
     EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end())
         << FTUEStepName(step) << " waits for " << subsystem << " but is not a step of the tutorial";
+  }
+  // Where the answers stand: each step's on the element the player must use.
+  const std::pair<S, const char*> where[] = {
+      {S::FTUE_SHOWOFF_STARTED, "PlayerData"},
+      {S::SELECT_ZIZERIZ_MODULE, "zizeriz_module_0_1/Canvas"},
+      {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, "zizeriz_module_0_0/Dwellers/dweller_0"},
+      {S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, "ZizerizCharacterSelectionUI"},
+      {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, "zizeriz_module_0_1/Canvas"},
+      {S::SELECT_FIRST_WEAPON_AT_INVENTORY, "Inventory Screen"},
+      {S::EQUIP_WEAPON, "Item Info Popup"},
+      {S::GO_TO_GLOBAL_VIEW, "GameHUD"},
+      {S::SELECT_BATTLE_BUTTON_FIRST_TIME, "PreBattlePopup"},
+      {S::FIRST_BATTLE_STARTED, "BattleManager"},
+      {S::FIRST_TIME_LOOT, "BattleWinScreen"},
+      {S::SELECT_DINNER_HALL_BUILDING, "zizeriz_module_1_2/Canvas"},
+      {S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, "PopupCrateInfo"},
+  };
+  for (const auto& [step, element] : where) {
+    const auto answered = answers.find(step);
+    ASSERT_NE(answered, answers.end()) << FTUEStepName(step);
+    EXPECT_TRUE(std::any_of(answered->second.begin(), answered->second.end(),
+                            [&](const std::string& name) { return name.find(element) != std::string::npos; }))
+        << FTUEStepName(step) << " is not answered by " << element;
   }
   RecordProperty("answers", table);
   if (HasFailure()) ADD_FAILURE() << "what answers each step:\n" << table;

@@ -486,16 +486,24 @@ TEST_F(ZizerizModuleUITest, TheMoveControlShowsOnlyOnTheMoveStepsRoomAndGoesWhen
     ui->_btnMovement->gameObject().SetActive(false);  // as the scene builds it
   }
   const auto shown = [](const ZizerizModuleUI& ui) { return ui._btnMovement->gameObject().activeSelf(); };
+  const auto confirms = [](const ZizerizModuleUI& ui) {
+    return ui._btnDwellerMovementConfirmation->GetComponent<engine::ui::Button>()->interactable;
+  };
   named.FTUEFirstDwellerMovement();
   other.FTUEFirstDwellerMovement();
   EXPECT_TRUE(shown(named));
   EXPECT_TRUE(named._btnMovement->interactable);
   EXPECT_FALSE(shown(other));
+  // The move control stands in for the confirmation: no room's confirmation takes the dweller.
+  EXPECT_FALSE(confirms(named));
+  EXPECT_FALSE(confirms(other));
 
   GameEvents::OnFTUEStepWasCompleted.Invoke();
   EXPECT_FALSE(shown(named));
   EXPECT_FALSE(shown(other));
   EXPECT_TRUE(named._btnMovement->interactable);
+  EXPECT_TRUE(confirms(named));
+  EXPECT_TRUE(confirms(other));
 }
 
 }  // namespace

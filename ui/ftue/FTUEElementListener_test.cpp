@@ -192,6 +192,24 @@ TEST_F(ListenerTest, AnActionIsReportedOnceForTheListenersOwnStepOnly) {
   EXPECT_TRUE(listener.Row(S::SELECT_ZIZERIZ_MODULE)->completed);
 }
 
+TEST_F(ListenerTest, AnAwakeListenerAnswersTheStepsWhoseHandGoesToAControlUntilItIsDestroyed) {
+  const auto answered = [](S step) { return !TutorialState::Answerers(step).empty(); };
+  // A row without a pivot only prepares its element for a step another element plays.
+  FTUEElementListener& listener = Listen({Row(S::SELECT_ZIZERIZ_MODULE, pivot_), Row(S::GO_TO_GLOBAL_VIEW)});
+  EXPECT_EQ(listener.AnsweredSteps(), std::vector<S>{S::SELECT_ZIZERIZ_MODULE});
+  EXPECT_EQ(TutorialState::Answerers(S::SELECT_ZIZERIZ_MODULE), std::vector<std::string>{"Element"});
+  EXPECT_FALSE(answered(S::GO_TO_GLOBAL_VIEW));
+  // One that places its hand itself answers every row.
+  FTUEElementListener& own = Listen({Row(S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME)});
+  EXPECT_TRUE(own.AnsweredSteps().empty());
+  own._answersWithoutHand = true;
+  EXPECT_EQ(own.AnsweredSteps(), std::vector<S>{S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME});
+
+  engine_.Destroy(listener.gameObject());
+  Frames(1);
+  EXPECT_FALSE(answered(S::SELECT_ZIZERIZ_MODULE));
+}
+
 TEST_F(ListenerTest, ADuplicateStepIsRefusedWithAnErrorLineAndTheFirstRowAnswers) {
   FTUEElementListener::FTUEEvent second = Row(S::SELECT_ZIZERIZ_MODULE);
   second.callbackConfiguration.AddSceneListener([this] { element_->Other(); });
