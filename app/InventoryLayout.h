@@ -30,16 +30,4 @@ inline engine::ui::Text& Caption(engine::GameObject& parent, const std::string& 
   return t;
 }
 
-// What a tutorial step outside an element's table does to it: `reset` lifts its restrictions,
-// and its hand goes away, also when another element reported the step it pointed at.
-template <class T>
-engine::ui::Signal<> TutorialDisable(T& element, void (T::*reset)(), engine::GameObject& hand) {
-  engine::ui::Signal<> disable;
-  disable.AddSceneListener(element, reset);
-  disable.AddSceneListener(element, [hand = hand.ref()] {
-    if (hand) hand->SetActive(false);
-  });
-  return disable;
-}
-
 }  // namespace burrow::inventory_layout

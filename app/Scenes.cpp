@@ -202,18 +202,6 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
 constexpr std::array kDwellerTapSteps{S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY,
                                       S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION};
 
-// The disable callbacks of an element whose hand stays on it: at another step the hand would
-// point at a control that is not the guided one, so it goes too.
-template <class T>
-engine::ui::Signal<> Disable(T& element, void (T::*disable)(), engine::GameObject& hand) {
-  engine::ui::Signal<> callbacks;
-  callbacks.AddSceneListener(element, disable);
-  callbacks.AddSceneListener(element, [ref = hand.ref()] {
-    if (ref) ref->SetActive(false);
-  });
-  return callbacks;
-}
-
 // A dweller answers the steps that select one: only the named dweller takes the tap, and the
 // hand floats over its head. At a move step no dweller takes taps (the panel's Move is the
 // guided button); at every other step none does either. Its name-and-buttons HUD follows
@@ -243,7 +231,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   for (const auto& [step, operation, pointed] : steps) {
     rows.push_back(Listener::Row(step, dweller, operation, pointed ? over : nullptr));
   }
-  Listener::Add(character, std::move(rows), Disable(dweller, &C::FTUEUnselectable, hand), &hand)._canDebug = false;
+  Listener::Add(character, std::move(rows), Listener::DisableHidingHand(dweller, &C::FTUEUnselectable, hand), &hand)._canDebug = false;
 
   auto* hud = character.GetComponent<CharacterZizerizSelectionHUD>();
   if (!hud || !hud->_canvas) return;
@@ -258,7 +246,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, *hud, &H::FTUESecondTimeDwellerMovementSelection, &move));
   hudRows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, *hud, &H::FTUEUnitInventorySelectionForRecollection, &inventory));
   auto& listener =
-      Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Disable(*hud, &H::FTUEDisabled, hudHand), &hudHand);
+      Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Listener::DisableHidingHand(*hud, &H::FTUEDisabled, hudHand), &hudHand);
   listener._canDebug = false;
   hud->_ftueListener = listener.refAs<FTUEElementListener>();
 }

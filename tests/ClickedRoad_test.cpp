@@ -60,16 +60,6 @@ class ClickedRoadTest : public OffscreenRoadTest {
     EditState("virtualCurrency", [](json::Value& wallet) { wallet["SC"] = 1000; });
   }
 
-  // Saves the frame last drawn as screens/<name>.png.
-  // What the frame shows, for a failure's message.
-  std::string Shown() const {
-    std::string out;
-    for (const DrawItem& item : frame_.items) {
-      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : item.label;
-      if (!text.empty()) out += "[" + text + "] ";
-    }
-    return out;
-  }
 
   // The box drawn for the room of slot `slot`: the largest drawn box of that room's objects
   // (the drawing names a room by its kind and level, and an empty slot not at all).

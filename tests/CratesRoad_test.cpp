@@ -46,14 +46,6 @@ class CratesRoadTest : public OffscreenRoadTest {
     OffscreenRoadTest::TearDown();
   }
 
-  std::string Shown() const {
-    std::string out;
-    for (const DrawItem& item : frame_.items) {
-      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : item.label;
-      if (!text.empty()) out += "[" + text + "] ";
-    }
-    return out;
-  }
   bool Drawn(std::string_view text) {
     Draw();
     for (const DrawItem& item : frame_.items) {

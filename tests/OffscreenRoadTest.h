@@ -96,6 +96,15 @@ class OffscreenRoadTest : public RoadTest {
     return false;
   }
 
+  // What the frame last drawn shows, for a failure's message: its texts and labels.
+  std::string Shown() const {
+    std::string out;
+    for (const engine::render::DrawItem& item : frame_.items) {
+      const std::string text = item.kind == engine::render::DrawItem::Kind::Text ? PlainText(item) : item.label;
+      if (!text.empty()) out += "[" + text + "] ";
+    }
+    return out;
+  }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {
     const std::filesystem::path screens(BURROW_SCREENS_DIR);

@@ -74,14 +74,6 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     }
     return std::nullopt;
   }
-  std::string Shown() const {
-    std::string out;
-    for (const DrawItem& item : frame_.items) {
-      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : item.label;
-      if (!text.empty()) out += "[" + text + "] ";
-    }
-    return out;
-  }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.
   void ClickThroughTheIntroAndStart() {
@@ -117,29 +109,25 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       std::string listeners;
       for (FTUEElementListener* l : client_->engine().FindObjectsOfType<FTUEElementListener>()) {
         if (!l->Row(step)) continue;
-        if (l->_indicator) {
-          std::string chain;
-          for (const engine::GameObject* o = l->_indicator.get(); o; o = o->parent()) {
-            const auto* c = o->GetComponent<engine::ui::Canvas>();
-            if (o->GetComponent<engine::ui::Canvas>()) {
-              const engine::Transform& t = o->transform();
-              const engine::Transform& cam = client_->engine().mainCamera()->transform();
-              chain += "dot=" + std::to_string(engine::Vector3::Dot(t.forward(), cam.forward())) + " pos=" +
-                       std::to_string(t.position().x) + "," + std::to_string(t.position().y) + "," + std::to_string(t.position().z) + " ";
-            }
-            chain += o->name() + (o->activeSelf() ? "" : "(off)") + (c ? (c->enabled() ? "[canvas]" : "[canvas off]") : "") + "<";
-          }
-          listeners += chain + " ";
-        }
-        listeners += l->gameObject().name() + (l->_indicator ? (l->_indicator->activeInHierarchy() ? " (hand shown)" : " (hand hidden)") : " (no hand)") + "; ";
+        const engine::GameObject* hand = l->_indicator.get();
+        listeners += l->gameObject().name() +
+                     (!hand ? " (no hand); " : hand->activeInHierarchy() ? " (hand shown); " : " (hand hidden); ");
       }
       Shot("tutorial-missing-hand-" + std::string(FTUEStepName(step)));
       ADD_FAILURE() << "no hand is drawn for the step; its listeners: " << listeners << "; the frame shows " << Shown();
       return step;
     }
+    // The picture once the hand has faded in whole.
+    StepSeconds(1.6);
+    Draw();
+    hands = DrawnHands();
     for (const Hand& hand : hands) {
       EXPECT_EQ(hand.listener->GetCurrentStep(), step) << "a hand left by another step on "
                                                        << hand.listener->gameObject().name();
+    }
+    if (hands.empty()) {
+      ADD_FAILURE() << "the hand went before it was pressed";
+      return step;
     }
     const std::optional<Vector2> at = PointedAt(hands.front());
     if (!at) {

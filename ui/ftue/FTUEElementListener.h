@@ -73,6 +73,17 @@ class FTUEElementListener : public engine::Component {
   }
   static FTUEElementListener& Add(engine::GameObject& object, std::vector<FTUEEvent> rows,
                                   engine::ui::Signal<> disable, engine::GameObject* indicator);
+  // Disable callbacks that run `disable` of `element` and put its hand away: at a step outside
+  // the table the hand would point at a control that step does not guide.
+  template <class T>
+  static engine::ui::Signal<> DisableHidingHand(T& element, void (T::*disable)(), engine::GameObject& hand) {
+    engine::ui::Signal<> callbacks;
+    callbacks.AddSceneListener(element, disable);
+    callbacks.AddSceneListener(element, [ref = hand.ref()] {
+      if (ref) ref->SetActive(false);
+    });
+    return callbacks;
+  }
 
   // A step was announced: configures the element for it, or runs the disable callbacks.
   void FtueEventWasCalled(FTUEStep step);
