@@ -624,6 +624,7 @@ void ZizerizModuleUI::PrepareMovement(const char* slotUID) {
   LockCommonControls();
   // The named room's move control stands in for the confirmation: a dweller moved anywhere
   // else would leave the step unplayed.
+  ShowMovementConfirmation(false);
   Lock(_btnDwellerMovementConfirmation, true);
   const bool named = IsThisSlot(slotUID);
   if (_btnMovement) {

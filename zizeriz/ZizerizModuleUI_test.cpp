@@ -489,14 +489,21 @@ TEST_F(ZizerizModuleUITest, TheMoveControlShowsOnlyOnTheMoveStepsRoomAndGoesWhen
   const auto confirms = [](const ZizerizModuleUI& ui) {
     return ui._btnDwellerMovementConfirmation->GetComponent<engine::ui::Button>()->interactable;
   };
+  // The panel's Move offers every room before the step is announced.
+  GameEvents::OnSelectedCharacterForMovement.Invoke("dweller_0", "zizeriz_module_1_0");
+  ASSERT_TRUE(Shown(named._btnDwellerMovementConfirmation));
+  ASSERT_TRUE(Shown(other._btnDwellerMovementConfirmation));
   named.FTUEFirstDwellerMovement();
   other.FTUEFirstDwellerMovement();
   EXPECT_TRUE(shown(named));
   EXPECT_TRUE(named._btnMovement->interactable);
   EXPECT_FALSE(shown(other));
-  // The move control stands in for the confirmation: no room's confirmation takes the dweller.
+  // The move control stands in for the confirmation: no room's confirmation shows or takes
+  // the dweller.
   EXPECT_FALSE(confirms(named));
   EXPECT_FALSE(confirms(other));
+  EXPECT_FALSE(Shown(named._btnDwellerMovementConfirmation));
+  EXPECT_FALSE(Shown(other._btnDwellerMovementConfirmation));
 
   GameEvents::OnFTUEStepWasCompleted.Invoke();
   EXPECT_FALSE(shown(named));
