@@ -136,7 +136,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_DINNER_HALL_BUILDING, "zizeriz_module_1_2/Canvas"},
       {S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, "PopupCrateInfo"},
   };
-  for (const auto& [step, element] : where) {
+  for (const auto& pair : where) {
+    const S step = pair.first;
+    const std::string element = pair.second;
     const auto answered = answers.find(step);
     ASSERT_NE(answered, answers.end()) << FTUEStepName(step);
     EXPECT_TRUE(std::any_of(answered->second.begin(), answered->second.end(),
