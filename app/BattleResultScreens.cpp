@@ -293,10 +293,12 @@ void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine
     });
     rows.push_back(std::move(row));
   }
-  Listener& listener = Listener::Add(screen.gameObject(), std::move(rows), std::move(lockBack), &hand);
+  // At any other step the back button is locked and hidden, and the hand goes as well.
+  engine::ui::Signal<> disable = Listener::DisableHidingHand(screen, &W::FTUEResetState, &hand);
+  disable.AddSceneListener(screen, &W::FTUEDisableBack);
+  disable.AddSceneListener(screen, [showBack] { showBack(false); });
+  Listener& listener = Listener::Add(screen.gameObject(), std::move(rows), std::move(disable), &hand);
   listener._canDebug = false;
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
 }
 
 void BuildWinScreen(engine::Engine& engine) {
@@ -470,10 +472,9 @@ void ListenToTutorial(Lootable& loot) {
   });
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(std::move(row));
-  Listener& listener = Listener::Add(loot, std::move(rows), &Lootable::FTUEDisableSelection, &hand);
+  Listener& listener = Listener::Add(loot.gameObject(), std::move(rows),
+                                     Listener::DisableHidingHand(loot, &Lootable::FTUEDisableSelection, &hand), &hand);
   listener._canDebug = false;
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
 }
 
 void BuildLoot(engine::Engine& engine) {

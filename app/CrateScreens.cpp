@@ -170,11 +170,10 @@ void BuildMarketCrates(engine::Engine& engine) {
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, slots, &MarketCrateSlots::FTUESelectFtueCrate));
-  Listener& listener = Listener::Add(slots, std::move(rows), &MarketCrateSlots::FTUEResetState, &hand);
+  Listener& listener = Listener::Add(slots.gameObject(), std::move(rows),
+                                     Listener::DisableHidingHand(slots, &MarketCrateSlots::FTUEResetState, &hand), &hand);
   listener._canDebug = false;
   listener._answersWithoutHand = true;  // the slots are made later: the hook puts the hand on the crate's
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 
@@ -220,10 +219,9 @@ void BuildCrateInfo(engine::Engine& engine) {
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, popup,
                                &PopupCrateInfo::FTUEEnableOpenCrateButton, &open.gameObject()));
-  Listener& listener = Listener::Add(popup, std::move(rows), &PopupCrateInfo::FTUEResetState, &hand);
+  Listener& listener = Listener::Add(popup.gameObject(), std::move(rows),
+                                     Listener::DisableHidingHand(popup, &PopupCrateInfo::FTUEResetState, &hand), &hand);
   listener._canDebug = false;
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 
@@ -346,11 +344,10 @@ void BuildOpenCrate(engine::Engine& engine) {
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::CLOSE_CRATE_REWARDS_POPUP, popup, &PopupOpenCrate::FTUEEnableClosePopup,
                                &close.gameObject(), true));
-  Listener& listener =
-      Listener::Add(popup, std::move(rows), &PopupOpenCrate::FTUEResetState, popup._ftueIndicator.get());
+  engine::GameObject* hand = popup._ftueIndicator.get();
+  Listener& listener = Listener::Add(popup.gameObject(), std::move(rows),
+                                     Listener::DisableHidingHand(popup, &PopupOpenCrate::FTUEResetState, hand), hand);
   listener._canDebug = false;
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/PopupLayout.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Signal.h"
 
 namespace burrow::inventory_layout {
 

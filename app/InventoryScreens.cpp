@@ -216,7 +216,8 @@ std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& ro
     rows.push_back(Listener::Row(step.step, screen, step.restrict, step.control));
     answered.push_back(step.step);
   }
-  Listener& listener = Listener::Add(root, std::move(rows), Listener::DisableHidingHand(screen, &M::FTUEResetState, hand), &hand);
+  Listener& listener =
+      Listener::Add(root, std::move(rows), Listener::DisableHidingHand(screen, &M::FTUEResetState, &hand), &hand);
   listener._canDebug = false;
   screen._ftueListener = listener.refAs<Listener>();
   return answered;
@@ -237,7 +238,7 @@ void ListenToTutorial(InventoryCarouselSelector& carousel, const std::vector<S>&
     }
   }
   Listener& listener = Listener::Add(carousel.gameObject(), std::move(rows),
-                                     Listener::DisableHidingHand(carousel, &C::FTUEResetState, hand), &hand);
+                                     Listener::DisableHidingHand(carousel, &C::FTUEResetState, &hand), &hand);
   listener._canDebug = false;
   carousel._ftueListener = listener.refAs<Listener>();
 }

@@ -143,7 +143,8 @@ void ListenToTutorial(ItemInfoPopup& popup) {
   }
   rows.push_back(Listener::Row(S::SELECT_SEND_TO_STORAGE, popup, &P::FTUEAllDisableExceptStorage, &storage));
   Listener& listener =
-      Listener::Add(popup.gameObject(), std::move(rows), Listener::DisableHidingHand(popup, &P::FTUEResetState, hand), &hand);
+      Listener::Add(popup.gameObject(), std::move(rows), Listener::DisableHidingHand(popup, &P::FTUEResetState, &hand),
+                    &hand);
   listener._canDebug = false;
   popup._ftueListener = listener.refAs<Listener>();
 }

@@ -290,10 +290,9 @@ void BuildPreBattlePopup(engine::Engine& engine) {
                  S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME}) {
     rows.push_back(Listener::Row(step, popup, &PreBattlePopup::FTUEEnableBattleButton, &go.gameObject()));
   }
-  Listener& listener = Listener::Add(popup, std::move(rows), &PreBattlePopup::FTUEResetState, &hand);
+  Listener& listener = Listener::Add(popup.gameObject(), std::move(rows),
+                                     Listener::DisableHidingHand(popup, &PreBattlePopup::FTUEResetState, &hand), &hand);
   listener._canDebug = false;
-  // At any other step the hand goes as well.
-  listener._callbackDisable.AddSceneListener(listener, &Listener::HideIndicator);
   root.SetActive(true);
 }
 

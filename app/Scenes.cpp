@@ -231,7 +231,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   for (const auto& [step, operation, pointed] : steps) {
     rows.push_back(Listener::Row(step, dweller, operation, pointed ? over : nullptr));
   }
-  Listener::Add(character, std::move(rows), Listener::DisableHidingHand(dweller, &C::FTUEUnselectable, hand), &hand)._canDebug = false;
+  Listener::Add(character, std::move(rows), Listener::DisableHidingHand(dweller, &C::FTUEUnselectable, &hand), &hand)._canDebug = false;
 
   auto* hud = character.GetComponent<CharacterZizerizSelectionHUD>();
   if (!hud || !hud->_canvas) return;
@@ -246,7 +246,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, *hud, &H::FTUESecondTimeDwellerMovementSelection, &move));
   hudRows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, *hud, &H::FTUEUnitInventorySelectionForRecollection, &inventory));
   auto& listener =
-      Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Listener::DisableHidingHand(*hud, &H::FTUEDisabled, hudHand), &hudHand);
+      Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Listener::DisableHidingHand(*hud, &H::FTUEDisabled, &hudHand), &hudHand);
   listener._canDebug = false;
   hud->_ftueListener = listener.refAs<FTUEElementListener>();
 }

@@ -76,12 +76,14 @@ class FTUEElementListener : public engine::Component {
   // Disable callbacks that run `disable` of `element` and put its hand away: at a step outside
   // the table the hand would point at a control that step does not guide.
   template <class T>
-  static engine::ui::Signal<> DisableHidingHand(T& element, void (T::*disable)(), engine::GameObject& hand) {
+  static engine::ui::Signal<> DisableHidingHand(T& element, void (T::*disable)(), engine::GameObject* hand) {
     engine::ui::Signal<> callbacks;
     callbacks.AddSceneListener(element, disable);
-    callbacks.AddSceneListener(element, [ref = hand.ref()] {
-      if (ref) ref->SetActive(false);
-    });
+    if (hand) {
+      callbacks.AddSceneListener(element, [ref = hand->ref()] {
+        if (ref) ref->SetActive(false);
+      });
+    }
     return callbacks;
   }
 
