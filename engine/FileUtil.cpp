@@ -128,16 +128,19 @@ bool CreatePrivateFolders(const fs::path& folder, std::error_code& ec) {
 }
 
 bool MakePrivateFile(const fs::path& path, std::initializer_list<std::string_view> companions, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot open '" + path.string() + "': " + ErrnoText(errno);
-    return false;
-  }
+  // By path only: an existing file is never opened here, since closing any descriptor of a
+  // file drops every POSIX lock this process holds on it (SQLite's among them).
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
-    (void)::fchmod(fd, st.st_mode & 0700);  // made by an older build or another tool
+  if (::stat(path.c_str(), &st) != 0) {
+    const int fd = errno == ENOENT ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    if (fd < 0 && errno != EEXIST) {
+      error = "cannot create '" + path.string() + "': " + ErrnoText(errno);
+      return false;
+    }
+    if (fd >= 0) ::close(fd);  // new: nobody holds it yet
+  } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+    (void)::chmod(path.c_str(), st.st_mode & 0700);  // made by an older build or another tool
   }
-  ::close(fd);
   for (std::string_view suffix : companions) {
     const std::string companion = path.string() + std::string(suffix);
     struct stat cs {};

@@ -30,7 +30,8 @@ bool CreatePrivateFolders(const std::filesystem::path& folder, std::error_code& 
 
 // Creates the file empty with mode 0600 when it is missing, and takes group and other
 // access away from it and from the files beside it named "<path><suffix>" for each of
-// `companions` that exist. False with `error` set when the file can't be made.
+// `companions` that exist. It never opens a file that exists (closing a descriptor would drop
+// the locks the process holds on it). False with `error` set when the file can't be made.
 bool MakePrivateFile(const std::filesystem::path& path, std::initializer_list<std::string_view> companions,
                      std::string& error);
 

@@ -422,6 +422,7 @@ struct LocalBackend::Impl {
       : options(std::move(opts)),
         separateReaders(options.databasePath != ":memory:" && !options.databasePath.empty() &&
                         !options.databasePath.starts_with("file:")),
+        owner(options.databasePath),
         writer(options.databasePath),
         readers(options.databasePath) {
     OpenSchema();
@@ -684,8 +685,9 @@ struct LocalBackend::Impl {
   std::map<std::string, std::string> titleKeys;  // file base name -> reply key
   std::map<std::string, std::vector<CatalogItem>> catalogs;
 
-  // Connections. The writer belongs to the thread that writes the group at hand; the
-  // readers close first.
+  // Connections, made once the file is ours. The writer belongs to the thread that writes
+  // the group at hand; the readers close first.
+  sqlite::DatabaseOwner owner;
   sqlite::Database writer;
   size_t committing = 0;  // calls in the commit under way, for options.beforeCommit
   Readers readers;

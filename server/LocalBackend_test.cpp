@@ -1,12 +1,19 @@
 #include "server/LocalBackend.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -481,6 +488,130 @@ TEST_F(LocalBackendTest, TheDatabaseAndTheFilesBesideItAreTheOwnersAlone) {
   EXPECT_EQ(modeOf(file), 0600u);
   EXPECT_EQ(SignIn("dev-1", false).playFabId, login.playFabId);
   ::umask(oldMask);
+}
+
+// One process serves a file at a time: the second backend on it is refused before it opens
+// the database, and the file is free again once the first goes.
+TEST_F(LocalBackendTest, ASecondBackendOnTheSameFileIsRefusedUntilTheFirstGoes) {
+  const std::string file = (dir_ / "backend.sqlite").string();
+  Open(file);
+  const LoginResult login = SignIn("dev-1");
+  try {
+    LocalBackend second(LocalBackendOptions{file, (dir_ / "data").string(), [this] { return now_; }});
+    ADD_FAILURE() << "a second backend opened a file already served";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("is in use by another process"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(SignIn("dev-1", false).playFabId, login.playFabId);  // the first serves on
+
+  Open(file);  // the first closed: free again
+  EXPECT_EQ(SignIn("dev-1", false).playFabId, login.playFabId);
+  // In memory, each is its own.
+  LocalBackend a(LocalBackendOptions{":memory:", (dir_ / "data").string(), [this] { return now_; }});
+  LocalBackend b(LocalBackendOptions{":memory:", (dir_ / "data").string(), [this] { return now_; }});
+}
+
+// Another process opens and closes the live file (a tool reading it) after the backend has
+// made its reader connections and while it writes; then the backend is killed. Every write it
+// answered is in the file after a restart, and no call failed.
+TEST_F(LocalBackendTest, AnsweredWritesSurviveAnOutsideOpenOfTheLiveFileAndAKill) {
+  const std::string file = (dir_ / "backend.sqlite").string();
+  backend_.reset();
+  int up[2];
+  int down[2];
+  ASSERT_EQ(::pipe(up), 0);
+  ASSERT_EQ(::pipe(down), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The server: reports "A <n>" for each answered write, "R" once its readers are open, "F"
+    // for a failed call, "D" when done; then waits to be killed.
+    ::close(up[0]);
+    ::close(down[1]);
+    const auto say = [&](const std::string& line) {
+      const std::string text = line + "\n";
+      (void)!::write(up[1], text.data(), text.size());
+    };
+    char go = 0;
+    try {
+      Open(file);
+      const Reply login = Call("LoginWithAndroidDeviceID", {{"androidDeviceId", "dev-1"}, {"createAccount", true}});
+      if (login.error) throw std::runtime_error("sign-in failed");
+      const std::string ticket = login.result.value("sessionTicket", "");
+      say("P " + login.result.value("playFabId", ""));
+      backend_->RegisterCloudFunction("save", [](CloudContext& ctx) {
+        ctx.Set("n" + std::to_string(ctx.args().at("n").get<int>()), ctx.args().at("n"));
+        return json::Value();
+      });
+      const auto call = [&](const std::string& function, json::Value params) {
+        params["version"] = "_16";
+        const Reply reply = Call("ExecuteCloudScript", {{"functionName", function}, {"functionParameter", params}}, ticket);
+        return !reply.error && reply.result["error"].is_null();
+      };
+      for (int n = 0; n < 30; ++n) {
+        if (n == 5) {
+          for (int i = 0; i < 3; ++i) say(call("pullInfo", json::Value::object()) ? "r" : "F");
+          say("R");
+          if (::read(down[0], &go, 1) != 1) break;
+        }
+        say(call("save", {{"n", n}}) ? "A " + std::to_string(n) : "F");
+      }
+      say("D");
+      (void)!::read(down[0], &go, 1);
+    } catch (const std::exception& e) {
+      say(std::string("F ") + e.what());
+    }
+    ::_exit(0);
+  }
+  ::close(up[1]);
+  ::close(down[0]);
+  struct Killed {
+    explicit Killed(pid_t p) : pid(p) {}
+    pid_t pid;
+    ~Killed() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  };
+  std::optional<Killed> server;
+  server.emplace(child);
+  FILE* lines = ::fdopen(up[0], "r");
+  ASSERT_NE(lines, nullptr);
+  std::string player;
+  std::vector<int> answered;
+  std::vector<std::string> failures;
+  char line[256];
+  bool done = false;
+  while (!done && std::fgets(line, sizeof line, lines)) {
+    const std::string text(line, std::strlen(line) - 1);
+    if (text.starts_with("P ")) player = text.substr(2);
+    if (text.starts_with("A ")) answered.push_back(std::stoi(text.substr(2)));
+    if (text.starts_with("F")) failures.push_back(text);
+    if (text == "R") {
+      {
+        sqlite::Database tool(file);
+        auto rows = tool.Prepare("SELECT count(*) FROM player_state");
+        EXPECT_TRUE(rows.Step());
+      }
+      ASSERT_EQ(::write(down[1], "g", 1), 1);
+    }
+    done = text == "D";
+  }
+  std::fclose(lines);
+  ASSERT_TRUE(done) << "the server stopped early: " << (failures.empty() ? "" : failures.front());
+  server.reset();  // kill -9
+  ::close(down[1]);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  ASSERT_EQ(answered.size(), 30u);
+
+  Open(file);
+  std::vector<int> lost;
+  for (int n : answered) {
+    if (backend_->GetPlayerState(player, "n" + std::to_string(n)) != json::Value(n)) lost.push_back(n);
+  }
+  EXPECT_TRUE(lost.empty()) << lost.size() << " of " << answered.size() << " answered writes lost, from "
+                            << lost.front();
 }
 
 TEST_F(LocalBackendTest, PullInfoThroughTheInProcessClientArrivesWithAFrame) {

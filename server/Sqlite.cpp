@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +20,43 @@ namespace {
   throw Error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+bool IsFile(const std::string& path) { return !path.empty() && path != ":memory:" && !path.starts_with("file:"); }
+
 }  // namespace
+
+DatabaseOwner::DatabaseOwner(const std::string& path) {
+  if (!IsFile(path)) return;
+  const std::string lockPath = path + ".lock";
+  // flock, not fcntl: it belongs to the descriptor, so a second owner in this process is
+  // refused too, and closing other descriptors of the lock file never lets it go.
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    throw Error("database '" + path + "' could not be locked: cannot open '" + lockPath + "': " + std::strerror(errno));
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd_);
+    fd_ = -1;
+    if (err == EWOULDBLOCK) {
+      throw Error("database '" + path +
+                  "' is in use by another process (a burrow-backend or burrow on the same data folder); stop it "
+                  "or choose another data folder");
+    }
+    throw Error("database '" + path + "' could not be locked: " + std::strerror(err));
+  }
+  // The file maps device ids to accounts, so it is the owner's alone; SQLite gives its
+  // journal, WAL and shared-memory files the mode of the database.
+  std::string error;
+  if (!engine::MakePrivateFile(path, {"-journal", "-wal", "-shm"}, error)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw Error("database '" + path + "' could not be opened: " + error);
+  }
+}
+
+DatabaseOwner::~DatabaseOwner() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with it; the file stays, so no one locks a file being removed
+}
 
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
   if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail(db_, "SQL statement could not be prepared");
@@ -89,14 +131,6 @@ int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, co
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& path) : kept_(std::make_unique<Kept>()) {
-  // The file maps device ids to accounts, so it is the owner's alone; SQLite gives its
-  // journal, WAL and shared-memory files the mode of the database.
-  if (!path.empty() && path != ":memory:" && !path.starts_with("file:")) {
-    std::string error;
-    if (!engine::MakePrivateFile(path, {"-journal", "-wal", "-shm"}, error)) {
-      throw Error("database '" + path + "' could not be opened: " + error);
-    }
-  }
   const int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -56,9 +56,27 @@ class Statement {
   bool* inUse_ = nullptr;  // the kept statement's flag; null for one of its own
 };
 
+// Held by the one process that serves a database file, while it serves it: a lock file beside
+// it, so that a second server or client on the same data folder refuses to start rather than
+// open the database. Made before the first connection, it also makes the file its owner's
+// alone. Nothing for ":memory:" or a "file:" URI.
+class DatabaseOwner {
+ public:
+  // Throws Error when another holds the file, or the lock can't be made.
+  explicit DatabaseOwner(const std::string& path);
+  ~DatabaseOwner();
+  DatabaseOwner(const DatabaseOwner&) = delete;
+  DatabaseOwner& operator=(const DatabaseOwner&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 class Database {
  public:
-  // Opens or creates the file (":memory:" for a private in-memory one).
+  // Opens or creates the file (":memory:" for a private in-memory one). Nothing else of ours
+  // opens the file: closing any descriptor of it would drop the locks SQLite holds, and an
+  // outside connection would then take itself for the last one and delete the live WAL.
   explicit Database(const std::string& path);
   ~Database();
   Database(const Database&) = delete;

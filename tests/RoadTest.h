@@ -104,6 +104,7 @@ class RoadTest : public ::testing::Test {
     o.nowMs = [clock = clock_] { return clock->UtcMilliseconds(); };
     o.randomSeed = 11;
     o.debugFunctions = debugFunctions;
+    backend_.reset();  // one backend on the file at a time
     backend_ = std::make_shared<platform::LocalBackend>(std::move(o));
   }
 
