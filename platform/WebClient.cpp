@@ -219,7 +219,8 @@ struct HttpWebClient::Impl : std::enable_shared_from_this<Impl> {
     std::optional<HttpResult> sent = workers.Send(*client, req);
     if (!sent) return Outcome{0, {}, "the web client was closed"};
     HttpResult& result = *sent;
-    const std::string where = url.ToString() + req.path.substr(0, req.path.find('?'));
+    // The address already ends in the file's path; the query may carry a token.
+    const std::string where = url.ToString() + (url.pathPrefix.empty() ? "/" : "");
     if (result.error != HttpError::None) {
       if (result.tooLarge) return Outcome{0, {}, "the reply of " + where + " is too large"};
       if (result.late || result.error == HttpError::ConnectionTimeout || Clock::now() >= req.deadline) {

@@ -21,6 +21,7 @@
 
 #include "engine/Log.h"
 #include "server/BattleEntry.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ProgressRules.h"
@@ -455,7 +456,7 @@ void CompareWear(const WearResult& wear, const json::Value& toDestroy, const jso
   std::sort(ours.begin(), ours.end());
   if (sent != ours) {
     engine::Log::Info("Local backend: processEndBattle destroys [" + Joined(ours) + "], the client showed [" +
-                      Joined(sent) + "]");
+                      Shorten(Joined(sent), kClientListMax) + "]");
   }
   std::map<std::string, int> updated;
   for (const json::Value& r : toUpdate) updated[Text(r, "instanceId")] = Int(r, "durability");
@@ -466,7 +467,7 @@ void CompareWear(const WearResult& wear, const json::Value& toDestroy, const jso
       return Joined(out);
     };
     engine::Log::Info("Local backend: processEndBattle wears [" + list(wear.worn) + "], the client showed [" +
-                      list(updated) + "]");
+                      Shorten(list(updated), kClientListMax) + "]");
   }
   if (sentBlueprints != std::vector<int64_t>(std::begin(wear.blueprints), std::end(wear.blueprints))) {
     engine::Log::Info("Local backend: processEndBattle gives its own blueprints for the destroyed items");
@@ -708,7 +709,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
       FindPoint(pointData, req.pointUid, progress, LoadSlice(ctx, kStateInvasionProgress),
                 LoadSlice(ctx, kStatePvpTargetsData), battle);
   if (!found) {
-    engine::Log::Info("Local backend: processEndBattle is refused: no battle point '" + req.pointUid + "'");
+    engine::Log::Info("Local backend: processEndBattle is refused: no battle point '" + Shorten(req.pointUid) + "'");
     params.Refuse(kNotFound);
   }
   const BattlePoint& point = *found;
@@ -834,7 +835,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
     }
     if (point.kind == PointKind::Main && Text(*point.title, "globalLocationUnlock") != req.unlockLocation) {
       engine::Log::Info("Local backend: processEndBattle unlocks '" + Text(*point.title, "globalLocationUnlock") +
-                        "', the client showed '" + req.unlockLocation + "'");
+                        "', the client showed '" + Shorten(req.unlockLocation) + "'");
     }
 
     const std::vector<std::string> rescued = Rescue(point, dwellersTitle, data, shelter, dwellers, now);
@@ -842,7 +843,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
     for (const json::Value& d : *req.rescued) sentRescued.push_back(Text(d, "uid"));
     if (sentRescued != rescued) {
       engine::Log::Info("Local backend: processEndBattle rescues [" + Joined(rescued) + "], the client showed [" +
-                        Joined(sentRescued) + "]");
+                        Shorten(Joined(sentRescued), kClientListMax) + "]");
     }
 
     if (point.kind == PointKind::Main) {
@@ -1028,7 +1029,8 @@ json::Value GetBattleRewardItems(CloudContext& ctx) {
   });
   json::Value newItems = json::Value::array();
   if (!entry) {
-    engine::Log::Info("Local backend: getBattleRewardItems finds nothing owed for [" + Joined(Texts(sentIds)) + "]");
+    engine::Log::Info("Local backend: getBattleRewardItems finds nothing owed for [" +
+                      Shorten(Joined(Texts(sentIds)), kClientListMax) + "]");
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);
@@ -1065,7 +1067,7 @@ json::Value GrantLootboxRewardItems(CloudContext& ctx) {
       OwedGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
   json::Value newItems = json::Value::array();
   if (!entry) {
-    engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + rewardId + "'");
+    engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + Shorten(rewardId) + "'");
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);

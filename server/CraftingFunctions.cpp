@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ServerRules.h"
@@ -380,7 +381,7 @@ json::Value Claim(CloudContext& ctx) {
   if (!Holds(pool, asked)) {
     std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
     granted = pool[pick(ctx.random())];
-    engine::Log::Info("Local backend: CraftingClaim grants " + granted + ", the client asked for " + asked);
+    engine::Log::Info("Local backend: CraftingClaim grants " + granted + ", the client asked for " + Shorten(asked));
   }
   const auto facts = FactsOf(items, granted);
   if (!facts) call.Refuse(kConfig);

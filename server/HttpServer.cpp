@@ -27,6 +27,7 @@
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
+#include "server/ClientText.h"
 
 namespace platform {
 namespace {
@@ -72,15 +73,7 @@ bool IsJsonMediaType(std::string_view value) {
   return type == "application/json" || (type.starts_with("application/") && type.ends_with("+json"));
 }
 
-// Client text as it may appear in a message or log line: short and printable.
-std::string Shorten(std::string_view text, size_t max = 80) {
-  std::string out(text.substr(0, max));
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7f) c = '?';
-  }
-  if (text.size() > max) out += "...";
-  return out;
-}
+using server::Shorten;
 
 std::string InvalidBody(std::string message) {
   return http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message)));

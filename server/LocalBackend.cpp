@@ -24,6 +24,7 @@
 #include "engine/FileUtil.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "server/ClientText.h"
 #include "server/ServerState.h"
 #include "server/JsonMembers.h"
 #include "server/Sha256.h"
@@ -194,13 +195,7 @@ struct Failure {
 }
 
 // Outside text echoed in a message, cut to a sane length.
-std::string Quote(std::string_view text) {
-  constexpr size_t kMax = 64;
-  std::string out = "'";
-  out += text.substr(0, kMax);
-  if (text.size() > kMax) out += "...";
-  return out + "'";
-}
+std::string Quote(std::string_view text) { return "'" + server::Shorten(text, 64) + "'"; }
 
 // A cloud-function or event name: 1 to 64 letters, digits or '_'.
 bool IsPlainName(std::string_view name) {
@@ -214,6 +209,7 @@ void CheckId(std::string_view field, const std::string& id) {
   for (unsigned char c : id) {
     if (c < ' ' || c == 0x7f) Fail(BackendErrorCode::InvalidParams, std::string(field) + " holds control characters");
   }
+  if (!server::IsUtf8(id)) Fail(BackendErrorCode::InvalidParams, std::string(field) + " is not UTF-8 text");
 }
 
 // Stand-in for the identity provider: "authcode:<googleUserId>".

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ProgressRules.h"
@@ -495,7 +496,7 @@ json::Value BuyLootbox(CloudContext& ctx) {
   if (!inHc && wallet.sc < price) p.Refuse(kNotEnoughSc);
   if (price != shown || (!currency.empty() && currency != code)) {
     engine::Log::Info("Local backend: BuyLootbox charges " + std::to_string(price) + " " + currency +
-                      ", the client showed " + std::to_string(shown) + " " + code);
+                      ", the client showed " + std::to_string(shown) + " " + Shorten(code));
   }
   (inHc ? wallet.hc : wallet.sc) -= price;
 
@@ -529,7 +530,7 @@ json::Value OpenLootbox(CloudContext& ctx) {
   const std::string rewardId = Text(*entry, "rewardId");
   if (asked != rewardId) {
     engine::Log::Info("Local backend: OpenLootbox gives the reward '" + rewardId +
-                      "' chosen at purchase, the client showed '" + asked + "'");
+                      "' chosen at purchase, the client showed '" + Shorten(asked) + "'");
   }
   const json::Value* reward = RewardById(Title(ctx, "lootboxData"), rewardId);
   if (!reward) p.Refuse(kConfig);
@@ -700,14 +701,14 @@ json::Value ConsumePacks(CloudContext& ctx) {
       const std::string id = Text(purchase, "itemId");
       const CatalogItem* pack = FindCatalogItem(inapp, id);
       if (!pack || pack->itemClass != "smartpack") {
-        engine::Log::Warning("Local backend: consumePacks keeps the purchase '" + Text(purchase, "transactionId") +
-                             "' pending: '" + id + "' is no smart pack of the catalog");
+        engine::Log::Warning("Local backend: consumePacks keeps the purchase '" + Shorten(Text(purchase, "transactionId")) +
+                             "' pending: '" + Shorten(id) + "' is no smart pack of the catalog");
         continue;
       }
       // The starter pack is sold once, as its offer is made once.
       if (id == starterId && Bool(packs, "starterPackUsed_01")) {
         engine::Log::Warning("Local backend: consumePacks grants nothing for the purchase '" +
-                             Text(purchase, "transactionId") + "': the starter pack was used already");
+                             Shorten(Text(purchase, "transactionId")) + "': the starter pack was used already");
         purchase["state"] = "declined";
         declined = true;
         continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ServerRules.h"
@@ -308,7 +309,7 @@ json::Value Enqueue(CloudContext& ctx) {
   const json::Value* def = DefOf(call.powerupData(), type, level);
   if (!def) call.Refuse(kNotFound);
   if (Text(*def, "id") != id) {
-    engine::Log::Info("Local backend: PowerupEnqueue produces " + Text(*def, "id") + ", the client asked for " + id);
+    engine::Log::Info("Local backend: PowerupEnqueue produces " + Text(*def, "id") + ", the client asked for " + Shorten(id));
   }
   const int64_t limit = Int64(call.powerupData(), "storageLimit");
   if (static_cast<int64_t>(List(call.powerups(), "powerupStorage").size()) >= limit) call.Refuse(kCapReached);

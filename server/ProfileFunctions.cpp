@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "server/BattleEntry.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/ProgressRules.h"
 #include "server/ServerRules.h"
@@ -409,7 +410,7 @@ Redemption RedeemPurchase(CloudContext& ctx, std::string_view itemId, std::strin
                     {"atMs", ctx.nowMs()}});
   TrimLedger(ledger);
   ctx.Set(kStatePurchases, ledger);
-  engine::Log::Info("Local backend: store purchase " + std::string(transactionId) + " of " + std::string(itemId) +
+  engine::Log::Info("Local backend: store purchase " + Shorten(transactionId) + " of " + Shorten(itemId) +
                     (hcPack ? " credited" : " waits to be consumed"));
   return Redemption::Granted;
 }

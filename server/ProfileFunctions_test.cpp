@@ -505,6 +505,8 @@ TEST_F(ProfileFunctionsTest, OnlyStoreProductsAreRedeemed) {
        BackendErrorCode::InvalidParams},
       {"control characters", {{"ItemId", "com.burrow.hc.pouch"}, {"TransactionId", "tx\n1"}}, p.ticket,
        BackendErrorCode::InvalidParams},
+      {"not UTF-8", {{"ItemId", "com.burrow.hc.pouch"}, {"TransactionId", "tx\xff" "1"}}, p.ticket,
+       BackendErrorCode::InvalidParams},
       {"no ticket", {{"ItemId", "com.burrow.hc.pouch"}, {"TransactionId", "tx-1"}}, "",
        BackendErrorCode::NotAuthenticated},
   };

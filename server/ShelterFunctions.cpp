@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/MarketFunctions.h"
@@ -220,7 +221,7 @@ json::Value StartBuilding(CloudContext& ctx) {
   if (kindUid.empty() || marketUid.empty()) call.Refuse(kNotFound);
   if (shownMarket != marketUid) {
     engine::Log::Info("Local backend: startBuildingZizerizModule builds from market slot " + marketUid +
-                      ", the client named " + shownMarket);
+                      ", the client named " + Shorten(shownMarket));
   }
   Shelter& shelter = call.shelter();
   json::Value slots = MarketSlots(call.game(), shelter.rooms, shelter.market);
@@ -427,7 +428,7 @@ json::Value Recollect(CloudContext& ctx) {
     const auto resource = static_cast<Resource>(code);
     if (shownResource != ResourceName(code)) {
       engine::Log::Info("Local backend: recollectProductionFromZizerizModule collects " +
-                        std::string(ResourceName(code)) + ", the client named " + shownResource);
+                        std::string(ResourceName(code)) + ", the client named " + Shorten(shownResource));
     }
     const json::Value& view = call.RoomView(index);
     const std::string kind = Text(view, "settingsDataUID");

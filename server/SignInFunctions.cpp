@@ -95,6 +95,11 @@ const char* CheckName(const std::string& full, std::string& base, std::string& c
   return nullptr;
 }
 
+// What a refusal for length answers in place of the name.
+std::string TooLongText() {
+  return "a name has at most " + std::to_string(kMaxNameLength) + " characters before the country code";
+}
+
 bool IsUtf8(const std::string& text) {
   int32_t at = 0;
   const auto length = static_cast<int32_t>(text.size());
@@ -129,7 +134,10 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   if (!nameArg || !nameArg->is_string()) return NameReply(false, kValidation, full, hc);
   std::string base;
   std::string country;
-  if (const char* refused = CheckName(full, base, country)) return NameReply(false, refused, full, hc);
+  if (const char* refused = CheckName(full, base, country)) {
+    // A name too long is not sent back: it may be megabytes.
+    return NameReply(false, refused, refused == kTooMuchCharacters ? TooLongText() : full, hc);
+  }
   if (ctx.OtherAccountHoldsText(kStateDisplayName, base)) return NameReply(false, kNameTaken, full, hc);
 
   json::Value progress = server::LoadSlice(ctx, kStatePlayerProgressData);

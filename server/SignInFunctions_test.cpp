@@ -139,6 +139,20 @@ TEST_F(SignInFunctionsTest, NamesAreCheckedForLengthAndCharacters) {
   EXPECT_EQ(State(p, kStateCountry), "DE");
 }
 
+TEST_F(SignInFunctionsTest, ARefusalForLengthNamesTheLimitNotTheName) {
+  const Player p = Funded("dev-1", 100'000, 0);
+  for (const std::string& name : {std::string("Abcdefghijklmnopq") + "US", std::string(300, 'a') + "US",
+                                  std::string(7 << 20, 'a') + "US"}) {
+    SCOPED_TRACE(name.size());
+    const json::Value reply = ChangeName(p, name);
+    EXPECT_EQ(reply["errorCode"], "TOO_MUCH_CHARACTERS");
+    EXPECT_EQ(reply["name"], "a name has at most 16 characters before the country code");
+    EXPECT_LT(reply.dump().size(), 200u);
+  }
+  // Other refusals still answer the name sent.
+  EXPECT_EQ(ChangeName(p, "Bad!nameUS")["name"], "Bad!nameUS");
+}
+
 TEST_F(SignInFunctionsTest, ANameIsTakenWhateverItsCaseUntilItsHolderLetsItGo) {
   const Player holder = Funded("dev-1", 1000, 0);
   const Player other = Funded("dev-2", 500, 1);

@@ -20,7 +20,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Query.h"
+#include "platform/HttpTransport.h"
 #include "platform/WebClient.h"
+#include "platform/WebTestSupport.h"
 #include "server/WebHost.h"
 
 namespace burrow {
@@ -388,6 +390,47 @@ TEST_F(ConnectionStatusTest, AFailingHostPassesToTheNextAtOnce) {
   EXPECT_EQ(watchdog.shownScreen(), CSSreen::NotConnected);
   EXPECT_EQ(watchdog.currentHost, 0);  // from the last host back to the first
   EXPECT_EQ(watchdog.attempt, 1);      // both hosts failed: one attempt
+}
+
+// A transport whose every connection fails.
+class UnreachableTransport final : public platform::IHttpTransport {
+ public:
+  bool SupportsTls() const override { return false; }
+  std::unique_ptr<platform::IHttpConnection> Connect(const platform::HttpEndpoint&) override {
+    return std::make_unique<Connection>();
+  }
+
+ private:
+  struct Connection final : platform::IHttpConnection {
+    platform::HttpResult Send(const platform::HttpRequest&) override {
+      platform::HttpResult result;
+      result.error = platform::HttpError::Connection;
+      result.errorName = "Connection";
+      return result;
+    }
+    void Stop() override {}
+  };
+};
+
+TEST_F(ConnectionStatusTest, AFailedRequestOverHttpNamesTheFileOnce) {
+  const auto previousTransport = platform::HttpTransport::Set(std::make_shared<UnreachableTransport>());
+  platform::WebClient::Set(std::make_shared<platform::HttpWebClient>(platform::HttpWebClientOptions{},
+                                                                     engine->sharedQueue()));
+  ConnectionStatus::defaultHosts = {"http://127.0.0.1:8421/"};
+  engine::LogCapture log;
+  Boot();
+  const auto failed = [&] { return log.Contains(" request to http://127.0.0.1:8421/ failed", engine::LogLevel::Warning); };
+  EXPECT_TRUE(platform::PumpUntil(*engine, failed));
+  const std::regex once("the (version|status) request to http://127\\.0\\.0\\.1:8421/ failed: "
+                        "GET http://127\\.0\\.0\\.1:8421/(version2|status)\\.html: [^/]*");
+  for (const engine::LogEntry& e : log.entries()) {
+    if (e.text.find(" request to ") == std::string::npos) continue;
+    EXPECT_TRUE(std::regex_search(e.text, once)) << e.text;
+    EXPECT_EQ(e.text.find(".html"), e.text.rfind(".html")) << e.text;
+  }
+  engine.reset();  // the watchdog goes before the client it polls through
+  platform::WebClient::Set(nullptr);
+  platform::HttpTransport::Set(previousTransport);
 }
 
 TEST_F(ConnectionStatusTest, AVersionFileThatIsNotJsonCountsAsAFailedRequest) {
