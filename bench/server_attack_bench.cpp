@@ -53,6 +53,8 @@ using Clock = std::chrono::steady_clock;
 struct Latencies {
   std::vector<double> ms;
   long calls = 0;
+  long refused = 0;  // 503
+  long failed = 0;   // no reply
   double P99() {
     if (ms.empty()) return 0;
     std::sort(ms.begin(), ms.end());
@@ -62,8 +64,10 @@ struct Latencies {
 };
 
 // One client thread for `duration`, set up as the game's client sets up its own: a fresh
-// connection per call, or one kept alive.
-Latencies CallFor(int port, const bench::Call& call, bool keepAlive, std::chrono::milliseconds duration) {
+// connection per call, or one kept alive; `pause` between calls, so that a kept connection
+// sits idle as a player's does.
+Latencies CallFor(int port, const bench::Call& call, bool keepAlive, std::chrono::milliseconds duration,
+                  std::chrono::milliseconds pause = {}) {
   Latencies out;
   const httplib::Headers headers{{platform::http::kTicketHeader, call.ticket}};
   auto kept = platform::MakeHttpClient("http", "127.0.0.1", port, 5);
@@ -78,6 +82,9 @@ Latencies CallFor(int port, const bench::Call& call, bool keepAlive, std::chrono
     if (res && res->status == 200) {
       out.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     }
+    if (res && res->status == 503) ++out.refused;
+    if (!res) ++out.failed;
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
   return out;
 }
@@ -394,6 +401,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
   struct Flood {
     const char* name;
     Peers::Options peers;
+    std::chrono::milliseconds pause{};  // the probe's, between calls
   };
   // The uploads are another player's calls, valid and as large parsed as on the wire.
   const std::string upload = RawPost(
@@ -410,7 +418,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
       {"almost_whole_64k", {.port = port, .count = 4000, .request = almost, .withheld = 1}},
       {"uploads_8", {.port = port, .count = 8, .request = upload, .readReplies = true}},
       {"uploads_64", {.port = port, .count = 64, .request = upload, .readReplies = true}},
-      {"busy_past_cap", {.port = port, .count = 4500, .request = busy, .readReplies = true}},
+      {"busy_past_cap", {.port = port, .count = 4500, .request = busy, .readReplies = true}, std::chrono::milliseconds(50)},
   };
 
   for (auto _ : state) {
@@ -435,7 +443,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
         Peers attack(flood.peers);
         // Let it build up before the probe starts.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        probe = CallFor(port, call, true, measured);
+        probe = CallFor(port, call, true, measured, flood.pause);
       }
       watching = false;
       watch.join();
@@ -444,6 +452,9 @@ void BM_ServerUnderFloods(benchmark::State& state) {
       const long after = RssKiB(self);
       state.counters[name + "_answered_pct"] = 100 * probe.AnsweredShare();
       state.counters[name + "_p99_ms"] = probe.P99();
+      state.counters[name + "_calls"] = static_cast<double>(probe.calls);
+      state.counters[name + "_refused"] = static_cast<double>(probe.refused);
+      state.counters[name + "_failed"] = static_cast<double>(probe.failed);
       state.counters[name + "_peak_over_budget"] = static_cast<double>(peak.load() - idle) * 1024 / kBudget;
       state.counters[name + "_after_over_idle"] = idle ? static_cast<double>(after) / static_cast<double>(idle) : 0;
     }

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cerrno>
+#include <deque>
 #include <chrono>
 #include <limits>
 #include <list>
@@ -48,6 +49,9 @@ constexpr size_t kReadBytes = 64u << 10;
 // 60 KiB (300 KiB parsed). Items of these have a quarter more room beyond the budget, which
 // larger bodies never take.
 constexpr size_t kGameBodyBytes = 64u << 10;
+// Connections reading (or dropping) more than that at once; the others wait for their turn,
+// so that the I/O thread gets to the game's calls between their reads.
+constexpr size_t kBulkReaders = 4;
 // What a reply holds beside its body: its head and what sending it takes.
 constexpr size_t kReplyOverhead = 1024;
 constexpr size_t kMaxRequestsPerConnection = 10000;
@@ -211,6 +215,16 @@ struct ServerRun {
   bool stopping = false;
   bool answeredSinceTick = false;
   size_t closedSinceTrim = 0;
+  // What lingering connections read and drop: one buffer for them all, its content never
+  // looked at.
+  std::vector<char> scratch = std::vector<char>(kReadBytes);
+  // Turns at reading much: bodies larger than the game's, and what lingering connections drop.
+  struct Turns {
+    size_t taken = 0;
+    std::deque<std::shared_ptr<Session>> waiting;  // kept while they wait, with nothing pending
+  };
+  Turns bodyTurns;
+  Turns dropTurns;
 
   std::atomic<size_t> open{0};
   std::atomic<size_t> inFlight{0};
@@ -256,6 +270,7 @@ struct ServerRun {
   void Accept();
   void Admit(tcp::socket socket);
   void Closed() { ++closedSinceTrim; }
+  void Resume(Turns& turns);
   bool EvictOne();
   void Tick();
   void Shutdown();
@@ -356,6 +371,8 @@ class Session final : public std::enable_shared_from_this<Session> {
     if (!refusal_) --run_.open;
     run_.Closed();
     hold_.Reset();
+    paused_ = nullptr;
+    GiveTurn();
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -402,6 +419,10 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
   void Read(size_t n) {
+    if (headChecked_ && std::max(declared_, parser_->get().body().size()) > kGameBodyBytes &&
+        !TakeTurn(run_.bodyTurns, [this, n] { Read(n); })) {
+      return;
+    }
     const auto space = buffer_.prepare(n);
     // From a request's first byte its buffers count, whatever comes of it.
     if (phase_ == Phase::Receiving && !Account()) return;
@@ -581,9 +602,39 @@ class Session final : public std::enable_shared_from_this<Session> {
     Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
   }
 
+  // A turn at reading much; false when it must wait, `then` going on once it has one.
+  bool TakeTurn(ServerRun::Turns& turns, std::function<void()> then) {
+    if (turn_ == &turns) return true;
+    if (turns.taken < kBulkReaders) {
+      ++turns.taken;
+      turn_ = &turns;
+      return true;
+    }
+    paused_ = std::move(then);
+    turns.waiting.push_back(shared_from_this());
+    return false;
+  }
+  void GiveTurn() {
+    ServerRun::Turns* turns = std::exchange(turn_, nullptr);
+    if (!turns) return;
+    --turns->taken;
+    run_.Resume(*turns);
+  }
+
+ public:
+  // Its turn has come: what waited for it goes on (and fails at once past its deadline).
+  void Resume(ServerRun::Turns& turns) {
+    if (closed_ || !paused_) return;
+    ++turns.taken;
+    turn_ = &turns;
+    std::exchange(paused_, nullptr)();
+  }
+
+ private:
   // A request read whole: an API call goes to a worker, the body with it; one whose item is
   // large to a worker of its own, so that the game's small calls never queue behind it.
   void Dispatch() {
+    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     ++requests_;
@@ -681,6 +732,7 @@ class Session final : public std::enable_shared_from_this<Session> {
 
   void Reply(int status, std::string body, bool close, std::string_view contentType,
              std::vector<std::pair<std::string, std::string>> headers) {
+    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     close = close || !keepAlive_ || requests_ >= kMaxRequestsPerConnection || run_.stopping;
@@ -726,8 +778,9 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
   void Drop(size_t dropped) {
+    if (dropped > kGameBodyBytes && !TakeTurn(run_.dropTurns, [this, dropped] { Drop(dropped); })) return;
     stream_.expires_at(deadline_);
-    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
+    stream_.async_read_some(asio::buffer(run_.scratch), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
       if (self->closed_) return;
       if (ec || dropped + got > kLingerBytes) return self->Close();
       self->Drop(dropped + got);
@@ -760,7 +813,22 @@ class Session final : public std::enable_shared_from_this<Session> {
   bool closeAfter_ = false;
   bool closed_ = false;
   bool signedIn_ = false;  // a call with a session ticket has been answered 200
+  ServerRun::Turns* turn_ = nullptr;  // a turn at reading much, when it has one
+  std::function<void()> paused_;      // waiting for one
 };
+
+void ServerRun::Resume(Turns& turns) {
+  if (stopping || turns.waiting.empty()) return;
+  // Posted, so that a long queue of connections whose deadlines have passed unwinds one
+  // handler at a time rather than down the stack.
+  asio::post(ioc, [this, &turns] {
+    while (!stopping && turns.taken < kBulkReaders && !turns.waiting.empty()) {
+      const std::shared_ptr<Session> next = std::move(turns.waiting.front());
+      turns.waiting.pop_front();
+      next->Resume(turns);
+    }
+  });
+}
 
 void ServerRun::Accept() {
   acceptor.async_accept([this](ErrorCode ec, tcp::socket socket) {
@@ -836,6 +904,8 @@ void ServerRun::Shutdown() {
        {&waiting, &receiving, &signedInWaiting, &signedInReceiving, &busy, &refusing}) {
     while (!list->empty()) list->front()->Close();
   }
+  bodyTurns.waiting.clear();
+  dropTurns.waiting.clear();
 }
 
 }  // namespace
