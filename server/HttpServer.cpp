@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Log.h"
@@ -54,6 +55,8 @@ constexpr size_t kGameBodyBytes = 64u << 10;
 constexpr size_t kBulkReaders = 4;
 // What a reply holds beside its body: its head and what sending it takes.
 constexpr size_t kReplyOverhead = 1024;
+// Calls whose large replies are remembered: the backend's operations and cloud functions.
+constexpr size_t kMaxLargeReplyCalls = 256;
 constexpr size_t kMaxRequestsPerConnection = 10000;
 // Connections past the cap with nothing to close for them: a few get their 503, the rest
 // are closed at once.
@@ -239,6 +242,27 @@ struct ServerRun {
   void Answered() {
     std::lock_guard lock(answeringMutex);
     if (--answering == 0) answeringDone.notify_all();
+  }
+
+  // The largest reply each call has given, for those past a small item's allowance: the room a
+  // reply takes is held before the call runs, since one refused after it ran would tell the
+  // peer a write had failed. Bounded: only calls with large replies are kept.
+  std::mutex repliesMutex;
+  std::unordered_map<std::string, size_t> largeReplies;
+  size_t ExpectedReply(const std::string& call) {
+    std::lock_guard lock(repliesMutex);
+    const auto it = largeReplies.find(call);
+    return it == largeReplies.end() ? 0 : it->second;
+  }
+  void SawReply(const std::string& call, size_t bytes) {
+    if (bytes <= limits.smallBytes) return;
+    std::lock_guard lock(repliesMutex);
+    const auto it = largeReplies.find(call);
+    if (it != largeReplies.end()) {
+      it->second = std::max(it->second, bytes);
+    } else if (largeReplies.size() < kMaxLargeReplyCalls) {
+      largeReplies.emplace(call, bytes);
+    }
   }
 
   asio::thread_pool pool;       // calls whose items are small: the game's own
@@ -667,20 +691,15 @@ class Session final : public std::enable_shared_from_this<Session> {
       const auto started = Clock::now();
       const bool withTicket = !ticket.empty();
       // Called once, here or on the thread that answered the call; the last to touch `run`.
-      auto answered = [self, operation, started, withTicket, hold](ApiAnswer answer) mutable {
+      // What the call is, for the room its reply takes: the operation, and a cloud call's function.
+      auto call = std::make_shared<std::string>(operation);
+      auto answered = [self, operation, started, withTicket, hold, call](ApiAnswer answer) mutable {
         ServerRun& run = self->run_;
-        // The reply is held until it is written; a large one only while the item's room has
-        // space (the game's calls get large replies: title data, a late-game snapshot).
+        // The reply is held until it is written. Its room was taken before the call ran, so
+        // it is sent whatever the budget says now: the call may have written.
         const size_t replyBytes = answer.body.size() + kReplyOverhead;
-        if (replyBytes <= std::max(hold->bytes(), run.limits.smallBytes)) {
-          hold->Set(replyBytes);
-        } else if (!hold->TryTo(replyBytes)) {
-          answer = {503,
-                    UnavailableBody("the server is holding as many replies as it takes (" +
-                                    std::to_string(run.limits.maxBytesInFlight >> 20) + " MiB); try again in a moment"),
-                    "ServiceUnavailable"};
-          hold->Set(answer.body.size() + kReplyOverhead);
-        }
+        hold->Set(replyBytes);
+        if (answer.status == 200) run.SawReply(*call, replyBytes);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         run.log.Add("POST /api/" + Shorten(operation) + " " + std::to_string(answer.status) +
                     (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) + " ms)");
@@ -720,8 +739,26 @@ class Session final : public std::enable_shared_from_this<Session> {
         refused = BackendFailed(e);
       }
       std::string().swap(body);
-      hold->Set(refused ? 0 : parsed);
-      if (refused) return answered(std::move(*refused));
+      if (refused) {
+        hold->Set(0);
+        return answered(std::move(*refused));
+      }
+      if (operation == "ExecuteCloudScript") {
+        if (const auto name = request.find("functionName"); name != request.end() && name->is_string()) {
+          *call += "/" + name->get<std::string>().substr(0, 64);
+        }
+      }
+      // Room for the reply the call gave before, taken now or refused before it runs.
+      const size_t room = std::max(parsed, run.ExpectedReply(*call));
+      if (!hold->TryTo(room)) {
+        hold->Set(0);
+        return answered({503,
+                         UnavailableBody("the server is holding as many replies as it takes (" +
+                                         std::to_string(run.limits.maxBytesInFlight >> 20) +
+                                         " MiB); try again in a moment"),
+                         "ServiceUnavailable"});
+      }
+      hold->Set(room);
       // A call that waited behind the account's earlier one goes on among its own kind.
       auto resume = [&pool](std::function<void()> go) { asio::post(pool, std::move(go)); };
       run.backend.Submit(

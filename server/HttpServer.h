@@ -63,7 +63,9 @@ struct HttpServerLimits {
   // requests parsed and waiting for the backend, replies not yet sent. Past it the newest
   // item larger than `smallBytes` gets 503 with Retry-After. Items whose bodies are no
   // larger than the game's calls send (64 KiB) have a quarter more beyond it, which larger
-  // bodies never fill: the game's large replies (title data) and its largest calls.
+  // bodies never fill: the game's large replies (title data) and its largest calls. A reply
+  // is never refused once its call has run: the room it takes (the largest reply that call
+  // gave before) is held, or refused, before the call runs.
   size_t maxBytesInFlight = 256u << 20;
   // What one connection's item (its body, the buffer it is read through, the request parsed,
   // the reply) may hold whatever the budget says. Every call of the game fits in it but a

@@ -658,7 +658,11 @@ struct HeldCallsServer {
     backend->RegisterCloudFunction("holdWriting", hold);
     backend->RegisterCloudFunction("holdReading", hold, FunctionAccess::ReadsOnly);
     backend->RegisterCloudFunction(
-        "echo", [](CloudContext& ctx) { return json::Value(std::string(ctx.args().value("bytes", size_t{0}), 'e')); },
+        "echo",
+        [this](CloudContext& ctx) {
+          ++echoed;
+          return json::Value(std::string(ctx.args().value("bytes", size_t{0}), 'e'));
+        },
         FunctionAccess::ReadsOnly);
     server = std::make_unique<HttpServer>(*backend, nullptr, limits);
     port = server->Start();
@@ -682,6 +686,7 @@ struct HeldCallsServer {
   int port = 0;
   Gate gates[2];
   std::atomic<int> entered[2] = {0, 0};
+  std::atomic<int> echoed{0};
 };
 
 // The body of a cloud call, padded with a string member to about `size` bytes (it parses
@@ -706,9 +711,10 @@ int StatusOf(const std::optional<std::string>& reply) {
 
 constexpr auto kBound = 20s;
 
-TEST(HttpServerBudgetTest, RepliesNotReadStayCountedAndPastTheBudgetLargeOnesAreRefused) {
+TEST(HttpServerBudgetTest, RepliesNotReadStayCountedAndPastTheBudgetLargeOnesAreRefusedBeforeTheyRun) {
   // Each reply is more than the kernel takes for a peer that reads nothing, so the server
-  // holds it; two fit in the budget, a third in the room kept for the game's calls.
+  // holds it; two fit in the budget, a third in the room kept for the game's calls. A call
+  // refused is refused before it runs: one that ran (and may have written) is answered.
   constexpr size_t kReply = 8u << 20;
   const HttpServerLimits limits{.reply = 60s, .maxBytesInFlight = 20u << 20, .smallBytes = 16u << 10};
   struct Case {
@@ -737,6 +743,7 @@ TEST(HttpServerBudgetTest, RepliesNotReadStayCountedAndPastTheBudgetLargeOnesAre
       }
     }
     EXPECT_EQ(statuses, c.statuses);
+    EXPECT_EQ(s.echoed.load(), std::count(statuses.begin(), statuses.end(), 200));
 
     // The game's small calls with small replies still go through.
     httplib::Client small("127.0.0.1", s.port);
