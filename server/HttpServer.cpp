@@ -13,17 +13,22 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cerrno>
+#include <deque>
 #include <chrono>
 #include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
@@ -41,12 +46,18 @@ using ErrorCode = boost::system::error_code;
 
 // A request's head (request line and fields) at most.
 constexpr size_t kMaxHeadBytes = 16u << 10;
-// Bodies up to this size are taken whatever the budget says, so that a flood of large
-// uploads never keeps the game's own small calls out.
-constexpr size_t kSmallBodyBytes = 64u << 10;
-// How a body's count grows when it comes chunked, with no length declared.
-constexpr size_t kChunkedStep = 256u << 10;
 constexpr size_t kReadBytes = 64u << 10;
+// Bodies the game's own calls may have: the largest, a late-game squad's update, is about
+// 60 KiB (300 KiB parsed). Items of these have a quarter more room beyond the budget, which
+// larger bodies never take.
+constexpr size_t kGameBodyBytes = 64u << 10;
+// Connections reading (or dropping) more than that at once; the others wait for their turn,
+// so that the I/O thread gets to the game's calls between their reads.
+constexpr size_t kBulkReaders = 4;
+// What a reply holds beside its body: its head and what sending it takes.
+constexpr size_t kReplyOverhead = 1024;
+// Calls whose large replies are remembered: the backend's operations and cloud functions.
+constexpr size_t kMaxLargeReplyCalls = 256;
 constexpr size_t kMaxRequestsPerConnection = 10000;
 // Connections past the cap with nothing to close for them: a few get their 503, the rest
 // are closed at once.
@@ -62,6 +73,8 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(20);
 constexpr auto kTick = std::chrono::milliseconds(1000);
 // Request lines wait for the tick, or for this many of them.
 constexpr size_t kLogLines = 512;
+// Connections closed since the heap last gave its free pages back, before the tick does it.
+constexpr size_t kTrimAfterClosed = 512;
 
 // "application/json" or a "+json" type, parameters (charset) aside, in any case.
 bool IsJsonMediaType(std::string_view value) {
@@ -95,6 +108,45 @@ std::string RefusalReply(size_t maxConnections) {
          "Connection: close\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
+
+// The answer of a request refused before the backend sees it, or none; `request` is the
+// body parsed.
+std::optional<ApiAnswer> CheckApiRequest(std::string_view operation, std::string_view body,
+                                         engine::json::Value& request) {
+  const auto invalid = [](int status, std::string message) {
+    return ApiAnswer{status, http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message))),
+                     "InvalidParams"};
+  };
+  if (!http::IsOperationName(operation)) return invalid(404, "no such operation: '" + Shorten(operation) + "'");
+  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return invalid(400, "the request body is empty; send the request record as a JSON object");
+  }
+  request = http::WithinJsonDepth(body) ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
+                                        : engine::json::Value(engine::json::Value::value_t::discarded);
+  if (request.is_discarded()) {
+    return invalid(400, "the request body is not JSON (or is nested deeper than " +
+                            std::to_string(http::kMaxJsonDepth) + " levels)");
+  }
+  if (!request.is_object()) {
+    return invalid(400, std::string("the request body must be a JSON object, not ") + request.type_name());
+  }
+  return std::nullopt;
+}
+
+ApiAnswer AnswerOf(const Reply& reply) {
+  if (reply.error) {
+    return ApiAnswer{http::StatusForError(reply.error->code), http::ErrorBody(*reply.error),
+                     reply.error->errorName.empty() ? std::to_string(reply.error->code) : reply.error->errorName};
+  }
+  return ApiAnswer{200, http::DataBody(reply.result), {}};
+}
+
+ApiAnswer BackendFailed(const std::exception& e) {
+  engine::Log::Error(std::string("Backend request failed: ") + e.what());
+  return {500, http::ErrorBody(MakeBackendError(BackendErrorCode::InternalServerError, "the backend failed to answer")),
+          "InternalServerError"};
+}
+
 
 // The lines of answered requests, written to the log together: one write for many lines
 // instead of one per request. Errors and warnings don't wait here.
@@ -135,7 +187,12 @@ class RequestLog {
 class Session;
 struct ServerRun {
   ServerRun(LocalBackend& b, WebHost& w, const HttpServerLimits& l)
-      : backend(b), web(w), limits(l), refusal(RefusalReply(l.maxConnections)), pool(std::max<size_t>(1, l.workers)) {}
+      : backend(b),
+        web(w),
+        limits(l),
+        refusal(RefusalReply(l.maxConnections)),
+        pool(std::max<size_t>(1, l.workers)),
+        largePool(std::max<size_t>(1, l.largeWorkers)) {}
 
   LocalBackend& backend;
   WebHost& web;
@@ -143,16 +200,31 @@ struct ServerRun {
   const std::string refusal;
 
   // The I/O thread's alone. Every connection is in one list, in the order it entered it, so
-  // that the front of `waiting` has been idle longest.
+  // that the front of `waiting` has been idle longest. Those that have had a signed-in call
+  // answered (a player's own) have lists of their own, closed to make room only after the rest.
   std::list<Session*> waiting;    // for a request's first byte, or lingering before closing
   std::list<Session*> receiving;  // in the middle of a request
-  std::list<Session*> busy;       // being answered, or its reply being sent
-  std::list<Session*> refusing;   // past the cap, getting their 503
+  std::list<Session*> signedInWaiting;
+  std::list<Session*> signedInReceiving;
+  std::list<Session*> busy;      // being answered, or its reply being sent
+  std::list<Session*> refusing;  // past the cap, getting their 503
   bool stopping = false;
   bool answeredSinceTick = false;
+  size_t closedSinceTrim = 0;
+  // What lingering connections read and drop: one buffer for them all, its content never
+  // looked at.
+  std::vector<char> scratch = std::vector<char>(kReadBytes);
+  // Turns at reading much: bodies larger than the game's, and what lingering connections drop.
+  struct Turns {
+    size_t taken = 0;
+    std::deque<std::shared_ptr<Session>> waiting;  // kept while they wait, with nothing pending
+  };
+  Turns bodyTurns;
+  Turns dropTurns;
 
   std::atomic<size_t> open{0};
   std::atomic<size_t> inFlight{0};
+  std::atomic<size_t> peak{0};
   std::atomic<bool> releasedLarge{false};
   RequestLog log;
   // API calls handed to the backend and not answered yet: their answers may come from a
@@ -165,7 +237,29 @@ struct ServerRun {
     if (--answering == 0) answeringDone.notify_all();
   }
 
-  asio::thread_pool pool;
+  // The largest reply each call has given, for those past a small item's allowance: the room a
+  // reply takes is held before the call runs, since one refused after it ran would tell the
+  // peer a write had failed. Bounded: only calls with large replies are kept.
+  std::mutex repliesMutex;
+  std::unordered_map<std::string, size_t> largeReplies;
+  size_t ExpectedReply(const std::string& call) {
+    std::lock_guard lock(repliesMutex);
+    const auto it = largeReplies.find(call);
+    return it == largeReplies.end() ? 0 : it->second;
+  }
+  void SawReply(const std::string& call, size_t bytes) {
+    if (bytes <= limits.smallBytes) return;
+    std::lock_guard lock(repliesMutex);
+    const auto it = largeReplies.find(call);
+    if (it != largeReplies.end()) {
+      it->second = std::max(it->second, bytes);
+    } else if (largeReplies.size() < kMaxLargeReplyCalls) {
+      largeReplies.emplace(call, bytes);
+    }
+  }
+
+  asio::thread_pool pool;       // calls whose items are small: the game's own
+  asio::thread_pool largePool;  // the others, so that parsing and answering them keeps no small call waiting
   // After the lists, so that it goes before them: the handlers it still holds let go of
   // their connections while the lists are there.
   asio::io_context ioc{1};
@@ -174,31 +268,98 @@ struct ServerRun {
   asio::steady_timer acceptRetry{ioc};
   std::thread thread;
 
-  // Counts `n` more body bytes, unless the budget is spent and the body is not a small one.
-  bool TryReserve(size_t n, bool small) {
+  // Counts `n` more bytes, unless that takes the count past `ceiling`.
+  bool TryReserve(size_t n, size_t ceiling) {
     size_t now = inFlight.load();
     do {
-      if (!small && now + n > limits.maxBytesInFlight) return false;
+      if (now + n > ceiling) return false;
     } while (!inFlight.compare_exchange_weak(now, now + n));
+    for (size_t seen = peak.load(); seen < now + n && !peak.compare_exchange_weak(seen, now + n);) {
+    }
     return true;
   }
   void Release(size_t n) {
     if (n == 0) return;
     inFlight -= n;
-    if (n > kSmallBodyBytes) releasedLarge = true;
+    if (n > limits.smallBytes) releasedLarge = true;
   }
 
   void Accept();
   void Admit(tcp::socket socket);
+  void Closed() { ++closedSinceTrim; }
+  void Resume(Turns& turns);
   bool EvictOne();
   void Tick();
   void Shutdown();
 };
 
+// The bytes one item of a peer's holds against the budget: a body as it is read, then the
+// request parsed until the backend answers, then the reply until it is written. Given back
+// when it goes.
+class Hold {
+ public:
+  explicit Hold(ServerRun& run) : run_(&run) { Reset(); }
+  Hold(Hold&& other) noexcept
+      : run_(other.run_), bytes_(std::exchange(other.bytes_, 0)), most_(other.most_), ceiling_(other.ceiling_) {}
+  Hold& operator=(Hold&& other) noexcept {
+    if (this != &other) {
+      Set(0);
+      run_ = other.run_;
+      bytes_ = std::exchange(other.bytes_, 0);
+      most_ = other.most_;
+      ceiling_ = other.ceiling_;
+    }
+    return *this;
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  ~Hold() { Set(0); }
+
+  size_t bytes() const { return bytes_; }
+  // Whether it has stayed within a small item's allowance all along.
+  bool small() const { return most_ <= run_->limits.smallBytes; }
+  // The item's body is larger than the game's calls have: the budget alone is its room.
+  void Large() { ceiling_ = run_->limits.maxBytesInFlight; }
+  // Holds `n` from now on: more than before only while the count stays within the item's
+  // room, or while the item stays small.
+  bool TryTo(size_t n) {
+    if (n <= bytes_ || std::max(most_, n) <= run_->limits.smallBytes) {
+      Set(n);
+      return true;
+    }
+    if (!run_->TryReserve(n - bytes_, ceiling_)) return false;
+    bytes_ = n;
+    most_ = n > most_ ? n : most_;
+    return true;
+  }
+  // Holds `n` whatever the budget says: for what is held already.
+  void Set(size_t n) {
+    if (n > bytes_) {
+      run_->TryReserve(n - bytes_, std::numeric_limits<size_t>::max());
+    } else {
+      run_->Release(bytes_ - n);
+    }
+    bytes_ = n;
+    most_ = std::max(most_, n);
+  }
+  // A new item from nothing.
+  void Reset() {
+    Set(0);
+    most_ = 0;
+    ceiling_ = run_->limits.maxBytesInFlight + run_->limits.maxBytesInFlight / 4;
+  }
+
+ private:
+  ServerRun* run_;
+  size_t bytes_ = 0;
+  size_t most_ = 0;
+  size_t ceiling_ = 0;
+};
+
 class Session final : public std::enable_shared_from_this<Session> {
  public:
   Session(ServerRun& run, tcp::socket socket, bool refusal)
-      : run_(run), stream_(std::move(socket)), buffer_(kMaxHeadBytes + kReadBytes), refusal_(refusal) {
+      : run_(run), stream_(std::move(socket)), buffer_(kMaxHeadBytes + kReadBytes), hold_(run), refusal_(refusal) {
     list_ = refusal ? &run.refusing : &run.busy;
     it_ = list_->insert(list_->end(), this);
     if (!refusal) ++run.open;
@@ -225,8 +386,10 @@ class Session final : public std::enable_shared_from_this<Session> {
     closed_ = true;
     list_->erase(it_);
     if (!refusal_) --run_.open;
-    run_.Release(reserved_);
-    reserved_ = 0;
+    run_.Closed();
+    hold_.Reset();
+    paused_ = nullptr;
+    GiveTurn();
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -239,10 +402,15 @@ class Session final : public std::enable_shared_from_this<Session> {
     to.splice(to.end(), *list_, it_);
     list_ = &to;
   }
+  std::list<Session*>& WaitingList() { return signedIn_ ? run_.signedInWaiting : run_.waiting; }
+  std::list<Session*>& ReceivingList() { return signedIn_ ? run_.signedInReceiving : run_.receiving; }
 
   void AwaitRequest() {
     phase_ = Phase::Waiting;
-    MoveTo(run_.waiting);
+    MoveTo(WaitingList());
+    hold_.Reset();
+    declared_ = 0;
+    plannedBuffer_ = 0;
     parser_.emplace();
     parser_->header_limit(kMaxHeadBytes);
     // Checked here, so that it holds however the body is framed. (Not boost::none: this Beast
@@ -262,16 +430,57 @@ class Session final : public std::enable_shared_from_this<Session> {
 
   void BeginRequest() {
     phase_ = Phase::Receiving;
-    MoveTo(run_.receiving);
+    MoveTo(ReceivingList());
     firstByte_ = Clock::now();
     deadline_ = firstByte_ + run_.limits.head;
   }
 
   void Read(size_t n) {
+    if (headChecked_ && std::max(declared_, parser_->get().body().size()) > kGameBodyBytes &&
+        !TakeTurn(run_.bodyTurns, [this, n] { Read(n); })) {
+      return;
+    }
+    const auto space = buffer_.prepare(n);
+    // From a request's first byte its buffers count, whatever comes of it.
+    if (phase_ == Phase::Receiving && !Account()) return;
     stream_.expires_at(deadline_);
-    stream_.async_read_some(buffer_.prepare(n), [self = shared_from_this()](ErrorCode ec, size_t got) {
-      self->OnRead(ec, got);
-    });
+    stream_.async_read_some(space, [self = shared_from_this()](ErrorCode ec, size_t got) { self->OnRead(ec, got); });
+  }
+
+  // How much to read next: a body's own size when it is smaller, so that a small body's
+  // buffer stays small.
+  size_t ReadSize() const {
+    if (!headChecked_) return 4096;
+    const size_t have = parser_->get().body().size();
+    if (parser_->chunked() || declared_ <= have) return kReadBytes;
+    return std::clamp<size_t>(declared_ - have, 4096, ReadStep());
+  }
+  // A small body is read in small pieces, so that its buffer stays small.
+  size_t ReadStep() const { return declared_ > run_.limits.smallBytes ? kReadBytes : 4096; }
+
+  // What reading the request holds: its body (declared, or grown so far) and the buffer,
+  // as large as reading a declared body will make it.
+  size_t ReadingBytes() const {
+    const size_t body = headChecked_ && parser_ ? parser_->get().body().capacity() : 0;
+    return std::max(declared_, body) + std::max(buffer_.capacity(), plannedBuffer_);
+  }
+
+  // Counts what reading holds; past the budget a large item gets its 503 instead. A body of
+  // declared length is let in or refused once, at its head: what reading it takes then is
+  // counted already, give or take a buffer's growth.
+  bool Account(bool admitting = false) {
+    const size_t need = ReadingBytes();
+    if (need <= hold_.bytes()) return true;
+    if (!admitting && headChecked_ && !parser_->chunked()) {
+      hold_.Set(need);
+      return true;
+    }
+    if (hold_.TryTo(need)) return true;
+    ReplyEarly(503,
+               UnavailableBody("the server is reading as many request bodies as it holds (" +
+                               std::to_string(run_.limits.maxBytesInFlight >> 20) + " MiB); try again in a moment"),
+               /*retryAfter=*/true);
+    return false;
   }
 
   void OnRead(ErrorCode ec, size_t got) {
@@ -289,11 +498,11 @@ class Session final : public std::enable_shared_from_this<Session> {
         if (!KeepToTheLimits()) return;
         if (parser_->is_done()) return Dispatch();
       }
-      if (buffer_.size() == 0) return Read(headChecked_ ? kReadBytes : 4096);
+      if (buffer_.size() == 0) return Read(ReadSize());
       ErrorCode ec;
       const size_t used = parser_->put(buffer_.data(), ec);
       buffer_.consume(used);
-      if (ec == bhttp::error::need_more) return Read(headChecked_ ? kReadBytes : 4096);
+      if (ec == bhttp::error::need_more) return Read(ReadSize());
       if (ec) return Unreadable(ec);
       if (!headChecked_ && parser_->is_header_done()) {
         headChecked_ = true;
@@ -301,7 +510,7 @@ class Session final : public std::enable_shared_from_this<Session> {
         if (beast::iequals(parser_->get()[bhttp::field::expect], "100-continue")) return SendContinue();
         continue;
       }
-      if (used == 0 && !parser_->is_done()) return Read(headChecked_ ? kReadBytes : 4096);
+      if (used == 0 && !parser_->is_done()) return Read(ReadSize());
     }
   }
 
@@ -341,7 +550,10 @@ class Session final : public std::enable_shared_from_this<Session> {
       ReplyEarly(413, TooLargeBody());
       return false;
     }
-    if (!Reserve(static_cast<size_t>(length))) return false;
+    declared_ = static_cast<size_t>(length);
+    if (!parser_->chunked()) plannedBuffer_ = buffer_.size() + std::clamp<size_t>(declared_, 4096, ReadStep());
+    if (declared_ > kGameBodyBytes) hold_.Large();
+    if (!Account(/*admitting=*/true)) return false;
     deadline_ = firstByte_ + run_.limits.request;
     return true;
   }
@@ -351,19 +563,6 @@ class Session final : public std::enable_shared_from_this<Session> {
     return std::string_view(value.data(), value.size());
   }
 
-  bool Reserve(size_t n) {
-    if (n == 0) return true;
-    if (!run_.TryReserve(n, reserved_ + n <= kSmallBodyBytes)) {
-      ReplyEarly(503,
-                 UnavailableBody("the server is reading as many request bodies as it holds (" +
-                                 std::to_string(run_.limits.maxBytesInFlight >> 20) + " MiB); try again in a moment"),
-                 /*retryAfter=*/true);
-      return false;
-    }
-    reserved_ += n;
-    return true;
-  }
-
   // A chunked body grows as it comes: its count follows, and its limit holds.
   bool KeepToTheLimits() {
     const size_t have = parser_->get().body().size();
@@ -371,10 +570,8 @@ class Session final : public std::enable_shared_from_this<Session> {
       ReplyEarly(413, TooLargeBody());
       return false;
     }
-    while (have > reserved_) {
-      if (!Reserve(kChunkedStep)) return false;
-    }
-    return true;
+    if (have > kGameBodyBytes) hold_.Large();
+    return Account();
   }
 
   void SendContinue() {
@@ -422,8 +619,39 @@ class Session final : public std::enable_shared_from_this<Session> {
     Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
   }
 
-  // A request read whole: an API call goes to a worker, the body with it.
+  // A turn at reading much; false when it must wait, `then` going on once it has one.
+  bool TakeTurn(ServerRun::Turns& turns, std::function<void()> then) {
+    if (turn_ == &turns) return true;
+    if (turns.taken < kBulkReaders) {
+      ++turns.taken;
+      turn_ = &turns;
+      return true;
+    }
+    paused_ = std::move(then);
+    turns.waiting.push_back(shared_from_this());
+    return false;
+  }
+  void GiveTurn() {
+    ServerRun::Turns* turns = std::exchange(turn_, nullptr);
+    if (!turns) return;
+    --turns->taken;
+    run_.Resume(*turns);
+  }
+
+ public:
+  // Its turn has come: what waited for it goes on (and fails at once past its deadline).
+  void Resume(ServerRun::Turns& turns) {
+    if (closed_ || !paused_) return;
+    ++turns.taken;
+    turn_ = &turns;
+    std::exchange(paused_, nullptr)();
+  }
+
+ private:
+  // A request read whole: an API call goes to a worker, the body with it; one whose item is
+  // large to a worker of its own, so that the game's small calls never queue behind it.
   void Dispatch() {
+    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     ++requests_;
@@ -440,39 +668,101 @@ class Session final : public std::enable_shared_from_this<Session> {
                              : std::string(ticketField->value().data(), ticketField->value().size());
     std::string body = std::move(parser_->get().body());
     parser_.reset();
-    const size_t reserved = std::exchange(reserved_, 0);
+    // The item goes with the body; what stays here is what is pipelined behind it.
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    auto hold = std::make_shared<Hold>(std::move(hold_));
+    hold->Set(body.capacity());
+    hold_.Set(buffer_.capacity());
+    asio::thread_pool& pool = body.size() > kGameBodyBytes ? run_.largePool : run_.pool;
     {
       std::lock_guard lock(run_.answeringMutex);
       ++run_.answering;
     }
-    asio::post(run_.pool, [self = shared_from_this(), operation, ticket = std::move(ticket), body = std::move(body),
-                           reserved]() mutable {
+    asio::post(pool, [self = shared_from_this(), &pool, operation, ticket = std::move(ticket), body = std::move(body),
+                      hold = std::move(hold)]() mutable {
       ServerRun& run = self->run_;
       const auto started = Clock::now();
-      // Called once, here or on the thread that committed the call; the last to touch `run`.
-      auto answered = [self, operation, started](ApiAnswer answer) mutable {
+      const bool withTicket = !ticket.empty();
+      // Called once, here or on the thread that answered the call; the last to touch `run`.
+      // What the call is, for the room its reply takes: the operation, and a cloud call's function.
+      auto call = std::make_shared<std::string>(operation);
+      auto answered = [self, operation, started, withTicket, hold, call](ApiAnswer answer) mutable {
         ServerRun& run = self->run_;
+        // The reply is held until it is written. Its room was taken before the call ran, so
+        // it is sent whatever the budget says now: the call may have written.
+        const size_t replyBytes = answer.body.size() + kReplyOverhead;
+        hold->Set(replyBytes);
+        if (answer.status == 200) run.SawReply(*call, replyBytes);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         run.log.Add("POST /api/" + Shorten(operation) + " " + std::to_string(answer.status) +
                     (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) + " ms)");
         // The connection goes with the handler, so that nothing of it is left here once Stop
         // may go on.
-        asio::post(run.ioc, [self = std::move(self), answer = std::move(answer)]() mutable {
+        asio::post(run.ioc, [self = std::move(self), answer = std::move(answer), hold = std::move(hold),
+                             withTicket]() mutable {
           if (self->closed_) return;
           self->run_.answeredSinceTick = true;
-          self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
+          if (answer.status == 200 && withTicket) self->signedIn_ = true;
+          self->hold_ = std::move(*hold);
+          std::vector<std::pair<std::string, std::string>> headers;
+          if (answer.status == 503) headers.emplace_back("Retry-After", "1");
+          self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, std::move(headers));
         });
         run.Answered();
       };
-      AnswerApiRequest(run.backend, operation, ticket, body, std::move(answered));
-      // The backend holds the request parsed: the body's bytes are free.
+      // The parsed request is counted before it is made, and stays counted until the backend
+      // answers: waiting behind the account's earlier calls, it is still held. While parsing:
+      // the text, what the parser builds, and its copy of the token at hand.
+      size_t longest = 0;
+      const size_t parsed = ParsedJsonBytes(body, &longest);
+      if (!hold->TryTo(body.capacity() + parsed + 2 * (longest + 1))) {
+        std::string().swap(body);
+        hold->Set(0);
+        return answered({503,
+                         UnavailableBody("the server is reading as many request bodies as it holds (" +
+                                         std::to_string(run.limits.maxBytesInFlight >> 20) +
+                                         " MiB); try again in a moment"),
+                         "ServiceUnavailable"});
+      }
+      engine::json::Value request;
+      std::optional<ApiAnswer> refused;
+      try {
+        refused = CheckApiRequest(operation, body, request);
+      } catch (const std::exception& e) {
+        refused = BackendFailed(e);
+      }
       std::string().swap(body);
-      run.Release(reserved);
+      if (refused) {
+        hold->Set(0);
+        return answered(std::move(*refused));
+      }
+      if (operation == "ExecuteCloudScript") {
+        if (const auto name = request.find("functionName"); name != request.end() && name->is_string()) {
+          *call += "/" + name->get<std::string>().substr(0, 64);
+        }
+      }
+      // Room for the reply the call gave before, taken now or refused before it runs.
+      const size_t room = std::max(parsed, run.ExpectedReply(*call));
+      if (!hold->TryTo(room)) {
+        hold->Set(0);
+        return answered({503,
+                         UnavailableBody("the server is holding as many replies as it takes (" +
+                                         std::to_string(run.limits.maxBytesInFlight >> 20) +
+                                         " MiB); try again in a moment"),
+                         "ServiceUnavailable"});
+      }
+      hold->Set(room);
+      // A call that waited behind the account's earlier one goes on among its own kind.
+      auto resume = [&pool](std::function<void()> go) { asio::post(pool, std::move(go)); };
+      run.backend.Submit(
+          operation, std::move(request), std::move(ticket),
+          [answered = std::move(answered)](platform::Reply reply) mutable { answered(AnswerOf(reply)); }, std::move(resume));
     });
   }
 
   void Reply(int status, std::string body, bool close, std::string_view contentType,
              std::vector<std::pair<std::string, std::string>> headers) {
+    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     close = close || !keepAlive_ || requests_ >= kMaxRequestsPerConnection || run_.stopping;
@@ -483,6 +773,8 @@ class Session final : public std::enable_shared_from_this<Session> {
     res.set(bhttp::field::content_type, beast::string_view(contentType.data(), contentType.size()));
     for (const auto& [name, value] : headers) res.set(name, value);
     res.keep_alive(!close);
+    // Until it is written; an API call's answer has been counted already.
+    hold_.Set(body.size() + kReplyOverhead);
     res.body() = std::move(body);
     res.prepare_payload();
     if (method_ == bhttp::verb::head) res.body().clear();  // the length stays, as for GET
@@ -494,6 +786,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   void OnWritten(ErrorCode ec) {
     if (closed_) return;
     response_.reset();
+    hold_.Reset();
     if (ec) return Close();
     if (closeAfter_) return Linger(kLingerTime);
     AwaitRequest();
@@ -507,8 +800,7 @@ class Session final : public std::enable_shared_from_this<Session> {
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     deadline_ = Clock::now() + time;
-    run_.Release(reserved_);
-    reserved_ = 0;
+    hold_.Reset();
     parser_.reset();
     buffer_.clear();
     buffer_.shrink_to_fit();
@@ -516,8 +808,9 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
   void Drop(size_t dropped) {
+    if (dropped > kGameBodyBytes && !TakeTurn(run_.dropTurns, [this, dropped] { Drop(dropped); })) return;
     stream_.expires_at(deadline_);
-    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
+    stream_.async_read_some(asio::buffer(run_.scratch), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
       if (self->closed_) return;
       if (ec || dropped + got > kLingerBytes) return self->Close();
       self->Drop(dropped + got);
@@ -539,7 +832,9 @@ class Session final : public std::enable_shared_from_this<Session> {
   std::string path_;
   std::string query_;
   unsigned version_ = 11;
-  size_t reserved_ = 0;
+  Hold hold_;
+  size_t declared_ = 0;       // the body's declared length
+  size_t plannedBuffer_ = 0;  // the buffer reading it will take
   size_t requests_ = 0;
   const bool refusal_;
   bool keepAlive_ = true;
@@ -547,7 +842,23 @@ class Session final : public std::enable_shared_from_this<Session> {
   bool unreadBody_ = false;
   bool closeAfter_ = false;
   bool closed_ = false;
+  bool signedIn_ = false;  // a call with a session ticket has been answered 200
+  ServerRun::Turns* turn_ = nullptr;  // a turn at reading much, when it has one
+  std::function<void()> paused_;      // waiting for one
 };
+
+void ServerRun::Resume(Turns& turns) {
+  if (stopping || turns.waiting.empty()) return;
+  // Posted, so that a long queue of connections whose deadlines have passed unwinds one
+  // handler at a time rather than down the stack.
+  asio::post(ioc, [this, &turns] {
+    while (!stopping && turns.taken < kBulkReaders && !turns.waiting.empty()) {
+      const std::shared_ptr<Session> next = std::move(turns.waiting.front());
+      turns.waiting.pop_front();
+      next->Resume(turns);
+    }
+  });
+}
 
 void ServerRun::Accept() {
   acceptor.async_accept([this](ErrorCode ec, tcp::socket socket) {
@@ -580,7 +891,7 @@ void ServerRun::Admit(tcp::socket socket) {
 }
 
 bool ServerRun::EvictOne() {
-  for (std::list<Session*>* list : {&waiting, &receiving}) {
+  for (std::list<Session*>* list : {&waiting, &receiving, &signedInWaiting, &signedInReceiving}) {
     if (!list->empty()) {
       list->front()->Close();
       return true;
@@ -590,7 +901,7 @@ bool ServerRun::EvictOne() {
 }
 
 // While requests come, the events of read-only calls still reach the disk soon; after large
-// bodies, the memory they took goes back to the system.
+// items or many connections, the memory they took goes back to the system.
 void ServerRun::Tick() {
   tick.expires_after(kTick);
   tick.async_wait([this](ErrorCode ec) {
@@ -605,7 +916,10 @@ void ServerRun::Tick() {
         }
       });
     }
-    if (releasedLarge.exchange(false)) asio::post(pool, [] { malloc_trim(0); });
+    if (releasedLarge.exchange(false) || closedSinceTrim >= kTrimAfterClosed) {
+      closedSinceTrim = 0;
+      asio::post(largePool, [] { malloc_trim(0); });
+    }
     Tick();
   });
 }
@@ -616,54 +930,16 @@ void ServerRun::Shutdown() {
   acceptor.close(ignored);
   tick.cancel();
   acceptRetry.cancel();
-  for (std::list<Session*>* list : {&waiting, &receiving, &busy, &refusing}) {
+  for (std::list<Session*>* list :
+       {&waiting, &receiving, &signedInWaiting, &signedInReceiving, &busy, &refusing}) {
     while (!list->empty()) list->front()->Close();
   }
+  bodyTurns.waiting.clear();
+  dropTurns.waiting.clear();
 }
 
 }  // namespace
 
-namespace {
-
-// The answer of a request refused before the backend sees it, or none; `request` is the
-// body parsed.
-std::optional<ApiAnswer> CheckApiRequest(std::string_view operation, std::string_view body,
-                                         engine::json::Value& request) {
-  const auto invalid = [](int status, std::string message) {
-    return ApiAnswer{status, http::ErrorBody(MakeBackendError(BackendErrorCode::InvalidParams, std::move(message))),
-                     "InvalidParams"};
-  };
-  if (!http::IsOperationName(operation)) return invalid(404, "no such operation: '" + Shorten(operation) + "'");
-  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return invalid(400, "the request body is empty; send the request record as a JSON object");
-  }
-  request = http::WithinJsonDepth(body) ? engine::json::Value::parse(body, nullptr, /*allow_exceptions=*/false)
-                                        : engine::json::Value(engine::json::Value::value_t::discarded);
-  if (request.is_discarded()) {
-    return invalid(400, "the request body is not JSON (or is nested deeper than " +
-                            std::to_string(http::kMaxJsonDepth) + " levels)");
-  }
-  if (!request.is_object()) {
-    return invalid(400, std::string("the request body must be a JSON object, not ") + request.type_name());
-  }
-  return std::nullopt;
-}
-
-ApiAnswer AnswerOf(const Reply& reply) {
-  if (reply.error) {
-    return ApiAnswer{http::StatusForError(reply.error->code), http::ErrorBody(*reply.error),
-                     reply.error->errorName.empty() ? std::to_string(reply.error->code) : reply.error->errorName};
-  }
-  return ApiAnswer{200, http::DataBody(reply.result), {}};
-}
-
-ApiAnswer BackendFailed(const std::exception& e) {
-  engine::Log::Error(std::string("Backend request failed: ") + e.what());
-  return {500, http::ErrorBody(MakeBackendError(BackendErrorCode::InternalServerError, "the backend failed to answer")),
-          "InternalServerError"};
-}
-
-}  // namespace
 
 ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
                            std::string_view body) {
@@ -700,6 +976,75 @@ struct HttpServer::Impl {
   std::unique_ptr<ServerRun> run;
   int port = 0;
 };
+
+// The cost model is libstdc++'s containers in glibc's heap blocks: what nlohmann's parser
+// builds, and an attacker's cheapest shapes ("[{},{},...]") cost thirty times their text.
+size_t ParsedJsonBytes(std::string_view text, size_t* longestString) {
+  const auto block = [](size_t n) { return std::max<size_t>(32, (n + 8 + 15) & ~size_t{15}); };
+  const auto heapText = [&](size_t n) { return n > 15 ? block(n + 1) : 0; };  // longer than the inline buffer
+  constexpr size_t kValue = sizeof(engine::json::Value);
+  // An array's storage doubles as it grows: twice its values at most.
+  constexpr size_t kElement = 2 * kValue;
+  const size_t array = block(sizeof(engine::json::Value::array_t));
+  const size_t object = block(sizeof(engine::json::Value::object_t));
+  // A member is a tree node: its links, its key and its value.
+  const size_t member = block(32 + sizeof(std::string) + kValue);
+  const size_t stringValue = block(sizeof(std::string));
+
+  std::vector<bool> inObject;  // the containers open, innermost last
+  bool expectKey = false;
+  size_t total = 0;
+  size_t longest = 0;
+  const auto element = [&] { return !inObject.empty() && !inObject.back() ? kElement : 0; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '"': {
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+        const size_t length = std::min(end, text.size()) - i - 1;
+        longest = std::max(longest, length);
+        if (expectKey) {
+          total += member + heapText(length);
+          expectKey = false;
+        } else {
+          total += element() + stringValue + heapText(length);
+        }
+        i = end;
+        break;
+      }
+      case '{':
+        total += element() + object;
+        inObject.push_back(true);
+        expectKey = true;
+        break;
+      case '[':
+        total += element() + array;
+        inObject.push_back(false);
+        expectKey = false;
+        break;
+      case '}':
+      case ']':
+        if (!inObject.empty()) inObject.pop_back();
+        expectKey = false;
+        break;
+      case ',':
+        expectKey = !inObject.empty() && inObject.back();
+        break;
+      case ':':
+      case ' ':
+      case '\t':
+      case '\r':
+      case '\n':
+        break;
+      default:  // a number, true, false or null: one value, whatever its length
+        total += element();
+        while (i + 1 < text.size() && std::string_view(",]} \t\r\n:\"{[").find(text[i + 1]) == std::string_view::npos) ++i;
+        break;
+    }
+  }
+  if (longestString) *longestString = longest;
+  return total;
+}
 
 std::string ListenAddress::ToString() const {
   const bool v6 = host.find(':') != std::string::npos;
@@ -786,11 +1131,14 @@ void HttpServer::Stop() {
   if (!impl_->run) return;
   ServerRun& run = *impl_->run;
   asio::post(run.ioc, [&run] { run.Shutdown(); });
-  run.pool.join();  // calls being answered finish; their replies go nowhere
+  // Calls being answered finish, their replies going nowhere; the workers stay until then,
+  // since a call that waited behind another goes on on one of them.
   {
     std::unique_lock lock(run.answeringMutex);
     run.answeringDone.wait(lock, [&run] { return run.answering == 0; });
   }
+  run.pool.join();
+  run.largePool.join();
   run.thread.join();
   run.log.Flush();
   impl_->run.reset();
@@ -803,6 +1151,8 @@ int HttpServer::port() const { return impl_->port; }
 size_t HttpServer::openConnections() const { return impl_->run ? impl_->run->open.load() : 0; }
 
 size_t HttpServer::bytesInFlight() const { return impl_->run ? impl_->run->inFlight.load() : 0; }
+
+size_t HttpServer::bytesInFlightPeak() const { return impl_->run ? impl_->run->peak.load() : 0; }
 
 WebHost& HttpServer::webHost() { return *impl_->web; }
 

@@ -4,7 +4,9 @@
 // and beside it the web host's files (GET /version2.html, GET /status.html; a query is
 // ignored). One thread waits on every connection at once (epoll), so an idle or slow peer
 // costs a socket and a few hundred bytes, never a thread; requests read whole go to the
-// backend from a few worker threads, none of which waits for a commit. The log line of each
+// backend from a few worker threads, none of which waits for a commit, those with bodies
+// larger than the game's calls from workers of their own (and only a few of those bodies
+// are read at once), so that the game's calls never queue behind them. The log line of each
 // request is kept and written with the others, once a second or when many wait, and at Stop.
 
 #include <chrono>
@@ -48,19 +50,34 @@ void AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::st
                       std::string_view body, std::function<void(ApiAnswer)> done);
 
 struct HttpServerLimits {
-  // Open at once. Past it the connection idle longest is closed to make room (then the one
-  // longest in the middle of a request); only when every one is being answered does a
-  // newcomer get 503.
+  // Open at once. Past it a connection that has not had a signed-in call answered is closed
+  // to make room (the one idle longest, then the one longest in the middle of a request),
+  // before any signed-in player's; only when every one is being answered does a newcomer
+  // get 503.
   size_t maxConnections = 4096;
   std::chrono::milliseconds idle{2000};      // a connection waiting for its next request's first byte
   std::chrono::milliseconds head{2000};      // receiving a request's head, from its first byte
   std::chrono::milliseconds request{10000};  // receiving one whole request, from its first byte
   std::chrono::milliseconds reply{10000};    // sending one reply
-  // Request bodies held across all connections, counted as declared; past it a body larger
-  // than a small one gets 503 with Retry-After.
+  // What peers make the server hold at once: bodies being read (with their read buffers),
+  // requests parsed and waiting for the backend, replies not yet sent. Past it the newest
+  // item larger than `smallBytes` gets 503 with Retry-After. Items whose bodies are no
+  // larger than the game's calls send (64 KiB) have a quarter more beyond it, which larger
+  // bodies never fill: the game's large replies (title data) and its largest calls. A reply
+  // is never refused once its call has run: the room it takes (the largest reply that call
+  // gave before) is held, or refused, before the call runs.
   size_t maxBytesInFlight = 256u << 20;
-  size_t workers = 4;  // threads answering requests read whole
+  // What one connection's item (its body, the buffer it is read through, the request parsed,
+  // the reply) may hold whatever the budget says. Every call of the game fits in it but a
+  // late-game squad's update (60 KiB sent, 300 KiB parsed).
+  size_t smallBytes = 32u << 10;
+  size_t workers = 4;       // threads answering the calls whose bodies are small
+  size_t largeWorkers = 1;  // threads parsing and answering the others, apart
 };
+
+// What a JSON text holds once parsed into an engine::json::Value, heap blocks included: an
+// upper bound, read without parsing. `longestString` gets the length of its longest string.
+size_t ParsedJsonBytes(std::string_view text, size_t* longestString = nullptr);
 
 class HttpServer {
  public:
@@ -81,8 +98,10 @@ class HttpServer {
   bool running() const;
   // Connections being served right now.
   size_t openConnections() const;
-  // Request-body bytes held right now, as counted against the budget.
+  // Bytes held for peers right now, as counted against the budget, and the most held at once
+  // since Start.
   size_t bytesInFlight() const;
+  size_t bytesInFlightPeak() const;
   int port() const;
   WebHost& webHost();
 

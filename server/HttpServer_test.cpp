@@ -8,7 +8,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BURROW_HAS_ASAN 1
+#endif
+#endif
+#ifndef BURROW_HAS_ASAN
+#define BURROW_HAS_ASAN 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || BURROW_HAS_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <malloc.h>
+
 #include <atomic>
+#include <filesystem>
+#include <future>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -70,7 +86,9 @@ ExecuteCloudScriptRequest PullInfo() {
 // A bare loopback connection, for peers that don't behave like a client should.
 class RawConnection {
  public:
-  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  // `receiveBuffer`, when given, keeps what the kernel takes for this peer small.
+  explicit RawConnection(int port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ >= 0 && receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -91,6 +109,48 @@ class RawConnection {
   }
   bool Send(std::string_view text) {
     return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Whether the server has sent something (or closed) already.
+  bool Answered() {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+  // What comes until `marker` has arrived (and the rest of that read); none when it doesn't
+  // within `limit`.
+  std::optional<std::string> ReadUntil(std::string_view marker, std::chrono::milliseconds limit) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (got.find(marker) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return std::nullopt;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  // One whole reply with a Content-Length (the connection stays open); none on failure.
+  std::optional<std::string> ReadReply(std::chrono::milliseconds limit) {
+    auto got = ReadUntil("\r\n\r\n", limit);
+    if (!got) return std::nullopt;
+    const size_t headEnd = got->find("\r\n\r\n") + 4;
+    const size_t field = got->find("Content-Length: ");
+    if (field == std::string::npos || field > headEnd) return got;
+    const size_t length = std::stoul(got->substr(field + 16));
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (got->size() < headEnd + length) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      char buf[4096];
+      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return std::nullopt;
+      got->append(buf, static_cast<size_t>(n));
+    }
+    return got;
   }
   // Everything until the server closes; none when it doesn't close within `limit`.
   std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds limit) {
@@ -121,6 +181,17 @@ bool OpenConnectionsReach(const HttpServer& server, size_t n) {
   while (server.openConnections() != n) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Waits (bounded, never sleeping) until `done` holds.
+template <class Done>
+bool Eventually(Done done, std::chrono::milliseconds limit = 10s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
   }
   return true;
 }
@@ -419,14 +490,14 @@ TEST(HttpServerLimitsTest, LargeBodiesShareABudgetAndGiveItBackAfterTheReply) {
     return true;
   };
 
-  // Counted as declared, while only half of it has come.
+  // Counted as declared (with the buffer it is read through), while only half of it has come.
   const size_t firstSize = 800u << 10;
   const std::string firstBody = padded("first", firstSize);
   RawConnection first(port);
   ASSERT_TRUE(first.Send("POST /api/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                          "Content-Type: application/json\r\nContent-Length: " +
                          std::to_string(firstSize) + "\r\n\r\n" + firstBody.substr(0, firstSize / 2)));
-  ASSERT_TRUE(inFlightReaches(firstSize));
+  ASSERT_TRUE(Eventually([&] { return server.bytesInFlight() >= firstSize; }));
 
   // Another large body doesn't fit, however it comes; small calls still do.
   const std::string second = padded("second", 400u << 10);
@@ -499,6 +570,397 @@ TEST(HttpServerLimitsTest, ThousandsOfHeldConnectionsKeepNoClientOut) {
   }
   EXPECT_GE(held.closedByServer(), 1000);
   EXPECT_GE(answered * 100, calls * 99) << answered << " of " << calls;
+}
+
+// Bytes the heap has handed out, by whichever allocator this build runs on.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || BURROW_HAS_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(ParsedJsonBytesTest, BoundsWhatParsingHoldsWithoutCountingPadding) {
+  std::string members = "{";
+  for (int i = 0; i < 20000; ++i) members += (i ? ",\"" : "\"") + std::string(20, 'k') + std::to_string(i) + "\":1";
+  members += "}";
+  std::string nested;
+  for (int i = 0; i < 60; ++i) nested += "{\"a\":[";
+  for (int i = 0; i < 60; ++i) nested += "]}";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a small call padded with spaces", R"({"customId": "padded", "createAccount": true})" + std::string(200000, ' ')},
+      {"numbers", "[" + Repeated("0,", 50000) + "0]"},
+      {"empty objects", "[" + Repeated("{},", 50000) + "{}]"},
+      {"empty arrays", "[" + Repeated("[],", 50000) + "[]]"},
+      {"short strings", "[" + Repeated("\"\",", 50000) + "\"\"]"},
+      {"long strings with escapes", "[" + Repeated("\"" + std::string(40, 'x') + "\\\"\\n\",", 20000) + "1]"},
+      {"long keys", members},
+      {"nested", nested},
+      {"one long string", "{\"pad\": \"" + std::string(300000, 'p') + "\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t estimate = ParsedJsonBytes(c.text);
+    const size_t before = HeapInUse();
+    const json::Value parsed = json::Value::parse(c.text);
+    const size_t held = HeapInUse() - before;
+    EXPECT_GE(estimate, held);
+    // Close enough that the budget is not spent on what is not there.
+    EXPECT_LE(estimate, 3 * held + 4096);
+  }
+}
+
+// Opened once; every waiter goes on from then.
+class Gate {
+ public:
+  void Open() {
+    if (!std::exchange(opened_, true)) promise_.set_value();
+  }
+  void Wait() const { future_.wait(); }
+
+ private:
+  bool opened_ = false;
+  std::promise<void> promise_;
+  std::shared_future<void> future_ = promise_.get_future().share();
+};
+
+// A backend whose calls a test holds inside their cloud function ("holdReading",
+// "holdWriting", each at the gate its "gate" names) or answers with a reply of a size it
+// names ("echo"), served over HTTP with the limits given.
+struct HeldCallsServer {
+  explicit HeldCallsServer(HttpServerLimits limits, bool onDisk = false) : limits(limits) {
+    LocalBackendOptions options{":memory:", BURROW_DATA_DIR, [] { return kServerNowMs; }};
+    if (onDisk) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "burrow-http-XXXXXX").string();
+      if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
+      options.databasePath = (dir / "backend.sqlite").string();
+    }
+    backend = std::make_unique<LocalBackend>(options);
+    const auto hold = [this](CloudContext& ctx) {
+      const int gate = ctx.args().value("gate", 0);
+      if (ctx.args().value("write", false)) ctx.Set("held", true);
+      ++entered[gate];
+      gates[gate].Wait();
+      return json::Value(true);
+    };
+    backend->RegisterCloudFunction("holdWriting", hold);
+    backend->RegisterCloudFunction("holdReading", hold, FunctionAccess::ReadsOnly);
+    backend->RegisterCloudFunction(
+        "echo",
+        [this](CloudContext& ctx) {
+          ++echoed;
+          return json::Value(std::string(ctx.args().value("bytes", size_t{0}), 'e'));
+        },
+        FunctionAccess::ReadsOnly);
+    server = std::make_unique<HttpServer>(*backend, nullptr, limits);
+    port = server->Start();
+  }
+  ~HeldCallsServer() {
+    for (Gate& g : gates) g.Open();  // a failed test leaves none held
+    server->Stop();
+    server.reset();
+    backend.reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string SignIn(const std::string& id) {
+    const Reply reply = backend->Handle("LoginWithCustomID", {{"customId", id}, {"createAccount", true}}, "");
+    return reply.result.value("sessionTicket", "");
+  }
+
+  const HttpServerLimits limits;
+  std::filesystem::path dir;
+  std::unique_ptr<LocalBackend> backend;
+  std::unique_ptr<HttpServer> server;
+  int port = 0;
+  Gate gates[2];
+  std::atomic<int> entered[2] = {0, 0};
+  std::atomic<int> echoed{0};
+};
+
+// The body of a cloud call, padded with a string member to about `size` bytes (it parses
+// to as much).
+std::string CloudCall(const std::string& function, json::Value params, size_t size = 0) {
+  params["version"] = "_16";
+  json::Value request = {{"functionName", function}, {"functionParameter", params}};
+  const std::string bare = request.dump();
+  if (size > bare.size() + 16) request["functionParameter"]["pad"] = std::string(size - bare.size() - 16, 'p');
+  return request.dump();
+}
+
+std::string ApiRequest(const std::string& operation, const std::string& ticket, const std::string& body) {
+  return "POST /api/" + operation + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+         (ticket.empty() ? std::string() : std::string(http::kTicketHeader) + ": " + ticket + "\r\n") +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int StatusOf(const std::optional<std::string>& reply) {
+  return reply && reply->starts_with("HTTP/1.1 ") ? std::atoi(reply->c_str() + 9) : 0;
+}
+
+constexpr auto kBound = 20s;
+
+TEST(HttpServerBudgetTest, RepliesNotReadStayCountedAndPastTheBudgetLargeOnesAreRefusedBeforeTheyRun) {
+  // Each reply is more than the kernel takes for a peer that reads nothing, so the server
+  // holds it; two fit in the budget, a third in the room kept for the game's calls. A call
+  // refused is refused before it runs: one that ran (and may have written) is answered.
+  constexpr size_t kReply = 8u << 20;
+  const HttpServerLimits limits{.reply = 60s, .maxBytesInFlight = 20u << 20, .smallBytes = 16u << 10};
+  struct Case {
+    const char* what;
+    size_t requestSize;
+    std::vector<int> statuses;
+  } cases[] = {
+      {"calls larger than the game's", 100u << 10, {200, 200, 503, 503, 503}},
+      {"small calls", 0, {200, 200, 200, 503, 503}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeldCallsServer s(limits);
+    const std::string ticket = s.SignIn("echoer");
+    const std::string request =
+        ApiRequest("ExecuteCloudScript", ticket, CloudCall("echo", {{"bytes", kReply}}, c.requestSize));
+    std::vector<std::unique_ptr<RawConnection>> peers;
+    std::vector<int> statuses;
+    for (size_t i = 0; i < c.statuses.size(); ++i) {
+      peers.push_back(std::make_unique<RawConnection>(s.port, 4096));
+      ASSERT_TRUE(peers.back()->Send(request));
+      const auto head = peers.back()->ReadUntil("\r\n\r\n", kBound);
+      statuses.push_back(StatusOf(head));
+      if (statuses.back() == 503) {
+        EXPECT_NE(head->find("Retry-After: 1\r\n"), std::string::npos);
+      }
+    }
+    EXPECT_EQ(statuses, c.statuses);
+    EXPECT_EQ(s.echoed.load(), std::count(statuses.begin(), statuses.end(), 200));
+
+    // The game's small calls with small replies still go through.
+    httplib::Client small("127.0.0.1", s.port);
+    small.set_read_timeout(kBound);
+    auto pulled = small.Post("/api/ExecuteCloudScript", {{http::kTicketHeader, ticket}}, CloudCall("pullInfo", {}),
+                             "application/json");
+    ASSERT_TRUE(pulled) << httplib::to_string(pulled.error());
+    EXPECT_EQ(pulled->status, 200);
+    const size_t answered = std::count(statuses.begin(), statuses.end(), 200);
+    EXPECT_GE(s.server->bytesInFlight(), answered * kReply);
+    EXPECT_LE(s.server->bytesInFlightPeak(),
+              limits.maxBytesInFlight * 5 / 4 + (peers.size() + 1) * limits.smallBytes);
+
+    peers.clear();
+    EXPECT_TRUE(Eventually([&] { return s.server->bytesInFlight() == 0; }));
+  }
+}
+
+TEST(HttpServerBudgetTest, AlmostWholeBodiesOnManyConnectionsAreCountedWithTheirBuffers) {
+  // What a connection holds beside what it counts: its own objects, never a body's buffer.
+  constexpr size_t kUncountedPerConnection = 8u << 10;
+  constexpr size_t kPeers = 100;
+  constexpr size_t kBudget = 512u << 10;
+  struct Case {
+    const char* what;
+    size_t body;
+    size_t room;  // 0: all held, past it too
+  } cases[] = {
+      {"small bodies are all held, past the budget too", 4u << 10, 0},
+      {"bodies of the game's size are held up to its room", 40u << 10, kBudget * 5 / 4},
+      {"larger ones up to the budget", 100u << 10, kBudget},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeldCallsServer s({.idle = 60s, .head = 60s, .request = 60s, .maxBytesInFlight = kBudget, .smallBytes = 16u << 10});
+    const std::string login = R"({"customId": "almost"})";
+    const std::string request = ApiRequest("LoginWithCustomID", "", login + std::string(c.body - login.size(), ' '));
+    const size_t heapBefore = HeapInUse();
+    std::vector<std::unique_ptr<RawConnection>> peers;
+    size_t refused = 0;
+    for (size_t i = 0; i < kPeers; ++i) {
+      const size_t before = s.server->bytesInFlight();
+      peers.push_back(std::make_unique<RawConnection>(s.port));
+      ASSERT_TRUE(peers.back()->Send(std::string_view(request).substr(0, request.size() - 1)));
+      ASSERT_TRUE(Eventually([&] { return peers.back()->Answered() || s.server->bytesInFlight() >= before + c.body; }));
+      if (peers.back()->Answered()) {
+        EXPECT_EQ(StatusOf(peers.back()->ReadUntil("\r\n", kBound)), 503);
+        ++refused;
+      }
+    }
+    // Once a newcomer is answered, the I/O thread has read what came before it.
+    httplib::Client newcomer("127.0.0.1", s.port);
+    ASSERT_TRUE(newcomer.Get("/status.html"));
+    const size_t held = s.server->bytesInFlight();
+    const size_t heapHeld = HeapInUse() - heapBefore;
+    if (c.room == 0) {
+      EXPECT_EQ(refused, 0u);
+      EXPECT_GT(held, kBudget * 5 / 4);
+    } else {
+      EXPECT_GT(refused, kPeers / 2);
+      EXPECT_LE(held, c.room);
+      EXPECT_GT(held, c.room - c.body * 3);
+    }
+    EXPECT_LE(s.server->bytesInFlightPeak(), kBudget * 5 / 4 + kPeers * s.limits.smallBytes);
+    EXPECT_LE(heapHeld, held + kPeers * kUncountedPerConnection);
+  }
+}
+
+TEST(HttpServerBudgetTest, ParsedRequestsWaitingForTheBackendKeepTheirShare) {
+  // A body of one long string holds its size once parsed, and four times it while it is
+  // parsed (the text, the parser's copy of the string, at most twice its length, and the
+  // string): the budget takes one waiting and one parsing, not two waiting and one parsing.
+  constexpr size_t kBody = 200u << 10;
+  HeldCallsServer s({.maxBytesInFlight = kBody * 11 / 2, .smallBytes = 16u << 10});
+  const std::string ticket = s.SignIn("queued");
+  // Every call waits for the one held on the only connection an in-memory database has.
+  const std::string heldBody = CloudCall("holdWriting", {{"write", true}});
+  RawConnection held(s.port);
+  ASSERT_TRUE(held.Send(ApiRequest("ExecuteCloudScript", ticket, heldBody)));
+  ASSERT_TRUE(Eventually([&] { return s.entered[0] == 1; }));
+
+  const std::string body = CloudCall("pullInfo", {}, kBody);
+  std::vector<std::unique_ptr<RawConnection>> queued;
+  for (size_t i = 1; i <= 2; ++i) {
+    queued.push_back(std::make_unique<RawConnection>(s.port));
+    ASSERT_TRUE(queued.back()->Send(ApiRequest("ExecuteCloudScript", ticket, body)));
+    ASSERT_TRUE(Eventually([&] {
+      return s.server->bytesInFlight() == ParsedJsonBytes(heldBody) + i * ParsedJsonBytes(body);
+    })) << i << ": " << s.server->bytesInFlight();
+  }
+  RawConnection third(s.port);
+  ASSERT_TRUE(third.Send(ApiRequest("ExecuteCloudScript", ticket, body)));
+  EXPECT_EQ(StatusOf(third.ReadUntil("\r\n", kBound)), 503);
+  EXPECT_FALSE(held.Answered());
+
+  s.gates[0].Open();
+  EXPECT_EQ(StatusOf(held.ReadReply(kBound)), 200);
+  for (auto& q : queued) EXPECT_EQ(StatusOf(q->ReadReply(kBound)), 200);
+  EXPECT_TRUE(Eventually([&] { return s.server->bytesInFlight() == 0; }));
+}
+
+TEST(HttpServerBudgetTest, SmallCallsAreAnsweredWhileLargeOnesKeepTheirWorkersBusy) {
+  HeldCallsServer s({.maxBytesInFlight = 64u << 20, .smallBytes = 16u << 10}, /*onDisk=*/true);
+  // More large calls than there are workers for the game's calls, each held in its function.
+  const size_t large = s.limits.workers + 1;
+  const std::string body = CloudCall("holdReading", {}, 100u << 10);
+  std::vector<std::unique_ptr<RawConnection>> uploaders;
+  for (size_t i = 0; i < large; ++i) {
+    uploaders.push_back(std::make_unique<RawConnection>(s.port));
+    ASSERT_TRUE(uploaders.back()->Send(ApiRequest("ExecuteCloudScript", s.SignIn("large-" + std::to_string(i)), body)));
+  }
+  // One is in its function; the others have come whole and wait for it.
+  ASSERT_TRUE(Eventually([&] {
+    return s.entered[0] >= 1 && s.server->bytesInFlight() >= ParsedJsonBytes(body) + (large - 1) * body.size();
+  })) << s.server->bytesInFlight();
+
+  httplib::Client small("127.0.0.1", s.port);
+  small.set_read_timeout(kBound);
+  auto pulled = small.Post("/api/ExecuteCloudScript", {{http::kTicketHeader, s.SignIn("small")}},
+                           CloudCall("pullInfo", {}), "application/json");
+  ASSERT_TRUE(pulled) << httplib::to_string(pulled.error());
+  EXPECT_EQ(pulled->status, 200);
+  EXPECT_FALSE(uploaders.front()->Answered());
+
+  s.gates[0].Open();
+  for (auto& u : uploaders) EXPECT_EQ(StatusOf(u->ReadReply(kBound)), 200);
+}
+
+TEST(HttpServerBudgetTest, ALargeCallWaitingBehindItsAccountDoesNotHoldTheWriter) {
+  HeldCallsServer s({.maxBytesInFlight = 64u << 20, .smallBytes = 16u << 10}, /*onDisk=*/true);
+  const std::string ticket = s.SignIn("busy");
+  // The account writes, held; its large call that only reads waits behind it.
+  const std::string writeBody = CloudCall("holdWriting", {{"write", true}, {"gate", 0}});
+  RawConnection writing(s.port);
+  ASSERT_TRUE(writing.Send(ApiRequest("ExecuteCloudScript", ticket, writeBody)));
+  ASSERT_TRUE(Eventually([&] { return s.entered[0] == 1; }));
+  const std::string readBody = CloudCall("holdReading", {{"gate", 1}}, 100u << 10);
+  RawConnection reading(s.port);
+  ASSERT_TRUE(reading.Send(ApiRequest("ExecuteCloudScript", ticket, readBody)));
+  ASSERT_TRUE(Eventually([&] {
+    return s.server->bytesInFlight() == ParsedJsonBytes(writeBody) + ParsedJsonBytes(readBody);
+  })) << s.server->bytesInFlight();
+
+  // The write is committed, and the read goes on, held in its turn.
+  s.gates[0].Open();
+  EXPECT_EQ(StatusOf(writing.ReadReply(kBound)), 200);
+  ASSERT_TRUE(Eventually([&] { return s.entered[1] == 1; }));
+
+  // Another account's write is committed meanwhile.
+  httplib::Client other("127.0.0.1", s.port);
+  other.set_read_timeout(kBound);
+  auto signedIn = CustomSignIn(other, "other");
+  ASSERT_TRUE(signedIn) << httplib::to_string(signedIn.error());
+  EXPECT_EQ(signedIn->status, 200);
+  EXPECT_FALSE(reading.Answered());
+
+  s.gates[1].Open();
+  EXPECT_EQ(StatusOf(reading.ReadReply(kBound)), 200);
+}
+
+TEST(HttpServerLimitsTest, PastTheCapASignedInPlayersConnectionIsClosedLast) {
+  HeldCallsServer s({.maxConnections = 3, .idle = 60s, .head = 60s, .request = 60s});
+  const std::string ticket = s.SignIn("player");
+  enum class Held { Idle, MidRequest, SignedIn, SignInOnly, RefusedTicket };
+  struct Case {
+    const char* what;
+    std::vector<Held> held;  // oldest first
+    size_t closed;
+  } cases[] = {
+      {"a signed-in player's idle connection outlasts newer idle ones", {Held::SignedIn, Held::Idle, Held::Idle}, 1},
+      {"a sign-in alone is not a signed-in call", {Held::SignInOnly, Held::Idle, Held::Idle}, 0},
+      {"nor is a call whose ticket is refused", {Held::RefusedTicket, Held::Idle, Held::Idle}, 0},
+      {"one in the middle of a request goes first", {Held::SignedIn, Held::MidRequest, Held::SignedIn}, 1},
+      {"all signed in: the one idle longest", {Held::SignedIn, Held::SignedIn, Held::SignedIn}, 0},
+  };
+  const std::string pullInfo = CloudCall("pullInfo", {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (Held kind : c.held) {
+      held.push_back(std::make_unique<RawConnection>(s.port));
+      RawConnection& conn = *held.back();
+      const auto exchange = [&](const std::string& request, int status) {
+        ASSERT_TRUE(conn.Send(request));
+        EXPECT_EQ(StatusOf(conn.ReadReply(kBound)), status);
+      };
+      switch (kind) {
+        case Held::Idle: break;
+        case Held::MidRequest: conn.Send(kPartialHead); break;
+        case Held::SignedIn: exchange(ApiRequest("ExecuteCloudScript", ticket, pullInfo), 200); break;
+        case Held::SignInOnly:
+          exchange(ApiRequest("LoginWithCustomID", "", R"({"customId": "someone", "createAccount": true})"), 200);
+          break;
+        case Held::RefusedTicket: exchange(ApiRequest("ExecuteCloudScript", "not-a-ticket", pullInfo), 401); break;
+      }
+      ASSERT_TRUE(OpenConnectionsReach(*s.server, held.size()));
+    }
+    {
+      httplib::Client newcomer("127.0.0.1", s.port);
+      newcomer.set_read_timeout(kBound);
+      auto res = CustomSignIn(newcomer, "newcomer");
+      ASSERT_TRUE(res) << httplib::to_string(res.error());
+      EXPECT_EQ(res->status, 200);
+      for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == c.closed) {
+          const auto end = held[i]->ReadUntilClosed(kBound);
+          ASSERT_TRUE(end);
+          EXPECT_EQ(*end, "");
+        } else {
+          EXPECT_FALSE(held[i]->Answered());
+        }
+      }
+    }
+    held.clear();
+    ASSERT_TRUE(OpenConnectionsReach(*s.server, 0));
+  }
 }
 
 TEST_F(HttpServerTest, BodiesAreHeldToTheLimitHoweverTheyAreSent) {

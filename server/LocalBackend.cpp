@@ -370,6 +370,7 @@ struct LocalBackend::Impl {
     Tape tape;
     std::vector<PendingEvent> events;
     std::function<void(Reply)> done;
+    std::function<void(std::function<void()>)> resume;  // where it goes on after waiting, when given
     Reply reply;
     // A task of the backend's own, run on the writer; what it throws is kept for its caller.
     std::function<void(Call&)> task;
@@ -589,6 +590,7 @@ struct LocalBackend::Impl {
   void FailJobs(Job& job, const std::string& why);
   void FailJobs(std::vector<std::unique_ptr<Job>>& group, size_t from, size_t to, const std::string& why);
   std::unique_ptr<Job> Finish(std::unique_ptr<Job> job);
+  std::unique_ptr<Job> Resumed(std::unique_ptr<Job> next);
   Reply Execute(Job& job, Call& call);
   bool Enter(std::unique_ptr<Job>& job);
   std::unique_ptr<Job> Leave(const std::string& player);
@@ -1546,7 +1548,7 @@ void LocalBackend::Impl::Run(std::unique_ptr<Job> job) {
   while (job) {
     bool flushDue = false;
     if (!job->reads || !separateReaders || !RunAsReader(*job, flushDue)) return Write(std::move(job));
-    job = Finish(std::move(job));
+    job = Resumed(Finish(std::move(job)));
     if (flushDue) {
       auto flush = std::make_unique<Job>();
       flush->kind = Job::Kind::FlushEvents;
@@ -1607,7 +1609,7 @@ void LocalBackend::Impl::Write(std::unique_ptr<Job> job) {
     RunGroup(group);
     const bool flushed = std::any_of(group.begin(), group.end(),
                                      [](const auto& j) { return j->kind == Job::Kind::FlushEvents; });
-    for (auto& done : group) Run(Finish(std::move(done)));
+    for (auto& done : group) Run(Resumed(Finish(std::move(done))));
     // Not again after a flush: one that failed waits for the next call.
     if (!flushed && FlushDue()) {
       auto flush = std::make_unique<Job>();
@@ -1769,6 +1771,15 @@ std::unique_ptr<LocalBackend::Impl::Job> LocalBackend::Impl::Finish(std::unique_
   return next;
 }
 
+// A call that waited behind its account's earlier one goes on where its caller asked, so that
+// the writer (or a thread of another kind of call) is not held by it; else here.
+std::unique_ptr<LocalBackend::Impl::Job> LocalBackend::Impl::Resumed(std::unique_ptr<Job> next) {
+  if (!next || !next->resume) return next;
+  auto resume = next->resume;
+  resume([this, job = std::make_shared<std::unique_ptr<Job>>(std::move(next))] { Run(std::move(*job)); });
+  return nullptr;
+}
+
 bool LocalBackend::Impl::Enter(std::unique_ptr<Job>& job) {
   std::lock_guard lock(gateMutex);
   auto [it, free] = busy.try_emplace(job->player);
@@ -1867,12 +1878,13 @@ Reply LocalBackend::Handle(std::string_view operation, const json::Value& reques
 }
 
 void LocalBackend::Submit(std::string operation, json::Value request, std::string sessionTicket,
-                          std::function<void(Reply)> done) {
+                          std::function<void(Reply)> done, std::function<void(std::function<void()>)> resume) {
   auto job = std::make_unique<Impl::Job>();
   job->operation = std::move(operation);
   job->ownedRequest = std::move(request);
   job->ticket = std::move(sessionTicket);
   job->done = std::move(done);
+  job->resume = std::move(resume);
   impl_->Submit(std::move(job));
 }
 

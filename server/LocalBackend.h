@@ -225,9 +225,11 @@ class LocalBackend {
   // Never throws. Waits while the account's earlier calls run, and for the commit.
   Reply Handle(std::string_view operation, const engine::json::Value& request, std::string_view sessionTicket);
   // The same without waiting: `done` gets the reply once, on this thread or on the one that
-  // ran or committed the call. It must not throw or call back into the backend.
+  // ran or committed the call. It must not throw or call back into the backend. A call that
+  // waits behind the account's earlier ones goes on through `resume` when given (on a thread
+  // of the caller's choosing), else on the thread that finished the one before it.
   void Submit(std::string operation, engine::json::Value request, std::string sessionTicket,
-              std::function<void(Reply)> done);
+              std::function<void(Reply)> done, std::function<void(std::function<void()>)> resume = {});
 
   // Adds (or replaces) a cloud function callable through ExecuteCloudScript.
   void RegisterCloudFunction(std::string name, CloudFunction fn, FunctionAccess access = FunctionAccess::Writes);
