@@ -431,6 +431,7 @@ TEST_F(BattleTest, OnlyTheSurvivorsTheReplyNamesJoinAndAreCredited) {
     point->CharactersUIDReward = {"dweller_9", "dweller_8"};
     point->WasCompleted = false;
     scene->joined.clear();
+    cloud->replies.clear();  // a lone reply stays for later calls: each case answers anew
     std::vector<std::vector<std::string>> credited;
     BattleRewardEvents::OnBattleRewardsCredited.Add(
         this, [&credited](BattleRewardsCredited& r) { credited.push_back(r.survivors); });

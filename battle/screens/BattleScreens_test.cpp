@@ -174,7 +174,9 @@ TEST_F(ResultScreensTest, TheSurvivorsShownAreThoseTheServerTookIn) {
     credited.survivors = c.survivors;
     BattleRewardEvents::OnBattleRewardsCredited.Invoke(credited);
     EXPECT_EQ(win._firstNewUnitReward->activeSelf(), c.shown) << c.survivors.size();
-    if (c.text) EXPECT_EQ(win._txtUnitsReward->text, c.text);
+    if (c.text) {
+      EXPECT_EQ(win._txtUnitsReward->text, c.text);
+    }
   }
 }
 
