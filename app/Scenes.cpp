@@ -451,7 +451,9 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
   engine::GameObject& controllerObject = engine.CreateObject("CameraController");
   auto& controller = controllerObject.AddComponent<CameraController>();
   controller._camera = camera.refAs<engine::Camera>();
-  controller._speedVertical = 0.1f;
+  // A finger's step of this frame, in window pixels, times this is how far the view heads;
+  // at 0.3 the rooms keep pace with a drag across the window.
+  controller._speedVertical = 0.3f;
   controller._minY = kTopRowHeight - kFramingDrop - kRowSpacing * (kRows - 1);
   controller._maxY = kTopRowHeight - kFramingDrop;
   controller._zizerizViewLight = shelterLight.refAs<engine::Light>();
@@ -829,8 +831,12 @@ void BuildSettings(engine::Engine& engine) {
       look.color = color;
       look.raycastTarget = false;
       engine::ui::Text& text = Label(mark, "Label", state);
-      Rect(text.gameObject()).Stretch();
-      text.fontSize = 26;
+      // Text starts at its rect's top left: this rect puts the word in the mark's middle.
+      engine::ui::RectTransform& at = Rect(text.gameObject());
+      at.anchorMin = {0.38f, 0};
+      at.anchorMax = {1, 0.82f};
+      at.sizeDelta = {0, 0};
+      text.fontSize = 28;
       text.raycastTarget = false;
       *image = look.refAs<engine::ui::Image>();
     }
