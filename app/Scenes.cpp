@@ -451,7 +451,9 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
   engine::GameObject& controllerObject = engine.CreateObject("CameraController");
   auto& controller = controllerObject.AddComponent<CameraController>();
   controller._camera = camera.refAs<engine::Camera>();
-  controller._speedVertical = 0.1f;
+  // A finger's step of this frame, in window pixels, times this is how far the view heads;
+  // at 0.3 the rooms keep pace with a drag across the window.
+  controller._speedVertical = 0.3f;
   controller._minY = kTopRowHeight - kFramingDrop - kRowSpacing * (kRows - 1);
   controller._maxY = kTopRowHeight - kFramingDrop;
   controller._zizerizViewLight = shelterLight.refAs<engine::Light>();
@@ -580,8 +582,9 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   pointer.onPointerDown.AddListener([owner] {
     if (owner) owner->Press();
   });
-  pointer.onPointerUp.AddListener([owner] {
-    if (owner) owner->Release();
+  // A drag over the room moves the camera; only a tap selects.
+  pointer.onPointerUp.AddListener([owner, area = pointer.refAs<engine::ui::PointerArea>()] {
+    if (owner && area && !area->ReleasedFromDrag()) owner->Release();
   });
   const auto button = [&canvas](const std::string& name) -> engine::ui::Button& {
     return layout::Child(canvas, name).AddComponent<engine::ui::Button>();
@@ -819,8 +822,24 @@ void BuildSettings(engine::Engine& engine) {
     engine::ui::Button& b = LabelledButton(content, label, label);
     OnClick(b, self, op);
     auto& sw = b.gameObject().AddComponent<ToggleSetting>();
-    sw._imgOn = Child(b.gameObject(), "On").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
-    sw._imgOff = Child(b.gameObject(), "Off").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+    // The state stands at the button's right end, as a lit "ON" or a dim "OFF".
+    for (auto [state, image, color] :
+         {std::tuple{"ON", &sw._imgOn, engine::Color{0.3f, 0.75f, 0.4f, 1}},
+          std::tuple{"OFF", &sw._imgOff, engine::Color{0.35f, 0.35f, 0.4f, 1}}}) {
+      engine::GameObject& mark = Span(Child(b.gameObject(), state), 0.74f, 0.97f, 0.15f, 0.85f);
+      auto& look = mark.AddComponent<engine::ui::Image>();
+      look.color = color;
+      look.raycastTarget = false;
+      engine::ui::Text& text = Label(mark, "Label", state);
+      // Text starts at its rect's top left: this rect puts the word in the mark's middle.
+      engine::ui::RectTransform& at = Rect(text.gameObject());
+      at.anchorMin = {0.38f, 0};
+      at.anchorMax = {1, 0.82f};
+      at.sizeDelta = {0, 0};
+      text.fontSize = 28;
+      text.raycastTarget = false;
+      *image = look.refAs<engine::ui::Image>();
+    }
     *toggle = sw.refAs<ToggleSetting>();
   }
   {

@@ -143,7 +143,10 @@ UpgradeModulesPanel& BuildUpgradeList(engine::Engine& engine) {
   auto& list = root.AddComponent<UpgradeModulesPanel>();
   engine::GameObject& box = Box(root, "Box", {0.06f, 0.2f}, {0.94f, 0.8f});
   Placed(Label(box, "Title", "UPGRADES AVAILABLE"), {0, 0.93f}, {1, 1}, 30, kTitleColor);
-  engine::GameObject& view = Anchor(Child(box, "Scroll View"), {0, 0}, {1, 0.93f}, 8);
+  // The list covers the builders' counter that opened it, so it carries its own close.
+  OnClick(Button(box, "Close", "CLOSE", {0.3f, 0.015f}, {0.7f, 0.085f}), list.refAs<UpgradeModulesPanel>(),
+          &UpgradeModulesPanel::CloseAvailableUpgradesPanel);
+  engine::GameObject& view = Anchor(Child(box, "Scroll View"), {0, 0.1f}, {1, 0.93f}, 8);
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
   engine::GameObject& content = Child(view, "Content");
   RectTransform& contentRect = Rect(content);

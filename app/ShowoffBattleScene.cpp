@@ -1,5 +1,7 @@
 #include "app/ShowoffBattleScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterAnimatorManager.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/Health.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -39,8 +43,10 @@ struct SideRow {
   engine::Ref<Image> fill;
   std::string name;
   int initial = 0;
+  std::optional<int> shown;
 
-  void Show(int value) const {
+  void Show(int value) {
+    shown = value;
     if (label) label->text = name + "  " + std::to_string(value);
     if (fill) fill->set_fillAmount(initial > 0 ? static_cast<float>(value) / static_cast<float>(initial) : 0.0f);
   }
@@ -79,14 +85,26 @@ class ShowoffBattleHUD : public engine::Component {
     BattleTester::OnBattleEnd.RemoveAll(this);
   }
   void LateUpdate() override {
+    // The fight stops reporting once it is decided; the bombing after it still kills.
+    if (_manager && (_manager->BattleEnds() || _manager->UnitsDied())) {
+      float sum = 0;
+      for (const auto& explorer : _manager->Explorers()) {
+        const Health* health = explorer ? explorer->GetComponent<Health>() : nullptr;
+        if (health) sum += std::max(0.0f, health->CurrentHealth());
+      }
+      const int value = static_cast<int>(std::ceil(sum));
+      if (_squad.shown != value) _squad.Show(value);
+    }
     if (_txtStage) _txtStage->text = Stage();
   }
 
  private:
+  // Read from the rows as drawn, so the header never contradicts them.
   std::string Stage() const {
-    if (_manager && _manager->UnitsDied()) return "The squad is lost";
+    const bool squadDown = _squad.shown == 0;
+    if (squadDown && _manager && _manager->UnitsDied()) return "The squad is lost";
     if (_manager && _manager->BattleEnds()) return "Run for the shelter!";
-    if (_won && !*_won) return "The squad has fallen";
+    if (squadDown && _won && !*_won) return "The squad has fallen";
     if (_battle && _battle->BattleDecided()) return "The raiders are beaten";
     if (_battle && _battle->BattleStarted()) return "Fight!";
     return "Raiders at the gate";
@@ -108,7 +126,7 @@ SideRow Row(engine::GameObject& parent, const std::string& name, float from, flo
   Rect(label.gameObject()).Stretch();
   label.fontSize = 24;
   label.raycastTarget = false;
-  return {label.refAs<Text>(), fill.refAs<Image>(), name, 0};
+  return {label.refAs<Text>(), fill.refAs<Image>(), name, 0, std::nullopt};
 }
 
 std::shared_ptr<UnitInfoData> Dweller(const std::string& uid, const std::string& name, int health) {

@@ -88,14 +88,29 @@ void BarracksSquadHUD::UpdateInfo() {
 
 // ---- the population counter
 
-void SoldiersHUD::Awake() { GameEvents::OnDwellersAmountHasChanged.Add(this, &SoldiersHUD::UpdateInfo); }
+void SoldiersHUD::Awake() {
+  GameEvents::OnDwellersAmountHasChanged.Add(this, &SoldiersHUD::UpdateInfo);
+  // The capacity follows the rooms: loaded, built and upgraded.
+  GameEvents::OnInitialized.Add(this, &SoldiersHUD::UpdateInfo);
+  const auto roomChanged = [this](ZizerizModuleData&) { UpdateInfo(); };
+  GameEvents::OnZizerizModuleBuildingCompleted.Add(this, roomChanged);
+  GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.Add(this, roomChanged);
+  GameEvents::OnZizerizModuleRegularUpgradeCompleted.Add(this, roomChanged);
+}
 
-void SoldiersHUD::OnDestroy() { GameEvents::OnDwellersAmountHasChanged.Remove(this, &SoldiersHUD::UpdateInfo); }
+void SoldiersHUD::OnDestroy() {
+  GameEvents::OnDwellersAmountHasChanged.Remove(this, &SoldiersHUD::UpdateInfo);
+  GameEvents::OnInitialized.Remove(this, &SoldiersHUD::UpdateInfo);
+  GameEvents::OnZizerizModuleBuildingCompleted.RemoveAll(this);
+  GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.RemoveAll(this);
+  GameEvents::OnZizerizModuleRegularUpgradeCompleted.RemoveAll(this);
+}
 
 void SoldiersHUD::UpdateInfo() {
   const DwellersManager* roster = DwellersManager::Instance();
   const int count = roster ? static_cast<int>(roster->AllDwellersUID.size()) : 0;
-  const int capacity = PlayerData::ZizerizDwellersCapacity;
+  const PlayerData* player = PlayerData::Instance();
+  const int capacity = player ? player->ZizerizDwellersCapacity() : 0;
   if (_txtTeamUnitsAmount) _txtTeamUnitsAmount->text = std::to_string(count) + "/" + std::to_string(capacity);
   // A capacity of 0 would divide by zero: the bar stays empty.
   if (_imgProgressBarFill) {

@@ -216,6 +216,7 @@ class CharacterBase : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
 
  private:
   // Only `uid` takes taps (none for an empty one); the pointer goes over `pointerOver`.
@@ -273,6 +274,8 @@ class CharacterBase : public engine::Component {
   bool _helpOpened = false;
   bool _ftueState = false;
   bool _battleEnd = false;
+  // A defeat heard while the shelter was hidden behind the battle: the return waits for it.
+  bool _returnFromDefeatPending = false;
   bool _isOnBattle = false;
   bool _isSelected = true;
   bool _subscribed = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
@@ -440,7 +441,18 @@ void CharacterBase::ZizerizView() {
 }
 
 void CharacterBase::ExploringTeamDefeated() {
-  if (_unitInfoData) StartCoroutine(WaitThenReturnFromDefeat());
+  if (!_unitInfoData) return;
+  // The defeat is told while the battle still covers the shelter, whose characters are
+  // inactive then; the return starts once the character is shown again.
+  if (gameObject().activeInHierarchy()) {
+    StartCoroutine(WaitThenReturnFromDefeat());
+  } else {
+    _returnFromDefeatPending = true;
+  }
+}
+
+void CharacterBase::OnEnable() {
+  if (std::exchange(_returnFromDefeatPending, false) && _unitInfoData) StartCoroutine(WaitThenReturnFromDefeat());
 }
 
 engine::Routine CharacterBase::WaitThenReturnFromDefeat() {

@@ -630,6 +630,41 @@ TEST_F(CharacterReactionsTest, ADefeatedSquadComesBackToTheBarracksOneSecondLate
   EXPECT_FALSE(cook.Cloth().has_value());
 }
 
+// The defeat is told while the battle hides the shelter: the squad's return waits until the
+// shelter shows again, then comes a second later, with no routine refused on the way.
+TEST_F(CharacterReactionsTest, ADefeatHeardWhileTheShelterIsHiddenBringsTheSquadBackOnceItShows) {
+  items["armour"] = Outfit(5);
+  engine::GameObject& shelter = engine.CreateObject("Zizeriz");
+  CharacterBase& squad = Character("dweller_0", "barracks");
+  CharacterBase& cook = Character("dweller_1", "kitchen");
+  for (CharacterBase* c : {&squad, &cook}) {
+    c->gameObject().SetParent(&shelter);
+    c->_unitInfoData->IsExploring = true;
+    c->_unitInfoData->IsOutsideZizeriz = true;
+    c->_unitInfoData->ClothEquippedUID = "armour";
+  }
+  shelter.SetActive(false);
+  engine::LogCapture log;
+  GameEvents::ExploringTeamWasDefeated.Invoke();
+  Seconds(3);
+  EXPECT_TRUE(squad._unitInfoData->IsOutsideZizeriz) << "not back while the battle still shows";
+  shelter.SetActive(true);
+  Seconds(0.9);
+  EXPECT_TRUE(squad._unitInfoData->IsOutsideZizeriz);
+  Seconds(0.2);
+  EXPECT_FALSE(squad._unitInfoData->IsOutsideZizeriz);
+  EXPECT_FALSE(squad._unitInfoData->IsExploring);
+  EXPECT_TRUE(squad.Cloth().has_value());
+  EXPECT_TRUE(cook._unitInfoData->IsOutsideZizeriz) << "only the barracks' squad comes back";
+  EXPECT_FALSE(log.Contains("couldn't be started", engine::LogLevel::Error)) << "no routine refused";
+  // Shown and hidden again later, no defeat pending: nothing comes back twice.
+  squad._unitInfoData->IsOutsideZizeriz = true;
+  shelter.SetActive(false);
+  shelter.SetActive(true);
+  Seconds(2);
+  EXPECT_TRUE(squad._unitInfoData->IsOutsideZizeriz);
+}
+
 TEST_F(CharacterReactionsTest, TheSquadsReturnReachesShelterCharactersOnly) {
   CharacterBase& shelter = Character("dweller_0");
   CharacterBase& battleCopy = Character("dweller_1");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
 #include "player/PlayerData.h"
+#include "player/SceneManagersStub.h"
 
 namespace burrow {
 namespace {
@@ -223,16 +225,58 @@ TEST_F(SquadTest, TheWidgetRedrawsWhenADwellerMovesIn) {
   EXPECT_EQ(hud._txtAmount->text, "[1/2]");
 }
 
-TEST_F(SquadTest, ThePopulationCounterShowsOwnedDwellersOverTheShelterCapacity) {
+// The shelter's rooms in slot order, as the player data walks them.
+struct RoomsInOrder : testing::SceneManagersStub {
+  std::vector<ZizerizModuleData*> slots;
+  ZizerizModuleData* ZizerizModuleDataAt(int i) override {
+    return i >= 0 && static_cast<size_t>(i) < slots.size() ? slots[static_cast<size_t>(i)] : nullptr;
+  }
+};
+
+TEST_F(SquadTest, ThePopulationCounterShowsOwnedDwellersOverEveryRoomsCapacityAtItsLevel) {
+  // Capacity rows: barracks {2, 4, 6}, gym {1}, a second kind {3, 5}; a slot at level 0 is
+  // being built and holds no one.
+  ZizerizModuleData& hall = Room("hall", Types::PRODUCTION, {3, 5});
+  auto managers = std::make_shared<RoomsInOrder>();
+  managers->slots = {rooms[kBarracks].get(), rooms["gym"].get(), &hall};
+  PlayerData& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
+  player.SetSceneManagers(managers);
   engine::GameObject& root = engine.CreateObject("Soldiers");
   auto& counter = root.AddComponent<SoldiersHUD>();
   counter._txtTeamUnitsAmount = root.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
   counter._imgProgressBarFill = engine.CreateObject("Fill").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
-  for (int owned : {0, 3, 15}) {
-    while (static_cast<int>(roster->AllDwellersUID.size()) < owned) Own("d" + std::to_string(roster->Dwellers.size()), "gym");
-    GameEvents::OnDwellersAmountHasChanged.Invoke();
-    EXPECT_EQ(counter._txtTeamUnitsAmount->text, std::to_string(owned) + "/15");
-    EXPECT_FLOAT_EQ(counter._imgProgressBarFill->fillAmount(), owned / 15.0f);
+  struct Case {
+    int barracks, gym, hall;  // levels
+    int owned;
+    void (*tell)();
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0, [] { GameEvents::OnInitialized.Invoke(); }, "0/6"},
+      {1, 1, 1, 3, [] { GameEvents::OnDwellersAmountHasChanged.Invoke(); }, "3/6"},
+      {3, 1, 1, 3, [] { GameEvents::OnInitialized.Invoke(); }, "3/10"},
+      {3, 1, 0, 3, [] { GameEvents::OnInitialized.Invoke(); }, "3/7"},
+      {3, 1, 2, 3, [] { GameEvents::OnInitialized.Invoke(); }, "3/12"},
+      // Past the last row a room keeps its last row's capacity.
+      {5, 1, 2, 12, [] { GameEvents::OnDwellersAmountHasChanged.Invoke(); }, "12/12"},
+  };
+  for (const Case& c : cases) {
+    rooms[kBarracks]->CurrentLevel = c.barracks;
+    rooms["gym"]->CurrentLevel = c.gym;
+    hall.CurrentLevel = c.hall;
+    while (static_cast<int>(roster->AllDwellersUID.size()) < c.owned) Own("d" + std::to_string(roster->Dwellers.size()), "gym");
+    c.tell();
+    EXPECT_EQ(counter._txtTeamUnitsAmount->text, c.text);
+    const int capacity = player.ZizerizDwellersCapacity();
+    EXPECT_FLOAT_EQ(counter._imgProgressBarFill->fillAmount(), std::min(1.0f, c.owned / static_cast<float>(capacity)))
+        << c.text;
+  }
+  // A finished construction or upgrade shows the new capacity without a dweller changing.
+  for (auto* event : {&GameEvents::OnZizerizModuleBuildingCompleted, &GameEvents::OnZizerizModuleRegularUpgradeCompleted,
+                      &GameEvents::OnCompleteZizerizModuleBuildingAfterLoading}) {
+    hall.CurrentLevel = hall.CurrentLevel == 1 ? 2 : 1;
+    event->Invoke(hall);
+    EXPECT_EQ(counter._txtTeamUnitsAmount->text, hall.CurrentLevel == 1 ? "12/10" : "12/12");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "dwellers/ZizerizModuleWaypointsManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
@@ -358,7 +359,15 @@ void ZizerizModuleWaypointsManager::StartStaggeredEntry(bool skipEmpty) {
   if (!_data || _data->UID != _barracksUID) return;
   // A second raise while the squad runs in starts it over rather than sending it in twice.
   if (_staggeredEntry) StopCoroutine(_staggeredEntry);
+  if (!gameObject().activeInHierarchy()) {
+    _pendingEntry = skipEmpty;
+    return;
+  }
   _staggeredEntry = StartCoroutine(StaggeredEntry(skipEmpty));
+}
+
+void ZizerizModuleWaypointsManager::OnEnable() {
+  if (const std::optional<bool> pending = std::exchange(_pendingEntry, std::nullopt)) StartStaggeredEntry(*pending);
 }
 
 engine::Routine ZizerizModuleWaypointsManager::StaggeredEntry(bool skipEmpty) {

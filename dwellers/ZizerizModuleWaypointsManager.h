@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ class ZizerizModuleWaypointsManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
@@ -96,6 +98,9 @@ class ZizerizModuleWaypointsManager : public engine::Component {
   PlayerData* _playerData = nullptr;
   engine::Ref<engine::GameObject> _dwellersContainer;
   engine::RoutineHandle _staggeredEntry;
+  // An entry asked for while the shelter was hidden (a lost battle's result still showing),
+  // run once it shows; whether it skips empty entries.
+  std::optional<bool> _pendingEntry;
 };
 
 }  // namespace burrow

@@ -591,6 +591,57 @@ TEST_F(RoomManagerTest, ASecondSquadEntryWhileOneRunsStartsItOver) {
   EXPECT_EQ(places.size(), 3u);
 }
 
+// A lost battle brings the squad home while its result still hides the shelter: the run in
+// waits for the shelter to show, then goes one by one, with no routine refused.
+TEST_F(RoomManagerTest, ASquadEntryAskedWhileTheShelterIsHiddenRunsOnceItShows) {
+  engine::GameObject& shelter = engine.CreateObject("Zizeriz");
+  Room& barracks = MakeRoom("zizeriz_module_0_1", Types::BARRACKS, Resources::NONE, {});
+  barracks.object->SetParent(&shelter);
+  barracks.manager->_waypointsEnter = Markers(*barracks.manager->_waypointsContainer,
+                                              {{Type::DOOR_ENTER, Act::NONE, {-1, 0, 1}},
+                                               {Type::DOOR_ENTER, Act::NONE, {0, 0, 1}}});
+  std::vector<Controller*> squad = {&Dweller("a"), &Dweller("b")};
+  Load(barracks, squad);
+  std::map<std::string, std::vector<int>> entries;  // frame of each run in from the door
+  int frame = 0;
+  const auto watch = [&] {
+    for (Controller* c : squad) {
+      if (c->gameObject().activeInHierarchy() && c->CurrentState() == State::RUNNING &&
+          At(*c) == At(barracks.manager->_waypointExit)) {
+        auto& list = entries[Data(*c).UID];
+        if (list.empty() || list.back() < frame - 1) list.push_back(frame);
+      }
+    }
+  };
+  const auto run = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+      ++frame;
+      engine.Step(kFrame);
+      watch();
+    }
+  };
+  shelter.SetActive(false);
+  engine::LogCapture log;
+  GameEvents::OnReviveUnitsAfterLosingBattle.Invoke();
+  watch();
+  run(3);
+  EXPECT_TRUE(entries.empty()) << "no one runs in behind the battle's result";
+  const int shown = frame;
+  shelter.SetActive(true);
+  watch();
+  run(3);
+  ASSERT_EQ(entries["a"].size(), 1u);
+  ASSERT_EQ(entries["b"].size(), 1u);
+  EXPECT_NEAR(entries["a"][0] - shown, 0, 2);
+  EXPECT_NEAR(entries["b"][0] - entries["a"][0], 1.5 / kFrame, 2);
+  EXPECT_FALSE(log.Contains("couldn't be started")) << "no routine refused";
+  // Hidden and shown again with nothing asked: no second run in.
+  shelter.SetActive(false);
+  shelter.SetActive(true);
+  run(2);
+  EXPECT_EQ(entries["a"].size(), 1u);
+}
+
 TEST_F(RoomManagerTest, ASelectionOrASpeedUpStopsAWalkerAndASpeedUpEndsTheTraining) {
   Room& gym = MakeRoom("gym", Types::TRAINING, Resources::TRAINING, {{Type::ACTION, Act::TRAINING_2, {0, 0, -1}}});
   const struct {

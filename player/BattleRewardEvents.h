@@ -18,6 +18,8 @@ struct BattleRewardsCredited {
   int food = 0;
   int gunpowder = 0;
   profile::Blueprints blueprints;
+  // The dwellers the server brought into the shelter with the win.
+  std::vector<std::string> survivors;
 };
 
 // The player data takes a battle's rewards from the server; the victory screen

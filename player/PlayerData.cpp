@@ -305,6 +305,15 @@ void PlayerData::GivePlayerItem(const std::string& itemId) {
   if (MyProfile* profile = MyProfile::Instance()) profile->AddItem(itemId);
 }
 
+int PlayerData::ZizerizDwellersCapacity() const {
+  if (!managers_) return 0;
+  int capacity = 0;
+  for (int i = 0; const ZizerizModuleData* room = managers_->ZizerizModuleDataAt(i); ++i) {
+    capacity += room->GetCurrentLevelData().dwellersCapacity;
+  }
+  return capacity;
+}
+
 int PlayerData::PlayerLevelFromExperience(int experience, const std::vector<int>& levelTable) {
   int level = 1;
   for (int entry : levelTable) {

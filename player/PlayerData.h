@@ -135,7 +135,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   float MaxMoneyCapacity = 0;
   float MaxFoodCapacity = 0;
   float MaxGunpowderCapacity = 0;
-  static constexpr int ZizerizDwellersCapacity = 15;
+  // The dwellers the shelter holds: every room's capacity at its current level.
+  int ZizerizDwellersCapacity() const;
 
   // The game data copy (a copy of the title data's, taken at start-up).
   titledata::GameData GameData;

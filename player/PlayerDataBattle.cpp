@@ -264,6 +264,7 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
           blueprints.push_back({kRarities[i], std::max(0, amount)});
         }
         credited.blueprints = profile::Blueprints(std::move(blueprints));
+        credited.survivors = reply.rescuedDwellers;
       }
       if (reply.hc != HardCurrency) StoreThenRaise(HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
       if (reply.sc != Money) StoreThenRaise(Money, reply.sc, GameEvents::OnSoftCurrencyHasChanged);
@@ -281,7 +282,15 @@ engine::Task<void> PlayerData::EndBattle(bool won) {
       engine::PlayerPrefs::Save();
       if (won) {
         BattleRewardEvents::OnBattleRewardsCredited.Invoke(credited);
-        if (!rescued.empty()) managers->NewUnitsFromBattleReward(rescued);
+        // Only those the server took in: a survivor already in the shelter joins no one.
+        std::vector<DwellerData> joined;
+        for (const DwellerData& dweller : rescued) {
+          if (std::find(reply.rescuedDwellers.begin(), reply.rescuedDwellers.end(), dweller.uid) !=
+              reply.rescuedDwellers.end()) {
+            joined.push_back(dweller);
+          }
+        }
+        if (!joined.empty()) managers->NewUnitsFromBattleReward(joined);
         // Its grant is stored already.
         if (fought.lootbox) {
           AskForLootboxRewardItems(fought);

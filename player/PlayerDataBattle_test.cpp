@@ -116,6 +116,18 @@ class BattleScene final : public testing::SceneManagersStub {
   void NewItemsFromRewards(const std::vector<PlayerItemReward>& items) override {
     granted.insert(granted.end(), items.begin(), items.end());
   }
+  // Every uid is a dweller the game knows; who joins the shelter is recorded.
+  std::optional<DwellerData> GetDwellerDataByUID(const std::string& uid) override {
+    DwellerData d;
+    d.uid = uid;
+    return d;
+  }
+  std::vector<std::vector<std::string>> joined;
+  void NewUnitsFromBattleReward(const std::vector<DwellerData>& rescued) override {
+    std::vector<std::string> uids;
+    for (const DwellerData& d : rescued) uids.push_back(d.uid);
+    joined.push_back(uids);
+  }
 };
 
 class BattleTest : public ::testing::Test {
@@ -400,6 +412,40 @@ TEST_F(BattleTest, AWonBattleIsBookedOnceThenItsTotalsAndItsItemsArrive) {
   EXPECT_EQ(scene->granted[0].instanceId, "00aa");
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerData::_battleRewardItemsKey));
   EXPECT_TRUE(reports.empty());
+}
+
+// The point names its survivors and the client sends them; who joins, and what the victory
+// screen counts, is what the reply names: a survivor already in the shelter comes again as no one.
+TEST_F(BattleTest, OnlyTheSurvivorsTheReplyNamesJoinAndAreCredited) {
+  struct Case {
+    const char* reply;  // the reply's "rescuedDwellers"
+    std::vector<std::string> joined;
+  };
+  const Case cases[] = {
+      {"[]", {}},
+      {R"(["dweller_8"])", {"dweller_8"}},
+      {R"(["dweller_9","dweller_8"])", {"dweller_9", "dweller_8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    point->CharactersUIDReward = {"dweller_9", "dweller_8"};
+    point->WasCompleted = false;
+    scene->joined.clear();
+    cloud->replies.clear();  // a lone reply stays for later calls: each case answers anew
+    std::vector<std::vector<std::string>> credited;
+    BattleRewardEvents::OnBattleRewardsCredited.Add(
+        this, [&credited](BattleRewardsCredited& r) { credited.push_back(r.survivors); });
+    cloud->Answer("removeFood", R"({"success":true,"playerProgressData":{"foodAmount":2}})");
+    cloud->Answer("processEndBattle", std::string(R"({"success":true,"hc":53,"sc":170,"food":28,"gunpowder":9,)") +
+                                          R"("rescuedDwellers":)" + c.reply + "}");
+    cloud->Answer("getBattleRewardItems", R"({"success":true,"newPlayerItems":[]})");
+    Fight(true);
+    BattleRewardEvents::OnBattleRewardsCredited.RemoveAll(this);
+    EXPECT_EQ(Sent("processEndBattle")["rescuedDwellers"].size(), 2u) << "the client still tells what it saw";
+    EXPECT_EQ(credited, std::vector<std::vector<std::string>>{c.joined});
+    EXPECT_EQ(scene->joined,
+              c.joined.empty() ? std::vector<std::vector<std::string>>{} : std::vector<std::vector<std::string>>{c.joined});
+  }
 }
 
 TEST_F(BattleTest, ALostBattleSendsThePointsRewardsButNoRescueAndBringsTheSquadHome) {

@@ -114,7 +114,8 @@ Shape BattleEndShape() {
                 {"sc", 0},
                 {"hc", 0},
                 {"gunpowder", 0},
-                {"blueprints", EmptyBlueprints()}});
+                {"blueprints", EmptyBlueprints()},
+                {"rescuedDwellers", json::Value::array()}});
   return shape;
 }
 
@@ -784,6 +785,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const json::Value fragmentPointsBefore = fragmentPoints;
   bool fragmentsUpdated = false;
   Amounts credited;
+  std::vector<std::string> rescued;
   if (rewarded) {
     Amounts reward;
     const json::Value& lootboxData = Title(ctx, "lootboxData");
@@ -838,7 +840,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                         "', the client showed '" + Shorten(req.unlockLocation) + "'");
     }
 
-    const std::vector<std::string> rescued = Rescue(point, dwellersTitle, data, shelter, dwellers, now);
+    rescued = Rescue(point, dwellersTitle, data, shelter, dwellers, now);
     std::vector<std::string> sentRescued;
     for (const json::Value& d : *req.rescued) sentRescued.push_back(Text(d, "uid"));
     if (sentRescued != rescued) {
@@ -916,7 +918,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                 {"sc", Capped(wallet.sc)},
                 {"hc", Capped(wallet.hc)},
                 {"gunpowder", Whole(Number(progress, "gunpowderAmount"))},
-                {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}}});
+                {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}},
+                {"rescuedDwellers", rescued}});
   return Success(shape, reply);
 }
 

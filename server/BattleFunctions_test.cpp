@@ -246,6 +246,8 @@ TEST_F(BattleFunctionsTest, MainPointOutcomes) {
     EXPECT_EQ(entry.is_null() ? 0 : entry["mainProgressAmount"].get<int>(), c.progressAfter);
     const json::Value second = Location(p, kSecond);
     EXPECT_EQ(!second.is_null() && !second["isLocked"].get<bool>(), c.secondOpen);
+    // The reply names exactly the dwellers it brought in; the client shows no others.
+    EXPECT_EQ(r.rescuedDwellers, *c.rescued ? std::vector<std::string>{c.rescued} : std::vector<std::string>{});
     if (*c.rescued) {
       const json::Value d = Dweller(p, c.rescued);
       ASSERT_FALSE(d.is_null());
@@ -270,6 +272,23 @@ TEST_F(BattleFunctionsTest, MainPointOutcomes) {
     EXPECT_EQ(State(p, kStateExplorerTeamData)["currentGlobalLocation"], c.won ? location : std::string("zizeriz"));
     EXPECT_EQ(State(p, kBattle)["foodPaid"], 0);
   }
+}
+
+// A second win at a point whose survivor already lives in the shelter rescues no one, and the
+// reply says so: the victory screen counts only what the reply names.
+TEST_F(BattleFunctionsTest, AReplayOfARescuePointNamesNoSurvivor) {
+  const Player p = Fresh();
+  for (const auto& [location, rescued] : {std::pair{FirstAt(4), std::vector<std::string>{"dweller_3"}},
+                                          std::pair{FirstAt(5), std::vector<std::string>{}}}) {
+    SetLocations(p, location);
+    Entered(p, 20);
+    const BattleEndResponse r = End(p, EndRequest("local_point_0_4", true));
+    ASSERT_TRUE(r.success) << r.errorCode;
+    EXPECT_EQ(r.rescuedDwellers, rescued);
+  }
+  const json::Value dwellers = State(p, kStatePlayerDwellersData)["dwellers"];
+  EXPECT_EQ(std::count_if(dwellers.begin(), dwellers.end(), [](const json::Value& d) { return d["uid"] == "dweller_3"; }),
+            1);
 }
 
 // A win pays once, through the entry that paid the point's food, and only a fight's time

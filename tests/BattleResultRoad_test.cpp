@@ -19,6 +19,7 @@
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/Lootables.h"
 #include "core/GameEvents.h"
+#include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/ClickableObject.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -86,6 +87,10 @@ class BattleResultRoadTest : public OffscreenRoadTest {
       if (e.text.find(part) != std::string::npos) out += e.text + "\n";
     }
     return out;
+  }
+  bool Drawn(const std::string& text) const {
+    return std::any_of(frame_.items.begin(), frame_.items.end(),
+                       [&](const engine::render::DrawItem& item) { return PlainText(item) == text; });
   }
   // Clicks the drawn text, false when none takes a click.
   bool Click(const std::string& text) {
@@ -250,6 +255,22 @@ TEST_F(BattleResultRoadTest, ALossShowsTheDefeatScreenWhoseBackLeadsHomeWithNoth
   EXPECT_EQ(ServerState("virtualCurrency")["HC"].get<int>(), wallet["HC"].get<int>());
   EXPECT_EQ(ServerItemIds(), itemsBefore) << "no reward items";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+  // Home is the shelter's own place, which the lookup knows; the squad's routines start once
+  // the shelter shows again, and it is back a second later.
+  StepSeconds(1.5);
+  EXPECT_EQ(Lines(log, "not found!"), "");
+  EXPECT_EQ(Lines(log, "couldn't be started"), "");
+  for (const auto& member : SquadTeamUnitsManager::Instance()->allUnits) {
+    if (member) {
+      EXPECT_FALSE(member->IsOutsideZizeriz) << member->UID;
+    }
+  }
+  GameEvents::OnChangeGameView.Invoke();
+  StepSeconds(1);
+  Draw();
+  Shot("battle_defeat_world_view");
+  EXPECT_TRUE(Drawn("Current location:")) << Shown();
+  EXPECT_TRUE(Drawn("SHELTER")) << Shown();
 }
 
 }  // namespace

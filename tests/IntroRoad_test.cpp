@@ -192,6 +192,9 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   Draw();
   EXPECT_FALSE(DrawnTextWith("Raiders:").empty()) << "the second dialog's text";
   EXPECT_TRUE(DrawnTextWith("General:").empty());
+  // The bombing killed the squad after the fight: its row and the header say the same.
+  EXPECT_EQ(DrawnTextWith("Squad  "), "Squad  0");
+  EXPECT_EQ(DrawnTextWith("The squad"), "The squad is lost");
   Shot("intro_second_dialog");
   const std::optional<engine::Vector2> at = Control("Continue");
   ASSERT_TRUE(at);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "dwellers/DwellersManager.h"
 #include "engine/render/DrawList.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -85,6 +86,13 @@ class ShelterFacesRoadTest : public OffscreenRoadTest {
       }
     }
     return faces;
+  }
+
+  bool Drawn(const std::string& text) const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind == DrawItem::Kind::Text && PlainText(item) == text) return true;
+    }
+    return false;
   }
 
   void TapText(std::string_view text) {
@@ -205,6 +213,86 @@ TEST_F(ShelterFacesRoadTest, ARowOfTheBuildersUpgradeListTurnsToItsRoomMovesTheC
   Draw();
   Shot("shelter-faces-05-focused-from-the-list");
   EXPECT_EQ(DrawnFaces(), (std::set<int>{slot->Column}));
+}
+
+// A late-game shelter's header reads its own numbers: the population over what its rooms hold
+// at their levels, and the shelter's level on the player's plate.
+TEST_F(ShelterFacesRoadTest, TheHudCountsThePopulationAgainstTheRoomsAndShowsTheShelterLevel) {
+  LaunchInTheShelter();
+  StepSeconds(1);
+  Draw();
+  Shot("shelter-faces-09-late-game-hud");
+  int capacity = 0;
+  for (const auto& room : ZizerizManager::Instance()->ZizerizModulesData()) capacity += room->GetCurrentLevelData().dwellersCapacity;
+  const size_t owned = DwellersManager::Instance()->AllDwellersUID.size();
+  ASSERT_GT(owned, 15u) << "a late-game shelter outgrows any fixed number";
+  EXPECT_TRUE(Drawn(std::to_string(owned) + "/" + std::to_string(capacity))) << Shown();
+  ASSERT_GT(Player().PlayerLevel(), 1);
+  EXPECT_TRUE(Drawn("Level " + std::to_string(Player().PlayerLevel()))) << Shown();
+}
+
+// Each of the settings' switches shows its state, and a click flips what it shows; the pop-up
+// closes by its own button.
+TEST_F(ShelterFacesRoadTest, TheSettingsSwitchesShowOnOrOffAndAClickFlipsIt) {
+  LaunchInTheShelter();
+  TapText("SETTINGS");
+  StepSeconds(0.5);
+  Draw();
+  Shot("shelter-faces-10-settings");
+  // The state drawn on the row of `label`: "ON", "OFF", or "" when none or both.
+  const auto state = [this](const std::string& label) {
+    const DrawItem* row = nullptr;
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind == DrawItem::Kind::Text && PlainText(item) == label) row = &item;
+    }
+    if (!row) return std::string("no row");
+    const float y = row->rect.y + row->rect.h / 2;
+    std::string shown;
+    for (const DrawItem& item : frame_.items) {
+      const std::string text = item.kind == DrawItem::Kind::Text ? PlainText(item) : "";
+      if ((text == "ON" || text == "OFF") && item.rect.y <= y && y <= item.rect.y + item.rect.h) {
+        shown = shown.empty() ? text : "";
+        if (shown.empty()) return std::string("both");
+      }
+    }
+    return shown;
+  };
+  for (const char* label : {"Music", "Sound effects", "HD", "Notifications"}) {
+    const std::string before = state(label);
+    ASSERT_TRUE(before == "ON" || before == "OFF") << label << ": " << before << "\n" << Shown();
+    TapText(label);
+    StepSeconds(0.3);
+    Draw();
+    EXPECT_EQ(state(label), before == "ON" ? "OFF" : "ON") << label;
+  }
+  Shot("shelter-faces-11-settings-flipped");
+  TapText("Close");
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_FALSE(Drawn("Music")) << Shown();
+}
+
+// The upgrade list covers the builders' counter that opened it; its own CLOSE takes it away and
+// the shelter shows as it was.
+TEST_F(ShelterFacesRoadTest, TheUpgradeListClosesByItsOwnButton) {
+  LaunchInTheShelter();
+  GameEvents::OnTryUpgradingWhenOtherModuleIsUnderConstruction.Invoke();
+  StepSeconds(0.5);
+  TapText("UPGRADES");
+  StepSeconds(0.5);
+  const UpgradeModulesPanel* list = client_->engine().FindObjectOfType<UpgradeModulesPanel>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->gameObject().activeInHierarchy());
+  const engine::Vector3 camera = Player().ZizerizCamera()->transform().position();
+  TapText("CLOSE");
+  ASSERT_TRUE(StepUntil([&] { return !list->gameObject().activeInHierarchy(); }, 3));
+  StepSeconds(1);
+  Draw();
+  Shot("shelter-faces-12-upgrade-list-closed");
+  EXPECT_FALSE(Drawn("UPGRADES AVAILABLE")) << Shown();
+  const engine::Vector3 after = Player().ZizerizCamera()->transform().position();
+  EXPECT_NEAR(after.y, camera.y, 0.01f);
+  EXPECT_FALSE(DrawnFaces().empty()) << "the shelter's rooms are in view";
 }
 
 TEST_F(ShelterFacesRoadTest, RecruitingABuilderIsChargedByTheServerAndTheCounterCountsTheServersBuilders) {

@@ -251,8 +251,12 @@ TEST_F(SquadRoadTest, TheSquadOpenedFromTheWorldViewShowsItsCardsAndPlaces) {
 TEST_F(SquadRoadTest, ThePopulationCounterShowsTheOwnedDwellers) {
   LaunchPastTheTutorial();
   Draw();
-  const std::string counter = std::to_string(DwellersManager::Instance()->AllDwellersUID.size()) + "/" +
-                              std::to_string(PlayerData::ZizerizDwellersCapacity);
+  // The capacity is what the shelter's rooms hold at their levels, not a fixed number.
+  int capacity = 0;
+  for (const auto& room : ZizerizManager::Instance()->ZizerizModulesData()) capacity += room->GetCurrentLevelData().dwellersCapacity;
+  ASSERT_GT(capacity, 0);
+  const std::string counter =
+      std::to_string(DwellersManager::Instance()->AllDwellersUID.size()) + "/" + std::to_string(capacity);
   EXPECT_NE(DrawnText(counter), nullptr) << counter;
   Shot("squad-03-population");
 }

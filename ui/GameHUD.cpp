@@ -344,6 +344,7 @@ void GameHUD::Subscribe(bool add) {
   }
   on(MyProfile::OnNameChanged, &H::NameChanged);
   on(PVPManager::OnClientPvpDataUpdated, &H::PvpDataUpdated);
+  on(GameEvents::OnPlayerLevelChanged, &H::PlayerLevelChanged);
 }
 
 void GameHUD::Initialize() {
@@ -362,7 +363,7 @@ void GameHUD::Initialize() {
     canClickEquipment = true;
     Invoke("EnableChangeViewButton", [this] { EnableChangeViewButton(); }, kEnableChangeViewDelay);
   }
-  if (profileDisplay) profileDisplay->Setup(PlayerProfile::pvpPlayerData, false);
+  ShowProfile(PlayerProfile::pvpPlayerData);
 }
 
 // ---- screens and the view switch
@@ -743,8 +744,17 @@ void GameHUD::NameChanged() {
   if (profileDisplay) profileDisplay->UpdatePlayerNameText(PlayerProfile::name);
 }
 
-void GameHUD::PvpDataUpdated(pvp::PvpPlayerData& data) {
-  if (profileDisplay) profileDisplay->Setup(data, false);
+void GameHUD::PvpDataUpdated(pvp::PvpPlayerData& data) { ShowProfile(data); }
+
+void GameHUD::PlayerLevelChanged(int) { ShowProfile(PlayerProfile::pvpPlayerData); }
+
+void GameHUD::ShowProfile(const pvp::PvpPlayerData& data) {
+  if (!profileDisplay) return;
+  // The PvP record's level is the server's last word on a raid, absent until a first one; the
+  // plate shows the level the shelter has now.
+  pvp::PvpPlayerData shown = data;
+  if (const PlayerData* player = PlayerData::Instance()) shown.playerLevel = player->PlayerLevel();
+  profileDisplay->Setup(shown, false);
 }
 
 }  // namespace burrow

@@ -178,6 +178,8 @@ class GameHUD : public engine::Component {
   void PvpScreenClosed();
   void NameChanged();
   void PvpDataUpdated(pvp::PvpPlayerData& data);
+  void PlayerLevelChanged(int level);
+  void ShowProfile(const pvp::PvpPlayerData& data);
   void EnableChangeViewButton() { canClickMap = true; }
 
   static inline engine::Ref<GameHUD> instance_;

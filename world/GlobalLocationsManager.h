@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/records/GlobalLocationData.h"
+#include "core/CConstants.h"
 #include "core/Singleton.h"
 #include "engine/Log.h"
 
@@ -23,6 +24,14 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   std::string _tankGlobalLocationUID = "global_location_2";
   std::shared_ptr<GlobalLocationData> _cityGlobalLocationData;
   std::shared_ptr<GlobalLocationData> _tankGlobalLocationData;
+  // The shelter's own place on the world map, where a beaten squad comes home. The title
+  // data lists only the places to fight, so it is the map's own and found by uid alone.
+  std::shared_ptr<GlobalLocationData> _zizerizGlobalLocationData = [] {
+    auto shelter = std::make_shared<GlobalLocationData>();
+    shelter->UID = CConstants::ZizerizLocationUID;
+    shelter->LocationName = "Shelter";
+    return shelter;
+  }();
   // The battle point being fought; set when a battle starts.
   std::shared_ptr<PointLocationData> currentLocalPoint;
 
@@ -31,6 +40,9 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   GlobalLocationData* GetGlobalLocationDataByUID(const std::string& globalLocationUID) const {
     for (const auto& location : GlobalLocations) {
       if (location && location->UID == globalLocationUID) return location.get();
+    }
+    if (_zizerizGlobalLocationData && _zizerizGlobalLocationData->UID == globalLocationUID) {
+      return _zizerizGlobalLocationData.get();
     }
     engine::Log::Error("Global Location ID [" + globalLocationUID + "] not found!");
     return nullptr;

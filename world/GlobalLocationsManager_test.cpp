@@ -144,6 +144,40 @@ TEST_F(GlobalLocationsManagerTest, APointCarriesWhatItsBattleReadsWithEnemiesFac
   EXPECT_EQ(p.Enemies[1].hp, 300);
 }
 
+// Look-ups by uid find the title's locations under their names and the shelter's own place,
+// which the title data never lists; only an unknown uid is an error.
+TEST_F(GlobalLocationsManagerTest, LookUpsFindTheTitlesLocationsByNameAndTheShelterOfItsOwn) {
+  titledata::GlobalLocation city = Location("global_location_0", "", {""});
+  city.name = "Ruined City";
+  titledata::GlobalLocation forest = Location("global_location_1", "global_location_0", {});
+  forest.name = "Pine Forest";
+  TitleData::globalLocations.globalLocations = {city, forest};
+  map.Init();
+  struct Case {
+    const char* uid;
+    const char* name;  // null: not found
+  };
+  const Case cases[] = {{"global_location_1", "Pine Forest"},
+                        {"global_location_0", "Ruined City"},
+                        {"zizeriz", "Shelter"},
+                        {"global_location_9", nullptr}};
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    const GlobalLocationData* found = map.GetGlobalLocationDataByUID(c.uid);
+    ASSERT_EQ(found != nullptr, c.name != nullptr) << c.uid;
+    if (found) {
+      EXPECT_EQ(found->LocationName, c.name);
+      EXPECT_EQ(found->UID, c.uid);
+    }
+    EXPECT_EQ(log.Contains(std::string("Global Location ID [") + c.uid + "] not found!", engine::LogLevel::Error),
+              c.name == nullptr)
+        << c.uid;
+  }
+  // The shelter is no place to fight: the map's list, its markers and progress, stay the title's.
+  ASSERT_EQ(map.GlobalLocations.size(), 2u);
+  EXPECT_EQ(map.GetLocalPointDataBasedOnUID("zizeriz"), nullptr);
+}
+
 TEST_F(GlobalLocationsManagerTest, ARaidNeedsBothTheOpponentsIdAndName) {
   struct Case {
     const char* id;

@@ -36,9 +36,11 @@ struct BattleEndResponse {
   int hc = 0;
   int gunpowder = 0;
   Blueprints blueprints;
+  // The dwellers the win brought into the shelter, by uid; none for a loss or a replay.
+  std::vector<std::string> rescuedDwellers;
   BURROW_JSON_RECORD(BattleEndResponse, success, errorCode, error, playerMissionsData, updatePlayerMissions,
                      storyProgressUpdated, storyCheckpointUid, storyProgressData, fragmentsWereUpdated, fragmentsAmount,
-                     backpackFood, backpackSC, backpackHC, food, sc, hc, gunpowder, blueprints)
+                     backpackFood, backpackSC, backpackHC, food, sc, hc, gunpowder, blueprints, rescuedDwellers)
 };
 
 // "getBattleRewardItems" and "GrantLootboxRewardItems".

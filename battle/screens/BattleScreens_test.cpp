@@ -96,6 +96,10 @@ class ResultScreensTest : public ::testing::Test {
     win._destroyedItemsPanel = Panel(o).refAs<DestroyedItemsPanel>();
     win._delayToShowEndBattle = 0.5f;
     win._timeToHideAnimation = 0.5f;
+    engine::GameObject& units = engine_.CreateObject("Units");
+    units.SetParent(&o);
+    win._firstNewUnitReward = units.ref();
+    win._txtUnitsReward = Text(units, "Amount").refAs<engine::ui::Text>();
     o.SetActive(true);
     return win;
   }
@@ -149,6 +153,31 @@ TEST_F(ResultScreensTest, TheVictoryShowsWhatTheServerBookedInOrderAndRedrawsWhe
   // A later booking (the reply landed after the tiles were shown) redraws them.
   Credit(20, 0, 300);
   EXPECT_EQ(Shown(win.rewardSlots), (std::vector<std::pair<Slot, int>>{{Slot::SC, 300}, {Slot::FOOD, 20}}));
+}
+
+// The point names two survivors; the screen counts those the server took in, and only once
+// it has said.
+TEST_F(ResultScreensTest, TheSurvivorsShownAreThoseTheServerTookIn) {
+  point_->CharactersUIDReward = {"d1", "d2"};
+  BattleWinScreen& win = Win();
+  PlayVictory();
+  ASSERT_TRUE(win.SequenceDone());
+  EXPECT_FALSE(win._firstNewUnitReward->activeSelf()) << "nothing booked yet";
+  struct Case {
+    std::vector<std::string> survivors;
+    bool shown;
+    const char* text;
+  };
+  const Case cases[] = {{{"d2"}, true, "x1"}, {{}, false, nullptr}, {{"d1", "d2"}, true, "x2"}};
+  for (const Case& c : cases) {
+    BattleRewardsCredited credited;
+    credited.survivors = c.survivors;
+    BattleRewardEvents::OnBattleRewardsCredited.Invoke(credited);
+    EXPECT_EQ(win._firstNewUnitReward->activeSelf(), c.shown) << c.survivors.size();
+    if (c.text) {
+      EXPECT_EQ(win._txtUnitsReward->text, c.text);
+    }
+  }
 }
 
 TEST_F(ResultScreensTest, TheItemTilesShowTheGrantedItemsWithTheServersDurabilitiesEvenWhenTheyComeLate) {

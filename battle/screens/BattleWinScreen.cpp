@@ -174,7 +174,8 @@ void BattleWinScreen::ShowRewards(const PointLocationData* point) {
     }
   }
   if (point) {
-    const int survivors = static_cast<int>(point->CharactersUIDReward.size());
+    // Survivors as the server took them in; none until its reply lands.
+    const int survivors = _credited ? static_cast<int>(_credited->survivors.size()) : 0;
     Shown(_firstNewUnitReward, survivors > 0);
     if (survivors > 0 && _txtUnitsReward) _txtUnitsReward->text = "x" + std::to_string(survivors);
     const FragmentsManager* collection = FragmentsManager::Instance();

@@ -137,7 +137,7 @@ void UiInput::Release(Component* down, Vector2 pixel, const DrawList& frame) {
   if (!down || down->destroyed()) return;
   // A scene object's tap area hears the release wherever the finger leaves the screen.
   if (auto* area = dynamic_cast<ui::PointerArea*>(down)) {
-    area->PointerUp();
+    area->PointerUp(dragging_);
     return;
   }
   if (auto* object = dynamic_cast<ClickableObject*>(down)) {

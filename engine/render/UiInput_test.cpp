@@ -132,23 +132,51 @@ TEST_F(UiInputTest, TogglesFlipAndSceneTapAreasHearTheirReleaseAnywhere) {
   EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"})) << "heard once";
 }
 
-// A room's tap reads the engine's touch when it hears the release: that touch has ended by then.
+// A room's tap reads the engine's touch when it hears the release: that touch has ended by
+// then, however the press and release fell across frames; and it knows a drag from a tap.
 TEST_F(UiInputTest, ASceneTapAreaHearsItsReleaseInTheFrameWhoseTouchHasEnded) {
-  ui::PointerArea& room = At(screen, "Room", {0, 400, 1080, 400}).AddComponent<ui::PointerArea>();
-  auto touches = std::make_shared<PointerTouches>();
-  engine.input().SetSource(touches);
-  std::vector<TouchPhase> seen;
-  room.onPointerUp.AddListener([&] {
-    seen.push_back(engine.input().touchCount() > 0 ? engine.input().GetTouch(0).phase : TouchPhase::Canceled);
-  });
-  UiInput input(touches);
-  const DrawList frame = Draw();
-  input.PointerDown({500, 500}, frame);
-  engine.Step(1.0 / 60);
-  input.PointerUp({500, 500}, frame);
-  EXPECT_TRUE(seen.empty());
-  engine.Step(1.0 / 60);
-  EXPECT_EQ(seen, std::vector<TouchPhase>{TouchPhase::Ended});
+  struct Case {
+    const char* name;
+    int framesHeld;     // frames stepped between press and release
+    float moved;        // pixels the finger moves while down
+    int framesToHear;   // frames after the release until the area hears it
+    bool dragged;
+  };
+  const Case cases[] = {
+      {"held a frame", 1, 0, 1, false},
+      {"held several frames", 5, 0, 1, false},
+      {"pressed and released in one frame", 0, 0, 2, false},
+      {"a wobble under the drag threshold", 1, IDragHandler::kDragThreshold / 2, 1, false},
+      {"a drag", 3, IDragHandler::kDragThreshold * 4, 1, true},
+      {"a drag within one frame", 0, IDragHandler::kDragThreshold * 4, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& roomObject = At(screen, c.name, {0, 400, 1080, 400});
+    ui::PointerArea& room = roomObject.AddComponent<ui::PointerArea>();
+    auto touches = std::make_shared<PointerTouches>();
+    engine.input().SetSource(touches);
+    std::vector<std::pair<TouchPhase, bool>> seen;
+    room.onPointerUp.AddListener([&] {
+      const TouchPhase phase = engine.input().touchCount() > 0 ? engine.input().GetTouch(0).phase : TouchPhase::Canceled;
+      seen.emplace_back(phase, room.ReleasedFromDrag());
+    });
+    UiInput input(touches);
+    const DrawList frame = Draw();
+    input.PointerDown({500, 500}, frame);
+    for (int i = 0; i < c.framesHeld; ++i) engine.Step(1.0 / 60);
+    if (c.moved > 0) input.PointerMove({500, 500 + c.moved});
+    input.PointerUp({500, 500 + c.moved}, frame);
+    for (int i = 1; i < c.framesToHear; ++i) {
+      engine.Step(1.0 / 60);
+      EXPECT_TRUE(seen.empty()) << "heard before the touch ended, frame " << i;
+    }
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(seen, (std::vector<std::pair<TouchPhase, bool>>{{TouchPhase::Ended, c.dragged}}));
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(seen.size(), 1u) << "heard once";
+    engine.DestroyImmediate(roomObject);
+  }
 }
 
 // A room of the scene: its box, a world-space canvas just in front of it whose pointer area

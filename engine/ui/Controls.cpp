@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Query.h"
 
@@ -164,6 +166,17 @@ Button* FindButton(const Engine& engine, std::string_view label) {
 bool ClickButton(const Engine& engine, std::string_view label) {
   Button* b = FindButton(engine, label);
   return b && b->Click();
+}
+
+void PointerArea::Update() {
+  if (!releasePending_) return;
+  const InputService& input = engine().input();
+  if (input.touchCount() > 0 && input.GetTouch(0).phase != TouchPhase::Ended &&
+      input.GetTouch(0).phase != TouchPhase::Canceled) {
+    return;
+  }
+  releasePending_ = false;
+  onPointerUp.Invoke();
 }
 
 }  // namespace engine::ui

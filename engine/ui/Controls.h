@@ -54,18 +54,22 @@ class PointerArea : public Selectable {
     onPointerDown.Invoke();
     return true;
   }
-  bool PointerUp() {
+  // `dragged`: the finger moved on into a drag before it left, so the release is no tap.
+  bool PointerUp(bool dragged = false) {
     if (!interactable) return false;
     releasePending_ = true;
+    dragged_ = dragged;
     return true;
   }
-  void Update() override {
-    if (!std::exchange(releasePending_, false)) return;
-    onPointerUp.Invoke();
-  }
+  // While onPointerUp runs: whether the release ends a drag.
+  bool ReleasedFromDrag() const { return dragged_; }
+  // The release is heard in the frame whose touches report the finger leaving, also when the
+  // press and release came together and the press is reported a frame before.
+  void Update() override;
 
  private:
   bool releasePending_ = false;
+  bool dragged_ = false;
 };
 
 class ToggleGroup : public Component {
