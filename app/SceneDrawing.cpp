@@ -24,13 +24,15 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     if (character->_unitInfoData && !character->_unitInfoData->BaseData.Name.empty()) {
       return std::vector<std::string>{character->_unitInfoData->BaseData.Name};
     }
-    return std::vector<std::string>{self.name()};
+    return std::vector<std::string>{};
   }
   // The assistant's figure (its first child) goes by its colour: a label would not fit it.
   if (self.parent() && self.parent()->GetComponent<CAssistantController>()) return std::vector<std::string>{};
   if (const auto* marker = self.GetComponent<WorldMapLocation>()) {
-    std::vector<std::string> lines{self.name()};
-    if (const auto location = marker->data.lock()) {
+    const auto location = marker->data.lock();
+    std::vector<std::string> lines;
+    if (location && !location->LocationName.empty()) lines.push_back(location->LocationName);
+    if (location) {
       if (location->IsLocked) lines.push_back("locked");
       if (location->IsEvent) lines.push_back(location->WasFinished ? "event over" : "event");
     }
@@ -49,7 +51,8 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     if (name.empty()) name = slot->SettingsDataUID;
     return std::vector<std::string>{name + " \u00b7 " + std::to_string(slot->CurrentLevel)};
   }
-  return std::nullopt;
+  // Scenery (the map's ground, the battle's props) goes unlabelled: its name is the code's.
+  return std::vector<std::string>{};
 }
 
 bool SceneObjectHighlighted(const engine::Renderer& renderer) {
