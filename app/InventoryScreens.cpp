@@ -268,10 +268,10 @@ void BuildInventoryScreens(engine::Engine& engine) {
   });
   inventory->_btnCloseMainInventory = close.refAs<engine::ui::Button>();
 
-  // No rendered model in the window: the unit's picture is a light box labelled as such.
+  // No rendered model in the window: the unit stands as the drawn figure every dweller shares.
   Image& model = Box(safe, "Unit Model", 0.03f, 0.45f, 0.63f, 0.935f, Color::white(), true);
+  model.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"icons/dweller"});
   inventory->_renderedCharacter = model.refAs<Image>();
-  Caption(model.gameObject(), "Model Label", 0, 1, 0.4f, 0.6f, 30, "MODEL", {0.25f, 0.27f, 0.32f, 1});
   inventory->_renderedCharacterGreyOut = Box(model.gameObject(), "Grey Out", 0, 1, 0, 1, {0, 0, 0, 0.55f}).gameObject().ref();
   auto& area = model.gameObject().AddComponent<engine::ui::PointerArea>();
   engine::GameObject& mirrorObject = engine.CreateObject("Inventory Character");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/SceneDrawing.h"
+#include "backend/records/UnitInfoData.h"
 #include "battle/screens/BattleLoseScreen.h"
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/PreBattlePopup.h"
@@ -310,6 +311,37 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPop
   PressStart();
   ExpectPlayerTexts("shelter");
   Shot("names_late_shelter");
+  // Output waiting in every room and a dweller picked to move: the rooms' icon-only
+  // controls show, read by their meaning.
+  std::string mover, from;
+  int producing = -1;  // the face of a top-row production room
+  for (const ZizerizModule* room : client_->engine().FindObjectsOfType<ZizerizModule>()) {
+    if (!room->_data || room->_data->SettingsDataUID.empty()) continue;
+    room->_data->CurrentProductionAmount = 5;
+    if (producing < 0 && room->_data->Row == 0 &&
+        room->_data->Type() == ZizerizModuleSettingData::ZizerizModuleTypes::PRODUCTION) {
+      producing = room->_data->Column;
+    }
+    if (mover.empty() && !room->_data->DwellersInside.empty()) {
+      mover = room->_data->DwellersInside.front();
+      from = room->_data->UID;
+    }
+  }
+  ASSERT_FALSE(mover.empty());
+  ASSERT_GE(producing, 0);
+  engine::GameObject* shelter = client_->engine().Find("Zizeriz");
+  ASSERT_TRUE(shelter);
+  shelter->transform().localRotation = engine::Quaternion::Euler(0, 90.0f * static_cast<float>(producing), 0);
+  StepSeconds(2.5);
+  GameEvents::OnSelectedCharacterForMovement.Invoke(mover, from);
+  Step();
+  ExpectPlayerTexts("shelter with output and a move");
+  EXPECT_GT(Count("Collect"), 0);
+  EXPECT_GT(Count("Move here"), 0);
+  Shot("names_late_shelter_collect_move");
+  UnitInfoData none;
+  GameEvents::OnCancelDwellerMovement.Invoke(none);
+  Step();
   GameEvents::OnOpenWarehouse.Invoke();
   StepSeconds(0.5);
   ExpectPlayerTexts("inventory");
