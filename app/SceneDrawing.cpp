@@ -96,8 +96,8 @@ void WorldMapMarkers::LateUpdate() {
     markers_.clear();
     for (size_t i = 0; i < locations.size(); ++i) {
       const auto& location = locations[i];
-      const std::string name = !location ? "location" : (!location->LocationName.empty() ? location->LocationName : location->UID);
-      engine::GameObject& o = engine().CreateObject(name);
+      // Named for the code by its uid; the player reads the location's name on its box.
+      engine::GameObject& o = engine().CreateObject(location ? "Marker " + location->UID : std::string("Marker"));
       o.SetParent(&gameObject());
       // Where the map's own place is unset, a grid around the view's first framing.
       engine::Vector3 at = location ? location->GlobalViewCameraPivot : engine::Vector3{};

@@ -365,6 +365,17 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheMapCrateAndSettings) {
   StepSeconds(1);
   ExpectPlayerTexts("world map");
   Shot("names_late_map");
+  // Each marker reads as its location's name.
+  int markers = 0;
+  for (const WorldMapLocation* marker : client_->engine().FindObjectsOfType<WorldMapLocation>()) {
+    const auto location = marker->data.lock();
+    const engine::render::DrawItem* box = BoxOf(*marker);
+    if (!location || !box) continue;
+    ++markers;
+    EXPECT_FALSE(location->LocationName.empty()) << location->UID;
+    EXPECT_EQ(box->label.substr(0, box->label.find('\n')), location->LocationName) << location->UID;
+  }
+  EXPECT_GT(markers, 0);
   GameEvents::OnOpenSettings.Invoke();
   StepSeconds(0.5);
   ExpectPlayerTexts("settings", true);
