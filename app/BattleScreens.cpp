@@ -156,7 +156,11 @@ void RegisterBattleTemplates(engine::Engine& engine) {
 std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer) {
   const auto* enemy = renderer.gameObject().GetComponent<BaseEnemy>();
   if (!enemy) return std::nullopt;
-  return std::vector<std::string>{engine::json::EnumName(enemy->Data.Type), enemy->LocalPointEnemyData.uid};
+  // By the title data's name and its kind's word, never the ids behind them.
+  std::vector<std::string> lines;
+  if (!enemy->LocalPointEnemyData.name.empty()) lines.push_back(enemy->LocalPointEnemyData.name);
+  lines.push_back(enemy->Data.GetNameFromType());
+  return lines;
 }
 
 void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCooldown) {

@@ -7,6 +7,7 @@
 
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -193,9 +194,9 @@ void BuildCrateInfo(engine::Engine& engine) {
   picture.color = {0.8f, 0.6f, 0.3f, 1};
   picture.raycastTarget = false;
   popup._imgCrate = picture.refAs<Image>();
-  popup.foodRewardText = RangeRow(content, "Food", "Food");
-  popup.scRewardText = RangeRow(content, "SC", "Coins");
-  popup.hcRewardText = RangeRow(content, "HC", "Gold");
+  popup.foodRewardText = RangeRow(content, "Food", ResourceWords::kFood);
+  popup.scRewardText = RangeRow(content, "SC", ResourceWords::kMoney);
+  popup.hcRewardText = RangeRow(content, "HC", ResourceWords::kGold);
   popup._items = RarityRows(content);
   popup._crateContentDescription = Label(content, "Description").refAs<Text>();
   popup._txtUnavailableInfo = Label(content, "TimeLeft").refAs<Text>();
@@ -228,10 +229,10 @@ void BuildCrateInfo(engine::Engine& engine) {
 engine::Ref<CrateCurrencyContentDisplay> CurrencyBlock(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& block = Child(parent, name);
   auto& display = block.AddComponent<CrateCurrencyContentDisplay>();
-  display.foodRewardText = RangeRow(block, "Food", "Food");
-  display.scRewardText = RangeRow(block, "SC", "Coins");
-  display.hcRewardText = RangeRow(block, "HC", "Gold");
-  display.gunpowderRewardText = RangeRow(block, "Gunpowder", "Gunpowder");
+  display.foodRewardText = RangeRow(block, "Food", ResourceWords::kFood);
+  display.scRewardText = RangeRow(block, "SC", ResourceWords::kMoney);
+  display.hcRewardText = RangeRow(block, "HC", ResourceWords::kGold);
+  display.gunpowderRewardText = RangeRow(block, "Gunpowder", ResourceWords::kGunpowder);
   display.commonBlueprintRewardText = RangeRow(block, "Common", "Common blueprints");
   display.uncommonBlueprintRewardText = RangeRow(block, "Uncommon", "Uncommon blueprints");
   display.rareBlueprintRewardText = RangeRow(block, "Rare", "Rare blueprints");

@@ -67,7 +67,8 @@ std::vector<Ref<Image>> Pips(engine::GameObject& parent, float x0, float x1, flo
   return pips;
 }
 
-// One storage place: background, rarity bar, icon, level, badge and pips; a tap selects it.
+// One storage place: background, rarity bar, icon and name, level, badge and pips; a tap
+// selects it.
 void BuildTile(engine::GameObject& o) {
   o.AddComponent<RectTransform>();
   o.SetActive(false);
@@ -77,10 +78,11 @@ void BuildTile(engine::GameObject& o) {
   tile._button = button.refAs<engine::ui::Button>();
   tile._background = o.GetComponent<Image>()->refAs<Image>();
   tile._rarityBorder = Box(o, "Rarity", 0, 1, 0.9f, 1, kTitleColor).refAs<Image>();
-  Image& icon = Box(o, "Icon", 0.05f, 0.95f, 0.42f, 0.88f, Color::white());
+  Image& icon = Box(o, "Icon", 0.03f, 0.4f, 0.3f, 0.88f, Color::white());
   icon.preserveAspect = true;
   tile._icon = icon.refAs<Image>();
-  tile._txtLevel = Caption(o, "Level", 0.05f, 0.95f, 0.2f, 0.42f, 20).refAs<Text>();
+  tile._txtName = Caption(o, "Name", 0.42f, 0.98f, 0.3f, 0.88f, 18).refAs<Text>();
+  tile._txtLevel = Caption(o, "Level", 0.05f, 0.95f, 0.16f, 0.3f, 16).refAs<Text>();
   tile._newAlert = Box(o, "New", 0.78f, 0.98f, 0.72f, 0.9f, kAlertColor).gameObject().ref();
   tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.04f, 0.16f);
   tile._durabilityColorEmpty = kPipEmpty;
@@ -266,10 +268,10 @@ void BuildInventoryScreens(engine::Engine& engine) {
   });
   inventory->_btnCloseMainInventory = close.refAs<engine::ui::Button>();
 
-  // No rendered model in the window: the unit's picture is a light box labelled as such.
+  // No rendered model in the window: the unit stands as the drawn figure every dweller shares.
   Image& model = Box(safe, "Unit Model", 0.03f, 0.45f, 0.63f, 0.935f, Color::white(), true);
+  model.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"icons/dweller"});
   inventory->_renderedCharacter = model.refAs<Image>();
-  Caption(model.gameObject(), "Model Label", 0, 1, 0.4f, 0.6f, 30, "MODEL", {0.25f, 0.27f, 0.32f, 1});
   inventory->_renderedCharacterGreyOut = Box(model.gameObject(), "Grey Out", 0, 1, 0, 1, {0, 0, 0, 0.55f}).gameObject().ref();
   auto& area = model.gameObject().AddComponent<engine::ui::PointerArea>();
   engine::GameObject& mirrorObject = engine.CreateObject("Inventory Character");

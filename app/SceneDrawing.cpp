@@ -24,13 +24,15 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     if (character->_unitInfoData && !character->_unitInfoData->BaseData.Name.empty()) {
       return std::vector<std::string>{character->_unitInfoData->BaseData.Name};
     }
-    return std::vector<std::string>{self.name()};
+    return std::vector<std::string>{};
   }
   // The assistant's figure (its first child) goes by its colour: a label would not fit it.
   if (self.parent() && self.parent()->GetComponent<CAssistantController>()) return std::vector<std::string>{};
   if (const auto* marker = self.GetComponent<WorldMapLocation>()) {
-    std::vector<std::string> lines{self.name()};
-    if (const auto location = marker->data.lock()) {
+    const auto location = marker->data.lock();
+    std::vector<std::string> lines;
+    if (location && !location->LocationName.empty()) lines.push_back(location->LocationName);
+    if (location) {
       if (location->IsLocked) lines.push_back("locked");
       if (location->IsEvent) lines.push_back(location->WasFinished ? "event over" : "event");
     }
@@ -49,7 +51,8 @@ std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Render
     if (name.empty()) name = slot->SettingsDataUID;
     return std::vector<std::string>{name + " \u00b7 " + std::to_string(slot->CurrentLevel)};
   }
-  return std::nullopt;
+  // Scenery (the map's ground, the battle's props) goes unlabelled: its name is the code's.
+  return std::vector<std::string>{};
 }
 
 bool SceneObjectHighlighted(const engine::Renderer& renderer) {
@@ -93,8 +96,8 @@ void WorldMapMarkers::LateUpdate() {
     markers_.clear();
     for (size_t i = 0; i < locations.size(); ++i) {
       const auto& location = locations[i];
-      const std::string name = !location ? "location" : (!location->LocationName.empty() ? location->LocationName : location->UID);
-      engine::GameObject& o = engine().CreateObject(name);
+      // Named for the code by its uid; the player reads the location's name on its box.
+      engine::GameObject& o = engine().CreateObject(location ? "Marker " + location->UID : std::string("Marker"));
       o.SetParent(&gameObject());
       // Where the map's own place is unset, a grid around the view's first framing.
       engine::Vector3 at = location ? location->GlobalViewCameraPivot : engine::Vector3{};

@@ -17,8 +17,8 @@ struct GlobalLocationData;
 
 // The lines on a scene object's box where there is no art: a room's kind by its display
 // name and its level ("Barracks · 1", on the kind's model only: the room's other boxes and an
-// empty slot go unlabelled), a dweller's name, a map location's name and state; else none
-// (the object's name).
+// empty slot go unlabelled), a dweller's name, a map location's name and state; else no
+// lines: an object's name is never shown.
 std::optional<std::vector<std::string>> DescribeSceneObject(const engine::Renderer& renderer);
 // A selected dweller's box (its model's outline is on).
 bool SceneObjectHighlighted(const engine::Renderer& renderer);

@@ -31,7 +31,9 @@
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
+#include "core/CConstants.h"
 #include "core/GameEvents.h"
+#include "core/IconsManagerData.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CharacterBattleParts.h"
@@ -592,6 +594,17 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   engine::GameObject& icon = layout::Child(canvas, "Resource Icon");
   ui._imgResourceIcon = icon.GetComponent<engine::ui::RectTransform>()->refAs<engine::ui::RectTransform>();
   ui._imgResourceIconImage = icon.AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
+  // The three resources a room collects, by the counters' icons.
+  static const std::shared_ptr<IconsManagerData> kResourceIcons = [] {
+    auto icons = std::make_shared<IconsManagerData>();
+    using Icon = CConstants::IconsType;
+    for (const auto& [type, name] : {std::pair{Icon::FOOD, "icons/food"}, std::pair{Icon::MONEY, "icons/money"},
+                                     std::pair{Icon::GUNPOWDER, "icons/gunpowder"}}) {
+      icons->Icons.push_back({layout::Sprite(name), type});
+    }
+    return icons;
+  }();
+  ui._iconsManagerData = kResourceIcons;
   ui._imgFullResourceIcon = layout::Child(canvas, "Full Resource Icon").ref();
   ui._borderSelection = layout::Child(canvas, "Selection Border").ref();
   ui._imgNonSelection = layout::Child(canvas, "Non Selection").ref();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Client.h"
+#include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -88,8 +89,7 @@ int RunWindowed(engine::Engine& engine, engine::render::IWindow& window, const C
     engine::render::DrawOptions draw;
     draw.ui = input.state();
     draw.ui.caretVisible = std::fmod(engine.realtimeSinceStartup(), 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
-    draw.describe = DescribeSceneObject;
-    draw.highlighted = SceneObjectHighlighted;
+    UseGameDrawing(draw);
     draw.canvasScale = CanvasScaleFor(width, height);
     last = engine::render::BuildDrawList(engine, width, height, draw);
     window.Render(last);

@@ -7,6 +7,7 @@
 #include "core/AssetManager.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "core/Utils.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -176,7 +177,7 @@ void MarketCrateSlots::Refresh() {
     }
     RowImage(button.gameObject(), "Picture", 0.02f, 0.22f, {0.5f, 0.6f, 0.9f, 1});
     const titledata::MultiCurrencyCost::Price price = box.cost.GetCost();
-    RowText(button.gameObject(), "Price", price.success ? std::to_string(price.cost) + " " + price.currency : "FREE",
+    RowText(button.gameObject(), "Price", price.success ? std::to_string(price.cost) + " " + ResourceWords::ForCurrencyCode(price.currency) : "FREE",
             0.66f, 0.98f);
     const titledata::LootboxData copy = box;
     button.onClick.AddListener([copy] {

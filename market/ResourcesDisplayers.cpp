@@ -3,6 +3,7 @@
 #include "core/CustomNumberFormat.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -36,11 +37,11 @@ std::string Amount(ResourcesHUD kind) {
 
 const char* ResourcesDisplayers::Label(ResourcesHUD kind) {
   switch (kind) {
-    case ResourcesHUD::SOFT_COINS: return "Money";
-    case ResourcesHUD::HARD_COINS: return "Gold";
-    case ResourcesHUD::FOOD: return "Food";
-    case ResourcesHUD::GUNPOWDER: return "Gunpowder";
-    case ResourcesHUD::DWELLERS: return "Dwellers";
+    case ResourcesHUD::SOFT_COINS: return ResourceWords::kMoney;
+    case ResourcesHUD::HARD_COINS: return ResourceWords::kGold;
+    case ResourcesHUD::FOOD: return ResourceWords::kFood;
+    case ResourcesHUD::GUNPOWDER: return ResourceWords::kGunpowder;
+    case ResourcesHUD::DWELLERS: return ResourceWords::kDwellers;
   }
   return "";
 }

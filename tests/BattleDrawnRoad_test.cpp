@@ -70,10 +70,17 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
 
   Draw();
   Shot("battle_running");
-  // Labelled boxes: every enemy by its id and kind, every explorer by its name.
+  // Labelled boxes: every enemy by its name and kind, never its ids; every explorer by its name.
   for (const BaseEnemy* enemy : battle.Enemies()) {
-    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Data.Type))) << enemy->gameObject().name();
-    EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
+    EXPECT_FALSE(enemy->LocalPointEnemyData.name.empty()) << enemy->LocalPointEnemyData.uid;
+    EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.name)) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, enemy->Data.GetNameFromType())) << enemy->gameObject().name();
+    EXPECT_FALSE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
+    // The kind's member name only where it is the kind's word too (ASSAULT), never TANK_0_GE.
+    const std::string member = engine::json::EnumName(enemy->Data.Type);
+    if (member != enemy->Data.GetNameFromType()) {
+      EXPECT_FALSE(Labelled(*enemy, member)) << enemy->gameObject().name();
+    }
   }
   for (const CharacterBase* explorer : battle.Characters()) {
     EXPECT_TRUE(Labelled(*explorer, explorer->UnitInfo()->BaseData.Name)) << explorer->gameObject().name();

@@ -77,8 +77,8 @@ class ClickedRoadTest : public OffscreenRoadTest {
     }
     return box;
   }
-  // A control with no text of its own, read by its name, drawn over `box` and taking touches at
-  // its centre.
+  // A control with no text of its own, read by the word the drawing table gives it, drawn
+  // over `box` and taking touches at its centre.
   std::optional<Vector2> ControlOver(const DrawItem& box, std::string_view name) const {
     for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
       if (it->kind != DrawItem::Kind::Rect || it->label != name) continue;
@@ -184,7 +184,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   Draw();
   const DrawItem* empty = RoomBox(kEmptySlot);
   ASSERT_TRUE(empty) << Shown();
-  const std::optional<Vector2> build = ControlOver(*empty, "Build");
+  const std::optional<Vector2> build = ControlOver(*empty, "Build here");
   ASSERT_TRUE(build) << "no Build control over the empty slot in " << Shown();
   Shot("05-building-mode");
   Tap(*build);
@@ -214,7 +214,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   Shot("08-production-ready");
   const DrawItem* built = RoomBox(kEmptySlot);
   ASSERT_TRUE(built) << Shown();
-  const std::optional<Vector2> collect = ControlOver(*built, "Recollection");
+  const std::optional<Vector2> collect = ControlOver(*built, "Collect");
   ASSERT_TRUE(collect) << "no collect control over the new room (stock " << hall.CurrentProductionAmount << ") in "
                        << Shown();
   const float stock = hall.CurrentProductionAmount;

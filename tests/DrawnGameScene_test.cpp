@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
@@ -35,8 +36,7 @@ class DrawnGameSceneTest : public RoadTest {
  protected:
   engine::render::DrawList Draw() {
     engine::render::DrawOptions options;
-    options.describe = DescribeSceneObject;
-    options.highlighted = SceneObjectHighlighted;
+    UseGameDrawing(options);
     return engine::render::BuildDrawList(client_->engine(), kWidth, kHeight, options);
   }
 };

@@ -1,25 +1,46 @@
 // The game scene's picture as the window paints it, read back line by line of text: every
 // text inside the window and fitting its place, no two texts over each other, one face of
-// the shelter shown and its rooms by name.
+// the shelter shown and its rooms by name, and on every screen a player reaches only words:
+// no object's name, data id, identifier, sprite path or currency code.
 
 #if BURROW_HAS_WINDOW
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/SceneDrawing.h"
+#include "backend/records/UnitInfoData.h"
+#include "battle/screens/BattleLoseScreen.h"
+#include "battle/screens/BattleWinScreen.h"
+#include "battle/screens/PreBattlePopup.h"
+#include "core/GameEvents.h"
+#include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
-#include "zizeriz/ZizerizModule.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
+#include "items/PlayerItemsManager.h"
+#include "items/crates/CrateInfo.h"
+#include "items/crates/PopupOpenCrate.h"
+#include "items/inventory/InventoryManager.h"
+#include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemInfoPopup.h"
+#include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
+#include "market/ResourcesDisplayers.h"
+#include "tests/PlayerText.h"
+#include "ui/GameHUD.h"
+#include "world/GlobalLocationsManager.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace burrow::tests {
 namespace {
@@ -113,6 +134,113 @@ class GameScenePictureTest : public OffscreenRoadTest {
     return false;
   }
 
+  // Every line painted at 540 × 960 and 1080 × 1920 reads as player text: none is an id of
+  // the map, its enemies or the catalog, an identifier, a path or a currency code; no label drawn for a control or a box is an object's name; none holds the player's
+  // id but on the settings, where it stands alone.
+  void ExpectPlayerTexts(const std::string& where, bool settings = false) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+      const std::vector<Painted>& texts = Paint(w, h);
+      EXPECT_FALSE(texts.empty()) << where;
+      InternalNames data;
+      data.names.insert("zizeriz");
+      if (const GlobalLocationsManager* map = GlobalLocationsManager::Instance()) {
+        for (const auto& location : map->GlobalLocations) {
+          data.names.insert(Lowered(location->UID));
+          for (const auto& point : location->PointLocations) {
+            data.names.insert(Lowered(point->UID));
+            for (const EnemyData& enemy : point->EnemiesData) data.names.insert(Lowered(enemy.UID));
+            for (const auto& enemy : point->Enemies) data.names.insert(Lowered(enemy.uid));
+          }
+        }
+      }
+      if (const PlayerItemsManager* items = PlayerItemsManager::Instance()) {
+        for (const ItemData& item : items->CatalogItems()) {
+          data.names.insert(Lowered(item.ID));
+          data.names.insert(Lowered(item.IconName()));
+        }
+      }
+      if (!settings && !PlayerProfile::id.empty()) data.hidden.push_back(PlayerProfile::id);
+      InternalNames labels = data;
+      for (const engine::Component* c : client_->engine().FindObjectsOfTypeAll<engine::Component>()) {
+        labels.names.insert(Lowered(c->gameObject().name()));
+      }
+      // A text is an id as a whole: a word within a sentence may be a place's proper name.
+      InternalNames words;
+      words.hidden = data.hidden;
+      for (const Painted& t : texts) {
+        const engine::render::DrawItem& item = frame_.items.at(t.item);
+        const bool label = item.kind != engine::render::DrawItem::Kind::Text;
+        std::string line = t.text;
+        if (settings && !PlayerProfile::id.empty() && line.find(PlayerProfile::id) != std::string::npos) {
+          line.erase(line.find(PlayerProfile::id), PlayerProfile::id.size());
+        }
+        std::string why = InternalNameIn(line, label ? labels : words);
+        if (why.empty() && !label) {
+          std::string whole = Lowered(PlainText(item));
+          whole.erase(0, whole.find_first_not_of(" \t\n"));
+          whole.erase(whole.find_last_not_of(" \t\n") + 1);
+          if (data.names.count(whole)) why = "an id of the game's data";
+        }
+        const engine::Component* source = frame_.items.at(t.item).source.get();
+        EXPECT_TRUE(why.empty()) << where << " at " << w << "x" << h << ": " << Describe(t) << " is " << why << ", on "
+                                 << (source ? source->gameObject().name() : std::string("nothing"));
+      }
+    }
+    Paint(kWidth, kHeight);
+  }
+
+  // The storage's first drawn tile tapped: the item's pop-up opens over the inventory.
+  void OpenTheFirstItem() {
+    GameEvents::OnOpenWarehouse.Invoke();
+    StepSeconds(0.5);
+    InventoryManager* inventory = InventoryManager::Instance();
+    ASSERT_TRUE(inventory && inventory->IsOpen());
+    for (const auto& tile : inventory->StorageTiles()) {
+      if (!tile || !tile->gameObject().activeInHierarchy() || !tile->Data()) continue;
+      tile->Select();
+      break;
+    }
+    StepSeconds(0.5);
+    const ItemInfoPopup* popup = client_->engine().FindObjectOfType<ItemInfoPopup>();
+    ASSERT_TRUE(popup && popup->IsOpen());
+  }
+
+  // A crate's opening with every currency and the first two catalog items, to its end.
+  void OpenACrate() {
+    PlayerCrateRewardData reward;
+    reward.type = "regular";
+    reward.sc = 120;
+    reward.hc = 5;
+    reward.food = 40;
+    reward.gunpowder = 8;
+    std::vector<PlayerItem> items;
+    const PlayerItemsManager& catalog = *PlayerItemsManager::Instance();
+    for (size_t i = 0; i < 2 && i < catalog.CatalogItems().size(); ++i) {
+      PlayerItem item;
+      item.id = catalog.CatalogItems()[i].ID;
+      item.instanceId = "picture-" + std::to_string(i);
+      item.durability = 3;
+      items.push_back(item);
+    }
+    GameEvents::OnCrateWasOpenedByPlayer.Invoke(reward, items);
+    PopupOpenCrate* crate = client_->engine().FindObjectOfType<PopupOpenCrate>();
+    ASSERT_TRUE(crate);
+    ASSERT_TRUE(StepUntil([&] { return crate->CanClose(); }, 20));
+  }
+
+  // From the shelter to the battle of `pointUid`, started.
+  void EnterBattle(const char* location, const char* pointUid) {
+    if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
+    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+    for (const auto& l : map.GlobalLocations) {
+      if (l->UID == location) map.GlobalLocationSelected = l;
+    }
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
+    ASSERT_NE(point, nullptr);
+    GameEvents::OnShowLoadingBattle.Invoke();
+    GameEvents::GoToBattle.Invoke(*point);
+    ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
+  }
 };
 
 TEST_F(GameScenePictureTest, ANewAccountsShelterShowsOneFaceByNameWithEveryTextApartAndInside) {
@@ -153,6 +281,215 @@ TEST_F(GameScenePictureTest, TheLateGameShelterIsLegibleToo) {
   ExpectLegible(540, 960, true);
   EXPECT_FALSE(AnyContains("zizeriz_module"));
   EXPECT_EQ(Count("Command Center · 12"), 1);
+}
+
+TEST_F(GameScenePictureTest, ANewAccountReadsNamesOnEveryScreenItReaches) {
+  ASSERT_TRUE(Launch());
+  PressStart();
+  ExpectPlayerTexts("shelter");
+  Shot("names_new_shelter");
+  GameEvents::OnOpenSettings.Invoke();
+  StepSeconds(0.5);
+  ExpectPlayerTexts("settings", true);
+  Shot("names_new_settings");
+  EXPECT_TRUE(AnyContains(PlayerProfile::id)) << "the settings show the player's id";
+}
+
+TEST_F(GameScenePictureTest, ANewAccountsInventoryItemAndCrateReadByName) {
+  ASSERT_TRUE(Launch());
+  PressStart();
+  OpenTheFirstItem();
+  ExpectPlayerTexts("item pop-up");
+  Shot("names_new_item");
+  OpenACrate();
+  ExpectPlayerTexts("crate rewards");
+  Shot("names_new_crate");
+}
+
+TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPopUps) {
+  LaunchLateGame();
+  PressStart();
+  ExpectPlayerTexts("shelter");
+  Shot("names_late_shelter");
+  // Output waiting in every room and a dweller picked to move: the rooms' icon-only
+  // controls show, read by their meaning.
+  std::string mover, from;
+  int producing = -1;  // the face of a top-row production room
+  for (const ZizerizModule* room : client_->engine().FindObjectsOfType<ZizerizModule>()) {
+    if (!room->_data || room->_data->SettingsDataUID.empty()) continue;
+    room->_data->CurrentProductionAmount = 5;
+    if (producing < 0 && room->_data->Row == 0 &&
+        room->_data->Type() == ZizerizModuleSettingData::ZizerizModuleTypes::PRODUCTION) {
+      producing = room->_data->Column;
+    }
+    if (mover.empty() && !room->_data->DwellersInside.empty()) {
+      mover = room->_data->DwellersInside.front();
+      from = room->_data->UID;
+    }
+  }
+  ASSERT_FALSE(mover.empty());
+  ASSERT_GE(producing, 0);
+  engine::GameObject* shelter = client_->engine().Find("Zizeriz");
+  ASSERT_TRUE(shelter);
+  shelter->transform().localRotation = engine::Quaternion::Euler(0, 90.0f * static_cast<float>(producing), 0);
+  StepSeconds(2.5);
+  GameEvents::OnSelectedCharacterForMovement.Invoke(mover, from);
+  Step();
+  ExpectPlayerTexts("shelter with output and a move");
+  EXPECT_GT(Count("Collect"), 0);
+  EXPECT_GT(Count("Move here"), 0);
+  Shot("names_late_shelter_collect_move");
+  UnitInfoData none;
+  GameEvents::OnCancelDwellerMovement.Invoke(none);
+  Step();
+  GameEvents::OnOpenWarehouse.Invoke();
+  StepSeconds(0.5);
+  ExpectPlayerTexts("inventory");
+  Shot("names_late_inventory");
+  OpenTheFirstItem();
+  ExpectPlayerTexts("item pop-up");
+  Shot("names_late_item");
+}
+
+TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheMapCrateAndSettings) {
+  LaunchLateGame();
+  PressStart();
+  OpenACrate();
+  ExpectPlayerTexts("crate rewards");
+  Shot("names_late_crate");
+  PopupOpenCrate* crate = client_->engine().FindObjectOfType<PopupOpenCrate>();
+  ASSERT_TRUE(crate);
+  crate->Close();
+  StepSeconds(1);
+  GameEvents::OnChangeGameView.Invoke();
+  StepSeconds(1);
+  ExpectPlayerTexts("world map");
+  Shot("names_late_map");
+  // Each marker reads as its location's name.
+  int markers = 0;
+  for (const WorldMapLocation* marker : client_->engine().FindObjectsOfType<WorldMapLocation>()) {
+    const auto location = marker->data.lock();
+    const engine::render::DrawItem* box = BoxOf(*marker);
+    if (!location || !box) continue;
+    ++markers;
+    EXPECT_FALSE(location->LocationName.empty()) << location->UID;
+    EXPECT_EQ(box->label.substr(0, box->label.find('\n')), location->LocationName) << location->UID;
+  }
+  EXPECT_GT(markers, 0);
+  GameEvents::OnOpenSettings.Invoke();
+  StepSeconds(0.5);
+  ExpectPlayerTexts("settings", true);
+  Shot("names_late_settings");
+}
+
+TEST_F(GameScenePictureTest, TheLateGameReadsNamesBeforeDuringAndAfterABattle) {
+  LaunchLateGame();
+  PressStart();
+  GameEvents::OnChangeGameView.Invoke();
+  StepSeconds(1);
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_4_4");
+  ASSERT_NE(point, nullptr);
+  for (const auto& l : map.GlobalLocations) {
+    if (l->UID == "global_location_4") map.GlobalLocationSelected = l;
+  }
+  GameEvents::OnOpenPreBattleDetails.Invoke(*point);
+  StepSeconds(0.5);
+  PreBattlePopup* popup = client_->engine().FindObjectOfType<PreBattlePopup>();
+  ASSERT_TRUE(popup && popup->Shown());
+  ExpectPlayerTexts("pre-battle pop-up");
+  Shot("names_late_prebattle");
+  popup->Close();
+  StepSeconds(0.5);
+
+  EnterBattle("global_location_4", "local_point_4_4");
+  StepSeconds(1);
+  ExpectPlayerTexts("battle");
+  Shot("names_late_battle");
+  // Held still for as long as a win must last, then the enemies fall.
+  client_->engine().set_timeScale(0);
+  StepSeconds(10.5);
+  client_->engine().set_timeScale(1);
+  ASSERT_TRUE(DefeatTheEnemies());
+  BattleWinScreen* win = client_->engine().FindObjectOfType<BattleWinScreen>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return win->SequenceDone(); }, 15));
+  StepSeconds(1);
+  ExpectPlayerTexts("victory");
+  Shot("names_late_victory");
+}
+
+TEST_F(GameScenePictureTest, PricesAndRewardsUseTheWordsOfTheHudsCounters) {
+  LaunchLateGame();
+  PressStart();
+  Paint(kWidth, kHeight);
+  // The HUD's word for each counter, as drawn ("Money 1,200").
+  const GameHUD* hud = GameHUD::Instance();
+  ASSERT_TRUE(hud && hud->_resourcesDisplayerSide);
+  const auto hudWord = [&](ResourcesHUD kind) {
+    const engine::ui::Text* text = hud->_resourcesDisplayerSide->_texts[static_cast<size_t>(kind)].get();
+    EXPECT_TRUE(text && frame_.Find(*text)) << static_cast<int>(kind) << " is drawn";
+    const std::string shown = text ? text->text : "";
+    return shown.substr(0, shown.find(' '));
+  };
+  const std::string money = hudWord(ResourcesHUD::SOFT_COINS), gold = hudWord(ResourcesHUD::HARD_COINS),
+                    food = hudWord(ResourcesHUD::FOOD);
+  ASSERT_FALSE(money.empty());
+  ASSERT_NE(money, gold);
+
+  // The market's prices end in one of them.
+  GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
+  StepSeconds(0.5);
+  Paint(kWidth, kHeight);
+  int prices = 0;
+  for (const engine::render::DrawItem& item : frame_.items) {
+    if (item.kind != engine::render::DrawItem::Kind::Text || !item.source || item.source->gameObject().name() != "Price") {
+      continue;
+    }
+    const std::string price = PlainText(item);
+    if (price == "FREE") continue;
+    ++prices;
+    const std::string word = price.substr(price.rfind(' ') + 1);
+    EXPECT_TRUE(word == money || word == gold) << "'" << price << "' against the HUD's " << money << " and " << gold;
+  }
+  EXPECT_GT(prices, 0) << Shown();
+  Shot("names_late_market");
+
+  // A lootbox's rewards name its currencies as the HUD does.
+  const std::optional<engine::Vector2> box = Control("Officer's Footlocker");
+  ASSERT_TRUE(box) << Shown();
+  Tap(*box);
+  StepSeconds(0.5);
+  const PopupCrateInfo* info = client_->engine().FindObjectOfType<PopupCrateInfo>();
+  ASSERT_TRUE(info);
+  std::map<std::string, std::string> captions;
+  for (const engine::ui::Text* text : client_->engine().FindObjectsOfType<engine::ui::Text>()) {
+    const engine::GameObject* row = text->gameObject().parent();
+    if (text->gameObject().name() != "Caption" || !row) continue;
+    bool inside = false;
+    for (const engine::GameObject* o = row; o; o = o->parent()) inside = inside || o == &info->gameObject();
+    if (inside) captions[row->name()] = text->text;
+  }
+  EXPECT_EQ(captions["SCRow"], money);
+  EXPECT_EQ(captions["HCRow"], gold);
+  EXPECT_EQ(captions["FoodRow"], food);
+  ExpectPlayerTexts("lootbox information");
+  Shot("names_late_lootbox");
+}
+
+TEST_F(GameScenePictureTest, TheLateGamesDefeatReadsNames) {
+  LaunchLateGame();
+  PressStart();
+  PointLocationData* point = GlobalLocationsManager::Instance()->GetLocalPointDataBasedOnUID("local_point_5_1");
+  ASSERT_NE(point, nullptr);
+  point->BattleTime = 1;  // over by time before either side falls
+  EnterBattle("global_location_5", "local_point_5_1");
+  BattleLoseScreen* lose = client_->engine().FindObjectOfType<BattleLoseScreen>();
+  ASSERT_NE(lose, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return lose->SequenceDone(); }, 20));
+  StepSeconds(1);
+  ExpectPlayerTexts("defeat");
+  Shot("names_late_defeat");
 }
 
 }  // namespace

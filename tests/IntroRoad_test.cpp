@@ -163,13 +163,14 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   EXPECT_EQ(DrawnTextWith("Fight"), "Fight!");
   EXPECT_EQ(DrawnTextWith("Squad").rfind("Squad  ", 0), 0u) << DrawnTextWith("Squad");
   EXPECT_EQ(DrawnTextWith("Raiders").rfind("Raiders  ", 0), 0u) << DrawnTextWith("Raiders");
-  // Labelled boxes: each raider by its id and kind, each explorer by name; a hurt one's bar.
+  // Labelled boxes: each raider by its kind's word (never its ids), each explorer by name; a
+  // hurt one's bar.
   ASSERT_EQ(battle->Enemies().size(), 3u);
   ASSERT_EQ(battle->Characters().size(), 3u);
   int bars = 0;
   for (const BaseEnemy* enemy : battle->Enemies()) {
-    EXPECT_TRUE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
-    EXPECT_TRUE(Labelled(*enemy, engine::json::EnumName(enemy->Type()))) << enemy->gameObject().name();
+    EXPECT_TRUE(Labelled(*enemy, enemy->Data.GetNameFromType())) << enemy->gameObject().name();
+    EXPECT_FALSE(Labelled(*enemy, enemy->LocalPointEnemyData.uid)) << enemy->gameObject().name();
     bars += BarDrawn(*enemy);
   }
   for (const CharacterBase* explorer : battle->Characters()) {

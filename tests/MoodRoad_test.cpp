@@ -9,16 +9,19 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/DrawingTable.h"
 #include "app/MoodLayout.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/MoodDwellersManager.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Graphic.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 
@@ -125,8 +128,17 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   EXPECT_LT(Centre(bubble->rect).y, body.rect.y) << "above the head";
   EXPECT_GT(Centre(bubble->rect).y, body.rect.y - body.rect.h) << "close to it";
   EXPECT_LT(std::abs(Centre(bubble->rect).x - Centre(body.rect).x), body.rect.w);
-  EXPECT_EQ(bubble->label.rfind("emoji/", 0), 0u) << bubble->label;
-  const std::string emoji = bubble->label;
+  // Drawn as its emoji's icon, never its sprite's name.
+  const auto sprite = [](const DrawItem& item) {
+    const auto* image = dynamic_cast<const engine::ui::Image*>(item.source.get());
+    return image && image->sprite ? image->sprite->name : std::string();
+  };
+  const std::string emoji = sprite(*bubble);
+  EXPECT_EQ(emoji.rfind("emoji/", 0), 0u) << emoji;
+  EXPECT_EQ(bubble->label, "");
+  ASSERT_TRUE(bubble->icon);
+  EXPECT_EQ(bubble->icon, DrawingTable::Game().IconFor(emoji)) << emoji;
+  const std::optional<engine::render::DrawnIcon> icon = bubble->icon;
 
   // A click on the dweller collects instead of selecting it.
   Tap(Centre(body.rect));
@@ -137,7 +149,8 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   // Its emoji on the way to the dwellers counter, then gone once there.
   const DrawItem* flying = Flying();
   ASSERT_NE(flying, nullptr);
-  EXPECT_EQ(flying->label, emoji);
+  EXPECT_EQ(sprite(*flying), emoji);
+  EXPECT_EQ(flying->icon, icon);
   const engine::Vector2 start = Centre(flying->rect);
   const auto* flights = client_->engine().FindObjectOfType<DwellerMoodFlights>();
   ASSERT_NE(flights, nullptr);

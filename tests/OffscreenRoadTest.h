@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -57,8 +58,7 @@ class OffscreenRoadTest : public RoadTest {
   const engine::render::DrawList& Draw(int width = kWidth, int height = kHeight) {
     engine::render::DrawOptions options;
     options.ui = input_.state();
-    options.describe = DescribeSceneObject;
-    options.highlighted = SceneObjectHighlighted;
+    UseGameDrawing(options);
     options.canvasScale = engine::render::CanvasScaleFor(width, height);
     frame_ = engine::render::BuildDrawList(client_->engine(), width, height, options);
     window_->Render(frame_);

@@ -4,6 +4,7 @@
 #include "backend/records/SlotData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
+#include "core/ResourceWords.h"
 #include "core/VisualBehaviours.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/DwellersResourceTraining.h"
@@ -80,11 +81,11 @@ void LeaveTrainings(FloatingWarningMessage* self) {
 std::string FloatingWarningMessage::ResourceWord(Resources resource) {
   switch (resource) {
     case Resources::FOOD:
-      return "Food";
+      return ResourceWords::kFood;
     case Resources::MONEY:
-      return "Money";
+      return ResourceWords::kMoney;
     case Resources::GUNPOWDER:
-      return "Gunpowder";
+      return ResourceWords::kGunpowder;
     default:
       return "Undefined";
   }

@@ -9,6 +9,7 @@
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellerManagers.h"
@@ -120,7 +121,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   PvpPlayerDataDisplay& plate = PvpPlayerDataDisplay::Build(plateArea, "Profile");
   engine::GameObject& buttons = Child(header, "Buttons");
   Anchor(buttons, {0.55f, 0.45f}, {1, 1}, {8, 4});
-  engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", "HC");
+  engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", ResourceWords::kGold);
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
@@ -145,6 +146,10 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Text& location = reading("GlobalViewLocation", 28);
   engine::ui::Text& userId = reading("UserId", 24);
   engine::ui::Text& version = reading("Version", 24);
+  // Filled as the HUD's texts are, but the player reads the id and version on the settings:
+  // a raw account id over the shelter means nothing to them.
+  userId.gameObject().SetActive(false);
+  version.gameObject().SetActive(false);
   engine::ui::Button& rename = LabelledButton(info, "ChangeNameButton", "Name");
   rename.gameObject().SetActive(false);  // the display-name change is another screen's
 

@@ -48,7 +48,7 @@ void GlobalLocationsManager::Init() {
   for (const auto& location : TitleData::globalLocations.globalLocations) {
     auto data = std::make_shared<GlobalLocationData>();
     data->UID = location.uid;
-    data->LocationName = location.name;
+    data->LocationName = location.name;  // the name players read; the uid is the code's
     // A location that needs another one stays locked until the progress says otherwise.
     data->IsLocked = !location.global_location_required.empty();
     for (const auto& point : location.localPoints) {

@@ -50,4 +50,22 @@ std::string EnemyData::GetNameFromType(std::optional<EnemyType> tType) const {
   }
 }
 
+std::string EnemyData::IconName() const {
+  if (!Pic.empty()) return Pic;
+  switch (Type) {
+    case EnemyType::MELEE: return "enemies/melee";
+    case EnemyType::ASSAULT: return "enemies/assault";
+    case EnemyType::GRENADIER: return "enemies/grenadier";
+    case EnemyType::VEHICLE: return "enemies/vehicle";
+    case EnemyType::PUMA: return "enemies/puma";
+    case EnemyType::TANK_0:
+    case EnemyType::TANK_0_GE:
+    case EnemyType::TANK_1: return "enemies/tank";
+    case EnemyType::TURRET_0: return "enemies/turret";
+    case EnemyType::DOG: return "enemies/dog";
+    case EnemyType::PROJECTILE: return "enemies/projectile";
+    default: return "enemies/soldier";
+  }
+}
+
 }  // namespace burrow

@@ -45,6 +45,8 @@ struct EnemyData {
   void SetPvpInfo(const std::string& aPvpWeaponId, const std::string& aPvpArmorId, const CatalogLookup& aCatalog);
   // The enemy card's name of a kind, of this definition's own kind when none is given.
   std::string GetNameFromType(std::optional<EnemyType> tType = std::nullopt) const;
+  // The card's picture: `Pic`, else the drawn icon of its kind ("enemies/tank").
+  std::string IconName() const;
 
  private:
   bool _isPvpEnemy = false;

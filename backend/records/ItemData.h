@@ -70,6 +70,13 @@ struct ItemData {
   DamageType TypeDamage = DamageType::NONE;
   ClothType TypeCloth = ClothType::NONE;
   std::string Icon{};  // sprite name
+  // The tile's picture: `Icon`, else the drawn icon of the item's class.
+  std::string IconName() const {
+    if (!Icon.empty()) return Icon;
+    if (Type == ItemType::WEAPON) return "icons/icon_weapon";
+    if (Type == ItemType::EQUIPMENT) return "icons/icon_outfit";
+    return "items/utility";
+  }
   AttackRange Range = AttackRange::MELEE;
   int Damage = 0;
   int ChemicalDamage = 0;

@@ -24,6 +24,7 @@ struct Powerup {
   };
 
   std::string id;
+  std::string name;  // what players read; the kind's, the same at every level
   PowerupType type = PowerupType::NONE;
   int level = 0;
   int gunpowderCost = 0;
@@ -35,7 +36,7 @@ struct Powerup {
   std::string description;
   std::string config;  // JSON text with the settings of the power-up's kind
 
-  BURROW_JSON_RECORD(Powerup, id, type, level, gunpowderCost, buildTime, cooldown, labUpgradeCost, labUpgradeTime,
+  BURROW_JSON_RECORD(Powerup, id, name, type, level, gunpowderCost, buildTime, cooldown, labUpgradeCost, labUpgradeTime,
                      labUpgradeModuleLevel, description, config)
 };
 

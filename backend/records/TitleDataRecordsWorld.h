@@ -43,6 +43,8 @@ struct LocalPointEnemy {
   float radiusDetection = 0;
   float unarmedFireRate = 0;
   int power = 0;
+  // The name players read (the title data's), not sent anywhere; empty for a raid's soldier.
+  std::string name;
 
   LocalPointEnemy() = default;
   LocalPointEnemy(std::string uid, std::string faction, std::string type, float scale, int hp, float dps,

@@ -57,11 +57,12 @@ struct WholeHeal {
 
 // ---- the button
 
-const char* UIUsePowerUpButton::KindName(Powerup::PowerupType type) {
-  static constexpr const char* names[] = {"NONE",     "SNIPER",    "MOTIVATION_SPEECH", "STIMULANT", "PARATROOPER",
-                                          "FIRST_AID", "BARBED_WIRE", "AIRSTRIKE",        "MEDIC",     "PROPAGANDA"};
-  const int i = static_cast<int>(type);
-  return i >= 0 && i < 10 ? names[i] : "";
+std::string UIUsePowerUpButton::KindName(Powerup::PowerupType type) {
+  if (type == Type::NONE) return {};
+  for (const Powerup& powerup : TitleData::powerupData.powerups) {
+    if (powerup.type == type && !powerup.name.empty()) return powerup.name;
+  }
+  return {};
 }
 
 void UIUsePowerUpButton::Start() {

@@ -41,7 +41,8 @@ class UIUsePowerUpButton : public engine::Component {
   engine::Ref<engine::ui::Text> _txtName;
   std::function<void()> OnButtonPressed;
 
-  static const char* KindName(Powerup::PowerupType type);
+  // The kind's name from the title data's power-ups; empty for NONE or a kind it lacks.
+  static std::string KindName(Powerup::PowerupType type);
   void Init(Powerup::PowerupType aType, std::function<void()> aCallBack);
   void StartCooldown(float tCooldown);
   void ButtonPressed();

@@ -207,8 +207,7 @@ void BattleWinScreen::ShowItems() {
       }
     }
     engine::ui::SpriteRef icon =
-        data && !data->Icon.empty() ? std::make_shared<const engine::Sprite>(engine::Sprite{data->Icon})
-                                    : std::make_shared<const engine::Sprite>(engine::Sprite{granted.itemId});
+        std::make_shared<const engine::Sprite>(engine::Sprite{data ? data->IconName() : ItemData().IconName()});
     slot->Show(Slot::ITEM, std::move(icon), 0, granted.durability, data ? data->Rarity : ItemData::ItemRarity::NONE,
                false, 1);
   }

@@ -29,7 +29,7 @@ void EnemyInformation::SetData(const EnemyData& data, std::optional<float> healt
   } else {
     Show(_imgPic, true);
     if (engine::ui::Image* i = _imgPic.get()) {
-      i->sprite = data.Pic.empty() ? nullptr : std::make_shared<engine::Sprite>(engine::Sprite{data.Pic});
+      i->sprite = std::make_shared<engine::Sprite>(engine::Sprite{data.IconName()});
     }
     Show(pvpHead, false);
     Show(pvpBody, false);

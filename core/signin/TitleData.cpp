@@ -351,10 +351,12 @@ LocalPointEnemy FactoredEnemy::GetFactoredLocalPointEnemy() const {
       {"chemicalDamage", static_cast<float>(e.chemicalDamageBonus)},
       {"chemicalKnowledge", e.chemicalKnowledge},
   };
-  return LocalPointEnemy(e.enemy_id, e.faction, e.type, 1.0f, e.hp, static_cast<float>(e.dps),
-                         static_cast<float>(e.abilityValue), e.head, e.torso, e.legs, e.weapon_Id, std::move(stats),
-                         e.skills, e.moveSpeed, e.radiusAttack, e.radiusDetection,
-                         static_cast<float>(e.unarmed_firerate), e.power);
+  LocalPointEnemy enemy(e.enemy_id, e.faction, e.type, 1.0f, e.hp, static_cast<float>(e.dps),
+                        static_cast<float>(e.abilityValue), e.head, e.torso, e.legs, e.weapon_Id, std::move(stats),
+                        e.skills, e.moveSpeed, e.radiusAttack, e.radiusDetection,
+                        static_cast<float>(e.unarmed_firerate), e.power);
+  enemy.name = e.name;
+  return enemy;
 }
 
 LootboxReward InvasionBattleConfig::GetReward() const { return TitleData::lootboxData.GetReward(rewardId); }

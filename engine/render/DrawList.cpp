@@ -305,8 +305,11 @@ struct Builder {
     } else {
       item.color = kControlNormal;
     }
-    // A control with no text of its own reads by its object's name.
-    if (!field && !tapArea && !s.gameObject().GetComponentInChildren<ui::Text>()) item.label = s.gameObject().name();
+    // A control with no text of its own reads by the word it is given, never by its
+    // object's name: that is the code's, not the player's.
+    if (!field && !tapArea && !s.gameObject().GetComponentInChildren<ui::Text>() && options.controlLabel) {
+      item.label = options.controlLabel(s.gameObject());
+    }
     if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&s)) {
       item.label += (item.label.empty() ? "" : ": ") + std::string(toggle->isOn() ? "on" : "off");
     }
@@ -357,7 +360,11 @@ struct Builder {
       item.rect = rect;
       item.color = Faded(image->color, ctx.alpha);
       item.fill = image->type == ui::Image::Type::Filled ? image->fillAmount() : 1.0f;
-      if (image->sprite) item.label = image->sprite->name;
+      // A sprite has no art here: it is drawn from shapes (a bar's sprite stays its fill).
+      if (image->sprite && image->type != ui::Image::Type::Filled) {
+        if (options.icon) item.icon = options.icon(image->sprite->name);
+        if (!item.icon) item.icon.emplace();
+      }
       item.raycastTarget = ctx.raycasts && image->raycastTarget;
       item.source = image->ref();
       Emit(std::move(item), ctx);

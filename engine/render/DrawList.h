@@ -37,11 +37,22 @@ using engine::TextRun;
 // How a control shows.
 enum class ControlState { None, Normal, Pressed, Disabled, Focused };
 
+// A picture of the schematic drawing where a sprite has no art: a shape in its colour with a
+// smaller mark inside, both centred in the image.
+struct DrawnIcon {
+  enum class Shape { None, Circle, Square, Diamond, Triangle, Star, Shield, Figure, Drop, Cross, Bars };
+  Shape shape = Shape::Square;
+  Color color{0.55f, 0.55f, 0.6f, 1};
+  Shape mark = Shape::None;
+  Color markColor = Color::white();
+  friend bool operator==(const DrawnIcon&, const DrawnIcon&) = default;
+};
+
 // One thing to paint.
 struct DrawItem {
   enum class Kind {
     Rect,   // an image: filled in its colour (the first `fill` of it, from the left), with its
-            // sprite's name as `label` where there is no art
+            // sprite as `icon` where there is no art
     Text,   // `runs` inside `rect`
     Box,    // a scene object carrying a renderer: an outlined box with `label`'s lines
     Caret,  // the focused input field's caret
@@ -50,9 +61,11 @@ struct DrawItem {
   PixelRect rect;
   Color color = Color::white();  // canvas-group alpha already applied
   float fill = 1;
-  // "\n" between lines; a control's rect: its object's name when no text lies on or under
-  // it, and a toggle's "on" or "off"
+  // "\n" between lines; a control's rect: the word the options give it when no text lies on
+  // or under it (never its object's name), and a toggle's "on" or "off"
   std::string label;
+  // An image's sprite, drawn from shapes.
+  std::optional<DrawnIcon> icon;
   std::vector<TextRun> runs;
   ControlState state = ControlState::None;
   // Takes part in the hit test: a graphic that is a raycast target, or a control's own rect,
@@ -107,6 +120,11 @@ struct DrawOptions {
   std::function<std::optional<std::vector<std::string>>(const Renderer&)> describe;
   // Whether a renderer's box shows as selected; none: no box does.
   std::function<bool(const Renderer&)> highlighted;
+  // The word a control without text of its own reads by, for its meaning; empty or none: it
+  // shows unlabelled (its icon says what it is).
+  std::function<std::string(const GameObject&)> controlLabel;
+  // How a sprite is drawn; none, or no answer: a plain grey square.
+  std::function<std::optional<DrawnIcon>(const std::string& sprite)> icon;
   // Window pixels per canvas unit on screen-space canvases (fonts, margins, sizes).
   float canvasScale = 1;
 };

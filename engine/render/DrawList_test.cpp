@@ -179,7 +179,7 @@ TEST_F(DrawListTest, HiddenThingsAreNotDrawnAndCanvasGroupsFadeTheirSubtree) {
   EXPECT_EQ(frame.Find(fadedText)->runs.at(0).color.g, 1);
 }
 
-TEST_F(DrawListTest, ImagesFillFromTheirAmountOnlyWhenFilledAndNameTheirSprite) {
+TEST_F(DrawListTest, ImagesFillFromTheirAmountOnlyWhenFilledAndDrawTheirSpriteAsAnIconNeverAName) {
   GameObject& screen = Screen("Screen");
   ui::Image& bar = Child(screen, "Bar").AddComponent<ui::Image>();
   bar.type = ui::Image::Type::Filled;
@@ -187,12 +187,30 @@ TEST_F(DrawListTest, ImagesFillFromTheirAmountOnlyWhenFilledAndNameTheirSprite) 
   bar.sprite = std::make_shared<Sprite>(Sprite{"hud/progress"});
   ui::Image& simple = Child(screen, "Simple").AddComponent<ui::Image>();
   simple.set_fillAmount(0.3f);
+  ui::Image& coin = Child(screen, "Coin").AddComponent<ui::Image>();
+  coin.sprite = std::make_shared<Sprite>(Sprite{"icons/money"});
+  ui::Image& unknown = Child(screen, "Unknown").AddComponent<ui::Image>();
+  unknown.sprite = std::make_shared<Sprite>(Sprite{"icons/unlisted"});
 
-  const DrawList frame = Draw();
+  DrawnIcon money;
+  money.shape = DrawnIcon::Shape::Circle;
+  money.color = {1, 0.8f, 0.2f, 1};
+  DrawOptions options;
+  options.icon = [&money](const std::string& sprite) -> std::optional<DrawnIcon> {
+    if (sprite == "icons/money") return money;
+    return std::nullopt;
+  };
+  const DrawList frame = Draw(options);
   EXPECT_FLOAT_EQ(frame.Find(bar)->fill, 0.3f);
-  EXPECT_EQ(frame.Find(bar)->label, "hud/progress");
+  EXPECT_FALSE(frame.Find(bar)->icon) << "a bar's sprite is its fill";
   EXPECT_FLOAT_EQ(frame.Find(simple)->fill, 1);
-  EXPECT_EQ(frame.Find(simple)->label, "");
+  EXPECT_FALSE(frame.Find(simple)->icon);
+  EXPECT_EQ(frame.Find(coin)->icon, money);
+  // A sprite the table lacks still shows a drawn placeholder, not its name.
+  EXPECT_EQ(frame.Find(unknown)->icon, DrawnIcon{});
+  for (const ui::Image* image : {&bar, &simple, &coin, &unknown}) EXPECT_EQ(frame.Find(*image)->label, "");
+  // Without an icon table every sprite is the placeholder.
+  EXPECT_EQ(Draw().Find(coin)->icon, DrawnIcon{});
 }
 
 TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
@@ -208,10 +226,14 @@ TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
   field.text = "Vera";
   ui::InputField& other = Child(screen, "Other").AddComponent<ui::InputField>();
   ui::Button& bare = Child(screen, "Build").AddComponent<ui::Button>();
+  ui::Button& unlisted = Child(screen, "Dweller Movement Confirmation").AddComponent<ui::Button>();
 
   DrawOptions options;
   options.ui.pressed = held.ref();
   options.ui.focused = field.ref();
+  options.controlLabel = [](const GameObject& control) {
+    return control.name() == "Build" ? std::string("Build here") : std::string();
+  };
   DrawList frame = Draw(options);
   EXPECT_EQ(frame.Find(normal)->state, ControlState::Normal);
   EXPECT_EQ(frame.Find(held)->state, ControlState::Pressed);
@@ -221,8 +243,11 @@ TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
   EXPECT_EQ(frame.Find(other, DrawItem::Kind::Rect)->state, ControlState::Normal);
   EXPECT_GT(frame.Find(normal)->color.a, 0);  // a button without an image still shows
   EXPECT_EQ(frame.Find(normal)->label, "");  // its label says what it is
-  EXPECT_EQ(frame.Find(bare)->label, "Build");  // without one, its name does
-  EXPECT_EQ(frame.Find(lockedToggle)->label, "Toggle: off");
+  EXPECT_EQ(frame.Find(bare)->label, "Build here");  // without one, the word it is given does
+  EXPECT_EQ(frame.Find(unlisted)->label, "") << "never its object's name";
+  EXPECT_EQ(frame.Find(lockedToggle)->label, "off");
+  options.controlLabel = nullptr;
+  EXPECT_EQ(Draw(options).Find(bare)->label, "") << "no words given: unlabelled";
 
   const DrawItem* text = frame.Find(field, DrawItem::Kind::Text);
   ASSERT_NE(text, nullptr);

@@ -9,7 +9,7 @@
 namespace burrow {
 
 void DestroyedItemDisplayer::Setup(const ItemData& itemData) {
-  SetIcon(itemData.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{itemData.Icon}));
+  SetIcon(std::make_shared<const engine::Sprite>(engine::Sprite{itemData.IconName()}));
   UpdateRarityColor(itemData.Rarity);
   SetLevel(itemData.LevelTrainingRequired);
   SetBrokenIcon(itemData.Type);

@@ -264,9 +264,8 @@ engine::Routine PopupOpenCrate::ShowRewards(Opening opening) {
       engine::Log::Error("Crate opening: no template for the item '" + item.id + "', its tile is left out");
       continue;
     }
-    // A template without a picture of its own shows under its id, as the window draws names.
-    const engine::ui::SpriteRef icon =
-        std::make_shared<const engine::Sprite>(engine::Sprite{data->Icon.empty() ? data->ID : data->Icon});
+    // A template without a picture of its own shows its class's.
+    const engine::ui::SpriteRef icon = std::make_shared<const engine::Sprite>(engine::Sprite{data->IconName()});
     PopupCrateRewardSlot& slot = GetSlot();
     slot.set_IsShowing(true);
     engine::Ref<PopupCrateRewardSlot> tile = slot.refAs<PopupCrateRewardSlot>();

@@ -118,7 +118,9 @@ void ExplorerInformation::SetExplorer(std::shared_ptr<UnitInfoData> info, bool i
   SetShown(_hpBar, true);
   SetShown(_imgHPFill, true);
   DrawHealth(ratio);
-  if (_imgExplorer) _imgExplorer->sprite = SpriteNamed(_infoData->BaseData.Pic);
+  // A dweller without a portrait of its own shows the drawn figure every dweller shares.
+  const std::string& portrait = _infoData->BaseData.Pic;
+  if (_imgExplorer) _imgExplorer->sprite = SpriteNamed(portrait.empty() ? "icons/dweller" : portrait);
   SetShown(_imgExplorer, true);
   if (_txtName) {
     _txtName->text = _infoData->BaseData.Name;

@@ -166,7 +166,7 @@ void InventoryManager::EquipSelectedItem() {
   // 2. The slot and the difference.
   SlotParts& slot = weapon ? _weaponSlot : _clothSlot;
   if (slot.icon) {
-    slot.icon->sprite = item.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item.Icon});
+    slot.icon->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{item.IconName()});
     slot.icon->color = engine::Color::white();
   }
   layout::SetActive(slot.alert, false);

@@ -46,7 +46,7 @@ TEST_F(InventoryManagerTest, OpeningsSetTheModeTheListsAndTheCarousel) {
        Mode::SQUAD, true, false, {"dweller_0", "dweller_1"}, ""},
       {"the footer in the shelter view", [](PlayerData& p) { p.ChangeToGlobalView(); },
        [] { GameEvents::OnOpenWarehouse.Invoke(); }, Mode::ZIZERIZ, false, true,
-       {"dweller_0", "dweller_1", "dweller_2", "dweller_3"}, "ZIZERIZ"},
+       {"dweller_0", "dweller_1", "dweller_2", "dweller_3"}, "SHELTER"},
   };
   Started();
   for (const auto& c : cases) {

@@ -290,7 +290,7 @@ void InventoryManager::ShowSlot(SlotParts& slot, const std::optional<ItemData>& 
                                 bool weapon) {
   if (item) {
     if (slot.icon) {
-      slot.icon->sprite = item->Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item->Icon});
+      slot.icon->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{item->IconName()});
       slot.icon->color = engine::Color::white();
     }
     const PlayerItemsManager* items = PlayerItemsManager::Instance();

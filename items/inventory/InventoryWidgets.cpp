@@ -107,7 +107,7 @@ void InventoryItem::Show(const std::optional<ItemData>& data, bool /*isNew*/) {
   }
   _data = data;
   if (engine::ui::Image* icon = _icon.get()) {
-    icon->sprite = data->Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{data->Icon});
+    icon->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{data->IconName()});
     icon->set_enabled(true);
   }
   SetEnabled(_background, true);
@@ -132,6 +132,7 @@ void InventoryItem::Show(const std::optional<ItemData>& data, bool /*isNew*/) {
   if (engine::ui::Text* level = _txtLevel.get()) {
     level->text = std::string(_level) + " " + std::to_string(data->LevelTrainingRequired);
   }
+  if (engine::ui::Text* name = _txtName.get()) name->text = data->Name;
   _resourceAmount = 0;
 }
 
@@ -159,6 +160,7 @@ void InventoryItem::CleanSlot() {
   SetEnabled(_counterIcon, false);
   if (engine::ui::Text* amount = _txtAmount.get()) amount->text.clear();
   if (engine::ui::Text* level = _txtLevel.get()) level->text.clear();
+  if (engine::ui::Text* name = _txtName.get()) name->text.clear();
   _resourceAmount = 0;
   HideDurability();
 }
@@ -478,7 +480,8 @@ void ZizerizTeamInformation::Refresh(const ZizerizModuleData* room) {
     if (card) card->Hide(false);
   }
   if (engine::ui::Text* header = _txtHeader.get()) {
-    std::string name = room ? room->GetModuleName() : std::string("ZIZERIZ");
+    // Without a room the list is the whole shelter's, named as the footer's tab names it.
+    std::string name = room ? room->GetModuleName() : std::string("SHELTER");
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     header->text = name;
   }

@@ -46,6 +46,8 @@ class InventoryItem : public engine::Component {
   engine::Ref<engine::ui::Image> _rarityBorder;
   engine::Ref<engine::GameObject> _newAlert;
   engine::Ref<engine::ui::Text> _txtLevel;
+  // The item's name beside its icon; optional (the pop-ups' tiles have none).
+  engine::Ref<engine::ui::Text> _txtName;
   engine::Ref<CountdownTimer> _repairCountdown;
   engine::Ref<engine::GameObject> _selection;
   engine::Ref<engine::ui::Image> _counterIcon;

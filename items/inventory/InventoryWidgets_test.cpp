@@ -270,7 +270,7 @@ TEST_F(InventoryWidgetsTest, TheRoomListFillsItsCardsAndMarksTheShownUnit) {
   roomList->Select(9);  // logged, nothing else
   EXPECT_EQ(roomList->Current()->UID, "dweller_3");
   roomList->Refresh(nullptr);
-  EXPECT_EQ(roomList->_txtHeader->text, "ZIZERIZ");
+  EXPECT_EQ(roomList->_txtHeader->text, "SHELTER") << "the whole shelter, as its footer tab calls it";
   EXPECT_EQ(roomList->GetExplorerData(3)->UID, "dweller_3");
 }
 

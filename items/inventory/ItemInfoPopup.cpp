@@ -245,7 +245,7 @@ void ItemInfoPopup::Show(const ItemData& item, CharacterBase* aCharacterBase, co
   // 11. Preview and drop.
   SetEnabled(_txtStorageTab, false);
   if (engine::ui::Image* preview = _item.preview.get()) {
-    preview->sprite = item.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item.Icon});
+    preview->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{item.IconName()});
   }
   const PlayerData* player = PlayerData::Instance();
   layout::SetActive(_btnDrop, !(player && player->FTUEInProgress()));
@@ -323,7 +323,7 @@ void ItemInfoPopup::LoadInfoItemEquipped(ItemData::ItemType type) {
   SetText(_equipped.description, worn->Description);
   SetText(_equipped.type, KindText(*worn));
   if (engine::ui::Image* preview = _equipped.preview.get()) {
-    preview->sprite = worn->Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{worn->Icon});
+    preview->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{worn->IconName()});
   }
   if (ItemStats* stats = _equipped.stats.get()) stats->Setup(*worn);
   if (ItemSkills* skills = _equipped.skills.get()) skills->Setup(*worn, _characterBase.get());

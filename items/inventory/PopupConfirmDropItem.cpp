@@ -22,7 +22,7 @@ void PopupConfirmDropItem::OnDestroy() {
 
 void PopupConfirmDropItem::Show(const ItemData& item) {
   if (engine::ui::Image* icon = _imgIcon.get()) {
-    icon->sprite = item.Icon.empty() ? nullptr : std::make_shared<const engine::Sprite>(engine::Sprite{item.Icon});
+    icon->sprite = std::make_shared<const engine::Sprite>(engine::Sprite{item.IconName()});
   }
   if (engine::ui::Text* name = _txtName.get()) name->text = item.Name;
   if (engine::ui::Canvas* canvas = _canvas.get()) canvas->set_enabled(true);

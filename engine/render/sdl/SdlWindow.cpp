@@ -594,8 +594,64 @@ struct SdlWindow::Impl {
     Clip(nullptr);
   }
 
+  // Half the width, in parts of the icon's side, of `shape` on the row at `y` (0 top, 1
+  // bottom); 0 or less: the row misses it. Every shape is symmetric about the middle.
+  static float HalfWidth(DrawnIcon::Shape shape, float y) {
+    using Shape = DrawnIcon::Shape;
+    const auto circle = [y](float cy, float r) {
+      const float d = y - cy;
+      return d * d > r * r ? -1.0f : std::sqrt(r * r - d * d);
+    };
+    const auto band = [y](float from, float to, float half) { return y >= from && y <= to ? half : -1.0f; };
+    const auto slope = [y](float from, float to, float halfFrom, float halfTo) {
+      return y >= from && y <= to ? halfFrom + (halfTo - halfFrom) * (y - from) / (to - from) : -1.0f;
+    };
+    switch (shape) {
+      case Shape::None: return -1;
+      case Shape::Circle: return circle(0.5f, 0.45f);
+      case Shape::Square: return band(0.1f, 0.9f, 0.4f);
+      case Shape::Diamond: return 0.47f - std::abs(y - 0.5f);
+      case Shape::Triangle: return slope(0.08f, 0.9f, 0.0f, 0.46f);
+      case Shape::Star: return std::max(slope(0.05f, 0.75f, 0.0f, 0.44f), slope(0.25f, 0.95f, 0.44f, 0.0f));
+      case Shape::Shield: return std::max(band(0.1f, 0.5f, 0.38f), slope(0.5f, 0.95f, 0.38f, 0.0f));
+      case Shape::Figure: return std::max(circle(0.24f, 0.16f), slope(0.44f, 0.95f, 0.2f, 0.32f));
+      case Shape::Drop: return std::max(slope(0.05f, 0.6f, 0.0f, 0.3f), circle(0.63f, 0.31f));
+      case Shape::Cross: return std::max(band(0.1f, 0.9f, 0.1f), band(0.4f, 0.6f, 0.4f));
+      case Shape::Bars:
+        return std::max({band(0.14f, 0.3f, 0.36f), band(0.42f, 0.58f, 0.36f), band(0.7f, 0.86f, 0.36f)});
+    }
+    return -1;
+  }
+
+  // `shape` filled in `color` over the square of side `side` centred at (cx, cy), row by row.
+  void FillShape(DrawnIcon::Shape shape, float cx, float cy, float side, Color color) {
+    if (side < 1 || color.a <= 0) return;
+    const float top = std::round(cy - side / 2);
+    const int rows = static_cast<int>(std::round(side));
+    for (int row = 0; row < rows; ++row) {
+      const float half = HalfWidth(shape, (static_cast<float>(row) + 0.5f) / side) * side;
+      if (half < 0.5f) continue;
+      const float left = std::round(cx - half);
+      FillRect({left, top + static_cast<float>(row), std::round(cx + half) - left, 1}, color);
+    }
+  }
+
+  // An image's sprite drawn from its shapes, tinted by the image's colour as art would be.
+  void PaintIcon(const DrawItem& item, Color tint) {
+    const DrawnIcon& icon = *item.icon;
+    const auto tinted = [&tint](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; };
+    const float side = std::min(item.rect.w, item.rect.h) * 0.9f;
+    const float cx = item.rect.x + item.rect.w / 2, cy = item.rect.y + item.rect.h / 2;
+    FillShape(icon.shape, cx, cy, side, tinted(icon.color));
+    FillShape(icon.mark, cx, cy, side * 0.45f, tinted(icon.markColor));
+  }
+
   void PaintRect(const DrawItem& item) {
     const Color c = StateColor(item.color, item.state);
+    if (item.icon) {
+      if (c.a > 0) PaintIcon(item, c);
+      return;
+    }
     if (c.a > 0) {
       PixelRect filled = item.rect;
       filled.w *= std::clamp(item.fill, 0.0f, 1.0f);

@@ -95,6 +95,49 @@ TEST_F(SdlWindowTest, RectsFillTheirShareInTheirColourOverTheBackground) {
   EXPECT_TRUE(IsBackground(p.at(100, 80)));
 }
 
+TEST_F(SdlWindowTest, AnImagesIconIsItsShapesTintedByTheImageAndNoTextOrBox) {
+  // A white image holding a gold circle with a dark mark; a half-red image tints its icon.
+  DrawList frame = Frame();
+  DrawItem coin = RectItem({0, 0, 100, 100}, Color::white());
+  coin.icon = DrawnIcon{DrawnIcon::Shape::Circle, {1, 0.8f, 0, 1}, DrawnIcon::Shape::Square, {0, 0, 0.5f, 1}};
+  coin.label = "";
+  frame.items.push_back(coin);
+  DrawItem tinted = RectItem({100, 0, 100, 100}, {1, 0.5f, 1, 1});
+  tinted.icon = DrawnIcon{DrawnIcon::Shape::Diamond, {1, 1, 1, 1}, DrawnIcon::Shape::None, {}};
+  frame.items.push_back(tinted);
+  const FramePixels p = Draw(frame);
+  EXPECT_TRUE(window_->paintedTexts().empty());
+  // Round: the corners stay the background, the ring between corner and mark is gold.
+  EXPECT_TRUE(IsBackground(p.at(3, 3)));
+  EXPECT_TRUE(IsBackground(p.at(96, 96)));
+  EXPECT_TRUE(Near(p.at(50, 12), {255, 204, 0, 255})) << int(p.at(50, 12).g);
+  EXPECT_TRUE(Near(p.at(15, 50), {255, 204, 0, 255}));
+  EXPECT_TRUE(Near(p.at(50, 50), {0, 0, 128, 255})) << "the mark in the middle";
+  // A diamond: its tip's row is narrow, its middle row wide; the image's colour tints it.
+  EXPECT_TRUE(Near(p.at(150, 50), {255, 128, 255, 255})) << int(p.at(150, 50).g);
+  EXPECT_TRUE(Near(p.at(108, 50), {255, 128, 255, 255}));
+  EXPECT_TRUE(IsBackground(p.at(108, 10)));
+  EXPECT_TRUE(IsBackground(p.at(192, 92)));
+}
+
+TEST_F(SdlWindowTest, EveryShapeDrawsSomethingInsideItsImageAndNothingOutside) {
+  using Shape = DrawnIcon::Shape;
+  for (Shape shape : {Shape::Circle, Shape::Square, Shape::Diamond, Shape::Triangle, Shape::Star, Shape::Shield,
+                      Shape::Figure, Shape::Drop, Shape::Cross, Shape::Bars}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    DrawList frame = Frame();
+    DrawItem item = RectItem({40, 20, 80, 80}, Color::white());
+    item.icon = DrawnIcon{shape, {0, 1, 0, 1}, Shape::None, {}};
+    frame.items.push_back(item);
+    const FramePixels p = Draw(frame);
+    const auto green = [](Color32 c) { return Near(c, {0, 255, 0, 255}); };
+    const int inside = Count(p, 40, 20, 120, 100, green);
+    EXPECT_GT(inside, 80 * 80 / 8);
+    EXPECT_LT(inside, 80 * 80) << "a shape, not the image's whole square";
+    EXPECT_EQ(Count(p, 0, 0, 200, 120, green), inside);
+  }
+}
+
 TEST_F(SdlWindowTest, ATranslucentFillBlendsOverWhateverLiesUnderEachOfItsPixels) {
   // Half over red, half over the background, then a fill on one colour only.
   DrawList frame = Frame();
