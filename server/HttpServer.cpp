@@ -96,6 +96,11 @@ std::string UnavailableBody(std::string message) {
   return http::ErrorBody(MakeBackendError(BackendErrorCode::ServiceUnavailable, std::move(message)));
 }
 
+// The budget spent: `what` the server is holding as much of as it takes.
+std::string BudgetSpentBody(const std::string& what, size_t budget) {
+  return UnavailableBody("the server is " + what + " (" + std::to_string(budget >> 20) + " MiB); try again in a moment");
+}
+
 std::string TooLargeBody() {
   return InvalidBody("the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
 }
@@ -476,9 +481,7 @@ class Session final : public std::enable_shared_from_this<Session> {
       return true;
     }
     if (hold_.TryTo(need)) return true;
-    ReplyEarly(503,
-               UnavailableBody("the server is reading as many request bodies as it holds (" +
-                               std::to_string(run_.limits.maxBytesInFlight >> 20) + " MiB); try again in a moment"),
+    ReplyEarly(503, BudgetSpentBody("reading as many request bodies as it holds", run_.limits.maxBytesInFlight),
                /*retryAfter=*/true);
     return false;
   }
@@ -719,9 +722,7 @@ class Session final : public std::enable_shared_from_this<Session> {
         std::string().swap(body);
         hold->Set(0);
         return answered({503,
-                         UnavailableBody("the server is reading as many request bodies as it holds (" +
-                                         std::to_string(run.limits.maxBytesInFlight >> 20) +
-                                         " MiB); try again in a moment"),
+                         BudgetSpentBody("reading as many request bodies as it holds", run.limits.maxBytesInFlight),
                          "ServiceUnavailable"});
       }
       engine::json::Value request;
@@ -746,9 +747,7 @@ class Session final : public std::enable_shared_from_this<Session> {
       if (!hold->TryTo(room)) {
         hold->Set(0);
         return answered({503,
-                         UnavailableBody("the server is holding as many replies as it takes (" +
-                                         std::to_string(run.limits.maxBytesInFlight >> 20) +
-                                         " MiB); try again in a moment"),
+                         BudgetSpentBody("holding as many replies as it takes", run.limits.maxBytesInFlight),
                          "ServiceUnavailable"});
       }
       hold->Set(room);
