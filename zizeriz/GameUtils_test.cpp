@@ -182,7 +182,7 @@ TEST_F(GameUtilsTest, AssaultWeaponGuidanceEndsOnceWithoutSaving) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(GameUtilsTest, CurrentLocationPositionFallsBackToTheShelterThenToZero) {
+TEST_F(GameUtilsTest, CurrentLocationPositionFallsBackToTheShelter) {
   auto& world = Add<GlobalLocationsManager>();
   auto location = [](const char* uid, engine::Vector3 pivot) {
     auto data = std::make_shared<GlobalLocationData>();
@@ -200,9 +200,10 @@ TEST_F(GameUtilsTest, CurrentLocationPositionFallsBackToTheShelterThenToZero) {
   EXPECT_EQ(GameUtils::GetCurrentGlobalLocationPosition(), (engine::Vector3{1, 2, 3}));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
+  // Without a listed shelter, the map's own place of it (at the origin) is found, not an error.
   world.GlobalLocations = {forest};
   EXPECT_EQ(GameUtils::GetCurrentGlobalLocationPosition(), engine::Vector3::zero());
-  EXPECT_TRUE(log.Contains("Global Location ID [zizeriz] not found!", engine::LogLevel::Error));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(GameUtilsTest, PackLookUpsTakeTheFirstExactMatch) {
