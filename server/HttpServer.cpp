@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <chrono>
 #include <limits>
 #include <list>
@@ -949,20 +950,6 @@ ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, st
   } catch (const std::exception& e) {
     return BackendFailed(e);
   }
-}
-
-void AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
-                      std::string_view body, std::function<void(ApiAnswer)> done) {
-  engine::json::Value request;
-  std::optional<ApiAnswer> refused;
-  try {
-    refused = CheckApiRequest(operation, body, request);
-  } catch (const std::exception& e) {
-    refused = BackendFailed(e);
-  }
-  if (refused) return done(std::move(*refused));
-  backend.Submit(std::string(operation), std::move(request), std::string(ticket),
-                 [done = std::move(done)](Reply reply) { done(AnswerOf(reply)); });
 }
 
 struct HttpServer::Impl {

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,10 +43,6 @@ struct ApiAnswer {
 };
 ApiAnswer AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
                            std::string_view body);
-// The same without waiting for the backend: `done` gets the answer once, on this thread or
-// the backend's (see LocalBackend::Submit).
-void AnswerApiRequest(LocalBackend& backend, std::string_view operation, std::string_view ticket,
-                      std::string_view body, std::function<void(ApiAnswer)> done);
 
 struct HttpServerLimits {
   // Open at once. Past it a connection that has not had a signed-in call answered is closed
