@@ -14,7 +14,8 @@
 // 64 KiB body, 8 and 64 peers uploading valid 7 MiB bodies back to back, and 4,500 busy
 // keep-alive peers past the connection cap. For each: the probe's answered share and p99
 // beside its p99 with no flood, the process's peak RSS against the budget, and its RSS
-// once the flood is over against idle.
+// once the flood is over against idle; under the 64 uploaders, and with no flood, the wall
+// time a real client (the burrow executable) takes from its start to the game.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -39,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Process.h"
 #include "bench/ServerCalls.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/http/HttpLibClient.h"
@@ -378,6 +380,22 @@ std::string PaddedSignIn(const std::string& id, size_t size) {
   return head + std::string(size - head.size() - 2, 'p') + "\"}";
 }
 
+// A real client, started as a user starts it in a fresh data folder on the server at `port`:
+// the wall time from its start to "game initialised", or -1 when it doesn't get there.
+double ClientReachesGameMs(int port, const std::filesystem::path& dataDir) {
+  const auto start = Clock::now();
+  bench::Child child = bench::Spawn(
+      {BURROW_EXE, "--data-dir", dataDir.string(), "--backend", "http://127.0.0.1:" + std::to_string(port)}, true);
+  if (child.pid <= 0) return -1;
+  const bool reached = bench::WaitForLine(child.err, "game initialised", 60);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  kill(child.pid, SIGKILL);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  close(child.err);
+  return reached ? ms : -1;
+}
+
 void BM_ServerUnderFloods(benchmark::State& state) {
   if (!platform::loopback::RaiseDescriptorLimit(16000)) {
     state.SkipWithError("needs 16000 file descriptors");
@@ -402,6 +420,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
     const char* name;
     Peers::Options peers;
     std::chrono::milliseconds pause{};  // the probe's, between calls
+    bool client = false;                // a real client started too, timed to the game
   };
   // The uploads are another player's calls, valid and as large parsed as on the wire.
   const std::string upload = RawPost(
@@ -417,7 +436,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
       {"echo_not_read", {.port = port, .count = 128, .request = echo, .receiveBuffer = 4096}},
       {"almost_whole_64k", {.port = port, .count = 4000, .request = almost, .withheld = 1}},
       {"uploads_8", {.port = port, .count = 8, .request = upload, .readReplies = true}},
-      {"uploads_64", {.port = port, .count = 64, .request = upload, .readReplies = true}},
+      {"uploads_64", {.port = port, .count = 64, .request = upload, .readReplies = true}, {}, true},
       {"busy_past_cap", {.port = port, .count = 4500, .request = busy, .readReplies = true}, std::chrono::milliseconds(50)},
   };
 
@@ -428,6 +447,7 @@ void BM_ServerUnderFloods(benchmark::State& state) {
     const long idle = RssKiB(self);
     state.counters["calm_p99_ms"] = calm.P99();
     state.counters["idle_MiB"] = static_cast<double>(idle) / 1024;
+    state.counters["calm_client_to_game_ms"] = ClientReachesGameMs(port, dir.path() / "client-calm");
     for (const Flood& flood : floods) {
       const std::string name = flood.name;
       std::atomic<long> peak{0};
@@ -444,6 +464,9 @@ void BM_ServerUnderFloods(benchmark::State& state) {
         // Let it build up before the probe starts.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         probe = CallFor(port, call, true, measured, flood.pause);
+        if (flood.client) {
+          state.counters[name + "_client_to_game_ms"] = ClientReachesGameMs(port, dir.path() / ("client-" + name));
+        }
       }
       watching = false;
       watch.join();

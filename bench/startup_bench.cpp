@@ -3,10 +3,7 @@
 // child), its resident memory then and the shared libraries it has loaded by then.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,9 +17,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/Process.h"
 
 namespace {
+
+using bench::Child;
+using bench::Spawn;
+using bench::WaitForLine;
 
 double CpuMs(const rusage& usage) {
   const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
@@ -38,32 +39,6 @@ double Median(std::vector<double> values) {
 
 double Min(const std::vector<double>& values) { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
 
-// A child with its stderr on a pipe (-1 when none is asked for) and its stdout thrown away.
-struct Child {
-  pid_t pid = -1;
-  int err = -1;
-};
-
-Child Spawn(std::vector<std::string> args, bool pipeStderr) {
-  Child child;
-  int fds[2] = {-1, -1};
-  if (pipeStderr && pipe2(fds, O_CLOEXEC) != 0) return child;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  if (pipeStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  if (pipeStderr) {
-    close(fds[1]);
-    child.err = fds[0];
-  }
-  return child;
-}
-
 // The CPU time of a run to its end; negative when it could not be started or failed.
 double RunToEndMs(const std::vector<std::string>& args) {
   const Child child = Spawn(args, false);
@@ -72,24 +47,6 @@ double RunToEndMs(const std::vector<std::string>& args) {
   rusage usage{};
   if (wait4(child.pid, &status, 0, &usage) != child.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return CpuMs(usage);
-}
-
-// Waits for a line holding `text` on the child's stderr; false at its end or after `seconds`.
-bool WaitForLine(int fd, const std::string& text, int seconds) {
-  std::string pending;
-  char buffer[4096];
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 1000) <= 0) continue;
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    pending.append(buffer, static_cast<size_t>(n));
-    if (pending.find(text) != std::string::npos) return true;
-    // Keep only what may still begin the text.
-    if (pending.size() > text.size()) pending.erase(0, pending.size() - text.size());
-  }
-  return false;
 }
 
 struct StartFigures {

@@ -52,9 +52,6 @@ constexpr size_t kReadBytes = 64u << 10;
 // 60 KiB (300 KiB parsed). Items of these have a quarter more room beyond the budget, which
 // larger bodies never take.
 constexpr size_t kGameBodyBytes = 64u << 10;
-// Connections reading (or dropping) more than that at once; the others wait for their turn,
-// so that the I/O thread gets to the game's calls between their reads.
-constexpr size_t kBulkReaders = 4;
 // What a reply holds beside its body: its head and what sending it takes.
 constexpr size_t kReplyOverhead = 1024;
 // Calls whose large replies are remembered: the backend's operations and cloud functions.
@@ -220,13 +217,10 @@ struct ServerRun {
   // What lingering connections read and drop: one buffer for them all, its content never
   // looked at.
   std::vector<char> scratch = std::vector<char>(kReadBytes);
-  // Turns at reading much: bodies larger than the game's, and what lingering connections drop.
-  struct Turns {
-    size_t taken = 0;
-    std::deque<std::shared_ptr<Session>> waiting;  // kept while they wait, with nothing pending
-  };
-  Turns bodyTurns;
-  Turns dropTurns;
+  // Connections with much to read and a byte of it arrived, in the order it came; kept
+  // while they wait, with nothing pending.
+  std::deque<std::shared_ptr<Session>> bulkReady;
+  bool bulkPosted = false;
 
   std::atomic<size_t> open{0};
   std::atomic<size_t> inFlight{0};
@@ -293,7 +287,8 @@ struct ServerRun {
   void Accept();
   void Admit(tcp::socket socket);
   void Closed() { ++closedSinceTrim; }
-  void Resume(Turns& turns);
+  void BulkReady(std::shared_ptr<Session> session);
+  void NextBulkRead();
   bool EvictOne();
   void Tick();
   void Shutdown();
@@ -369,6 +364,9 @@ class Session final : public std::enable_shared_from_this<Session> {
     list_ = refusal ? &run.refusing : &run.busy;
     it_ = list_->insert(list_->end(), this);
     if (!refusal) ++run.open;
+    // Its turns at reading much take what has arrived and never wait for more.
+    ErrorCode ignored;
+    stream_.socket().non_blocking(true, ignored);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -394,8 +392,6 @@ class Session final : public std::enable_shared_from_this<Session> {
     if (!refusal_) --run_.open;
     run_.Closed();
     hold_.Reset();
-    paused_ = nullptr;
-    GiveTurn();
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -442,14 +438,21 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
   void Read(size_t n) {
-    if (headChecked_ && std::max(declared_, parser_->get().body().size()) > kGameBodyBytes &&
-        !TakeTurn(run_.bodyTurns, [this, n] { Read(n); })) {
-      return;
-    }
     const auto space = buffer_.prepare(n);
     // From a request's first byte its buffers count, whatever comes of it.
     if (phase_ == Phase::Receiving && !Account()) return;
     stream_.expires_at(deadline_);
+    if (headChecked_ && std::max(declared_, parser_->get().body().size()) > kGameBodyBytes) {
+      // A body larger than the game's: a byte while it waits, the rest at its turn.
+      stream_.async_read_some(asio::buffer(space.data(), 1), [self = shared_from_this(), n](ErrorCode ec, size_t got) {
+        if (self->closed_) return;
+        if (ec) return self->Close();
+        self->buffer_.commit(got);
+        self->bulkRoom_ = n - got;
+        self->run_.BulkReady(self);
+      });
+      return;
+    }
     stream_.async_read_some(space, [self = shared_from_this()](ErrorCode ec, size_t got) { self->OnRead(ec, got); });
   }
 
@@ -623,39 +626,29 @@ class Session final : public std::enable_shared_from_this<Session> {
     Reply(status, std::move(body), unreadBody_, http::kJsonContentType, std::move(headers));
   }
 
-  // A turn at reading much; false when it must wait, `then` going on once it has one.
-  bool TakeTurn(ServerRun::Turns& turns, std::function<void()> then) {
-    if (turn_ == &turns) return true;
-    if (turns.taken < kBulkReaders) {
-      ++turns.taken;
-      turn_ = &turns;
-      return true;
-    }
-    paused_ = std::move(then);
-    turns.waiting.push_back(shared_from_this());
-    return false;
-  }
-  void GiveTurn() {
-    ServerRun::Turns* turns = std::exchange(turn_, nullptr);
-    if (!turns) return;
-    --turns->taken;
-    run_.Resume(*turns);
-  }
-
  public:
-  // Its turn has come: what waited for it goes on (and fails at once past its deadline).
-  void Resume(ServerRun::Turns& turns) {
-    if (closed_ || !paused_) return;
-    ++turns.taken;
-    turn_ = &turns;
-    std::exchange(paused_, nullptr)();
+  // Its turn at reading much: what has arrived beside the byte that woke it, without waiting
+  // for more (the socket doesn't block).
+  void BulkTurn() {
+    if (closed_) return;
+    ErrorCode ec;
+    if (phase_ == Phase::Lingering) {
+      const size_t got = stream_.socket().read_some(asio::buffer(run_.scratch), ec);
+      if ((ec && ec != asio::error::would_block) || dropped_ + got > kLingerBytes) return Close();
+      return Drop(dropped_ + got);
+    }
+    const size_t got = stream_.socket().read_some(buffer_.prepare(bulkRoom_), ec);
+    // A peer that closed after its last byte still has its request answered; the next read
+    // finds it gone.
+    if (ec && ec != asio::error::would_block && ec != asio::error::eof) return Close();
+    buffer_.commit(got);
+    Feed();
   }
 
  private:
   // A request read whole: an API call goes to a worker, the body with it; one whose item is
   // large to a worker of its own, so that the game's small calls never queue behind it.
   void Dispatch() {
-    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     ++requests_;
@@ -762,7 +755,6 @@ class Session final : public std::enable_shared_from_this<Session> {
 
   void Reply(int status, std::string body, bool close, std::string_view contentType,
              std::vector<std::pair<std::string, std::string>> headers) {
-    GiveTurn();
     phase_ = Phase::Busy;
     MoveTo(run_.busy);
     close = close || !keepAlive_ || requests_ >= kMaxRequestsPerConnection || run_.stopping;
@@ -808,12 +800,16 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
   void Drop(size_t dropped) {
-    if (dropped > kGameBodyBytes && !TakeTurn(run_.dropTurns, [this, dropped] { Drop(dropped); })) return;
     stream_.expires_at(deadline_);
-    stream_.async_read_some(asio::buffer(run_.scratch), [self = shared_from_this(), dropped](ErrorCode ec, size_t got) {
+    // Much dropped already: a byte while it waits, the rest at its turn.
+    const bool bulk = dropped > kGameBodyBytes;
+    const auto space = bulk ? asio::buffer(run_.scratch.data(), 1) : asio::buffer(run_.scratch);
+    stream_.async_read_some(space, [self = shared_from_this(), dropped, bulk](ErrorCode ec, size_t got) {
       if (self->closed_) return;
       if (ec || dropped + got > kLingerBytes) return self->Close();
-      self->Drop(dropped + got);
+      if (!bulk) return self->Drop(dropped + got);
+      self->dropped_ = dropped + got;
+      self->run_.BulkReady(self);
     });
   }
 
@@ -843,21 +839,23 @@ class Session final : public std::enable_shared_from_this<Session> {
   bool closeAfter_ = false;
   bool closed_ = false;
   bool signedIn_ = false;  // a call with a session ticket has been answered 200
-  ServerRun::Turns* turn_ = nullptr;  // a turn at reading much, when it has one
-  std::function<void()> paused_;      // waiting for one
+  size_t bulkRoom_ = 0;  // what its turn at reading much may read
+  size_t dropped_ = 0;   // what lingering has dropped, at its turn
 };
 
-void ServerRun::Resume(Turns& turns) {
-  if (stopping || turns.waiting.empty()) return;
-  // Posted, so that a long queue of connections whose deadlines have passed unwinds one
-  // handler at a time rather than down the stack.
-  asio::post(ioc, [this, &turns] {
-    while (!stopping && turns.taken < kBulkReaders && !turns.waiting.empty()) {
-      const std::shared_ptr<Session> next = std::move(turns.waiting.front());
-      turns.waiting.pop_front();
-      next->Resume(turns);
-    }
-  });
+// One connection's read per handler, posted behind whatever else the I/O thread has to do.
+void ServerRun::BulkReady(std::shared_ptr<Session> session) {
+  bulkReady.push_back(std::move(session));
+  if (!std::exchange(bulkPosted, true)) asio::post(ioc, [this] { NextBulkRead(); });
+}
+
+void ServerRun::NextBulkRead() {
+  bulkPosted = false;
+  if (stopping || bulkReady.empty()) return;
+  const std::shared_ptr<Session> next = std::move(bulkReady.front());
+  bulkReady.pop_front();
+  next->BulkTurn();
+  if (!bulkReady.empty() && !std::exchange(bulkPosted, true)) asio::post(ioc, [this] { NextBulkRead(); });
 }
 
 void ServerRun::Accept() {
@@ -934,8 +932,7 @@ void ServerRun::Shutdown() {
        {&waiting, &receiving, &signedInWaiting, &signedInReceiving, &busy, &refusing}) {
     while (!list->empty()) list->front()->Close();
   }
-  bodyTurns.waiting.clear();
-  dropTurns.waiting.clear();
+  bulkReady.clear();
 }
 
 }  // namespace

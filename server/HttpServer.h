@@ -5,8 +5,8 @@
 // ignored). One thread waits on every connection at once (epoll), so an idle or slow peer
 // costs a socket and a few hundred bytes, never a thread; requests read whole go to the
 // backend from a few worker threads, none of which waits for a commit, those with bodies
-// larger than the game's calls from workers of their own (and only a few of those bodies
-// are read at once), so that the game's calls never queue behind them. The log line of each
+// larger than the game's calls from workers of their own (and those bodies read a piece
+// at a time, once their data has come), so that the game's calls never queue behind them. The log line of each
 // request is kept and written with the others, once a second or when many wait, and at Stop.
 
 #include <chrono>

@@ -872,6 +872,29 @@ TEST(HttpServerBudgetTest, SmallCallsAreAnsweredWhileLargeOnesKeepTheirWorkersBu
   for (auto& u : uploaders) EXPECT_EQ(StatusOf(u->ReadReply(kBound)), 200);
 }
 
+TEST(HttpServerBudgetTest, SlowLargeUploadsKeepNoOtherLargeBodyWaiting) {
+  // Their deadline far beyond the wait below: a turn held by a slow peer would show.
+  HeldCallsServer s({.request = 60s, .maxBytesInFlight = 64u << 20, .smallBytes = 16u << 10});
+  const std::string body = CloudCall("pullInfo", {}, 200u << 10);
+  std::vector<std::unique_ptr<RawConnection>> stalled;
+  for (int i = 0; i < 12; ++i) {
+    stalled.push_back(std::make_unique<RawConnection>(s.port));
+    const std::string request = ApiRequest("ExecuteCloudScript", s.SignIn("slow-" + std::to_string(i)), body);
+    ASSERT_TRUE(stalled.back()->Send(std::string_view(request).substr(0, request.size() - body.size() / 2)));
+  }
+  ASSERT_TRUE(Eventually([&] { return s.server->bytesInFlight() >= 12 * body.size(); }));
+
+  // A whole one after them is read and answered while they stall.
+  RawConnection whole(s.port);
+  ASSERT_TRUE(whole.Send(ApiRequest("ExecuteCloudScript", s.SignIn("whole"), body)));
+  EXPECT_EQ(StatusOf(whole.ReadReply(5s)), 200);
+  // And so is each stalled one once it sends the rest, in whatever order.
+  for (auto it = stalled.rbegin(); it != stalled.rend(); ++it) {
+    ASSERT_TRUE((*it)->Send(std::string_view(body).substr(body.size() - body.size() / 2)));
+    EXPECT_EQ(StatusOf((*it)->ReadReply(5s)), 200);
+  }
+}
+
 TEST(HttpServerBudgetTest, ALargeCallWaitingBehindItsAccountDoesNotHoldTheWriter) {
   HeldCallsServer s({.maxBytesInFlight = 64u << 20, .smallBytes = 16u << 10}, /*onDisk=*/true);
   const std::string ticket = s.SignIn("busy");
