@@ -337,8 +337,8 @@ void BuildBattleLoading(engine::Engine& engine) {
   loading._imgProgressBarFill = image.refAs<engine::ui::Image>();
   loading._txtMessage = message.refAs<engine::ui::Text>();
 
-  // The shelter and the game's HUD go while a battle is shown.
-  for (const char* content : {"Zizeriz", "GameHUD"}) {
+  // The shelter, the game's HUD and the shelter's population go while a battle is shown.
+  for (const char* content : {"Zizeriz", "GameHUD", "SoldiersHUD"}) {
     auto& hide = engine.CreateObject("ContentToHideAtBattle").AddComponent<ContentToHideAtBattle>();
     if (engine::GameObject* o = engine.Find(content)) hide._contentToHide = o->ref();
   }

@@ -185,7 +185,8 @@ void BuildBuilders(engine::Engine& engine, UpgradeModulesPanel& list) {
   root.SetActive(false);
   auto& builders = root.AddComponent<PopupBuyConstructor>();
   builders.upgradeModulesPanel = list.refAs<UpgradeModulesPanel>();
-  engine::GameObject& counter = Box(root, "Builders Counter", {0.58f, 0.52f}, {0.98f, 0.59f});
+  // In the HUD's status band, below the information and beside the dwellers' counter.
+  engine::GameObject& counter = Box(root, "Builders Counter", {0.43f, 0.706f}, {0.76f, 0.766f});
   builders.mainHudDisplay = counter.ref();
   builders.openConstructorPopupButton = Button(counter, "Open Builders", "", {0, 0}, {0.55f, 1}).refAs<engine::ui::Button>();
   Placed(Label(counter, "Builders Title", "BUILDERS"), {0, 0.5f}, {0.55f, 1}, 22, kTitleColor);

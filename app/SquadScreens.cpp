@@ -97,6 +97,7 @@ void BuildPopulationCounter(engine::Engine& engine) {
   text.fontSize = 40;
   text.raycastTarget = false;
   auto& counter = root.AddComponent<SoldiersHUD>();
+  counter._content = box.ref();
   counter._txtTeamUnitsAmount = text.refAs<Text>();
   counter._imgProgressBarFill = fillImage.refAs<Image>();
 }

@@ -4,6 +4,7 @@
 
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
+#include "core/PopupLayout.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Engine.h"
@@ -96,6 +97,8 @@ void SoldiersHUD::Awake() {
   GameEvents::OnZizerizModuleBuildingCompleted.Add(this, roomChanged);
   GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.Add(this, roomChanged);
   GameEvents::OnZizerizModuleRegularUpgradeCompleted.Add(this, roomChanged);
+  GameEvents::OnShowOffStarts.Add(this, [this] { layout::SetActive(_content, false); });
+  GameEvents::OnStartGameFromShowOff.Add(this, [this] { layout::SetActive(_content, true); });
 }
 
 void SoldiersHUD::OnDestroy() {
@@ -104,6 +107,8 @@ void SoldiersHUD::OnDestroy() {
   GameEvents::OnZizerizModuleBuildingCompleted.RemoveAll(this);
   GameEvents::OnCompleteZizerizModuleBuildingAfterLoading.RemoveAll(this);
   GameEvents::OnZizerizModuleRegularUpgradeCompleted.RemoveAll(this);
+  GameEvents::OnShowOffStarts.RemoveAll(this);
+  GameEvents::OnStartGameFromShowOff.RemoveAll(this);
 }
 
 void SoldiersHUD::UpdateInfo() {

@@ -59,6 +59,8 @@ class SoldiersHUD : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> _txtTeamUnitsAmount;
   engine::Ref<engine::ui::Image> _imgProgressBarFill;
+  // Hidden while the intro's show-off battle plays, as the rest of the HUD is.
+  engine::Ref<engine::GameObject> _content;
   int _currentAmount = 0;
   int _currentUnitsAtExploringTeam = 0;
 

@@ -20,12 +20,19 @@ float Camera::aspect() const {
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
+bool Camera::Shows(Vector2 screen) const {
+  const float w = static_cast<float>(pixelWidth());
+  const float h = static_cast<float>(pixelHeight());
+  return screen.x >= viewport.x * w && screen.x <= (viewport.x + viewport.width) * w && screen.y >= viewport.y * h &&
+         screen.y <= (viewport.y + viewport.height) * h;
+}
+
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
   const float w = static_cast<float>(std::max(1, pixelWidth()));
   const float h = static_cast<float>(std::max(1, pixelHeight()));
-  // -1 .. 1 across the screen.
-  const float nx = 2.0f * screen.x / w - 1.0f;
-  const float ny = 2.0f * screen.y / h - 1.0f;
+  // -1 .. 1 across a screen's size, from the viewport's centre.
+  const float nx = 2.0f * screen.x / w - 2.0f * viewport.x - viewport.width;
+  const float ny = 2.0f * screen.y / h - 2.0f * viewport.y - viewport.height;
   const Transform& t = transform();
   const Quaternion rot = t.rotation();
   const Vector3 pos = t.position();
@@ -54,7 +61,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     nx = local.x / (local.z * tanHalf * aspect());
     ny = local.y / (local.z * tanHalf);
   }
-  return {(nx + 1.0f) * 0.5f * w, (ny + 1.0f) * 0.5f * h, local.z};
+  return {(viewport.x + 0.5f * viewport.width + 0.5f * nx) * w, (viewport.y + 0.5f * viewport.height + 0.5f * ny) * h,
+          local.z};
 }
 
 }  // namespace engine

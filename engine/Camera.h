@@ -21,6 +21,19 @@ class Camera : public Component {
   // The scene's main camera (what Camera::main finds).
   bool isMainCamera = false;
 
+  // The part of the screen the camera draws into, in fractions of it from the bottom left:
+  // all of it, unless bands of the screen are kept for the interface. The lens stays the
+  // whole screen's, centred on the part, so the world keeps its size on screen and the part
+  // shows what lies around the view's axis; screen points stay the whole screen's.
+  struct Viewport {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool whole() const { return x == 0 && y == 0 && width == 1 && height == 1; }
+    bool operator==(const Viewport&) const = default;
+  };
+  Viewport viewport;
+  // Whether a screen point (pixels) lies in the viewport.
+  bool Shows(Vector2 screen) const;
+
   // The first active, enabled camera marked as main in the current engine; null when none.
   static Camera* main();
 

@@ -104,6 +104,37 @@ TEST_F(CameraTest, TiltedCameraCentreRayFollowsItsForwardAxis) {
   EXPECT_FALSE(Plane({0, 1, 0}, {0, 0, 0}).Raycast(cam_->ScreenPointToRay({100, 50}), enter));
 }
 
+TEST_F(CameraTest, AViewportShowsTheWholeScreensLensAroundItsOwnCentre) {
+  // The lower half of a 200 × 100 screen, beside the same camera on the whole screen.
+  cam_->transform().localPosition = {0, 0, -10};
+  Camera& whole = engine_.CreateObject("Whole").AddComponent<Camera>();
+  whole.SetPixelSize(200, 100);
+  whole.transform().localPosition = {0, 0, -10};
+  cam_->viewport = {0, 0, 1, 0.5f};
+  EXPECT_FLOAT_EQ(cam_->aspect(), whole.aspect());
+  for (bool ortho : {false, true}) {
+    cam_->orthographic = whole.orthographic = ortho;
+    // The view's axis goes through the part's centre, 25 pixels below the screen's; the rest
+    // keeps its size, moved by as much.
+    for (const Vector2 at : {Vector2{100, 25}, Vector2{100, 50}, Vector2{30, 0}}) {
+      const Ray part = cam_->ScreenPointToRay(at);
+      const Ray full = whole.ScreenPointToRay({at.x, at.y + 25});
+      ExpectNear(part.origin, full.origin);
+      ExpectNear(part.direction, full.direction);
+    }
+    for (const Vector3 world : {Vector3{1, 2, 0}, Vector3{-3, 1, 5}, Vector3{0, -1, 2}}) {
+      const Vector3 screen = cam_->WorldToScreenPoint(world);
+      const Vector3 full = whole.WorldToScreenPoint(world);
+      EXPECT_NEAR(screen.x, full.x, 1e-3f) << ortho;
+      EXPECT_NEAR(screen.y, full.y - 25, 1e-3f) << ortho;
+      const Ray back = cam_->ScreenPointToRay({screen.x, screen.y});
+      ExpectNear(back.direction.normalized(), (world - back.origin).normalized());
+    }
+  }
+  EXPECT_TRUE(cam_->Shows({100, 40}));
+  EXPECT_FALSE(cam_->Shows({100, 60}));
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraMarkedMain) {
   EXPECT_EQ(Camera::main(), nullptr);
   Camera& other = engine_.CreateObject("Other").AddComponent<Camera>();

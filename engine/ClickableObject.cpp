@@ -91,6 +91,7 @@ ClickableObject* ClickableObject::Under(const Engine& engine, Vector2 viewport) 
     if (!eye) continue;
     const Vector2 screen{viewport.x * static_cast<float>(eye->pixelWidth()),
                          viewport.y * static_cast<float>(eye->pixelHeight())};
+    if (!eye->Shows(screen)) continue;  // nothing of the scene is drawn there
     const std::optional<float> at = c->Raycast(eye->ScreenPointToRay(screen), *eye);
     if (at && (!best || *at < bestDistance)) {
       best = c;

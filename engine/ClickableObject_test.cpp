@@ -106,6 +106,21 @@ TEST_F(ClickableObjectTest, ThePressGoesToTheNearestShownObjectUnderThePointer) 
   EXPECT_EQ(ClickableObject::Under(engine_, centre), &near);
 }
 
+TEST_F(ClickableObjectTest, OnlyWhatTheViewportShowsTakesTaps) {
+  // The camera draws into the lower half of the screen: its centre sits a quarter up.
+  ClickableObject& near = Clickable("Near", {0, 0, 10});
+  // Where the ray through a point eight tenths up would go on past the half's top: 1.1 of
+  // the lens's half height (tan 30°) above the part's centre, 6.35 units at depth 10.
+  Clickable("High", {0, 6.35f, 10});
+  eye_->viewport = {0, 0, 1, 0.5f};
+  EXPECT_EQ(ClickableObject::Under(engine_, {0.5f, 0.25f}), &near);
+  EXPECT_EQ(ClickableObject::Under(engine_, {0.5f, 0.8f}), nullptr) << "nothing of the scene is drawn there";
+  // The same camera on the whole screen: the near box at its centre.
+  eye_->viewport = {};
+  EXPECT_EQ(ClickableObject::Under(engine_, {0.5f, 0.5f}), &near);
+  EXPECT_EQ(ClickableObject::Under(engine_, {0.5f, 0.25f}), nullptr);
+}
+
 TEST_F(ClickableObjectTest, ItsChildrensBoxesCountButNotThoseOfInactiveOrTurnedAwayParts) {
   ClickableObject& figure = engine_.CreateObject("Figure").AddComponent<ClickableObject>();  // no box of its own
   figure.transform().localPosition = {0, 0, 10};

@@ -26,6 +26,7 @@
 #include "platform/GameServices.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
+#include "ui/GameHUD.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "ui/services/GameServicesMgr.h"
@@ -102,15 +103,16 @@ class ClickedRoadTest : public OffscreenRoadTest {
     input_.PointerUp(to, frame_);
     Step();
   }
-  // Drags the shelter up the window until the room of `slot` shows whole above the footer;
-  // whether it does.
+  // Drags the shelter up the window a little at a time until the room of `slot` shows whole
+  // in the band the HUD leaves to the world; whether it does.
   bool ScrollShelterTo(std::string_view slot) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    const float top = kHeight * (1 - GameHUD::kStatusBottom), bottom = kHeight * (1 - GameHUD::kFooterTop);
+    for (int attempt = 0; attempt < 12; ++attempt) {
       Draw();
-      if (const DrawItem* box = RoomBox(slot); box && box->rect.y >= 0 && box->rect.y + box->rect.h <= kHeight * 0.85f) {
+      if (const DrawItem* box = RoomBox(slot); box && box->rect.y >= top && box->rect.y + box->rect.h <= bottom) {
         return true;
       }
-      Drag({kWidth * 0.5f, kHeight * 0.7f}, {kWidth * 0.5f, kHeight * 0.4f});
+      Drag({kWidth * 0.5f, kHeight * 0.7f}, {kWidth * 0.5f, kHeight * 0.55f});
       StepSeconds(1.5);  // the scroll runs its course
     }
     Draw();

@@ -189,6 +189,72 @@ class GameScenePictureTest : public OffscreenRoadTest {
     Paint(kWidth, kHeight);
   }
 
+  // Whether the item is of the scene: a box of a renderer, or anything on a world-space canvas.
+  static bool OfTheWorld(const engine::render::DrawItem& item) {
+    if (item.kind == engine::render::DrawItem::Kind::Box) return true;
+    const engine::Component* source = item.source.get();
+    for (const engine::GameObject* o = source ? &source->gameObject() : nullptr; o; o = o->parent()) {
+      if (const auto* canvas = o->GetComponent<engine::ui::Canvas>();
+          canvas && canvas->renderMode == engine::ui::Canvas::RenderMode::WorldSpace) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // At 540 × 960 and 1080 × 1920, with the HUD shown: nothing of the world shows outside the
+  // band between the HUD's status band and its footer, so no world text lies over a HUD text;
+  // and no control the player may tap is wholly covered by another one drawn over it.
+  void ExpectTheHudAboveTheWorld(const std::string& where) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+      const std::vector<Painted>& texts = Paint(w, h);
+      const float top = static_cast<float>(h) * (1 - GameHUD::kStatusBottom);
+      const float bottom = static_cast<float>(h) * (1 - GameHUD::kFooterTop);
+      for (size_t i = 0; i < frame_.items.size(); ++i) {
+        const engine::render::DrawItem& item = frame_.items[i];
+        if (!OfTheWorld(item)) continue;
+        const PixelRect shown = item.VisibleRect();
+        if (shown.Empty()) continue;
+        EXPECT_TRUE(shown.y >= top - 0.5f && shown.y + shown.h <= bottom + 0.5f)
+            << where << " at " << w << "x" << h << ": '" << item.label << "' of the world shows at y " << shown.y << " to "
+            << shown.y + shown.h << ", outside the band " << top << " to " << bottom;
+      }
+      for (const Painted& world : texts) {
+        if (!OfTheWorld(frame_.items.at(world.item))) continue;
+        for (const Painted& hud : texts) {
+          if (OfTheWorld(frame_.items.at(hud.item))) continue;
+          EXPECT_FALSE(Overlap(world.rect, hud.rect)) << where << " at " << w << "x" << h << ": " << Describe(world)
+                                                      << " of the world over " << Describe(hud);
+        }
+      }
+      // Each shown control against the raycast items drawn after it.
+      for (size_t i = 0; i < frame_.items.size(); ++i) {
+        const engine::render::DrawItem& control = frame_.items[i];
+        const auto* selectable = dynamic_cast<const engine::ui::Selectable*>(control.source.get());
+        if (!selectable || !selectable->CanBeUsed() || !control.raycastTarget) continue;
+        const PixelRect target = control.VisibleRect();
+        if (target.Empty()) continue;
+        for (size_t j = i + 1; j < frame_.items.size(); ++j) {
+          const engine::render::DrawItem& over = frame_.items[j];
+          const engine::Component* source = over.source.get();
+          if (!over.raycastTarget || !source) continue;
+          // Its own label and look are part of it.
+          bool part = false;
+          for (const engine::GameObject* o = &source->gameObject(); o && !part; o = o->parent()) {
+            part = o == &selectable->gameObject();
+          }
+          if (part) continue;
+          const PixelRect cover = over.VisibleRect();
+          const bool covered = cover.x <= target.x && cover.y <= target.y && cover.x + cover.w >= target.x + target.w &&
+                               cover.y + cover.h >= target.y + target.h;
+          EXPECT_FALSE(covered) << where << " at " << w << "x" << h << ": the control on "
+                                << selectable->gameObject().name() << " is wholly under " << source->gameObject().name();
+        }
+      }
+    }
+    Paint(kWidth, kHeight);
+  }
+
   // The storage's first drawn tile tapped: the item's pop-up opens over the inventory.
   void OpenTheFirstItem() {
     GameEvents::OnOpenWarehouse.Invoke();
@@ -287,6 +353,7 @@ TEST_F(GameScenePictureTest, ANewAccountReadsNamesOnEveryScreenItReaches) {
   ASSERT_TRUE(Launch());
   PressStart();
   ExpectPlayerTexts("shelter");
+  ExpectTheHudAboveTheWorld("shelter");
   Shot("names_new_shelter");
   GameEvents::OnOpenSettings.Invoke();
   StepSeconds(0.5);
@@ -310,6 +377,7 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPop
   LaunchLateGame();
   PressStart();
   ExpectPlayerTexts("shelter");
+  ExpectTheHudAboveTheWorld("shelter");
   Shot("names_late_shelter");
   // Output waiting in every room and a dweller picked to move: the rooms' icon-only
   // controls show, read by their meaning.
@@ -336,6 +404,7 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPop
   GameEvents::OnSelectedCharacterForMovement.Invoke(mover, from);
   Step();
   ExpectPlayerTexts("shelter with output and a move");
+  ExpectTheHudAboveTheWorld("shelter with output and a move");
   EXPECT_GT(Count("Collect"), 0);
   EXPECT_GT(Count("Move here"), 0);
   Shot("names_late_shelter_collect_move");
@@ -364,6 +433,7 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheMapCrateAndSettings) {
   GameEvents::OnChangeGameView.Invoke();
   StepSeconds(1);
   ExpectPlayerTexts("world map");
+  ExpectTheHudAboveTheWorld("world map");
   Shot("names_late_map");
   // Each marker reads as its location's name.
   int markers = 0;

@@ -169,6 +169,9 @@ TEST_F(RoomLifeRoadTest, AMoveFromTheGymToTheKitchenLeavesByTheDoorEntersAndCook
   // The dweller picked for a move (as its panel's move option does), the warning about its
   // training answered "Yes", then the kitchen's confirmation clicked in the window.
   GameEvents::OnSelectedCharacterForMovement.Invoke(kMover, kGym);
+  // The kitchen's row brought into the band the HUD leaves, as the player scrolls to it.
+  GameEvents::OnMoveCameraToZizerizModule.Invoke(*kitchen.Data());
+  StepSeconds(1.5);
   Draw();
   const auto* warning = client_->engine().FindObjectOfType<PopupMoveUnitTrainingCompletedWarning>();
   ASSERT_NE(warning, nullptr);

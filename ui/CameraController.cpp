@@ -1,5 +1,6 @@
 #include "ui/CameraController.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -468,7 +469,21 @@ void CameraController::Drag(SwipeController::DragInfo info) {
   if (_canDebug) engine::Log::Info("target: " + Text(_target) + ", initial distance: " + Text(_distance));
 }
 
-void CameraController::CheckClamp() { _target.y = engine::Mathf::Clamp(_target.y, _minY, _maxY); }
+// The scroll's range, reaching further down while the view is drawn in a band of the screen
+// centred below the screen's centre: by as much as the band's centre lies below it on the
+// shelter's face, so the bottom rooms still come wholly into the band.
+void CameraController::CheckClamp() {
+  float reach = 0;
+  const engine::GameObject* face = _zizerizModuleSelectionPivots.empty() ? nullptr : _zizerizModuleSelectionPivots[0].get();
+  if (_camera && !_camera->orthographic && face) {
+    const engine::Transform& eye = _camera->transform();
+    const float depth = Vector3::Dot(face->transform().position() - eye.position(), eye.forward());
+    const engine::Camera::Viewport& band = _camera->viewport;
+    const float below = 0.5f - (band.y + band.height / 2);
+    if (depth > 0 && below > 0) reach = below * 2 * depth * std::tan(_camera->fieldOfView * 0.5f * engine::Mathf::kDeg2Rad);
+  }
+  _target.y = engine::Mathf::Clamp(_target.y, _minY - reach, _maxY);
+}
 
 void CameraController::EndDrag() {
   _isDragging = false;

@@ -15,6 +15,7 @@
 #include "dwellers/DwellerManagers.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -106,11 +107,20 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   root.AddComponent<engine::ui::Canvas>().sortingOrder = 100;
   engine::GameObject& all = Child(root, "All");
   Anchor(all, {0, 0}, {1, 1});
+  // Under the counters and the information: the world is not drawn here, and taps on it stay
+  // with the HUD. A canvas of its own, under the dwellers' counter on it, which lies under the
+  // inventory screen; the HUD shows and hides it with itself.
+  engine::GameObject& status = root.engine().CreateObject("HUD Status Band");
+  status.AddComponent<engine::ui::RectTransform>().Stretch();
+  status.AddComponent<engine::ui::Canvas>().sortingOrder = 96;
+  engine::GameObject& band = Child(status, "Band");
+  Anchor(band, {0, kStatusBottom}, {1, kHeaderBottom});
+  band.AddComponent<engine::ui::Image>().color = {0.1f, 0.1f, 0.13f, 1};
 
   // The header: a strip along the top with the pop-ups' counter bar, the profile plate and
   // the buttons; the shelter's counter bar runs down the left below it.
   engine::GameObject& header = Child(all, "Header");
-  Anchor(header, {0, 0.84f}, {1, 1});
+  Anchor(header, {0, kHeaderBottom}, {1, 1});
   auto& headerCanvas = header.AddComponent<engine::ui::Canvas>();
   headerCanvas.sortingOrder = 100;
   auto& background = header.AddComponent<engine::ui::Image>();
@@ -129,12 +139,13 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   Anchor(headerCounters.gameObject(), {0, 0}, {1, 1});
 
   engine::GameObject& side = Child(all, "Side");
-  Anchor(side, {0, 0.5f}, {0.42f, 0.84f}, {8, 8});
+  Anchor(side, {0, kStatusBottom}, {0.42f, kHeaderBottom}, {8, 4});
   ResourcesDisplayers& sideCounters = ResourcesDisplayers::Build(side, "ResourcesDisplayerSide", true);
   // Under the header, and on its canvas, so that it goes with it (over the inventory): the
-  // right half of the screen from 0.6 to 0.84 of its height.
+  // status band's upper middle, between the counters and the dwellers' counter.
   engine::GameObject& info = Child(header, "Information");
-  Anchor(info, {0.5f, -1.5f}, {1, 0}, {8, 8});
+  const float headerHeight = 1 - kHeaderBottom;
+  Anchor(info, {0.42f, (kStatusBottom + 0.07f - kHeaderBottom) / headerHeight}, {0.76f, 0}, {8, 4});
   const auto reading = [&info](const char* name, int fontSize) -> engine::ui::Text& {
     engine::ui::Text& text = Label(info, name);
     text.fontSize = fontSize;
@@ -157,11 +168,11 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::GameObject& footerObject = Child(all, "Footer");
   auto& bar = *footerObject.GetComponent<engine::ui::RectTransform>();
   bar.anchorMin = {0, 0};
-  bar.anchorMax = {1, 0};
-  bar.pivot = {0.5f, 0};
-  bar.sizeDelta = {0, 160};
+  bar.anchorMax = {1, kFooterTop};
+  bar.sizeDelta = {0, 0};
   auto& footerCanvas = footerObject.AddComponent<engine::ui::Canvas>();
   footerCanvas.sortingOrder = 100;
+  footerObject.AddComponent<engine::ui::Image>().color = {0.1f, 0.1f, 0.13f, 1};
   auto& footer = footerObject.AddComponent<GameHUDFooter>();
   const auto footerRef = footer.refAs<GameHUDFooter>();
   struct TabDef {
@@ -192,6 +203,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
 
   auto& hud = root.AddComponent<GameHUD>();
   hud._allContainer = all.ref();
+  hud._statusBand = status.ref();
   hud.footerController = footerRef;
   hud._header = headerCanvas.refAs<engine::ui::Canvas>();
   hud._footer = footerCanvas.refAs<engine::ui::Canvas>();
@@ -289,7 +301,25 @@ void GameHUD::Start() {
   SwitchResourcesDisplayerSide(true);
 }
 
+// Every frame, after the camera's own moves: the HUD shows or hides with the show-off, and
+// goes with the battle (OnDisable).
+void GameHUD::LateUpdate() {
+  engine::Camera* camera = engine::Camera::main();
+  const bool bands = _allContainer && _allContainer->activeInHierarchy() && !_inventoryIsOpen;
+  layout::SetActive(_statusBand, bands);
+  if (!camera) return;
+  camera->viewport = bands ? engine::Camera::Viewport{0, kFooterTop, 1, kStatusBottom - kFooterTop}
+                           : engine::Camera::Viewport{};
+  _framedCamera = camera->refAs<engine::Camera>();
+}
+
+void GameHUD::OnDisable() {
+  layout::SetActive(_statusBand, false);
+  if (_framedCamera) _framedCamera->viewport = {};
+}
+
 void GameHUD::OnDestroy() {
+  if (_statusBand) engine().Destroy(*_statusBand);
   if (!subscribed_) return;
   if (footerController) footerController->Setup({}, {}, {}, {}, {}, {}, {}, {}, {}, {});
   Subscribe(false);

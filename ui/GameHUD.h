@@ -137,9 +137,19 @@ class GameHUD : public engine::Component {
   // ("MARKET", "BUILD", "SHELTER", "MAP", "EQUIPMENT") and their badges; the tutorial's hand.
   static GameHUD& Build(engine::GameObject& root);
 
+  // The bands of the screen the HUD keeps, in fractions of its height from the bottom: the
+  // footer's tabs below, the header and the status band under it above. While the HUD shows,
+  // the main camera draws the shelter and the map between them, so that nothing of the world
+  // lies under the HUD's texts or takes a tap meant for them.
+  static constexpr float kFooterTop = 160.0f / 1920.0f;
+  static constexpr float kStatusBottom = 0.70f;
+  static constexpr float kHeaderBottom = 0.84f;
+
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -188,6 +198,8 @@ class GameHUD : public engine::Component {
   bool _isOnBattle = false;
   bool _inventoryIsOpen = false;
   bool subscribed_ = false;
+  engine::Ref<engine::Camera> _framedCamera;  // the camera given the HUD's band
+  engine::Ref<engine::GameObject> _statusBand;  // the band's own canvas
 };
 
 }  // namespace burrow

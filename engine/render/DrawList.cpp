@@ -182,11 +182,14 @@ const ui::ScrollRect* ScrollingOf(const GameObject& child) {
   return nullptr;
 }
 
-// The main camera's view stretched over the window: Camera::WorldToScreenPoint with the
-// camera's place and lens read once a frame rather than once a point.
+// The main camera's view over the window, centred on its viewport: Camera::WorldToScreenPoint
+// with the camera's place and lens read once a frame rather than once a point.
 struct Projector {
   const Camera* camera = nullptr;
   float width = 0, height = 0;
+  // The viewport in window pixels (y down); what the world draws is cut to it.
+  PixelRect view{};
+  std::optional<PixelRect> clip;
   Vector3 position{};
   Quaternion toView{};
   float nearPlane = 0;
@@ -194,7 +197,11 @@ struct Projector {
   bool orthographic = false;
 
   Projector(const Camera* c, float w, float h) : camera(c), width(w), height(h) {
+    view = {0, 0, w, h};
     if (!camera) return;
+    const Camera::Viewport& v = camera->viewport;
+    view = {v.x * w, (1 - v.y - v.height) * h, v.width * w, v.height * h};
+    if (!v.whole()) clip = view;
     position = camera->transform().position();
     toView = camera->transform().rotation().inverse();
     nearPlane = camera->nearClipPlane;
@@ -213,7 +220,7 @@ struct Projector {
     const float perspective = orthographic ? 1.0f : 1.0f / local.z;
     const float nx = local.x * sx * perspective, ny = local.y * sy * perspective;
     if (!std::isfinite(nx) || !std::isfinite(ny)) return false;
-    pixel = {(nx + 1.0f) * 0.5f * width, (1.0f - ny) * 0.5f * height};
+    pixel = {view.x + 0.5f * view.w + nx * 0.5f * width, view.y + 0.5f * view.h - ny * 0.5f * height};
     return true;
   }
 };
@@ -420,6 +427,7 @@ struct Builder {
     ctx.scale = options.canvasScale;
     if (canvas.renderMode != ui::Canvas::RenderMode::WorldSpace) return true;
     if (!projector.camera) return false;
+    ctx.clip = projector.clip;
     const Transform& t = o.transform();
     const Transform& cam = projector.camera->transform();
     if (Vector3::Dot(t.forward(), cam.forward()) <= 0.1f) return false;  // seen from behind or edge on
@@ -493,7 +501,7 @@ struct Builder {
       DrawItem item;
     };
     std::vector<Box> boxes;
-    const PixelRect window{0, 0, static_cast<float>(out.width), static_cast<float>(out.height)};
+    const PixelRect window = projector.view;
     for (const Renderer* r : engine.FindObjectsOfType<Renderer>()) {
       if (!r->enabled() || !r->isVisible || !SeenFromFront(r->gameObject())) continue;
       // The object's place once; its corners from there (as TransformPoint would, without
@@ -519,13 +527,11 @@ struct Builder {
       }
       if (behind) continue;
       const PixelRect rect{minX, minY, maxX - minX, maxY - minY};
-      if (rect.w <= 0 || rect.h <= 0 || rect.x >= window.w || rect.y >= window.h || rect.x + rect.w <= 0 ||
-          rect.y + rect.h <= 0) {
-        continue;
-      }
+      if (rect.w <= 0 || rect.h <= 0 || rect.Intersect(window).Empty()) continue;
       DrawItem item;
       item.kind = DrawItem::Kind::Box;
       item.rect = rect;
+      item.clip = projector.clip;
       item.color = r->color;
       if (RenderSettings::fog) {
         const float f = RenderSettings::FogAmount(Vector3::Distance(origin, projector.position));

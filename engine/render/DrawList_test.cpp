@@ -331,6 +331,39 @@ TEST_F(DrawListTest, APerspectiveCameraProjectsBoxesFarBeforeNearAndDropsTheUnse
   EXPECT_LT(frame.items[0].rect.h, n.rect.h / 2);
 }
 
+TEST_F(DrawListTest, TheWorldIsDrawnInsideTheCamerasViewportOnly) {
+  // The band between a bottom tenth and a top third kept for the interface.
+  Camera& camera = MakeCamera({0, 0, -10});
+  camera.viewport = {0, 0.1f, 1, 0.6f};
+  const PixelRect band{0, kHeight * 0.3f, kWidth, kHeight * 0.6f};
+  Renderer& centre = Shape("Centre", {0, 0, 0}, {1, 1, 1});
+  // At depth 10 the band reaches 0.6 × 1920 / 2 pixels up from its centre, 3.46 units by the
+  // screen's 60° lens; the screen's top 6.93.
+  Renderer& edge = Shape("Edge", {0, 3.2f, 0}, {2, 2, 2});   // across the band's top
+  Renderer& above = Shape("Above", {0, 5.5f, 0}, {1, 1, 1});  // on the screen, above the band
+  GameObject& label = engine.CreateObject("Label");
+  label.transform().localPosition = {0, 5.5f, 0};
+  label.AddComponent<ui::RectTransform>().sizeDelta = {100, 50};
+  label.AddComponent<ui::Canvas>().renderMode = ui::Canvas::RenderMode::WorldSpace;
+  ui::Image& labelImage = label.AddComponent<ui::Image>();
+  centre.color.a = edge.color.a = 0.5f;
+
+  const DrawList frame = Draw();
+  const DrawItem* c = frame.Find(centre);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->rect.y + c->rect.h / 2, band.y + band.h / 2, 0.5f);
+  // As large as on the whole screen: a unit box at depth 9.5 to 10.5.
+  EXPECT_NEAR(c->rect.h, kHeight / (9.5f * 2 * std::tan(30 * Mathf::kDeg2Rad)), 0.5f);
+  EXPECT_TRUE(Inside(c->VisibleRect(), band));
+  const DrawItem* e = frame.Find(edge);
+  ASSERT_NE(e, nullptr);
+  EXPECT_LT(e->rect.y, band.y);  // reaches past the band, and shows only inside it
+  EXPECT_TRUE(Inside(e->VisibleRect(), band));
+  EXPECT_FALSE(e->Shows({kWidth / 2, band.y - 2}));
+  EXPECT_EQ(frame.Find(above), nullptr);
+  EXPECT_EQ(frame.Find(labelImage), nullptr);
+}
+
 TEST_F(DrawListTest, OnlyTheOneSidedFaceTheCameraLooksAtIsDrawnAndTurningShowsTheNext) {
   MakeCamera({0, 0, -20});
   // Four faces around a vertical axis, each a box and a world canvas 5 units out.

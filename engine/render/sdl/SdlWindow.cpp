@@ -432,7 +432,8 @@ struct SdlWindow::Impl {
   }
 
   void Record(const std::string& text, const PixelRect& line, const PixelRect& area, bool cut) {
-    const PixelRect shown = Intersect(line, area);
+    PixelRect shown = Intersect(line, area);
+    if (itemClip) shown = Intersect(shown, *itemClip);  // what a scroll list or the viewport hides is not shown
     if (shown.w <= 0 || shown.h <= 0) return;
     // Rounding to whole pixels may move a line by up to half a pixel over its area's edge.
     painted.push_back({text, shown, itemIndex, cut || shown.w < line.w - 1 || shown.h < line.h - 1});
@@ -681,6 +682,10 @@ struct SdlWindow::Impl {
   // inside a box fill on one colour).
   void PaintBoxLabel(const DrawItem& item) {
     const Color c = StateColor(item.color, item.state);
+    if (item.clip && item.VisibleRect().Empty()) return;
+    // Inside the box's clip (the camera's viewport) as the box is.
+    itemClip = item.clip ? &*item.clip : nullptr;
+    Clip(nullptr);
     if (!item.label.empty()) {
       const std::vector<std::string> lines = SplitLines(item.label);
       const float perLine = item.rect.h / (static_cast<float>(lines.size()) * 1.25f);
@@ -689,6 +694,8 @@ struct SdlWindow::Impl {
       CenteredLines(lines, item.rect, std::clamp(static_cast<int>(perLine), kMinTextSize, LabelMaxSize()),
                     ContrastOn(Scaled(c, 0.25f)), true);
     }
+    itemClip = nullptr;
+    Clip(nullptr);
   }
 
   void Paint(const DrawItem& item) {
