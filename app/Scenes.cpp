@@ -652,7 +652,13 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
       layout::Child(canvas, "Powerup").AddComponent<PowerupDisplay_Queued>().refAs<PowerupDisplay_Queued>();
   ui._craftingDisplayer =
       layout::Child(canvas, "Crafting").AddComponent<CraftingModuleDisplayer>().refAs<CraftingModuleDisplayer>();
-  ui._squadHUDContainer = layout::Child(canvas, "Squad HUD").ref();
+  // Below the room's name and the tutorial's controls at its top, above the dwellers.
+  engine::GameObject& squad = layout::Child(canvas, "Squad HUD");
+  auto& squadRect = *squad.GetComponent<engine::ui::RectTransform>();
+  squadRect.anchorMin = {0, 0.6f};
+  squadRect.anchorMax = {1, 0.74f};
+  squadRect.sizeDelta = {0, 0};
+  ui._squadHUDContainer = squad.ref();
 }
 
 void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {

@@ -41,7 +41,7 @@ void LayOutBarracksWidget(BarracksSquadHUD& hud) {
   if (!rt) rt = &root.AddComponent<RectTransform>();
   // In the room canvas's units; its container sits near the top of the room.
   rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-  rt->sizeDelta = {560, 56};
+  rt->sizeDelta = {560, 44};
   rt->set_anchoredPosition({0, 0});
   Image& strip = root.AddComponent<Image>();
   strip.color = kStripColor;
