@@ -9,6 +9,7 @@
 #include "battle/units/PowerUpParticles.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBattleParts.h"
+#include "dwellers/Health.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -124,6 +125,34 @@ class BattleCameraSwitch : public engine::Component {
   engine::Ref<engine::Camera> _hidden;
 };
 
+// A dead enemy lies where it fell, as a soldier's or dog's death clip ends: its box flat on
+// its side and faded, drawn under the living; up again when revived. A destroyed turret or
+// vehicle, whose own model hides (or turns to its wreck), keeps that flat box as its wreck.
+class FallenEnemyLook : public engine::Component {
+ protected:
+  void Start() override {
+    if (const auto* box = GetComponent<engine::Renderer>()) {
+      _standing = box->size;
+      _colour = box->color;
+    }
+  }
+  void LateUpdate() override {
+    const auto* health = GetComponent<Health>();
+    auto* box = GetComponent<engine::Renderer>();
+    if (!health || !box) return;
+    const bool down = health->MaxHealth() > 0 && health->CurrentHealth() <= 0;
+    if (down == _down) return;
+    _down = down;
+    box->size = down ? engine::Vector3{_standing.x, _standing.y * 0.2f, _standing.y} : _standing;
+    box->color = down ? Color{_colour.r, _colour.g, _colour.b, 0.35f} : _colour;
+  }
+
+ private:
+  engine::Vector3 _standing{1, 1, 1};
+  Color _colour{};
+  bool _down = false;
+};
+
 }  // namespace
 
 void RegisterBattleTemplates(engine::Engine& engine) {
@@ -137,6 +166,7 @@ void RegisterBattleTemplates(engine::Engine& engine) {
   });
   engine.RegisterTemplate(kEnemyTemplate, [](engine::GameObject& unit) {
     Box(unit, kEnemyBox);
+    unit.AddComponent<FallenEnemyLook>();
     engine::GameObject& hud = HealthBar<EnemyHealthHUD>(unit, kEnemyFill);
     hud.AddComponent<CEnemyPowerUpParticles>()._barbedWire.object = Feedback(hud, "BARBED WIRE", 0, kWire);
   });

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/SceneDrawing.h"
+#include "battle/BaseEnemy.h"
 #include "backend/records/UnitInfoData.h"
 #include "battle/screens/BattleLoseScreen.h"
 #include "battle/screens/BattleWinScreen.h"
@@ -21,6 +22,7 @@
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/Health.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
@@ -476,6 +478,28 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesBeforeDuringAndAfterABattle) {
   StepSeconds(1);
   ExpectPlayerTexts("battle");
   Shot("names_late_battle");
+  // An enemy felled mid-battle lies where it fell, faded under the living; another stands as
+  // it was.
+  std::vector<BaseEnemy*> soldiers;
+  Health* felled = nullptr;
+  for (Health* h : BattleManager::Instance()->EnemiesHealth()) {
+    BaseEnemy* e = h ? h->GetComponent<BaseEnemy>() : nullptr;
+    if (!e || !BoxOf(*e)) continue;
+    if (!felled) felled = h;
+    soldiers.push_back(e);
+  }
+  ASSERT_GE(soldiers.size(), 2u);
+  Paint(kWidth, kHeight);
+  EXPECT_EQ(BoxOf(*soldiers[0])->color.a, 1);
+  felled->TakeDamage(1e9f, CConstants::DamageTypes::NORMAL);
+  Step();
+  Paint(kWidth, kHeight);
+  ASSERT_LE(felled->CurrentHealth(), 0);
+  const engine::render::DrawItem* fallen = BoxOf(*soldiers[0]);
+  ASSERT_NE(fallen, nullptr);
+  EXPECT_LT(fallen->color.a, 0.5f) << "a dead enemy is drawn as the living";
+  EXPECT_EQ(BoxOf(*soldiers[1])->color.a, 1);
+  Shot("names_late_battle_fallen");
   // Held still for as long as a win must last, then the enemies fall.
   client_->engine().set_timeScale(0);
   StepSeconds(10.5);
