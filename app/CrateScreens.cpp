@@ -132,11 +132,12 @@ PopupCrateRewardSlot& RewardTile(engine::GameObject& parent) {
   }
   Place(tile._imgBackgroundRarity->gameObject(), {0.04f, 0.04f}, {0.96f, 0.96f});
   Place(tile._imgBorderRarity->gameObject(), {0, 0.96f}, {1, 1});
-  Place(tile._imgIcon->gameObject(), {0.15f, 0.3f}, {0.85f, 0.92f});
+  // The icon, then the amount (an item's name) above an item's pips at the bottom.
+  Place(tile._imgIcon->gameObject(), {0.15f, 0.36f}, {0.85f, 0.92f});
   tile._imgIcon->color = {0.85f, 0.8f, 0.6f, 1};
-  Place(tile._txtAmount->gameObject(), {0, 0.04f}, {1, 0.3f});
+  Place(tile._txtAmount->gameObject(), {0, 0.13f}, {1, 0.35f});
   tile._txtAmount->fontSize = 40;
-  Place(tile._durabilityBackground->gameObject(), {0.1f, 0.08f}, {0.9f, 0.22f});
+  Place(tile._durabilityBackground->gameObject(), {0.1f, 0.03f}, {0.9f, 0.12f});
   tile._durabilityBackground->color = {0.1f, 0.1f, 0.12f, 1};
   const size_t pips = tile._durabilitySlots.size();
   for (size_t i = 0; i < pips; ++i) {

@@ -373,6 +373,19 @@ TEST_F(GameScenePictureTest, ANewAccountsInventoryItemAndCrateReadByName) {
   OpenACrate();
   ExpectPlayerTexts("crate rewards");
   Shot("names_new_crate");
+  // Each item's tile reads its name; the currencies' their amounts.
+  const PlayerItemsManager& catalog = *PlayerItemsManager::Instance();
+  for (size_t i = 0; i < 2 && i < catalog.CatalogItems().size(); ++i) {
+    const std::string& name = catalog.CatalogItems()[i].Name;
+    ASSERT_FALSE(name.empty());
+    // Its text may wrap over lines: the whole of what one item paints.
+    bool read = false;
+    for (const engine::render::DrawItem& item : frame_.items) {
+      read = read || (item.kind == engine::render::DrawItem::Kind::Text && PlainText(item) == name);
+    }
+    EXPECT_TRUE(read) << "the crate's tile of '" << name << "' doesn't read its name";
+  }
+  EXPECT_GE(Count("x 120"), 1);
 }
 
 TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPopUps) {

@@ -75,12 +75,14 @@ void PopupCrateRewardSlot::Awake() {
 engine::ui::SpriteRef PopupCrateRewardSlot::Icon() const { return _imgIcon ? _imgIcon->sprite : nullptr; }
 
 void PopupCrateRewardSlot::Show(TypeCreateReward typeReward, engine::ui::SpriteRef icon, int amount, int durability,
-                                ItemData::ItemRarity rarity, bool animateScale, float initialScale) {
+                                ItemData::ItemRarity rarity, bool animateScale, float initialScale,
+                                const std::string& name) {
   _type = typeReward;
   if (auto* image = _imgIcon.get()) image->sprite = std::move(icon);
   if (auto* text = _txtAmount.get()) {
-    text->text = "x " + std::to_string(amount);
-    text->set_enabled(amount > 0);
+    const bool named = typeReward == Type::ITEM && !name.empty();
+    text->text = named ? name : "x " + std::to_string(amount);
+    text->set_enabled(named || amount > 0);
   }
   if (typeReward == Type::ITEM) {
     ShowDurability(durability);
@@ -274,7 +276,7 @@ engine::Routine PopupOpenCrate::ShowRewards(Opening opening) {
     co_await engine::WaitForSeconds{_animationDuration};
     if (PopupCrateRewardSlot* shown = tile.get()) {
       shown->gameObject().SetAsFirstSibling();
-      shown->Show(Type::ITEM, icon, 0, item.durability, data->Rarity, true, _animateScaleValue);
+      shown->Show(Type::ITEM, icon, 0, item.durability, data->Rarity, true, _animateScaleValue, data->Name);
     }
     co_await engine::WaitForSeconds{_delayBetweenRewards};
   }

@@ -47,8 +47,9 @@ class PopupCrateRewardSlot : public engine::Component {
   // A tile with its icon, amount, rarity images and `pips` durability pips, under `parent`.
   static PopupCrateRewardSlot& Build(engine::GameObject& parent, int pips = 5);
 
+  // An item's tile reads its `name` where the others read their amount.
   void Show(TypeCreateReward typeReward, engine::ui::SpriteRef icon, int amount, int durability,
-            ItemData::ItemRarity rarity, bool animateScale, float initialScale);
+            ItemData::ItemRarity rarity, bool animateScale, float initialScale, const std::string& name = {});
   void Hide();
 
   TypeCreateReward Type() const { return _type; }
