@@ -331,8 +331,16 @@ void CameraController::GlobalViewDrag() {
         t.set_position(t.position() + movement);
         pivot = t.position();
       }
+      // While the map is drawn in a band of the screen, what the HUD hides above and below
+      // it can still be dragged into the band.
+      float above = 0, below = 0;
+      if (_camera && _camera->orthographic) {
+        const engine::Camera::Viewport& band = _camera->viewport;
+        above = (1 - band.y - band.height) * 2 * _camera->orthographicSize;
+        below = band.y * 2 * _camera->orthographicSize;
+      }
       _globalViewTarget = {engine::Mathf::Clamp(pivot.x, _globalViewMinX, _globalViewMaxX), _globalViewCameraPosition.y,
-                           engine::Mathf::Clamp(pivot.z, _globalViewMinY, _globalViewMaxY)};
+                           engine::Mathf::Clamp(pivot.z, _globalViewMinY - below, _globalViewMaxY + above)};
       break;
     }
     case engine::TouchPhase::Ended:

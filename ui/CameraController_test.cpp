@@ -572,6 +572,25 @@ TEST_F(CameraControllerTest, TheWorldViewDragFollowsTheFingerInsideTheRectangle)
   CameraController::OnWorldViewStopDragging.RemoveAll(this);
 }
 
+TEST_F(CameraControllerTest, InABandOfTheScreenTheMapDragsAsFarAsTheHudHidesPastTheRectangle) {
+  GameEvents::OnChangeGameView.Invoke();
+  Frames(1);
+  // A tenth of the screen kept below the map and three tenths above, on a 32-unit half height.
+  camera_->viewport = {0, 0.1f, 1, 0.6f};
+  script_->Down({540, 960}).MoveTo({1080, 1920});
+  Run();
+  EXPECT_EQ(controller_->globalViewTarget().x, -10.0f);
+  EXPECT_NEAR(controller_->globalViewTarget().z, -8.0f - 0.1f * 64, 1e-3f);
+  script_->Up();
+  Run();
+  script_->Down({540, 960}).MoveTo({0, 0});
+  Run();
+  EXPECT_EQ(controller_->globalViewTarget().x, 10.0f);
+  EXPECT_NEAR(controller_->globalViewTarget().z, 8.0f + 0.3f * 64, 1e-3f);
+  script_->Up();
+  Run();
+}
+
 TEST_F(CameraControllerTest, AWorldViewDragWhoseTouchVanishesStopsOnTheNextFrame) {
   int stopped = 0;
   CameraController::OnWorldViewStopDragging.Add(this, [&] { ++stopped; });
