@@ -43,33 +43,9 @@ json::Value LocationProgress(const std::string& uid, int amount, bool locked = f
 // The first location's progress alone.
 json::Value FirstAt(int amount) { return json::Value::array({LocationProgress(kFirst, amount)}); }
 
-json::Value NoBlueprints() { return {{"blueprintCurrencies", json::Value::array()}}; }
-
 // The request the client sends at a battle's end, with nothing claimed.
 json::Value EndRequest(const std::string& point, bool won) {
-  return {{"wonBattle", won},
-          {"itemsFromBackpack", json::Value::array()},
-          {"deadGlobalLocationUID", ""},
-          {"deadLocalPointUID", ""},
-          {"dwellersToUpdate", json::Value::array()},
-          {"barracksUID", "zizeriz_module_0_1"},
-          {"commandCenterUID", "zizeriz_module_0_0"},
-          {"barracksDwellers", json::Value::array({"dweller_1"})},
-          {"commandCenterDwellers", {"dweller_0", "dweller_2"}},
-          {"currentGlobalLocationUID", won ? kFirst : "zizeriz"},
-          {"progressAmount", 0},
-          {"progressCompleted", false},
-          {"unlockGlobalLocation", ""},
-          {"itemsToDestroy", json::Value::array()},
-          {"itemsToUpdateDurability", json::Value::array()},
-          {"localPointUID", point},
-          {"rescuedDwellers", json::Value::array()},
-          {"foodReward", 0},
-          {"scReward", 0},
-          {"hcReward", 0},
-          {"gunpowderReward", 0},
-          {"blueprintReward", NoBlueprints()},
-          {"blueprintsFromDestroyedItems", NoBlueprints()}};
+  return testing::BattleEndRequest(point, won, won ? kFirst : "zizeriz");
 }
 
 int BlueprintAmount(const BattleEndResponse& r, const std::string& rarity) {

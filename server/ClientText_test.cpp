@@ -87,30 +87,10 @@ json::Value Location(int amount) {
 
 // A battle's end at the first location's third point, with nothing claimed.
 json::Value BattleEnd(bool won) {
-  const json::Value noBlueprints = {{"blueprintCurrencies", json::Value::array()}};
-  return {{"wonBattle", won},
-          {"itemsFromBackpack", json::Value::array()},
-          {"deadGlobalLocationUID", ""},
-          {"deadLocalPointUID", ""},
-          {"dwellersToUpdate", json::Value::array()},
-          {"barracksUID", "zizeriz_module_0_1"},
-          {"commandCenterUID", "zizeriz_module_0_0"},
-          {"barracksDwellers", json::Value::array({"dweller_1"})},
-          {"commandCenterDwellers", {"dweller_0", "dweller_2"}},
-          {"currentGlobalLocationUID", kFirstLocation},
-          {"progressAmount", 3},
-          {"progressCompleted", false},
-          {"unlockGlobalLocation", "global_location_1"},
-          {"itemsToDestroy", json::Value::array()},
-          {"itemsToUpdateDurability", json::Value::array()},
-          {"localPointUID", "local_point_0_2"},
-          {"rescuedDwellers", json::Value::array()},
-          {"foodReward", 0},
-          {"scReward", 0},
-          {"hcReward", 0},
-          {"gunpowderReward", 0},
-          {"blueprintReward", noBlueprints},
-          {"blueprintsFromDestroyedItems", noBlueprints}};
+  json::Value request = testing::BattleEndRequest("local_point_0_2", won, kFirstLocation);
+  request["progressAmount"] = 3;
+  request["unlockGlobalLocation"] = "global_location_1";
+  return request;
 }
 
 class ClientTextLogTest : public testing::ServerTest {

@@ -148,4 +148,33 @@ class DebugServerTest : public ServerTest {
   DebugServerTest() : ServerTest(true) {}
 };
 
+// The request the client sends at the end of a battle at `point`, with nothing claimed: the
+// squad of the first account's barracks and command centre, back at `location`.
+inline json::Value BattleEndRequest(const std::string& point, bool won, const std::string& location) {
+  const json::Value noBlueprints = {{"blueprintCurrencies", json::Value::array()}};
+  return {{"wonBattle", won},
+          {"itemsFromBackpack", json::Value::array()},
+          {"deadGlobalLocationUID", ""},
+          {"deadLocalPointUID", ""},
+          {"dwellersToUpdate", json::Value::array()},
+          {"barracksUID", "zizeriz_module_0_1"},
+          {"commandCenterUID", "zizeriz_module_0_0"},
+          {"barracksDwellers", json::Value::array({"dweller_1"})},
+          {"commandCenterDwellers", {"dweller_0", "dweller_2"}},
+          {"currentGlobalLocationUID", location},
+          {"progressAmount", 0},
+          {"progressCompleted", false},
+          {"unlockGlobalLocation", ""},
+          {"itemsToDestroy", json::Value::array()},
+          {"itemsToUpdateDurability", json::Value::array()},
+          {"localPointUID", point},
+          {"rescuedDwellers", json::Value::array()},
+          {"foodReward", 0},
+          {"scReward", 0},
+          {"hcReward", 0},
+          {"gunpowderReward", 0},
+          {"blueprintReward", noBlueprints},
+          {"blueprintsFromDestroyedItems", noBlueprints}};
+}
+
 }  // namespace platform::testing
