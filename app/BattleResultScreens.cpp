@@ -275,7 +275,7 @@ void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine
   lockBack.AddSceneListener(screen, &W::FTUEResetState);
   lockBack.AddSceneListener(screen, &W::FTUEDisableBack);
   lockBack.AddSceneListener(screen, [showBack] { showBack(false); });
-  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   for (S step : {S::FIRST_TIME_LOOT, S::SECOND_TIME_LOOT}) {
@@ -462,7 +462,7 @@ void ListenToTutorial(Lootable& loot) {
   world.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
   world.pixelsPerUnit = 100;
   auto& billboard = canvas.AddComponent<BillboardBehavior>();
-  engine::GameObject& hand = TapHand(canvas, "FTUE Indicator", {0.5f, 0.5f});
+  engine::GameObject& hand = TapHand(canvas, "FTUE Indicator");
   hand.SetActive(false);
   using Listener = FTUEElementListener;
   Listener::FTUEEvent row = Listener::Row(FTUEStep::SELECT_EVENT_LOOT, loot, &Lootable::FTUESelectable, &canvas);

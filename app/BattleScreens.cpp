@@ -29,7 +29,10 @@ constexpr Color kEnemyBox{0.75f, 0.3f, 0.25f, 1};
 constexpr Color kBarBack{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr Color kExplorerFill{0.3f, 0.85f, 0.4f, 1};
 constexpr Color kEnemyFill{0.95f, 0.35f, 0.25f, 1};
-constexpr float kBoxHeight = 1.8f;
+// A unit's box: narrower than its neighbours' spacing in the formations, so that none covers another.
+constexpr float kBoxHeight = 1.6f;
+constexpr float kBoxWidth = 1.1f;
+constexpr float kBoxDepth = 0.6f;
 
 // A power-up's feedback over the unit: a tag above its bar, shown while the effect holds.
 engine::Ref<engine::GameObject> Feedback(engine::GameObject& canvas, const char* text, int row, Color color) {
@@ -101,7 +104,7 @@ void Box(engine::GameObject& unit, Color color, engine::Vector3 size) {
   box.color = color;
 }
 
-void Box(engine::GameObject& unit, Color color) { Box(unit, color, {1.3f, kBoxHeight, 0.9f}); }
+void Box(engine::GameObject& unit, Color color) { Box(unit, color, {kBoxWidth, kBoxHeight, kBoxDepth}); }
 
 // The battle camera draws the battle; the game's camera waits behind it until the scene goes.
 class BattleCameraSwitch : public engine::Component {

@@ -137,10 +137,10 @@ void BuildCharacterHUDs(engine::GameObject& character) {
   selection._btnInventory =
       button("Inventory", "INVENTORY", 52, &CharacterZizerizSelectionHUD::Inventory).refAs<engine::ui::Button>();
 
-  // Where the tutorial's hand points at this dweller: over its head, where the name shows
-  // once it is selected.
-  engine::ui::Canvas& tutorial = WorldCanvas(character, kTutorialHandCanvas, {96, 72}, kHeadTop + 0.55f);
-  layout::TapHand(tutorial.gameObject(), "FTUE Indicator", {0.5f, 0}).SetActive(false);
+  // Where the tutorial's hand points at this dweller: the body's outline, the hand laid beside
+  // it clear of the name tags.
+  engine::ui::Canvas& tutorial = WorldCanvas(character, kTutorialHandCanvas, {80, 140}, 0);
+  layout::TapHand(tutorial.gameObject(), "FTUE Indicator").SetActive(false);
 
   // The new-dweller badge, at the head's side.
   engine::ui::Canvas& badge = WorldCanvas(character, "New Unit Canvas", {64, 30}, kHeadTop + 0.05f, 0.55f);

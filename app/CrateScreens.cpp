@@ -168,7 +168,7 @@ void BuildMarketCrates(engine::Engine& engine) {
   slots._btnClose = close.refAs<Button>();
   // The tutorial's first crate is picked here; the tab puts the hand on its slot itself,
   // since the slots are laid out anew whenever it opens.
-  engine::GameObject& hand = TapHand(root, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(root, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, slots, &MarketCrateSlots::FTUESelectFtueCrate));
@@ -216,7 +216,7 @@ void BuildCrateInfo(engine::Engine& engine) {
   PopupCrateInfo::animateOpen = &PopupAnimator::OpenAnimated;
   PopupCrateInfo::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
   // The tutorial's first crate opens through Open alone.
-  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, popup,
@@ -339,7 +339,7 @@ void BuildOpenCrate(engine::Engine& engine) {
   Place(close.gameObject(), {0.3f, 0.06f}, {0.7f, 0.13f});
   OnClick(close, self, &PopupOpenCrate::Close);
   popup._btnClose = close.refAs<Button>();
-  popup._ftueIndicator = TapHand(close.gameObject(), "TapHand", {0.5f, 1}).ref();
+  popup._ftueIndicator = TapHand(close.gameObject(), "TapHand").ref();
   popup._ftueIndicator->SetActive(false);
   // The tutorial's first crate is collected through the close button, which opens (with the
   // hand on it, shown by the pop-up) once the last tile has appeared.

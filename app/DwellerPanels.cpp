@@ -108,7 +108,7 @@ void BuildSelectionPanel(engine::Engine& engine) {
   using S = FTUEStep;
   using P = ZizerizCharacterSelectionUI;
   using Listener = FTUEElementListener;
-  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, panel, &P::FTUEFirstTimeDwellerMovementSelection,

@@ -208,8 +208,7 @@ std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& ro
       {S::SELECT_SEND_TO_STORAGE, &M::FTUEDisableAll, nullptr, false},
       {S::CLOSE_EVENT_LOOT_INVENTORY, &M::FTUEDisableAllExceptLootAndClose, close, true},
   };
-  // Over the tile or control, clear of the tile to its right, which draws after it.
-  engine::GameObject& hand = TapHand(root, "FTUE Indicator", {0.25f, 0.5f});
+  engine::GameObject& hand = TapHand(root, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   std::vector<S> answered;
@@ -229,7 +228,7 @@ std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& ro
 // locked, so the guided items go to the unit the tutorial means.
 void ListenToTutorial(InventoryCarouselSelector& carousel, const std::vector<S>& screenSteps) {
   using C = InventoryCarouselSelector;
-  engine::GameObject& hand = TapHand(carousel.gameObject(), "FTUE Indicator", {0.5f, 0.5f});
+  engine::GameObject& hand = TapHand(carousel.gameObject(), "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   for (const S step : screenSteps) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -294,12 +296,26 @@ void PlayGuided(TutorialInventory& s, const Guided& guided) {
   const engine::render::PixelRect at = drawn->VisibleRect();
   ASSERT_GT(at.w, 0);
   ASSERT_GT(at.h, 0);
-  const engine::Vector2 centre{at.x + at.w / 2, at.y + at.h / 2};
-  EXPECT_EQ(engine::render::HitTest(s.frame, centre), control) << "the hand is over the control to press";
   const DrawItem* controlDrawn = s.frame.Find(*control, DrawItem::Kind::Rect);
   ASSERT_NE(controlDrawn, nullptr);
-  const engine::render::PixelRect over = at.Intersect(controlDrawn->VisibleRect());
-  EXPECT_GE(2 * over.w * over.h, at.w * at.h) << "most of the hand lies on the control";
+  const engine::render::PixelRect target = controlDrawn->VisibleRect();
+  EXPECT_EQ(engine::render::HitTest(s.frame, {target.x + target.w / 2, target.y + target.h / 2}), control)
+      << "the control the hand stands by takes the press";
+  // Beside it: touching it, and over none of its words.
+  const float dx = std::max({0.0f, target.x - (at.x + at.w), at.x - (target.x + target.w)});
+  const float dy = std::max({0.0f, target.y - (at.y + at.h), at.y - (target.y + target.h)});
+  EXPECT_LE(std::max(dx, dy), 8) << "the hand stands apart from its control";
+  for (const DrawItem& item : s.frame.items) {
+    if (item.kind != DrawItem::Kind::Text || !item.source) continue;
+    const engine::GameObject* o = &item.source->gameObject();
+    while (o && o != &control->gameObject() && o != &hand) o = o->parent();
+    if (o == &hand) continue;  // its own "TAP"
+    std::string words;
+    for (const auto& run : item.runs) words += run.text;
+    if (o && !words.empty()) {
+      EXPECT_TRUE(item.VisibleRect().Intersect(at).Empty()) << "the hand covers " << words;
+    }
+  }
   EXPECT_EQ(s.completions, 0);
   EXPECT_TRUE(control->Click());
   s.Frames(30);

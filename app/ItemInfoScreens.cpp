@@ -135,7 +135,7 @@ void ListenToTutorial(ItemInfoPopup& popup) {
   engine::GameObject& equip = popup._btnEquip->gameObject();
   engine::GameObject& storage = popup._btnStorage->gameObject();
   engine::GameObject& holder = popup._content ? *popup._content : popup.gameObject();
-  engine::GameObject& hand = TapHand(holder, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(holder, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   for (const S step : {S::EQUIP_WEAPON, S::EQUIP_CLOTH, S::SELECT_EQUIP_FROM_FIRST_LOOT}) {

@@ -282,7 +282,7 @@ void BuildPreBattlePopup(engine::Engine& engine) {
   // battle has loaded. Every other step gives the pop-up back its closing and its cards.
   using S = FTUEStep;
   using Listener = FTUEElementListener;
-  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   for (S step : {S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::SELECT_BATTLE_BUTTON_SECOND_TIME,

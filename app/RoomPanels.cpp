@@ -327,7 +327,7 @@ void BuildSelectionPanel(engine::Engine& engine) {
   // through the bar and the sheet; every other step locks the panel's buttons.
   using S = FTUEStep;
   using Listener = FTUEElementListener;
-  engine::GameObject& hand = TapHand(content, "FTUE Indicator", {0, 0.5f});
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
   // The barracks' upgrade button reads "Repair" while the tutorial runs.

@@ -240,7 +240,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   using H = CharacterZizerizSelectionHUD;
   engine::GameObject& move = hud->_btnMovement->gameObject();
   engine::GameObject& inventory = hud->_btnInventory->gameObject();
-  engine::GameObject& hudHand = layout::TapHand(hud->_canvas->gameObject(), "FTUE Indicator", {0.5f, 0});
+  engine::GameObject& hudHand = layout::TapHand(hud->_canvas->gameObject(), "FTUE Indicator");
   hudHand.SetActive(false);
   std::vector<Listener::FTUEEvent> hudRows;
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, *hud, &H::FTUEFirstTimeDwellerMovementSelection, &move));
@@ -253,20 +253,12 @@ void ListenToTutorial(CharacterBase& dweller) {
   hud->_ftueListener = listener.refAs<FTUEElementListener>();
 }
 
-// The hand a listener places: a small marker that fades in, over what it points at without
-// taking its taps.
+// The hand a listener places: a small marker that fades in beside what it points at, taking
+// none of its taps.
 engine::GameObject& TutorialHand(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
-  engine::GameObject& hand = layout::Child(parent, name);
-  auto& rect = *hand.GetComponent<engine::ui::RectTransform>();
-  rect.sizeDelta = size;
-  rect.pivot = {-2.0f, 0.5f};  // right of the middle of the control, clear of its label
-  auto& image = hand.AddComponent<engine::ui::Image>();
-  image.color = {1, 0.85f, 0.2f, 1};
-  image.raycastTarget = false;
-  // Its picture's name is what shows where there is no art; a text of its own would take the
-  // place of the name its control reads by.
-  image.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"TAP"});
-  hand.AddComponent<FTUEIndicator>()._indicator = image.refAs<engine::ui::Image>();
+  engine::GameObject& hand = layout::TapHand(parent, name);
+  hand.GetComponent<engine::ui::RectTransform>()->sizeDelta = size;
+  hand.AddComponent<FTUEIndicator>()._indicator = hand.GetComponent<engine::ui::Image>()->refAs<engine::ui::Image>();
   hand.SetActive(false);
   return hand;
 }

@@ -35,8 +35,8 @@ inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std:
   return b;
 }
 
-// The tutorial's hand where there is no art: a yellow "TAP" marker over what it points at,
-// taking none of its taps. `pivot` places it beside its target.
+// The tutorial's hand where there is no art: a yellow "TAP" marker, taking none of the taps
+// of what it points at. `pivot` places it against its parent's rect.
 inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string& name, engine::Vector2 pivot) {
   engine::GameObject& hand = Child(parent, name);
   auto& rect = *hand.GetComponent<engine::ui::RectTransform>();
@@ -49,6 +49,13 @@ inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string
   tap.fontSize = 28;
   tap.color = {0.1f, 0.1f, 0.1f, 1};
   tap.raycastTarget = false;
+  return hand;
+}
+
+// The hand laid beside whatever it is put under (a tutorial step's control), clear of its words.
+inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& hand = TapHand(parent, name, {0.5f, 0.5f});
+  hand.AddComponent<engine::ui::LaidBeside>();
   return hand;
 }
 

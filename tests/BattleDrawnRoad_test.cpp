@@ -38,6 +38,25 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
     const DrawItem* box = BoxOf(component);
     return box && ("\n" + box->label + "\n").find("\n" + line + "\n") != std::string::npos;
   }
+  // The late-game squad fighting the fifth location's first point, past the loading second,
+  // the run-in and the buttons' first cooldown.
+  void EnterTheBattle() {
+    BattleManager::Seed = 20261229;
+    LaunchLateGame();
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    GameEvents::OnChangeGameView.Invoke();
+    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+    for (const auto& location : map.GlobalLocations) {
+      if (location->UID == "global_location_5") map.GlobalLocationSelected = location;
+    }
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_5_1");
+    ASSERT_NE(point, nullptr);
+    GameEvents::OnShowLoadingBattle.Invoke();
+    GameEvents::GoToBattle.Invoke(*point);
+    ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
+    StepSeconds(1);
+  }
   std::vector<std::string> EquippedOnServer() {
     std::vector<std::string> ids;
     const json::Value powerups = ServerState("playerPowerupsData");
@@ -47,24 +66,10 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
 };
 
 TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocksTheOtherButtons) {
-  BattleManager::Seed = 20261229;
-  LaunchLateGame();
-  InstallTouches();
-  ASSERT_TRUE(ClickStart());
-  GameEvents::OnChangeGameView.Invoke();
-  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations) {
-    if (location->UID == "global_location_5") map.GlobalLocationSelected = location;
-  }
-  PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_5_1");
-  ASSERT_NE(point, nullptr);
+  EnterTheBattle();
+  if (HasFatalFailure()) return;
   const std::vector<std::string> equipped = EquippedOnServer();
   ASSERT_GE(equipped.size(), 2u);
-  GameEvents::OnShowLoadingBattle.Invoke();
-  GameEvents::GoToBattle.Invoke(*point);
-  // Past the loading second, the run-in and the buttons' first cooldown.
-  ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
-  StepSeconds(1);
   const BattleManager& battle = *BattleManager::Instance();
   ASSERT_FALSE(battle.BattleEnded());
 
@@ -105,6 +110,79 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
   Draw();
   Shot("battle_after_power_up");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// Every formation place shows its unit's box apart from every other place a unit can stand
+// in beside it (a point holds up to six enemies, a squad up to six explorers), and inside the
+// field between the HUD's bars and its buttons.
+TEST_F(BattleDrawnRoadTest, EachFormationPlaceShowsItsUnitApartFromTheOthersAndClearOfTheHud) {
+  EnterTheBattle();
+  if (HasFatalFailure()) return;
+  BattleManager& battle = *BattleManager::Instance();
+  ASSERT_FALSE(battle.Characters().empty());
+  ASSERT_FALSE(battle.Enemies().empty());
+  CharacterBase& explorer = *battle.Characters().front();
+  BaseEnemy& enemy = *battle.Enemies().front();
+  constexpr size_t kMostUnits = 6;
+  struct Place {
+    std::string group;
+    size_t index;
+    engine::render::PixelRect box;
+  };
+  std::vector<Place> places;
+  // One unit shown at a time, so that no box hides another.
+  const auto alone = [&](engine::Component& shown) {
+    for (CharacterBase* c : battle.Characters()) c->gameObject().SetActive(&c->gameObject() == &shown.gameObject());
+    for (BaseEnemy* e : battle.Enemies()) e->gameObject().SetActive(&e->gameObject() == &shown.gameObject());
+  };
+  const auto measure = [&](engine::Component& unit, const char* group, const std::vector<engine::Vector3>& points) {
+    ASSERT_FALSE(points.empty()) << group;
+    alone(unit);
+    for (size_t i = 0; i < std::min(points.size(), kMostUnits); ++i) {
+      unit.transform().localPosition = points[i];
+      Draw();
+      const DrawItem* box = BoxOf(unit);
+      ASSERT_NE(box, nullptr) << group << " " << i;
+      places.push_back({group, i, box->VisibleRect()});
+    }
+  };
+  measure(explorer, "explorer melee", battle._explorerMeleeTeamSpawnPoints);
+  measure(explorer, "explorer long range", battle._explorerLongRangeTeamSpawnPoints);
+  measure(enemy, "enemy melee", battle._enemyMeleeTeamSpawnPoints);
+  measure(enemy, "enemy long range", battle._enemyLongRangeTeamSpawnPoints);
+  measure(enemy, "enemy tank", battle._enemyTankTeamSpawnPoints);
+  measure(enemy, "enemy fixed", battle._enemyFixedSpawnPoints);
+  if (HasFatalFailure()) return;
+  // The HUD's texts and controls that show (its touch blocker over the whole window aside):
+  // the team bars and time above, the power-up buttons below.
+  std::vector<engine::render::PixelRect> hud;
+  for (const DrawItem& item : frame_.items) {
+    if (item.kind == DrawItem::Kind::Box || !item.source) continue;
+    const engine::ui::Canvas* canvas = nullptr;
+    for (const engine::GameObject* o = &item.source->gameObject(); o; o = o->parent()) {
+      if (const auto* c = o->GetComponent<engine::ui::Canvas>()) canvas = c;
+    }
+    if (canvas && canvas->renderMode == engine::ui::Canvas::RenderMode::ScreenSpaceOverlay &&
+        (item.kind == DrawItem::Kind::Text || item.raycastTarget) && item.color.a > 0 && item.rect.w < kWidth) {
+      hud.push_back(item.VisibleRect());
+
+    }
+  }
+  ASSERT_FALSE(hud.empty());
+  const auto sameSide = [](const Place& a, const Place& b) { return a.group.substr(0, 5) == b.group.substr(0, 5); };
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Place& a = places[i];
+    SCOPED_TRACE(a.group + " " + std::to_string(a.index));
+    EXPECT_TRUE(a.box.x >= 0 && a.box.y >= 0 && a.box.x + a.box.w <= kWidth && a.box.y + a.box.h <= kHeight);
+    for (const engine::render::PixelRect& h : hud) EXPECT_TRUE(a.box.Intersect(h).Empty()) << "under the HUD " << a.box.x << "," << a.box.y << " " << a.box.w << "x" << a.box.h << " vs " << h.x << "," << h.y;
+    for (size_t j = i + 1; j < places.size(); ++j) {
+      const Place& b = places[j];
+      // Both places stand filled at once only within one side's number of units.
+      const size_t units = a.group == b.group ? std::max(a.index, b.index) + 1 : a.index + b.index + 2;
+      if (!sameSide(a, b) || units > kMostUnits) continue;
+      EXPECT_TRUE(a.box.Intersect(b.box).Empty()) << "covers " << b.group << " " << b.index;
+    }
+  }
 }
 
 // The same seed, squad and point fight the same battle, hit for hit, whether every frame is

@@ -49,17 +49,43 @@ class InventoryTutorialRoadTest : public OffscreenRoadTest {
     }
     OffscreenRoadTest::TearDown();
   }
-  // Where the one hand drawn is; none when there is none or more than one.
+  // Where the one hand drawn points: the middle of the drawn control it stands beside, once
+  // it is seen to stand there clear of its words. None when there is none or more than one.
   std::optional<engine::Vector2> Hand() {
     Draw();
-    std::vector<engine::Vector2> hands;
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "TAP" && item.VisibleRect().w > 0) {
-        hands.push_back(Centre(item.VisibleRect()));
+    std::vector<const DrawItem*> hands;
+    // A hand a screen drawn later covers whole (a room's, under the inventory) is not seen.
+    const auto covered = [this](size_t index) {
+      const engine::Vector2 middle = Centre(frame_.items[index].VisibleRect());
+      for (size_t i = index + 1; i < frame_.items.size(); ++i) {
+        const DrawItem& over = frame_.items[i];
+        if (over.kind == DrawItem::Kind::Rect && over.color.a >= 1 && over.Shows(middle)) return true;
+      }
+      return false;
+    };
+    for (size_t i = 0; i < frame_.items.size(); ++i) {
+      const DrawItem& item = frame_.items[i];
+      if (item.kind == DrawItem::Kind::Text && PlainText(item) == "TAP" && item.VisibleRect().w > 0 && !covered(i)) {
+        hands.push_back(&item);
       }
     }
     if (hands.size() != 1) return std::nullopt;
-    return hands.front();
+    const engine::GameObject& hand = *hands.front()->source->gameObject().parent();
+    const auto drawnOf = [this](const engine::GameObject& o) -> const DrawItem* {
+      for (const DrawItem& item : frame_.items) {
+        if (item.source && &item.source->gameObject() == &o && item.kind != DrawItem::Kind::Text) return &item;
+      }
+      return nullptr;
+    };
+    const engine::GameObject* target = hand.parent();
+    const DrawItem* drawn = nullptr;
+    while (target && !(drawn = drawnOf(*target))) target = target->parent();
+    if (!drawn) return std::nullopt;
+    const auto* image = hand.GetComponent<engine::ui::Image>();
+    const DrawItem* marker = image ? frame_.Find(*image) : nullptr;
+    if (!marker) return std::nullopt;
+    EXPECT_EQ(BesideItsTarget(marker->VisibleRect(), hand, *target, drawn->VisibleRect()), "");
+    return Centre(drawn->VisibleRect());
   }
   // The storage tile taking the tap at `at`; null when it is another control.
   const InventoryItem* TileAt(engine::Vector2 at) const {
@@ -95,8 +121,8 @@ TEST_F(InventoryTutorialRoadTest, TheHandLeadsTheFirstDwellerToItsWeaponAndOutfi
     ASSERT_FALSE(applied_.empty());
     ASSERT_EQ(applied_.back(), step);
     const std::optional<engine::Vector2> at = Hand();
-    ASSERT_TRUE(at.has_value()) << "one hand drawn";
     Shot(std::string("inventory_tutorial_") + FTUEStepName(step));
+    ASSERT_TRUE(at.has_value()) << "one hand drawn, beside a drawn control";
     ASSERT_NE(engine::render::HitTest(frame_, *at), nullptr) << "a control under the hand";
     check(*at);
     Tap(*at);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -104,6 +105,29 @@ class OffscreenRoadTest : public RoadTest {
       if (!text.empty()) out += "[" + text + "] ";
     }
     return out;
+  }
+  // Why a tutorial hand drawn at `hand` does not sit beside `target`, drawn at `at`: it must
+  // touch it and cover none of the words painted for it (the hand's own aside). Empty when it
+  // does. Reads the frame drawn last.
+  std::string BesideItsTarget(const engine::render::PixelRect& hand, const engine::GameObject& handObject,
+                              const engine::GameObject& target, const engine::render::PixelRect& at) const {
+    const auto under = [](const engine::GameObject* o, const engine::GameObject& above) {
+      for (; o; o = o->parent()) {
+        if (o == &above) return true;
+      }
+      return false;
+    };
+    constexpr float kTouching = 8;  // pixels
+    const float dx = std::max({0.0f, at.x - (hand.x + hand.w), hand.x - (at.x + at.w)});
+    const float dy = std::max({0.0f, at.y - (hand.y + hand.h), hand.y - (at.y + at.h)});
+    if (dx > kTouching || dy > kTouching) return "the hand stands apart from " + target.name();
+    for (const auto& painted : window_->paintedTexts()) {
+      if (painted.item >= frame_.items.size()) continue;
+      const engine::Component* source = frame_.items[painted.item].source.get();
+      if (!source || !under(&source->gameObject(), target) || under(&source->gameObject(), handObject)) continue;
+      if (!painted.rect.Intersect(hand).Empty()) return "the hand covers \"" + painted.text + "\" of " + target.name();
+    }
+    return {};
   }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {

@@ -69,10 +69,14 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   // Where a hand points: the middle of the drawn thing it was put on (its parent, or the
   // nearest drawn one above it: a dweller's body under its canvas).
   std::optional<Vector2> PointedAt(const Hand& hand) const {
+    const DrawItem* target = TargetOf(hand);
+    return target ? std::optional<Vector2>(Centre(target->VisibleRect())) : std::nullopt;
+  }
+  const DrawItem* TargetOf(const Hand& hand) const {
     for (const engine::GameObject* o = hand.listener->_indicator->parent(); o; o = o->parent()) {
-      if (const DrawItem* target = DrawnOf(*o)) return Centre(target->VisibleRect());
+      if (const DrawItem* target = DrawnOf(*o)) return target;
     }
-    return std::nullopt;
+    return nullptr;
   }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.
@@ -135,6 +139,10 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       return step;
     }
     Shot("tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step));
+    const DrawItem& target = *TargetOf(hands.front());
+    EXPECT_EQ(BesideItsTarget(hands.front().drawn->VisibleRect(), *hands.front().listener->_indicator,
+                              target.source->gameObject(), target.VisibleRect()),
+              "");
     Tap(*at);
     EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 10))
         << "the press did not play the step: still at " << FTUEStepName(Current());

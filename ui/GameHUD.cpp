@@ -242,9 +242,8 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
       Badge(footer.menuTabEquipment->gameObject(), "WarehouseAlert", AlertManager::AlertType::NEW_ITEM)
           .refAs<AlertNotification>();
 
-  // The tutorial's hand: its listener places it on the tab a step points at.
-  // Just above the middle of the tab it points at, clear of the tab's label.
-  engine::GameObject& hand = layout::TapHand(all, "FTUEIndicator", {0.5f, -1.0f});
+  // The tutorial's hand: its listener puts it beside the tab a step points at.
+  engine::GameObject& hand = layout::TapHand(all, "FTUEIndicator");
   hand.SetActive(false);
   hud._ftueIndicator = hand.ref();
 

@@ -47,6 +47,7 @@ constexpr float kCharWidth = 0.55f;   // of the font size, for wrapping
 constexpr float kControlHeight = 56;
 constexpr float kImageHeight = 48;
 constexpr float kFieldFontSize = 32;
+constexpr float kLabelSize = 14;  // the window's largest label, in pixels on a 540 × 960 window
 
 // The colours of a control's own rect, where there is no art.
 constexpr Color kControlNormal{0.24f, 0.32f, 0.45f, 1};
@@ -59,6 +60,15 @@ bool AtDefaults(const RectTransform& rt) {
   const RectTransform d;
   return rt.anchorMin == d.anchorMin && rt.anchorMax == d.anchorMax && rt.pivot == d.pivot &&
          rt.anchoredPosition3D == d.anchoredPosition3D && rt.sizeDelta == d.sizeDelta;
+}
+
+// Whether `o` or anything under it has a text (shown or not), a marker laid beside it aside.
+bool HasOwnText(const GameObject& o) {
+  if (o.GetComponent<ui::Text>()) return true;
+  for (const GameObject* child : o.children()) {
+    if (!child->GetComponent<ui::LaidBeside>() && HasOwnText(*child)) return true;
+  }
+  return false;
 }
 
 // The placed rect transform of `o`, or null when `o` is flowed.
@@ -277,6 +287,15 @@ struct Builder {
     const ui::ScrollRect* scroll = nullptr;  // the nearest scroll list above
   };
 
+  // Markers laid beside their parents (ui::LaidBeside), drawn once the rest of their canvas is.
+  struct Beside {
+    const GameObject* object;
+    const GameObject* target;
+    PixelRect targetRect;
+    Context ctx;
+  };
+  std::vector<Beside> besides;
+
   ControlState StateOf(const ui::Selectable& s) const {
     if (!s.CanBeUsed()) return ControlState::Disabled;
     if (options.ui.pressed.get() == &s) return ControlState::Pressed;
@@ -314,7 +333,7 @@ struct Builder {
     }
     // A control with no text of its own reads by the word it is given, never by its
     // object's name: that is the code's, not the player's.
-    if (!field && !tapArea && !s.gameObject().GetComponentInChildren<ui::Text>() && options.controlLabel) {
+    if (!field && !tapArea && !HasOwnText(s.gameObject()) && options.controlLabel) {
       item.label = options.controlLabel(s.gameObject());
     }
     if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&s)) {
@@ -401,6 +420,10 @@ struct Builder {
       const Vector3 localScale = child->transform().localScale;
       Context inner = ctx;
       inner.scale = ctx.scale * localScale.x;
+      if (Enabled<ui::LaidBeside>(*child)) {
+        besides.push_back({child, &o, rect, inner});
+        continue;
+      }
       PixelRect r;
       if (const RectTransform* rt = Placed(*child)) {
         r = ScaleAbout(Literal(*rt, rect, ctx.scale), rt->pivot, localScale);
@@ -449,7 +472,127 @@ struct Builder {
   void DrawCanvas(const ui::Canvas& canvas) {
     PixelRect rect;
     Context ctx;
-    if (CanvasRect(canvas, rect, ctx)) DrawObject(canvas.gameObject(), rect, ctx);
+    if (!CanvasRect(canvas, rect, ctx)) return;
+    const size_t first = out.items.size();
+    DrawObject(canvas.gameObject(), rect, ctx);
+    // By index: a marker may bring markers of its own.
+    for (size_t i = 0; i < besides.size(); ++i) {
+      const Beside b = besides[i];
+      DrawObject(*b.object, PlaceBeside(b, first), b.ctx);
+    }
+    besides.clear();
+  }
+
+  static bool Within(const GameObject* o, const GameObject& ancestor) {
+    for (; o; o = o->parent()) {
+      if (o == &ancestor) return true;
+    }
+    return false;
+  }
+
+  // About where a text's letters lie: from its rect's top left (a control's label: centred),
+  // as wide as its longest line and as tall as its lines.
+  PixelRect InkOf(const DrawItem& item) const {
+    std::string plain;
+    float size = 0;
+    const bool label = item.kind != DrawItem::Kind::Text;
+    if (label) {
+      // As the window sizes labels: a control's to a third of its height, a box's lines to fit
+      // it, none past the window's label size.
+      plain = item.label;
+      const float lines = static_cast<float>(std::count(plain.begin(), plain.end(), '\n') + 1);
+      const float largest = kLabelSize * std::max(1.0f, std::min(static_cast<float>(out.width) / 540.0f,
+                                                                  static_cast<float>(out.height) / 960.0f));
+      size = std::min(item.kind == DrawItem::Kind::Box ? item.rect.h / (lines * kLineHeight) : item.rect.h * 0.35f,
+                      largest);
+    } else {
+      for (const TextRun& run : item.runs) {
+        plain += run.text;
+        size = std::max(size, run.size);
+      }
+    }
+    if (plain.empty() || size <= 0) return {};
+    size_t longest = 0;
+    for (size_t start = 0; start <= plain.size();) {
+      const size_t end = std::min(plain.find('\n', start), plain.size());
+      longest = std::max(longest, Utf8Length(std::string_view(plain).substr(start, end - start)));
+      start = end + 1;
+    }
+    const float w = std::min(item.rect.w, static_cast<float>(longest) * size * kCharWidth);
+    const float h =
+        std::min(item.rect.h, static_cast<float>(LineCount(plain, size, item.rect.w)) * size * kLineHeight);
+    if (!label) return {item.rect.x, item.rect.y, w, h};
+    // A box's label stands at its top, as a sign.
+    const float top = item.kind == DrawItem::Kind::Box ? item.rect.y : item.rect.y + (item.rect.h - h) / 2;
+    return {item.rect.x + (item.rect.w - w) / 2, top, w, h};
+  }
+
+  // A marker's rect beside its parent: of the sides with room on the window (or the list or
+  // viewport it is drawn in), the first covering the least of the texts drawn so far on its
+  // canvas, its parent's own counting most, then other controls; failing a clear side, inside
+  // its parent at one end.
+  PixelRect PlaceBeside(const Beside& b, size_t first) const {
+    const auto* rt = b.object->GetComponent<RectTransform>();
+    const Vector2 size = rt ? rt->sizeDelta : Vector2{kImageHeight, kImageHeight};
+    const float w = size.x * b.ctx.scale, h = size.y * b.ctx.scale;
+    const float gap = b.object->GetComponent<ui::LaidBeside>()->gap * b.ctx.scale;
+    const PixelRect& t = b.targetRect;
+    PixelRect bounds{0, 0, static_cast<float>(out.width), static_cast<float>(out.height)};
+    if (b.ctx.clip) bounds = bounds.Intersect(*b.ctx.clip);
+    const float x = t.x + (t.w - w) / 2, y = t.y + (t.h - h) / 2;
+    const PixelRect candidates[] = {
+        {t.x + t.w + gap, y, w, h},      // right
+        {t.x - gap - w, y, w, h},        // left
+        {x, t.y + t.h + gap, w, h},      // below
+        {x, t.y - gap - h, w, h},        // above
+        {t.x + t.w - gap - w, y, w, h},  // inside, at its right end
+        {t.x + gap, y, w, h},            // inside, at its left end
+    };
+    struct Avoid {
+      PixelRect rect;
+      float weight;
+    };
+    std::vector<Avoid> avoid;
+    for (size_t i = 0; i < out.items.size(); ++i) {
+      const DrawItem& item = out.items[i];
+      // The scene's name tags, and what the canvas drew so far.
+      if (i < first && item.kind != DrawItem::Kind::Box) continue;
+      const Component* source = item.source.get();
+      const bool own = source && Within(&source->gameObject(), *b.target);
+      const bool lettered = item.kind == DrawItem::Kind::Text || !item.label.empty();
+      if (lettered) avoid.push_back({InkOf(item).Intersect(item.VisibleRect()), own ? 10.0f : 1.0f});
+      // Another control, not a panel the parent lies on.
+      const PixelRect shown = item.VisibleRect();
+      if (item.kind == DrawItem::Kind::Rect && item.raycastTarget && !own && !Inside(t, shown)) {
+        avoid.push_back({shown, 0.1f});
+      }
+    }
+    const auto inside = [](float at, float length, float from, float room) {
+      return length >= room ? from : std::clamp(at, from, from + room - length);
+    };
+    // A side without room for it is no side: moved back it would lie on its parent.
+    const bool room[] = {
+        candidates[0].x + w <= bounds.x + bounds.w, candidates[1].x >= bounds.x,
+        candidates[2].y + h <= bounds.y + bounds.h, candidates[3].y >= bounds.y, true, true,
+    };
+    PixelRect best{};
+    float bestCost = INFINITY;
+    for (size_t i = 0; i < std::size(candidates); ++i) {
+      if (!room[i]) continue;
+      PixelRect c = candidates[i];
+      c.x = inside(c.x, c.w, bounds.x, bounds.w);
+      c.y = inside(c.y, c.h, bounds.y, bounds.h);
+      float cost = 0;
+      for (const Avoid& a : avoid) {
+        const PixelRect over = c.Intersect(a.rect);
+        if (!over.Empty()) cost += over.w * over.h * a.weight;
+      }
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = c;
+      }
+    }
+    return ScaleAbout(best, {0.5f, 0.5f}, b.object->transform().localScale);
   }
 
   // The rect of `child` of `parent` laid out in `rect`, as DrawChildren places it (also when
@@ -649,7 +792,7 @@ struct LayoutProbe {
     options.canvasScale = layout.canvasScale;
     out.width = std::max(0, layout.width);
     out.height = std::max(0, layout.height);
-    builder.emplace(Builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}});
+    builder.emplace(Builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}, {}});
   }
 };
 
@@ -700,7 +843,7 @@ DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOp
   DrawList out;
   out.width = std::max(0, width);
   out.height = std::max(0, height);
-  Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}};
+  Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}, {}};
   builder.DrawBoxes(engine);
   std::vector<const ui::Canvas*> roots;
   for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>()) {

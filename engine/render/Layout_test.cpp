@@ -139,5 +139,84 @@ TEST_F(LayoutTest, EveryElementUnderAPointTopMostFirstAndTransparentPixelsLetTou
   EXPECT_EQ(HitTest(Draw(), right), control);
 }
 
+// A marker laid beside its parent takes the first side with room that leaves the parent's
+// words and its neighbours' clear, stays inside the list it is drawn in, and is drawn over
+// what its canvas draws after its parent.
+TEST_F(LayoutTest, AMarkerLaidBesideItsParentTakesASideWithRoomClearOfTheWords) {
+  enum class Side { Right, Left, Below, Above, InsideRight };
+  struct Case {
+    const char* name;
+    Vector2 anchor, position, size;
+    bool labelledAbove, labelledBelow, inList;
+    Side side;
+  };
+  const Case cases[] = {
+      {"room on the right", {0.3f, 0.5f}, {}, {300, 100}, false, false, false, Side::Right},
+      {"at the window's right edge", {1, 0.5f}, {-150, 0}, {300, 100}, false, false, false, Side::Left},
+      {"as wide as the window", {0.5f, 0.5f}, {}, {1080, 100}, false, false, false, Side::Below},
+      {"a button under it", {0.5f, 0.5f}, {}, {1080, 100}, false, true, false, Side::Above},
+      {"buttons above and under it", {0.5f, 0.5f}, {}, {1080, 100}, true, true, false, Side::InsideRight},
+      {"at a list's right edge", {0.5f, 0.5f}, {250, 0}, {200, 100}, false, false, true, Side::Left},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& canvas = Screen(c.name, 10);
+    GameObject* holder = &canvas;
+    if (c.inList) {
+      // A list 700 wide in the middle of the window: its clip ends 160 short of the window's edge.
+      GameObject& list = Placed(canvas, "List", {0.5f, 0.5f}, {}, {700, 1200});
+      auto& scroll = list.AddComponent<ui::ScrollRect>();
+      GameObject& content = Placed(list, "Content", {0.5f, 0.5f}, {}, {700, 1200});
+      scroll.content = content.GetComponent<ui::RectTransform>()->refAs<ui::RectTransform>();
+      holder = &content;
+    }
+    GameObject& target = Placed(*holder, "Target", c.anchor, c.position, c.size);
+    ui::Button& button = target.AddComponent<ui::Button>();
+    ui::Text& words = Label(target, "Label", "Go");
+    words.fontSize = 40;
+    words.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    const float h = c.size.y;
+    const auto neighbour = [&](const char* name, float y, const char* text) {
+      GameObject& o = Placed(canvas, name, c.anchor, {0, y}, c.size);
+      o.AddComponent<ui::Button>();
+      Label(o, "Label", text).gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    };
+    if (c.labelledAbove) neighbour("Above", h, "Back");
+    if (c.labelledBelow) neighbour("Below", -h, "Sell");
+    GameObject& marker = Placed(target, "Marker", {0.5f, 0.5f}, {}, {96, 72});
+    ui::Image& image = marker.AddComponent<ui::Image>();
+    image.raycastTarget = false;
+    marker.AddComponent<ui::LaidBeside>().gap = 6;
+    // A sibling after the target, over the marker's place on every side.
+    GameObject& cover = Placed(*holder, "Cover", c.anchor, c.position, {c.size.x + 400, c.size.y + 400});
+    ui::Image& coverImage = cover.AddComponent<ui::Image>();
+    coverImage.raycastTarget = false;
+
+    const DrawList frame = Draw();
+    const DrawItem* t = frame.Find(button, DrawItem::Kind::Rect);
+    const DrawItem* m = frame.Find(image);
+    ASSERT_TRUE(t && m);
+    const PixelRect r = t->rect;
+    const float midX = r.x + (r.w - 96) / 2, midY = r.y + (r.h - 72) / 2;
+    PixelRect expected{};
+    switch (c.side) {
+      case Side::Right: expected = {r.x + r.w + 6, midY, 96, 72}; break;
+      case Side::Left: expected = {r.x - 6 - 96, midY, 96, 72}; break;
+      case Side::Below: expected = {midX, r.y + r.h + 6, 96, 72}; break;
+      case Side::Above: expected = {midX, r.y - 6 - 72, 96, 72}; break;
+      case Side::InsideRight: expected = {r.x + r.w - 6 - 96, midY, 96, 72}; break;
+    }
+    ExpectNear(m->rect, expected);
+    EXPECT_TRUE(m->VisibleRect() == m->rect) << "wholly shown";
+    const DrawItem* label = frame.Find(words);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(m->rect.Intersect({label->rect.x, label->rect.y, 2 * 40 * 0.55f, 40 * 1.25f}).Empty())
+        << "clear of the parent's word";
+    EXPECT_GT(m - frame.items.data(), frame.Find(coverImage) - frame.items.data()) << "drawn over its canvas";
+    engine.Destroy(canvas);
+    engine.Frame();
+  }
+}
+
 }  // namespace
 }  // namespace engine::render

@@ -43,4 +43,12 @@ class RectTransform : public Component {
   }
 };
 
+// A marker laid out beside its parent's rect instead of inside it: its rect transform's size
+// on the side of the parent with room on the window, clear of the parent's text where it can
+// be, and drawn over everything else of its canvas.
+class LaidBeside : public Component {
+ public:
+  float gap = 6;  // canvas units between it and its parent
+};
+
 }  // namespace engine::ui
