@@ -103,11 +103,12 @@ PopupCrateRewardSlot& Tile(engine::GameObject& row, int i, int count) {
   Fill(o, kCard);
   Span(tile._imgBackgroundRarity->gameObject(), 0.04f, 0.96f, 0.04f, 0.96f);
   Span(tile._imgBorderRarity->gameObject(), 0, 1, 0.94f, 1);
-  Span(tile._imgIcon->gameObject(), 0.1f, 0.9f, 0.35f, 0.92f);
+  // The icon, then the amount (an item's name) above an item's pips at the bottom.
+  Span(tile._imgIcon->gameObject(), 0.15f, 0.85f, 0.4f, 0.92f);
   tile._imgIcon->color = {0.85f, 0.8f, 0.6f, 1};
-  Span(tile._txtAmount->gameObject(), 0, 1, 0.04f, 0.34f);
-  tile._txtAmount->fontSize = 30;
-  Span(tile._durabilityBackground->gameObject(), 0.1f, 0.9f, 0.06f, 0.2f);
+  Span(tile._txtAmount->gameObject(), 0, 1, 0.15f, 0.4f);
+  tile._txtAmount->fontSize = 26;
+  Span(tile._durabilityBackground->gameObject(), 0.1f, 0.9f, 0.03f, 0.13f);
   tile._durabilityBackground->color = {0.1f, 0.1f, 0.12f, 1};
   const size_t pips = tile._durabilitySlots.size();
   for (size_t p = 0; p < pips; ++p) {

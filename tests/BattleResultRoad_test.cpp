@@ -24,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "items/PlayerItemsManager.h"
 #include "items/crates/PopupOpenCrate.h"
 #include "items/inventory/ExplorerCards.h"
 #include "player/PlayerData.h"
@@ -166,16 +167,23 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
 
   // The item tiles: the granted items, each once, with the server's durabilities.
   std::vector<int> serverDurability;
+  std::vector<std::string> serverNames;
   for (const json::Value& item : ServerState("items")) {
-    if (!itemsBefore.count(item["instanceId"].get<std::string>())) serverDurability.push_back(item["durability"].get<int>());
+    if (itemsBefore.count(item["instanceId"].get<std::string>())) continue;
+    serverDurability.push_back(item["durability"].get<int>());
+    for (const ItemData& data : PlayerItemsManager::Instance()->CatalogItems()) {
+      if (data.ID == item["id"].get<std::string>()) serverNames.push_back(data.Name);
+    }
   }
   ASSERT_EQ(serverDurability.size(), owed);
   const auto items = Tiles(win->_itemSlots);
   ASSERT_EQ(items.size(), std::min(owed, win->_itemSlots.size()));
   for (const auto& [slot, amount] : items) EXPECT_EQ(slot, Slot::ITEM);
   std::vector<int> shownDurability;
+  std::vector<std::string> shownNames;
   for (const auto& tile : win->_itemSlots) {
     if (!tile->gameObject().activeSelf()) continue;
+    shownNames.push_back(tile->_txtAmount->text);
     int lit = 0;
     for (const auto& pip : tile->_durabilitySlots) lit += pip->color == tile->_durabilityColorEmpty ? 0 : 1;
     shownDurability.push_back(lit);
@@ -184,6 +192,13 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
   std::sort(shownDurability.begin(), shownDurability.end());
   std::sort(serverDurability.begin(), serverDurability.end());
   EXPECT_EQ(shownDurability, serverDurability) << "the server's durabilities";
+  // Each by its catalog name (all of them where there are as many tiles).
+  std::sort(shownNames.begin(), shownNames.end());
+  std::sort(serverNames.begin(), serverNames.end());
+  if (serverNames.size() <= win->_itemSlots.size()) {
+    EXPECT_EQ(shownNames, serverNames);
+  }
+  for (const std::string& name : shownNames) EXPECT_TRUE(std::count(serverNames.begin(), serverNames.end(), name)) << name;
 
   // The squad's cards: one per explorer, the rest hidden.
   const size_t squad = BattleManager::Instance()->Characters().size();

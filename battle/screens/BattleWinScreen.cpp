@@ -209,7 +209,7 @@ void BattleWinScreen::ShowItems() {
     engine::ui::SpriteRef icon =
         std::make_shared<const engine::Sprite>(engine::Sprite{data ? data->IconName() : ItemData().IconName()});
     slot->Show(Slot::ITEM, std::move(icon), 0, granted.durability, data ? data->Rarity : ItemData::ItemRarity::NONE,
-               false, 1);
+               false, 1, data ? data->Name : std::string());
   }
 }
 
