@@ -109,6 +109,22 @@ void PlaceTile(const Ref<RectTransform>& content, InventoryItem& tile, int index
   }
 }
 
+// The storage grid closes up over the tiles a tab or an empty slot hides, before each frame
+// is drawn: the shown tiles stand one after another and the list is as tall as their rows.
+class StorageGridFlow : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    auto* content = GetComponent<RectTransform>();
+    if (!content) return;
+    content->sizeDelta.y = 0;
+    int index = 0;
+    for (engine::GameObject* child : gameObject().children()) {
+      InventoryItem* tile = child->activeSelf() ? child->GetComponent<InventoryItem>() : nullptr;
+      if (tile) PlaceTile(content->refAs<RectTransform>(), *tile, index++);
+    }
+  }
+};
+
 InventoryManager::SlotParts BuildSlot(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0,
                                       float y1) {
   InventoryManager::SlotParts slot;
@@ -364,6 +380,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   contentRect.pivot = {0.5f, 1};
   contentRect.sizeDelta = {0, 0};
   scroll.content = contentRect.refAs<RectTransform>();
+  content.AddComponent<StorageGridFlow>();
   inventory->_storageScroll = scroll.refAs<engine::ui::ScrollRect>();
   inventory->_tileHolder = content.ref();
   if (!engine.HasTemplate(inventory->_tileTemplate)) engine.RegisterTemplate(inventory->_tileTemplate, BuildTile);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemInfoPopup.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 
@@ -124,7 +126,37 @@ TEST_F(InventoryRoadTest, TheFooterOpensTheStorageThatTheTabsFilterAndTheCarouse
   EXPECT_TRUE(Drawn("<b>60</b>/<size=15>" + std::to_string(items.StorageCapacity()) + "</size>") ||
               Drawn("60/" + std::to_string(items.StorageCapacity())));
 
-  // Weapons only.
+  // A finger dragged up the grid from a tile scrolls it as far as it went, and opens nothing.
+  const auto drawnTile = [this](const InventoryItem& tile) {
+    const auto* button = tile.GetComponent<engine::ui::Button>();
+    return button ? frame_.Find(*button, DrawItem::Kind::Rect) : nullptr;
+  };
+  const DrawItem* firstDrawn = drawnTile(*tiles[0]);
+  ASSERT_NE(firstDrawn, nullptr);
+  const engine::render::PixelRect firstAt = firstDrawn->rect;
+  const engine::Vector2 from = Centre(firstDrawn->VisibleRect());
+  const float lift = 60;
+  input_.PointerDown(from, frame_);
+  Step();
+  for (int i = 1; i <= 4; ++i) {
+    input_.PointerMove({from.x, from.y - lift * static_cast<float>(i) / 4});
+    Step();
+  }
+  Draw();
+  input_.PointerUp({from.x, from.y - lift}, frame_);
+  Step();
+  StepSeconds(0.5);
+  Draw();
+  float range = 0;
+  for (const engine::render::ScrollView& view : frame_.scrollViews) {
+    if (view.source.get() == inventory_->_storageScroll.get()) range = view.range.y;
+  }
+  ASSERT_GT(range, lift) << "sixty items reach past the grid";
+  EXPECT_NEAR(inventory_->_storageScroll->normalizedPosition().y, 1 - lift / range, 0.01) << "the grid follows the finger";
+  EXPECT_FALSE(inventory_->GetItemInfoPopup()->IsOpen()) << "a drag is no tap";
+  inventory_->_storageScroll->set_normalizedPosition({0, 1});
+
+  // Weapons only, closed up from the grid's first place.
   ASSERT_TRUE(Press("WEAPONS"));
   Shot("inventory_weapons_tab");
   size_t weapons = 0;
@@ -134,6 +166,12 @@ TEST_F(InventoryRoadTest, TheFooterOpensTheStorageThatTheTabsFilterAndTheCarouse
   EXPECT_GT(weapons, 0u);
   EXPECT_LT(weapons, storage.size());
   for (const InventoryItem* tile : shownWeapons) EXPECT_EQ(tile->GetItemType(), EquipType::Weapon) << tile->UID();
+  for (size_t i = 0; i < std::min<size_t>(shownWeapons.size(), 2); ++i) {
+    const DrawItem* drawn = drawnTile(*shownWeapons[i]);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NEAR(drawn->rect.y, firstAt.y, 1) << i;
+    EXPECT_NEAR(drawn->rect.x, firstAt.x + static_cast<float>(i) * (firstAt.w + 8 * frame_.width / 1080.0f), 2) << i;
+  }
 
   // The next dweller: its name, damage per second and health.
   ASSERT_TRUE(Press("NEXT"));
