@@ -19,6 +19,7 @@
 #include "battle/screens/BattleLoseScreen.h"
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/PreBattlePopup.h"
+#include "battle/showoff/BattleTester.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
@@ -165,6 +166,12 @@ class GameScenePictureTest : public OffscreenRoadTest {
       InternalNames labels = data;
       for (const engine::Component* c : client_->engine().FindObjectsOfTypeAll<engine::Component>()) {
         labels.names.insert(Lowered(c->gameObject().name()));
+      }
+      // A fighter's object is named by its dweller's name: that is the player's word.
+      for (const CharacterBase* c : client_->engine().FindObjectsOfType<CharacterBase>()) {
+        if (c->UnitInfo() && c->gameObject().name() == c->UnitInfo()->BaseData.Name) {
+          labels.names.erase(Lowered(c->gameObject().name()));
+        }
       }
       // A text is an id as a whole: a word within a sentence may be a place's proper name.
       InternalNames words;
@@ -362,6 +369,18 @@ TEST_F(GameScenePictureTest, ANewAccountReadsNamesOnEveryScreenItReaches) {
   ExpectPlayerTexts("settings", true);
   Shot("names_new_settings");
   EXPECT_TRUE(AnyContains(PlayerProfile::id)) << "the settings show the player's id";
+}
+
+// A new account's first fight, the intro's: its bars, time and units by name.
+TEST_F(GameScenePictureTest, ANewAccountsFirstFightReadsNames) {
+  ASSERT_TRUE(Launch(false));
+  const BattleTester* battle = client_->engine().FindObjectOfType<BattleTester>();
+  ASSERT_TRUE(battle);
+  ASSERT_TRUE(StepUntil([battle] { return battle->RunInStarted(); }, 5));
+  StepSeconds(3);
+  ASSERT_FALSE(battle->Enemies().empty());
+  ExpectPlayerTexts("first fight");
+  Shot("names_new_battle");
 }
 
 TEST_F(GameScenePictureTest, ANewAccountsInventoryItemAndCrateReadByName) {

@@ -26,6 +26,7 @@
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemInfoPopup.h"
 #include "player/PlayerData.h"
+#include "ui/GameHUD.h"
 #include "tests/OffscreenRoadTest.h"
 
 namespace burrow::tests {
@@ -86,8 +87,23 @@ TEST_F(InventoryRoadTest, TheFooterOpensTheStorageThatTheTabsFilterAndTheCarouse
   ASSERT_GE(inside.size(), 2u);
   const engine::json::Value itemsBefore = ServerState("items");
 
+  // The shelter's counters on the HUD's band, drawn or not.
+  const auto countersDrawn = [this] {
+    const GameHUD* hud = GameHUD::Instance();
+    const engine::GameObject* side = hud && hud->_resourcesDisplayerSide ? &hud->_resourcesDisplayerSide->gameObject() : nullptr;
+    for (const DrawItem& item : frame_.items) {
+      for (const engine::GameObject* o = item.source ? &item.source->gameObject() : nullptr; o; o = o->parent()) {
+        if (o == side) return true;
+      }
+    }
+    return false;
+  };
+  Draw();
+  ASSERT_TRUE(countersDrawn());
+
   ASSERT_TRUE(Press("EQUIPMENT"));
   Shot("inventory_footer_open");
+  EXPECT_FALSE(countersDrawn()) << "over the inventory's figure";
   ASSERT_TRUE(inventory_->IsOpen());
   EXPECT_EQ(inventory_->ViewType(), InventoryManager::InventoryViewType::ZIZERIZ);
   EXPECT_EQ(Shown().UID, inside.front());
@@ -192,6 +208,7 @@ TEST_F(InventoryRoadTest, TheFooterOpensTheStorageThatTheTabsFilterAndTheCarouse
   EXPECT_FALSE(inventory_->IsOpen());
   EXPECT_FALSE(Drawn(next.BaseData.Name) && Drawn("NEXT"));
   EXPECT_TRUE(Drawn("EQUIPMENT")) << "the HUD is back";
+  EXPECT_TRUE(countersDrawn());
   EXPECT_EQ(ServerState("items"), itemsBefore);
 }
 

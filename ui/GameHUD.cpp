@@ -204,6 +204,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   auto& hud = root.AddComponent<GameHUD>();
   hud._allContainer = all.ref();
   hud._statusBand = status.ref();
+  hud._sideCounters = side.ref();
   hud.footerController = footerRef;
   hud._header = headerCanvas.refAs<engine::ui::Canvas>();
   hud._footer = footerCanvas.refAs<engine::ui::Canvas>();
@@ -306,6 +307,8 @@ void GameHUD::LateUpdate() {
   engine::Camera* camera = engine::Camera::main();
   const bool bands = _allContainer && _allContainer->activeInHierarchy() && !_inventoryIsOpen;
   layout::SetActive(_statusBand, bands);
+  // The inventory covers the band, its dweller's figure where the counters stand.
+  layout::SetActive(_sideCounters, !_inventoryIsOpen);
   if (!camera) return;
   camera->viewport = bands ? engine::Camera::Viewport{0, kFooterTop, 1, kStatusBottom - kFooterTop}
                            : engine::Camera::Viewport{};

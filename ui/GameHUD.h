@@ -200,6 +200,7 @@ class GameHUD : public engine::Component {
   bool subscribed_ = false;
   engine::Ref<engine::Camera> _framedCamera;  // the camera given the HUD's band
   engine::Ref<engine::GameObject> _statusBand;  // the band's own canvas
+  engine::Ref<engine::GameObject> _sideCounters;  // the shelter's counters, on the band
 };
 
 }  // namespace burrow
