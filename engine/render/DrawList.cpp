@@ -592,7 +592,7 @@ struct Builder {
         best = c;
       }
     }
-    return ScaleAbout(best, {0.5f, 0.5f}, b.object->transform().localScale);
+    return best;  // its context's scale has its own localScale in it
   }
 
   // The rect of `child` of `parent` laid out in `rect`, as DrawChildren places it (also when

@@ -147,7 +147,13 @@ struct DrawOptions {
 //    flowed children and at least 56 units, an image at least 48, a container its own flowed
 //    children plus margins (nothing: no height). Inactive children take no room.
 // Either way the transform's localScale scales the rect about its pivot (a flowed rect about
-// its centre) and everything inside it; the flow leaves room for the unscaled size.
+// its centre) and everything inside it; the flow leaves room for the unscaled size. A child
+// carrying ui::LaidBeside is neither: its rect transform's size stands just outside its
+// parent's rect, on the first side (right, left, below, above) with room in the window (or
+// the list or viewport it is drawn in) that covers the least of the words drawn so far on its
+// canvas and the scene's name tags (its parent's own count most) and of other controls;
+// failing a clear side, inside its parent at one end. It is drawn after the rest of its root
+// canvas. LaidOutRect does not place it so.
 //
 // The scene's boxes come from the main camera of `engine` projecting each shown renderer's
 // box (Renderer::size) onto the camera's screen, stretched to the window; far before near
