@@ -207,7 +207,10 @@ bool EnemyAttackController::Approach(float aDeltaTime, bool aWalkAnimation) {
 
 void EnemyAttackController::StartAttacking() {
   _isAttacking = true;
-  StartCoroutine(AttackLoop());
+  // One loop per controller: after a hold shorter than the interval, the loop still waiting
+  // it out goes on at its own pace instead of a second one beside it.
+  if (_attackLoop && engine().IsRoutineRunning(_attackLoop.id)) return;
+  _attackLoop = StartCoroutine(AttackLoop());
 }
 
 bool EnemyAttackController::HeldStill(float aDeltaTime, bool aIdleAnimation) {

@@ -103,6 +103,7 @@ class EnemyAttackController : public CombatUnit, public IEnemyAttackController {
   bool _isDead = false;
   bool _isReviving = false;
   bool _isAttacking = false;
+  engine::RoutineHandle _attackLoop{};
   bool _firstAttack = false;
   bool _subscribed = false;
   bool _subscribedTakeDamage = false;

@@ -152,6 +152,39 @@ TEST_F(EnemyTest, BarbedWireStopsTheAttacksAtOnceAndTheyResumeWithoutAFirstWait)
   EXPECT_EQ(attacks.frames[1], freed + 1);
 }
 
+// A stun or wire shorter than one interval, or a target lost and found again within it,
+// leaves one attack loop: never two attacks closer than the interval.
+TEST_F(EnemyTest, AnInterruptionShorterThanTheIntervalKeepsOneAttackLoop) {
+  for (const char* interruption : {"stun", "barbed wire", "re-engagement"}) {
+    SCOPED_TRACE(interruption);
+    EnemyArena arena;
+    auto& explorer = arena.StandIn("explorer", Side::Explorers, {0, 0, 0}, 1, 1e9f);
+    auto& soldier = arena.Enemy("soldier", {0, 0, 2}, EnemyArena::Point(100, 10, 1000),
+                                EnemyArena::Weapon(WeaponType::RIFLE, 9, 1000));
+    Attacks attacks(arena);
+    arena.Frames(70);  // the first attack at frame 65
+    ASSERT_EQ(attacks.frames, std::vector<int64_t>{65});
+    const std::string what = interruption;
+    if (what == "stun") {
+      soldier.ReceiveStunSkill(0.2f);
+      arena.Seconds(0.4f);
+    } else if (what == "barbed wire") {
+      soldier._barbedWireCount = 1;
+      arena.Seconds(0.2f);
+      soldier._barbedWireCount = 0;
+    } else {
+      soldier.StopDetection();
+      arena.Frames(2);
+      soldier.TargetDetected(&explorer.transform());
+    }
+    arena.Seconds(4);
+    ASSERT_GE(attacks.frames.size(), 4u);
+    for (size_t i = 1; i < attacks.frames.size(); ++i) {
+      EXPECT_GE(attacks.frames[i] - attacks.frames[i - 1], 64) << "attacks " << i - 1 << " and " << i;
+    }
+  }
+}
+
 TEST_F(EnemyTest, AHitInFlightLandsOnTheTargetRememberedWhenItLands) {
   EnemyArena arena;
   CombatUnit& first = arena.StandIn("first", Side::Explorers, {0, 0, 0}, 1, 1e9f);
