@@ -1,5 +1,7 @@
 #include "app/BattleScreens.h"
 
+#include <type_traits>
+
 #include "backend/records/EnemyTypes.h"
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
@@ -167,11 +169,44 @@ void RegisterBattleTemplates(engine::Engine& engine) {
     particles._stimulant.object = Feedback(hud, "STIMULANT", 1, kStimulant);
     particles._heal.object = Feedback(hud, "HEALING", 2, kHeal);
   });
-  engine.RegisterTemplate(kEnemyTemplate, [](engine::GameObject& unit) {
+  // An enemy's box, bar and feedback; its kind's component on top, in the spawn group its
+  // kind stands in.
+  const auto enemyBody = [](engine::GameObject& unit, BaseEnemy& enemy, BaseEnemy::SpawnPointTypeEnum group) {
     Box(unit, kEnemyBox);
     unit.AddComponent<FallenEnemyLook>();
     engine::GameObject& hud = HealthBar<EnemyHealthHUD>(unit, kEnemyFill);
     hud.AddComponent<CEnemyPowerUpParticles>()._barbedWire.object = Feedback(hud, "BARBED WIRE", 0, kWire);
+    enemy._spawnPointType = group;
+    enemy._battleHUD = hud.GetComponent<BillboardBehavior>()->refAs<BillboardBehavior>();
+    // Where a soldier's rig is made and what a turret hides when destroyed: the box stays,
+    // laid flat as the wreck.
+    engine::GameObject& model = unit.engine().CreateObject("Model");
+    model.SetParent(&unit);
+    enemy._modelContainer = model.transform().ref();
+    return &model;
+  };
+  using Group = BaseEnemy::SpawnPointTypeEnum;
+  // Its Health first: the kind finds it when it wakes.
+  const auto kind = []<class Kind>(engine::GameObject& unit, std::type_identity<Kind>) -> Kind& {
+    unit.AddComponent<Health>();
+    return unit.AddComponent<Kind>();
+  };
+  const auto soldier = [enemyBody, kind](Group group) {
+    return [enemyBody, kind, group](engine::GameObject& unit) {
+      enemyBody(unit, kind(unit, std::type_identity<Enemy>{}), group);
+    };
+  };
+  engine.RegisterTemplate(kEnemyTemplate, soldier(Group::MELEE));
+  engine.RegisterTemplate(kEnemyLongRangeTemplate, soldier(Group::LONG_RANGE));
+  engine.RegisterTemplate(kEnemyDogTemplate, [enemyBody, kind](engine::GameObject& unit) {
+    enemyBody(unit, kind(unit, std::type_identity<EnemyDog>{}), Group::DOG);
+  });
+  engine.RegisterTemplate(kEnemyTurretTemplate, [enemyBody, kind](engine::GameObject& unit) {
+    enemyBody(unit, kind(unit, std::type_identity<EnemyTurret>{}), Group::TURRET);
+  });
+  engine.RegisterTemplate(kEnemyVehicleTemplate, [enemyBody, kind](engine::GameObject& unit) {
+    auto& vehicle = kind(unit, std::type_identity<EnemyVehicle>{});
+    vehicle._vehicleModel = enemyBody(unit, vehicle, Group::TANK)->ref();
   });
   // The points' scenery, and the crates by loot size.
   for (const char* scenery : {"Environments/TankGraveyard", "Environments/FrozenHarbour"}) {

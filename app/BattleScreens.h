@@ -16,7 +16,11 @@ namespace burrow {
 // while the battle scene is up.
 void RegisterBattleTemplates(engine::Engine& engine);
 inline constexpr const char* kExplorerTemplate = "battle/explorer";
-inline constexpr const char* kEnemyTemplate = "battle/enemy";
+inline constexpr const char* kEnemyTemplate = "battle/enemy";  // a soldier at the melee places
+inline constexpr const char* kEnemyLongRangeTemplate = "battle/enemy long range";
+inline constexpr const char* kEnemyDogTemplate = "battle/enemy dog";
+inline constexpr const char* kEnemyTurretTemplate = "battle/enemy turret";
+inline constexpr const char* kEnemyVehicleTemplate = "battle/enemy vehicle";
 inline constexpr const char* kLootSmallTemplate = "battle/loot small";
 inline constexpr const char* kLootMediumTemplate = "battle/loot medium";
 inline constexpr const char* kLootBigTemplate = "battle/loot big";

@@ -257,13 +257,19 @@ void BattleManager::CreateEnemies() {
     engine::GameObject& o =
         BattleUnitBody(engine(), objectTemplate, values.uid + " " + std::to_string(i), _enemiesContainer.get(), false);
     Health& health = *o.GetComponent<Health>();
-    health.SetInitialHealth(static_cast<float>(values.hp), static_cast<float>(values.hp));
     if (!o.GetComponent<engine::Animator>()) o.AddComponent<engine::Animator>();
     BaseEnemy* enemy = o.GetComponent<BaseEnemy>();
-    if (!enemy) enemy = &o.AddComponent<BaseEnemy>();
-    enemy->Data = definition;
-    enemy->LocalPointEnemyData = values;
-    if (items && !values.weapon.empty()) {
+    if (!enemy) {
+      // A template without an enemy of its own: a plain one, in its kind's spawn group.
+      enemy = &o.AddComponent<BaseEnemy>();
+      enemy->_spawnPointType = static_cast<BaseEnemy::SpawnPointTypeEnum>(SpawnPointTypeOf(definition.Type));
+    }
+    enemy->set_Type(definition.Type);
+    enemy->SetData(definition, values, PlayerData::Instance());
+    enemy->SetModel(definition);
+    enemy->EquipBasedOnData();
+    if (!enemy->WeaponEquipped && items && !values.weapon.empty()) {
+      // A plain enemy equips nothing itself.
       if (const ItemData* weapon = items->GetItemDataFromCatalog(values.weapon)) enemy->WeaponEquipped = *weapon;
     }
     if (BillboardBehavior* hud = o.GetComponentInChildren<BillboardBehavior>()) hud->_camera = _camera;
@@ -271,8 +277,8 @@ void BattleManager::CreateEnemies() {
     o.transform().localScale = {s, s, s};
     o.transform().localRotation = engine::Quaternion::Euler(1, _enemyRotation, 1);
     EnemySlot slot;
-    slot.kind = SpawnPointTypeOf(definition.Type);
-    slot.moves = MovesAtBattleStart(definition.Type);
+    slot.kind = static_cast<EnemySpawnPointType>(enemy->SpawnPointType());
+    slot.moves = definition.shouldMoveAtBattleStart;
     if (slot.moves) {
       switch (slot.kind) {
         case EnemySpawnPointType::LONG_RANGE:
@@ -288,11 +294,14 @@ void BattleManager::CreateEnemies() {
           slot.spawnPointIndex = TakeFirst(melee);
           o.transform().localPosition = At(_enemyMeleeTeamStartRunningSpawnPoints, slot.spawnPointIndex);
           break;
-        case EnemySpawnPointType::TURRET: break;
+        case EnemySpawnPointType::TURRET: break;  // stays at the container's origin
       }
+      enemy->set_SpawnPointIndex(slot.spawnPointIndex);
     } else {
       o.transform().localPosition = At(_enemyFixedSpawnPoints, static_cast<int>(fixed++));
     }
+    enemy->Init();
+    enemy->Enabled(false);
     IEnemyAttackController& controller = EnemyController(o, definition.Type);
     controller.SetAnimatorManager(_animatorManager);
     controller.Init(factor);
@@ -430,7 +439,7 @@ void BattleManager::CheckDurability(const UnitInfoData& dweller) {
 
 void BattleManager::EnableUnits(bool aValue) {
   for (size_t i = 0; i < _enemies.size(); ++i) {
-    _enemies[i]->set_enabled(aValue);
+    _enemies[i]->Enabled(aValue);
     _enemyControllers[i]->Enabled(aValue);
   }
   for (CharacterAttackController* controller : _characterControllers) controller->Enabled(aValue);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,8 +136,11 @@ class BattleManagerTest : public ::testing::Test {
     squad->allUnits.push_back(d);
     return d;
   }
-  void Enemy(const std::string& uid, float hp, enemy::EnemyType type = enemy::EnemyType::MELEE) {
+  // As the sample definitions: every kind runs in but the turret.
+  void Enemy(const std::string& uid, float hp, enemy::EnemyType type = enemy::EnemyType::MELEE,
+             std::optional<bool> runsIn = std::nullopt) {
     point.EnemiesData.push_back({uid, type, enemy::EnemyFaction::RU, ""});
+    point.EnemiesData.back().shouldMoveAtBattleStart = runsIn.value_or(type != enemy::EnemyType::TURRET_0);
     titledata::LocalPointEnemy values = testing::EnemyArena::Point(hp, 5, 1000);
     values.uid = uid;
     values.radiusDetection = 60;
@@ -286,6 +291,7 @@ TEST_F(BattleManagerTest, SumsStartFromTheTeamsCurrentAndTheEnemiesMaximumHitPoi
 TEST_F(BattleManagerTest, BothSidesRunInThenWaitTheDelayThenStartWithTheBattleTime) {
   Enemy("enemy", 100);
   Enemy("turret", 100, enemy::EnemyType::TURRET_0);
+  Enemy("guard", 100, enemy::EnemyType::MELEE, false);
   Dweller("first", 100);
   Dweller("second", 100);
   BattleManager& battle = Load();
@@ -296,9 +302,13 @@ TEST_F(BattleManagerTest, BothSidesRunInThenWaitTheDelayThenStartWithTheBattleTi
   EXPECT_FLOAT_EQ(second.localPosition.x, 0);
   EXPECT_FLOAT_EQ(second.localPosition.z, -6);
   EXPECT_FLOAT_EQ(enemy.localPosition.z, 46);
-  // A turret does not move: the first fixed place.
+  // A turret does not move: the first fixed place; a soldier whose definition does not run
+  // in stands at the next one.
   EXPECT_FLOAT_EQ(turret.localPosition.x, -2);
   EXPECT_FLOAT_EQ(turret.localPosition.z, 45);
+  engine::Transform& guard = battle.Enemies()[2]->transform();
+  EXPECT_FLOAT_EQ(guard.localPosition.x, 0);
+  EXPECT_FLOAT_EQ(guard.localPosition.z, 45);
 
   GameEvents::OnLoadingBattleHasFinished.Invoke();
   Seconds(kRunIn / 2);
@@ -310,6 +320,7 @@ TEST_F(BattleManagerTest, BothSidesRunInThenWaitTheDelayThenStartWithTheBattleTi
   EXPECT_FLOAT_EQ(second.localPosition.z, 0);
   EXPECT_FLOAT_EQ(enemy.localPosition.z, 40);
   EXPECT_FLOAT_EQ(turret.localPosition.z, 45);
+  EXPECT_FLOAT_EQ(guard.localPosition.z, 45);
   EXPECT_EQ(Count("start 60"), 0);
   EXPECT_FALSE(battle.BattleStarted());
   Seconds(kDelay - 2 * kFrame);

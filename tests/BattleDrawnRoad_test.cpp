@@ -7,6 +7,7 @@
 #if BURROW_HAS_WINDOW
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
     const DrawItem* box = BoxOf(component);
     return box && ("\n" + box->label + "\n").find("\n" + line + "\n") != std::string::npos;
   }
-  // The late-game squad fighting the fifth location's first point, past the loading second,
-  // the run-in and the buttons' first cooldown.
-  void EnterTheBattle() {
+  // The late-game squad fighting a point (the fifth location's second), past the loading
+  // second and the run-in, `fought` seconds into the fight.
+  void EnterTheBattle(const std::string& locationUid = "global_location_5",
+                      const std::string& pointUid = "local_point_5_1", double fought = 1) {
     BattleManager::Seed = 20261229;
     LaunchLateGame();
     InstallTouches();
@@ -48,14 +50,14 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
     GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
     for (const auto& location : map.GlobalLocations) {
-      if (location->UID == "global_location_5") map.GlobalLocationSelected = location;
+      if (location->UID == locationUid) map.GlobalLocationSelected = location;
     }
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_5_1");
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
     ASSERT_NE(point, nullptr);
     GameEvents::OnShowLoadingBattle.Invoke();
     GameEvents::GoToBattle.Invoke(*point);
     ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
-    StepSeconds(1);
+    if (fought > 0) StepSeconds(fought);
   }
   std::vector<std::string> EquippedOnServer() {
     std::vector<std::string> ids;
@@ -184,6 +186,92 @@ TEST_F(BattleDrawnRoadTest, EachFormationPlaceShowsItsUnitApartFromTheOthersAndC
     }
   }
 }
+
+// Each enemy kind of the sample data is made by its kind's template: its own component, its
+// spawn group, its place once the run-in is over, and its death: a soldier or dog latched
+// dead, a turret's model hidden, a vehicle's model gone for its wreck; each drawn flat.
+struct KindsPoint {
+  const char* location;
+  const char* point;
+  std::set<enemy::EnemyType> kinds;  // among its enemies
+};
+class EnemyKindsRoadTest : public BattleDrawnRoadTest, public ::testing::WithParamInterface<KindsPoint> {};
+
+TEST_P(EnemyKindsRoadTest, EachEnemyIsMadeAsItsKindAndFallsAsItsKindDoes) {
+  using T = enemy::EnemyType;
+  using G = EnemySpawnPointType;
+  EnterTheBattle(GetParam().location, GetParam().point, 0);
+  if (HasFatalFailure()) return;
+  BattleManager& battle = *BattleManager::Instance();
+  std::set<T> kinds;
+  for (BaseEnemy* enemy : battle.Enemies()) {
+    const T kind = enemy->Data.Type;
+    SCOPED_TRACE(enemy->Data.UID);
+    kinds.insert(kind);
+    EXPECT_EQ(enemy->Type(), kind);
+    const G group = static_cast<G>(enemy->SpawnPointType());
+    switch (kind) {
+      case T::MELEE:
+        EXPECT_NE(dynamic_cast<Enemy*>(enemy), nullptr);
+        EXPECT_EQ(group, G::MELEE);
+        break;
+      case T::ASSAULT:
+      case T::GRENADIER:
+        EXPECT_NE(dynamic_cast<Enemy*>(enemy), nullptr);
+        EXPECT_EQ(group, G::LONG_RANGE);
+        break;
+      case T::DOG:
+        EXPECT_NE(dynamic_cast<EnemyDog*>(enemy), nullptr);
+        EXPECT_EQ(group, G::DOG);
+        break;
+      case T::TURRET_0:
+        EXPECT_NE(dynamic_cast<EnemyTurret*>(enemy), nullptr);
+        EXPECT_EQ(group, G::TURRET);
+        break;
+      default:
+        EXPECT_NE(dynamic_cast<EnemyVehicle*>(enemy), nullptr) << static_cast<int>(kind);
+        EXPECT_EQ(group, G::TANK);
+    }
+    const std::vector<engine::Vector3>& places = !enemy->Data.shouldMoveAtBattleStart ? battle._enemyFixedSpawnPoints
+                                                 : group == G::LONG_RANGE ? battle._enemyLongRangeTeamSpawnPoints
+                                                 : group == G::TANK       ? battle._enemyTankTeamSpawnPoints
+                                                                          : battle._enemyMeleeTeamSpawnPoints;
+    bool placed = false;
+    for (const engine::Vector3& at : places) {
+      placed = placed || engine::Vector3::Distance(at, enemy->transform().localPosition) < 1e-3f;
+    }
+    EXPECT_TRUE(placed) << "not at a place of its group";
+  }
+  EXPECT_EQ(kinds, GetParam().kinds);
+  for (BaseEnemy* enemy : battle.Enemies()) enemy->Kill();
+  Step();
+  Draw();
+  for (BaseEnemy* enemy : battle.Enemies()) {
+    SCOPED_TRACE(enemy->Data.UID);
+    EXPECT_TRUE(enemy->IsDead());
+    if (const auto* vehicle = dynamic_cast<EnemyVehicle*>(enemy)) {
+      EXPECT_FALSE(vehicle->_vehicleModel->activeSelf()) << "the vehicle leaves its wreck";
+    }
+    if (dynamic_cast<EnemyTurret*>(enemy)) {
+      EXPECT_FALSE(enemy->_modelContainer->gameObject().activeSelf()) << "the turret's model is hidden";
+    }
+    const DrawItem* box = BoxOf(*enemy);
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT(box->color.a, 0.5f) << "drawn fallen";
+  }
+  EXPECT_TRUE(battle.BattleEnded());
+}
+
+using Kind = enemy::EnemyType;
+INSTANTIATE_TEST_SUITE_P(
+    SamplePoints, EnemyKindsRoadTest,
+    ::testing::Values(
+        KindsPoint{"global_location_7", "local_point_7_2", {Kind::MELEE, Kind::ASSAULT, Kind::GRENADIER, Kind::DOG, Kind::PUMA}},
+        KindsPoint{"global_location_7", "local_point_7_4",
+                   {Kind::MELEE, Kind::ASSAULT, Kind::GRENADIER, Kind::TURRET_0, Kind::TANK_0_GE}},
+        KindsPoint{"global_location_0", "local_point_0_9", {Kind::ASSAULT, Kind::DOG, Kind::VEHICLE}},
+        KindsPoint{"global_location_6", "local_point_6_3", {Kind::MELEE, Kind::ASSAULT, Kind::GRENADIER, Kind::TANK_1}}),
+    [](const ::testing::TestParamInfo<KindsPoint>& info) { return std::string(info.param.point); });
 
 // The same seed, squad and point fight the same battle, hit for hit, whether every frame is
 // drawn or none is: drawing reads the game and changes nothing of it.
