@@ -387,10 +387,10 @@ CharacterBase* BattleManager::CreateAmbushDweller(const titledata::AmbushPowerup
     engine::Log::Error("BattleManager - ambush dweller '" + aParatrooperID + "' not found");
     return nullptr;
   }
+  dweller->_isAmbushSupport = true;
   dweller->InBattle = true;
   dweller->WeaponEquippedUID = aAmbushDwellerData.weaponId;
   dweller->ClothEquippedUID = aAmbushDwellerData.armorId;
-  if (dweller->TrainingLevel < aAmbushDwellerData.training) dweller->TrainingLevel = aAmbushDwellerData.training;
   CharacterBase* character = CreateExplorer(dweller);
   // Its items are catalog templates, not items the player owns.
   const PlayerItemsManager* items = PlayerItemsManager::Instance();

@@ -1,6 +1,7 @@
 #include "battle/powerups/PowerUpsBattle.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "dwellers/CharacterAttackController.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/CombatUnit.h"
+#include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -280,7 +282,19 @@ void CPowerUpsBattleManager::UseStimulant() {
 }
 
 void CPowerUpsBattleManager::UseParatrooper() {
-  if (!Take(Type::PARATROOPER, _paratroopersCount < kMaxParatroopers)) return;
+  if (_paratroopersCount >= kMaxParatroopers || Counter(Type::PARATROOPER) <= 0) return;
+  // Spent only when it can drop someone: the level's row and the roster's ambush entry.
+  const Powerup* equipped = GetPowerUpData(Type::PARATROOPER);
+  const size_t row = equipped ? static_cast<size_t>(std::max(0, equipped->level - 1)) : 0;
+  const std::string id = "dweller_ambush_" + std::to_string(_paratroopersCount);
+  const DwellersManager* roster = DwellersManager::Instance();
+  if (!equipped || row >= TitleData::powerupData.ambushPowerupDwellers.size() || !roster ||
+      !roster->GetDwellerDataByUID(id)) {
+    engine::Log::Error("Paratrooper not used: no ambush dweller '" + id + "' of level " +
+                       std::to_string(equipped ? equipped->level : 0));
+    return;
+  }
+  if (!Take(Type::PARATROOPER, true)) return;
   if (const Powerup* data = GetPowerUpData(Type::PARATROOPER)) {
     StartCooldowns(data->cooldown);
     StartCoroutine(Paratrooper(*data, _paratroopersCount++));

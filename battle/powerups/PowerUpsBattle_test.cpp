@@ -12,6 +12,7 @@
 #include "battle/EnemyArenaTesting.h"
 #include "battle/EnemyAttackController.h"
 #include "dwellers/CharacterBase.h"
+#include "dwellers/DwellersManager.h"
 #include "dwellers/Health.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Camera.h"
@@ -21,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SaveFile.h"
+#include "core/signin/TitleData.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
 
@@ -332,7 +334,27 @@ TEST_F(PowerUpsBattleTest, APowerUpWithNothingToActOnIsRefusedBeforeItIsSpent) {
   }
 }
 
-TEST_F(PowerUpsBattleTest, ATenthParatrooperIsRefused) {
+// The roster's ambush entries ("dweller_ambush_0" on) and one row of paratroopers.
+struct AmbushRoster {
+  explicit AmbushRoster(engine::Engine& engine, int entries) : rows(TitleData::powerupData.ambushPowerupDwellers) {
+    TitleData::powerupData.ambushPowerupDwellers = {{7, "", ""}};
+    auto& roster = engine.CreateObject("Dwellers").AddComponent<DwellersManager>();
+    for (int i = 0; i < entries; ++i) {
+      auto d = std::make_shared<UnitInfoData>();
+      d->UID = d->BaseData.UID = "dweller_ambush_" + std::to_string(i);
+      d->BaseData.Name = "Paratrooper " + std::to_string(i);
+      d->TrainingLevel = 1;
+      roster.Dwellers.push_back(d);
+    }
+    dwellers = roster.Dwellers;
+  }
+  ~AmbushRoster() { TitleData::powerupData.ambushPowerupDwellers = rows; }
+  std::vector<titledata::AmbushPowerupDweller> rows;
+  std::vector<std::shared_ptr<UnitInfoData>> dwellers;
+};
+
+TEST_F(PowerUpsBattleTest, ParatroopersDropTheRostersAmbushDwellersAndATenthIsRefused) {
+  AmbushRoster roster(engine, 9);
   buttonCount = 10;
   for (int i = 0; i < 10; ++i) loadout.equipped.push_back(Def(Type::PARATROOPER, 0));
   Enemy(100);
@@ -343,6 +365,33 @@ TEST_F(PowerUpsBattleTest, ATenthParatrooperIsRefused) {
   EXPECT_EQ(loadout.spent.size(), 9u);
   EXPECT_EQ(PowerUps().ParatroopersCount(), 9);
   EXPECT_FALSE(buttons[9]->AlreadyUsed());
+  Seconds(0.5f);
+  for (const auto& d : roster.dwellers) {
+    EXPECT_TRUE(d->InBattle) << d->UID;
+    EXPECT_TRUE(d->_isAmbushSupport) << d->UID;
+    EXPECT_EQ(d->TrainingLevel, 1) << d->UID << ": its row's fighter level is not the dweller's";
+  }
+}
+
+// Without an ambush dweller to drop, the paratrooper is not spent and the log says why.
+TEST_F(PowerUpsBattleTest, AParatrooperWithNoOneToDropIsNotSpent) {
+  AmbushRoster roster(engine, 0);
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](const engine::LogEntry& e) {
+    if (e.level == engine::LogLevel::Error) errors.push_back(e.text);
+  });
+  loadout.equipped = {Def(Type::PARATROOPER, 0)};
+  Enemy(100);
+  Dweller("d", 100, 100);
+  Load();
+  Seconds(kInitialCooldown + 0.1f);
+  buttons[0]->ButtonPressed();
+  EXPECT_TRUE(loadout.spent.empty());
+  EXPECT_EQ(PowerUps().ParatroopersCount(), 0);
+  EXPECT_EQ(PowerUps().Available(Type::PARATROOPER), 1);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("dweller_ambush_0"), std::string::npos) << errors.back();
+  engine::Log::SetSink([](const engine::LogEntry&) {});
 }
 
 TEST_F(PowerUpsBattleTest, TheEndHidesEveryButton) {
