@@ -691,8 +691,8 @@ engine::Routine BattleManager::RunInEnemies() {
 
 engine::Routine BattleManager::StartDelay() {
   if (_delayBeforeBattleStart > 0) co_await engine::WaitForSeconds{_delayBeforeBattleStart};
-  // A battle decided at set-up still starts; its units stay where the end left them.
-  if (!_endBattle) EnableUnits(true);
+  // A battle decided at set-up still starts, its units enabled: one side has no one to fight.
+  EnableUnits(true);
   _battleStarted = true;
   GameEvents::OnBattleStart.Invoke(_currentLocalPointData->BattleTime);
 }

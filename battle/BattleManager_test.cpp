@@ -98,6 +98,14 @@ class BattleManagerTest : public ::testing::Test {
     camera.AddComponent<engine::Camera>();
     engine::GameObject& root = e.CreateObject("BattleManager");
     auto& battle = root.AddComponent<BattleManager>();
+    // Soldiers of their own kind; turrets fall back to the same template.
+    if (!e.HasTemplate("test/soldier")) {
+      e.RegisterTemplate("test/soldier", [](engine::GameObject& o) {
+        o.AddComponent<Health>();
+        o.AddComponent<burrow::Enemy>();
+      });
+    }
+    battle._enemyPrefabs = {{enemy::EnemyType::MELEE, "test/soldier"}};
     battle._camera = camera.GetComponent<engine::Camera>()->refAs<engine::Camera>();
     engine::GameObject& explorers = e.CreateObject("Explorers");
     engine::GameObject& enemies = e.CreateObject("Enemies");
@@ -208,10 +216,11 @@ TEST_F(BattleManagerTest, ASideWithoutHitPointsDecidesTheBattleDuringSetUp) {
       EXPECT_LT(IndexOf(c.ends[0]), IndexOf("will start 60")) << "decided before the battle is announced";
       EXPECT_LT(IndexOf("own end " + c.ends[0].substr(4)), IndexOf(c.ends[0]));
     }
-    // Run-in, delay and start still follow; a later time-up changes nothing.
+    // Run-in, delay and start still follow, every unit enabled; a later time-up changes nothing.
     GameEvents::OnLoadingBattleHasFinished.Invoke();
     Seconds(kRunIn + kDelay + 0.1f);
     EXPECT_EQ(Count("start 60"), 1);
+    for (const BaseEnemy* e : BattleManager::Instance()->Enemies()) EXPECT_TRUE(e->IsEnabled()) << e->Data.UID;
     GameEvents::OnBattleTimesUp.Invoke();
     EXPECT_EQ(Ends(), c.ends.empty() ? std::vector<std::string>{"end lost"} : c.ends);
     engine.UnloadScene("BattleMode");

@@ -40,7 +40,11 @@ TEST(MoodSettingsDataTest, TheMoodSettingsLoadWithARecordOnEveryTitleDataDweller
     EXPECT_NE(std::find(records.begin(), records.end(), mood->DwellerData), records.end());
     moody.insert(mood->DwellerData->UID);
   }
-  for (const auto& dweller : title.dwellers) EXPECT_TRUE(moody.count(dweller.uid)) << dweller.uid;
+  // The paratroopers' entries fight only in battle, never in the shelter.
+  for (const auto& dweller : title.dwellers) {
+    if (dweller.uid.rfind("dweller_ambush_", 0) == 0) continue;
+    EXPECT_TRUE(moody.count(dweller.uid)) << dweller.uid;
+  }
   ASSERT_EQ(data.MoodIcons.size(), file.MoodIcons.size());
   for (size_t i = 0; i < data.MoodIcons.size(); ++i) EXPECT_EQ(data.MoodIcons[i]->name, file.MoodIcons[i]);
 }
