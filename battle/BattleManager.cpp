@@ -136,6 +136,7 @@ void BattleManager::Awake() {
   }
   _originalVolume = _audioSource->volume();
   GameEvents::OnChangeMusicState.Add(this, &BattleManager::MusicSettingsChanged);
+  GameEvents::OnDestroyExplorersItems.Add(this, &BattleManager::DestroyExplorersItems);
   GameEvents::OnLoadingBattleHasFinished.Add(this, &BattleManager::LoadingBattleFinished);
   GameEvents::OnBattleTimesUp.Add(this, &BattleManager::BattleTimesUp);
   GameEvents::OnBattleWinPopupWasClosed.Add(this, &BattleManager::WinPopupWasClosed);
@@ -147,6 +148,7 @@ void BattleManager::Awake() {
 void BattleManager::OnDestroy() {
   if (_duplicate) return;
   GameEvents::OnChangeMusicState.Remove(this, &BattleManager::MusicSettingsChanged);
+  GameEvents::OnDestroyExplorersItems.Remove(this, &BattleManager::DestroyExplorersItems);
   if (_previousFog) {
     engine::RenderSettings::fog = _previousFog->on;
     engine::RenderSettings::fogStartDistance = _previousFog->start;
@@ -698,6 +700,29 @@ engine::Routine BattleManager::StartDelay() {
 }
 
 // ---- after the end
+
+void BattleManager::DestroyExplorersItems(std::map<std::string, std::vector<ItemData*>>& destroyed) {
+  for (size_t i = 0; i < _characters.size(); ++i) {
+    CharacterBase* character = _characters[i];
+    const UnitInfoData* dweller = character ? character->UnitInfo().get() : nullptr;
+    const auto found = dweller ? destroyed.find(dweller->UID) : destroyed.end();
+    if (found == destroyed.end()) continue;
+    Health* health = i < _charactersHealth.size() ? _charactersHealth[i] : character->health();
+    auto* controller = character->gameObject().GetComponent<CharacterAttackController>();
+    for (const ItemData* item : found->second) {
+      if (!item) continue;
+      if (item->Type == ItemData::ItemType::WEAPON) {
+        character->TakeOffWeapon();
+        if (controller && health && health->CurrentHealth() > 0) controller->SetAnimatorBasedOnWeaponEquiped();
+      } else if (item->Type == ItemData::ItemType::EQUIPMENT) {
+        character->TakeOffCloth();
+        // The outfit's defence leaves the fighter's hit points.
+        if (health) health->SetInitialHealth(static_cast<float>(dweller->Health), static_cast<float>(dweller->MaxHealth));
+      }
+    }
+    if (health && health->CurrentHealth() > 0) character->EquipBasedOnData();
+  }
+}
 
 void BattleManager::WinPopupWasClosed() {
   const int all = static_cast<int>(_characters.size());

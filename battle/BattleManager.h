@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class Health;
 class IEnemyAttackController;
 class CharacterAttackController;
 class CharacterAnimatorManager;
+struct ItemData;
 struct UnitInfoData;
 
 // Where an enemy stands before and after the run-in.
@@ -166,6 +168,8 @@ class BattleManager : public engine::Component {
 
   void LoadingBattleFinished();
   void WinPopupWasClosed();
+  // Takes the items worn out in this battle off its characters.
+  void DestroyExplorersItems(std::map<std::string, std::vector<ItemData*>>& destroyed);
   void BackFromBattleFromInventory() { StartWayBack(); }
   void PauseBattle() { _isPaused = true; }
   void UnpauseBattle(int64_t) { _isPaused = false; }

@@ -524,6 +524,41 @@ TEST_F(BattleManagerTest, TheEndIsWrittenToTheSaveFile) {
   }
 }
 
+// Items worn out in the battle come off its characters at once: the outfit's defence leaves
+// the fighter's hit points, and a character the map does not name keeps its items.
+TEST_F(BattleManagerTest, ItemsWornOutComeOffTheirCharactersAndTheOutfitsDefenceWithThem) {
+  Enemy("enemy", 100);
+  UnitInfoData& worn = *Dweller("worn", 80);
+  worn.MaxHealth = 100;
+  Dweller("kept", 100);
+  BattleManager& battle = Load();
+  ItemData gun;
+  gun.ID = "gun";
+  gun.Type = ItemData::ItemType::WEAPON;
+  ItemData coat;
+  coat.ID = "coat";
+  coat.Type = ItemData::ItemType::EQUIPMENT;
+  coat.Defense = 30;
+  for (CharacterBase* c : battle.Characters()) {
+    c->EquipWeapon(gun);
+    c->EquipCloth(coat);
+  }
+  battle.CharactersHealth()[0]->SetInitialHealth(110, 130);  // its own 80 of 100, and the coat's 30
+  std::map<std::string, std::vector<ItemData*>> destroyed{{"worn", {&gun, &coat}}};
+  GameEvents::OnDestroyExplorersItems.Invoke(destroyed);
+  const CharacterBase& first = *battle.Characters()[0];
+  EXPECT_FALSE(first.Weapon());
+  EXPECT_FALSE(first.Cloth());
+  EXPECT_EQ(first.WeaponID(), "");
+  EXPECT_EQ(first.ClothID(), "");
+  EXPECT_FLOAT_EQ(battle.CharactersHealth()[0]->CurrentHealth(), 80);
+  EXPECT_FLOAT_EQ(battle.CharactersHealth()[0]->MaxHealth(), 100);
+  const CharacterBase& second = *battle.Characters()[1];
+  ASSERT_TRUE(second.Weapon());
+  EXPECT_EQ(second.Weapon()->ID, "gun");
+  ASSERT_TRUE(second.Cloth());
+}
+
 TEST_F(BattleManagerTest, OneSeedFightsTheSameBattleAndStoppedGameTimeChangesNothing) {
   const auto fight = [&](uint32_t seed, bool stop) {
     squad->allUnits.clear();

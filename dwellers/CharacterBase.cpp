@@ -125,6 +125,18 @@ void CharacterBase::EquipCloth(const std::optional<ItemData>& item) {
   }
 }
 
+void CharacterBase::TakeOffWeapon() {
+  _weaponEquiped.reset();
+  _weaponEquipedUID.clear();
+  SetWeapon(std::nullopt);
+}
+
+void CharacterBase::TakeOffCloth() {
+  _clothEquiped.reset();
+  _clothEquipedUID.clear();
+  SetCloth(std::nullopt);
+}
+
 void CharacterBase::SetWeapon(const std::optional<ItemData>& item) {
   if (CharacterModelBase* rig = _modelBase.get(); rig && Model()) rig->EquipWeapon(item);
 }

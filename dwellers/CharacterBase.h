@@ -117,6 +117,9 @@ class CharacterBase : public engine::Component {
   // Remember and show an item; none shows bare hands or the empty armour.
   void EquipWeapon(const std::optional<ItemData>& item);
   void EquipCloth(const std::optional<ItemData>& item);
+  // Takes a worn-out item off: forgotten (with its id) and no longer shown.
+  void TakeOffWeapon();
+  void TakeOffCloth();
   // Only show an item.
   void SetWeapon(const std::optional<ItemData>& item);
   void SetCloth(const std::optional<ItemData>& item);
