@@ -34,6 +34,7 @@
 #include "engine/SaveFile.h"
 #include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/services/MyAnalytics.h"
@@ -137,6 +138,7 @@ void BattleManager::Awake() {
   _originalVolume = _audioSource->volume();
   GameEvents::OnChangeMusicState.Add(this, &BattleManager::MusicSettingsChanged);
   GameEvents::OnDestroyExplorersItems.Add(this, &BattleManager::DestroyExplorersItems);
+  InventoryEvents::OnSendItemFromLootableToBackpack.Add(this, &BattleManager::AddToBackpackFromLoot);
   GameEvents::OnLoadingBattleHasFinished.Add(this, &BattleManager::LoadingBattleFinished);
   GameEvents::OnBattleTimesUp.Add(this, &BattleManager::BattleTimesUp);
   GameEvents::OnBattleWinPopupWasClosed.Add(this, &BattleManager::WinPopupWasClosed);
@@ -149,6 +151,7 @@ void BattleManager::OnDestroy() {
   if (_duplicate) return;
   GameEvents::OnChangeMusicState.Remove(this, &BattleManager::MusicSettingsChanged);
   GameEvents::OnDestroyExplorersItems.Remove(this, &BattleManager::DestroyExplorersItems);
+  InventoryEvents::OnSendItemFromLootableToBackpack.Remove(this, &BattleManager::AddToBackpackFromLoot);
   if (_previousFog) {
     engine::RenderSettings::fog = _previousFog->on;
     engine::RenderSettings::fogStartDistance = _previousFog->start;
@@ -732,9 +735,28 @@ void BattleManager::WinPopupWasClosed() {
 }
 
 void BattleManager::Back() {
-  // Nothing in the game takes loot out of the scene yet, so a refusal would only stall the
-  // first press: leave at once until loot can be taken.
+  // A won battle with loot still on the field is left on the second press.
+  const PointLocationData* point = _currentLocalPointData.get();
+  const bool lootLeft = point && !point->LootsData.empty() && !point->LootsData.front().items.empty() &&
+                        (!_itemsFromLoot || _itemsFromLoot->size() < point->LootsData.front().items.size());
+  if (_wonBattle && _amountOfChecks == 0 && lootLeft) {
+    GameEvents::OnLootIncompleteWarningFromBattleBack.Invoke();
+    ++_amountOfChecks;
+    return;
+  }
   StartWayBack();
+}
+
+void BattleManager::AddToBackpackFromLoot(std::string itemInstanceId, std::string /*characterId*/,
+                                          std::string /*lootId*/) {
+  if (!_itemsFromLoot) _itemsFromLoot.emplace();
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  const std::optional<ItemData> item = items ? items->GetItemDataByInstanceId(itemInstanceId) : std::nullopt;
+  if (!item) {
+    engine::Log::Error("Couldn't add a null item data to loot");
+    return;
+  }
+  _itemsFromLoot->push_back(item->ID);
 }
 
 void BattleManager::StartWayBack() {

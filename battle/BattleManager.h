@@ -171,6 +171,7 @@ class BattleManager : public engine::Component {
   // Takes the items worn out in this battle off its characters.
   void DestroyExplorersItems(std::map<std::string, std::vector<ItemData*>>& destroyed);
   void BackFromBattleFromInventory() { StartWayBack(); }
+  void AddToBackpackFromLoot(std::string itemInstanceId, std::string characterId, std::string lootId);
   void PauseBattle() { _isPaused = true; }
   void UnpauseBattle(int64_t) { _isPaused = false; }
   void MusicSettingsChanged(bool on);
@@ -211,6 +212,9 @@ class BattleManager : public engine::Component {
   bool _battleStarted = false;
   bool _setUp = false;
   bool _leaving = false;
+  // Items moved from the field's loot into a backpack this battle; none before the first.
+  std::optional<std::vector<std::string>> _itemsFromLoot;
+  int _amountOfChecks = 0;  // leaving a won battle refused for its untaken loot
   int _thereWasDeadDwellers = 0;
   bool _willBeBrokenItemsAfterBattle = false;
   bool _isPaused = false;

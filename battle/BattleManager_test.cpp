@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/SaveFile.h"
 #include "items/PlayerItemsManager.h"
+#include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
 
@@ -491,19 +492,60 @@ TEST_F(BattleManagerTest, TheWinPopupNoticesSomeButNotAllDeadThenTheWayBackUnloa
   }
 }
 
-TEST_F(BattleManagerTest, BackAfterAWinWithUntakenLootLeavesAtOnce) {
-  LootDataStruct loot;
-  loot.items = {"knife", "helmet"};
-  point.LootsData = {loot};
-  Enemy("enemy", 100);
-  Dweller("d", 100);
-  BattleManager& battle = Load();
-  battle.EnemiesHealth()[0]->TakeDamage(100, CConstants::DamageTypes::NORMAL);
-  battle.Back();
-  battle.Back();  // a second press starts no second way back
-  Seconds(0.1f);
-  EXPECT_EQ(Count("back point won"), 1);
-  EXPECT_FALSE(engine.GetSceneByName("BattleMode").has_value());
+// Leaving a won battle with loot still on the field is refused once, with its warning; the
+// second press leaves. Loot all taken, or a lost battle, leaves at once.
+TEST_F(BattleManagerTest, BackAfterAWinWithUntakenLootLeavesOnTheSecondPress) {
+  for (const char* id : {"knife", "helmet"}) {
+    ItemData t;
+    t.ID = id;
+    t.Type = ItemData::ItemType::WEAPON;
+    items->_catalogItems.push_back(t);
+    profile::PlayerItem item;
+    item.instanceId = std::string("taken ") + id;
+    item.id = id;
+    item.durability = 3;
+    items->AddToPlayerItemsList(item);
+  }
+  struct Case {
+    const char* name;
+    bool won;
+    std::vector<std::string> taken;  // instance ids moved into a backpack
+    int pressesToLeave;
+  };
+  const Case cases[] = {
+      {"won, nothing taken", true, {}, 2},
+      {"won, one of two taken", true, {"taken knife"}, 2},
+      {"won, an item the player lacks", true, {"taken knife", "nowhere"}, 2},
+      {"won, all taken", true, {"taken knife", "taken helmet"}, 1},
+      {"lost", false, {}, 1},
+  };
+  int warnings = 0;
+  GameEvents::OnLootIncompleteWarningFromBattleBack.Add(this, [&] { ++warnings; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    squad->allUnits.clear();
+    point.EnemiesData.clear();
+    point.Enemies.clear();
+    events.clear();
+    warnings = 0;
+    LootDataStruct loot;
+    loot.items = {"knife", "helmet"};
+    point.LootsData = {loot};
+    Enemy("enemy", 100);
+    Dweller("d", 100);
+    BattleManager& battle = Load();
+    (c.won ? battle.EnemiesHealth() : battle.CharactersHealth())[0]->TakeDamage(100, CConstants::DamageTypes::NORMAL);
+    for (const std::string& id : c.taken) InventoryEvents::OnSendItemFromLootableToBackpack.Invoke(id, "d", "loot");
+    for (int press = 1; press <= c.pressesToLeave; ++press) {
+      EXPECT_TRUE(engine.GetSceneByName("BattleMode").has_value()) << "press " << press;
+      battle.Back();
+      Seconds(0.1f);
+    }
+    EXPECT_EQ(warnings, c.pressesToLeave - 1);
+    EXPECT_EQ(Count(c.won ? "back point won" : "back point lost"), 1);
+    EXPECT_FALSE(engine.GetSceneByName("BattleMode").has_value());
+  }
+  GameEvents::OnLootIncompleteWarningFromBattleBack.RemoveAll(this);
 }
 
 TEST_F(BattleManagerTest, TheEndIsWrittenToTheSaveFile) {
