@@ -274,7 +274,8 @@ void BattleManager::CreateEnemies() {
     enemy->SetModel(definition);
     enemy->EquipBasedOnData();
     if (!enemy->WeaponEquipped && items && !values.weapon.empty()) {
-      // A plain enemy equips nothing itself.
+      // Kinds that dress nothing (dogs, turrets, vehicles) still carry their record's weapon:
+      // their attacks read it.
       if (const ItemData* weapon = items->GetItemDataFromCatalog(values.weapon)) enemy->WeaponEquipped = *weapon;
     }
     if (BillboardBehavior* hud = o.GetComponentInChildren<BillboardBehavior>()) hud->_camera = _camera;

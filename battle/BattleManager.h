@@ -129,9 +129,8 @@ class BattleManager : public engine::Component {
   engine::GameObject* Environment() const { return _environment.get(); }
   // The loot crate model handed to the scenery; none for a point without loot.
   engine::GameObject* LootModel() const { return _lootModel.get(); }
-  // Where the unit stands in battle (its battle point); the origin when it has none.
+  // The spawn group of a kind, for an enemy whose template brings none of its own.
   static EnemySpawnPointType SpawnPointTypeOf(enemy::EnemyType kind);
-  static bool MovesAtBattleStart(enemy::EnemyType kind) { return SpawnPointTypeOf(kind) != EnemySpawnPointType::TURRET; }
 
   // Recounts; also the handlers of the units' Health events.
   void RecountEnemies();
