@@ -6,6 +6,8 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 
@@ -46,6 +48,12 @@ void LoadingBattleScreen::ShowLoading() {
     if (GameSceneManagers* managers = Managers()) _currentLocation = managers->SelectedGlobalLocation();
   }
   if (!_currentLocation) engine::Log::Error("Loading screen with NULL current global location data");
+  if (engine::ui::Image* preview = _imgBattlePreview.get()) {
+    preview->sprite = _currentLocation ? std::make_shared<const engine::Sprite>(engine::Sprite{_currentLocation->PicPreview})
+                                       : nullptr;
+    preview->set_enabled(_currentLocation != nullptr);
+  }
+  if (engine::ui::Text* name = _txtPreviewName.get()) name->text = _currentLocation ? _currentLocation->LocationName : "";
   Show(true);
 }
 

@@ -25,6 +25,8 @@ class LoadingBattleScreen : public engine::Component {
   engine::Ref<engine::ui::Image> _imgProgressBarFill;
   engine::Ref<engine::ui::Image> _imgBattlePreview;
   engine::Ref<engine::ui::Text> _txtMessage;
+  // Under the preview: the location's name, which reads where the picture has no art.
+  engine::Ref<engine::ui::Text> _txtPreviewName;
   engine::Ref<engine::ui::Canvas> _canvas;
   GlobalLocationData* _currentLocation = nullptr;
 

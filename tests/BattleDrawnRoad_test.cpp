@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawingTable.h"
+#include "engine/ui/Graphic.h"
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
 #include "battle/powerups/PowerUpsBattle.h"
@@ -272,6 +274,38 @@ INSTANTIATE_TEST_SUITE_P(
         KindsPoint{"global_location_0", "local_point_0_9", {Kind::ASSAULT, Kind::DOG, Kind::VEHICLE}},
         KindsPoint{"global_location_6", "local_point_6_3", {Kind::MELEE, Kind::ASSAULT, Kind::GRENADIER, Kind::TANK_1}}),
     [](const ::testing::TestParamInfo<KindsPoint>& info) { return std::string(info.param.point); });
+
+// The loading screen shows its location's picture, drawn from the drawing table, and the
+// location's name under it.
+TEST_F(BattleDrawnRoadTest, TheLoadingScreenShowsItsLocationsPictureAndName) {
+  LaunchLateGame();
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  std::shared_ptr<GlobalLocationData> location;
+  for (const auto& l : map.GlobalLocations) {
+    if (l->UID == "global_location_5") location = l;
+  }
+  ASSERT_TRUE(location);
+  map.GlobalLocationSelected = location;
+  GameEvents::OnShowLoadingBattle.Invoke();
+  Step();
+  Draw();
+  Shot("battle_loading");
+  const DrawItem* picture = nullptr;
+  bool named = false;
+  for (const DrawItem& item : frame_.items) {
+    const auto* image = dynamic_cast<const engine::ui::Image*>(item.source.get());
+    if (image && image->sprite && image->sprite->name == "locations/global_location_5/preview") picture = &item;
+    named = named || (item.kind == DrawItem::Kind::Text && PlainText(item) == location->LocationName);
+  }
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->icon);
+  EXPECT_EQ(picture->icon, DrawingTable::Game().IconFor("locations/global_location_5/preview"));
+  EXPECT_NE(picture->icon, engine::render::DrawnIcon{}) << "drawn as a location, not the plain square";
+  EXPECT_FALSE(location->LocationName.empty());
+  EXPECT_TRUE(named) << Shown();
+}
 
 // The same seed, squad and point fight the same battle, hit for hit, whether every frame is
 // drawn or none is: drawing reads the game and changes nothing of it.

@@ -49,6 +49,7 @@ void GlobalLocationsManager::Init() {
     auto data = std::make_shared<GlobalLocationData>();
     data->UID = location.uid;
     data->LocationName = location.name;  // the name players read; the uid is the code's
+    data->PicPreview = "locations/" + location.uid + "/preview";
     // A location that needs another one stays locked until the progress says otherwise.
     data->IsLocked = !location.global_location_required.empty();
     for (const auto& point : location.localPoints) {

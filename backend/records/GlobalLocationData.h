@@ -16,6 +16,8 @@ struct GlobalLocationData {
   std::string UID;
   // The name players see (toasts, headers).
   std::string LocationName;
+  // The battle loading screen's picture of the location.
+  std::string PicPreview;
   // Where the world-view camera centres for this location (an editor value).
   engine::Vector3 GlobalViewCameraPivot{};
   bool IsLocked = false;
