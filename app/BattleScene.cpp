@@ -333,19 +333,11 @@ void BuildBattleLoading(engine::Engine& engine) {
   mt.sizeDelta = {0, 0};
   message.fontSize = 32;
   // The location's picture in the middle, its name under it.
-  engine::GameObject& preview = Child(root, "Preview");
-  engine::ui::RectTransform& pt = Rect(preview);
-  pt.anchorMin = {0.15f, 0.4f};
-  pt.anchorMax = {0.85f, 0.75f};
-  pt.sizeDelta = {0, 0};
-  auto& picture = preview.AddComponent<engine::ui::Image>();
+  auto& picture = Span(Child(root, "Preview"), 0.15f, 0.85f, 0.4f, 0.75f).AddComponent<engine::ui::Image>();
   picture.color = {0.55f, 0.5f, 0.42f, 1};
   picture.raycastTarget = false;
   engine::ui::Text& place = Label(root, "Preview Name", "");
-  engine::ui::RectTransform& nt = Rect(place.gameObject());
-  nt.anchorMin = {0.15f, 0.32f};
-  nt.anchorMax = {0.85f, 0.39f};
-  nt.sizeDelta = {0, 0};
+  Span(place.gameObject(), 0.15f, 0.85f, 0.32f, 0.39f);
   place.fontSize = 40;
   // It takes its own canvas and hides it when it wakes.
   auto& loading = root.AddComponent<LoadingBattleScreen>();

@@ -156,6 +156,14 @@ class BattleManagerTest : public ::testing::Test {
     point.Enemies.push_back(values);
   }
 
+  // A table's next row starts with no squad, no enemies and no events heard.
+  void NextCase() {
+    squad->allUnits.clear();
+    point.EnemiesData.clear();
+    point.Enemies.clear();
+    events.clear();
+  }
+
   // Loads the scene and steps until its controller has set up.
   BattleManager& Load() {
     engine.LoadScene("BattleMode", engine::LoadSceneMode::Additive);
@@ -204,10 +212,7 @@ TEST_F(BattleManagerTest, ASideWithoutHitPointsDecidesTheBattleDuringSetUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     for (float hp : c.enemies) Enemy("e" + std::to_string(point.Enemies.size()), hp);
     for (auto [hp, dead] : c.squad) Dweller("d" + std::to_string(squad->allUnits.size()), hp, 1, dead);
     Load();
@@ -244,10 +249,7 @@ TEST_F(BattleManagerTest, TheFirstSideToFallDecidesOnceAndLaterChangesAreIgnored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     Enemy("enemy", 100);
     Dweller("dweller", 100);
     BattleManager& battle = Load();
@@ -438,10 +440,7 @@ TEST_F(BattleManagerTest, TheBrokenItemFlagNeedsDurabilityOneOfALivingMembersWor
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     Enemy("enemy", 100);
     Dweller("standing", 100);
     auto d = Dweller("wearer", 100, 1, c.deadMember);
@@ -469,10 +468,7 @@ TEST_F(BattleManagerTest, TheWinPopupNoticesSomeButNotAllDeadThenTheWayBackUnloa
   };
   for (const Case& c : {Case{"none died", 0, false}, Case{"one died", 1, true}, Case{"two died", 2, true}}) {
     SCOPED_TRACE(c.name);
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     Enemy("enemy", 100);
     for (int i = 0; i < 3; ++i) Dweller("d" + std::to_string(i), 100);
     BattleManager& battle = Load();
@@ -523,10 +519,7 @@ TEST_F(BattleManagerTest, BackAfterAWinWithUntakenLootLeavesOnTheSecondPress) {
   GameEvents::OnLootIncompleteWarningFromBattleBack.Add(this, [&] { ++warnings; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     warnings = 0;
     LootDataStruct loot;
     loot.items = {"knife", "helmet"};
@@ -603,10 +596,7 @@ TEST_F(BattleManagerTest, ItemsWornOutComeOffTheirCharactersAndTheOutfitsDefence
 
 TEST_F(BattleManagerTest, OneSeedFightsTheSameBattleAndStoppedGameTimeChangesNothing) {
   const auto fight = [&](uint32_t seed, bool stop) {
-    squad->allUnits.clear();
-    point.EnemiesData.clear();
-    point.Enemies.clear();
-    events.clear();
+    NextCase();
     for (int i = 0; i < 2; ++i) {
       Enemy("e" + std::to_string(i), 150);
       // Critical hits and evasion: the fight draws.
