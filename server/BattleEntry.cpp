@@ -11,12 +11,18 @@
 namespace platform::server {
 namespace {
 
-constexpr int64_t kDefaultMinSecondsToWin = 10;
-
 json::Value Indices(const json::Value& list) {
   json::Value out = json::Value::array();
   for (const json::Value& v : list) {
     if (v.is_number()) out.push_back(Int64(v));
+  }
+  return out;
+}
+
+json::Value Ids(const json::Value& list) {
+  json::Value out = json::Value::array();
+  for (const json::Value& v : list) {
+    if (v.is_string()) out.push_back(v);
   }
   return out;
 }
@@ -34,7 +40,8 @@ json::Value NormalizedBattle(const json::Value& stored) {
           {"raidSet", Int64(stored, "raidSet")},
           {"raidDefeated", Indices(List(stored, "raidDefeated"))},
           {"raidClaim", std::max<int64_t>(0, Int64(stored, "raidClaim"))},
-          {"raidPaid", Indices(List(stored, "raidPaid"))}};
+          {"raidPaid", Indices(List(stored, "raidPaid"))},
+          {"powerupsUsed", Ids(List(stored, "powerupsUsed"))}};
 }
 
 }  // namespace
@@ -51,7 +58,10 @@ json::Value LoadBattle(CloudContext& ctx) {
 void OpenBattleEntry(json::Value& battle, std::string_view point, double paid, int64_t now) {
   const bool wasOpen = Bool(battle, "open");
   battle["foodPaid"] = (wasOpen ? Number(battle, "foodPaid") : 0.0) + std::max(0.0, paid);
-  if (!wasOpen) battle["raidDefeated"] = json::Value::array();
+  if (!wasOpen) {
+    battle["raidDefeated"] = json::Value::array();
+    battle["powerupsUsed"] = json::Value::array();
+  }
   battle["open"] = true;
   battle["startedPoint"] = std::string(point);
   battle["startedMs"] = now;
@@ -68,6 +78,7 @@ void CloseBattleEntry(json::Value& battle) {
   battle["foodPaid"] = 0;
   battle["startedPoint"] = "";
   battle["raidDefeated"] = json::Value::array();
+  battle["powerupsUsed"] = json::Value::array();
 }
 
 void AlignRaidSet(json::Value& battle, int64_t set) {
@@ -94,16 +105,9 @@ int64_t NoteRaidDefeat(json::Value& battle, int64_t set, int64_t index, int64_t 
   return std::min(claim, std::max<int64_t>(0, sc));
 }
 
-int64_t MinMsToWin(const json::Value& settings) {
-  const json::Value& value = Field(Field(settings, "battle"), "minSecondsToWin");
-  if (value.is_null()) return kDefaultMinSecondsToWin * 1000;
-  if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0 ||
-      value.get<double>() > 86'400) {
-    engine::Log::Warning("Local backend: the server setting battle.minSecondsToWin is not a number of seconds; " +
-                         std::to_string(kDefaultMinSecondsToWin) + " is used");
-    return kDefaultMinSecondsToWin * 1000;
-  }
-  return static_cast<int64_t>(std::llround(value.get<double>() * 1000));
+void NotePowerupUsed(json::Value& battle, std::string_view powerupId) {
+  if (!Bool(battle, "open") || powerupId.empty()) return;
+  Ensure(battle, "powerupsUsed", json::Value::array()).push_back(std::string(powerupId));
 }
 
 }  // namespace platform::server

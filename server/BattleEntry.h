@@ -9,7 +9,8 @@
 // "startedMs", "raidSet" (the expiry of the day's targets the raid fields are about),
 // "raidDefeated" [target index] (beaten during the open entry, not yet paid), "raidClaim"
 // (owed by a won raid whose opponent was not beaten yet, on the closed entry), "raidPaid"
-// [target index] (of raidSet, paid once each)}.
+// [target index] (of raidSet, paid once each), "powerupsUsed" [power-up id] (spent during
+// the open entry)}.
 
 #include <cstdint>
 #include <string_view>
@@ -41,7 +42,7 @@ bool RaidPaid(const json::Value& battle, int64_t index);
 // open; after the entry's won end it pays what that end claimed, once. The amount owed now.
 int64_t NoteRaidDefeat(json::Value& battle, int64_t set, int64_t index, int64_t sc);
 
-// The server setting battle.minSecondsToWin, in ms (default 10 s).
-int64_t MinMsToWin(const json::Value& settings);
+// A power-up spent while the entry is open: a win may come that much sooner.
+void NotePowerupUsed(json::Value& battle, std::string_view powerupId);
 
 }  // namespace platform::server

@@ -1,7 +1,7 @@
 // Battles: the end of a battle booked on our own data, and the reward items it leaves to be
 // granted. The battle itself is fought on the client, so what it reports is bounded by what
 // we can check: a battle is paid once, through the entry that paid its food, and only after
-// a fight's worth of our own time; the point's food cost is charged whatever was paid at the
+// the least time its squad could have won it in (BattleBound.h); the point's food cost is charged whatever was paid at the
 // start, the squad's wear is worked out on our own item records, and rewards, progress,
 // unlocks and rescued dwellers come only with a win at a point the player may fight at. The
 // reward items are noted at the battle's end and handed out by a separate request that the
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/BattleBound.h"
 #include "server/BattleEntry.h"
 #include "server/ClientText.h"
 #include "server/GameFunctions.h"
@@ -133,6 +134,7 @@ struct BattlePoint {
   std::string uid;
   std::string location;
   const json::Value* title = nullptr;  // the location's localPoints entry
+  const json::Value* lineUp = nullptr; // its enemies: [{"enemy_id", "factor"}]; none for a raid
   int index = 0;                       // among the location's main points
   int mainPoints = 0;                  // main points of the location
   std::string rewardId;                // an event battle's lootbox reward
@@ -268,6 +270,7 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
           FindById(List(data.invasions, "battleConfigs"), "battle_id", Text(battles[static_cast<size_t>(p.index)]));
       if (!battleConfig) continue;
       p.kind = PointKind::Event;
+      p.lineUp = &List(*battleConfig, "enemies");
       p.rewardId = Text(*battleConfig, "rewardId");
       p.foodCost = std::max<int64_t>(0, Int64(*battleConfig, "food_cost"));
       // Each of the event's battles pays once: the one its progress is at.
@@ -275,6 +278,7 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
       return p;
     }
     p.foodCost = std::max<int64_t>(0, Int64(*p.title, "cost"));
+    p.lineUp = &List(*p.title, "enemies");
     p.eligible = LocationOpen(data.locations, progress, p.location) && p.index <= ProgressAmount(progress, p.location);
     return p;
   }
@@ -729,8 +733,24 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
       foodPaid += charged;
     }
   }
+  // The squad: the barracks as they stand before the client's lists are taken.
+  const json::Value& gameData = data.game();
+  const json::Value& dwellersTitle = Title(ctx, "dwellers");
+  json::Value dwellers = shelter.dwellers;
+  json::Value items = LoadSlice(ctx, kStateItems);
+  const json::Value dwellersBefore = dwellers;
+  const json::Value itemsBefore = items;
+  std::vector<std::string> squad;
+  if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
+    squad = Texts(List(*barracks, "dwellersInside"));
+  }
+
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
-  const int64_t leastMs = MinMsToWin(ctx.serverSettings());
+  const WinBound bound = LeastTimeToWin(
+      {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
+      point.lineUp ? *point.lineUp : json::Value::array(), SquadFighters(squad, List(dwellers, "dwellers"), items),
+      Texts(List(battle, "powerupsUsed")));
+  const int64_t leastMs = bound.leastMs;
   const bool tutorialFirst = point.kind == PointKind::Main && point.uid == kTutorialPoint &&
                              point.index >= ProgressAmount(progress, point.location);
   if (entered) CloseBattleEntry(battle);
@@ -742,24 +762,17 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   } else if (foodPaid < static_cast<double>(point.foodCost)) {
     unpaid = std::to_string(Whole(foodPaid)) + " of its " + std::to_string(point.foodCost) + " food were paid";
   } else if (elapsedMs < leastMs && !tutorialFirst) {
-    unpaid = std::to_string(elapsedMs) + " ms after its entry, less than " + std::to_string(leastMs);
+    unpaid = bound.leastMs == kNoWinPossible
+                 ? std::string("its squad deals no damage")
+                 : std::to_string(elapsedMs) + " ms after its entry, less than the " + std::to_string(leastMs) +
+                       " its squad needs at best";
   }
   const bool rewarded = req.won && unpaid.empty();
   if (req.won && !rewarded) {
     engine::Log::Info("Local backend: processEndBattle gives nothing for a win at '" + point.uid + "': " + unpaid);
   }
 
-  // 3. The squad: the barracks as they stand before the client's lists are taken.
-  const json::Value& gameData = data.game();
-  const json::Value& dwellersTitle = Title(ctx, "dwellers");
-  json::Value dwellers = shelter.dwellers;
-  json::Value items = LoadSlice(ctx, kStateItems);
-  const json::Value dwellersBefore = dwellers;
-  const json::Value itemsBefore = items;
-  std::vector<std::string> squad;
-  if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
-    squad = Texts(List(*barracks, "dwellersInside"));
-  }
+  // 3. The squad's records and rooms, as the client reports them.
   ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, dwellers);
   if (ApplyRoomLists(gameData, shelter.rooms, dwellers, *req.barracksDwellers, *req.commandCenterDwellers)) {
     shelter.roomsChanged = true;

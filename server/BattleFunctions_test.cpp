@@ -4,7 +4,7 @@
 // location's points cost 0, 8, 10, 12, 15 food; its first point pays 60 SC, its second 70 SC
 // and 17 food, its third 80 SC, each a common blueprint and an item, and the third opens the
 // second location, its fifth rescues dweller_3; item wear starts after 8 of its points. A
-// battle pays through its entry, at least 10 s after it.
+// battle pays through its entry, no sooner than its squad could have won it.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "backend/records/BattleRecords.h"
 #include "backend/records/SharedResponses.h"
 #include "backend/records/SimpleResponse.h"
+#include "backend/records/WorkshopRecords.h"
 #include "server/BattleEntry.h"
 #include "server/ServerTestSupport.h"
 
@@ -32,7 +33,12 @@ constexpr const char* kSecond = "global_location_1";
 constexpr const char* kEventLocation = "global_location_2";
 constexpr const char* kGrants = "_grants";
 constexpr const char* kBattle = "_battle";
-constexpr int64_t kFightMs = 10'000;  // the least a paid battle lasts
+constexpr int64_t kFightMs = 120'000;  // a whole battle: its 90 s and the time before it
+// The soonest the new player's squad can win the second point: 4 s before the fight, then
+// its two enemies' 2 x 67 hit points at 21 per second (dweller_1 unarmed at level 1: 2 x
+// (9 + 1) when critical, one more for the floored hit points, once a second, the first a
+// second in): 4000 + 134 / 21 s.
+constexpr int64_t kLeast01Ms = 10'380;
 
 json::Value LocationProgress(const std::string& uid, int amount, bool locked = false) {
   return {{"uid", uid},         {"mainProgressAmount", amount}, {"mainProgressCompleted", false},
@@ -286,12 +292,13 @@ TEST_F(BattleFunctionsTest, AWinPaysOnceThroughItsEntry) {
   const Case cases[] = {
       {"five wins without an entry", "local_point_0_1", 1, 200, -1, kFightMs, 1, 5, 0, 200},
       {"a win 1 s after its entry", "local_point_0_1", 1, 200, 8, 1000, 1, 1, 0, 192},
-      {"a win just short of 10 s", "local_point_0_1", 1, 200, 8, kFightMs - 1, 1, 1, 0, 192},
+      {"a win just sooner than its squad can fight it", "local_point_0_1", 1, 200, 8, kLeast01Ms - 1, 1, 1, 0, 192},
+      {"a win as soon as its squad can fight it", "local_point_0_1", 1, 200, 8, kLeast01Ms, 1, 1, 1, 209},
       {"part of the food unpaid and none left for it", "local_point_0_1", 1, 3, 8, kFightMs, 1, 1, 0, 0},
       {"twenty replays of a completed point, one entry", "local_point_0_1", 5, 200, 8, kFightMs, 1, 20, 1, 209},
       {"the tutorial's first battle without an entry", "local_point_0_0", 0, 200, -1, 0, 1, 1, 0, 200},
       {"the tutorial's point replayed at once", "local_point_0_0", 3, 200, 0, 1000, 1, 1, 0, 200},
-      {"a win 10 s after its entry", "local_point_0_1", 1, 200, 8, kFightMs, 1, 1, 1, 209},
+      {"a win a whole battle after its entry", "local_point_0_1", 1, 200, 8, kFightMs, 1, 1, 1, 209},
       {"a win whose entry paid less: the rest at its end", "local_point_0_1", 1, 200, 2, kFightMs, 1, 1, 1, 209},
       {"three replays, each through its own entry", "local_point_0_1", 5, 200, 8, 60'000, 3, 1, 3, 227},
       {"the tutorial's first battle at once", "local_point_0_0", 0, 200, 0, 0, 1, 1, 1, 200},
@@ -332,7 +339,54 @@ TEST_F(BattleFunctionsTest, AWinPaysOnceThroughItsEntry) {
   EXPECT_TRUE(log_.Contains("Local backend: processEndBattle gives nothing for a win at 'local_point_0_1': no battle "
                             "was entered there"));
   EXPECT_TRUE(log_.Contains("'local_point_0_1': 3 of its 8 food were paid"));
-  EXPECT_TRUE(log_.Contains("'local_point_0_1': 9999 ms after its entry, less than 10000"));
+  EXPECT_TRUE(log_.Contains("'local_point_0_1': 10379 ms after its entry, less than the 10380 its squad needs at best"));
+}
+
+// A power-up spent during the battle lets it be won sooner: an air strike of 200 takes both
+// of the second point's 67 hp enemies, so its win is real 4 s after the entry. One spent in
+// an earlier battle counts for nothing in the next.
+TEST_F(BattleFunctionsTest, APowerupSpentInTheBattleLetsItsWinComeSooner) {
+  constexpr int64_t kReady = kTestNow - 1000;
+  const auto equip = [&](const Player& p) {
+    SetState(p, kStatePlayerPowerupsData,
+             {{"powerupStorage", json::Value::array()},
+              {"powerupEquipped", json::Value::array({{{"id", "powerup_airstrike_1"}, {"readyTimestamp", kReady}}})},
+              {"powerupUnlocks", json::Value::array({{{"type", 7}, {"level", 1}}})},
+              {"unlockedEquipSlots", 1},
+              {"powerupLabLevelup", json::Value::array()}});
+  };
+  const auto spend = [&](const Player& p) {
+    ASSERT_TRUE(Decoded<burrow::PowerupSpentResponse>(
+                    Call(p, "PowerupSpent", {{"powerupId", "powerup_airstrike_1"}, {"readyTimestamp", kReady}}))
+                    .success);
+  };
+  struct Case {
+    const char* name;
+    bool spentBefore;  // in a battle ended before this one's entry
+    bool spentDuring;
+    int64_t sc;
+  };
+  const Case cases[] = {
+      {"spent during the battle", false, true, 570},
+      {"none spent", false, false, 500},
+      {"spent in the battle before", true, false, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Player p = Fresh();
+    SetLocations(p, FirstAt(1));
+    equip(p);
+    if (c.spentBefore) {
+      Enter(p, 8);
+      spend(p);
+      now_ += kFightMs;
+      ASSERT_TRUE(End(p, EndRequest("local_point_0_1", false)).success);
+    }
+    Enter(p, 8);
+    if (c.spentDuring) spend(p);
+    now_ += 4'000;
+    EXPECT_EQ(End(p, EndRequest("local_point_0_1", true)).sc, c.sc);
+  }
 }
 
 // An entry names its point, or none: one for another point is not this battle's.
@@ -355,18 +409,6 @@ TEST_F(BattleFunctionsTest, AnEntryAtAnotherPointPaysNotAndStaysOpen) {
   EXPECT_EQ(named.sc, 595);
   EXPECT_EQ(named.food, 200 - 12 + 20);
   EXPECT_EQ(State(p, kBattle)["open"], false);
-}
-
-// The least time a paid battle lasts is a server setting.
-TEST(BattleSettings, MinSecondsToWinIsReadFromTheSettingsWithItsDefault) {
-  engine::LogCapture log;
-  EXPECT_EQ(server::MinMsToWin(json::Value::object()), 10'000);
-  EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", 2.5}}}}), 2'500);
-  EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", 0}}}}), 0);
-  for (const json::Value& bad : {json::Value("ten"), json::Value(-1), json::Value::array({10})}) {
-    EXPECT_EQ(server::MinMsToWin({{"battle", {{"minSecondsToWin", bad}}}}), 10'000) << bad.dump();
-  }
-  EXPECT_TRUE(log.Contains("battle.minSecondsToWin"));
 }
 
 TEST_F(BattleFunctionsTest, CompletingALocationMarksItCompleted) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "server/BattleEntry.h"
 #include "server/ClientText.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
@@ -422,6 +423,12 @@ json::Value Spent(CloudContext& ctx) {
   for (size_t i = 0; i < equipped.size(); ++i) {
     if (SameRecord(equipped[i], id, readyMs)) {
       equipped.erase(equipped.begin() + static_cast<std::ptrdiff_t>(i));
+      // The battle under way may be won that much sooner.
+      json::Value battle = LoadBattle(ctx);
+      if (Bool(battle, "open")) {
+        NotePowerupUsed(battle, id);
+        ctx.Set(kStateBattle, battle);
+      }
       break;
     }
   }

@@ -57,13 +57,13 @@ class BattleSceneRoadTest : public RoadTest {
   }
 
   // The point on the world map, as the pre-battle pop-up finds it.
-  PointLocationData& SelectPoint() {
+  PointLocationData& SelectPoint(const std::string& locationUid = kLocation, const std::string& pointUid = kPoint) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
     for (const auto& location : map.GlobalLocations) {
-      if (location->UID == kLocation) map.GlobalLocationSelected = location;
+      if (location->UID == locationUid) map.GlobalLocationSelected = location;
     }
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID(kPoint);
+    PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
     EXPECT_NE(point, nullptr);
     return *point;
   }
@@ -143,6 +143,28 @@ TEST_F(BattleSceneRoadTest, AWonBattleIsPaidForOnceAndTheWayBackUnloadsTheSceneI
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
   EXPECT_TRUE(GameObjectActive("Zizeriz"));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The fastest win the sample data allows: the late-game squad against the first point's two
+// soldiers, won seconds after the entry, is paid like any other.
+TEST_F(BattleSceneRoadTest, TheStrongestSquadsFastestWinIsPaid) {
+  LaunchLateGame();
+  engine::LogCapture log;
+  PointLocationData& point = SelectPoint("global_location_0", "local_point_0_0");
+  const int sc = ServerState("virtualCurrency")["SC"].get<int>();
+  const double food = ServerFood();
+  Start(point);
+  ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - point.BattleCost; }, 5)) << "the server's cost";
+  const int64_t enteredMs = clock_->UtcMilliseconds();
+  ASSERT_TRUE(StepUntil([&] { return !ends_.empty(); }, 30)) << "the fight decides";
+  EXPECT_EQ(ends_, std::vector<bool>{true});
+  const int64_t wonAfterMs = clock_->UtcMilliseconds() - enteredMs;
+  EXPECT_LT(wonAfterMs, 8'000) << "a win in the seconds its loading, run-in and first shots take";
+  ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1; }, 10));
+  StepSeconds(1);
+  EXPECT_FALSE(log.Contains("processEndBattle gives nothing"));
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int>(), sc + 60) << "the point's 60 SC";
+  EXPECT_EQ(Player().Money, sc + 60);
 }
 
 TEST_F(BattleSceneRoadTest, ALossByTimeUpIsBookedAsALossAndPaysNothing) {
