@@ -322,7 +322,7 @@ TEST_F(ProfileFunctionsTest, BattleFoodIsPaidFromWhatThePlayerHoldsAndOpensTheEn
                                               {"raidSet", 0},
                                               {"raidDefeated", json::Value::array()},
                                               {"raidClaim", 0},
-                                              {"raidPaid", json::Value::array()}}));
+                                              {"raidPaid", json::Value::array()}, {"powerupsUsed", json::Value::array()}}));
 
   // More than there is: what the player holds, in whole units; a new entry while one is open
   // restarts its time and adds up the food.

@@ -134,9 +134,9 @@ TEST_F(BattleResultRoadTest, TheVictoryShowsTheServersBookingAndItsCloseWakesThe
     }
     return ids;
   };
-  // Held still for as long as the server wants a win to last, then the enemies fall.
+  // Held still for longer than the server's least time for this squad, then the enemies fall.
   client_->engine().set_timeScale(0);
-  StepSeconds(10.5);
+  StepSeconds(30);
   client_->engine().set_timeScale(1);
   ASSERT_TRUE(DefeatTheEnemies());
   BattleWinScreen* win = Find<BattleWinScreen>();

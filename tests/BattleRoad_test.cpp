@@ -37,8 +37,8 @@ constexpr const char* kCity = "global_location_0";
 // one outfit as its reward item.
 constexpr const char* kPoint = "local_point_0_1";
 constexpr const char* kRewardItem = "US_armor_suit02_A";
-// The server's least time from a battle's entry to a win it pays, and a little more.
-constexpr double kFightSeconds = 10.5;
+// Longer than the server's least time from the entry to a win of these squads.
+constexpr double kFightSeconds = 30;
 
 class BattleRoadTest : public RoadTest {
  protected:
@@ -80,10 +80,18 @@ class BattleRoadTest : public RoadTest {
     return *point;
   }
 
+  // The server's clock runs a fight's length while the battle stands still, so that the end
+  // the test decides is the only one.
+  void HoldTheFight() {
+    client_->engine().set_timeScale(0);
+    StepSeconds(kFightSeconds);
+    client_->engine().set_timeScale(1);
+  }
+
   // Enters the point's battle and ends it; the replies still to come.
   void Fight(PointLocationData& point, bool won) {
     GameEvents::GoToBattle.Invoke(point);
-    StepSeconds(kFightSeconds);
+    HoldTheFight();
     GameEvents::BattleEnd.Invoke(won);
   }
 
@@ -127,7 +135,7 @@ TEST_F(BattleRoadTest, AWonPointPaysItsFoodOnEntryIsBookedOnceAndGrantsItsItem) 
   PointLocationData& point = SelectPoint();
   GameEvents::GoToBattle.Invoke(point);
   ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - 8; }));
-  StepSeconds(kFightSeconds);
+  HoldTheFight();
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
   EXPECT_EQ(Player().Food, food - 8);
 
@@ -162,7 +170,7 @@ TEST_F(BattleRoadTest, AGrantCutShortByAStopIsAskedAgainAtTheNextStartAndNeverDu
   });
   PointLocationData& point = SelectPoint();
   GameEvents::GoToBattle.Invoke(point);
-  StepSeconds(kFightSeconds);
+  HoldTheFight();
   GameEvents::BattleEnd.Invoke(true);
   ASSERT_TRUE(StepUntil([&] { return asked == 1; }));
   EXPECT_TRUE(GrantPending());
@@ -328,7 +336,7 @@ TEST_F(BattleRoadTest, WinsClaimedWithoutAnEntryPayNothingAndARealBattleAfterwar
     SCOPED_TRACE(claim);
     GameEvents::BattleEnd.Invoke(true);
     ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == claim && !GrantPending(); }));
-    StepSeconds(kFightSeconds);
+    HoldTheFight();
     EXPECT_EQ(totals(), before);
     EXPECT_EQ(ClientItems(kRewardItem), items);
     ExpectClientShowsServerTotals();
@@ -346,7 +354,7 @@ TEST_F(BattleRoadTest, WinsClaimedWithoutAnEntryPayNothingAndARealBattleAfterwar
   const int sc = ServerState("virtualCurrency")["SC"].get<int>();
   GameEvents::GoToBattle.Invoke(SelectPoint());
   ASSERT_TRUE(StepUntil([&] { return ServerFood() == food - 8; }));
-  StepSeconds(kFightSeconds);
+  HoldTheFight();
   GameEvents::BattleEnd.Invoke(true);
   ASSERT_TRUE(StepUntil([&] { return ClientItems(kRewardItem) == items + 1 && !GrantPending(); }));
   StepSeconds(0.5);

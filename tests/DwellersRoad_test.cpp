@@ -34,7 +34,8 @@ class DwellersRoadTest : public RoadTest {
 constexpr const char* kCity = "global_location_0";
 constexpr const char* kRescuePoint = "local_point_0_4";
 constexpr const char* kRescued = "dweller_3";
-constexpr double kFightSeconds = 10.5;
+// Long enough, on the server's clock, for the squad to have won the point.
+constexpr double kFightSeconds = 30;
 
 std::string Wire(const DwellerData& record) { return engine::json::Dump(record); }
 
