@@ -21,6 +21,7 @@
 #include "items/crates/PopupOpenCrate.h"
 #include "items/inventory/ExplorerCards.h"
 #include "items/inventory/InventoryWidgets.h"
+#include "pvp/PvpPoints.h"
 #include "ui/ftue/FTUEElementListener.h"
 
 namespace burrow {
@@ -326,7 +327,10 @@ void BuildWinScreen(engine::Engine& engine) {
   Caption(fragments, "Label", "FRAGMENTS", 0, 0.6f, 0, 1, 22);
   screen._txtFragmentsReward = Caption(fragments, "Amount", "", 0.6f, 1, 0, 1, 26).refAs<Text>();
   engine::GameObject& pvp = Part(rewards, "PvP Points", 0.62f, 0.98f, 0.04f, 0.17f, kCard).gameObject();
-  Caption(pvp, "Label", "PVP POINTS", 0, 1, 0, 1, 22);
+  Caption(pvp, "Label", "PVP POINTS", 0, 0.6f, 0, 1, 22);
+  auto& won = pvp.AddComponent<PvpPoints>();
+  won._winObject = pvp.ref();
+  won._txtWin = Caption(pvp, "Amount", "", 0.6f, 1, 0, 1, 26).refAs<Text>();
   for (engine::GameObject* o : {&units, &fragments, &pvp}) o->SetActive(false);
   DestroyedItemsPanel& destroyed = DestroyedPanel(content, 0.11f, 0.42f);
   Ref<Text> label;
@@ -363,7 +367,7 @@ void BuildWinScreen(engine::Engine& engine) {
   screen._rewardsPanel = rewards.ref();
   screen._firstNewUnitReward = units.ref();
   screen._fragmentsReward = fragments.ref();
-  screen.pvpPointsRewardDisplay = pvp.ref();
+  screen.pvpPointsRewardDisplay = won.refAs<PvpPoints>();
   screen._txtRewards = caption.refAs<Text>();
   const Ref<BattleWinScreen> self = screen.refAs<BattleWinScreen>();
   OnClick(close, self, &BattleWinScreen::OnCloseButtonPressed);
@@ -392,7 +396,10 @@ void BuildLoseScreen(engine::Engine& engine) {
   Caption(tip, "Title", "TIP", 0, 1, 0.7f, 1, 24);
   Text& tipText = Caption(tip, "Text", "", 0.04f, 0.96f, 0.05f, 0.7f, 26);
   engine::GameObject& pvp = Part(content, "PvP Points", 0.25f, 0.75f, 0.2f, 0.25f, kCard).gameObject();
-  Caption(pvp, "Label", "PVP POINTS LOST", 0, 1, 0, 1, 24);
+  Caption(pvp, "Label", "PVP POINTS LOST", 0, 0.7f, 0, 1, 24);
+  auto& lost = pvp.AddComponent<PvpPoints>();
+  lost._loseObject = pvp.ref();
+  lost._txtLose = Caption(pvp, "Amount", "", 0.7f, 1, 0, 1, 26).refAs<Text>();
   pvp.SetActive(false);
   DestroyedItemsPanel& destroyed = DestroyedPanel(content, 0.11f, 0.42f);
   Ref<Text> label;
@@ -417,7 +424,7 @@ void BuildLoseScreen(engine::Engine& engine) {
   screen._warningMessages = {"Equip better weapons and outfits in the inventory before a battle.",
                              "Train your dwellers: a higher level hits harder and lasts longer.",
                              "Power-ups can turn a battle: use them while the fight is on."};
-  screen.pvpPoints = pvp.ref();
+  screen.pvpPoints = lost.refAs<PvpPoints>();
   screen.warningMessageObj = tip.ref();
   screen._destroyedItemsPanel = destroyed.refAs<DestroyedItemsPanel>();
   OnClick(back, screen.refAs<BattleLoseScreen>(), &BattleLoseScreen::OnBackButtonPressed);

@@ -10,6 +10,7 @@
 #include "engine/ui/Tween.h"
 #include "items/crates/DestroyedItemsPanel.h"
 #include "items/inventory/ExplorerCards.h"
+#include "pvp/PVPManager.h"
 #include "world/GlobalLocationsManager.h"
 
 namespace burrow {
@@ -17,6 +18,9 @@ namespace burrow {
 namespace {
 void Shown(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (engine::GameObject* g = o.get()) g->SetActive(shown);
+}
+void Shown(const engine::Ref<PvpPoints>& o, bool shown) {
+  if (PvpPoints* p = o.get()) p->gameObject().SetActive(shown);
 }
 }  // namespace
 
@@ -55,6 +59,11 @@ void BattleLoseScreen::BattleEnd(bool won) {
   GlobalLocationsManager* map = GlobalLocationsManager::Instance();
   const PointLocationData* point = map ? map->currentLocalPoint.get() : nullptr;
   isPvp = point && point->IsPvpLocation();
+  if (PvpPoints* pvp = pvpPoints.get(); pvp && isPvp) {
+    const PVPManager* raids = PVPManager::Instance();
+    pvp->Setup(point->pvpPreBattlePlayerPoints, point->pvpPreBattleOpponentPoints,
+               raids ? raids->elo : EloRatingSystem{}, false);
+  }
   if (engine::ui::Text* header = enemySquadHeaderText.get()) header->text = battle_result::EnemyHeader(point);
   StartCoroutine(ShowSequence());
 }

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "pvp/PvpPoints.h"
 
 namespace engine::ui {
 class Canvas;
@@ -38,7 +39,7 @@ class BattleLoseScreen : public engine::Component {
   engine::Ref<engine::Transform> _enemiesStats;
   engine::Ref<engine::ui::Text> _txtWarningMessage;
   std::vector<std::string> _warningMessages;
-  engine::Ref<engine::GameObject> pvpPoints;
+  engine::Ref<PvpPoints> pvpPoints;  // a raid's points lost
   engine::Ref<engine::GameObject> warningMessageObj;
   engine::Ref<DestroyedItemsPanel> _destroyedItemsPanel;
   std::string _animation;  // object template of the defeat banner

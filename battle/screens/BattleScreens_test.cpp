@@ -30,6 +30,8 @@
 #include "items/crates/PopupOpenCrate.h"
 #include "player/BattleRewardEvents.h"
 #include "player/InventoryEvents.h"
+#include "pvp/PVPManager.h"
+#include "pvp/PvpPoints.h"
 #include "world/GlobalLocationsManager.h"
 
 // Loot records name only the fields they set.
@@ -76,6 +78,26 @@ class ResultScreensTest : public ::testing::Test {
     engine::GameObject& o = engine_.CreateObject(name);
     o.SetParent(&parent);
     return o.AddComponent<engine::ui::Text>();
+  }
+
+  // A raid's points widget with both of its values.
+  PvpPoints& Points(engine::GameObject& parent) {
+    engine::GameObject& o = engine_.CreateObject("PvP");
+    o.SetParent(&parent);
+    auto& points = o.AddComponent<PvpPoints>();
+    points._txtWin = Text(o, "Win").refAs<engine::ui::Text>();
+    points._winObject = points._txtWin->gameObject().ref();
+    points._txtLose = Text(o, "Lose").refAs<engine::ui::Text>();
+    points._loseObject = points._txtLose->gameObject().ref();
+    return points;
+  }
+  // A raid whose points before it differ from the profile's, under the title data's factors.
+  void Raid(bool raid) {
+    point_->pvpOpponentPlayerId = raid ? "p2" : "";
+    point_->pvpOpponentPlayerName = raid ? "RIVAL" : "";
+    point_->pvpPreBattlePlayerPoints = 1000;
+    point_->pvpPreBattleOpponentPoints = 1400;
+    if (!PVPManager::Instance()) engine_.CreateObject("PvP Manager").AddComponent<PVPManager>().elo = {400, 32};
   }
 
   BattleWinScreen& Win() {
@@ -157,6 +179,26 @@ TEST_F(ResultScreensTest, TheVictoryShowsWhatTheServerBookedInOrderAndRedrawsWhe
 
 // The point names two survivors; the screen counts those the server took in, and only once
 // it has said.
+// A raid's victory shows the points it won from the figures before the raid, and only those.
+TEST_F(ResultScreensTest, ARaidsVictoryShowsOnlyThePointsWon) {
+  for (const bool raid : {true, false}) {
+    SCOPED_TRACE(raid);
+    Raid(raid);
+    BattleWinScreen& win = Win();
+    win.pvpPointsRewardDisplay = Points(win.gameObject()).refAs<PvpPoints>();
+    PlayVictory();
+    PvpPoints& points = *win.pvpPointsRewardDisplay;
+    EXPECT_EQ(points.gameObject().activeSelf(), raid);
+    if (raid) {
+      // 1000 against 1400 at 400 and 32: 32 x 10 / 11.
+      EXPECT_EQ(points._txtWin->text, "29");
+      EXPECT_TRUE(points._winObject->activeSelf());
+      EXPECT_FALSE(points._loseObject->activeSelf());
+    }
+    engine_.DestroyImmediate(win.gameObject());
+  }
+}
+
 TEST_F(ResultScreensTest, TheSurvivorsShownAreThoseTheServerTookIn) {
   point_->CharactersUIDReward = {"d1", "d2"};
   BattleWinScreen& win = Win();
@@ -245,14 +287,13 @@ TEST_F(ResultScreensTest, TheDefeatPicksATipOutsideARaidAndShowsThePointsLostFor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header + std::to_string(c.tips.size()));
-    point_->pvpOpponentPlayerId = c.raid ? "p2" : "";
-    point_->pvpOpponentPlayerName = c.raid ? "RIVAL" : "";
+    Raid(c.raid);
     engine::GameObject& o = Screen("Lose");
     auto& lose = o.AddComponent<BattleLoseScreen>();
     lose._warningMessages = c.tips;
     lose._txtWarningMessage = Text(o, "Tip").refAs<engine::ui::Text>();
     lose.warningMessageObj = lose._txtWarningMessage->gameObject().ref();
-    lose.pvpPoints = Text(o, "PvP").gameObject().ref();
+    lose.pvpPoints = Points(o).refAs<PvpPoints>();
     lose.enemySquadHeaderText = Text(o, "Header").refAs<engine::ui::Text>();
     lose._txtTimesUp = Text(o, "Times Up").gameObject().ref();
     lose._txtTimesUp->SetActive(false);
@@ -265,7 +306,13 @@ TEST_F(ResultScreensTest, TheDefeatPicksATipOutsideARaidAndShowsThePointsLostFor
     EXPECT_TRUE(lose.SequenceDone());
     EXPECT_EQ(lose.warningMessageObj->activeSelf(), c.tipShown);
     EXPECT_EQ(lose._txtWarningMessage->text, c.tips.empty() ? "" : c.tips[0]);
-    EXPECT_EQ(lose.pvpPoints->activeSelf(), c.pvpShown);
+    EXPECT_EQ(lose.pvpPoints->gameObject().activeSelf(), c.pvpShown);
+    if (c.raid) {
+      // 1000 against 1400 at 400 and 32: a chance of 1 / (10 + 1), 3 points lost; only those.
+      EXPECT_EQ(lose.pvpPoints->_txtLose->text, "-3");
+      EXPECT_FALSE(lose.pvpPoints->_winObject->activeSelf());
+      EXPECT_TRUE(lose.pvpPoints->_loseObject->activeSelf());
+    }
     EXPECT_EQ(lose.enemySquadHeaderText->text, c.header);
     EXPECT_FALSE(lose._txtTimesUp->activeSelf());
     GameEvents::OnBattleTimesUp.Invoke();

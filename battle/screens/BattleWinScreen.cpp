@@ -22,6 +22,7 @@
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
+#include "pvp/PVPManager.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "world/GlobalLocationsManager.h"
 
@@ -182,7 +183,14 @@ void BattleWinScreen::ShowRewards(const PointLocationData* point) {
     const bool fragments = collection && collection->IsEnabled() && point->Fragments > 0;
     Shown(_fragmentsReward, fragments);
     if (fragments && _txtFragmentsReward) _txtFragmentsReward->text = "x" + std::to_string(point->Fragments);
-    Shown(pvpPointsRewardDisplay, point->IsPvpLocation());
+    if (PvpPoints* pvp = pvpPointsRewardDisplay.get()) {
+      if (point->IsPvpLocation()) {
+        const PVPManager* raids = PVPManager::Instance();
+        pvp->Setup(point->pvpPreBattlePlayerPoints, point->pvpPreBattleOpponentPoints,
+                   raids ? raids->elo : EloRatingSystem{}, true);
+      }
+      pvp->gameObject().SetActive(point->IsPvpLocation());
+    }
   }
   if (engine::ui::Text* caption = _txtRewards.get()) caption->set_enabled(true);
   ShowItems();

@@ -13,6 +13,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "player/BattleRewardEvents.h"
+#include "pvp/PvpPoints.h"
 
 namespace engine::ui {
 class Canvas;
@@ -60,7 +61,7 @@ class BattleWinScreen : public engine::Component {
   engine::Ref<engine::ui::Text> _txtUnitsReward;
   engine::Ref<engine::GameObject> _fragmentsReward;
   engine::Ref<engine::ui::Text> _txtFragmentsReward;
-  engine::Ref<engine::GameObject> pvpPointsRewardDisplay;
+  engine::Ref<PvpPoints> pvpPointsRewardDisplay;  // a raid's points won
   engine::Ref<engine::ui::Text> _txtRewards;
   std::vector<engine::Ref<PopupCrateRewardSlot>> _itemSlots;
   std::string _animation;  // object template of the victory banner
