@@ -17,6 +17,8 @@
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/Lootables.h"
 #include "core/GameEvents.h"
+#include "dwellers/CharacterVisualConfiguration.h"
+#include "dwellers/CharactersVisualConfigurationManager.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/ClickableObject.h"
 #include "engine/Effects.h"
@@ -441,6 +443,44 @@ TEST_F(LootTest, TwoSurvivorsStandAtTheFirstTwoOfThreePivotsAndRunOutWhenTheJail
   EXPECT_TRUE(jail.JailOpened());
   EXPECT_NEAR(jail._door->localRotation.eulerAngles().z, 210, 0.5) << "swung 150 degrees back about its forward axis";
   EXPECT_EQ(jail._jailDebris->PlayCount(), 1);
+}
+
+// A survivor stands in the jail in its dweller's own model, dressed in the empty armour; a
+// dweller whose definition names no model gets the jail's stand-in.
+TEST_F(LootTest, ASurvivorComesOutInItsOwnModelWithoutEquipment) {
+  engine::GameObject& reference = engine_.CreateObject("Reference Rig");
+  engine_.CreateObject("Bip001").SetParent(&reference);
+  engine::GameObject& torso = engine_.CreateObject("torso_empty");
+  torso.SetParent(&reference);
+  torso.AddComponent<engine::SkinnedMeshRenderer>().sharedMesh = "torso_empty";
+  auto& looks = engine_.CreateObject("Looks").AddComponent<CharactersVisualConfigurationManager>();
+  looks._originalRig = reference.ref();
+  looks._materialForNewPart = std::make_shared<engine::Material>();
+  ItemData empty;
+  empty.Type = ItemData::ItemType::EQUIPMENT;
+  empty.ID = CharactersVisualConfigurationManager::kDefaultEmptyArmorID;
+  empty.ArmorTorsoID = "torso_empty";
+  looks._itemsToBeEquipped = {empty};
+  looks.Init();
+  engine_.RegisterTemplate("dweller model", [this](engine::GameObject& model) {
+    engine_.CreateObject("Bip001").SetParent(&model);
+    auto& look = model.AddComponent<CharacterVisualConfiguration>();
+    engine::GameObject& pivot = engine_.CreateObject("Torso Pivot");
+    pivot.SetParent(&model);
+    look._torsoPivot = pivot.transform().ref();
+  });
+  roster_->Dwellers[1]->BaseData.Model = "dweller model";
+  point_->LootsData.push_back({"loot_1", "Crate", {}, {}});
+  point_->CharactersUIDReward = {"d1", "d2"};
+  LootablesManager& manager = Manager(3, 3);
+  manager.Fill();
+  const Lootable& jail = *manager._lootables[1];
+  ASSERT_EQ(jail.Survivors().size(), 2u);
+  EXPECT_EQ(jail.Survivors()[0]->Model()->GetComponent<CharacterVisualConfiguration>(), nullptr) << "the stand-in";
+  const auto* look = jail.Survivors()[1]->Model()->GetComponent<CharacterVisualConfiguration>();
+  ASSERT_NE(look, nullptr) << "the dweller's own model";
+  ASSERT_NE(look->CurrentTorso(), nullptr);
+  EXPECT_EQ(look->CurrentTorso()->GetComponent<engine::SkinnedMeshRenderer>()->sharedMesh, "torso_empty");
 }
 
 TEST_F(LootTest, ATapBeforeTheVictoryClosesDoesNothingAndAClosedHelpMessageMakesItOpenable) {

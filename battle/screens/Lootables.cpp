@@ -7,6 +7,8 @@
 #include "backend/records/UnitInfoData.h"
 #include "battle/BattleManager.h"
 #include "core/GameEvents.h"
+#include "dwellers/CharacterVisualConfiguration.h"
+#include "dwellers/CharactersVisualConfigurationManager.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -41,6 +43,11 @@ void BattleRewardSurvivor::Init(const std::string& modelTemplate, float scale, c
   if (!label.empty()) model->set_name(label);
   _model = model->ref();
   if (auto* animator = model->GetComponent<engine::Animator>()) _animator = animator->refAs<engine::Animator>();
+  // A survivor comes out in its own body, without equipment.
+  CharactersVisualConfigurationManager* looks = CharactersVisualConfigurationManager::Instance();
+  if (auto* look = model->GetComponent<CharacterVisualConfiguration>(); looks && look) {
+    looks->LoadPartsFromItemData(*look, std::nullopt, "");
+  }
 }
 
 void BattleRewardSurvivor::Run(std::vector<engine::Vector3> waypoints) {
@@ -147,7 +154,10 @@ void Lootable::LoadCharacters(const std::vector<std::shared_ptr<UnitInfoData>>& 
     }
     figure->SetParent(&_characterPivots[i]->gameObject());
     figure->transform().localPosition = {};
-    survivor->Init(_survivorModelTemplate, LootablesManager::kSurvivorScale, survivors[i]->BaseData.Name);
+    // The dweller's own model; the jail's stand-in for a definition that names none.
+    const std::string& model = survivors[i]->BaseData.Model;
+    survivor->Init(model.empty() ? _survivorModelTemplate : model, LootablesManager::kSurvivorScale,
+                   survivors[i]->BaseData.Name);
     _survivors.push_back(survivor->refAs<BattleRewardSurvivor>());
   }
 }
