@@ -67,6 +67,29 @@ TEST_F(EnemyTest, SoldiersHitOnTheirIntervalAndEachHitLands015sAfterItsAttack) {
   }
 }
 
+// A dog bites at once when it is armed, whatever its weapon; unarmed it waits its interval
+// (2000 ms, 128 frames) as every enemy without a blade does.
+TEST_F(EnemyTest, AnArmedDogsFirstBiteComesAtOnce) {
+  const struct {
+    const char* what;
+    std::optional<ItemData> weapon;
+    std::vector<int64_t> attacks;
+  } cases[] = {
+      {"armed with a rifle", EnemyArena::Weapon(WeaponType::RIFLE, 99, 1500), {1, 129}},
+      {"unarmed", std::nullopt, {129}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EnemyArena arena;
+    arena.StandIn("explorer", Side::Explorers, {0, 0, 0}, 1, 1e9f);
+    arena.Enemy<EnemyAttackControllerDog>("dog", {0, 0, 1}, EnemyArena::Point(100, 10, 2000), k.weapon,
+                                          enemy::EnemyType::DOG);
+    Attacks attacks(arena);
+    arena.Frames(150);
+    EXPECT_EQ(attacks.frames, k.attacks);
+  }
+}
+
 TEST_F(EnemyTest, EveryKindReadsItsDefinitionAndTheVehiclesNoSkillsOrChemicals) {
   ItemData chemicalRifle = EnemyArena::Weapon(WeaponType::RIFLE, 99, 1000);
   chemicalRifle.TypeDamage = ItemData::DamageType::CHEMICAL;

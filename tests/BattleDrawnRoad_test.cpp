@@ -7,6 +7,7 @@
 #if BURROW_HAS_WINDOW
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +17,14 @@
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
 #include "battle/powerups/PowerUpsBattle.h"
+#include "battle/screens/BattleResultCards.h"
+#include "battle/screens/BattleWinScreen.h"
+#include "core/AssetManager.h"
+#include "core/IconsManagerData.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Engine.h"
+#include "platform/Audio.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "tests/LargeProfile.h"
@@ -245,9 +251,49 @@ TEST_P(EnemyKindsRoadTest, EachEnemyIsMadeAsItsKindAndFallsAsItsKindDoes) {
     EXPECT_TRUE(placed) << "not at a place of its group";
   }
   EXPECT_EQ(kinds, GetParam().kinds);
-  for (BaseEnemy* enemy : battle.Enemies()) enemy->Kill();
+  auto* audio = dynamic_cast<platform::LocalAudio*>(&platform::Audio::Current());
+  ASSERT_NE(audio, nullptr);
+  audio->ClearPlayed();
+  // Each soldier and dog cries out once as it falls, in the frame after; the vehicles' blasts
+  // are the battle's. The last enemy ends the battle, which stills every unit at once.
+  const std::vector<BaseEnemy*> enemies = battle.Enemies();
+  std::map<std::string, int> cries, heard;
+  for (size_t i = 0; i + 1 < enemies.size(); ++i) {
+    enemies[i]->Kill();
+    if (!enemies[i]->Data.DeathSFX.empty()) ++cries[enemies[i]->Data.DeathSFX];
+  }
+  Step();
+  Step();
+  for (const auto& played : audio->played()) {
+    if (played.clip == "enemy_death" || played.clip == "dog_death") ++heard[played.clip];
+  }
+  EXPECT_EQ(heard, cries);
+  EXPECT_FALSE(cries.empty());
+  enemies.back()->Kill();
   Step();
   Draw();
+  // The victory's cards: a soldier's own face, any other kind's picture.
+  const BattleWinScreen* win = client_->engine().FindObjectOfType<BattleWinScreen>();
+  ASSERT_NE(win, nullptr);
+  const PointLocationData& point = *GlobalLocationsManager::Instance()->currentLocalPoint;
+  const IconsManagerData& icons = *AssetManager::Instance()->_iconsManagerData;
+  for (size_t i = 0; i < battle.Enemies().size(); ++i) {
+    const BaseEnemy& enemy = *battle.Enemies()[i];
+    SCOPED_TRACE(enemy.Data.UID);
+    ASSERT_LT(i, win->_enemiesInfo.size());
+    const engine::ui::SpriteRef& shown = win->_enemiesInfo[i]->_imgEnemy->sprite;
+    ASSERT_NE(shown, nullptr);
+    const enemy::EnemyType kind = enemy.Type();
+    if (kind == enemy::EnemyType::MELEE || kind == enemy::EnemyType::ASSAULT) {
+      const auto& record = point.Enemies[i];
+      const engine::ui::SpriteRef face =
+          icons.GetSoldierIcon(record.head, record.torso, IconsManagerData::GetFactionFromString(record.faction));
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(shown->name, face->name);
+    } else {
+      EXPECT_EQ(shown->name, enemy.Data.IconName());
+    }
+  }
   for (BaseEnemy* enemy : battle.Enemies()) {
     SCOPED_TRACE(enemy->Data.UID);
     EXPECT_TRUE(enemy->IsDead());

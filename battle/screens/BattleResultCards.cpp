@@ -20,7 +20,8 @@ void ResultEnemyCard::SetData(const EnemyData& data, float healthShare) {
   if (engine::ui::Text* name = _txtName.get()) name->text = data.GetNameFromType();
   if (engine::ui::Image* fill = _imgHPFill.get()) fill->set_fillAmount(_share);
   if (engine::ui::Text* hp = _txtHealth.get()) hp->text = std::to_string(static_cast<int>(std::round(_share * 100))) + "%";
-  if (!data.Pic.empty()) SetPicture(std::make_shared<const engine::Sprite>(engine::Sprite{data.Pic}));
+  // The definition's picture, or its kind's.
+  SetPicture(std::make_shared<const engine::Sprite>(engine::Sprite{data.IconName()}));
 }
 
 void ResultEnemyCard::SetPicture(engine::ui::SpriteRef sprite) {
