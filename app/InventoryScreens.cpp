@@ -111,9 +111,17 @@ void PlaceTile(const Ref<RectTransform>& content, InventoryItem& tile, int index
 
 // The storage grid closes up over the tiles a tab or an empty slot hides, before each frame
 // is drawn: the shown tiles stand one after another and the list is as tall as their rows.
+// Nothing is done while the screen is closed.
 class StorageGridFlow : public engine::Component {
  protected:
   void LateUpdate() override {
+    if (!_canvasLooked) {
+      _canvasLooked = true;
+      for (engine::GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (auto* canvas = o->GetComponent<engine::ui::Canvas>()) _canvas = canvas->refAs<engine::ui::Canvas>();
+      }
+    }
+    if (_canvas && !_canvas->enabled()) return;
     auto* content = GetComponent<RectTransform>();
     if (!content) return;
     content->sizeDelta.y = 0;
@@ -123,6 +131,10 @@ class StorageGridFlow : public engine::Component {
       if (tile) PlaceTile(content->refAs<RectTransform>(), *tile, index++);
     }
   }
+
+ private:
+  engine::Ref<engine::ui::Canvas> _canvas;  // the root's: the screen is open while it draws
+  bool _canvasLooked = false;
 };
 
 InventoryManager::SlotParts BuildSlot(engine::GameObject& parent, const std::string& name, float x0, float x1, float y0,

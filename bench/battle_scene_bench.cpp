@@ -1,13 +1,19 @@
-// The late-game squad against "local_point_8_5" in the battle scene over the game scene as
-// in play (the shelter hidden), 1/60 s frames as fast as they go, from the start request to
-// the decided end: the battle's game time as a multiple of the time it took, the mean and the
-// worst frame as a share of 16.7 ms, and one drawn frame listed off screen mid-fight.
+// The late-game squad in the battle scene over the game scene as in play (the shelter
+// hidden), 1/60 s frames as fast as they go, from the start request to the decided end: the
+// command bunker "local_point_8_5", which beats the squad, and "local_point_5_1", which the
+// squad wins. Each battle starts from the same stored account, on a backend whose clock is
+// the game's. Reported: the battle's game time as a multiple of the client's time for it
+// (the end's server call, made in this process, taken out and reported apart), the mean and
+// the worst client frame as a share of 16.7 ms, and one drawn frame listed off screen.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Client.h"
@@ -21,6 +27,7 @@
 #include "engine/ui/Screen.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "server/LocalBackend.h"
 
 namespace {
 
@@ -28,85 +35,129 @@ using Clock = std::chrono::steady_clock;
 using bench::kFrame;
 using bench::kFrameBudgetMs;
 
-burrow::PointLocationData* Point(burrow::Client&) {
+burrow::PointLocationData* Point(burrow::Client&, const char* uid) {
   burrow::PlayerData* player = burrow::PlayerData::Instance();
   burrow::GameSceneManagers* managers = player ? player->SceneManagers() : nullptr;
-  return managers ? managers->GetLocalPointDataBasedOnUID("local_point_8_5") : nullptr;
+  return managers ? managers->GetLocalPointDataBasedOnUID(uid) : nullptr;
 }
 
-void BM_LateGameBattleScene(benchmark::State& state) {
+// A copy of the late-game folder, gone with the object.
+struct FolderCopy {
+  std::filesystem::path dir;
+  explicit FolderCopy(const std::filesystem::path& from) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-battle-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir = pattern;
+    std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive |
+                                         std::filesystem::copy_options::overwrite_existing);
+  }
+  ~FolderCopy() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_LateGameBattleScene(benchmark::State& state, const char* pointUid) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
-  const auto& dir = bench::LateGameFolder::Get();
-  if (!dir) {
+  const auto& late = bench::LateGameFolder::Get();
+  if (!late) {
     state.SkipWithError("the late-game account could not be made");
     engine::Log::SetSink(std::move(previousSink));
     return;
   }
   engine::ui::Screen::SetSize(540, 960);
   burrow::BattleManager::Seed = 20261229;
-  bench::Initialised initialised;
-  burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
-  if (!client.Start() || !bench::StepUntilInitialised(client, initialised)) {
-    state.SkipWithError("the game was not initialised");
-  } else {
-    bool ended = false;
-    bool won = false;
-    burrow::GameEvents::BattleEnd.Add(&state, [&](bool w) {
-      ended = true;
-      won = w;
+  bool ended = false;
+  bool won = false;
+  burrow::GameEvents::BattleEnd.Add(&state, [&](bool w) {
+    ended = true;
+    won = w;
+  });
+  double clientSeconds = 0, gameSeconds = 0, worstMs = 0, drawMs = 0, serverMs = 0;
+  int64_t frames = 0, wins = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FolderCopy copy(*late);
+    auto clock = std::make_shared<engine::ManualClock>();
+    platform::LocalBackendOptions options;
+    options.databasePath = (copy.dir / "backend.sqlite").string();
+    options.dataFolder = BURROW_DATA_DIR;
+    options.nowMs = [clock] { return clock->UtcMilliseconds(); };
+    auto backend = std::make_shared<platform::LocalBackend>(std::move(options));
+    // The end's booking runs inside the frame that sends it: timed on its own.
+    double callMs = 0;
+    const platform::CloudFunction book = backend->RegisteredCloudFunction("processEndBattle");
+    backend->RegisterCloudFunction("processEndBattle", [&callMs, book](platform::CloudContext& ctx) {
+      const auto start = Clock::now();
+      engine::json::Value reply = book(ctx);
+      callMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      return reply;
     });
-    double wallSeconds = 0, gameSeconds = 0, worstMs = 0, drawMs = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-      burrow::PointLocationData* point = Point(client);
-      if (!point) {
-        state.SkipWithError("no such point");
-        break;
-      }
-      ended = false;
-      const auto begin = Clock::now();
-      burrow::GameEvents::OnShowLoadingBattle.Invoke();
-      burrow::GameEvents::GoToBattle.Invoke(*point);
-      int64_t n = 0;
-      while (!ended && n < 60 * 600) {
-        const auto start = Clock::now();
-        client.engine().Step(kFrame);
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        ++n;
-        if (n == 60 * 8 && drawMs == 0) {
-          engine::render::DrawOptions options;
-          options.describe = burrow::DescribeSceneObject;
-          options.canvasScale = engine::render::CanvasScaleFor(540, 960);
-          const auto d = Clock::now();
-          const engine::render::DrawList list = engine::render::BuildDrawList(client.engine(), 540, 960, options);
-          drawMs = std::chrono::duration<double, std::milli>(Clock::now() - d).count();
-          benchmark::DoNotOptimize(list.items.data());
-        }
-      }
-      wallSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
-      gameSeconds += static_cast<double>(n) * kFrame;
-      frames += n;
-      state.PauseTiming();
-      burrow::GameEvents::OnBattleWinPopupWasClosed.Invoke();
-      if (burrow::BattleManager* battle = burrow::BattleManager::Instance()) battle->Back();
-      for (int i = 0; i < 180; ++i) client.engine().Step(kFrame);
-      state.ResumeTiming();
+    bench::Initialised initialised;
+    burrow::Client client({.dataDir = copy.dir.string(), .localBackend = backend}, clock);
+    burrow::PointLocationData* point = nullptr;
+    if (client.Start() && bench::StepUntilInitialised(client, initialised)) point = Point(client, pointUid);
+    if (!point) {
+      state.SkipWithError("the game was not initialised, or the point is missing");
+      client.Stop();
+      break;
     }
-    burrow::GameEvents::BattleEnd.RemoveAll(&state);
-    if (frames > 0) {
-      state.counters["game_time_multiple"] = gameSeconds / wallSeconds;
-      state.counters["battle_game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
-      state.counters["mean_frame_share_of_16_7ms"] = wallSeconds * 1e3 / static_cast<double>(frames) / kFrameBudgetMs;
-      state.counters["worst_frame_share_of_16_7ms"] = worstMs / kFrameBudgetMs;
-      state.counters["drawn_frame_list_ms"] = drawMs;
-      state.counters["squad_won"] = won ? 1 : 0;
+    ended = false;
+    state.ResumeTiming();
+
+    const auto begin = Clock::now();
+    burrow::GameEvents::OnShowLoadingBattle.Invoke();
+    burrow::GameEvents::GoToBattle.Invoke(*point);
+    int64_t n = 0;
+    double calls = 0;
+    while (!ended && n < 60 * 600) {
+      const double before = callMs;
+      const auto start = Clock::now();
+      client.engine().Step(kFrame);
+      const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      calls += callMs - before;
+      worstMs = std::max(worstMs, frameMs - (callMs - before));
+      ++n;
+      if (n == 60 * 8 && drawMs == 0) {
+        engine::render::DrawOptions draw;
+        draw.describe = burrow::DescribeSceneObject;
+        draw.canvasScale = engine::render::CanvasScaleFor(540, 960);
+        const auto d = Clock::now();
+        const engine::render::DrawList list = engine::render::BuildDrawList(client.engine(), 540, 960, draw);
+        drawMs = std::chrono::duration<double, std::milli>(Clock::now() - d).count();
+        benchmark::DoNotOptimize(list.items.data());
+      }
     }
+    // The booking answers a frame or two later; its time is the server's.
+    for (int i = 0; i < 3; ++i) {
+      const double before = callMs;
+      client.engine().Step(kFrame);
+      calls += callMs - before;
+    }
+    clientSeconds += std::chrono::duration<double>(Clock::now() - begin).count() - calls / 1e3;
+    serverMs += calls;
+    gameSeconds += static_cast<double>(n) * kFrame;
+    frames += n;
+    wins += won ? 1 : 0;
+    state.PauseTiming();
+    client.Stop();
+    state.ResumeTiming();
+  }
+  burrow::GameEvents::BattleEnd.RemoveAll(&state);
+  if (frames > 0) {
+    const double battles = static_cast<double>(state.iterations());
+    state.counters["game_time_multiple"] = gameSeconds / clientSeconds;
+    state.counters["battle_game_seconds"] = gameSeconds / battles;
+    state.counters["mean_frame_share_of_16_7ms"] = clientSeconds * 1e3 / static_cast<double>(frames) / kFrameBudgetMs;
+    state.counters["worst_frame_share_of_16_7ms"] = worstMs / kFrameBudgetMs;
+    state.counters["end_server_call_ms"] = serverMs / battles;
+    state.counters["drawn_frame_list_ms"] = drawMs;
+    state.counters["squad_won_share"] = static_cast<double>(wins) / battles;
   }
   burrow::BattleManager::Seed.reset();
-  client.Stop();
   engine::ui::Screen::SetSize(1080, 1920);
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_LateGameBattleScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LateGameBattleScene, CommandBunker, "local_point_8_5")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LateGameBattleScene, WonPoint, "local_point_5_1")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
