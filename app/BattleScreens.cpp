@@ -261,7 +261,7 @@ void BuildPowerUpButtons(engine::GameObject& root, int count, float initialCoold
     nameRect.anchorMin = {0, 0};
     nameRect.anchorMax = {1, 0.38f};
     nameRect.sizeDelta = {0, 0};
-    name.fontSize = 11;
+    name.fontSize = 28;
     name.raycastTarget = false;
     auto& use = b.AddComponent<UIUsePowerUpButton>();
     use._txtName = name.refAs<engine::ui::Text>();

@@ -395,10 +395,12 @@ CharacterBase* BattleManager::CreateAmbushDweller(const titledata::AmbushPowerup
   }
   dweller->_isAmbushSupport = true;
   dweller->InBattle = true;
+  // Made bare: its items are catalog templates, not items the player owns to be looked up.
+  dweller->WeaponEquippedUID.clear();
+  dweller->ClothEquippedUID.clear();
+  CharacterBase* character = CreateExplorer(dweller);
   dweller->WeaponEquippedUID = aAmbushDwellerData.weaponId;
   dweller->ClothEquippedUID = aAmbushDwellerData.armorId;
-  CharacterBase* character = CreateExplorer(dweller);
-  // Its items are catalog templates, not items the player owns.
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   const ItemData* weapon = items ? items->GetItemDataFromCatalog(aAmbushDwellerData.weaponId) : nullptr;
   const ItemData* cloth = items ? items->GetItemDataFromCatalog(aAmbushDwellerData.armorId) : nullptr;

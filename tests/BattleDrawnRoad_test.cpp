@@ -7,6 +7,8 @@
 #if BURROW_HAS_WINDOW
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
 #include "battle/powerups/PowerUpsBattle.h"
+#include "battle/units/PowerUpParticles.h"
 #include "battle/screens/BattleResultCards.h"
 #include "battle/screens/BattleWinScreen.h"
 #include "core/AssetManager.h"
@@ -24,6 +27,7 @@
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Engine.h"
+#include "items/PlayerItemsManager.h"
 #include "platform/Audio.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
@@ -50,9 +54,10 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
   // The late-game squad fighting a point (the fifth location's second), past the loading
   // second and the run-in, `fought` seconds into the fight.
   void EnterTheBattle(const std::string& locationUid = "global_location_5",
-                      const std::string& pointUid = "local_point_5_1", double fought = 1) {
+                      const std::string& pointUid = "local_point_5_1", double fought = 1,
+                      const std::function<void()>& change = {}) {
     BattleManager::Seed = 20261229;
-    LaunchLateGame();
+    LaunchLateGame(change);
     InstallTouches();
     ASSERT_TRUE(ClickStart());
     GameEvents::OnChangeGameView.Invoke();
@@ -119,6 +124,113 @@ TEST_F(BattleDrawnRoadTest, APowerUpClickedInTheWindowIsSpentOnTheServerAndLocks
   EXPECT_EQ(std::count(left.begin(), left.end(), equipped[0]), std::count(equipped.begin(), equipped.end(), equipped[0]) - 1);
   Draw();
   Shot("battle_after_power_up");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// A whole battle played by clicks: the late-game squad, one of whose outfits has a single use
+// left, gives first aid and then calls in a paratrooper from the window's buttons and wins. The
+// paratrooper fights beside the squad, the heal shows on the explorer it heals, the worn-out
+// outfit comes off its wearer with its defence, and the client ends with the server's items,
+// wear, power-ups and rewards.
+TEST_F(BattleDrawnRoadTest, AClickedBattleWithAParatrooperAndFirstAidIsBookedAsTheServerDoes) {
+  std::string wornOut;  // the outfit's instance id
+  std::string wearer;
+  EnterTheBattle("global_location_5", "local_point_5_1", 1, [&] {
+    EditState("playerPowerupsData", [](json::Value& p) {
+      p["powerupEquipped"] = json::Value::array({{{"id", "powerup_paratrooper_1"}, {"readyTimestamp", 0}},
+                                                 {{"id", "powerup_first_aid_1"}, {"readyTimestamp", 0}}});
+    });
+    const json::Value rooms = ServerState("zizerizProgressData");
+    std::vector<std::string> squad;
+    for (const json::Value& room : rooms["modules"]) {
+      if (room["settingsDataUID"].get<std::string>().find("barracks") != std::string::npos) {
+        for (const json::Value& d : room["dwellersInside"]) squad.push_back(d.get<std::string>());
+      }
+    }
+    const json::Value dwellers = ServerState("playerDwellersData");
+    for (const json::Value& d : dwellers["dwellers"]) {
+      const std::string cloth = d.value("clothEquippedUID", "");
+      if (wornOut.empty() && !cloth.empty() &&
+          std::find(squad.begin(), squad.end(), d["uid"].get<std::string>()) != squad.end()) {
+        wornOut = cloth;
+        wearer = d["uid"].get<std::string>();
+      }
+    }
+    EditState("items", [&](json::Value& items) {
+      for (json::Value& item : items) {
+        if (item["instanceId"] == wornOut) item["durability"] = 1;
+      }
+    });
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(wornOut.empty()) << "no squad member wears an outfit";
+  BattleManager& battle = *BattleManager::Instance();
+  CharacterBase* wearing = nullptr;
+  for (CharacterBase* c : battle.Characters()) {
+    if (c->UnitInfo() && c->UnitInfo()->UID == wearer) wearing = c;
+  }
+  ASSERT_NE(wearing, nullptr);
+  ASSERT_TRUE(wearing->Cloth().has_value());
+  const float defence = wearing->Cloth()->Defense;
+  const float maxBefore = wearing->health()->MaxHealth();
+
+  const auto button = [&](Powerup::PowerupType type) -> UIUsePowerUpButton* {
+    for (UIUsePowerUpButton* b : client_->engine().FindObjectsOfType<UIUsePowerUpButton>()) {
+      if (b->Type() == type) return b;
+    }
+    return nullptr;
+  };
+  const auto click = [&](Powerup::PowerupType type) {
+    UIUsePowerUpButton* b = button(type);
+    ASSERT_NE(b, nullptr) << UIUsePowerUpButton::KindName(type);
+    ASSERT_TRUE(StepUntil([&] { return b->Interactable(); }, 30)) << UIUsePowerUpButton::KindName(type);
+    Draw();
+    const auto at = Control(UIUsePowerUpButton::KindName(type));
+    ASSERT_TRUE(at.has_value()) << UIUsePowerUpButton::KindName(type) << " is not drawn where it can be clicked";
+    Tap(*at);
+    EXPECT_TRUE(b->AlreadyUsed());
+  };
+  const auto paratroopers = [&] {
+    int n = 0;
+    for (CharacterBase* c : client_->engine().FindObjectsOfType<CharacterBase>()) {
+      if (c->UnitInfo() && c->UnitInfo()->_isAmbushSupport) ++n;
+    }
+    return n;
+  };
+  // First aid first: its lock on the other buttons is the shorter.
+  click(Powerup::PowerupType::FIRST_AID);
+  if (HasFatalFailure()) return;
+  Step();
+  int healing = 0;
+  for (CCharacterPowerUpParticles* p : client_->engine().FindObjectsOfType<CCharacterPowerUpParticles>()) {
+    healing += p->_heal.Shown() ? 1 : 0;
+  }
+  EXPECT_EQ(healing, 1) << "first aid shows on the one explorer it heals";
+  click(Powerup::PowerupType::PARATROOPER);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(battle.BattleEnded());
+  ASSERT_TRUE(StepUntil([&] { return paratroopers() == 1; }, 2)) << "the paratrooper lands";
+  StepSeconds(0.5);
+  Draw();
+  Shot("battle_paratrooper_first_aid");
+  ASSERT_TRUE(StepUntil([&] { return battle.BattleEnded(); }, 90));
+  EXPECT_TRUE(battle.WonBattle());
+  ASSERT_TRUE(StepUntil([&] { return ServerState("playerPowerupsData")["powerupEquipped"].empty(); }, 5));
+
+  // The worn-out outfit: gone on both sides, off its wearer, its defence with it.
+  ASSERT_TRUE(StepUntil([&] { return !wearing->Cloth().has_value(); }, 5)) << "the outfit stays on";
+  EXPECT_FLOAT_EQ(wearing->health()->MaxHealth(), maxBefore - defence);
+  StepSeconds(1);
+  const json::Value items = ServerState("items");
+  std::map<std::string, int> server, client;
+  for (const json::Value& item : items) server[item["instanceId"].get<std::string>()] = item["durability"].get<int>();
+  for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) client[item.instanceId] = item.durability;
+  EXPECT_EQ(server.count(wornOut), 0u);
+  EXPECT_EQ(client, server);
+  const json::Value wallet = ServerState("virtualCurrency");
+  EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
+  EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
+  EXPECT_EQ(Player().Food, std::floor(ServerState("playerProgressData")["foodAmount"].get<double>()));
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
