@@ -504,8 +504,7 @@ void BattleManager::ReportEnd(bool won) {
     engine::PlayerPrefs::Save();
   }
   engine::SaveFile::SetString("lastBattleID", point.UID);
-  // The save file keeps ints; the offer triggers read 1 as a win.
-  engine::SaveFile::SetInt("lastBattleResult", won ? 1 : 0);
+  engine::SaveFile::SetBool("lastBattleResult", won);
   engine::SaveFile::Save();
   TrackEnd(won);
   OnBattleEnd.Invoke(won);

@@ -553,7 +553,8 @@ TEST_F(BattleManagerTest, TheEndIsWrittenToTheSaveFile) {
     BattleManager& battle = Load();
     (won ? battle.EnemiesHealth() : battle.CharactersHealth())[0]->TakeDamage(100, {});
     EXPECT_EQ(engine::SaveFile::GetString("lastBattleID"), point.UID);
-    EXPECT_EQ(engine::SaveFile::GetInt("lastBattleResult", -1), won ? 1 : 0);
+    ASSERT_TRUE(engine::SaveFile::HasKey("lastBattleResult"));
+    EXPECT_EQ(engine::SaveFile::GetBool("lastBattleResult", !won), won);
     engine.UnloadScene("BattleMode");
     engine.StepFrames(1, kFrame);
   }

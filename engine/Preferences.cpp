@@ -19,6 +19,7 @@ using nlohmann::json;
 constexpr int kFormat = 1;
 constexpr const char* kStrings = "strings";
 constexpr const char* kInts = "ints";
+constexpr const char* kBools = "bools";
 constexpr const char* kFloats = "floats";
 
 // JSON has no NaN or infinities; they are written as these texts.
@@ -55,6 +56,7 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 void PreferenceStore::SetString(const std::string& key, std::string value) { Put(key, std::move(value)); }
 void PreferenceStore::SetInt(const std::string& key, int32_t value) { Put(key, value); }
 void PreferenceStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void PreferenceStore::SetBool(const std::string& key, bool value) { Put(key, value); }
 
 void PreferenceStore::Put(const std::string& key, Value value) {
   auto [it, added] = values_.try_emplace(key, value);
@@ -86,6 +88,12 @@ int32_t PreferenceStore::GetInt(const std::string& key, int32_t def) const {
 float PreferenceStore::GetFloat(const std::string& key, float def) const {
   const auto it = values_.find(key);
   const auto* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+bool PreferenceStore::GetBool(const std::string& key, bool def) const {
+  const auto it = values_.find(key);
+  const auto* v = it == values_.end() ? nullptr : std::get_if<bool>(&it->second);
   return v ? *v : def;
 }
 
@@ -127,6 +135,12 @@ void PreferenceStore::Load() {
       if (const json* s = Section(root, kFloats)) {
         for (const auto& [key, v] : s->items()) add(key, FloatFromJson(v, key));
       }
+      if (const json* s = Section(root, kBools)) {
+        for (const auto& [key, v] : s->items()) {
+          if (!v.is_boolean()) throw std::runtime_error("bool \"" + key + "\" is not true or false");
+          add(key, v.get<bool>());
+        }
+      }
     } catch (const std::exception& e) {
       problem = e.what();
       text.reset();
@@ -160,15 +174,20 @@ bool PreferenceStore::Write(const Values& values) {
   json& strings = root[kStrings] = json::object();
   json& ints = root[kInts] = json::object();
   json& floats = root[kFloats] = json::object();
+  json bools = json::object();
   for (const auto& [key, value] : values) {
     if (const auto* s = std::get_if<std::string>(&value)) {
       strings[key] = *s;
     } else if (const auto* i = std::get_if<int32_t>(&value)) {
       ints[key] = *i;
+    } else if (const auto* b = std::get_if<bool>(&value)) {
+      bools[key] = *b;
     } else {
       floats[key] = FloatToJson(std::get<float>(value));
     }
   }
+  // Only files that hold a flag have the section, so older readers keep reading the rest.
+  if (!bools.empty()) root[kBools] = std::move(bools);
 
   std::string text;
   try {

@@ -22,11 +22,13 @@ class PreferenceStore {
   void SetString(const std::string& key, std::string value);
   void SetInt(const std::string& key, int32_t value);
   void SetFloat(const std::string& key, float value);
+  void SetBool(const std::string& key, bool value);
 
   // The stored value, or `def` when the key is missing or holds another type.
   std::string GetString(const std::string& key, const std::string& def = {}) const;
   int32_t GetInt(const std::string& key, int32_t def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
+  bool GetBool(const std::string& key, bool def = false) const;
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key) {
@@ -53,7 +55,7 @@ class PreferenceStore {
 
  private:
   friend class HeldSaves;
-  using Value = std::variant<std::string, int32_t, float>;
+  using Value = std::variant<std::string, int32_t, float, bool>;
   using Values = std::map<std::string, Value>;
 
   void Load();

@@ -62,10 +62,15 @@ TEST_F(PreferencesTest, ValuesRoundTripThroughTheFileWithTheirTypes) {
     store.SetFloat("inf", -std::numeric_limits<float>::infinity());
     store.SetInt("retyped", 5);
     store.SetFloat("retyped", 2.5f);  // the last Set wins, type included
+    store.SetBool("won", true);
+    store.SetBool("lost", false);
     ASSERT_TRUE(store.Save());
   }
   PreferenceStore loaded(file.string());
-  EXPECT_EQ(loaded.size(), 10u);
+  EXPECT_EQ(loaded.size(), 12u);
+  EXPECT_TRUE(loaded.GetBool("won"));
+  EXPECT_FALSE(loaded.GetBool("lost", true));
+  EXPECT_EQ(loaded.GetInt("won", 7), 7);  // a flag, not an int
   EXPECT_EQ(loaded.GetString("name"), "Zoë \"the\" digger\n");
   EXPECT_TRUE(loaded.HasKey("empty"));
   EXPECT_EQ(loaded.GetInt("count"), 1);
@@ -92,6 +97,8 @@ TEST_F(PreferencesTest, MissingKeyOrOtherTypeGivesTheDefault) {
   EXPECT_EQ(store.GetInt("f", 9), 9);
   EXPECT_EQ(store.GetFloat("i", 9.5f), 9.5f);
   EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+  EXPECT_TRUE(store.GetBool("i", true));
+  EXPECT_FALSE(store.GetBool("missing"));
   EXPECT_TRUE(store.Save());  // nothing to write
 }
 
@@ -163,6 +170,7 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndLogged) {
       "[1, 2]",                                            // not an object
       "{\"ints\": {\"a\": 1.5}}",                          // wrong type in a section
       "{\"ints\": {\"a\": 4294967296}}",                   // beyond 32 bits
+      "{\"bools\": {\"a\": 1}}",                            // a flag that is a number
       "{\"strings\": {\"a\": \"x\"}, \"ints\": {\"a\": 1}}",  // one key, two types
       "{\"format\": 99}",                                  // a format this build can't read
       "",

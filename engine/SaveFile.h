@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// The game's local save file, apart from the preferences: string and int keys in a JSON
+// The game's local save file, apart from the preferences: string, int and bool keys in a JSON
 // file of the data folder, written atomically on Save. Memory-only until a file is set.
 class SaveFile {
  public:
@@ -16,6 +16,8 @@ class SaveFile {
   static std::string GetString(const std::string& key, const std::string& def = {}) { return Store().GetString(key, def); }
   static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
   static int32_t GetInt(const std::string& key, int32_t def = 0) { return Store().GetInt(key, def); }
+  static void SetBool(const std::string& key, bool value) { Store().SetBool(key, value); }
+  static bool GetBool(const std::string& key, bool def = false) { return Store().GetBool(key, def); }
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   // Within a frame the write waits for the frame's end (PreferenceStore::SaveSoon).
   static bool Save() { return Store().SaveSoon(); }
