@@ -1,11 +1,12 @@
 // Battles: the end of a battle booked on our own data, and the reward items it leaves to be
 // granted. The battle itself is fought on the client, so what it reports is bounded by what
 // we can check: a battle is paid once, through the entry that paid its food, and only after
-// the least time its squad could have won it in (BattleBound.h); the point's food cost is charged whatever was paid at the
-// start, the squad's wear is worked out on our own item records, and rewards, progress,
-// unlocks and rescued dwellers come only with a win at a point the player may fight at. The
-// reward items are noted at the battle's end and handed out by a separate request that the
-// client repeats after a crash; a repeat answers the same items.
+// the least time its squad could have won it in (BattleBound.h); the point's food cost is
+// charged whatever was paid at the start, the squad's wear is worked out on our own item
+// records, and rewards, progress, unlocks and rescued dwellers come only with a win at a
+// point the player may fight at. The reward items are noted at the battle's end and handed
+// out by a separate request that the client repeats after a crash; a repeat answers the
+// same items.
 
 #include <algorithm>
 #include <cmath>
