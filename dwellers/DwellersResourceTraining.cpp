@@ -452,13 +452,26 @@ engine::Task<> DwellersResourceTrainingManager<Self>::Collect(std::shared_ptr<Un
   engine::Log::Info(Format(std::string("<color=magenta><b>Collect ") + t.name + " Training</b> - Dweller: {0}, current " +
                                t.levelName + " level: {1}</color>",
                            {dweller->UID, std::to_string(dweller.get()->*t.level)}));
+  const int levelBefore = dweller.get()->*t.level;
   IncreaseLevel(*dweller);
   OnCompleteTrainingWasCollected.Invoke(*dweller);
+  // A collection the server did not book leaves the level where it was, and the track free
+  // to start again after the pause, instead of stopped until the dweller is moved.
+  const auto unbooked = [&] {
+    dweller.get()->*t.level = levelBefore;
+    dweller.get()->*t.canTrainAgain = true;
+    dweller.get()->*t.restart = TimeToRestartTraining;
+  };
   try {
     auto call = t.collectCall(*Service(), dweller->UID);
     const LevelReply reply = co_await call;
     if (!self) co_return;
-    if (!reply.success) co_return;
+    if (!reply.success) {
+      engine::Log::Warning(std::string("Collect ") + t.name + " training of dweller " + dweller->UID + " was refused (" +
+                           reply.error + "); it can train again");
+      unbooked();
+      co_return;
+    }
     dweller.get()->*t.restart = TimeToRestartTraining;
     dweller.get()->*t.level = reply.level;
     dweller.get()->*t.canTrainAgain = true;
@@ -468,7 +481,9 @@ engine::Task<> DwellersResourceTrainingManager<Self>::Collect(std::shared_ptr<Un
                              {dweller->UID, std::to_string(reply.level), std::to_string(TimeToRestartTraining)}));
     ApplyMissions(reply);
   } catch (const std::exception& e) {
-    if (self) Report(t.collectFault, e.what());
+    if (!self) co_return;
+    unbooked();
+    Report(t.collectFault, e.what());
   }
 }
 

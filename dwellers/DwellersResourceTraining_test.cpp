@@ -463,6 +463,42 @@ TYPED_TEST(ResourceTrainingTest, ACollectionRaisesTheLevelLocallyThenTakesTheSer
   }
 }
 
+// A collection the server refuses or that fails keeps the level the server has and lets the
+// track start again after the pause, with the dweller left where it is.
+TYPED_TEST(ResourceTrainingTest, AnUnbookedCollectionLeavesTheLevelAndStartsTheTrackAgain) {
+  using T = TypeParam;
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "failed");
+    this->cloud->replies.clear();
+    this->cloud->calls.clear();
+    this->dweller->ModuleUID = "room_a";
+    T::Level(*this->dweller) = 3;
+    this->manager->MarkTrainingAsCompleted(*this->dweller);
+    if (refused) {
+      this->cloud->Answer(this->Fn("collect"), R"({"success":false,"errorCode":"REFUSED_NOT_READY"})");
+    } else {
+      this->cloud->Fail(this->Fn("collect"), 500, "unreachable");
+    }
+    this->cloud->Answer(this->Fn("start"), std::string(R"({"success":true,"now":1700000200000,"playerDwellersData":)") +
+                                               R"({"dwellers":[{"uid":"d1",")" + T::kDurationField + R"(":33}]}})");
+    T::Collect(*this->manager, this->dweller).Forget();
+    this->Frames(2);
+    EXPECT_EQ(T::Level(*this->dweller), 3);
+    EXPECT_TRUE(T::CanTrainAgain(*this->dweller));
+    EXPECT_FALSE(T::Completed(*this->dweller));
+    this->engine.StepFrames(4 * 60, 1.0 / 60);
+    EXPECT_EQ(this->Calls(this->Fn("start")), 0u) << "not before the pause";
+    this->engine.StepFrames(70, 1.0 / 60);
+    EXPECT_EQ(this->Calls(this->Fn("start")), 1u);
+    this->Frames(2);
+    EXPECT_TRUE(T::Training(*this->dweller));
+    this->reports.clear();
+    this->dweller->CancelAccountTraining();
+    this->dweller->CancelFoodTraining();
+    this->dweller->CancelGunpowderTraining();
+  }
+}
+
 TYPED_TEST(ResourceTrainingTest, ACollectionUpToTheRoomsCapTakesTheDwellerOffTheListInTheNextPass) {
   using T = TypeParam;
   struct Case {
