@@ -344,8 +344,24 @@ engine::Task<> DwellersResourceTrainingManager<Self>::StartDwellerTraining(std::
     const PlayerDwellersDataResponse reply = co_await call;
     if (!self) co_return;
     if (!reply.success) throw std::runtime_error(reply.error.empty() ? reply.errorCode : reply.error);
-    dweller.get()->*t.start = reply.now;
     const DwellerData record = GetDwellerDataFromResponse(dweller->UID, reply.playerDwellersData.dwellers);
+    if (record.uid.empty()) {
+      // No duration to count down: the start is asked again after the pause, rather than
+      // shown running at 0 s for ever.
+      engine::Log::Warning(std::string("Start ") + t.name + " training of dweller " + dweller->UID +
+                           ": the reply has no record of the dweller; it is asked again");
+      (dweller.get()->*t.cancelTrack)();
+      dweller.get()->*t.canTrainAgain = true;
+      dweller.get()->*t.restart = TimeToRestartTraining;
+      co_return;
+    }
+    dweller.get()->*t.start = reply.now;
+    if (record.*t.wireDuration <= 0) {
+      // Over as it starts: completed, to be collected.
+      MarkTrainingAsCompleted(*dweller);
+      CompleteTraining(dweller).Forget();
+      co_return;
+    }
     dweller.get()->*t.duration = record.*t.wireDuration;
     dweller.get()->*t.remaining = static_cast<float>(record.*t.wireDuration);
     engine::Log::Info(Format(std::string("<color=blue> POST BACKEND RESPONSE - Start ") + t.name +

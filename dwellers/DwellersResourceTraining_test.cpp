@@ -358,6 +358,45 @@ TYPED_TEST(ResourceTrainingTest, TheRestartTakesTheServersStartAndDurationOrClea
   EXPECT_TRUE(this->log.Contains("Error starting to train dweller. Error: "));
 }
 
+// A start reply that names no record of the dweller is asked again after the pause; one that
+// gives no time at all completes the training. Neither leaves it "training" at 0 s.
+TYPED_TEST(ResourceTrainingTest, AStartReplyWithoutATimeNeverLeavesTheTrackRunningAtNothing) {
+  using T = TypeParam;
+  const std::string none = std::string(R"({"success":true,"now":1700000123000,"playerDwellersData":)") +
+                           R"({"dwellers":[{"uid":"other",")" + T::kDurationField + R"(":7}]}})";
+  const std::string zero = std::string(R"({"success":true,"now":1700000123000,"playerDwellersData":)") +
+                           R"({"dwellers":[{"uid":"d1",")" + T::kDurationField + R"(":0}]}})";
+  const std::string full = std::string(R"({"success":true,"now":1700000123000,"playerDwellersData":)") +
+                           R"({"dwellers":[{"uid":"d1",")" + T::kDurationField + R"(":45}]}})";
+  this->dweller->ModuleUID = "room_a";
+  T::CanTrainAgain(*this->dweller) = true;
+  T::Restart(*this->dweller) = 0.01f;
+  this->cloud->Answer(this->Fn("start"), none);
+  this->cloud->Answer(this->Fn("start"), full);
+  this->Frames(3);
+  ASSERT_EQ(this->Calls(this->Fn("start")), 1u);
+  EXPECT_FALSE(T::Training(*this->dweller));
+  EXPECT_TRUE(T::CanTrainAgain(*this->dweller));
+  this->engine.StepFrames(6 * 60, 1.0 / 60);  // the pause, then the second start
+  ASSERT_EQ(this->Calls(this->Fn("start")), 2u);
+  this->Frames(2);
+  EXPECT_TRUE(T::Training(*this->dweller));
+  EXPECT_EQ(T::Duration(*this->dweller), 45);
+
+  this->dweller->CancelAccountTraining();
+  this->dweller->CancelFoodTraining();
+  this->dweller->CancelGunpowderTraining();
+  this->manager->RemoveFromList(*this->dweller);
+  T::CanTrainAgain(*this->dweller) = true;
+  T::Restart(*this->dweller) = 0.01f;
+  this->cloud->replies.clear();
+  this->cloud->Answer(this->Fn("start"), zero);
+  this->Frames(3);
+  EXPECT_FALSE(T::Training(*this->dweller));
+  EXPECT_TRUE(T::Completed(*this->dweller)) << "over as it starts: to be collected";
+  EXPECT_EQ(this->Calls(this->Fn("finish")), 1u);
+}
+
 TYPED_TEST(ResourceTrainingTest, ASpeedUpTakesTheServersLevelAndHardCurrencyAndARefusalPutsBothBack) {
   using T = TypeParam;
   struct Case {
