@@ -432,7 +432,8 @@ void CharacterZizerizAnimationController::EnterRoom() {
 void CharacterZizerizAnimationController::Selection(CharacterBase& character) {
   if (&character != _character.get() || !character._unitInfoData) return;
   const UnitInfoData& dweller = *character._unitInfoData;
-  if (dweller.IsTraining || dweller.IsAccountTraining || dweller.IsFoodTraining) return;
+  // On its way to any of its four trainings, a tap does not stop it.
+  if (dweller.IsTraining || dweller.IsAccountTraining || dweller.IsFoodTraining || dweller.IsGunpowderTraining) return;
   if (_currentState != State::WALKING) return;
   StopAndRecover();
 }

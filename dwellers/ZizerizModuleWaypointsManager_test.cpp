@@ -647,21 +647,24 @@ TEST_F(RoomManagerTest, ASelectionOrASpeedUpStopsAWalkerAndASpeedUpEndsTheTraini
   const struct {
     const char* name;
     bool training;  // at the training place, else walking the loop
-    bool trainingFlag;
+    bool UnitInfoData::* trainingFlag;  // the running track, if any
     bool bySpeedUp;  // else by a selection
     State after;
   } cases[] = {
-      {"selected walker", false, false, false, State::IDLE},
-      {"selected while its training runs", false, true, false, State::WALKING},
-      {"sped-up walker", false, true, true, State::IDLE},
-      {"sped-up trainee", true, true, true, State::IDLE},
+      {"selected walker", false, nullptr, false, State::IDLE},
+      {"selected while its training runs", false, &UnitInfoData::IsTraining, false, State::WALKING},
+      {"selected while its account training runs", false, &UnitInfoData::IsAccountTraining, false, State::WALKING},
+      {"selected while its food training runs", false, &UnitInfoData::IsFoodTraining, false, State::WALKING},
+      {"selected while its gunpowder training runs", false, &UnitInfoData::IsGunpowderTraining, false, State::WALKING},
+      {"sped-up walker", false, &UnitInfoData::IsTraining, true, State::IDLE},
+      {"sped-up trainee", true, &UnitInfoData::IsTraining, true, State::IDLE},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     Controller& c = Dweller(std::string("dweller_") + k.name);
     c._timeToRecoverAfterSelection = 0;
     Load(gym, {&c});
-    Data(c).IsTraining = k.trainingFlag;
+    if (k.trainingFlag) Data(c).*k.trainingFlag = true;
     if (k.training) {
       c.DirectTrain();
       ASSERT_EQ(c.CurrentState(), State::TRAINING);
