@@ -538,7 +538,7 @@ void ZizerizModuleSelectionUI::Upgrade() {
     const Requirement first = GetFirstLevelUpRequiremenNotPassed(current);
     _zizerizModuleSettingsRequired = first.zizerizModule.lock();
     SetText(_txtRequirements, "Level " + std::to_string(first.levelRequired) + " " +
-                                  (_zizerizModuleSettingsRequired ? _zizerizModuleSettingsRequired->DisplayName : "") +
+                                  (_zizerizModuleSettingsRequired ? _zizerizModuleSettingsRequired->DisplayName : "room") +
                                   " is required");
   }
   for (const auto& button : {_btnInstantUpgrade, _btnRegularUpgrade}) {
@@ -591,22 +591,29 @@ void ZizerizModuleSelectionUI::LoadUnlocks(const Settings& settings) {
 }
 
 bool ZizerizModuleSelectionUI::CheckLevelUpRequirements(const Level& currentLevel) {
-  return !GetFirstLevelUpRequiremenNotPassed(currentLevel).zizerizModule.lock();
+  return FirstUnmetRequirement(currentLevel) == nullptr;
 }
 
 ZizerizModuleSelectionUI::Requirement ZizerizModuleSelectionUI::GetFirstLevelUpRequiremenNotPassed(
     const Level& currentLevel) {
+  const Requirement* unmet = FirstUnmetRequirement(currentLevel);
+  return unmet ? *unmet : Requirement{};
+}
+
+const ZizerizModuleSelectionUI::Requirement* ZizerizModuleSelectionUI::FirstUnmetRequirement(
+    const Level& currentLevel) {
   const ZizerizManager* shelter = ZizerizManager::Instance();
   for (const Requirement& r : currentLevel.levelUpRequirements) {
     const std::shared_ptr<Settings> kind = r.zizerizModule.lock();
-    // A kind the title data does not hold can never be met; it is skipped with a line.
+    // A kind the title data does not hold can never be met: the upgrade stays locked, as
+    // the server would refuse it.
     if (!kind) {
-      engine::Log::Warning("A level-up requirement names no room kind");
-      continue;
+      engine::Log::Warning("A level-up requirement names no room kind; it is not met");
+      return &r;
     }
-    if (!shelter || !shelter->ExistZizerizModuleRequired(*kind, r.levelRequired)) return r;
+    if (!shelter || !shelter->ExistZizerizModuleRequired(*kind, r.levelRequired)) return &r;
   }
-  return Requirement{};
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- the actions

@@ -134,6 +134,8 @@ class ZizerizModuleSelectionUI : public engine::Component {
   void LoadUnlocks(const Settings& settings);
   static bool CheckLevelUpRequirements(const Level& currentLevel);
   static Requirement GetFirstLevelUpRequiremenNotPassed(const Level& currentLevel);
+  // The first unmet requirement of the row, or none when all are met.
+  static const Requirement* FirstUnmetRequirement(const Level& currentLevel);
 
   // ---- tutorial preparations
   void FTUEPreparePopupForRepair();

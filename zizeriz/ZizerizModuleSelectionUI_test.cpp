@@ -661,6 +661,23 @@ TEST_F(RoomPanelTest, RequirementsAreMetAtOrAboveTheirLevelAndTheFirstUnmetIsNam
   }
 }
 
+// A requirement whose room kind the title data lacks can never be met: the upgrade is locked.
+TEST_F(RoomPanelTest, ARequirementOfAnUnknownKindIsNotMet) {
+  const auto shop = NewKind("zizeriz_module_print_shop", Types::PRODUCTION, 3);
+  shop->Levels[0].levelUpRequirements = {{std::weak_ptr<Kind>(), 2}};
+  ZizerizModuleData& room = Room("zizeriz_module_0_1", shop, 1);
+  Select(room);
+  panel->Upgrade();
+  ASSERT_TRUE(panel->UpgradeShown());
+  EXPECT_FALSE(ZizerizModuleSelectionUI::CheckLevelUpRequirements(room.GetCurrentLevelData()));
+  EXPECT_TRUE(Active(*panel->_requirementsContainer));
+  EXPECT_EQ(panel->_txtRequirements->text, "Level 2 room is required");
+  EXPECT_FALSE(panel->_btnRegularUpgrade->interactable);
+  told.clear();
+  panel->ApplyRegularUpgrade();
+  EXPECT_EQ(told, std::vector<std::string>{"requirements"});
+}
+
 TEST_F(RoomPanelTest, GuidanceToAKindWithNoRoomAsksForItsBuildingAndNeverTurns) {
   const auto shop = NewKind("zizeriz_module_print_shop", Types::PRODUCTION, 3);
   const auto lab = NewKind("zizeriz_module_supplies_lab", Types::SUPPLIES_LAB, 3);
