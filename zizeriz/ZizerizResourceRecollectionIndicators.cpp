@@ -69,8 +69,9 @@ void ZizerizResourceRecollectionIndicators::Update() {
   const PlayerData* player = _playerData ? _playerData.get() : PlayerData::Instance();
   const ZizerizManager* shelter = ZizerizManager::Instance();
   if (!CanvasShown() || !player || player->FTUEInProgress() || !shelter) return;
-  // Face 0 looks right to face 1, face 1 left to face 0; the others look at nothing.
-  const int face = player->CurrentZizerizColumn;
+  // Face 0 looks right to face 1, face 1 left to face 0; the others look at nothing. The
+  // face is the one a turn last ended on: during a turn the arrows wait.
+  const int face = _currentColumn;
   if (face != 0 && face != 1) return;
   const bool right = face == 0;
   const std::string prefix = right ? "zizeriz_module_1_" : "zizeriz_module_0_";

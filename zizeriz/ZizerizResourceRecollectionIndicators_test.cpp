@@ -99,22 +99,27 @@ TEST_F(IndicatorsTest, AnArrowPointsToTheNeighbouringFacesProductionOnFacesZeroA
   struct Case {
     const char* name;
     int face;
+    bool turnEnded;  // else the shelter is still turning towards `face` from face 0
     bool tutorial;
     float moneyStock;
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {"face 0: money on face 1, to the right", 0, false, 3, {"money R"}},
-      {"face 0: below the threshold", 0, false, 0.5f, {}},
-      {"face 1: food on face 0, to the left", 1, false, 3, {"food L"}},
-      {"face 2", 2, false, 3, {}},
-      {"face 3", 3, false, 3, {}},
-      {"the tutorial", 0, true, 3, {}},
+      {"face 0: money on face 1, to the right", 0, true, false, 3, {"money R"}},
+      {"face 0: below the threshold", 0, true, false, 0.5f, {}},
+      {"face 1: food on face 0, to the left", 1, true, false, 3, {"food L"}},
+      {"turning to face 1: still face 0's arrow", 1, false, false, 3, {"money R"}},
+      {"face 2", 2, true, false, 3, {}},
+      {"face 3", 3, true, false, 3, {}},
+      {"the tutorial", 0, true, true, 3, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    arrows->HideAll();
+    player->CurrentZizerizColumn = 0;
+    GameEvents::OnEndZizerizRotation.Invoke();
     player->CurrentZizerizColumn = c.face;
+    if (c.turnEnded) GameEvents::OnEndZizerizRotation.Invoke();
+    arrows->HideAll();
     player->SetFTUEWasCompleted(!c.tutorial);
     money->CurrentProductionAmount = c.moneyStock;
     engine.Step(0.02);
