@@ -35,7 +35,10 @@ void CAssistantController::Init() {
   SetState(State::NONE);
 }
 
-void CAssistantController::SetTrigger(const char* name) { _lastTrigger = name; }
+void CAssistantController::SetTrigger(const char* name) {
+  _lastTrigger = name;
+  if (engine::Animator* animator = _animator.get()) animator->SetTrigger(name);
+}
 
 void CAssistantController::SetState(AssistantState aState) {
   _currentState = aState;

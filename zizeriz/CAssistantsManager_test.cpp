@@ -246,6 +246,10 @@ TEST_F(CAssistantsManagerTest, CollectsItsOwnRoomAtOnceAndAnotherAfterRunningThe
   assistants->AddCollectTask(&here);
   std::vector<Frame> frames = run(kFrame);
   EXPECT_EQ(Assistant().LastTrigger(), CAssistantController::COLLECT_STRING);
+  // The model's animator is the one told.
+  const engine::Animator* model = Assistant().gameObject().children().front()->GetComponent<engine::Animator>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->TriggerCount(CAssistantController::COLLECT_STRING), 1);
   for (const Frame& f : run(6)) frames.push_back(f);
   ASSERT_EQ(frames[0].state, State::COLLECTING_ACTION);
   ASSERT_EQ(collections, std::vector<std::string>{"room_0 5"});
