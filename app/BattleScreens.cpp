@@ -174,11 +174,11 @@ void CombatFeedback(engine::GameObject& unit) {
   engine::GameObject& container = unit.engine().CreateObject("Skill Particles");
   container.SetParent(&unit);
   skills._skillParticleContainer = container.transform().ref();
-  // A yellow mark over the head, beside the bar, while the unit is stunned.
+  // A yellow mark over the head, above the bar, while the unit is stunned.
   engine::GameObject& stun = unit.engine().CreateObject("Stun Marker");
   stun.SetParent(&unit);
-  stun.transform().localPosition = {0.85f, kHeadTop + 0.45f, 0};
-  Box(stun, kStun, {0.38f, 0.38f, 0.38f});
+  stun.transform().localPosition = {0, kHeadTop + 0.85f, 0};
+  Box(stun, kStun, {0.42f, 0.42f, 0.42f});
   stun.SetActive(false);
   skills._stunFeedback = stun.ref();
   skills._splashPDamagePrefab = kSplashPhysicalTemplate;
@@ -190,7 +190,9 @@ void CombatFeedback(engine::GameObject& unit) {
 // rising and fading out.
 void DamageText(engine::GameObject& o) {
   auto& rect = o.AddComponent<engine::ui::RectTransform>();
-  rect.sizeDelta = {220, 70};
+  rect.sizeDelta = {260, 110};
+  // Texts start at their rect's left: a short number then stands about the middle.
+  rect.pivot = {0.1f, 0.5f};
   auto& canvas = o.AddComponent<engine::ui::Canvas>();
   canvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
   canvas.pixelsPerUnit = 100;
@@ -205,7 +207,7 @@ void DamageText(engine::GameObject& o) {
   shadow.raycastTarget = false;
   engine::ui::Text& value = layout::Label(o, "Value");
   layout::Rect(value.gameObject()).Stretch();
-  value.fontSize = 44;
+  value.fontSize = 56;
   value.raycastTarget = false;
   shadow.fontSize = value.fontSize;
   shadow.gameObject().AddComponent<TextShadow>()._of = value.refAs<engine::ui::Text>();
