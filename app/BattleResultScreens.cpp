@@ -470,13 +470,14 @@ void ListenToTutorial(Lootable& loot) {
   world.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
   world.pixelsPerUnit = 100;
   auto& billboard = canvas.AddComponent<BillboardBehavior>();
+  billboard._back = {0, 0, 1};  // a world canvas is drawn facing the way the camera looks
   engine::GameObject& hand = TapHand(canvas, "FTUE Indicator");
   hand.SetActive(false);
   using Listener = FTUEElementListener;
   Listener::FTUEEvent row = Listener::Row(FTUEStep::SELECT_EVENT_LOOT, loot, &Lootable::FTUESelectable, &canvas);
   row.callbackConfiguration.AddSceneListener(billboard, [b = billboard.refAs<BillboardBehavior>()] {
     BattleManager* battle = BattleManager::Instance();
-    if (b && battle) b->_camera = battle->_camera;
+    if (b && battle) b->SetCamera(battle->_camera.get());
   });
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(std::move(row));

@@ -9,9 +9,13 @@
 #include "battle/powerups/PowerUpsBattle.h"
 #include "battle/units/BattleUnitHUDs.h"
 #include "battle/units/PowerUpParticles.h"
+#include "battle/units/VFXCharacter.h"
+#include "core/VisualBehaviours.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "dwellers/Health.h"
+#include "dwellers/SkillsParticles.h"
+#include "engine/Effects.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -62,7 +66,7 @@ engine::GameObject& HealthBar(engine::GameObject& unit, Color fillColor) {
   auto& canvas = o.AddComponent<engine::ui::Canvas>();
   canvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
   canvas.pixelsPerUnit = 100;
-  o.AddComponent<BillboardBehavior>();
+  o.AddComponent<BillboardBehavior>()._back = {0, 0, 1};  // read from the side it faces away from
   engine::GameObject& bar = layout::Child(o, "Bar");
   layout::Rect(bar).Stretch();
   auto& back = bar.AddComponent<engine::ui::Image>();
@@ -91,6 +95,140 @@ constexpr Color kHeal{0.45f, 1, 0.5f, 1};
 constexpr Color kWire{0.85f, 0.85f, 0.8f, 1};
 
 void Box(engine::GameObject& unit, Color color, engine::Vector3 size);
+
+// Where there are no particles: a box shown for a moment each time its particle system plays.
+class BurstLook : public engine::Component {
+ public:
+  float _seconds = 0.35f;
+
+ protected:
+  void LateUpdate() override {
+    auto* particles = GetComponent<engine::ParticleSystem>();
+    auto* box = GetComponent<engine::Renderer>();
+    if (!particles || !box) return;
+    if (particles->PlayCount() != _plays) {
+      _plays = particles->PlayCount();
+      _left = _seconds;
+    } else if (_left > 0) {
+      _left -= engine().deltaTime();
+    }
+    box->set_enabled(_left > 0);
+    if (_left <= 0 && particles->isPlaying()) particles->Stop();
+  }
+
+ private:
+  int _plays = 0;
+  float _left = 0;
+};
+
+// A drawn effect over a unit: a box at `at` that its particle system flashes up.
+engine::Ref<engine::ParticleSystem> Burst(engine::GameObject& unit, const char* name, engine::Vector3 at,
+                                          engine::Vector3 size, Color color, float seconds) {
+  engine::GameObject& o = unit.engine().CreateObject(name);
+  o.SetParent(&unit);
+  o.transform().localPosition = at;
+  Box(o, color, size);
+  o.GetComponent<engine::Renderer>()->set_enabled(false);
+  auto& particles = o.AddComponent<engine::ParticleSystem>();
+  o.AddComponent<BurstLook>()._seconds = seconds;
+  return particles.refAs<engine::ParticleSystem>();
+}
+
+// The text's dark copy under it, a little down and right, so that the number reads over any ground.
+class TextShadow : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> _of;
+
+ protected:
+  void LateUpdate() override {
+    auto* own = GetComponent<engine::ui::Text>();
+    const engine::ui::Text* of = _of.get();
+    if (!own || !of) return;
+    own->text = of->text;
+    own->fontSize = of->fontSize;
+  }
+};
+
+constexpr Color kStun{1, 0.88f, 0.1f, 0.95f};
+constexpr float kHeadTop = kBoxHeight * 0.5f;
+
+// The floating numbers, hit and death flashes and skill feedback every unit carries; its
+// Health is on it already, as they take it when they wake.
+void CombatFeedback(engine::GameObject& unit) {
+  engine::GameObject& pivot = unit.engine().CreateObject("Damage Texts");
+  pivot.SetParent(&unit);
+  pivot.transform().localPosition = {0, kHeadTop + 0.75f, 0};
+  auto& numbers = unit.AddComponent<BattleDamageResponse>();
+  numbers._textDamagePrefab = kDamageTextTemplate;
+  numbers._pivotTextDamage = pivot.transform().ref();
+
+  auto& vfx = unit.AddComponent<VFXCharacter>();
+  vfx._VFXsDamage.push_back(Burst(unit, "Hit Spark", {0.25f, kHeadTop + 0.12f, 0}, {0.45f, 0.16f, 0.45f},
+                                  {1, 0.55f, 0.15f, 0.9f}, 0.3f));
+  vfx._VFXsDamage.push_back(Burst(unit, "Hit Spark Left", {-0.25f, kHeadTop + 0.12f, 0}, {0.45f, 0.16f, 0.45f},
+                                  {1, 0.8f, 0.3f, 0.9f}, 0.3f));
+  vfx._VFXDeath = Burst(unit, "Death Smoke", {0, kHeadTop + 0.2f, 0}, {1.3f, 0.3f, 1.3f}, {0.25f, 0.22f, 0.22f, 0.75f},
+                        0.9f);
+
+  auto& skills = unit.AddComponent<CBattleUnitSkillsParticles>();
+  engine::GameObject& container = unit.engine().CreateObject("Skill Particles");
+  container.SetParent(&unit);
+  skills._skillParticleContainer = container.transform().ref();
+  // A yellow mark over the head, above the bar, while the unit is stunned.
+  engine::GameObject& stun = unit.engine().CreateObject("Stun Marker");
+  stun.SetParent(&unit);
+  stun.transform().localPosition = {0, kHeadTop + 0.85f, 0};
+  Box(stun, kStun, {0.42f, 0.42f, 0.42f});
+  stun.SetActive(false);
+  skills._stunFeedback = stun.ref();
+  skills._splashPDamagePrefab = kSplashPhysicalTemplate;
+  skills._splashCDamagePrefab = kSplashChemicalTemplate;
+  skills._healPrefab = kHealEffectTemplate;
+}
+
+// A floating number: a world-space canvas facing the camera, its text over a dark shadow,
+// rising and fading out.
+void DamageText(engine::GameObject& o) {
+  auto& rect = o.AddComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = {260, 110};
+  // Texts start at their rect's left: a short number then stands about the middle.
+  rect.pivot = {0.1f, 0.5f};
+  auto& canvas = o.AddComponent<engine::ui::Canvas>();
+  canvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  canvas.pixelsPerUnit = 100;
+  canvas.sortingOrder = 5;  // over the bars
+  o.AddComponent<BillboardBehavior>()._back = {0, 0, 1};
+  o.AddComponent<engine::ui::CanvasGroup>().blocksRaycasts = false;
+  engine::ui::Text& shadow = layout::Label(o, "Shadow");
+  engine::ui::RectTransform& shadowRect = layout::Rect(shadow.gameObject());
+  shadowRect.Stretch();
+  shadowRect.anchoredPosition3D = {3, -3, 0};
+  shadow.color = {0, 0, 0, 0.85f};
+  shadow.raycastTarget = false;
+  engine::ui::Text& value = layout::Label(o, "Value");
+  layout::Rect(value.gameObject()).Stretch();
+  value.fontSize = 56;
+  value.raycastTarget = false;
+  shadow.fontSize = value.fontSize;
+  shadow.gameObject().AddComponent<TextShadow>()._of = value.refAs<engine::ui::Text>();
+  auto& floating = o.AddComponent<FloatingBehavior>();
+  floating._duration = 1;
+  floating._delayForAlpha = 0.5f;
+  // World units above the pivot.
+  floating._minDistance = 0.8f;
+  floating._maxDistance = 1.1f;
+  auto& number = o.AddComponent<BattleTextDamage>();
+  number._txtValue = value.refAs<engine::ui::Text>();
+  number._centerOffsetRadius = 0.4f;
+}
+
+// A skill's effect: a flat ring of colour at the unit's feet, or a glow over its head.
+void SkillEffect(engine::GameObject& o, Color color, engine::Vector3 at, engine::Vector3 size) {
+  engine::GameObject& look = o.engine().CreateObject("Look");
+  look.SetParent(&o);
+  look.transform().localPosition = at;
+  Box(look, color, size);
+}
 
 // Scenery that takes the point's loot crate.
 void Environment(engine::GameObject& o) {
@@ -162,12 +300,14 @@ class FallenEnemyLook : public engine::Component {
 
 void RegisterBattleTemplates(engine::Engine& engine) {
   engine.RegisterTemplate(kExplorerTemplate, [](engine::GameObject& unit) {
+    unit.AddComponent<Health>();
     Box(unit, kExplorerBox);
     engine::GameObject& hud = HealthBar<HealthHUD>(unit, kExplorerFill);
     auto& particles = hud.AddComponent<CCharacterPowerUpParticles>();
     particles._motivationalSpeech.object = Feedback(hud, "MOTIVATED", 0, kMotivation);
     particles._stimulant.object = Feedback(hud, "STIMULANT", 1, kStimulant);
     particles._heal.object = Feedback(hud, "HEALING", 2, kHeal);
+    CombatFeedback(unit);
   });
   // An enemy's box, bar and feedback; its kind's component on top, in the spawn group its
   // kind stands in.
@@ -176,6 +316,7 @@ void RegisterBattleTemplates(engine::Engine& engine) {
     unit.AddComponent<FallenEnemyLook>();
     engine::GameObject& hud = HealthBar<EnemyHealthHUD>(unit, kEnemyFill);
     hud.AddComponent<CEnemyPowerUpParticles>()._barbedWire.object = Feedback(hud, "BARBED WIRE", 0, kWire);
+    CombatFeedback(unit);
     enemy._spawnPointType = group;
     enemy._battleHUD = hud.GetComponent<BillboardBehavior>()->refAs<BillboardBehavior>();
     // Where a soldier's rig is made and what a turret hides when destroyed: the box stays,
@@ -218,6 +359,16 @@ void RegisterBattleTemplates(engine::Engine& engine) {
       Box(o, {0.8f, 0.62f, 0.25f, 1}, {1.1f, 0.8f, 0.8f});
     });
   }
+  engine.RegisterTemplate(kDamageTextTemplate, DamageText);
+  engine.RegisterTemplate(kSplashPhysicalTemplate, [](engine::GameObject& o) {
+    SkillEffect(o, {1, 0.5f, 0.15f, 0.6f}, {0, -kHeadTop + 0.05f, 0}, {2.2f, 0.1f, 2.2f});
+  });
+  engine.RegisterTemplate(kSplashChemicalTemplate, [](engine::GameObject& o) {
+    SkillEffect(o, {0.4f, 0.95f, 0.2f, 0.6f}, {0, -kHeadTop + 0.05f, 0}, {2.2f, 0.1f, 2.2f});
+  });
+  engine.RegisterTemplate(kHealEffectTemplate, [](engine::GameObject& o) {
+    SkillEffect(o, {0.35f, 1, 0.5f, 0.8f}, {0, kHeadTop + 0.25f, 0}, {0.9f, 0.25f, 0.9f});
+  });
   engine.RegisterTemplate("battle/camera switch", [](engine::GameObject& o) { o.AddComponent<BattleCameraSwitch>(); });
 }
 

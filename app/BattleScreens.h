@@ -24,6 +24,11 @@ inline constexpr const char* kEnemyVehicleTemplate = "battle/enemy vehicle";
 inline constexpr const char* kLootSmallTemplate = "battle/loot small";
 inline constexpr const char* kLootMediumTemplate = "battle/loot medium";
 inline constexpr const char* kLootBigTemplate = "battle/loot big";
+// A hit's floating number, and the short effects of the combat skills.
+inline constexpr const char* kDamageTextTemplate = "battle/damage text";
+inline constexpr const char* kSplashPhysicalTemplate = "battle/splash physical";
+inline constexpr const char* kSplashChemicalTemplate = "battle/splash chemical";
+inline constexpr const char* kHealEffectTemplate = "battle/heal effect";
 
 // An enemy's box: its definition's id and kind. None for anything else.
 std::optional<std::vector<std::string>> DescribeBattleUnit(const engine::Renderer& renderer);

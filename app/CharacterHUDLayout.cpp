@@ -73,7 +73,7 @@ engine::ui::Canvas& WorldCanvas(engine::GameObject& character, const std::string
   auto& canvas = o.AddComponent<engine::ui::Canvas>();
   canvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
   canvas.pixelsPerUnit = 100 * DwellersManager::kCharacterScaleAtZizeriz;
-  o.AddComponent<BillboardBehavior>();
+  o.AddComponent<BillboardBehavior>()._back = {0, 0, 1};  // read from the side it faces away from
   return canvas;
 }
 

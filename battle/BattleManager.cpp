@@ -382,6 +382,8 @@ CharacterBase* BattleManager::CreateExplorer(const std::shared_ptr<UnitInfoData>
   auto* controller = o.GetComponent<CharacterAttackController>();
   if (!controller) controller = &o.AddComponent<CharacterAttackController>();
   controller->_characterBase = character;
+  // Damage numbers show over the enemies only.
+  if (auto* damageTexts = o.GetComponentInChildren<BattleDamageTexts>()) engine().Destroy(*damageTexts);
   return character;
 }
 

@@ -15,6 +15,7 @@
 namespace burrow {
 
 void EnemyAttackController::Awake() {
+  FindSkillsParticles();
   _enemyBase = GetComponent<BaseEnemy>();
   if (!_enemyBase) {
     engine::Log::Error("Enemy component wasn't found");

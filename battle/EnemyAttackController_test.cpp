@@ -208,6 +208,68 @@ TEST_F(EnemyTest, AnInterruptionShorterThanTheIntervalKeepsOneAttackLoop) {
   }
 }
 
+// Every kind shows its stun marker from the stun's start to the frame its time runs out.
+TEST_F(EnemyTest, EveryKindShowsTheStunMarkerWhileStunned) {
+  using T = enemy::EnemyType;
+  const struct {
+    const char* what;
+    IEnemyAttackController& (*make)(EnemyArena&);
+  } kinds[] = {
+      {"soldier", [](EnemyArena& a) -> IEnemyAttackController& { return a.Enemy("e", {0, 0, 2}, EnemyArena::Point(100, 1, 1000)); }},
+      {"assault", [](EnemyArena& a) -> IEnemyAttackController& {
+         return a.Enemy<EnemyAttackControllerAssault>("e", {0, 0, 2}, EnemyArena::Point(100, 1, 1000), std::nullopt, T::ASSAULT);
+       }},
+      {"dog", [](EnemyArena& a) -> IEnemyAttackController& {
+         return a.Enemy<EnemyAttackControllerDog>("e", {0, 0, 2}, EnemyArena::Point(100, 1, 1000), std::nullopt, T::DOG);
+       }},
+      {"tank", [](EnemyArena& a) -> IEnemyAttackController& {
+         return a.Enemy<EnemyAttackControllerTank>("e", {0, 0, 2}, EnemyArena::Point(100, 1, 1000), std::nullopt, T::TANK_0);
+       }},
+      {"turret", [](EnemyArena& a) -> IEnemyAttackController& {
+         return a.Enemy<EnemyAttackControllerTurret>("e", {0, 0, 2}, EnemyArena::Point(100, 1, 1000), std::nullopt, T::TURRET_0);
+       }},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    EnemyArena arena;
+    arena.withSkillParticles = true;
+    arena.StandIn("explorer", Side::Explorers, {0, 0, 0}, 1, 1e9f);
+    auto& enemy = dynamic_cast<EnemyAttackController&>(k.make(arena));
+    arena.Frames(20);  // its target seen
+    ASSERT_NE(enemy.Target(), nullptr);
+    EXPECT_FALSE(EnemyArena::StunShown(enemy.gameObject()));
+    enemy.ReceiveStunSkill(0.5f);
+    EXPECT_TRUE(EnemyArena::StunShown(enemy.gameObject()));
+    arena.Frames(31);
+    EXPECT_TRUE(EnemyArena::StunShown(enemy.gameObject())) << "one frame of it left";
+    arena.Frames(1);
+    EXPECT_FALSE(EnemyArena::StunShown(enemy.gameObject()));
+  }
+}
+
+// A soldier's stun skill reaches the explorer it hits: its marker shows with the hit and
+// goes with the stun, before the next hit.
+TEST_F(EnemyTest, ASoldiersStunSkillShowsTheExplorersMarkerForTheStun) {
+  EnemyArena arena;
+  arena.withSkillParticles = true;
+  CharacterAttackController& explorer = arena.Explorer("explorer", {0, 0, 0}, std::nullopt, 1);
+  titledata::LocalPointEnemy point = EnemyArena::Point(100000, 10, 1000);
+  point.skills = {{"stun", "doHit", 0, 2, 0, 0.5f, 0, 0}};
+  arena.Enemy("soldier", {0, 0, 2}, point, EnemyArena::Weapon(WeaponType::KNIFE, 9, 1000));
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 120 && HitLog::Entries().empty(); ++i) arena.Frames(1);
+    return !HitLog::Entries().empty();
+  }());
+  EXPECT_EQ(HitLog::Entries()[0].target, "explorer");
+  EXPECT_TRUE(EnemyArena::StunShown(explorer.gameObject()));
+  EXPECT_GT(explorer._stunTimeLeft, 0);
+  arena.Frames(28);
+  EXPECT_TRUE(EnemyArena::StunShown(explorer.gameObject()));
+  arena.Frames(8);
+  EXPECT_FALSE(EnemyArena::StunShown(explorer.gameObject()));
+  EXPECT_EQ(HitLog::Entries().size(), 1u) << "the next hit is later";
+}
+
 TEST_F(EnemyTest, AHitInFlightLandsOnTheTargetRememberedWhenItLands) {
   EnemyArena arena;
   CombatUnit& first = arena.StandIn("first", Side::Explorers, {0, 0, 0}, 1, 1e9f);

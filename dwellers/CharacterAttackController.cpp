@@ -25,6 +25,7 @@ DwellerTrainingSettingsData::TrainingSetting RowOrLast(const std::vector<Dweller
 }  // namespace
 
 void CharacterAttackController::Awake() {
+  FindSkillsParticles();
   _fieldOfView = GetComponent<FieldOfView>();
   if (!_fieldOfView) {
     engine::Log::Error("ERROR: Character Attack Controller without <i>FieldOfView</i> component assigned!");

@@ -157,6 +157,23 @@ TEST_F(ExplorerTest, AStunFreezesTimersAndCooldownsAndANewOneReplacesTheOld) {
   EXPECT_LT(e._doDamageSkillsCooldowns[0], cooldown);
 }
 
+// The marker shows from the stun's start to the frame its time runs out; a second stun
+// keeps it up until the later end.
+TEST_F(ExplorerTest, AStunnedExplorerShowsTheStunMarkerUntilTheStunEnds) {
+  arena.withSkillParticles = true;
+  CharacterAttackController& e = arena.Explorer("explorer", {0, 0, 0}, std::nullopt);
+  arena.Frames(2);
+  EXPECT_FALSE(UnitArena::StunShown(e.gameObject()));
+  e.ReceiveStunSkill(0.5f);
+  EXPECT_TRUE(UnitArena::StunShown(e.gameObject()));
+  arena.Frames(16);
+  e.ReceiveStunSkill(0.5f);
+  arena.Frames(31);
+  EXPECT_TRUE(UnitArena::StunShown(e.gameObject())) << "one frame of the new stun left";
+  arena.Frames(1);
+  EXPECT_FALSE(UnitArena::StunShown(e.gameObject()));
+}
+
 TEST_F(ExplorerTest, ARevivedExplorerWaitsOneSecondOfGameTime) {
   CharacterAttackController& e = arena.Explorer("explorer", {0, 0, 0}, std::nullopt);
   std::vector<std::string> died;

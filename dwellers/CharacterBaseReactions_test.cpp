@@ -1011,6 +1011,7 @@ TEST_F(CharacterReactionsTest, TheBattleHUDTurnsWithItsCamera) {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   cameraObject.transform().set_eulerAngles({20, 135, 0});
   auto& hud = engine.CreateObject("hud").AddComponent<BillboardBehavior>();
+  hud._back = {0, 0, 1};
   hud._camera = camera.refAs<engine::Camera>();
   engine.Step(1.0 / 60);
   const engine::Vector3 forward = hud.transform().forward();
@@ -1029,7 +1030,9 @@ TEST_F(CharacterReactionsTest, AHUDCanvasTurnsToItsCameraOnlyWhileItShowsSomethi
   engine::GameObject& bar = engine.CreateObject("bar");
   bar.SetParent(&hudObject);
   bar.SetActive(false);
-  hudObject.AddComponent<BillboardBehavior>()._camera = camera.refAs<engine::Camera>();
+  auto& billboard = hudObject.AddComponent<BillboardBehavior>();
+  billboard._back = {0, 0, 1};
+  billboard._camera = camera.refAs<engine::Camera>();
   const auto facesCamera = [&] {
     return (hudObject.transform().forward() - cameraObject.transform().forward()).magnitude() < 1e-4f;
   };

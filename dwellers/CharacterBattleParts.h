@@ -12,30 +12,38 @@
 
 namespace burrow {
 
-// A world HUD that keeps facing the battle camera.
+class PlayerData;
+
+// A world HUD or text that keeps turning to a camera: the shelter's from the game's start,
+// the battle's once a battle hands it over. Its forward follows the camera's rotation of
+// `_back`, its up the camera's rotation of `_up`; this engine draws a world canvas from the
+// side its forward points away from, so canvases set `_back` to (0, 0, 1).
 class BillboardBehavior : public engine::Component {
  public:
   engine::Ref<engine::Camera> _camera;
+  engine::Vector3 _up{0, 1, 0};
+  engine::Vector3 _back{0, 0, -1};
+
+  // None clears it: the object stops turning.
+  void SetCamera(engine::Camera* aCamera);
+  void StartGame(PlayerData& aPlayerData);
 
  protected:
-  void LateUpdate() override {
-    engine::Camera* camera = _camera.get();
-    if (!camera) return;
-    if (!_canvasLooked) {
-      _canvasLooked = true;
-      if (auto* canvas = GetComponent<engine::ui::Canvas>()) _canvas = canvas->refAs<engine::ui::Canvas>();
-      _drawsItself = GetComponent<engine::ui::Graphic>() != nullptr;
-    }
-    // A canvas that shows nothing is turned in the frame it shows something again, before
-    // it is drawn.
-    if (_canvas && (!_canvas->enabled() || (!_drawsItself && !gameObject().anyChildActiveSelf()))) return;
-    transform().set_rotation(camera->transform().rotation());
-  }
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   engine::Ref<engine::ui::Canvas> _canvas;
   bool _canvasLooked = false;
   bool _drawsItself = false;
+};
+
+// What the battle asks of a unit's floating damage numbers, which are made in a layer above
+// it: their camera, or their removal from the explorers.
+class BattleDamageTexts : public engine::Component {
+ public:
+  virtual void SetBattleCamera(engine::Camera* aCamera) = 0;
 };
 
 class CharacterBase;

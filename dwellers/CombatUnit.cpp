@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dwellers/Health.h"
+#include "dwellers/SkillsParticles.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -216,6 +217,25 @@ void CombatUnit::HealOrRevive(const std::vector<Health*>& aCandidates, float aAm
   } else {
     chosen->Heal(aAmount);
   }
+  const CombatUnit* unit = chosen->GetComponent<CombatUnit>();
+  CBattleUnitSkillsParticles* particles = unit ? unit->_skillsParticlesManager.get() : nullptr;
+  if (!particles) particles = chosen->GetComponent<CBattleUnitSkillsParticles>();
+  if (!particles) return;
+  if (aRevive) {
+    particles->ReviveFeedback();
+  } else {
+    particles->HealFeedback();
+  }
+}
+
+void CombatUnit::FindSkillsParticles() {
+  if (auto* particles = gameObject().GetComponentInChildren<CBattleUnitSkillsParticles>()) {
+    _skillsParticlesManager = particles->refAs<CBattleUnitSkillsParticles>();
+  }
+}
+
+void CombatUnit::ShowStunMarker(bool aShown) {
+  if (CBattleUnitSkillsParticles* particles = _skillsParticlesManager.get()) particles->ChangeStunFeedback(aShown);
 }
 
 void CombatUnit::ReceiveStunSkill(float aSeconds) {
@@ -224,6 +244,7 @@ void CombatUnit::ReceiveStunSkill(float aSeconds) {
 }
 
 void CombatUnit::ReceiveSplashDamageSkill(float aDamage, DamageTypes aDamageType) {
+  if (CBattleUnitSkillsParticles* particles = _skillsParticlesManager.get()) particles->SplashDamageFeedback(aDamageType);
   const engine::Vector3 centre = transform().position() + engine::Vector3{0, 2, 0};
   engine::Physics::OverlapSphere(centre, _splashDamageRadio, _ownSideMask, _splashHits);
   for (engine::SphereCollider* collider : _splashHits) {

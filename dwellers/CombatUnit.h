@@ -13,10 +13,12 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Physics.h"
+#include "engine/Ref.h"
 #include "platform/Audio.h"
 
 namespace burrow {
 
+class CBattleUnitSkillsParticles;
 class Health;
 
 // One hit that reached a unit's Health, as a battle's record and tests read it.
@@ -107,8 +109,9 @@ class CombatUnit : public engine::Component {
   // Returns true when the target is down afterwards.
   // `aDealt`, when given, receives the damage handed to the Health.
   bool Strike(CombatUnit* aTarget, Health* aTargetHealth, bool aChemical, bool aMotivated, float* aDealt = nullptr);
-  // Hook for the stun marker.
-  virtual void ShowStunMarker(bool /*aShown*/) {}
+  // The unit's skill feedback, when it carries one; the controllers find it when they wake.
+  void FindSkillsParticles();
+  void ShowStunMarker(bool aShown);
   // A shot's feedback: the muzzle particles when there are any, and the sound once on this
   // unit's own source while the player's effects are on. `aSoundWithoutSettings`: whether
   // it sounds in a scene without a settings pop-up.
@@ -117,6 +120,7 @@ class CombatUnit : public engine::Component {
   platform::IAudioSource* AudioSource();
 
   std::shared_ptr<platform::IAudioSource> _audioSource;
+  engine::Ref<CBattleUnitSkillsParticles> _skillsParticlesManager;
 
  private:
   void DoHitSkill(const catalog::Skill& aSkill, CombatUnit& aTarget, float aDamage, DamageTypes aDamageType);

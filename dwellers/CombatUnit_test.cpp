@@ -193,7 +193,10 @@ TEST_F(DamageModelTest, AHitThatCollectedASkillIsNeverEvaded) {
 // The unit that a splash skill hits spreads it on its own side.
 class Receiver : public CombatUnit {
  public:
-  void Awake() override { _ownSideMask = engine::LayerMask::GetMask({"PlayerBattleUnit"}); }
+  void Awake() override {
+    FindSkillsParticles();
+    _ownSideMask = engine::LayerMask::GetMask({"PlayerBattleUnit"});
+  }
 };
 
 TEST_F(DamageModelTest, ASplashSpreadsOnTheOwnSideAroundAPointTwoUpWithTheReceiversSkillPower) {
@@ -272,6 +275,73 @@ TEST_F(DamageModelTest, HealAndReviveSkillsPickAnAllyAndDoNothingWithoutOne) {
   EXPECT_EQ(hurt.CurrentHealth(), 76);
   EXPECT_EQ(fallen.CurrentHealth(), 16);
   EXPECT_EQ(self.CurrentHealth(), 50);
+}
+
+// The unit a splash skill hits shows the splash of the hit's kind before the splash spreads;
+// its neighbours show nothing.
+TEST_F(DamageModelTest, ASplashSkillPlaysItsKindsFeedbackOnTheUnitHit) {
+  for (const bool chemical : {false, true}) {
+    SCOPED_TRACE(chemical ? "chemical" : "physical");
+    UnitArena local;
+    local.withSkillParticles = true;
+    burrow::CombatUnit::Random().InitState(3);
+    auto& a = local.Body("attacker", Side::Enemies, {0, 0, -3}).AddComponent<Striker>();
+    a._skillPower = 10;
+    a._damage = a._chemicalDamage = 20;
+    catalog::Skill splash;
+    splash.type = "splashDamage";
+    splash.triggerType = "doHit";
+    splash.chance = 2;
+    splash.effectPercentage = 0.5f;
+    a.AddSkill(splash);
+    auto& r = local.Body("receiver", Side::Explorers, {0, 0, 0}).AddComponent<Receiver>();
+    r._skillPower = 10;
+    engine::GameObject& near = local.Body("near", Side::Explorers, {3, 0, 0});
+    near.AddComponent<CombatUnit>();
+    HitLog::Start();
+    a.Hit(&r, chemical);
+    ASSERT_EQ(HitLog::Entries().size(), 2u) << "the splash on the neighbour, then the hit";
+    EXPECT_EQ(HitLog::Entries()[0].target, "near");
+    EXPECT_EQ(UnitArena::Effects(r.gameObject()), std::vector<std::string>{chemical ? "splash c" : "splash p"});
+    EXPECT_TRUE(UnitArena::Effects(near).empty());
+    EXPECT_TRUE(UnitArena::Effects(a.gameObject()).empty());
+  }
+}
+
+TEST_F(DamageModelTest, TheHealedAndTheRevivedAllyShowTheHealFeedback) {
+  burrow::CombatUnit::Random().InitState(5);
+  arena.withSkillParticles = true;
+  Striker& a = Attacker(10, 20);
+  CombatUnit& t = arena.StandIn("target", Side::Enemies, {0, 0, 2}, 10, 1e9f);
+  Health& self = *a.GetComponent<Health>();
+  Health& hurt = *arena.Body("hurt", Side::Explorers, {3, 0, 0}, 100).GetComponent<Health>();
+  Health& whole = *arena.Body("whole", Side::Explorers, {-3, 0, 0}, 100).GetComponent<Health>();
+  Health& fallen = *arena.Body("fallen", Side::Explorers, {4, 0, 0}, 100).GetComponent<Health>();
+  a._aliveAllies = [&] { return std::vector<Health*>{&self, &whole, &hurt}; };
+  a._deadAllies = [&] { return std::vector<Health*>{&fallen}; };
+  catalog::Skill heal;
+  heal.type = "heal";
+  heal.triggerType = "doHit";
+  heal.chance = 2;
+  heal.health = 10;
+  a.AddSkill(heal);
+  self.TakeDamage(50, Kind::NORMAL);
+  hurt.TakeDamage(40, Kind::NORMAL);
+  fallen.TakeDamage(100, Kind::NORMAL);
+  a.Hit(&t, false);
+  EXPECT_EQ(UnitArena::Effects(hurt.gameObject()), std::vector<std::string>{"heal"});
+  EXPECT_TRUE(UnitArena::Effects(self.gameObject()).empty()) << "it never heals itself";
+  EXPECT_TRUE(UnitArena::Effects(whole.gameObject()).empty());
+  EXPECT_TRUE(UnitArena::Effects(fallen.gameObject()).empty());
+
+  catalog::Skill revive = heal;
+  revive.type = "revive";
+  a._doDamageTriggerSkills = {revive};
+  a._doDamageSkillsCooldowns = {0};
+  a.Hit(&t, false);
+  EXPECT_GT(fallen.CurrentHealth(), 0);
+  EXPECT_EQ(UnitArena::Effects(fallen.gameObject()), std::vector<std::string>{"heal"});
+  EXPECT_EQ(UnitArena::Effects(hurt.gameObject()).size(), 1u);
 }
 
 }  // namespace

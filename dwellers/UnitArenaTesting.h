@@ -11,6 +11,7 @@
 #include "dwellers/CombatUnit.h"
 #include "dwellers/FieldOfView.h"
 #include "dwellers/Health.h"
+#include "dwellers/SkillsParticles.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/LayerMask.h"
@@ -39,7 +40,38 @@ struct UnitArena {
     o.transform().localPosition = at;
     o.AddComponent<engine::SphereCollider>().radius = 0.5f;
     if (hp >= 0) o.AddComponent<Health>().SetInitialHealth(hp, hp);
+    if (withSkillParticles) SkillParticles(o);
     return o;
+  }
+
+  // Units made from here on carry skill feedback: a stun marker and the effect templates
+  // "splash p", "splash c" and "heal", made under the unit itself.
+  bool withSkillParticles = false;
+  void SkillParticles(engine::GameObject& o) {
+    for (const char* name : {"splash p", "splash c", "heal"}) {
+      if (!engine.HasTemplate(name)) engine.RegisterTemplate(name, [](engine::GameObject&) {});
+    }
+    auto& particles = o.AddComponent<CBattleUnitSkillsParticles>();
+    engine::GameObject& stun = engine.CreateObject(o.name() + " stun");
+    stun.SetParent(&o);
+    stun.SetActive(false);
+    particles._stunFeedback = stun.ref();
+    particles._splashPDamagePrefab = "splash p";
+    particles._splashCDamagePrefab = "splash c";
+    particles._healPrefab = "heal";
+  }
+  static bool StunShown(const engine::GameObject& unit) {
+    const auto* particles = unit.GetComponent<CBattleUnitSkillsParticles>();
+    return particles && particles->StunShown();
+  }
+  // The effects made under the unit, by template name.
+  static std::vector<std::string> Effects(const engine::GameObject& unit) {
+    std::vector<std::string> names;
+    for (const engine::GameObject* o : unit.children()) {
+      const std::string& n = o->name();
+      if (!o->destroyed() && n.size() > 7 && n.ends_with("(Clone)")) names.push_back(n.substr(0, n.size() - 7));
+    }
+    return names;
   }
 
   FieldOfView& Sight(engine::GameObject& o, Side side, float radius, float viewAngle = 360, float delay = 0.2f) {

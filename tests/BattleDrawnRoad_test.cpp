@@ -18,12 +18,15 @@
 #include "engine/ui/Graphic.h"
 #include "battle/BaseEnemy.h"
 #include "battle/BattleManager.h"
+#include "battle/EnemyAttackController.h"
 #include "battle/powerups/PowerUpsBattle.h"
-#include "battle/units/PowerUpParticles.h"
 #include "battle/screens/BattleResultCards.h"
 #include "battle/screens/BattleWinScreen.h"
+#include "battle/units/BattleUnitHUDs.h"
+#include "battle/units/PowerUpParticles.h"
 #include "core/AssetManager.h"
 #include "core/IconsManagerData.h"
+#include "dwellers/SkillsParticles.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/Engine.h"
@@ -231,6 +234,83 @@ TEST_F(BattleDrawnRoadTest, AClickedBattleWithAParatrooperAndFirstAidIsBookedAsT
   EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
   EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
   EXPECT_EQ(Player().Food, std::floor(ServerState("playerProgressData")["foodAmount"].get<double>()));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// In the fight every hit on an enemy floats its value over that enemy, legibly drawn; the
+// explorers carry no numbers; a stunned enemy shows its stun marker until the stun is over.
+TEST_F(BattleDrawnRoadTest, HitsFloatTheirNumbersOverTheEnemiesAndAStunnedEnemyShowsItsMarker) {
+  HitLog::Start();
+  EnterTheBattle("global_location_5", "local_point_5_1", 0);
+  if (HasFatalFailure()) return;
+  BattleManager& battle = *BattleManager::Instance();
+  engine::Engine& engine = client_->engine();
+  for (const CharacterBase* explorer : battle.Characters()) {
+    EXPECT_EQ(explorer->gameObject().GetComponentInChildren<BattleDamageResponse>(), nullptr);
+  }
+  const auto under = [](const engine::GameObject& o, const engine::GameObject& unit) {
+    for (const engine::GameObject* p = &o; p; p = p->parent()) {
+      if (p == &unit) return true;
+    }
+    return false;
+  };
+  const auto isEnemy = [&](const std::string& name) {
+    for (const BaseEnemy* e : battle.Enemies()) {
+      if (e->gameObject().name() == name) return &e->gameObject();
+    }
+    return static_cast<engine::GameObject*>(nullptr);
+  };
+  // The first hit on an enemy, and the number shown for it in the same frame.
+  const BattleTextDamage* number = nullptr;
+  HitRecord hit;
+  size_t seen = HitLog::Entries().size();
+  for (int frame = 0; frame < 60 * 20 && !number; ++frame) {
+    Step();
+    for (; seen < HitLog::Entries().size() && !number; ++seen) {
+      hit = HitLog::Entries()[seen];
+      const engine::GameObject* enemy = isEnemy(hit.target);
+      if (!enemy || hit.kind == CConstants::DamageTypes::EVADED) continue;
+      for (const BattleTextDamage* t : engine.FindObjectsOfType<BattleTextDamage>()) {
+        if (under(t->gameObject(), *enemy) && t->_txtValue->text == std::to_string(static_cast<int>(hit.damage))) number = t;
+      }
+      EXPECT_NE(number, nullptr) << "no number " << hit.damage << " over " << hit.target;
+    }
+    for (const BattleTextDamage* t : engine.FindObjectsOfType<BattleTextDamage>()) {
+      for (const CharacterBase* explorer : battle.Characters()) EXPECT_FALSE(under(t->gameObject(), explorer->gameObject()));
+    }
+  }
+  ASSERT_NE(number, nullptr) << "no enemy was hit";
+  StepSeconds(0.2);  // risen a little, not faded yet
+  Draw();
+  Shot("battle_damage_numbers");
+  const engine::ui::Text& value = *number->_txtValue;
+  bool painted = false;
+  for (const auto& text : window_->paintedTexts()) {
+    if (frame_.items[text.item].source.get() != &value) continue;
+    painted = true;
+    EXPECT_FALSE(text.cut) << text.text;
+    EXPECT_GE(text.rect.h, 14) << "legible";
+    EXPECT_TRUE(text.rect.x >= 0 && text.rect.y >= 0 && text.rect.x + text.rect.w <= kWidth) << "on the window";
+  }
+  EXPECT_TRUE(painted) << "the number " << value.text << " is not drawn";
+
+  BaseEnemy* stunned = nullptr;
+  for (BaseEnemy* e : battle.GetEnemiesAlive()) {
+    if (e->GetComponent<EnemyAttackController>()->Target()) stunned = e;
+  }
+  ASSERT_NE(stunned, nullptr);
+  auto& particles = *stunned->GetComponent<CBattleUnitSkillsParticles>();
+  ASSERT_TRUE(particles._stunFeedback);
+  EXPECT_FALSE(particles.StunShown());
+  stunned->GetComponent<EnemyAttackController>()->ReceiveStunSkill(0.8f);
+  Step();
+  Draw();
+  Shot("battle_stunned_enemy");
+  EXPECT_TRUE(particles.StunShown());
+  EXPECT_NE(BoxOf(*particles._stunFeedback->GetComponent<engine::Renderer>()), nullptr) << "the marker is drawn";
+  StepSeconds(1.5);
+  EXPECT_FALSE(particles.StunShown()) << "the marker goes with the stun";
+  HitLog::Stop();
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

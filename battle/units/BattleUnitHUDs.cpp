@@ -97,9 +97,7 @@ void BattleTextDamage::Awake() {
 
 void BattleTextDamage::Show(float aDamage, CConstants::DamageTypes aKind, engine::Transform* aPivot,
                             engine::Camera* aCamera) {
-  if (auto* billboard = GetComponent<BillboardBehavior>()) {
-    billboard->_camera = aCamera ? aCamera->refAs<engine::Camera>() : engine::Ref<engine::Camera>();
-  }
+  if (auto* billboard = GetComponent<BillboardBehavior>()) billboard->SetCamera(aCamera);
   const Look look = LookOf(aDamage, aKind, _defaultFontSize);
   if (engine::ui::Text* text = _txtValue.get()) {
     text->text = look.text;

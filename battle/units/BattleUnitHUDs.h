@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CConstants.h"
+#include "dwellers/CharacterBattleParts.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -68,14 +69,14 @@ class BattleTextDamage : public engine::Component {
 };
 
 // One floating number per hit over its unit, made from a template.
-class BattleDamageResponse : public engine::Component {
+class BattleDamageResponse : public BattleDamageTexts {
  public:
   std::string _textDamagePrefab;
   engine::Ref<engine::Transform> _pivotTextDamage;
   engine::Ref<engine::Camera> _camera;
 
   void TakeDamage(float aDamage, CConstants::DamageTypes aKind);
-  void SetBattleCamera(engine::Camera* aCamera);
+  void SetBattleCamera(engine::Camera* aCamera) override;
 
  protected:
   void Awake() override;
