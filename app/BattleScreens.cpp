@@ -1,5 +1,6 @@
 #include "app/BattleScreens.h"
 
+#include <string>
 #include <type_traits>
 
 #include "backend/records/EnemyTypes.h"
@@ -44,10 +45,13 @@ constexpr float kBoxDepth = 0.6f;
 engine::Ref<engine::GameObject> Feedback(engine::GameObject& canvas, const char* text, int row, Color color) {
   engine::ui::Text& tag = layout::Label(canvas, text, text);
   engine::ui::RectTransform& rt = layout::Rect(tag.gameObject());
-  rt.anchorMin = {0, 1.15f + 0.95f * static_cast<float>(row)};
-  rt.anchorMax = {1, 2.1f + 0.95f * static_cast<float>(row)};
+  // Texts start at their rect's left: the rect is about the word's width, centred on the bar
+  // (120 wide), so that the word stands over the unit at its full size.
+  tag.fontSize = 28;
+  const float width = 0.62f * static_cast<float>(tag.fontSize) * static_cast<float>(std::string(text).size()) / 120;
+  rt.anchorMin = {0.5f - width / 2, 1.15f + 1.5f * static_cast<float>(row)};
+  rt.anchorMax = {0.5f + width / 2 + 0.1f, 2.6f + 1.5f * static_cast<float>(row)};
   rt.sizeDelta = {0, 0};
-  tag.fontSize = 15;
   tag.color = color;
   tag.raycastTarget = false;
   tag.gameObject().SetActive(false);
@@ -153,8 +157,9 @@ constexpr Color kStun{1, 0.88f, 0.1f, 0.95f};
 constexpr float kHeadTop = kBoxHeight * 0.5f;
 
 // The floating numbers, hit and death flashes and skill feedback every unit carries; its
-// Health is on it already, as they take it when they wake.
-void CombatFeedback(engine::GameObject& unit) {
+// Health is on it already, as they take it when they wake. The stun's tag stands on the
+// unit's bar canvas, in row `stunRow` above the bar.
+void CombatFeedback(engine::GameObject& unit, engine::GameObject& hud, int stunRow) {
   engine::GameObject& pivot = unit.engine().CreateObject("Damage Texts");
   pivot.SetParent(&unit);
   pivot.transform().localPosition = {0, kHeadTop + 0.75f, 0};
@@ -174,13 +179,8 @@ void CombatFeedback(engine::GameObject& unit) {
   engine::GameObject& container = unit.engine().CreateObject("Skill Particles");
   container.SetParent(&unit);
   skills._skillParticleContainer = container.transform().ref();
-  // A yellow mark over the head, above the bar, while the unit is stunned.
-  engine::GameObject& stun = unit.engine().CreateObject("Stun Marker");
-  stun.SetParent(&unit);
-  stun.transform().localPosition = {0, kHeadTop + 0.85f, 0};
-  Box(stun, kStun, {0.42f, 0.42f, 0.42f});
-  stun.SetActive(false);
-  skills._stunFeedback = stun.ref();
+  // A yellow word over the head, above the bar, while the unit is stunned.
+  skills._stunFeedback = Feedback(hud, "STUNNED", stunRow, kStun);
   skills._splashPDamagePrefab = kSplashPhysicalTemplate;
   skills._splashCDamagePrefab = kSplashChemicalTemplate;
   skills._healPrefab = kHealEffectTemplate;
@@ -307,7 +307,7 @@ void RegisterBattleTemplates(engine::Engine& engine) {
     particles._motivationalSpeech.object = Feedback(hud, "MOTIVATED", 0, kMotivation);
     particles._stimulant.object = Feedback(hud, "STIMULANT", 1, kStimulant);
     particles._heal.object = Feedback(hud, "HEALING", 2, kHeal);
-    CombatFeedback(unit);
+    CombatFeedback(unit, hud, 3);
   });
   // An enemy's box, bar and feedback; its kind's component on top, in the spawn group its
   // kind stands in.
@@ -316,7 +316,7 @@ void RegisterBattleTemplates(engine::Engine& engine) {
     unit.AddComponent<FallenEnemyLook>();
     engine::GameObject& hud = HealthBar<EnemyHealthHUD>(unit, kEnemyFill);
     hud.AddComponent<CEnemyPowerUpParticles>()._barbedWire.object = Feedback(hud, "BARBED WIRE", 0, kWire);
-    CombatFeedback(unit);
+    CombatFeedback(unit, hud, 1);
     enemy._spawnPointType = group;
     enemy._battleHUD = hud.GetComponent<BillboardBehavior>()->refAs<BillboardBehavior>();
     // Where a soldier's rig is made and what a turret hides when destroyed: the box stays,

@@ -307,7 +307,16 @@ TEST_F(BattleDrawnRoadTest, HitsFloatTheirNumbersOverTheEnemiesAndAStunnedEnemyS
   Draw();
   Shot("battle_stunned_enemy");
   EXPECT_TRUE(particles.StunShown());
-  EXPECT_NE(BoxOf(*particles._stunFeedback->GetComponent<engine::Renderer>()), nullptr) << "the marker is drawn";
+  const engine::ui::Text* word = particles._stunFeedback->GetComponent<engine::ui::Text>();
+  ASSERT_NE(word, nullptr);
+  bool marked = false;
+  for (const auto& text : window_->paintedTexts()) {
+    if (frame_.items[text.item].source.get() != word) continue;
+    marked = true;
+    EXPECT_FALSE(text.cut);
+    EXPECT_GE(text.rect.h, 12) << "legible";
+  }
+  EXPECT_TRUE(marked) << "the marker is drawn";
   StepSeconds(1.5);
   EXPECT_FALSE(particles.StunShown()) << "the marker goes with the stun";
   HitLog::Stop();
