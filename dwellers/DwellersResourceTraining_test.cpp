@@ -207,6 +207,15 @@ class ResourceTrainingTest : public ::testing::Test, protected testing::CloudTes
     T::Duration(*dweller) = std::max(30, static_cast<int>(left));
     manager->ResumeDwellerTraining(*dweller, left);
   }
+  // No track running, off the list, the next start a moment away.
+  void IdleAndAboutToRestart() {
+    dweller->CancelAccountTraining();
+    dweller->CancelFoodTraining();
+    dweller->CancelGunpowderTraining();
+    manager->RemoveFromList(*dweller);
+    T::CanTrainAgain(*dweller) = true;
+    T::Restart(*dweller) = 0.01f;
+  }
   size_t Calls(const std::string& function) const {
     const auto f = cloud->functions();
     return static_cast<size_t>(std::count(f.begin(), f.end(), function));
@@ -338,12 +347,7 @@ TYPED_TEST(ResourceTrainingTest, TheRestartTakesTheServersStartAndDurationOrClea
   EXPECT_TRUE(this->reports.empty());
 
   // A failed start is reported with the track's type and leaves the dweller idle, not "starting".
-  this->dweller->CancelAccountTraining();
-  this->dweller->CancelFoodTraining();
-  this->dweller->CancelGunpowderTraining();
-  this->manager->RemoveFromList(*this->dweller);
-  T::CanTrainAgain(*this->dweller) = true;
-  T::Restart(*this->dweller) = 0.01f;
+  this->IdleAndAboutToRestart();
   this->cloud->replies.clear();
   this->cloud->Fail(this->Fn("start"), 1001, "down");
   this->Frames(3);
@@ -383,12 +387,7 @@ TYPED_TEST(ResourceTrainingTest, AStartReplyWithoutATimeNeverLeavesTheTrackRunni
   EXPECT_TRUE(T::Training(*this->dweller));
   EXPECT_EQ(T::Duration(*this->dweller), 45);
 
-  this->dweller->CancelAccountTraining();
-  this->dweller->CancelFoodTraining();
-  this->dweller->CancelGunpowderTraining();
-  this->manager->RemoveFromList(*this->dweller);
-  T::CanTrainAgain(*this->dweller) = true;
-  T::Restart(*this->dweller) = 0.01f;
+  this->IdleAndAboutToRestart();
   this->cloud->replies.clear();
   this->cloud->Answer(this->Fn("start"), zero);
   this->Frames(3);
