@@ -297,7 +297,7 @@ void GameHUD::Awake() {
 }
 
 void GameHUD::Start() {
-  if (_txtVersion) _txtVersion->text = "v" + engine::Application::version();
+  if (_txtVersion) _txtVersion->text = engine::Application::version();
   SwitchResourcesDisplayerSide(true);
 }
 

@@ -414,6 +414,11 @@ TEST_F(FooterTest, EachViewShowsItsCounters) {
   EXPECT_EQ(hud_->_resourcesDisplayerSide->_texts[0]->text, "Money 1,234");
 }
 
+TEST_F(FooterTest, TheVersionTextIsTheApplicationsVersionAsWritten) {
+  ASSERT_FALSE(engine::Application::version().empty());
+  EXPECT_EQ(hud_->_txtVersion->text, engine::Application::version());
+}
+
 TEST_F(FooterTest, TheSquadButtonOpensTheInventoryOnlyWithASquad) {
   int opened = 0, empty = 0;
   GameEvents::OnSelectedExploringTeamAtGlobalView.Add(this, [&opened](UnitInfoData& d) { opened += d.UID.empty(); });
