@@ -1,8 +1,8 @@
 #include "battle/units/VFXCharacter.h"
 
-#include "dwellers/CombatUnit.h"
 #include "dwellers/Health.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace burrow {
 
@@ -32,8 +32,8 @@ void VFXCharacter::TakeDamage(float /*aDamage*/, CConstants::DamageTypes aKind) 
 engine::Routine VFXCharacter::PlayHitLater() {
   co_await engine::WaitForSeconds{kHitDelay};
   if (_VFXsDamage.empty()) co_return;
-  // The fight's own generator: a seeded battle shows the same effects every time.
-  const int pick = CombatUnit::Random().Range(0, static_cast<int>(_VFXsDamage.size()));
+  // The shared generator, not the fight's: how a hit looks never changes how the fight goes.
+  const int pick = engine::SharedRandom().Range(0, static_cast<int>(_VFXsDamage.size()));
   if (engine::ParticleSystem* vfx = _VFXsDamage[static_cast<size_t>(pick)].get()) vfx->Play();
 }
 
