@@ -112,11 +112,22 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
     }
     return true;
   };
+  // A point an overlay's control takes (the HUD's bars, buttons and tabs): a click there never
+  // reaches the shelter. The rooms' own canvases stand in the world.
+  const auto underTheHud = [this](engine::Vector2 at) {
+    const engine::Component* hit = engine::render::HitTest(frame_, at);
+    const engine::ui::Canvas* canvas = nullptr;
+    for (const engine::GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
+      if (const auto* c = o->GetComponent<engine::ui::Canvas>()) canvas = c;
+    }
+    return canvas && canvas->renderMode == engine::ui::Canvas::RenderMode::ScreenSpaceOverlay;
+  };
   for (CharacterBase* character : roster.Characters) {
     const DrawItem* box = BoxOf(*character);
     bubble = DrawnUnder(character->gameObject(), "Emoji");
+    // In view and clear of the HUD, whose bars and buttons would take the click.
     if (box && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect)) &&
-        clearlyItsOwn(*character, *box, *bubble)) {
+        !underTheHud(Centre(box->rect)) && clearlyItsOwn(*character, *box, *bubble)) {
       clicked = character;
       break;
     }
