@@ -21,6 +21,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/MoodDwellersManager.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
