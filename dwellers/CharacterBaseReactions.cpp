@@ -336,7 +336,9 @@ void CharacterBase::ResumeTraining(UnitInfoData& state, int /*seconds*/) {
     if (auto* hud = _trainingHUD.get()) hud->StartTraining(static_cast<float>(state.TrainingDuration));
     return;
   }
-  state.TrainingWasCompleted = true;
+  // A fighter training outside a gym is no training: neither running nor waiting to be
+  // collected.
+  state.TrainingWasCompleted = false;
   state.IsTraining = false;
 }
 
@@ -359,7 +361,7 @@ void CharacterBase::ResumeTrainingCompleted(UnitInfoData& state) {
       if (auto* hud = _gunpowderTrainingHUD.get()) hud->ShowTrainingRecollection();
       break;
     default:
-      state.TrainingWasCompleted = true;
+      state.TrainingWasCompleted = false;
       state.IsTraining = false;
       break;
   }

@@ -493,7 +493,7 @@ TEST_F(CharacterReactionsTest, AResumedTrainingGoesToTheHUDOfItsRoomsKind) {
   struct Case {
     std::string room;
     bool completed;  // ResumeTrainingCompleted, else ResumeTraining
-    bool stateMarkedCompleted;
+    bool stateCleared;  // the fighter track ends: neither running nor to be collected
     std::string fighter, account, food, gunpowder;
   };
   const std::string init = "canvas - -";
@@ -515,6 +515,7 @@ TEST_F(CharacterReactionsTest, AResumedTrainingGoesToTheHUDOfItsRoomsKind) {
     CharacterBase& other = Character("dweller_1", c.room);
     UnitInfoData& state = *character._unitInfoData;
     state.IsTraining = true;
+    state.TrainingWasCompleted = c.completed;
     state.TrainingRemainingTime = 30;
     if (c.completed) {
       GameEvents::OnResumeDwellerTrainingCompleted.Invoke(state);
@@ -526,8 +527,8 @@ TEST_F(CharacterReactionsTest, AResumedTrainingGoesToTheHUDOfItsRoomsKind) {
     EXPECT_EQ(Look<CharacterZizerizAccountTrainingHUD>(character), c.account) << name;
     EXPECT_EQ(Look<CharacterZizerizFoodTrainingHUD>(character), c.food) << name;
     EXPECT_EQ(Look<CharacterZizerizGunpowderTrainingHUD>(character), c.gunpowder) << name;
-    EXPECT_EQ(state.TrainingWasCompleted, c.stateMarkedCompleted) << name;
-    EXPECT_EQ(state.IsTraining, !c.stateMarkedCompleted) << name;
+    EXPECT_EQ(state.TrainingWasCompleted, c.completed && !c.stateCleared) << name;
+    EXPECT_EQ(state.IsTraining, !c.stateCleared) << name;
     EXPECT_EQ(Look<CharacterZizerizTrainingHUD>(other), "- - -") << name;
     EXPECT_EQ(Look<CharacterZizerizAccountTrainingHUD>(other), "- - -") << name;
     engine.DestroyImmediate(character.gameObject());
