@@ -10,6 +10,7 @@
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
+#include "dwellers/Health.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "player/GameSceneManagers.h"
@@ -313,7 +314,12 @@ void DwellersManager::LoadTrainingStatus(UnitInfoData& state) {
       manager->ResumeDwellerTraining(state, static_cast<float>(state.TrainingDuration - elapsed));
     }
   }
-  if (_playerCharactersBaseDictionary.count(state.UID)) state.MaxHealth = static_cast<int>(MaxHealthOf(state));
+  // The character's own hit points follow at once, not at its next loading.
+  if (const auto found = _playerCharactersBaseDictionary.find(state.UID); found != _playerCharactersBaseDictionary.end()) {
+    const float max = MaxHealthOf(state);
+    if (Health* health = found->second ? found->second->health() : nullptr) health->set_MaxHealth(max);
+    state.MaxHealth = static_cast<int>(max);
+  }
 }
 
 namespace {

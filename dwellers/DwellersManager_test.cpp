@@ -408,6 +408,11 @@ TEST_F(DwellersManagerTest, TheCatchUpCompletesOrResumesEachTrackOnTheServerCloc
     }
     PlayerProfile::playerDwellersData.dwellers = {r};
     roster->LoadPlayerCharacters();
+    // A maximum gone stale: the catch-up refreshes both the record's and the character's.
+    CharacterBase* character = roster->GetCharacterBasedOnUID("dweller_1");
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(character->health(), nullptr);
+    character->health()->set_MaxHealth(1);
     roster->LoadCharactersActions();
     Run();
 
@@ -422,6 +427,7 @@ TEST_F(DwellersManagerTest, TheCatchUpCompletesOrResumesEachTrackOnTheServerCloc
       }
       EXPECT_FLOAT_EQ(d.TrainingRemainingTime, done ? 0.0f : static_cast<float>(kDuration));  // 999 ms count as 0 s
       EXPECT_EQ(d.MaxHealth, 100);  // the fighter level's row, whatever the track
+      EXPECT_FLOAT_EQ(character->health()->MaxHealth(), 100);
       EXPECT_EQ(Finishes(), std::vector<std::string>{});
       continue;
     }
