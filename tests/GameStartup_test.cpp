@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
+#include "server/LocalBackend.h"
 #include "tests/LargeProfile.h"
 #include "tests/TempDir.h"
 
@@ -75,11 +77,22 @@ TEST_F(GameStartupTest, TheLateGameProfileReachesTheInitialisedGameWithItsTotals
     client.Stop();
   }
   ASSERT_FALSE(id.empty());
-  burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+  // Seeded and loaded at one server moment: the totals are the profile's, however long the
+  // machine takes between the two.
+  const int64_t serverNow = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+  const auto frozen = [serverNow] { return serverNow; };
+  burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id, frozen);
 
   initialized = 0;
   engine::LogCapture log;
-  Client client({.dataDir = dir.string()}, std::make_shared<engine::ManualClock>());
+  platform::LocalBackendOptions options;
+  options.databasePath = (dir / "backend.sqlite").string();
+  options.dataFolder = BURROW_DATA_DIR;
+  options.nowMs = frozen;
+  auto backend = std::make_shared<platform::LocalBackend>(std::move(options));
+  Client client({.dataDir = dir.string(), .localBackend = backend}, std::make_shared<engine::ManualClock>());
   ASSERT_TRUE(client.Start());
   const bool up = RunUntilInitialized(client);
   for (const auto& entry : log.entries()) {

@@ -3,6 +3,8 @@
 // The late-game sample profile for tests and benchmarks: seeds an existing account of a
 // local backend's database with it.
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,10 +18,13 @@ inline std::string LargeProfilePath() { return std::string(BURROW_DATA_DIR) + "/
 
 // Opens the database (no other backend may hold it), replaces the account's state by the
 // profile's and closes it again; throws when the account does not exist.
-inline void SeedLargeProfile(const std::string& databasePath, const std::string& playFabId) {
+// `nowMs`: the server's clock for the seeding (the system's when empty).
+inline void SeedLargeProfile(const std::string& databasePath, const std::string& playFabId,
+                             std::function<int64_t()> nowMs = {}) {
   platform::LocalBackendOptions options;
   options.databasePath = databasePath;
   options.dataFolder = BURROW_DATA_DIR;
+  options.nowMs = std::move(nowMs);
   platform::LocalBackend backend(std::move(options));
   if (!platform::SeedAccount(backend, playFabId, platform::LoadSeedProfile(LargeProfilePath()))) {
     throw std::runtime_error("no account " + playFabId + " to seed");
