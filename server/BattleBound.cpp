@@ -17,13 +17,6 @@ constexpr int kMotivation = 2;
 constexpr int kParatrooper = 4;
 constexpr int kAirStrike = 7;
 
-const json::Value* ById(const json::Value& list, std::string_view key, std::string_view id) {
-  for (const json::Value& entry : list) {
-    if (entry.is_object() && Text(entry, key) == id) return &entry;
-  }
-  return nullptr;
-}
-
 json::Value ConfigOf(const json::Value& powerup) {
   const json::Value& config = Field(powerup, "config");
   if (config.is_object()) return config;
@@ -50,7 +43,7 @@ PowerupShare ShareOf(const json::Value& powerupData, const std::vector<std::stri
   const json::Value& defs = List(powerupData, "powerups");
   const json::Value& ambush = List(powerupData, "ambushPowerupDwellers");
   for (const std::string& id : used) {
-    const json::Value* def = ById(defs, "id", id);
+    const json::Value* def = FindById(defs, "id", id);
     if (!def) continue;
     const json::Value config = ConfigOf(*def);
     switch (Int(*def, "type")) {
@@ -126,7 +119,7 @@ Attack AttackOf(const WinBoundData& data, const BattleFighter& f, double damageM
       const size_t row = static_cast<size_t>(std::clamp<int64_t>(f.trainingLevel, 0, static_cast<int64_t>(rows.size()) - 1));
       physical = Number(rows[row], "newInitialDPS");
     }
-    const json::Value* def = ById(List(data.dwellers, "dwellers"), "uid", f.baseData);
+    const json::Value* def = FindById(List(data.dwellers, "dwellers"), "uid", f.baseData);
     fireMs = def ? Number(*def, "initialFireRate") : 0;
   }
   double base = 0;
@@ -179,7 +172,7 @@ std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Va
   const json::Value& defs = List(enemiesTitle, "enemies");
   const json::Value& list = lineUp.is_array() ? lineUp : json::Value::array();
   for (const json::Value& entry : list) {
-    const json::Value* def = ById(defs, "enemy_id", Text(entry, "enemy_id"));
+    const json::Value* def = FindById(defs, "enemy_id", Text(entry, "enemy_id"));
     if (!def) continue;
     const float hp = static_cast<float>(Int(*def, "hp")) * static_cast<float>(Number(entry, "factor"));
     health.push_back(std::max(0.0, std::floor(static_cast<double>(hp))));
@@ -191,12 +184,12 @@ std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad, 
                                          const json::Value& items) {
   std::vector<BattleFighter> fighters;
   const auto catalogId = [&](const std::string& instanceId) -> std::string {
-    if (instanceId.empty() || !items.is_array()) return "";
-    const json::Value* item = ById(items, "instanceId", instanceId);
+    if (instanceId.empty()) return "";
+    const json::Value* item = FindById(items, "instanceId", instanceId);
     return item ? Text(*item, "id") : "";
   };
   for (const std::string& uid : squad) {
-    const json::Value* d = dwellers.is_array() ? ById(dwellers, "uid", uid) : nullptr;
+    const json::Value* d = FindById(dwellers, "uid", uid);
     if (!d) continue;
     const std::string base = Text(*d, "baseData");
     fighters.push_back({base.empty() ? uid : base, Int(*d, "trainingLevel"), catalogId(Text(*d, "weaponEquippedUID")),

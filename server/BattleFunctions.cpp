@@ -158,13 +158,6 @@ bool LocationOpen(const json::Value& locations, json::Value& progress, std::stri
   return entry && !Bool(*entry, "isLocked");
 }
 
-const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id) {
-  for (const json::Value& entry : list) {
-    if (Text(entry, key) == id) return &entry;
-  }
-  return nullptr;
-}
-
 // The day's targets as a raid's end sees them. The raid's opponent is the one its settlement
 // ("ProcessPvpBattle") beat during the entry, when that came first; otherwise one not beaten
 // yet, whose defeat is settled later.

@@ -24,6 +24,14 @@ const json::Value& List(const json::Value& object, std::string_view key) {
   return v.is_array() ? v : kEmpty;
 }
 
+const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id) {
+  if (!list.is_array()) return nullptr;
+  for (const json::Value& entry : list) {
+    if (entry.is_object() && Text(entry, key) == id) return &entry;
+  }
+  return nullptr;
+}
+
 std::string LeaderboardName(std::string_view name, std::string_view country) {
   if (name.empty()) return {};
   const bool known = country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&

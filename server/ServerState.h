@@ -26,6 +26,8 @@ std::string LeaderboardName(std::string_view name, std::string_view country);
 
 const json::Value& Field(const json::Value& object, std::string_view key);
 const json::Value& List(const json::Value& object, std::string_view key);  // an empty list when not a list
+// The first object of `list` whose text `key` is `id`, or null.
+const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id);
 std::string Text(const json::Value& v);
 std::string Text(const json::Value& object, std::string_view key);
 bool Bool(const json::Value& object, std::string_view key);
