@@ -298,6 +298,12 @@ void GameSceneManagersImpl::InstantMoveDweller(const std::string& dwellerUID, in
   if (ZizerizModule* from = ShelterRoomAt(fromRoomIndex)) from->InstantRemoveDweller(dwellerUID, character);
   if (ZizerizModule* to = ShelterRoomAt(toRoomIndex)) to->InstantMoveDweller(dwellerUID, character);
 }
+bool GameSceneManagersImpl::ItemIsAtBackpack(const std::string& instanceId) {
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  if (!items) return false;
+  const std::vector<std::string>& backpack = items->BackpackItems();
+  return std::find(backpack.begin(), backpack.end(), instanceId) != backpack.end();
+}
 bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   return items && items->ItemDataIsAtBackpack(itemId);

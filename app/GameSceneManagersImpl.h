@@ -90,6 +90,7 @@ class GameSceneManagersImpl : public GameSceneManagers {
   void SelectZizerizModule(int index) override;
   void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) override;
   bool ItemDataIsAtBackpack(const std::string& itemId) override;
+  bool ItemIsAtBackpack(const std::string& instanceId) override;
   void EquippedFirstDweller() override;
   std::vector<profile::PlayerItem> PlayerItems() override;
   std::string GetNonEquippedWeaponInstanceId() override;

@@ -19,6 +19,7 @@
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemTexts.h"
 #include "ui/ftue/FTUEElementListener.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
@@ -43,6 +44,7 @@ constexpr Color kHealthColor{0.35f, 0.85f, 0.45f, 1};
 constexpr int kPips = 5;
 constexpr int kIndicators = 10;
 constexpr int kCards = 5;
+constexpr int kLootTiles = 4;  // the tutorial picks up to the fourth
 constexpr int kGridColumns = 6;
 constexpr float kTileWidth = 168;
 constexpr float kTileHeight = 104;
@@ -187,6 +189,89 @@ ExplorerInformation& BuildRoomCard(engine::GameObject& row, int i) {
   return card;
 }
 
+// A fixed row of tiles (the backpack's, the loot's): made from the storage tile's template,
+// placed once in a grid that scrolls when it is taller than its panel.
+std::vector<Ref<InventoryItem>> TileRow(engine::Engine& engine, const std::string& tileTemplate, engine::GameObject& panel,
+                                        const std::string& name, int count, bool backpack, bool loot) {
+  engine::GameObject& view = Span(Child(panel, name + " View"), 0, 1, 0, 1);
+  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
+  engine::GameObject& content = Child(view, "Content");
+  RectTransform& contentRect = Rect(content);
+  contentRect.anchorMin = {0, 1};
+  contentRect.anchorMax = {1, 1};
+  contentRect.pivot = {0.5f, 1};
+  contentRect.sizeDelta = {0, 0};
+  scroll.content = contentRect.refAs<RectTransform>();
+  std::vector<Ref<InventoryItem>> row;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* o = engine.Instantiate(tileTemplate);
+    if (!o) continue;
+    o->SetParent(&content);
+    o->set_name(name + " Slot " + std::to_string(i));
+    auto* tile = o->GetComponent<InventoryItem>();
+    tile->_isBackpack = backpack;
+    tile->_isLootable = loot;
+    PlaceTile(contentRect.refAs<RectTransform>(), *tile, i);
+    row.push_back(tile->refAs<InventoryItem>());
+  }
+  return row;
+}
+
+// The backpack and storage header: its two tabs switch the panel below between the
+// storage (with its tabs) and the backpack. It comes up on the storage at every opening.
+class InventoryHeaderTabs : public engine::Component {
+ public:
+  engine::Ref<InventoryTabSelector> header;
+  engine::Ref<engine::GameObject> storageTabsRow;
+
+  void ShowBackpack() {
+    InventoryManager* screen = InventoryManager::Instance();
+    if (!screen) return;
+    PlaySceneSfx(Sfx::GENERIC_BUTTON);
+    if (InventoryTabSelector* h = header.get()) h->MarkBackpackSelected();
+    screen->HideStorage();
+    SetShown(storageTabsRow, false);
+    SetShown(screen->_backpackPanel, true);
+    screen->LoadBackpackItems();
+  }
+  void ShowStorage() {
+    InventoryManager* screen = InventoryManager::Instance();
+    if (!screen) return;
+    PlaySceneSfx(Sfx::GENERIC_BUTTON);
+    StorageChosen(*screen);
+    screen->ShowStorage();
+  }
+
+ protected:
+  void Awake() override {
+    InventoryManager::OnOpen.Add(this, [this] {
+      InventoryManager* screen = InventoryManager::Instance();
+      if (!screen) return;
+      if (InventoryTabSelector* h = header.get()) h->OpenInventory();
+      StorageChosen(*screen);
+      screen->UpdateBackpackCapacityText();
+    });
+    InventoryManager::OnClose.Add(this, [this] {
+      if (InventoryTabSelector* h = header.get()) h->CloseInventory();
+      if (InventoryManager* screen = InventoryManager::Instance()) SetShown(screen->_backpackPanel, false);
+    });
+  }
+  void OnDestroy() override {
+    InventoryManager::OnOpen.RemoveAll(this);
+    InventoryManager::OnClose.RemoveAll(this);
+  }
+
+ private:
+  static void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+  }
+  void StorageChosen(InventoryManager& screen) {
+    if (InventoryTabSelector* h = header.get()) h->MarkStorageSelected();
+    SetShown(screen._backpackPanel, false);
+    SetShown(storageTabsRow, true);
+  }
+};
+
 // ---- the first-time tutorial inside the screen
 
 using S = FTUEStep;
@@ -296,7 +381,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_btnCloseMainInventory = close.refAs<engine::ui::Button>();
 
   // No rendered model in the window: the unit stands as the drawn figure every dweller shares.
-  Image& model = Box(safe, "Unit Model", 0.03f, 0.45f, 0.63f, 0.935f, Color::white(), true);
+  Image& model = Box(safe, "Unit Model", 0.03f, 0.45f, 0.66f, 0.935f, Color::white(), true);
   model.sprite = std::make_shared<const engine::Sprite>(engine::Sprite{"icons/dweller"});
   inventory->_renderedCharacter = model.refAs<Image>();
   inventory->_renderedCharacterGreyOut = Box(model.gameObject(), "Grey Out", 0, 1, 0, 1, {0, 0, 0, 0.55f}).gameObject().ref();
@@ -318,7 +403,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   });
   inventory->_rotator = turner;
 
-  engine::GameObject& facts = Box(safe, "Unit Facts", 0.47f, 0.97f, 0.63f, 0.935f, kPanelColor).gameObject();
+  engine::GameObject& facts = Box(safe, "Unit Facts", 0.47f, 0.97f, 0.66f, 0.935f, kPanelColor).gameObject();
   engine::GameObject& bar = Box(facts, "Health Bar", 0.03f, 0.97f, 0.86f, 0.98f, kPipEmpty).gameObject();
   Image& fill = Box(bar, "Fill", 0, 1, 0, 1, kHealthColor);
   fill.type = Image::Type::Filled;
@@ -338,10 +423,10 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_dpsDifference.root = dps.ref();
   inventory->_dpsDifference.text = dps.GetComponent<Text>()->refAs<Text>();
 
-  inventory->_weaponSlot = BuildSlot(safe, "WEAPON", 0.03f, 0.495f, 0.555f, 0.625f);
-  inventory->_clothSlot = BuildSlot(safe, "OUTFIT", 0.505f, 0.97f, 0.555f, 0.625f);
+  inventory->_weaponSlot = BuildSlot(safe, "WEAPON", 0.03f, 0.495f, 0.59f, 0.655f);
+  inventory->_clothSlot = BuildSlot(safe, "OUTFIT", 0.505f, 0.97f, 0.59f, 0.655f);
 
-  engine::GameObject& stats = Box(safe, "Stats", 0.03f, 0.97f, 0.5f, 0.55f, kPanelColor).gameObject();
+  engine::GameObject& stats = Box(safe, "Stats", 0.03f, 0.97f, 0.54f, 0.585f, kPanelColor).gameObject();
   for (int i = 0; i < 8; ++i) {
     const float x0 = 0.25f * static_cast<float>(i % 4);
     const float y0 = i < 4 ? 0.5f : 0.0f;
@@ -354,7 +439,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   }
 
   // ---- the carousel
-  engine::GameObject& carouselObject = Span(Child(safe, "Carousel"), 0.03f, 0.97f, 0.455f, 0.495f);
+  engine::GameObject& carouselObject = Span(Child(safe, "Carousel"), 0.03f, 0.97f, 0.497f, 0.533f);
   auto& carousel = carouselObject.AddComponent<InventoryCarouselSelector>();
   carousel._btnPrevious = Pressable(carouselObject, "Previous", "PREV", 0, 0.16f, 0, 1).refAs<engine::ui::Button>();
   carousel._btnNext = Pressable(carouselObject, "Next", "NEXT", 0.84f, 1, 0, 1).refAs<engine::ui::Button>();
@@ -369,7 +454,7 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_carousel = carousel.refAs<InventoryCarouselSelector>();
 
   // ---- the storage tabs and grid
-  engine::GameObject& tabsObject = Span(Child(safe, "Storage Tabs"), 0.03f, 0.78f, 0.412f, 0.447f);
+  engine::GameObject& tabsObject = Span(Child(safe, "Storage Tabs"), 0.03f, 0.78f, 0.414f, 0.45f);
   auto& tabs = tabsObject.AddComponent<InventoryStorageTabController>();
   tabs._btnAll = Pressable(tabsObject, "All", "ALL", 0, 0.24f, 0, 1, 26).refAs<engine::ui::Button>();
   tabs._btnWeapons = Pressable(tabsObject, "Weapons", "WEAPONS", 0.25f, 0.49f, 0, 1, 26).refAs<engine::ui::Button>();
@@ -379,7 +464,8 @@ void BuildInventoryScreens(engine::Engine& engine) {
   tabs._activeColor = kButtonColor;
   tabs._inactiveColor = {0.2f, 0.25f, 0.32f, 1};
   inventory->_storageTabs = tabs.refAs<InventoryStorageTabController>();
-  inventory->_txtStorageCapacity = Caption(safe, "Storage Capacity", 0.8f, 0.97f, 0.412f, 0.447f, 28).refAs<Text>();
+  Text& storageCount = Caption(tabsObject, "Storage Capacity", 1.03f, 1.25f, 0, 1, 28);
+  inventory->_txtStorageCapacity = storageCount.refAs<Text>();
 
   engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
   inventory->_storagePanel = storage.ref();
@@ -409,6 +495,53 @@ void BuildInventoryScreens(engine::Engine& engine) {
   const Ref<RectTransform> grid = contentRect.refAs<RectTransform>();
   inventory->_placeTile = [grid](InventoryItem& tile, int index) { PlaceTile(grid, tile, index); };
   inventory->_blueprintsView = Caption(storage, "Blueprints", 0, 1, 0, 1, 30, "BLUEPRINTS").gameObject().ref();
+
+  // ---- the backpack and the loot, in the storage's place
+  engine::GameObject& backpack = Box(safe, "Backpack", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
+  inventory->_backpackPanel = backpack.ref();
+  inventory->_backpackSlotItems = TileRow(engine, inventory->_tileTemplate, backpack, "Backpack", InventoryManager::_backpackCapacity, true, false);
+  backpack.SetActive(false);
+  engine::GameObject& loot = Box(safe, "Loot", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
+  inventory->_lootPanel = loot.ref();
+  inventory->_lootSlotItems = TileRow(engine, inventory->_tileTemplate, loot, "Loot", kLootTiles, false, true);
+  loot.SetActive(false);
+
+  // ---- the backpack and storage header
+  engine::GameObject& headerObject = Span(Child(safe, "Backpack Storage Header"), 0.03f, 0.97f, 0.455f, 0.492f);
+  auto& header = headerObject.AddComponent<InventoryTabSelector>();
+  engine::GameObject& headerContent = Span(Child(headerObject, "Content"), 0, 1, 0, 1);
+  header._content = headerContent.ref();
+  auto& binding = headerObject.AddComponent<InventoryHeaderTabs>();
+  binding.header = header.refAs<InventoryTabSelector>();
+  binding.storageTabsRow = tabsObject.ref();
+  const Ref<InventoryHeaderTabs> bound = binding.refAs<InventoryHeaderTabs>();
+  const auto headerTab = [&](const char* name, float x0, float x1, InventoryTabSelector::TabParts& parts,
+                             void (InventoryHeaderTabs::*click)()) -> engine::GameObject& {
+    engine::GameObject& o = Span(Child(headerContent, name), x0, x1, 0, 1);
+    Image& back = o.AddComponent<Image>();
+    back.color = kButtonColor;
+    auto& button = o.AddComponent<engine::ui::Button>();
+    button.onClick.AddListener([bound, click] {
+      if (InventoryHeaderTabs* b = bound.get()) (b->*click)();
+    });
+    parts.background = back.refAs<Image>();
+    parts.backgroundSelected = kButtonColor;
+    parts.backgroundNotSelected = {0.2f, 0.25f, 0.32f, 1};
+    parts.border = Box(o, "Border", 0, 1, 0, 0.08f, kTitleColor).refAs<Image>();
+    parts.borderSelected = kTitleColor;
+    parts.borderNotSelected = kPanelColor;
+    parts.title = Caption(o, "Title", 0.04f, 0.6f, 0, 1, 28, name).refAs<Text>();
+    return o;
+  };
+  engine::GameObject& backpackTab = headerTab("BACKPACK", 0, 0.495f, header._backpack, &InventoryHeaderTabs::ShowBackpack);
+  inventory->_txtBackpackCapacity = Caption(backpackTab, "Capacity", 0.6f, 0.8f, 0, 1, 28).refAs<Text>();
+  inventory->_backpackAlert = Caption(backpackTab, "Full", 0.8f, 0.98f, 0, 1, 24, "FULL", kAlertColor).gameObject().ref();
+  inventory->_backpackAlert->SetActive(false);
+  headerTab("STORAGE", 0.505f, 1, header._storage, &InventoryHeaderTabs::ShowStorage);
+  header._colorSelected = Color::white();
+  header._colorNotSelected = {0.6f, 0.62f, 0.66f, 1};
+  headerContent.SetActive(false);
+  inventory->_tabSelector = header.refAs<InventoryTabSelector>();
 
   // ---- the room's cards, where the squad's row stands
   engine::GameObject& cards = Child(root, "Room Cards");

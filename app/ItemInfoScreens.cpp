@@ -127,7 +127,8 @@ void FactsBlock(engine::GameObject& block, ItemInfoPopup::Facts& facts, bool lar
 }
 
 // The tutorial's steps in the pop-up: its equip button for the first weapon, the first cloth
-// and the first loot, and its move to storage, which the screen below reports.
+// and the first loot, and its move to storage, which the screen below reports; it steps aside
+// for the screen's steps after an equip.
 void ListenToTutorial(ItemInfoPopup& popup) {
   using S = FTUEStep;
   using P = ItemInfoPopup;
@@ -142,6 +143,10 @@ void ListenToTutorial(ItemInfoPopup& popup) {
     rows.push_back(Listener::Row(step, popup, &P::FTUEAllDisableExceptEquip, &equip));
   }
   rows.push_back(Listener::Row(S::SELECT_SEND_TO_STORAGE, popup, &P::FTUEAllDisableExceptStorage, &storage));
+  // The details stay open after an equip; the steps that follow point at the screen below.
+  for (const S step : {S::SELECT_FIRST_CLOTH_AT_INVENTORY, S::CLOSE_INVENTORY, S::FIRST_INTERACTION_CAROUSEL}) {
+    rows.push_back(Listener::Row(step, popup, &P::ClosePopup));
+  }
   Listener& listener =
       Listener::Add(popup.gameObject(), std::move(rows), Listener::DisableHidingHand(popup, &P::FTUEResetState, &hand),
                     &hand);
@@ -243,6 +248,9 @@ void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
                            .refAs<Button>();
   popup._btnStorage->gameObject().SetActive(false);
   popup._btnBackpack->gameObject().SetActive(false);
+  // The screen's move buttons stand on its details.
+  inventory._btnToStorage = popup._btnStorage->gameObject().ref();
+  inventory._btnToBackpack = popup._btnBackpack->gameObject().ref();
   popup._btnClose = Pressable(root, "Close", "CLOSE", 0.72f, 0.97f, 0.935f, 0.975f, self, &ItemInfoPopup::Close).refAs<Button>();
   ListenToTutorial(popup);
   root.SetActive(true);

@@ -30,6 +30,10 @@ std::optional<ItemData> OwnedItem(const std::string& instanceId) {
 int Divide(int64_t a, int64_t b) { return b == 0 ? 0 : static_cast<int>(a / b); }
 }  // namespace
 
+void CharacterBase::ShareHealth(Health* other) {
+  _sharedHealth = other && other != _health ? other->refAs<Health>() : engine::Ref<Health>();
+}
+
 void CharacterBase::Awake() {
   _ftueUseControl = gameObject().GetComponent<FTUEUseAllowed>();
   _zizerizAnimationController = gameObject().GetComponent<CharacterZizerizAnimationController>();
@@ -185,7 +189,7 @@ void CharacterBase::LoadInfoData(bool isNewUnit) {
   const float start = state.Health >= 0 ? static_cast<float>(state.Health) : rowMax;
   state.Health = static_cast<int>(std::floor(start));
   state.MaxHealth = static_cast<int>(std::floor(max));
-  if (_health) _health->SetInitialHealth(start, max);
+  if (Health* h = health()) h->SetInitialHealth(start, max);
   engine::Camera* camera = ShelterCamera();
   if (auto* hud = _selectionAtZizerizHUD.get()) {
     hud->Init(_unitInfoData, camera, isNewUnit, PlayerData::Instance());
@@ -282,7 +286,7 @@ void CharacterBase::AssignCloth(const std::string& id, const ItemData& item) {
   const float current = max < health ? max : health;
   state.Health = static_cast<int>(std::floor(current));
   state.MaxHealth = static_cast<int>(std::floor(max));
-  if (_health) _health->SetInitialHealth(current, max);
+  if (Health* h = this->health()) h->SetInitialHealth(current, max);
   OnItemEquiped.Invoke(id, item);
   CalculatePower();
 }
@@ -307,7 +311,7 @@ void CharacterBase::ClearCloth() {
   const int rowMax = player ? player->GetCurrentTrainingSettingsData(state).newInitialMaxHealth : 0;
   if (rowMax < state.Health) state.Health = rowMax;
   state.MaxHealth = rowMax;
-  if (_health) _health->SetInitialHealth(static_cast<float>(state.Health), static_cast<float>(state.MaxHealth));
+  if (Health* h = health()) h->SetInitialHealth(static_cast<float>(state.Health), static_cast<float>(state.MaxHealth));
   CalculatePower();
 }
 

@@ -52,7 +52,11 @@ class CharacterBase : public engine::Component {
 
   void Awake() override;
 
-  Health* health() const { return _health; }
+  // Its own health object, or the one it shares (see ShareHealth) while that lives.
+  Health* health() const { return _sharedHealth ? _sharedHealth.get() : _health; }
+  // Another character's health object stands in for this one's own: the inventory's display
+  // character shows the unit's. Null goes back to its own. Only its own raises its death.
+  void ShareHealth(Health* other);
   const std::optional<ItemData>& Weapon() const { return _weaponEquiped; }
   const std::optional<ItemData>& Cloth() const { return _clothEquiped; }
   bool Selected() const { return _selected; }
@@ -254,7 +258,8 @@ class CharacterBase : public engine::Component {
   // Tap rules between the press and the selection.
   void SelectingTap();
 
-  Health* _health = nullptr;
+  Health* _health = nullptr;  // its own
+  engine::Ref<Health> _sharedHealth;
   engine::Ref<engine::GameObject> _model;
   engine::Ref<engine::Animator> _anim;
   engine::Ref<CharacterModelBase> _modelBase;

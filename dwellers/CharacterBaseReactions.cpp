@@ -302,7 +302,7 @@ void CharacterBase::RecollectTrainingCompleted() {
   const PlayerData* player = PlayerData::Instance();
   const float rowMax = player ? static_cast<float>(player->GetCurrentTrainingSettingsData(state).newInitialMaxHealth) : 0;
   const float max = rowMax + (_clothEquiped ? _clothEquiped->Defense : 0.0f);
-  if (_health) _health->set_MaxHealth(max);
+  if (Health* h = health()) h->set_MaxHealth(max);
   state.MaxHealth = static_cast<int>(max);
   if (auto* hud = _trainingHUD.get()) hud->RecollectionCompleted();
   GameEvents::OnRecollectTrainingCompleted.Invoke(state);
@@ -398,8 +398,9 @@ engine::Camera* CharacterBase::ShelterCamera() const {
 }
 
 void CharacterBase::HealthFromState() {
-  if (!_health || !_unitInfoData) return;
-  _health->SetInitialHealth(static_cast<float>(_unitInfoData->Health), static_cast<float>(_unitInfoData->MaxHealth));
+  Health* h = health();
+  if (!h || !_unitInfoData) return;
+  h->SetInitialHealth(static_cast<float>(_unitInfoData->Health), static_cast<float>(_unitInfoData->MaxHealth));
 }
 
 void CharacterBase::HomeFromBarracks(bool backInside) {

@@ -94,6 +94,8 @@ class GameSceneManagers {
   virtual void UpdatePlayerMissions(const PlayerMissionsData& data);
   // The item model: an all-empty record when the item is not owned.
   virtual profile::PlayerItem GetPlayerItemByInstanceId(const std::string& instanceId);
+  // The owned item is in the backpack now (the record's flag follows only on saving).
+  virtual bool ItemIsAtBackpack(const std::string& instanceId);
   virtual void UpdatePlayerItemData(const profile::PlayerItem& item, bool notify);
   virtual void AddToPlayerItemsList(const profile::PlayerItem& item);
   virtual void MarkAsStorage(const std::string& instanceId);

@@ -95,6 +95,8 @@ engine::Task<void> PlayerData::SendInventory(bool waiting) {
                             "' at player items</color>");
           continue;
         }
+        // Moves leave the record's flag as loaded: the place it is saved at is where it is now.
+        item.isAtBackpack = managers->ItemIsAtBackpack(id);
         sent.push_back(id);
         items.push_back(std::move(item));
       }

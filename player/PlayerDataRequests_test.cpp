@@ -93,6 +93,10 @@ class SceneManagers final : public testing::SceneManagersStub {
   }
   void MarkAsStorage(const std::string& id) override { calls.push_back("storage " + id); }
   std::vector<DwellerData> GetDwellersDataFromCarousel() override { return carousel; }
+  std::vector<std::string> backpack;
+  bool ItemIsAtBackpack(const std::string& id) override {
+    return std::find(backpack.begin(), backpack.end(), id) != backpack.end();
+  }
 
   profile::PlayerItem* Find(const std::string& id) {
     const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.instanceId == id; });
@@ -572,13 +576,17 @@ TEST_F(RequestsTest, MovesAreRecordedOnceAndTheClosingSendsTheDwellersThenTheIte
   InventoryEvents::OnSendItemFromBackpackToStorage.Invoke("b", "d1");
   InventoryEvents::OnBackItemToStorage.Invoke("a", "d1");
   EXPECT_EQ(player->UpdatedItems(), (std::vector<std::string>{"a", "gone", "b"}));
-  managers->Find("a")->isAtBackpack = true;  // the screen moved it
+  // The screen moved "a" into the backpack and "b" out of it; the records keep their flags
+  // as loaded.
+  managers->backpack = {"a"};
+  managers->Find("b")->isAtBackpack = true;
   InventoryEvents::OnClose.Invoke();
   Run();
   EXPECT_EQ(cloud->functions(), (std::vector<std::string>{"updateDwellersData", "updateIndividualPlayerItems"}));
   EXPECT_NE(cloud->calls[0].parameters.find(R"("uid":"d1")"), std::string::npos);
   const std::string& items = cloud->calls[1].parameters;
   EXPECT_NE(items.find(R"({"instanceId":"a","isAtBackpack":true)"), std::string::npos) << items;
+  EXPECT_NE(items.find(R"({"instanceId":"b","isAtBackpack":false)"), std::string::npos) << items;
   EXPECT_LT(items.find(R"("instanceId":"a")"), items.find(R"("instanceId":"b")"));
   EXPECT_EQ(items.find("gone"), std::string::npos);
   EXPECT_TRUE(log.Contains("Couldn't find instance id 'gone' at player items"));

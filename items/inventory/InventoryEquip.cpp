@@ -105,14 +105,35 @@ void InventoryManager::ItemSelected(std::string id, ItemData item, bool fromBack
 
 void InventoryManager::OpenItemInfo() {
   ItemInfoPopup* popup = _itemInfoPopup.get();
+  // The move buttons are the screen's; the pop-up's own stand in when the screen has none.
+  const auto shown = [popup](const engine::Ref<engine::GameObject>& own, engine::Ref<engine::ui::Button> ItemInfoPopup::*theirs,
+                             bool show) {
+    if (own) {
+      own->SetActive(show);
+    } else if (popup) {
+      layout::SetActive(popup->*theirs, show);
+    }
+  };
   if (_itemSelectedFromBackpack) {
-    layout::SetActive(popup ? popup->_btnBackpack : engine::Ref<engine::ui::Button>(), false);
-    layout::SetActive(popup ? popup->_btnStorage : engine::Ref<engine::ui::Button>(), !_openFromGlobalView);
-  } else if (popup) {
-    layout::SetActive(popup->_btnStorage, false);
+    shown(_btnToBackpack, &ItemInfoPopup::_btnBackpack, false);
+    shown(_btnToStorage, &ItemInfoPopup::_btnStorage, !_openFromGlobalView);
+  } else {
+    shown(_btnToStorage, &ItemInfoPopup::_btnStorage, false);
+    // The backpack is reached through the header: its button stands while the header does.
+    if (const InventoryTabSelector* header = TabSelector()) {
+      shown(_btnToBackpack, &ItemInfoPopup::_btnBackpack, header->IsOpen());
+    }
   }
   if (popup && _currentSelectedItem)
     popup->Show(*_currentSelectedItem, _characterBaseSelected.get(), _currentSelectedItemId);
+}
+
+void InventoryManager::ShowSelectionAtItsPlace(bool inBackpack) {
+  _itemSelectedFromBackpack = inBackpack;
+  InventoryItem* tile = inBackpack ? GetFirstBackpackItemEquals(_currentSelectedItemId) : GetInventoryItem(_currentSelectedItemId);
+  _currentSlotItemSelected = tile ? tile->refAs<InventoryItem>() : engine::Ref<InventoryItem>();
+  ItemInfoPopup* popup = _itemInfoPopup.get();
+  if (popup && popup->IsOpen()) OpenItemInfo();
 }
 
 void InventoryManager::ShowItemInfoForUnequip(bool weapon) {
@@ -237,7 +258,11 @@ void InventoryManager::EquipSelectedItem() {
     stopHelpFirstEquipment();
   }
   UpdateDamageTypeIcon();
-  if (ItemInfoPopup* popup = _itemInfoPopup.get()) popup->ClosePopup();
+  // The details stay open on the item, now worn: only its unequip is left.
+  if (ItemInfoPopup* popup = _itemInfoPopup.get(); popup && popup->IsOpen()) {
+    popup->ShowEquippedInfo(item, character, id);
+  }
+  _currentSlotItemSelected = {};
 }
 
 void InventoryManager::ItemBack(const std::string& id, const std::optional<ItemData>&, bool toBackpack) {
@@ -366,7 +391,7 @@ void InventoryManager::SendToStorage() {
   // The backpack tile that showed it is emptied, so a second tap cannot move it again.
   if (InventoryItem* tile = GetFirstBackpackItemEquals(id)) tile->CleanSlot();
   UpdateBackpackCapacityText();
-  if (ItemInfoPopup* popup = _itemInfoPopup.get()) popup->ClosePopup();
+  ShowSelectionAtItsPlace(false);
   ReportTutorialStep();
 }
 
@@ -381,7 +406,8 @@ void InventoryManager::SendToBackpack() {
   ShowBackpackItem(id, *_currentSelectedItem, -1);
   OnSendItemFromStorageToBackpack.Invoke(id, ShownUnitUID());
   if (items && items->FeatureAvailable()) items->SendItemFromStorageToBackpack(id);
-  if (ItemInfoPopup* popup = _itemInfoPopup.get()) popup->ClosePopup();
+  UpdateBackpackCapacityText();
+  ShowSelectionAtItsPlace(true);
 }
 
 void InventoryManager::AddItemToStorage(const std::string& instanceId) {

@@ -300,5 +300,103 @@ TEST_F(InventoryEquipTest, SlotTapsWarnForNoItemOrADeadUnitAndElseShowTheWornIte
   EXPECT_FALSE(popup.IsOpen());
 }
 
+// The details pop-up follows the item: worn after an equip, at its new place after a move,
+// where only the move back is offered.
+TEST_F(InventoryEquipTest, TheDetailsStayOpenOnTheItemAtItsNewPlace) {
+  engine::GameObject& popupObject = engine.CreateObject("Popup");
+  auto& popupCanvas = popupObject.AddComponent<engine::ui::Canvas>();
+  ItemInfoPopup& popup = popupObject.AddComponent<ItemInfoPopup>();
+  popup._canvas = popupCanvas.refAs<engine::ui::Canvas>();
+  const auto button = [this](const char* name) {
+    return engine.CreateObject(name).AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
+  };
+  popup._btnEquip = button("Equip");
+  popup._btnUnequip = button("Unequip");
+  popup._btnStorage = button("To Storage");
+  popup._btnBackpack = button("To Backpack");
+  inventory->_btnToStorage = popup._btnStorage->gameObject().ref();
+  inventory->_btnToBackpack = popup._btnBackpack->gameObject().ref();
+  popupCanvas.set_enabled(false);
+  inventory->SetItemInfoPopup(&popup);
+  auto& header = engine.CreateObject("Header").AddComponent<InventoryTabSelector>();
+  inventory->_tabSelector = header.refAs<InventoryTabSelector>();
+  const auto offered = [&](bool toStorage, bool toBackpack) {
+    EXPECT_TRUE(popup.IsOpen());
+    EXPECT_EQ(popup._btnStorage->gameObject().activeSelf(), toStorage) << "to storage";
+    EXPECT_EQ(popup._btnBackpack->gameObject().activeSelf(), toBackpack) << "to backpack";
+  };
+
+  OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon)});
+  header.OpenInventory();
+  ASSERT_TRUE(header.IsOpen()) << "a unit opened off the shelter view: the squad's header";
+  Tap(*StorageTile("new"));
+  offered(false, true);
+  inventory->SendToBackpack();
+  offered(true, false);
+  EXPECT_EQ(popup.InstanceId(), "new");
+  EXPECT_EQ(items->BackpackItems(), std::vector<std::string>{"new"});
+  inventory->SendToStorage();
+  offered(false, true);
+  EXPECT_TRUE(items->BackpackItems().empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"SendToBackpack new", "SendToStorage new"})) << "each move once";
+
+  inventory->EquipSelectedItem();
+  EXPECT_TRUE(popup.IsOpen());
+  EXPECT_TRUE(popup._btnUnequip->gameObject().activeSelf()) << "worn now: taken off from here";
+  EXPECT_FALSE(popup._btnEquip->gameObject().activeSelf());
+  EXPECT_FALSE(popup._btnBackpack->gameObject().activeSelf());
+  EXPECT_EQ(Shown().UnitInfo()->WeaponEquippedUID, "new");
+  inventory->Close(false);
+
+  // Opened on the squad away from home, the backpack's items cannot go to storage.
+  popupCanvas.set_enabled(false);
+  OpenOn({testing::OwnedItem("rifle", "far", EquipType::Weapon)});
+  inventory->Close(false);
+  inventory->ExploringTeamSelectedAtGlobalView(nullptr);
+  header.OpenInventory();
+  Tap(*StorageTile("far"));
+  offered(false, true);
+  inventory->SendToBackpack();
+  offered(false, false);
+}
+
+// The display character shows the unit's own health object, so an outfit's new maximum is the
+// unit's at once; closing gives the display character its own back.
+TEST_F(InventoryEquipTest, TheDisplayCharacterSharesTheUnitsHealthWhileItIsShown) {
+  Health* own = mirror->health();
+  OpenOn({testing::OwnedItem("suit", "armour", EquipType::Cloth)}, false);
+  ASSERT_EQ(mirror->health(), Shown().health());
+  inventory->ItemSelected("armour", items->_catalogItems[2], false, *StorageTile("armour"));
+  inventory->EquipSelectedItem();
+  EXPECT_EQ(Shown().health()->MaxHealth(), 130.0f) << "the row's 100 and the suit's 30";
+  EXPECT_EQ(Shown().UnitInfo()->MaxHealth, 130);
+  inventory->LoadNextCharacter(1);
+  EXPECT_EQ(mirror->health(), inventory->ShownCharacter()->health()) << "the next unit's";
+  inventory->Close(false);
+  EXPECT_EQ(mirror->health(), own);
+}
+
+// A change of items under the Weapons or Armors tab redraws that tab's tiles only.
+TEST_F(InventoryEquipTest, AReloadKeepsTheChosenStorageTab) {
+  auto& tabs = engine.CreateObject("Tabs").AddComponent<InventoryStorageTabController>();
+  inventory->_storageTabs = tabs.refAs<InventoryStorageTabController>();
+  OpenOn({testing::OwnedItem("rifle", "new", EquipType::Weapon), testing::OwnedItem("coat", "light", EquipType::Cloth)});
+  using Tab = InventoryStorageTabController::StorageTab;
+  for (const auto& [tab, shownType] : {std::pair{Tab::Weapons, EquipType::Weapon}, std::pair{Tab::Armors, EquipType::Cloth}}) {
+    SCOPED_TRACE(static_cast<int>(tab));
+    tabs.SetCurrentTab(tab);
+    inventory->ShowInventorySlots();
+    items->UpdatePlayerItemData(items->GetPlayerItemByInstanceId("new"), true);  // any change of the model
+    size_t drawn = 0;
+    for (const std::string& id : items->StorageItems()) {
+      InventoryItem* tile = StorageTile(id);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->gameObject().activeSelf(), tile->GetItemType() == shownType) << id;
+      drawn += tile->gameObject().activeSelf() ? 1 : 0;
+    }
+    EXPECT_GE(drawn, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace burrow

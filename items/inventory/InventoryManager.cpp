@@ -477,6 +477,7 @@ void InventoryManager::Close(bool /*checkLootIncomplete*/) {
     GameEvents::FirstItemEquiped.Invoke();
   }
   if (mirror) {
+    mirror->ShareHealth(nullptr);
     mirror->set_UnitInfo(nullptr);
     mirror->set_Name("");
     mirror->EquipWeapon(std::nullopt);
@@ -565,6 +566,17 @@ void InventoryManager::LoadStorageItems() {
     }
     UpdateStorageCapacityText();
     SetShown(_blueprintsView, false);
+    // A reload keeps the chosen tab: Weapons or Armors show their tiles only, Blueprints none.
+    if (const InventoryStorageTabController* tabs = _storageTabs.get()) {
+      using Tab = InventoryStorageTabController::StorageTab;
+      if (tabs->CurrentTab() == Tab::Weapons || tabs->CurrentTab() == Tab::Armors) ShowInventorySlots();
+      if (tabs->CurrentTab() == Tab::Blueprints) {
+        for (const auto& tile : _items) {
+          if (tile) tile->ShowInventoryItem(false);
+        }
+        SetShown(_blueprintsView, true);
+      }
+    }
     engine::Log::Info("<i>LoadStorageItems</i> amount: [" + std::to_string(storage.size()) + "]");
   } catch (const std::exception& e) {
     Report(ErrorManager::GameExceptionType::OPEN_INVENTORY_LOAD_STORAGE_ITEMS, std::string("Error at LoadPlayerItems: ") + e.what());

@@ -297,6 +297,8 @@ class InventoryManager : public Singleton<InventoryManager> {
   std::string ShownUnitUID() const;
   void ShowItemInfoForUnequip(bool weapon);
   void Unequip(bool weapon);
+  // After a move the selection is the item at its new place; open details follow it.
+  void ShowSelectionAtItsPlace(bool inBackpack);
   std::optional<ItemData> _currentSelectedItem;
   std::string _currentSelectedItemId;
   engine::Ref<InventoryItem> _currentSlotItemSelected;

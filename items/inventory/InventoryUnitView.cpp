@@ -57,6 +57,9 @@ void InventoryManager::CopyTo(CharacterBase& originalData, CharacterBase& dataTo
   dataToBeOverride.EquipBasedOnData();
   if (!weapon) dataToBeOverride.EquipWeapon(std::nullopt);
   if (!cloth) dataToBeOverride.EquipCloth(std::nullopt);
+  // The display character takes the unit's own health object: an equip's new maximum is the
+  // unit's at once.
+  if (canOverrideHealth) dataToBeOverride.ShareHealth(originalData.health());
   Health* from = originalData.health();
   Health* to = dataToBeOverride.health();
   if (canOverrideHealth && from && to) {
@@ -80,6 +83,12 @@ void InventoryManager::UpdateCharacterModel(bool updateIdleAnimation) {
   if (engine::GameObject* model = mirror->Model()) {
     model->set_layer(UILayer());
     SetLayerForAllChildren(*model, UILayer());
+    // Parts the rig keeps deeper down (a helmet under the head bone) are listed by the rig.
+    if (const CharacterModelBase* rig = mirror->ModelBase()) {
+      for (const engine::Ref<engine::Transform>& part : rig->VisiblePartsAtInventory()) {
+        if (part) SetLayerForAllChildren(part->gameObject(), UILayer());
+      }
+    }
     _weaponLayerRoutine = StartCoroutine(FixWeaponLayer());
   }
   CharacterBase* holder = Displayed();

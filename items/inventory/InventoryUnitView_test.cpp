@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dwellers/CharacterModelBase.h"
 #include "engine/Animator.h"
+#include "engine/LayerMask.h"
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryTestScene.h"
 #include "items/inventory/ItemTexts.h"
@@ -229,6 +231,36 @@ TEST_F(InventoryUnitViewTest, DifferencesShowTheirSignAndGoAfterTheirDelayOfGame
   EXPECT_FALSE(root.activeSelf());
   inventory->ShowDpsDifference(0);
   EXPECT_FALSE(root.activeSelf());
+}
+
+// The preview's layer reaches the model's children and the children of the parts its rig lists
+// for the inventory, however deep they sit; other deep parts keep theirs.
+TEST_F(InventoryUnitViewTest, TheModelAndTheRigsListedPartsGoOnTheUILayer) {
+  engine.RegisterTemplate("rig", [](engine::GameObject& o) {
+    engine::GameObject& body = engine::GameObject::Create("Body");
+    body.SetParent(&o);
+    engine::GameObject& head = engine::GameObject::Create("Head");
+    head.SetParent(&body);
+    engine::GameObject& helmet = engine::GameObject::Create("Helmet");
+    helmet.SetParent(&head);
+    engine::GameObject& other = engine::GameObject::Create("Other");
+    other.SetParent(&head);
+    (void)other;
+    auto& rig = o.AddComponent<CharacterModelBase>();
+    rig._visiblePartsAtInventory = {head.transform().ref()};
+  });
+  roster->Dwellers[2]->BaseData.Model = "rig";
+  Started();
+  GameEvents::OnSelectedCharacterForShowingInventory.Invoke("dweller_2");
+  engine::GameObject* model = mirror->Model();
+  ASSERT_NE(model, nullptr);
+  const int ui = engine::LayerMask::NameToLayer("UI");
+  engine::GameObject& body = *model->children()[0];
+  engine::GameObject& head = *body.children()[0];
+  EXPECT_EQ(model->layer(), ui);
+  EXPECT_EQ(body.layer(), ui) << "a direct child";
+  EXPECT_NE(head.layer(), ui) << "a listed part itself keeps its layer";
+  for (engine::GameObject* part : head.children()) EXPECT_EQ(part->layer(), ui) << part->name();
 }
 
 }  // namespace

@@ -326,7 +326,10 @@ void InventoryStorageTabController::Recolour() {
 
 void InventoryTabSelector::OpenInventory() {
   const InventoryManager* screen = InventoryManager::Instance();
-  _isOpen = screen && screen->ViewType() == InventoryManager::InventoryViewType::SQUAD;
+  // Loot carried home stays reachable in the shelter until it is stored.
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  _isOpen = screen && (screen->ViewType() == InventoryManager::InventoryViewType::SQUAD ||
+                       (items && !items->BackpackItems().empty()));
   SetShown(_content, _isOpen);
   if (_isOpen) SetShown(_storageWarning, false);
 }
