@@ -18,6 +18,8 @@
 #include "items/inventory/InventoryManager.h"
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemTexts.h"
+#include "player/PlayerData.h"
+#include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
 
@@ -228,11 +230,18 @@ class InventoryHeaderTabs : public engine::Component {
     InventoryManager* screen = InventoryManager::Instance();
     if (!screen) return;
     PlaySceneSfx(Sfx::GENERIC_BUTTON);
-    if (InventoryTabSelector* h = header.get()) h->MarkBackpackSelected();
-    screen->HideStorage();
-    SetShown(storageTabsRow, false);
-    SetShown(screen->_backpackPanel, true);
-    screen->LoadBackpackItems();
+    BackpackChosen(*screen);
+  }
+  // The tutorial's backpack steps put their hand on the backpack's first place: it is shown.
+  void TutorialBackpack() {
+    InventoryManager* screen = InventoryManager::Instance();
+    if (screen && screen->IsOpen() && OnBackpackStep()) BackpackChosen(*screen);
+  }
+  static bool OnBackpackStep() {
+    const PlayerData* player = PlayerData::Instance();
+    if (!player || !player->FTUEInProgress()) return false;
+    const FTUEStep step = TutorialState::CurrentStep();
+    return step == FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP || step == FTUEStep::SELECT_ITEM_FOR_STORAGE;
   }
   void ShowStorage() {
     InventoryManager* screen = InventoryManager::Instance();
@@ -248,7 +257,11 @@ class InventoryHeaderTabs : public engine::Component {
       InventoryManager* screen = InventoryManager::Instance();
       if (!screen) return;
       if (InventoryTabSelector* h = header.get()) h->OpenInventory();
-      StorageChosen(*screen);
+      if (OnBackpackStep()) {
+        BackpackChosen(*screen);
+      } else {
+        StorageChosen(*screen);
+      }
       screen->UpdateBackpackCapacityText();
     });
     InventoryManager::OnClose.Add(this, [this] {
@@ -264,6 +277,13 @@ class InventoryHeaderTabs : public engine::Component {
  private:
   static void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
+  }
+  void BackpackChosen(InventoryManager& screen) {
+    if (InventoryTabSelector* h = header.get()) h->MarkBackpackSelected();
+    screen.HideStorage();
+    SetShown(storageTabsRow, false);
+    SetShown(screen._backpackPanel, true);
+    screen.LoadBackpackItems();
   }
   void StorageChosen(InventoryManager& screen) {
     if (InventoryTabSelector* h = header.get()) h->MarkStorageSelected();
@@ -283,9 +303,9 @@ engine::GameObject* TileObject(const std::vector<Ref<InventoryItem>>& row, size_
 
 // The tutorial's steps in the screen. Each restricts the screen to the one control the step
 // guides, with the hand on it; on the steps the details pop-up or the carousel guide, the
-// screen stays locked behind them. A row whose control this screen lacks (the backpack, loot
-// and collect parts the window does not build) is left out: it would lock the screen on a
-// step nobody can finish. Every other step lifts the restrictions. Gives the steps answered.
+// screen stays locked behind them. A row whose control this screen lacks or never shows (the
+// collect button, the loot row) is left out: it would lock the screen on a step nobody can
+// finish. Every other step lifts the restrictions. Gives the steps answered.
 std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& root, InventoryItem& weaponTile,
                                 InventoryItem& clothTile) {
   using M = InventoryManager;
@@ -309,10 +329,9 @@ std::vector<S> ListenToTutorial(InventoryManager& screen, engine::GameObject& ro
       {S::SELECT_EQUIP_FROM_FIRST_LOOT, &M::FTUEDisableAll, nullptr, false},
       {S::FIRST_INTERACTION_CAROUSEL, &M::FTUEDisableAll, nullptr, false},
       {S::CLOSE_INVENTORY_FIRST_LOOT, &M::FTUEDisableAllExceptCloseButton, close, true},
-      {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, &M::FTUEDisableAllExceptFirstLootSlotItem,
-       TileObject(screen._lootSlotItems, 0), true},
-      {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, &M::FTUEDisableAllExceptSecondLootSlotItem,
-       TileObject(screen._lootSlotItems, 1), true},
+      // No opening shows the loot row or fills it: its steps wait for a screen that does.
+      {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, &M::FTUEDisableAllExceptFirstLootSlotItem, nullptr, true},
+      {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, &M::FTUEDisableAllExceptSecondLootSlotItem, nullptr, true},
       {S::CLOSE_INVENTORY_SECOND_LOOT, &M::FTUEDisableAllExceptLootAndClose, close, true},
       {S::SELECT_RECOLLECTION_BUTTON, &M::FTUEDisableAllExceptRecollectButton, screen._collectButton.get(), true},
       {S::CLOSE_INVENTORY_AFTER_RECOLLECTION, &M::FTUEDisableAllExceptCloseButton, close, true},
@@ -542,6 +561,16 @@ void BuildInventoryScreens(engine::Engine& engine) {
   header._colorNotSelected = {0.6f, 0.62f, 0.66f, 1};
   headerContent.SetActive(false);
   inventory->_tabSelector = header.refAs<InventoryTabSelector>();
+  {
+    std::vector<FTUEElementListener::FTUEEvent> rows;
+    for (const FTUEStep step : {FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, FTUEStep::SELECT_ITEM_FOR_STORAGE}) {
+      rows.push_back(FTUEElementListener::Row(step, binding, &InventoryHeaderTabs::TutorialBackpack));
+    }
+    FTUEElementListener& listener =
+        FTUEElementListener::Add(binding, std::move(rows), static_cast<void (InventoryHeaderTabs::*)()>(nullptr), nullptr);
+    listener._canDebug = false;
+    listener._answersWithoutHand = true;  // the screen's own listener shows the hand
+  }
 
   // ---- the room's cards, where the squad's row stands
   engine::GameObject& cards = Child(root, "Room Cards");

@@ -71,8 +71,7 @@ profile::PlayerItem Owned(const std::string& id, const std::string& instanceId, 
 }
 
 struct Opening {
-  // The screen is given that many backpack places before it is built, and the first
-  // battle's loot is in the backpack.
+  // Above 0: the first battle's loot is in the backpack.
   int backpackTiles = 0;
   // For the squad on the world view, without the footer: the close control shows.
   bool fromWorld = false;
@@ -85,7 +84,7 @@ class TutorialInventory : protected testing::CloudTestBed {
  public:
   explicit TutorialInventory(Opening options = {}) {
     TutorialState::currentStep = [this] { return current_; };
-    engine.RegisterScene(1, "inventory", [this, options](engine::Engine& e) { Build(e, options.backpackTiles); });
+    engine.RegisterScene(1, "inventory", [this](engine::Engine& e) { Build(e); });
     engine.LoadScene(1);
     engine.Step(1.0 / 60);
     screen = InventoryManager::Instance();
@@ -165,7 +164,7 @@ class TutorialInventory : protected testing::CloudTestBed {
   engine::render::DrawList frame;
 
  private:
-  void Build(engine::Engine& e, int backpackTiles) {
+  void Build(engine::Engine& e) {
     player = &e.CreateObject("PlayerData").AddComponent<PlayerData>();
     player->SetFTUEWasCompleted(false);
     player->GameData.firstTimeItems = {kSuit, kKnife};
@@ -210,15 +209,7 @@ class TutorialInventory : protected testing::CloudTestBed {
       characters_.push_back(&character);
     }
     auto& screenObject = e.CreateObject("InventoryManager");
-    InventoryManager& inventory = screenObject.AddComponent<InventoryManager>();
-    for (int i = 0; i < backpackTiles; ++i) {
-      engine::GameObject& o = e.CreateObject("Backpack " + std::to_string(i));
-      o.AddComponent<engine::ui::RectTransform>();
-      auto& tile = o.AddComponent<InventoryItem>();
-      tile._isBackpack = true;
-      tile._button = o.AddComponent<Button>().refAs<Button>();
-      inventory._backpackSlotItems.push_back(tile.refAs<InventoryItem>());
-    }
+    screenObject.AddComponent<InventoryManager>();
     BuildInventoryScreens(e);
     BuildItemInfoScreens(e);
   }
@@ -360,10 +351,12 @@ TEST(InventoryTutorialTest, TheFirstEquipmentLeadsFromTileToEquipToCloseOnTheTut
       {S::EQUIP_WEAPON, Popup, Equip, EquipOnly,
        [&](TutorialInventory& s) {
          EXPECT_EQ(s.FirstDweller().WeaponEquippedUID, weapon);
-         EXPECT_FALSE(s.popup->IsOpen());
+         EXPECT_TRUE(s.popup->IsOpen()) << "the details stay on the weapon, now worn";
+         EXPECT_TRUE(s.popup->_btnUnequip->gameObject().activeSelf());
        }},
       {S::SELECT_FIRST_CLOTH_AT_INVENTORY, Screen, [](TutorialInventory& s) { return TileButton(s, 0); },
        [&](TutorialInventory& s) {
+         EXPECT_FALSE(s.popup->IsOpen()) << "the details step aside for the screen's step";
          ASSERT_EQ(s.Tile(0).UID(), cloth) << "the cloth keeps its tile once the weapon is worn";
          OnlySelectable(s, 0);
          EXPECT_FALSE(Close(s)->interactable);
@@ -430,7 +423,8 @@ TEST(InventoryTutorialTest, TheLaterInventoryStepsPutTheHandOnTheCarouselThePopu
           EXPECT_FALSE(Close(s)->interactable);
         },
         [](TutorialInventory& s) {
-          EXPECT_FALSE(s.popup->IsOpen());
+          EXPECT_TRUE(s.popup->IsOpen()) << "the details follow the loot";
+          EXPECT_FALSE(s.popup->_btnStorage->gameObject().activeSelf()) << "it is stored: no second move";
           EXPECT_TRUE(s.screen->GetInventoryItem("loot_gun")) << "the loot is on a storage tile";
         }}},
       {world, nothing, {S::CLOSE_INVENTORY_FIRST_LOOT, Screen, Close, closeOnly, closed}},
@@ -482,25 +476,16 @@ TEST(InventoryTutorialTest, AStepOutsideTheTablesLiftsTheRestrictionsHidesTheHan
   }
 }
 
-TEST(InventoryTutorialTest, TheBackpackStepsWaitForABackpackTheScreenHas) {
-  {
-    // The window's screen has no backpack: those steps leave it free to close.
-    TutorialInventory s;
-    for (const S step : {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_ITEM_FOR_STORAGE}) {
-      SCOPED_TRACE(FTUEStepName(step));
-      s.Announce(step);
-      EXPECT_FALSE(s.screen->InFTUEState());
-      EXPECT_TRUE(Close(s)->interactable);
-      EXPECT_FALSE(s.Hand(s.screen)->activeSelf());
-    }
-  }
-  // Given one, the hand goes on its first place and its tap completes the step once.
+// The hand goes on the backpack's first place, shown for it, and its tap completes the step once.
+TEST(InventoryTutorialTest, TheBackpackStepsPutTheHandOnTheBackpacksFirstPlace) {
   for (const S step : {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_ITEM_FOR_STORAGE}) {
     SCOPED_TRACE(FTUEStepName(step));
     TutorialInventory s({.backpackTiles = 2});
     InventoryItem& first = *s.screen->_backpackSlotItems[0];
     ASSERT_EQ(first.UID(), "loot_gun");
+    ASSERT_FALSE(first.gameObject().activeInHierarchy()) << "the screen opened on the storage";
     s.Announce(step);
+    EXPECT_TRUE(first.gameObject().activeInHierarchy()) << "the step shows the backpack";
     EXPECT_FALSE(Close(s)->interactable);
     OnlySelectable(s, -1);
     EXPECT_TRUE(first.IsSelectable());

@@ -172,7 +172,11 @@ TEST_F(ItemActionsRoadTest, AStoredWeaponIsEquippedAnOutfitTakenOffAndTheCloseSa
   StepSeconds(0.5);
   Draw();
   Shot("item_info_equipped");
-  EXPECT_FALSE(popup_->IsOpen());
+  // The details stay on the weapon, now worn: only its unequip is offered.
+  EXPECT_TRUE(popup_->IsOpen());
+  EXPECT_EQ(popup_->InstanceId(), newWeapon);
+  EXPECT_TRUE(Drawn("UNEQUIP"));
+  EXPECT_FALSE(Control("EQUIP").has_value());
   EXPECT_EQ(Shown().WeaponEquippedUID, newWeapon);
   const std::vector<std::string>& storage = PlayerItemsManager::Instance()->StorageItems();
   EXPECT_NE(std::find(storage.begin(), storage.end(), oldWeapon), storage.end()) << "the old weapon is stored";
@@ -180,6 +184,8 @@ TEST_F(ItemActionsRoadTest, AStoredWeaponIsEquippedAnOutfitTakenOffAndTheCloseSa
   EXPECT_EQ(ServerState("items"), itemsBefore) << "nothing sent during a move";
   EXPECT_EQ(ServerState("playerDwellersData"), dwellersBefore);
 
+  ASSERT_TRUE(Press("CLOSE"));
+  ASSERT_FALSE(popup_->IsOpen());
   // The outfit's place opens its details with only UNEQUIP.
   ASSERT_TRUE(Press("ALL"));
   const engine::ui::Image* outfitPlace = inventory_->_clothSlot.icon->gameObject().parent()->GetComponent<engine::ui::Image>();

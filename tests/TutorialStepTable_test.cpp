@@ -51,7 +51,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
   constexpr const char* kWorldMap = "the world map's locations, travel and points";
-  constexpr const char* kBackpack = "the inventory's backpack and loot rows";
+  constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
   constexpr const char* kEvents = "the invasion events";
   constexpr const char* kDialogs = "the game-moment dialogs";
@@ -75,11 +75,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_RUN_TO_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_ENTER_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_THIRD_CITY_BATTLE, kWorldMap},
-      {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
-      {S::SELECT_ITEM_FOR_STORAGE, kBackpack},
       {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
       {S::SELECT_MARKET_TRAINING_TAB, kMarket},
       {S::SELECT_SLOT_MARKET_GYM, kMarket},
