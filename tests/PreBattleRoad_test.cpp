@@ -29,6 +29,8 @@
 #include "items/crates/PopupExplorerTeamEquipmentWarning.h"
 #include "items/inventory/ExplorerCards.h"
 #include "items/inventory/InventoryManager.h"
+#include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemInfoPopup.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "core/signin/PlayerProfile.h"
@@ -219,6 +221,151 @@ TEST_F(PreBattleRoadTest, ASquadCardOpensThatDwellersInventoryAndClosingItReopen
   ASSERT_TRUE(StepUntil([&] { return popup.Shown(); }, 3)) << "back to the pop-up";
   EXPECT_EQ(popup.Point()->UID, point);
   EXPECT_FALSE(inventory.IsOpen());
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// Loot won at a point goes into storage; a squad member's inventory, opened from its card in
+// the pre-battle pop-up, moves it into the backpack, and the footer's storage at home moves it
+// back; each closing leaves the server holding the item where the client shows it.
+TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServerHoldingEachPlace) {
+  constexpr const char* kLootLocation = "global_location_4";  // won through: its last point again
+  LaunchOnTheMap();
+  PlayerItemsManager& items = *PlayerItemsManager::Instance();
+  std::set<std::string> before;
+  for (const auto& item : items.PlayerItems()) before.insert(item.instanceId);
+  engine::LogCapture log;
+  ClickTheMarker(kLootLocation);
+  PreBattlePopup& popup = Popup();
+  ASSERT_TRUE(popup.Shown());
+  ASSERT_FALSE(popup.Point()->LootsData.empty());
+  ASSERT_FALSE(popup.Point()->LootsData.front().items.empty()) << "a point whose win grants items";
+  Click("GO");
+  if (Warning().Shown()) Click("YES");
+  ASSERT_TRUE(StepUntil([this] { return SceneUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
+  // The server's clock runs past its shortest win while the fight stands still.
+  client_->engine().set_timeScale(0);
+  StepSeconds(30);
+  client_->engine().set_timeScale(1);
+  ASSERT_TRUE(DefeatTheEnemies());
+  ASSERT_TRUE(StepUntil([this] { return !ends_.empty(); }, 5));
+  ASSERT_EQ(ends_, std::vector<bool>{true});
+  std::string loot;
+  ASSERT_TRUE(StepUntil([&] {
+    for (const std::string& id : items.StorageItems()) {
+      if (!before.count(id)) loot = id;
+    }
+    return !loot.empty();
+  }, 10)) << "the win's items";
+  GameEvents::OnBattleWinPopupWasClosed.Invoke();
+  ASSERT_TRUE(StepUntil([this] { return !SceneUp(); }, 3));
+  StepSeconds(0.5);
+
+  // The card opens its dweller's inventory, with the backpack and storage header.
+  ClickTheMarker(kLootLocation);
+  ASSERT_TRUE(popup.Shown());
+  const UnitInfoData& member = *SquadTeamUnitsManager::Instance()->AllUnits()[0];
+  InventoryManager& inventory = *InventoryManager::Instance();
+  const auto openCard = [&] {
+    Click(member.BaseData.Name);
+    ASSERT_TRUE(StepUntil([&] { return inventory.IsOpen(); }, 3));
+    StepSeconds(0.5);
+    Draw();
+  };
+  const auto placeOnServer = [&] {
+    for (const json::Value& item : ServerState("items")) {
+      if (item["instanceId"] == loot) return item["is_at_backpack"].get<bool>() ? "backpack" : "storage";
+    }
+    return "none";
+  };
+  const auto inBackpack = [&] {
+    const std::vector<std::string>& backpack = items.BackpackItems();
+    return std::find(backpack.begin(), backpack.end(), loot) != backpack.end();
+  };
+  const auto closeBoth = [&] {
+    Click("CLOSE");  // the details
+    Click("CLOSE");  // the screen, back to the pop-up
+    ASSERT_TRUE(StepUntil([&] { return !inventory.IsOpen() && popup.Shown(); }, 3));
+    ASSERT_TRUE(StepUntil([&] { return Calls(log, "updateIndividualPlayerItems") > 0; }, 5));
+    StepSeconds(1);
+  };
+  openCard();
+  EXPECT_EQ(inventory.ViewType(), InventoryManager::InventoryViewType::SQUAD);
+  ASSERT_TRUE(Control("BACKPACK").has_value()) << Shown();
+  Shot("inventory_squad_storage");
+  InventoryItem* tile = inventory.GetInventoryItem(loot);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_TRUE(tile->PlayerItem().isNew);
+  // Its kind's tab, then the grid dragged up by a finger until the loot's tile is whole.
+  Click(tile->GetItemType() == EquipType::Weapon ? "WEAPONS" : "ARMORS");
+  const auto drawnWhole = [&](const InventoryItem& t) -> const engine::render::DrawItem* {
+    const auto* button = t.GetComponent<engine::ui::Button>();
+    const engine::render::DrawItem* item = button ? frame_.Find(*button, engine::render::DrawItem::Kind::Rect) : nullptr;
+    return item && item->rect.h > 0 && item->VisibleRect().h >= item->rect.h * 0.95f ? item : nullptr;
+  };
+  for (int drag = 0; drag < 40 && !drawnWhole(*(tile = inventory.GetInventoryItem(loot))); ++drag) {
+    const engine::render::ScrollView* grid = nullptr;
+    for (const engine::render::ScrollView& view : frame_.scrollViews) {
+      if (view.source.get() == inventory._storageScroll.get()) grid = &view;
+    }
+    ASSERT_NE(grid, nullptr);
+    const engine::Vector2 from = Centre(grid->viewport);
+    input_.PointerDown(from, frame_);
+    Step();
+    for (int i = 1; i <= 4; ++i) {
+      input_.PointerMove({from.x, from.y - 20.0f * static_cast<float>(i)});
+      Step();
+    }
+    input_.PointerUp({from.x, from.y - 80}, frame_);
+    StepSeconds(0.3);
+    Draw();
+  }
+  ASSERT_NE(drawnWhole(*tile), nullptr) << "the loot's tile is drawn; grid at "
+                                        << inventory._storageScroll->normalizedPosition().y;
+  Tap(Centre(drawnWhole(*tile)->rect));
+  StepSeconds(0.5);
+  Click("TO BACKPACK");
+  StepSeconds(0.5);
+  Draw();
+  // The details stay on the loot, now in the backpack; away from home it cannot go to storage.
+  EXPECT_TRUE(inventory.GetItemInfoPopup()->IsOpen());
+  EXPECT_FALSE(Control("TO BACKPACK").has_value());
+  EXPECT_FALSE(Control("TO STORAGE").has_value());
+  EXPECT_TRUE(inBackpack());
+  EXPECT_STREQ(placeOnServer(), "storage") << "nothing is sent before the screen closes";
+  closeBoth();
+  EXPECT_STREQ(placeOnServer(), "backpack");
+
+  // Home: the footer's storage, away from the squad's map, shows the header while the
+  // backpack holds something, and the loot's details send it back to storage.
+  log.Clear();
+  Click("X");
+  ASSERT_FALSE(popup.Shown());
+  Click("SHELTER");
+  StepSeconds(1);
+  Click("EQUIPMENT");
+  ASSERT_TRUE(StepUntil([&] { return inventory.IsOpen(); }, 3));
+  StepSeconds(0.5);
+  EXPECT_EQ(inventory.ViewType(), InventoryManager::InventoryViewType::ZIZERIZ);
+  Click("BACKPACK");
+  StepSeconds(0.2);
+  Draw();
+  Shot("inventory_shelter_backpack");
+  InventoryItem* packed = inventory.GetFirstBackpackItemEquals(loot);
+  ASSERT_NE(packed, nullptr);
+  ASSERT_NE(drawnWhole(*packed), nullptr) << "the backpack's tile is drawn";
+  Tap(Centre(drawnWhole(*packed)->rect));
+  StepSeconds(0.5);
+  Click("TO STORAGE");
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_FALSE(Control("TO STORAGE").has_value()) << "stored: no second move";
+  EXPECT_FALSE(inBackpack());
+  Click("CLOSE");    // the details
+  Click("SHELTER");  // the screen, over the footer, closes with a tab
+  ASSERT_TRUE(StepUntil([&] { return !inventory.IsOpen(); }, 3));
+  ASSERT_TRUE(StepUntil([&] { return Calls(log, "updateIndividualPlayerItems") > 0; }, 5));
+  StepSeconds(1);
+  EXPECT_STREQ(placeOnServer(), "storage");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
