@@ -47,9 +47,10 @@ constexpr int kPips = 5;
 constexpr int kIndicators = 10;
 constexpr int kCards = 5;
 constexpr int kLootTiles = 4;  // the tutorial picks up to the fourth
-constexpr int kGridColumns = 6;
-constexpr float kTileWidth = 168;
-constexpr float kTileHeight = 104;
+// Two rows fill the storage panel over the footer; names of two words fit on two lines.
+constexpr int kGridColumns = 5;
+constexpr float kTileWidth = 203;
+constexpr float kTileHeight = 92;
 
 engine::ui::Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float x0,
                               float x1, float y0, float y1, int size = 30) {
@@ -82,13 +83,13 @@ void BuildTile(engine::GameObject& o) {
   tile._button = button.refAs<engine::ui::Button>();
   tile._background = o.GetComponent<Image>()->refAs<Image>();
   tile._rarityBorder = Box(o, "Rarity", 0, 1, 0.9f, 1, kTitleColor).refAs<Image>();
-  Image& icon = Box(o, "Icon", 0.03f, 0.4f, 0.3f, 0.88f, Color::white());
+  Image& icon = Box(o, "Icon", 0.03f, 0.26f, 0.2f, 0.85f, Color::white());
   icon.preserveAspect = true;
   tile._icon = icon.refAs<Image>();
-  tile._txtName = Caption(o, "Name", 0.42f, 0.98f, 0.3f, 0.88f, 18).refAs<Text>();
-  tile._txtLevel = Caption(o, "Level", 0.05f, 0.95f, 0.16f, 0.3f, 16).refAs<Text>();
-  tile._newAlert = Box(o, "New", 0.78f, 0.98f, 0.72f, 0.9f, kAlertColor).gameObject().ref();
-  tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.04f, 0.16f);
+  tile._txtName = Caption(o, "Name", 0.28f, 0.98f, 0.38f, 0.89f, 20).refAs<Text>();
+  tile._txtLevel = Caption(o, "Level", 0.28f, 0.8f, 0.13f, 0.4f, 20).refAs<Text>();
+  tile._newAlert = Box(o, "New", 0.84f, 0.98f, 0.14f, 0.34f, kAlertColor).gameObject().ref();
+  tile._durabilitySlots = Pips(o, 0.06f, 0.94f, 0.02f, 0.11f);
   tile._durabilityColorEmpty = kPipEmpty;
   tile._selection = Box(o, "Picked", 0, 1, 0, 1, {0.95f, 0.3f, 0.2f, 0.45f}).gameObject().ref();  // a trash pick
   tile._selection->SetActive(false);

@@ -454,6 +454,60 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheShelterInventoryAndItsPop
   Shot("names_late_item");
 }
 
+// The inventory with its every row a player reaches: the unit, the carousel, the backpack and
+// storage header, the storage's tabs and tiles, then the backpack's tiles; each view's lines
+// inside the window, whole and apart, at the smallest and largest windows.
+TEST_F(GameScenePictureTest, TheInventorysRowsReadAtBothSizes) {
+  LaunchLateGame();
+  PressStart();
+  PlayerItemsManager& items = *PlayerItemsManager::Instance();
+  ASSERT_GE(items.StorageItems().size(), 2u);
+  for (int i = 0; i < 2; ++i) items.SendItemFromStorageToBackpack(items.StorageItems().front());
+  GameEvents::OnOpenWarehouse.Invoke();
+  StepSeconds(0.5);
+  InventoryManager& inventory = *InventoryManager::Instance();
+  ASSERT_TRUE(inventory.IsOpen());
+  ASSERT_TRUE(inventory.TabSelector() && inventory.TabSelector()->IsOpen()) << "the backpack holds loot: its header";
+  for (const char* view : {"STORAGE", "BACKPACK"}) {
+    SCOPED_TRACE(view);
+    engine::ui::Button* tab = engine::ui::FindButton(client_->engine(), view);
+    ASSERT_TRUE(tab);
+    tab->Click();
+    StepSeconds(0.2);
+    ASSERT_EQ(inventory._backpackPanel->activeInHierarchy(), std::string(view) == "BACKPACK");
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+      // The screen is opaque: only its own lines are read (the shelter's lie under it).
+      const engine::GameObject* screen = &inventory._canvas->gameObject();
+      std::vector<Painted> lines;
+      for (const Painted& t : Paint(w, h)) {
+        const engine::Component* source = frame_.items.at(t.item).source.get();
+        for (const engine::GameObject* o = source ? &source->gameObject() : nullptr; o; o = o->parent()) {
+          if (o == screen) {
+            lines.push_back(t);
+            break;
+          }
+        }
+      }
+      ASSERT_GT(lines.size(), 20u);
+      for (const Painted& t : lines) {
+        EXPECT_FALSE(t.cut) << w << "x" << h << " " << Describe(t);
+        EXPECT_TRUE(t.rect.x >= 0 && t.rect.y >= 0 && t.rect.x + t.rect.w <= static_cast<float>(w) + 0.01f &&
+                    t.rect.y + t.rect.h <= static_cast<float>(h) + 0.01f)
+            << w << "x" << h << " " << Describe(t);
+        // Legible to a person: no line drawn smaller than 9 pixels at the small window.
+        EXPECT_GE(t.rect.h * 540.0f / static_cast<float>(w), 9.0f) << w << "x" << h << " " << Describe(t);
+        for (const Painted& u : lines) {
+          if (&u <= &t || u.item == t.item) continue;
+          EXPECT_FALSE(Overlap(t.rect, u.rect)) << w << "x" << h << " " << Describe(t) << " and " << Describe(u);
+        }
+      }
+      Shot(std::string("inventory_rows_") + (std::string(view) == "BACKPACK" ? "backpack_" : "storage_") +
+           std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+  Paint(kWidth, kHeight);
+}
+
 TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheMapCrateAndSettings) {
   LaunchLateGame();
   PressStart();
