@@ -10,6 +10,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/DwellersResourceTraining.h"
 #include "engine/Json.h"
+#include "platform/BackendClient.h"
 #include "tests/RoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -88,6 +89,52 @@ TEST_F(ResourceTrainingRoadTest, AKitchenTrainsWithTheServersNumbersFromTheMoveT
   ASSERT_TRUE(StepUntil([&] { return state->IsFoodTraining && state->FoodTrainingDuration > 0; }, 10));
   ExpectAgree(*state);
   EXPECT_EQ(state->FoodTrainingDuration, 390);
+  EXPECT_TRUE(reports_.empty());
+}
+
+// The server refuses the first collection: the level the client counted goes back and the
+// refusal stops the game on its error screen. The next launch finds the training done, as the
+// server keeps it; its collection is booked and the track starts again with the server's
+// numbers.
+TEST_F(ResourceTrainingRoadTest, ARefusedCollectionGivesTheLevelBackAndTheTrackStartsAgainAfterTheRestart) {
+  LaunchLateGame();
+  std::shared_ptr<UnitInfoData> state = DwellersManager::Instance()->GetDwellerDataByUID(kDweller);
+  ASSERT_NE(state, nullptr);
+  ZizerizModule* kitchen = ZizerizManager::Instance()->GetZizerizModuleByUID(kKitchen);
+  ASSERT_NE(kitchen, nullptr);
+  const platform::CloudFunction collect = backend_->RegisteredCloudFunction("collectFoodTrainingDweller");
+  int asked = 0;
+  backend_->RegisterCloudFunction("collectFoodTrainingDweller", [&asked, collect](platform::CloudContext& ctx) {
+    if (++asked == 1) {
+      return engine::json::Value::object(
+          {{"success", false}, {"errorCode", "REFUSED_NOT_COMPLETED"}, {"error", "the training is not over"}});
+    }
+    return collect(ctx);
+  });
+  kitchen->MoveDweller(kDweller, kPrintShop);
+  ASSERT_TRUE(StepUntil([&] { return StoredDweller()["isFoodTraining"] == true; }, 5));
+  for (int i = 0; i < 2 * 300; ++i) Step(0.5);
+  ASSERT_TRUE(StepUntil([&] { return StoredDweller()["foodTrainingWasCompleted"] == true; }, 15));
+
+  DwellersTrainingFoodManager::Instance()->CollectFoodTrainingCompleted(state).Forget();
+  ASSERT_TRUE(StepUntil([&] { return asked == 1 && state->FoodLevel == 1; }, 5)) << "the counted level goes back";
+  EXPECT_FALSE(reports_.empty()) << "the refusal is reported";
+  EXPECT_EQ(client_->engine().timeScale(), 0.0f) << "the error screen holds the game";
+  EXPECT_EQ(StoredDweller()["foodLevel"], 1);
+  EXPECT_EQ(StoredDweller()["foodTrainingWasCompleted"], true);
+
+  Quit();
+  reports_.clear();
+  ASSERT_TRUE(Launch());
+  state = DwellersManager::Instance()->GetDwellerDataByUID(kDweller);
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return state->FoodTrainingWasCompleted; }, 5)) << "done, as the server keeps it";
+  DwellersTrainingFoodManager::Instance()->CollectFoodTrainingCompleted(state).Forget();
+  ASSERT_TRUE(StepUntil([&] { return asked == 2 && StoredDweller()["foodLevel"] == 2; }, 5));
+  EXPECT_EQ(state->FoodLevel, 2);
+  ASSERT_TRUE(StepUntil([&] { return state->IsFoodTraining && state->FoodTrainingDuration > 0; }, 15))
+      << "the track starts again";
+  ExpectAgree(*state);
   EXPECT_TRUE(reports_.empty());
 }
 
