@@ -471,6 +471,21 @@ bool DwellersManager::AreAllDwellersAtZizeriz() const {
   return std::none_of(owned.begin(), owned.end(), [](const auto& d) { return d->IsOutsideZizeriz; });
 }
 
+void DwellersManager::EquipPlayerCharacterItem(const std::string& characterId, const std::string& instanceId,
+                                              const ItemData& item) {
+  const auto found = _playerCharactersDataDictionary.find(characterId);
+  if (found == _playerCharactersDataDictionary.end() || !found->second) {
+    engine::Log::Error("Character doesn't exist at player characters dictionary");
+    return;
+  }
+  UnitInfoData& state = *found->second;
+  if (item.Type == ItemData::ItemType::WEAPON) {
+    state.WeaponEquippedUID = instanceId;
+  } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
+    state.ClothEquippedUID = instanceId;
+  }
+}
+
 void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& survivors) {
   try {
     std::vector<UnitInfoData*> added;

@@ -21,6 +21,7 @@
 #include "dwellers/Health.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
 
@@ -307,6 +308,50 @@ TEST_F(DwellersManagerTest, OnlyOwnedDwellersGetACharacterWithTheServersRecord) 
   EXPECT_EQ(roster->GetDwellerDataByUID("dweller_77"), nullptr);
   EXPECT_EQ(roster->GetCharacterBasedOnUID("dweller_1"), nullptr);
   EXPECT_FALSE(roster->AreAllDwellersAtZizeriz());
+}
+
+TEST_F(DwellersManagerTest, EquippingThroughTheRosterNamesTheInstanceInTheSlotOfItsKind) {
+  PlayerProfile::playerDwellersData.dwellers = {Record("dweller_1")};
+  roster->LoadPlayerCharacters();
+  const auto item = [](ItemData::ItemType type) {
+    ItemData data;
+    data.ID = "template";
+    data.Type = type;
+    return data;
+  };
+  struct Case {
+    const char* name;
+    std::string dweller;
+    ItemData::ItemType type;
+    std::string slots;  // weapon/cloth of dweller_0 .. dweller_3 afterwards
+    bool logged;
+  };
+  const Case cases[] = {
+      {"a weapon", "dweller_1", ItemData::ItemType::WEAPON, "w/c new/c w/c w/c", false},
+      {"an outfit", "dweller_1", ItemData::ItemType::EQUIPMENT, "w/c w/new w/c w/c", false},
+      {"an item of no kind", "dweller_1", ItemData::ItemType::NONE, "w/c w/c w/c w/c", false},
+      {"a dweller not owned has a state all the same", "dweller_3", ItemData::ItemType::WEAPON, "w/c w/c w/c new/c",
+       false},
+      {"a stranger", "dweller_9", ItemData::ItemType::WEAPON, "w/c w/c w/c w/c", true},
+  };
+  std::vector<ErrorManager::GameExceptionType> thrown;
+  GameEvents::OnThrowException.Add(this, [&](ErrorManager::GameException e) { thrown.push_back(e.type); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& d : roster->Dwellers) {
+      d->WeaponEquippedUID = "w";
+      d->ClothEquippedUID = "c";
+    }
+    engine::LogCapture log;
+    roster->EquipPlayerCharacterItem(c.dweller, "new", item(c.type));
+    std::string slots;
+    for (const auto& d : roster->Dwellers) slots += (slots.empty() ? "" : " ") + d->WeaponEquippedUID + "/" + d->ClothEquippedUID;
+    EXPECT_EQ(slots, c.slots);
+    EXPECT_EQ(log.Contains("Character doesn't exist at player characters dictionary", engine::LogLevel::Error), c.logged);
+    EXPECT_EQ(log.entries().size(), c.logged ? 1u : 0u);
+  }
+  GameEvents::OnThrowException.RemoveAll(this);
+  EXPECT_TRUE(thrown.empty());
 }
 
 TEST_F(DwellersManagerTest, TheTutorialsPlacementReplacesTheStoredRoomAtLoad) {
