@@ -16,6 +16,7 @@
 #include "core/ServerClock.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
@@ -308,6 +309,58 @@ TEST_F(DwellersManagerTest, OnlyOwnedDwellersGetACharacterWithTheServersRecord) 
   EXPECT_EQ(roster->GetDwellerDataByUID("dweller_77"), nullptr);
   EXPECT_EQ(roster->GetCharacterBasedOnUID("dweller_1"), nullptr);
   EXPECT_FALSE(roster->AreAllDwellersAtZizeriz());
+}
+
+// Gaps and repeats in both lists shift positions: each dweller still gets the definition
+// and the record of its own uid, the first one of a repeated uid.
+TEST_F(DwellersManagerTest, DefinitionsRecordsAndCharactersGoToTheDwellerOfTheirUid) {
+  const titledata::Dwellers savedDefinitions = TitleData::dwellers;
+  const auto definition = [](const std::string& uid, const std::string& name, int health) {
+    titledata::Dweller d;
+    d.uid = uid;
+    d.name = name;
+    d.initialHealth = health;
+    return d;
+  };
+  TitleData::dwellers.dwellers = {definition("", "Nobody", 1), definition("dweller_0", "Ann", 110),
+                                  definition("dweller_0", "Ann's double", 999), definition("dweller_2", "Cy", 130)};
+  Dweller(1).BaseData.Name = "Bo";  // in no title record: keeps the scene's
+  DwellerData nobody = Record("");
+  nobody.health = 11;
+  DwellerData ann = Record("dweller_0");
+  ann.health = 40;
+  DwellerData annAgain = Record("dweller_0");
+  annAgain.health = 44;
+  DwellerData cy = Record("dweller_2");
+  cy.health = 77;
+  PlayerProfile::playerDwellersData.dwellers = {nobody, ann, annAgain, cy};
+
+  roster->Init();
+  roster->LoadPlayerCharacters();
+  roster->LoadPlayerCharactersEquippedItems();
+  TitleData::dwellers = savedDefinitions;
+
+  struct Case {
+    int dweller;
+    const char* name;
+    int initialHealth;
+    int health;  // the profile record's
+  };
+  for (const Case& c : {Case{0, "Ann", 110, 40}, Case{2, "Cy", 130, 77}}) {
+    SCOPED_TRACE(c.name);
+    const UnitInfoData& d = Dweller(c.dweller);
+    EXPECT_EQ(d.BaseData.UID, d.UID);
+    EXPECT_EQ(d.BaseData.Name, c.name);
+    EXPECT_EQ(d.BaseData.InitialHealth, c.initialHealth);
+    EXPECT_EQ(d.Health, c.health);
+    const CharacterBase* character = roster->GetCharacterBasedOnUID(d.UID);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->_unitInfoData, roster->Dwellers[static_cast<size_t>(c.dweller)]);
+    EXPECT_FLOAT_EQ(character->health()->CurrentHealth(), static_cast<float>(c.health));
+  }
+  EXPECT_EQ(Dweller(1).BaseData.Name, "Bo");
+  EXPECT_EQ(Dweller(3).BaseData.InitialHealth, 0);
+  EXPECT_EQ(roster->AllDwellersUID, (std::vector<std::string>{"dweller_0", "dweller_2"}));
 }
 
 TEST_F(DwellersManagerTest, EquippingThroughTheRosterNamesTheInstanceInTheSlotOfItsKind) {
