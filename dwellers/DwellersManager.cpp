@@ -74,11 +74,15 @@ void DwellersManager::Init() {
   AllDwellersUID.clear();
   try {
     const auto& list = TitleData::dwellers.dwellers;
-    const size_t count = std::min(list.size(), Dwellers.size());
-    for (size_t i = 0; i < count; ++i) {
-      if (!Dwellers[i]) continue;
-      const titledata::Dweller& r = list[i];
-      UnitData& d = Dwellers[i]->BaseData;
+    // Each state takes the definition of its own uid, the first one of a repeated uid: the
+    // title data's gaps and repeats shift positions, so a position names nobody.
+    for (const auto& state : Dwellers) {
+      if (!state || state->UID.empty()) continue;
+      const auto found =
+          std::find_if(list.begin(), list.end(), [&state](const titledata::Dweller& r) { return r.uid == state->UID; });
+      if (found == list.end()) continue;
+      const titledata::Dweller& r = *found;
+      UnitData& d = state->BaseData;
       d.UID = r.uid;
       d.Name = r.name;
       d.InitialHealth = r.initialHealth;
@@ -469,6 +473,21 @@ std::shared_ptr<UnitInfoData> DwellersManager::GetDwellerDataByUID(const std::st
 bool DwellersManager::AreAllDwellersAtZizeriz() const {
   const auto owned = OwnedDwellers();
   return std::none_of(owned.begin(), owned.end(), [](const auto& d) { return d->IsOutsideZizeriz; });
+}
+
+void DwellersManager::EquipPlayerCharacterItem(const std::string& characterId, const std::string& instanceId,
+                                              const ItemData& item) {
+  const auto found = _playerCharactersDataDictionary.find(characterId);
+  if (found == _playerCharactersDataDictionary.end() || !found->second) {
+    engine::Log::Error("Character doesn't exist at player characters dictionary");
+    return;
+  }
+  UnitInfoData& state = *found->second;
+  if (item.Type == ItemData::ItemType::WEAPON) {
+    state.WeaponEquippedUID = instanceId;
+  } else if (item.Type == ItemData::ItemType::EQUIPMENT) {
+    state.ClothEquippedUID = instanceId;
+  }
 }
 
 void DwellersManager::NewUnitsFromBattleReward(const std::vector<DwellerData>& survivors) {

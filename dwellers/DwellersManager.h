@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/ItemData.h"
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/ProfileRecordsState.h"
 #include "backend/records/TitleDataRecordsGame.h"
@@ -76,6 +77,9 @@ class DwellersManager : public Singleton<DwellersManager> {
   void UpdatePlayerItemsDataBasedOnCharactersEquipment();
   void EquipPlayerCharacters();
   bool AreAllDwellersAtZizeriz() const;
+  // Names the instance in the slot of the item's kind on the dweller's state; the character
+  // and its health are left to the caller.
+  void EquipPlayerCharacterItem(const std::string& characterId, const std::string& instanceId, const ItemData& item);
   // Dwellers rescued in a battle: those not owned yet join the roster in the first room.
   void NewUnitsFromBattleReward(const std::vector<DwellerData>& survivors);
 

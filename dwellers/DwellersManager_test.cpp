@@ -16,11 +16,13 @@
 #include "core/ServerClock.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/Health.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
 
@@ -307,6 +309,102 @@ TEST_F(DwellersManagerTest, OnlyOwnedDwellersGetACharacterWithTheServersRecord) 
   EXPECT_EQ(roster->GetDwellerDataByUID("dweller_77"), nullptr);
   EXPECT_EQ(roster->GetCharacterBasedOnUID("dweller_1"), nullptr);
   EXPECT_FALSE(roster->AreAllDwellersAtZizeriz());
+}
+
+// Gaps and repeats in both lists shift positions: each dweller still gets the definition
+// and the record of its own uid, the first one of a repeated uid.
+TEST_F(DwellersManagerTest, DefinitionsRecordsAndCharactersGoToTheDwellerOfTheirUid) {
+  const titledata::Dwellers savedDefinitions = TitleData::dwellers;
+  const auto definition = [](const std::string& uid, const std::string& name, int health) {
+    titledata::Dweller d;
+    d.uid = uid;
+    d.name = name;
+    d.initialHealth = health;
+    return d;
+  };
+  TitleData::dwellers.dwellers = {definition("", "Nobody", 1), definition("dweller_0", "Ann", 110),
+                                  definition("dweller_0", "Ann's double", 999), definition("dweller_2", "Cy", 130)};
+  Dweller(1).BaseData.Name = "Bo";  // in no title record: keeps the scene's
+  DwellerData nobody = Record("");
+  nobody.health = 11;
+  DwellerData ann = Record("dweller_0");
+  ann.health = 40;
+  DwellerData annAgain = Record("dweller_0");
+  annAgain.health = 44;
+  DwellerData cy = Record("dweller_2");
+  cy.health = 77;
+  PlayerProfile::playerDwellersData.dwellers = {nobody, ann, annAgain, cy};
+
+  roster->Init();
+  roster->LoadPlayerCharacters();
+  roster->LoadPlayerCharactersEquippedItems();
+  TitleData::dwellers = savedDefinitions;
+
+  struct Case {
+    int dweller;
+    const char* name;
+    int initialHealth;
+    int health;  // the profile record's
+  };
+  for (const Case& c : {Case{0, "Ann", 110, 40}, Case{2, "Cy", 130, 77}}) {
+    SCOPED_TRACE(c.name);
+    const UnitInfoData& d = Dweller(c.dweller);
+    EXPECT_EQ(d.BaseData.UID, d.UID);
+    EXPECT_EQ(d.BaseData.Name, c.name);
+    EXPECT_EQ(d.BaseData.InitialHealth, c.initialHealth);
+    EXPECT_EQ(d.Health, c.health);
+    const CharacterBase* character = roster->GetCharacterBasedOnUID(d.UID);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->_unitInfoData, roster->Dwellers[static_cast<size_t>(c.dweller)]);
+    EXPECT_FLOAT_EQ(character->health()->CurrentHealth(), static_cast<float>(c.health));
+  }
+  EXPECT_EQ(Dweller(1).BaseData.Name, "Bo");
+  EXPECT_EQ(Dweller(3).BaseData.InitialHealth, 0);
+  EXPECT_EQ(roster->AllDwellersUID, (std::vector<std::string>{"dweller_0", "dweller_2"}));
+}
+
+TEST_F(DwellersManagerTest, EquippingThroughTheRosterNamesTheInstanceInTheSlotOfItsKind) {
+  PlayerProfile::playerDwellersData.dwellers = {Record("dweller_1")};
+  roster->LoadPlayerCharacters();
+  const auto item = [](ItemData::ItemType type) {
+    ItemData data;
+    data.ID = "template";
+    data.Type = type;
+    return data;
+  };
+  struct Case {
+    const char* name;
+    std::string dweller;
+    ItemData::ItemType type;
+    std::string slots;  // weapon/cloth of dweller_0 .. dweller_3 afterwards
+    bool logged;
+  };
+  const Case cases[] = {
+      {"a weapon", "dweller_1", ItemData::ItemType::WEAPON, "w/c new/c w/c w/c", false},
+      {"an outfit", "dweller_1", ItemData::ItemType::EQUIPMENT, "w/c w/new w/c w/c", false},
+      {"an item of no kind", "dweller_1", ItemData::ItemType::NONE, "w/c w/c w/c w/c", false},
+      {"a dweller not owned has a state all the same", "dweller_3", ItemData::ItemType::WEAPON, "w/c w/c w/c new/c",
+       false},
+      {"a stranger", "dweller_9", ItemData::ItemType::WEAPON, "w/c w/c w/c w/c", true},
+  };
+  std::vector<ErrorManager::GameExceptionType> thrown;
+  GameEvents::OnThrowException.Add(this, [&](ErrorManager::GameException e) { thrown.push_back(e.type); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& d : roster->Dwellers) {
+      d->WeaponEquippedUID = "w";
+      d->ClothEquippedUID = "c";
+    }
+    engine::LogCapture log;
+    roster->EquipPlayerCharacterItem(c.dweller, "new", item(c.type));
+    std::string slots;
+    for (const auto& d : roster->Dwellers) slots += (slots.empty() ? "" : " ") + d->WeaponEquippedUID + "/" + d->ClothEquippedUID;
+    EXPECT_EQ(slots, c.slots);
+    EXPECT_EQ(log.Contains("Character doesn't exist at player characters dictionary", engine::LogLevel::Error), c.logged);
+    EXPECT_EQ(log.entries().size(), c.logged ? 1u : 0u);
+  }
+  GameEvents::OnThrowException.RemoveAll(this);
+  EXPECT_TRUE(thrown.empty());
 }
 
 TEST_F(DwellersManagerTest, TheTutorialsPlacementReplacesTheStoredRoomAtLoad) {

@@ -43,6 +43,18 @@ struct UnitData {
   std::string NearDeathSFX;
 };
 
+// A dweller's place and gear as a save would keep them; no save uses it.
+struct UnitPersistableInfo {
+  std::string UID;
+  std::string WeaponID;
+  std::string ClothID;
+  int TrainLevel = 0;
+  std::string ModuleID;
+};
+
+// The resources a dweller makes per hour; nothing fills it yet.
+struct DwellerResourcesProductionPerHourData {};
+
 // The runtime state of one dweller. One record exists per possible dweller for the whole
 // process; each start of the game scene resets it and loads the owned ones from the server.
 // Times are server ms, durations s.

@@ -214,6 +214,8 @@ void ExplorerInformation::DrawDurabilityPreviewAndAlert() {
 
 void ExplorerInformation::ShowPlace() {
   gameObject().SetActive(true);
+  // A place names nobody: the dweller shown before may have left the squad.
+  _infoData = nullptr;
   _isSelectable = false;
   SetShown(_imgExplorer, false);
   if (_txtName) _txtName->text = "";
@@ -361,7 +363,8 @@ void ExploringTeamInformation::Select(int index) {
     return;
   }
   ExplorerInformation* card = _explorers[static_cast<size_t>(index)].get();
-  if (!card) return;
+  // An open or locked place is no choice: the shown dweller stays current.
+  if (!card || !card->Data()) return;
   card->Select();
   card->MarkAsSelected();
   _currentExplorer = card->Data();

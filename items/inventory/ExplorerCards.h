@@ -105,6 +105,7 @@ class ExplorerInformation : public engine::Component {
   const std::shared_ptr<UnitInfoData>& Data() const { return _infoData; }
   // health -1: the dweller's own, followed every frame; else frozen at that value.
   void SetExplorer(std::shared_ptr<UnitInfoData> info, bool isPreBattle, float health = -1);
+  // An open place; like a locked one it shows no dweller and forgets the one it showed.
   void ShowEmpty();
   // index: the barracks level that opens the place; -1 keeps the text.
   void ShowLocked(int index);

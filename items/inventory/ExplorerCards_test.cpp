@@ -141,6 +141,53 @@ TEST_F(ExplorerCardsTest, TheRowShowsMembersThenOpenPlacesThenPlacesWithTheLevel
   EXPECT_EQ(Look(*row._explorers[4]), "locked Unlock at|BARRACKS|level 10|");
 }
 
+// A member who leaves the squad leaves its card: an open or a locked place names nobody, is
+// found by no uid, and taps or selections on it change nothing.
+TEST_F(ExplorerCardsTest, APlaceARefreshEmptiesNamesNoDwellerAndTakesNoSelection) {
+  struct Case {
+    const char* name;
+    int barracksLevel;  // at the second refresh
+    const char* third;  // how the third card reads then
+  };
+  for (const Case& c : {Case{"a member leaves", 2, "empty"},
+                        Case{"a member leaves and its place locks", 1, "locked Unlock at|BARRACKS|level 2|"}}) {
+    SCOPED_TRACE(c.name);
+    const auto a = Member("a");
+    const auto b = Member("b");
+    const auto gone = Member("gone");
+    auto& row = engine.CreateObject("Row").AddComponent<ExploringTeamInformation>();
+    for (int i = 0; i < 3; ++i) row._explorers.push_back(Card().refAs<ExplorerInformation>());
+    barracks.CurrentLevel = 2;
+    squad->allUnits = {a, b, gone};
+    row.Refresh();
+    ASSERT_EQ(Look(*row._explorers[2]), "member Name gone");
+
+    squad->allUnits = {a, b};
+    barracks.CurrentLevel = c.barracksLevel;
+    row.Refresh();
+    ExplorerInformation& third = *row._explorers[2];
+    EXPECT_EQ(Look(third), c.third);
+    EXPECT_FALSE(third.Data());
+    EXPECT_FALSE(row.GetExplorerData(2));
+    EXPECT_EQ(row.GetIndex(*gone), 0) << "no card shows the one who left";
+    EXPECT_EQ(row.GetIndex(*b), 1);
+
+    std::vector<std::string> raised;
+    ExplorerInformation::OnSelect.Add(this, [&](UnitInfoData& d) { raised.push_back("select " + d.UID); });
+    ExplorerInformation::OnSelectAtPreBattle.Add(this, [&](UnitInfoData& d) { raised.push_back("pre-battle " + d.UID); });
+    GameEvents::OnSelectedExploringTeamAtGlobalView.Add(this, [&](UnitInfoData& d) { raised.push_back("world " + d.UID); });
+    third.Select();
+    row.Select(2);
+    InventoryManager::OnShowDweller.Invoke(*gone);
+    ExplorerInformation::OnSelect.RemoveAll(this);
+    ExplorerInformation::OnSelectAtPreBattle.RemoveAll(this);
+    GameEvents::OnSelectedExploringTeamAtGlobalView.RemoveAll(this);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_FALSE(third._imgSelection->gameObject().activeSelf());
+    EXPECT_EQ(Look(third), c.third);
+  }
+}
+
 TEST_F(ExplorerCardsTest, DurabilityFillsThePipsFromTheRowsEnd) {
   items->_catalogItems = {[] {
     ItemData gun;

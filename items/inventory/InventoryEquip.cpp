@@ -239,8 +239,13 @@ void InventoryManager::EquipSelectedItem() {
   if (mirror) CopyTo(*mirror, *character, false);
   if (_txtDamage) _txtDamage->text = std::to_string(GetCharacterDPS(*character));
 
-  // 9, 10. Health as before the outfit, at most its new maximum; the view.
-  if (cloth && character->health()) character->health()->set_CurrentHealth(health);
+  // 9, 10. Health as before the outfit, at most its new maximum; the view. The display
+  // character raised the record's maximum: the unit's own health takes it now, not at the
+  // next opening.
+  if (cloth && character->health()) {
+    character->health()->set_MaxHealth(static_cast<float>(character->UnitInfo()->MaxHealth));
+    character->health()->set_CurrentHealth(health);
+  }
   if (const std::shared_ptr<UnitInfoData>& record = character->UnitInfo()) {
     ShowHealth(static_cast<float>(record->Health), static_cast<float>(record->MaxHealth));
   }

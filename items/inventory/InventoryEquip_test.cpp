@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,40 @@ TEST_F(InventoryEquipTest, AnOutfitLowersHealthToItsDefensePlusTheRowsMaximum) {
   inventory->ItemSelected("light", items->_catalogItems[3], false, *StorageTile("light"));
   inventory->EquipSelectedItem();
   EXPECT_EQ(Shown().health()->CurrentHealth(), 105);
+}
+
+// The display character takes the outfit; the unit's own health object must hold the new
+// maximum at once, not from the next opening of the screen.
+TEST_F(InventoryEquipTest, TheUnitsOwnHealthTakesTheOutfitsMaximumAtOnce) {
+  OpenOn({testing::OwnedItem("coat", "light", EquipType::Cloth)});
+  ASSERT_FLOAT_EQ(Shown().health()->MaxHealth(), 80) << "as the record stood at the opening";
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int max;  // the row's 100 plus the outfit's defense
+  };
+  const Case cases[] = {
+      {"the coat over the suit",
+       [this] {
+         inventory->ItemSelected("light", items->_catalogItems[3], false, *StorageTile("light"));
+         inventory->EquipSelectedItem();
+       },
+       105},
+      {"the suit over the coat",
+       [this] {
+         inventory->ItemSelected("worn", items->_catalogItems[2], false, *StorageTile("worn"));
+         inventory->EquipSelectedItem();
+       },
+       130},
+      {"the outfit taken off", [this] { inventory->UnequipCloth(); }, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    EXPECT_EQ(Shown().UnitInfo()->MaxHealth, c.max);
+    EXPECT_FLOAT_EQ(Shown().health()->MaxHealth(), static_cast<float>(c.max));
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(InventoryEquipTest, FullPlacesRefuseAnUnequipWithTheirEventAlone) {
