@@ -169,11 +169,10 @@ TEST_F(EconomyRoadTest, SevenItemMovesAreSentWhenTheInventoryCloses) {
   InventoryManager::OnOpen.Invoke();
   for (int i = 0; i < 7; ++i) {
     // The screen moves the item in the model, then tells the player data.
-    profile::PlayerItem item = model->GetPlayerItemByInstanceId("a00000000000000" + std::to_string(i));
-    ASSERT_FALSE(item.instanceId.empty());
-    item.isAtBackpack = true;
-    model->UpdatePlayerItemData(item, true);
-    InventoryManager::OnSendItemFromStorageToBackpack.Invoke(item.instanceId, "");
+    const std::string id = "a00000000000000" + std::to_string(i);
+    ASSERT_FALSE(model->GetPlayerItemByInstanceId(id).instanceId.empty());
+    model->SendItemFromStorageToBackpack(id);
+    InventoryManager::OnSendItemFromStorageToBackpack.Invoke(id, "");
   }
   InventoryManager::OnClose.Invoke();
   const auto inBackpack = [this] {
