@@ -102,6 +102,11 @@ ResourcesDisplayers& ResourcesDisplayers::Build(engine::GameObject& parent, cons
     if (tappable) {
       engine::ui::Button& button = layout::LabelledButton(bar, Label(kind), "");
       text = button.gameObject().GetComponentInChildren<engine::ui::Text>();
+      // Over the whole button, not flowed below its margin: the reading keeps its size.
+      auto& label = *text->GetComponent<engine::ui::RectTransform>();
+      label.anchorMin = {0, 0};
+      label.anchorMax = {1, 1};
+      label.sizeDelta = {-16, 0};
       displayers._buttons[i] = button.refAs<engine::ui::Button>();
       counter = &button.gameObject();
     } else {
@@ -110,12 +115,17 @@ ResourcesDisplayers& ResourcesDisplayers::Build(engine::GameObject& parent, cons
     }
     text->fontSize = 36;
     text->raycastTarget = false;  // a reading: taps reach the button, or what lies behind
-    if (!vertical) {
-      // Side by side across the bar.
-      auto& rt = *counter->GetComponent<engine::ui::RectTransform>();
-      const float n = static_cast<float>(kKinds);
-      rt.anchorMin = {static_cast<float>(i) / n, 0};
-      rt.anchorMax = {static_cast<float>(i + 1) / n, 1};
+    // An equal share of the bar each, so that buttons and readings line up alike.
+    auto& rt = *counter->GetComponent<engine::ui::RectTransform>();
+    const float n = static_cast<float>(kKinds);
+    const float from = static_cast<float>(i) / n, to = static_cast<float>(i + 1) / n;
+    if (vertical) {
+      rt.anchorMin = {0, 1 - to};
+      rt.anchorMax = {1, 1 - from};
+      rt.sizeDelta = {0, -6};
+    } else {
+      rt.anchorMin = {from, 0};
+      rt.anchorMax = {to, 1};
       rt.sizeDelta = {-8, 0};
     }
     displayers._displayers[i] = counter->ref();

@@ -229,13 +229,15 @@ TEST_F(PackTest, AShareKeepsItsPackWhenTheStockChangesAndTheWholeFollowsIt) {
     EXPECT_FALSE(Interactable(share)) << "another resource's change";
     EXPECT_EQ(whole.pack().amount, 100) << "another resource's change";
 
+    // The capacity grew unannounced: a stock change remakes the whole, not the share.
+    Storage(kind, 2000, 400);
     Changed(kind);
     EXPECT_TRUE(Interactable(share));
     EXPECT_EQ(share.pack().amount, 500);
     EXPECT_EQ(share._txtAmount->text, "500");
-    EXPECT_EQ(whole.pack().amount, 600);
-    EXPECT_EQ(whole._txtAmount->text, "600");
-    EXPECT_EQ(whole._txtPrice->text, "6");
+    EXPECT_EQ(whole.pack().amount, 1600);
+    EXPECT_EQ(whole._txtAmount->text, "1,600");
+    EXPECT_EQ(whole._txtPrice->text, "16");
     EXPECT_TRUE(Interactable(whole));
   }
 }

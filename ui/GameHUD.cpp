@@ -135,6 +135,12 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", ResourceWords::kGold);
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
+  // Side by side: three stacked would not fit the strip.
+  engine::ui::Button* row[] = {&hc, &settings, &squad};
+  for (size_t i = 0; i < std::size(row); ++i) {
+    const float third = 1.0f / static_cast<float>(std::size(row));
+    Anchor(row[i]->gameObject(), {third * static_cast<float>(i), 0}, {third * static_cast<float>(i + 1), 1}, {4, 0});
+  }
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
   ResourcesDisplayers& headerCounters = ResourcesDisplayers::Build(headerBar, "ResourcesDisplayerHeader", false);
@@ -143,6 +149,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::GameObject& side = Child(all, "Side");
   Anchor(side, {0, kStatusBottom}, {0.42f, kHeaderBottom}, {8, 4});
   ResourcesDisplayers& sideCounters = ResourcesDisplayers::Build(side, "ResourcesDisplayerSide", true);
+  Anchor(sideCounters.gameObject(), {0, 0}, {1, 1});
   // Under the header, and on its canvas, so that it goes with it (over the inventory): the
   // status band's upper middle, between the counters and the dwellers' counter.
   engine::GameObject& info = Child(header, "Information");
