@@ -168,6 +168,8 @@ TEST_F(PackTest, APackIsAShareOfTheCapacityOrTheFreeRoomPricedAtTheRateToThreeDe
       {"200 at 100 a unit", Kind::SC, 2000, 0, 0.1f, 1, 100, 200, 2, true},
       {"250 at 100 a unit", Kind::SC, 2500, 0, 0.1f, 1, 100, 250, 3, true},
       {"21 at 7 a unit: no noise", Kind::GUNPOWDER, 21, 0, 1, 1, 7, 21, 3, true},
+      {"1.0004 HC is taken to 1.000", Kind::SC, 10004, 0, 1, 1, 10000, 10004, 1, true},
+      {"1.0006 HC is taken to 1.001", Kind::SC, 10006, 0, 1, 1, 10000, 10006, 2, true},
       {"a modifier makes each HC buy more", Kind::FOOD, 1000, 0, 1, 2, 100, 1000, 5, true},
       {"a modifier below 1 makes it dearer", Kind::FOOD, 1000, 0, 1, 0.5f, 100, 1000, 20, true},
       {"a modifier of 0 prices as 1", Kind::GUNPOWDER, 1000, 0, 1, 0, 100, 1000, 10, true},
