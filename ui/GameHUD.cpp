@@ -135,12 +135,10 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", ResourceWords::kGold);
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
-  // Side by side: three stacked would not fit the strip.
-  engine::ui::Button* row[] = {&hc, &settings, &squad};
-  for (size_t i = 0; i < std::size(row); ++i) {
-    const float third = 1.0f / static_cast<float>(std::size(row));
-    Anchor(row[i]->gameObject(), {third * static_cast<float>(i), 0}, {third * static_cast<float>(i + 1), 1}, {4, 0});
-  }
+  // Two rows: three stacked would not fit the strip, three abreast not a narrow window.
+  Anchor(hc.gameObject(), {0, 0.5f}, {0.5f, 1}, {4, 2});
+  Anchor(settings.gameObject(), {0.5f, 0.5f}, {1, 1}, {4, 2});
+  Anchor(squad.gameObject(), {0, 0}, {1, 0.5f}, {4, 2});
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
   ResourcesDisplayers& headerCounters = ResourcesDisplayers::Build(headerBar, "ResourcesDisplayerHeader", false);
