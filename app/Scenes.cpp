@@ -31,6 +31,7 @@
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
+#include "app/StoreScreens.h"
 #include "core/CConstants.h"
 #include "core/GameEvents.h"
 #include "core/IconsManagerData.h"
@@ -962,7 +963,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<MissionsManager>();
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
-  engine.CreateObject("MarketManager").AddComponent<MarketManager>();
+  engine.CreateObject("MarketManager").AddComponent<MarketManager>().PacksInfo = StorePacksInfo();
   FadeScreenTransitions::Build(engine.CreateObject("FadeScreenTransitions"));
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();
@@ -991,6 +992,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildDropScreens(engine);
   BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
+  BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
 }

@@ -16,6 +16,13 @@ void MarketManager::Awake() {
   GameEvents::OnGenerateNewCrateAtMarket.Add(this, [this](std::string type) { GenerateNewCrate(std::move(type)).Forget(); });
 }
 
+MarketManager::PackInfo MarketManager::GetCurrencyPackInfo(const std::string& id) const {
+  for (const PackInfo& info : PacksInfo) {
+    if (info.id == id) return info;
+  }
+  return {};
+}
+
 void MarketManager::OnDestroy() { GameEvents::OnGenerateNewCrateAtMarket.RemoveAll(this); }
 
 engine::Task<void> MarketManager::GenerateNewCrate(std::string type) {

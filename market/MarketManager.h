@@ -33,6 +33,8 @@ class MarketManager : public Singleton<MarketManager> {
   };
 
   std::vector<PackInfo> PacksInfo;  // set in the scene
+  // The first entry of that id; an all-empty one when none has it.
+  PackInfo GetCurrencyPackInfo(const std::string& id) const;
 };
 
 }  // namespace burrow

@@ -5,6 +5,7 @@
 #include "core/PopupLayout.h"
 #include "core/ResourceWords.h"
 #include "dwellers/DwellersManager.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerData.h"
@@ -95,19 +96,40 @@ ResourcesDisplayers& ResourcesDisplayers::Build(engine::GameObject& parent, cons
   auto& displayers = bar.AddComponent<ResourcesDisplayers>();
   for (size_t i = 0; i < kKinds; ++i) {
     const auto kind = static_cast<ResourcesHUD>(i);
-    engine::ui::Text& text = layout::Label(bar, Label(kind), Label(kind));
-    text.fontSize = 36;
-    text.raycastTarget = false;  // a reading: taps reach what lies behind
-    if (!vertical) {
-      // Side by side across the bar.
-      auto& rt = *text.GetComponent<engine::ui::RectTransform>();
-      const float n = static_cast<float>(kKinds);
-      rt.anchorMin = {static_cast<float>(i) / n, 0};
-      rt.anchorMax = {static_cast<float>(i + 1) / n, 1};
+    const bool tappable = kind == ResourcesHUD::SOFT_COINS || kind == ResourcesHUD::FOOD || kind == ResourcesHUD::GUNPOWDER;
+    engine::GameObject* counter = nullptr;
+    engine::ui::Text* text = nullptr;
+    if (tappable) {
+      engine::ui::Button& button = layout::LabelledButton(bar, Label(kind), "");
+      text = button.gameObject().GetComponentInChildren<engine::ui::Text>();
+      // Over the whole button, not flowed below its margin: the reading keeps its size.
+      auto& label = *text->GetComponent<engine::ui::RectTransform>();
+      label.anchorMin = {0, 0};
+      label.anchorMax = {1, 1};
+      label.sizeDelta = {-16, 0};
+      displayers._buttons[i] = button.refAs<engine::ui::Button>();
+      counter = &button.gameObject();
+    } else {
+      text = &layout::Label(bar, Label(kind), Label(kind));
+      counter = &text->gameObject();
+    }
+    text->fontSize = 36;
+    text->raycastTarget = false;  // a reading: taps reach the button, or what lies behind
+    // An equal share of the bar each, so that buttons and readings line up alike.
+    auto& rt = *counter->GetComponent<engine::ui::RectTransform>();
+    const float n = static_cast<float>(kKinds);
+    const float from = static_cast<float>(i) / n, to = static_cast<float>(i + 1) / n;
+    if (vertical) {
+      rt.anchorMin = {0, 1 - to};
+      rt.anchorMax = {1, 1 - from};
+      rt.sizeDelta = {0, -6};
+    } else {
+      rt.anchorMin = {from, 0};
+      rt.anchorMax = {to, 1};
       rt.sizeDelta = {-8, 0};
     }
-    displayers._displayers[i] = text.gameObject().ref();
-    displayers._texts[i] = text.refAs<engine::ui::Text>();
+    displayers._displayers[i] = counter->ref();
+    displayers._texts[i] = text->refAs<engine::ui::Text>();
   }
   bar.SetActive(true);
   return displayers;

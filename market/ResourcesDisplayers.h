@@ -8,8 +8,9 @@
 #include "engine/Ref.h"
 
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace burrow {
 
@@ -22,9 +23,11 @@ class ResourcesDisplayers : public engine::Component {
  public:
   static constexpr size_t kKinds = 5;
 
-  // Set in the scene: each counter's object and its text, by kind.
+  // Set in the scene: each counter's object and its text, by kind; the counters of the
+  // capped resources are buttons too (to buy more), the others only read.
   std::array<engine::Ref<engine::GameObject>, kKinds> _displayers;
   std::array<engine::Ref<engine::ui::Text>, kKinds> _texts;
+  std::array<engine::Ref<engine::ui::Button>, kKinds> _buttons;
 
   // The whole bar on or off.
   void EnableResourcesDisplayer(bool enable);
@@ -40,6 +43,7 @@ class ResourcesDisplayers : public engine::Component {
   // The label a counter reads before its amount.
   static const char* Label(ResourcesHUD kind);
   // A bar of the five counters under `parent`, in kind order; `vertical`: one above the other.
+  // Money, food and gunpowder are buttons, which the bar's owner binds.
   static ResourcesDisplayers& Build(engine::GameObject& parent, const std::string& name, bool vertical);
 
  protected:

@@ -15,6 +15,8 @@ class PVPTutorialManager : public Singleton<PVPTutorialManager> {
 
   // Reads the profile's PvP tutorial state.
   void Init();
+  // The tutorial has reached its last step.
+  bool IsTutorialFinished() const;
 };
 
 }  // namespace burrow

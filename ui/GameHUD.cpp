@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PvpPlayerDataDisplay.h"
@@ -133,6 +134,11 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   Anchor(buttons, {0.55f, 0.45f}, {1, 1}, {8, 4});
   engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", ResourceWords::kGold);
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
+  engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
+  // Two rows: three stacked would not fit the strip, three abreast not a narrow window.
+  Anchor(hc.gameObject(), {0, 0.5f}, {0.5f, 1}, {4, 2});
+  Anchor(settings.gameObject(), {0.5f, 0.5f}, {1, 1}, {4, 2});
+  Anchor(squad.gameObject(), {0, 0}, {1, 0.5f}, {4, 2});
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
   ResourcesDisplayers& headerCounters = ResourcesDisplayers::Build(headerBar, "ResourcesDisplayerHeader", false);
@@ -141,6 +147,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::GameObject& side = Child(all, "Side");
   Anchor(side, {0, kStatusBottom}, {0.42f, kHeaderBottom}, {8, 4});
   ResourcesDisplayers& sideCounters = ResourcesDisplayers::Build(side, "ResourcesDisplayerSide", true);
+  Anchor(sideCounters.gameObject(), {0, 0}, {1, 1});
   // Under the header, and on its canvas, so that it goes with it (over the inventory): the
   // status band's upper middle, between the counters and the dwellers' counter.
   engine::GameObject& info = Child(header, "Information");
@@ -161,8 +168,9 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   // a raw account id over the shelter means nothing to them.
   userId.gameObject().SetActive(false);
   version.gameObject().SetActive(false);
+  // Its controller asks for the display-name pop-up, which no screen shows yet.
   engine::ui::Button& rename = LabelledButton(info, "ChangeNameButton", "Name");
-  rename.gameObject().SetActive(false);  // the display-name change is another screen's
+  rename.gameObject().SetActive(false);
 
   // The footer runs along the bottom with its tabs side by side.
   engine::GameObject& footerObject = Child(all, "Footer");
@@ -224,6 +232,17 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   const auto self = hud.refAs<GameHUD>();
   OnClick(hc, self, &GameHUD::OpenMarketFromHardCurrency);
   OnClick(settings, self, &GameHUD::OpenSettings);
+  OnClick(squad, self, &GameHUD::OpenTeamInventory);
+  hud._btnSquad = squad.refAs<engine::ui::Button>();
+  // Both bars' capped counters open the store on their resource.
+  for (ResourcesDisplayers* bar : {&headerCounters, &sideCounters}) {
+    const auto bind = [&](ResourcesHUD kind, void (GameHUD::*open)()) {
+      if (engine::ui::Button* button = bar->_buttons[static_cast<size_t>(kind)].get()) OnClick(*button, self, open);
+    };
+    bind(Kind::SOFT_COINS, &GameHUD::OpenMarketFromSoftCurrency);
+    bind(Kind::FOOD, &GameHUD::OpenMarketFromFood);
+    bind(Kind::GUNPOWDER, &GameHUD::OpenMarketFromGunpowder);
+  }
   // The counters' anchors for the flying icons: the header bar's counters.
   const auto pivot = [&](ResourcesHUD kind) {
     return headerCounters._displayers[static_cast<size_t>(kind)]->GetComponent<engine::ui::RectTransform>()
@@ -294,6 +313,13 @@ void GameHUD::Awake() {
   }
   canClickMarket = canClickBuild = canClickZizeriz = canClickMap = canClickEquipment = true;
   Subscribe(true);
+  if (PlayerItemsManager* items = PlayerItemsManager::Instance()) {
+    items->PropertyChanged.Add(this, &GameHUD::ItemsChanged);
+    _itemsManager = items->refAs<PlayerItemsManager>();
+  }
+  if (changeNameButton) {
+    nameButtonController = std::make_unique<PopupChangeDisplayName::ChangeNameButtonController>(*changeNameButton);
+  }
 }
 
 void GameHUD::Start() {
@@ -325,6 +351,11 @@ void GameHUD::OnDestroy() {
   if (!subscribed_) return;
   if (footerController) footerController->Setup({}, {}, {}, {}, {}, {}, {}, {}, {}, {});
   Subscribe(false);
+  // The item manager may have gone first, its event with it.
+  if (PlayerItemsManager* items = _itemsManager.get()) items->PropertyChanged.Remove(this, &GameHUD::ItemsChanged);
+  _itemsManager.reset();
+  if (nameButtonController) nameButtonController->Teardown();
+  nameButtonController.reset();
   if (instance_.get() == this) instance_.reset();
 }
 
@@ -771,6 +802,10 @@ void GameHUD::InventoryClosed() {
   SetEnabled(_header, true);
   SetEnabled(_footer, screen != View::BATTLE);
   if (_alertWarehouse) _alertWarehouse->HideAlert();
+}
+
+void GameHUD::ItemsChanged(PlayerItemsManager&, std::string property) {
+  if (property == "NewItems" && _alertWarehouse) _alertWarehouse->Notifies();
 }
 
 void GameHUD::PvpScreenClosed() {

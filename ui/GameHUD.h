@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "market/MarketManager.h"
 #include "market/ResourcesDisplayers.h"
 #include "player/PlayerData.h"
+#include "pvp/PopupChangeDisplayName.h"
 
 namespace engine::ui {
 class Canvas;
@@ -25,6 +27,7 @@ namespace burrow {
 
 class AlertNotification;
 class GameHUDFooter;
+class PlayerItemsManager;
 class PvpPlayerDataDisplay;
 struct PointLocationData;
 struct ZizerizModuleData;
@@ -59,6 +62,7 @@ class GameHUD : public engine::Component {
   engine::Ref<engine::ui::Button> changeNameButton;
   engine::Ref<AlertNotification> _crateAlertNotification;
   engine::Ref<AlertNotification> _alertWarehouse;
+  engine::Ref<engine::ui::Button> _btnSquad;
 
   // Whether each footer tab may be used now; all true when the HUD wakes.
   bool canClickMarket = true;
@@ -72,6 +76,9 @@ class GameHUD : public engine::Component {
   static constexpr float kEnableChangeViewDelay = 2.0f;  // seconds of game time
 
   static GameHUD* Instance() { return instance_.get(); }
+
+  // Made when the HUD wakes, for as long as it lives.
+  std::unique_ptr<PopupChangeDisplayName::ChangeNameButtonController> nameButtonController;
 
   bool ftueState() const { return _ftueState; }
   bool atGlobalView() const { return _atGlobalview; }
@@ -132,8 +139,9 @@ class GameHUD : public engine::Component {
   void Initialize();
   void ScreenHasChanged(PlayerData::ScreenType screen);
 
-  // The HUD's layout under `root`: the header with the counter bars, the profile plate, the
-  // texts, the settings and hard-currency buttons; the footer with its five labelled tabs
+  // The HUD's layout under `root`: the header with the counter bars (money, food and
+  // gunpowder open their packs), the profile plate, the texts, the hard-currency, settings
+  // and squad ("SQUAD") buttons; the footer with its five labelled tabs
   // ("MARKET", "BUILD", "SHELTER", "MAP", "EQUIPMENT") and their badges; the tutorial's hand.
   static GameHUD& Build(engine::GameObject& root);
 
@@ -191,6 +199,7 @@ class GameHUD : public engine::Component {
   void PlayerLevelChanged(int level);
   void ShowProfile(const pvp::PvpPlayerData& data);
   void EnableChangeViewButton() { canClickMap = true; }
+  void ItemsChanged(PlayerItemsManager& items, std::string property);
 
   static inline engine::Ref<GameHUD> instance_;
   bool _ftueState = false;
@@ -198,6 +207,7 @@ class GameHUD : public engine::Component {
   bool _isOnBattle = false;
   bool _inventoryIsOpen = false;
   bool subscribed_ = false;
+  engine::Ref<PlayerItemsManager> _itemsManager;  // the one whose changes the HUD follows
   engine::Ref<engine::Camera> _framedCamera;  // the camera given the HUD's band
   engine::Ref<engine::GameObject> _statusBand;  // the band's own canvas
   engine::Ref<engine::GameObject> _sideCounters;  // the shelter's counters, on the band

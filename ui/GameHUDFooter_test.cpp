@@ -23,12 +23,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Query.h"
+#include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
 #include "market/MarketManager.h"
 #include "market/ResourcesDisplayers.h"
 #include "platform/Audio.h"
 #include "player/PlayerData.h"
+#include "pvp/PVPTutorialManager.h"
+#include "pvp/PopupChangeDisplayName.h"
 #include "pvp/PvpPlayerDataDisplay.h"
+#include "pvp/TutorialSteps.h"
 #include "ui/AlertManager.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
@@ -69,6 +73,7 @@ class FooterTest : public ::testing::Test {
       fade_ = FadeScreenTransitions::Build(e.CreateObject("Fade")).refAs<FadeScreenTransitions>();
       player_ = e.CreateObject("PlayerData").AddComponent<PlayerData>().refAs<PlayerData>();
       ftue._playerData = player_;
+      items_ = e.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>().refAs<PlayerItemsManager>();
       hud_ = GameHUD::Build(e.CreateObject("GameHUD")).refAs<GameHUD>();
     });
     engine_.LoadScene(1);
@@ -155,6 +160,7 @@ class FooterTest : public ::testing::Test {
   engine::Ref<FTUEManager> ftue_;
   engine::Ref<PlayerData> player_;
   engine::Ref<FadeScreenTransitions> fade_;
+  engine::Ref<PlayerItemsManager> items_;
   GameHUDFooter* footer_ = nullptr;
   std::vector<std::string> actions_;
 };
@@ -511,6 +517,199 @@ TEST_F(FooterTest, TheMarketTabsCrateBadgeLightsOnACrateAlert) {
   EXPECT_FALSE(badge->shown());
   GameEvents::OnNewAlert.Invoke(AlertManager::AlertType::CRATE_AVAILABLE);
   EXPECT_TRUE(badge->shown());
+}
+
+// ---- the counters' and the squad's buttons, the new-items badge, the name button
+
+class HudButtonsTest : public FooterTest {
+ protected:
+  HudButtonsTest() {
+    GameEvents::OnOpenMarket.Add(this, [this](MarketManager::MarketFocusType focus) { focuses_.push_back(focus); });
+  }
+  ~HudButtonsTest() override {
+    GameEvents::OnOpenMarket.RemoveAll(this);
+    PvpTutorialStep::current = nullptr;
+  }
+  std::vector<MarketManager::MarketFocusType> TakeFocuses() { return std::exchange(focuses_, {}); }
+  int ClicksPlayed() const {
+    const auto clips = Clips();
+    return static_cast<int>(std::count(clips.begin(), clips.end(), "click"));
+  }
+  bool BadgeShown() const { return hud_->_alertWarehouse->shown(); }
+
+  std::vector<MarketManager::MarketFocusType> focuses_;
+};
+
+TEST_F(HudButtonsTest, TheCappedCountersOfEitherBarOpenTheStoreOnTheirResourceAndTheOthersOnlyRead) {
+  using F = MarketManager::MarketFocusType;
+  using K = ResourcesHUD;
+  PlayingInTheShelter();
+  const std::vector<F> packs = {F::MONEY, F::FOOD, F::GUNPOWDER};
+  for (const bool side : {true, false}) {
+    SCOPED_TRACE(side ? "the side bar" : "the header bar");
+    // The store's counters are the header's; closing it brings the shelter's back.
+    const auto bars = [this, side] { side ? GameEvents::OnCloseMarket.Invoke() : hud_->ShowResourcesMarket(); };
+    bars();
+    ResourcesDisplayers& bar = side ? *hud_->_resourcesDisplayerSide : *hud_->_resourcesDisplayerHeader;
+    ASSERT_TRUE(bar.Enabled());
+    TakeFocuses();
+    for (K kind : {K::SOFT_COINS, K::FOOD, K::GUNPOWDER}) {
+      engine::ui::Button* button = bar._buttons[static_cast<size_t>(kind)].get();
+      ASSERT_NE(button, nullptr) << ResourcesDisplayers::Label(kind);
+      EXPECT_EQ(&button->gameObject(), bar._displayers[static_cast<size_t>(kind)].get());
+      EXPECT_TRUE(button->Click()) << ResourcesDisplayers::Label(kind);
+      bars();
+      EXPECT_FALSE(bar._texts[static_cast<size_t>(kind)]->raycastTarget) << "the button, not its text, takes the tap";
+    }
+    EXPECT_EQ(TakeFocuses(), packs);
+    for (K kind : {K::HARD_COINS, K::DWELLERS}) EXPECT_FALSE(bar._buttons[static_cast<size_t>(kind)]);
+  }
+}
+
+TEST_F(HudButtonsTest, ACounterOpensTheStoreOnlyWhereItsTableAllows) {
+  using F = MarketManager::MarketFocusType;
+  PointLocationData point;
+  const std::function<void()> shelter = [] { GameEvents::OnZizerizView.Invoke(); };
+  const std::function<void()> world = [] { GameEvents::OnGlobalView.Invoke(); };
+  const std::function<void()> location = [] { GameEvents::EnterGlobalLocation.Invoke("global_location_0"); };
+  const std::function<void()> battle = [&point] { GameEvents::GoToBattle.Invoke(point); };
+  struct Case {
+    const char* name;
+    bool tutorial;
+    std::function<void()> screen;
+    bool fight;  // a fight starts; once started it runs on through the later rows
+    bool inventory;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"the shelter during the tutorial", true, shelter, false, false, false},
+      {"the shelter", false, shelter, false, false, true},
+      {"the shelter, the inventory open", false, shelter, false, true, true},
+      {"the world view", false, world, false, false, false},
+      {"the world view, the inventory open", false, world, false, true, true},
+      {"a location, the inventory open", false, location, false, true, false},
+      {"a location", false, location, false, false, false},
+      {"the battle screen before its fight", false, battle, false, false, true},
+      {"the battle screen in a fight", false, battle, true, false, false},
+      {"the shelter, a fight's end not heard", false, shelter, true, false, true},
+      {"the world view, the inventory open, during the tutorial", true, world, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player_->SetFTUEWasCompleted(!c.tutorial);
+    c.screen();
+    if (c.fight) GameEvents::OnBattleStart.Invoke(30);
+    ASSERT_EQ(hud_->isOnBattle(), c.fight);
+    c.inventory ? InventoryManager::OnOpen.Invoke() : InventoryManager::OnClose.Invoke();
+    Frames(1);
+    TakeFocuses();
+    const int clicks = ClicksPlayed();
+    hud_->OpenMarketFromSoftCurrency();
+    hud_->OpenMarketFromFood();
+    hud_->OpenMarketFromGunpowder();
+    const std::vector<F> expected = c.opens ? std::vector<F>{F::MONEY, F::FOOD, F::GUNPOWDER} : std::vector<F>{};
+    EXPECT_EQ(TakeFocuses(), expected);
+    EXPECT_EQ(ClicksPlayed() - clicks, c.opens ? 3 : 0);
+    if (c.opens) {
+      EXPECT_TRUE(hud_->_resourcesDisplayerHeader->Enabled()) << "the market's counters";
+    }
+  }
+  // Without the player data nothing is known, so nothing opens.
+  player_->SetFTUEWasCompleted(true);
+  shelter();
+  engine_.DestroyImmediate(player_->gameObject());
+  TakeFocuses();
+  hud_->OpenMarketFromFood();
+  EXPECT_TRUE(TakeFocuses().empty());
+}
+
+TEST_F(HudButtonsTest, TheSquadButtonOfTheHeaderOpensTheSquadsInventory) {
+  int opened = 0, empty = 0;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Add(this, [&opened](UnitInfoData& d) { opened += d.UID.empty(); });
+  GameEvents::OnExplorerTeamEmpty.Add(this, [&empty] { ++empty; });
+  auto& squad = engine_.CreateObject("Squad").AddComponent<SquadTeamUnitsManager>();
+  PlayingInTheShelter();
+  ASSERT_TRUE(hud_->_btnSquad);
+  EXPECT_EQ(hud_->_btnSquad->gameObject().parent(), hud_->_btnSettings->gameObject().parent()) << "beside the settings";
+  EXPECT_TRUE(Click("SQUAD"));
+  EXPECT_EQ(empty, 1);
+  EXPECT_EQ(opened, 0);
+  squad.allUnits.push_back(std::make_shared<UnitInfoData>());
+  EXPECT_TRUE(Click("SQUAD"));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(empty, 1);
+  GameEvents::OnSelectedExploringTeamAtGlobalView.RemoveAll(this);
+  GameEvents::OnExplorerTeamEmpty.RemoveAll(this);
+}
+
+TEST_F(HudButtonsTest, TheNewItemsBadgeLightsOnNewItemsAndGoesOutWhereItsTableSays) {
+  struct Case {
+    const char* name;
+    std::function<void()> where;
+    std::function<void()> act;
+    bool shown;
+  };
+  const auto property = [this](const char* name) {
+    return [this, name] { items_->PropertyChanged.Invoke(*items_, name); };
+  };
+  const std::function<void()> closeInventory = [] { InventoryManager::OnClose.Invoke(); };
+  const Case cases[] = {
+      {"new items", [] { GameEvents::OnZizerizView.Invoke(); }, property("NewItems"), true},
+      {"the inventory closed in the shelter", [] { GameEvents::OnZizerizView.Invoke(); }, closeInventory, false},
+      {"the inventory closed on the world view", [] { GameEvents::OnGlobalView.Invoke(); }, closeInventory, true},
+      {"the inventory closed in a location", [] { GameEvents::EnterGlobalLocation.Invoke("global_location_0"); },
+       closeInventory, true},
+      {"the warehouse opened", [] { GameEvents::OnGlobalView.Invoke(); }, [this] { hud_->OpenWarehouse(); }, false},
+      {"another change of the items", [] { GameEvents::OnZizerizView.Invoke(); }, property("EquipItemFromStorage"), true},
+  };
+  PlayingInTheShelter();
+  EXPECT_FALSE(BadgeShown()) << "hidden when the HUD wakes";
+  property("EquipItemFromStorage")();
+  EXPECT_FALSE(BadgeShown()) << "only new items light it";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.where();
+    // Each case starts from a lit badge.
+    items_->PropertyChanged.Invoke(*items_, "NewItems");
+    ASSERT_TRUE(BadgeShown());
+    c.act();
+    EXPECT_EQ(BadgeShown(), c.shown);
+  }
+}
+
+TEST_F(HudButtonsTest, TheHudFollowsTheItemManagerOnlyWhileBothLive) {
+  engine::LogCapture log;
+  engine_.DestroyImmediate(items_->gameObject());
+  Frames(1);
+  // Its subscription went with the manager: the HUD's end touches nothing of it.
+  engine_.DestroyImmediate(hud_->gameObject());
+  Frames(1);
+  EXPECT_FALSE(hud_);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(HudButtonsTest, TheNameButtonsControllerAsksForThePopupOnlyAfterThePvpTutorial) {
+  ASSERT_TRUE(hud_->nameButtonController) << "made when the HUD woke";
+  ASSERT_EQ(hud_->nameButtonController->button.get(), hud_->changeNameButton.get());
+  EXPECT_FALSE(hud_->changeNameButton->gameObject().activeSelf()) << "no screen to open yet";
+  int asked = 0;
+  PopupChangeDisplayName::OnOpenChangeNamePopup.Add(this, [&asked] { ++asked; });
+  std::string step = "COMPLETED";
+  PvpTutorialStep::current = [&step] { return std::optional<std::string>(step); };
+  engine::ui::Button& button = *hud_->changeNameButton;
+  button.onClick.Invoke();
+  EXPECT_EQ(asked, 0) << "no PvP tutorial to ask";
+  engine_.CreateObject("PVPTutorialManager").AddComponent<PVPTutorialManager>();
+  step = "FIRST_DIALOG";
+  button.onClick.Invoke();
+  EXPECT_EQ(asked, 0) << "the tutorial still runs";
+  step = "COMPLETED";
+  button.onClick.Invoke();
+  EXPECT_EQ(asked, 1);
+  hud_->nameButtonController->Teardown();
+  button.onClick.Invoke();
+  EXPECT_EQ(asked, 1) << "torn down";
+  PopupChangeDisplayName::OnOpenChangeNamePopup.RemoveAll(this);
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// Roads of the HUD's header clicked in the off-screen window on the late-game profile: the
+// squad button opens the inventory on the squad, each capped counter opens the store on its
+// resource's packs, and a money pack bought by click leaves the server's totals on the
+// counters. Each step's frame is saved under screens/.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CustomNumberFormat.h"
+#include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
+#include "dwellers/CharacterBase.h"
+#include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Controls.h"
+#include "items/inventory/InventoryManager.h"
+#include "market/MarketManager.h"
+#include "market/MarketPackSlots.h"
+#include "market/ResourcesDisplayers.h"
+#include "market/SlotMarketCurrencyPack.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/GameHUD.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::render::DrawItem;
+using Section = MarketPackSlots::Section;
+
+class HudRoadTest : public OffscreenRoadTest {
+ protected:
+  bool Drawn(std::string_view text) const {
+    return std::any_of(frame_.items.begin(), frame_.items.end(), [&](const DrawItem& item) {
+      return item.kind == DrawItem::Kind::Text && PlainText(item) == text;
+    });
+  }
+  // Draws the frame and taps the control whose text reads `text`.
+  void TapText(const std::string& text) {
+    Draw();
+    const std::optional<engine::Vector2> at = Control(text);
+    ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
+    Tap(*at);
+    StepSeconds(0.5);
+  }
+  GameHUD& Hud() { return *GameHUD::Instance(); }
+  MarketPackSlots& Packs() { return *client_->engine().FindObjectOfType<MarketPackSlots>(); }
+  std::string CounterText(ResourcesHUD kind) {
+    return Hud()._resourcesDisplayerSide->_texts[static_cast<size_t>(kind)]->text;
+  }
+  static int Calls(const engine::LogCapture& log, const std::string& function) {
+    const std::string line = "functionName: <i>" + function + "</i>";
+    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
+                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
+  }
+  // A frame shows a pack's title, amount and price, all within the window.
+  void ExpectPackDrawn(const SlotMarketExchangePack& slot) {
+    SCOPED_TRACE(slot.pack().id);
+    for (const engine::ui::Text* text : {slot._txtTitle.get(), slot._txtAmount.get(), slot._txtPrice.get()}) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_FALSE(text->text.empty());
+      const DrawItem* item = frame_.Find(*text);
+      ASSERT_NE(item, nullptr) << text->gameObject().name() << " is not drawn";
+      const auto r = item->VisibleRect();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kWidth && r.y + r.h <= kHeight) << text->text;
+    }
+    EXPECT_NE(frame_.Find(*slot._buyButton), nullptr) << "its buy button";
+  }
+};
+
+TEST_F(HudRoadTest, TheSquadButtonOpensTheInventoryOnASquadMember) {
+  LaunchLateGame();
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  const SquadTeamUnitsManager& squad = *SquadTeamUnitsManager::Instance();
+  ASSERT_FALSE(squad.allUnits.empty()) << "the late-game profile has a squad";
+  Draw();
+  Shot("hud-01-shelter");
+
+  TapText("SQUAD");
+  Draw();
+  Shot("hud-02-squad-inventory");
+  InventoryManager& inventory = *InventoryManager::Instance();
+  ASSERT_TRUE(inventory.IsOpen());
+  EXPECT_EQ(inventory.ViewType(), InventoryManager::InventoryViewType::SQUAD);
+  ASSERT_NE(inventory.ShownCharacter(), nullptr);
+  const std::string shown = inventory.ShownCharacter()->UnitInfo()->UID;
+  EXPECT_TRUE(std::any_of(squad.allUnits.begin(), squad.allUnits.end(),
+                          [&](const auto& unit) { return unit && unit->UID == shown; }))
+      << shown << " is no squad member";
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(HudRoadTest, EachCappedCounterOpensTheStoreOnItsResourcesPacks) {
+  LaunchLateGame();
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  struct Case {
+    ResourcesHUD counter;
+    Section section;
+    const char* title;
+    const std::vector<titledata::CurrencyExchangeItem>* items;
+    const char* shot;
+  };
+  const auto& store = TitleData::storeData.storePacksData;
+  const Case cases[] = {
+      {ResourcesHUD::SOFT_COINS, Section::SC, "MONEY", &store.shopConversionSC, "hud-03-money-packs"},
+      {ResourcesHUD::FOOD, Section::FOOD, "FOOD", &store.shopConversionFood, "hud-04-food-packs"},
+      {ResourcesHUD::GUNPOWDER, Section::GUNPOWDER, "GUNPOWDER", &store.shopConversionGunpowder,
+       "hud-05-gunpowder-packs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_FALSE(c.items->empty()) << "the sample title data has packs";
+    // The counter as the shelter shows it, tapped where it is drawn.
+    TapText(CounterText(c.counter));
+    Draw();
+    Shot(c.shot);
+    ASSERT_EQ(Packs().ShownSection(), c.section) << Shown();
+    EXPECT_TRUE(Drawn(c.title)) << Shown();
+    const auto& slots = Packs().Slots(c.section);
+    ASSERT_EQ(slots.size(), c.items->size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+      EXPECT_EQ(slots[i]->pack().id, (*c.items)[i].id);
+      ExpectPackDrawn(*slots[i]);
+    }
+    // The other resources' packs are not on the sheet.
+    for (Section other : {Section::SC, Section::FOOD, Section::GUNPOWDER}) {
+      if (other == c.section) continue;
+      for (const auto& slot : Packs().Slots(other)) EXPECT_EQ(frame_.Find(*slot->_txtTitle), nullptr);
+    }
+    TapText("Close");
+    EXPECT_FALSE(Packs().Shown());
+  }
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(HudRoadTest, AMoneyPackBoughtByClickLeavesTheServersTotalsOnTheCounters) {
+  LaunchLateGame([this] { backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 400}, {"SC", 100}}); });
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  ASSERT_EQ(Player().Money, 100);
+  TapText(CounterText(ResourcesHUD::SOFT_COINS));
+  ASSERT_EQ(Packs().ShownSection(), Section::SC);
+  const SlotMarketExchangePack& pack = *Packs().Slots(Section::SC).front();
+  const int amount = pack.pack().amount, price = pack.pack().price;
+  ASSERT_GT(amount, 0);
+  ASSERT_TRUE(pack._buyButton->interactable);
+  Draw();
+  const DrawItem* buy = frame_.Find(*pack._buyButton);
+  ASSERT_NE(buy, nullptr) << Shown();
+  engine::LogCapture log;
+  Tap(Centre(buy->VisibleRect()));
+  ASSERT_TRUE(StepUntil([&] { return Calls(log, "buySCPackWithHC") == 1 && Player().Money != 100; })) << Shown();
+  StepSeconds(0.5);
+  Draw();
+  Shot("hud-06-money-pack-bought");
+
+  const json::Value wallet = ServerState("virtualCurrency");
+  EXPECT_EQ(wallet["SC"].get<int>(), 100 + amount);
+  EXPECT_EQ(wallet["HC"].get<int>(), 400 - price);
+  EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
+  EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
+  // The header's counters stand over the sheet.
+  const ResourcesDisplayers& header = *Hud()._resourcesDisplayerHeader;
+  for (const auto& [kind, total] : {std::pair{ResourcesHUD::SOFT_COINS, wallet["SC"].get<int>()},
+                                    std::pair{ResourcesHUD::HARD_COINS, wallet["HC"].get<int>()}}) {
+    const std::string expected =
+        std::string(ResourcesDisplayers::Label(kind)) + " " + detail::FormatCustomNumber(total, "#,0");
+    EXPECT_EQ(header._texts[static_cast<size_t>(kind)]->text, expected);
+    EXPECT_TRUE(Drawn(expected)) << Shown();
+  }
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
