@@ -354,7 +354,7 @@ TEST_F(FooterTest, TwoFadesInQuickSuccessionGiveOneWholeFadeFromTheSecond) {
   EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.begin() + 30)) << "rising all the way";
 }
 
-TEST_F(FooterTest, BuyingFromACounterIsRefusedWhereThePartSays) {
+TEST_F(FooterTest, BuyingFromACounterIsRefusedInTheTutorialAFightAMapOrALocation) {
   struct Case {
     const char* name;
     std::function<void()> where;
