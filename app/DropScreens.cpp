@@ -129,15 +129,9 @@ void BuildDropConfirmation(engine::Engine& engine) {
   popup._txtMessage = Caption(sheet, "Message", 0.04f, 0.96f, 0.79f, 0.9f, 32).refAs<Text>();
 
   engine::GameObject& list = Box(sheet, "Items", 0.04f, 0.96f, 0.42f, 0.78f, kPanelColor).gameObject();
-  engine::GameObject& view = Span(Child(list, "Scroll View"), 0, 1, 0, 1);
-  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
-  engine::GameObject& content = Child(view, "Content");
-  RectTransform& contentRect = Rect(content);
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  contentRect.sizeDelta = {0, 0};
-  scroll.content = contentRect.refAs<RectTransform>();
+  auto& scroll = VerticalScroll(list, "Scroll View");
+  RectTransform& contentRect = *scroll.content;
+  engine::GameObject& content = contentRect.gameObject();
   popup._scroll = scroll.refAs<engine::ui::ScrollRect>();
   popup._content = content.ref();
   if (!engine.HasTemplate(kDropTileTemplate)) engine.RegisterTemplate(kDropTileTemplate, BuildDropTile);

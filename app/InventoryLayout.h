@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PopupLayout.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 
 namespace burrow::inventory_layout {
@@ -27,6 +28,20 @@ inline engine::ui::Text& Caption(engine::GameObject& parent, const std::string& 
   t.color = color;
   t.raycastTarget = false;
   return t;
+}
+
+// A vertical list filling `panel`: a scroll view named `name` whose content, anchored along
+// the top, grows with what is placed in it.
+inline engine::ui::ScrollRect& VerticalScroll(engine::GameObject& panel, const std::string& name) {
+  engine::GameObject& view = layout::Span(layout::Child(panel, name), 0, 1, 0, 1);
+  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
+  engine::ui::RectTransform& content = layout::Rect(layout::Child(view, "Content"));
+  content.anchorMin = {0, 1};
+  content.anchorMax = {1, 1};
+  content.pivot = {0.5f, 1};
+  content.sizeDelta = {0, 0};
+  scroll.content = content.refAs<engine::ui::RectTransform>();
+  return scroll;
 }
 
 }  // namespace burrow::inventory_layout

@@ -196,15 +196,8 @@ ExplorerInformation& BuildRoomCard(engine::GameObject& row, int i) {
 // placed once in a grid that scrolls when it is taller than its panel.
 std::vector<Ref<InventoryItem>> TileRow(engine::Engine& engine, const std::string& tileTemplate, engine::GameObject& panel,
                                         const std::string& name, int count, bool backpack, bool loot) {
-  engine::GameObject& view = Span(Child(panel, name + " View"), 0, 1, 0, 1);
-  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
-  engine::GameObject& content = Child(view, "Content");
-  RectTransform& contentRect = Rect(content);
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  contentRect.sizeDelta = {0, 0};
-  scroll.content = contentRect.refAs<RectTransform>();
+  RectTransform& contentRect = *VerticalScroll(panel, name + " View").content;
+  engine::GameObject& content = contentRect.gameObject();
   std::vector<Ref<InventoryItem>> row;
   for (int i = 0; i < count; ++i) {
     engine::GameObject* o = engine.Instantiate(tileTemplate);
@@ -489,15 +482,9 @@ void BuildInventoryScreens(engine::Engine& engine) {
 
   engine::GameObject& storage = Box(safe, "Storage", 0.03f, 0.97f, 0.302f, 0.408f, kPanelColor).gameObject();
   inventory->_storagePanel = storage.ref();
-  engine::GameObject& view = Span(Child(storage, "Scroll View"), 0, 1, 0, 1);
-  auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
-  engine::GameObject& content = Child(view, "Content");
-  RectTransform& contentRect = Rect(content);
-  contentRect.anchorMin = {0, 1};
-  contentRect.anchorMax = {1, 1};
-  contentRect.pivot = {0.5f, 1};
-  contentRect.sizeDelta = {0, 0};
-  scroll.content = contentRect.refAs<RectTransform>();
+  auto& scroll = VerticalScroll(storage, "Scroll View");
+  RectTransform& contentRect = *scroll.content;
+  engine::GameObject& content = contentRect.gameObject();
   content.AddComponent<StorageGridFlow>();
   inventory->_storageScroll = scroll.refAs<engine::ui::ScrollRect>();
   inventory->_tileHolder = content.ref();
