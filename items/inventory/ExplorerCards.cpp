@@ -247,8 +247,9 @@ void ExplorerInformation::ShowLocked(int index) {
 }
 
 void ExplorerInformation::Hide(bool isPreBattle) {
+  // A hidden card names nobody: a list refilled with fewer dwellers finds none in it.
+  _infoData = nullptr;
   if (isPreBattle) {
-    _infoData = nullptr;
     _isSelectable = false;
   } else {
     gameObject().SetActive(false);

@@ -272,6 +272,13 @@ TEST_F(InventoryWidgetsTest, TheRoomListFillsItsCardsAndMarksTheShownUnit) {
   roomList->Refresh(nullptr);
   EXPECT_EQ(roomList->_txtHeader->text, "SHELTER") << "the whole shelter, as its footer tab calls it";
   EXPECT_EQ(roomList->GetExplorerData(3)->UID, "dweller_3");
+
+  // A dweller who left the room leaves no card naming it: the hidden cards name nobody.
+  kitchen.DwellersInside = {"dweller_2"};
+  roomList->Refresh(&kitchen);
+  EXPECT_EQ(roomList->GetExplorerData(1), nullptr);
+  EXPECT_EQ(roomList->GetExplorerData(3), nullptr);
+  EXPECT_EQ(roomList->GetIndex(*roster->Dwellers[3]), 0) << "not listed any more";
 }
 
 TEST_F(InventoryWidgetsTest, OneFingerDraggingTurnsTheModel) {
