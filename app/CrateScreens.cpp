@@ -43,15 +43,6 @@ constexpr Color kBarBackColor{0.22f, 0.24f, 0.3f, 1};
 constexpr Color kBarFillColor{0.35f, 0.75f, 0.4f, 1};
 constexpr Color kAlertColor{0.95f, 0.25f, 0.2f, 1};
 
-RectTransform& Place(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
-  RectTransform& rt = Rect(o);
-  rt.anchorMin = min;
-  rt.anchorMax = max;
-  rt.sizeDelta = {0, 0};
-  rt.set_anchoredPosition({});
-  return rt;
-}
-
 engine::GameObject& Box(engine::GameObject& parent, const std::string& name, Color color) {
   engine::GameObject& box = Child(parent, name);
   box.AddComponent<Image>().color = color;

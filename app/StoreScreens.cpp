@@ -36,15 +36,6 @@ constexpr Color kBuyColor{0.3f, 0.55f, 0.35f, 1};
 constexpr Color kCloseColor{0.35f, 0.35f, 0.38f, 1};
 constexpr Color kPreviewColor{0.85f, 0.8f, 0.6f, 1};
 
-RectTransform& Place(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
-  RectTransform& rt = Rect(o);
-  rt.anchorMin = min;
-  rt.anchorMax = max;
-  rt.sizeDelta = {0, 0};
-  rt.set_anchoredPosition({});
-  return rt;
-}
-
 Text& Reading(engine::GameObject& parent, const std::string& name, const std::string& text, int fontSize,
               engine::Vector2 min, engine::Vector2 max) {
   Text& t = Label(parent, name, text);

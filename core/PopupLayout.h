@@ -70,6 +70,13 @@ inline engine::GameObject& Span(engine::GameObject& o, float from, float to, flo
   return o;
 }
 
+// Spread over its parent from `min` to `max` (fractions), back at the anchors' place.
+inline engine::ui::RectTransform& Place(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
+  engine::ui::RectTransform& rt = Rect(Span(o, min.x, max.x, min.y, max.y));
+  rt.set_anchoredPosition({});
+  return rt;
+}
+
 // Placeholder art: the window draws a sprite by its name.
 inline engine::ui::SpriteRef Sprite(const char* name) {
   return std::make_shared<engine::Sprite>(engine::Sprite{name});
