@@ -473,7 +473,9 @@ void Engine::Step(double seconds) {
   auto* manual = dynamic_cast<ManualClock*>(clock_.get());
   if (!manual) throw std::logic_error("Engine::Step needs a ManualClock");
   manual->Advance(seconds);
+  queue_->Settle();
   Frame();
+  queue_->Settle();
 }
 
 void Engine::StepFrames(int frames, double seconds_each) {

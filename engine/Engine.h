@@ -57,7 +57,10 @@ class Engine {
   // ---- frames
   // Runs one frame at the clock's current reading.
   void Frame();
-  // With a ManualClock: advances it by `seconds` of real time and runs one frame.
+  // With a ManualClock: advances it by `seconds` of real time and runs one frame. A stepped
+  // frame is a test's: before and after it, what services on other threads announced has been
+  // posted, so a stepped run goes the same way however those threads are scheduled. Frame
+  // waits for nothing.
   void Step(double seconds);
   void StepFrames(int frames, double seconds_each);
   // Runs frames at `fps` against the real clock until `seconds` have passed (0: no limit)

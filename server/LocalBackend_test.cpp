@@ -10,6 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -654,6 +657,72 @@ TEST_F(LocalBackendTest, PullInfoThroughTheInProcessClientArrivesWithAFrame) {
   engine.Step(0.016);
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->code, 1074);
+}
+
+// The in-process backend answers on a thread of its own, as a remote one would: a frame goes
+// on while a call runs, and the reply comes with a frame after it ended, in the order asked.
+TEST_F(LocalBackendTest, CallsRunOffTheMainThreadAndNoFrameWaitsForThem) {
+  auto clock = std::make_shared<engine::ManualClock>(kStart);
+  engine::Engine engine(clock);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::mutex seenMutex;
+  std::vector<std::string> ranOn;  // "main" or "other", per call, in the order run
+  const auto record = [&] {
+    std::lock_guard lock(seenMutex);
+    ranOn.push_back(std::this_thread::get_id() == mainThread ? "main" : "other");
+  };
+  backend_->RegisterCloudFunction("slow", [&](CloudContext&) {
+    record();
+    // Guards the test from hanging should the call be run inside the frame.
+    released.wait_for(std::chrono::seconds(5));
+    return json::Value("slow");
+  });
+  backend_->RegisterCloudFunction("quick", [&](CloudContext&) {
+    record();
+    return json::Value("quick");
+  });
+  auto shared = std::shared_ptr<LocalBackend>(std::move(backend_));
+  LocalBackendClient client(shared, engine.sharedQueue());
+
+  std::optional<LoginResult> login;
+  client.LoginWithAndroidDeviceID(
+      {"dev-1", "Linux", "desktop", true, {}}, [&](const LoginResult& r) { login = r; },
+      [](const BackendError& e) { ADD_FAILURE() << e.errorMessage; });
+  engine.Step(0.016);
+  ASSERT_TRUE(login);
+
+  std::vector<std::string> replies;
+  std::vector<std::thread::id> repliedOn;
+  for (const char* name : {"slow", "quick"}) {
+    ExecuteCloudScriptRequest req;
+    req.functionName = name;
+    req.functionParameter = {
+        {"sessionTicket", login->sessionTicket}, {"version", "_16"}, {"analytics", nullptr}, {"app_version", "0.1.0"}};
+    client.ExecuteCloudScript(
+        req,
+        [&](const ExecuteCloudScriptResult& r) {
+          ASSERT_FALSE(r.error) << r.error->message;
+          replies.push_back(r.functionResult.get<std::string>());
+          repliedOn.push_back(std::this_thread::get_id());
+        },
+        [](const BackendError& e) { ADD_FAILURE() << e.errorMessage; });
+  }
+  // Frames run (not stepped: those wait for the answers) while "slow" is held.
+  for (int frame = 0; frame < 5; ++frame) {
+    clock->Advance(0.016);
+    engine.Frame();
+  }
+  EXPECT_TRUE(replies.empty());
+  release.set_value();
+  engine.queue().Settle();
+  EXPECT_TRUE(replies.empty()) << "a reply ran outside a frame";
+  clock->Advance(0.016);
+  engine.Frame();
+  EXPECT_EQ(replies, (std::vector<std::string>{"slow", "quick"}));
+  for (std::thread::id id : repliedOn) EXPECT_EQ(id, mainThread);
+  EXPECT_EQ(ranOn, (std::vector<std::string>{"other", "other"}));
 }
 
 TEST(Sha256Test, KnownDigests) {
