@@ -24,6 +24,7 @@
 #include "platform/http/HttpLibClient.h"
 #include "server/HttpServer.h"
 #include "server/LocalBackend.h"
+#include "server/SeedProfile.h"
 #include "server/Sqlite.h"
 #include "server/WebHost.h"
 
@@ -121,6 +122,46 @@ void BM_ServerLoadPullInfo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ServerLoadPullInfo)->Arg(1)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Production collections on late-game accounts, one account per client, each collecting from
+// the same room over and over; beside pullInfo's calls/s from the same accounts in the same run.
+void BM_ServerLoadCollect(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  const bench::ScratchFolder dir("burrow-load");
+  {
+    platform::LocalBackend backend(bench::OnDiskBackend(dir));
+    const std::vector<Call> pulls = ClientCalls(backend, clients, "pullInfo");
+    const platform::SeedProfile profile =
+        platform::LoadSeedProfile(std::string(BURROW_DATA_DIR) + "/profiles/late-game.json");
+    std::vector<Call> collects;
+    for (int i = 0; i < clients; ++i) {
+      const auto login = backend.Handle("LoginWithCustomID", {{"customId", "load-" + std::to_string(i)}}, "");
+      if (!platform::SeedAccount(backend, login.result["playFabId"].get<std::string>(), profile)) {
+        state.SkipWithError("a late-game account could not be seeded");
+        return;
+      }
+      engine::json::Value body = engine::json::Value::parse(pulls[static_cast<size_t>(i)].body);
+      body["functionName"] = "recollectProductionFromZizerizModule";
+      body["functionParameter"].update({{"module_uid", "zizeriz_module_1_2"},
+                                        {"amount", 40},
+                                        {"currentProduction", 40},
+                                        {"resourceType", "MONEY"}});
+      collects.push_back({pulls[static_cast<size_t>(i)].path, body.dump(), pulls[static_cast<size_t>(i)].ticket});
+    }
+    platform::HttpServer server(backend);
+    const int port = server.Start();
+    for (auto _ : state) {
+      QuietStderr quiet;
+      const LoadResult pull = RunClients(port, pulls);
+      const LoadResult r = RunClients(port, collects);
+      Report(state, r);
+      state.counters["pullInfo_calls_per_s"] = pull.callsPerSecond;
+      state.counters["vs_pullInfo"] = pull.callsPerSecond > 0 ? r.callsPerSecond / pull.callsPerSecond : 0;
+    }
+    server.Stop();
+  }
+}
+BENCHMARK(BM_ServerLoadCollect)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Commits per second of one writer that syncs each commit, as the backend's database is set
 // up (WAL, full sync), each writing about what one saveAppPauseTimeData call writes: two small

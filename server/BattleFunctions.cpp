@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -693,7 +694,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   // 1. Constructions the client already counts as done, then the point.
   const ShelterData data = ShelterDataOf(ctx);
-  Shelter shelter = LoadShelter(ctx);
+  Shelter shelter = LoadShelter(ctx, /*shareDwellers=*/true);
   Progress progressRules(ctx);
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
@@ -730,10 +731,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // The squad: the barracks as they stand before the client's lists are taken.
   const json::Value& gameData = data.game();
   const json::Value& dwellersTitle = Title(ctx, "dwellers");
-  json::Value dwellers = shelter.dwellers;
-  json::Value items = LoadSlice(ctx, kStateItems);
-  const json::Value dwellersBefore = dwellers;
-  const json::Value itemsBefore = items;
+  // Worked on as copies and compared with the values kept parsed, which stay as they are.
+  json::Value dwellers = shelter.Dwellers();
+  const std::shared_ptr<const json::Value> itemsBefore = ViewSlice(ctx, kStateItems);
+  json::Value items = *itemsBefore;
   std::vector<std::string> squad;
   if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
     squad = Texts(List(*barracks, "dwellersInside"));
@@ -906,17 +907,18 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   StoreShelter(ctx, shelter);
   if (progress != progressBefore) ctx.Set(kStatePlayerProgressData, progress);
-  if (dwellers != dwellersBefore) ctx.Set(kStatePlayerDwellersData, dwellers);
-  if (items != itemsBefore) ctx.Set(kStateItems, items);
+  if (dwellers != shelter.Dwellers()) ctx.Set(kStatePlayerDwellersData, dwellers);
+  if (items != *itemsBefore) ctx.Put(kStateItems, std::move(items));
   if (team != teamBefore) ctx.Set(kStateExplorerTeamData, team);
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
   if (grants != grantsBefore) ctx.Set(kStateGrants, grants);
   if (fragmentPoints != fragmentPointsBefore) ctx.Set(kStateFragmentPoints, fragmentPoints);
   if (battle != battleBefore) ctx.Set(kStateBattle, battle);
 
+  progressRules.UseWorld(shelter.rooms, dwellers, progress);
   json::Value reply = progressRules.MissionsFields();
-  reply.update(progressRules.StoryFields(true));
-  reply.update({{"fragmentsWereUpdated", fragmentsUpdated},
+  MoveMembers(reply, progressRules.StoryFields(true));
+  MoveMembers(reply, {{"fragmentsWereUpdated", fragmentsUpdated},
                 {"fragmentsAmount", std::max(0, Int(progress, "fragmentsAmount"))},
                 {"backpackFood", std::max(0, Int(team, "backpackFood"))},
                 {"backpackSC", std::max(0, Int(team, "backpackSC"))},
@@ -927,7 +929,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                 {"gunpowder", Whole(Number(progress, "gunpowderAmount"))},
                 {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}},
                 {"rescuedDwellers", rescued}});
-  return Success(shape, reply);
+  return Success(shape, std::move(reply));
 }
 
 // ---- "startBattle", "endBattle"

@@ -332,6 +332,66 @@ struct Tape {
   void Rewind() { nowAt = seedAt = 0; }
 };
 
+// Player-state values parsed, each kept with the text it was parsed from: a read that finds
+// the same text stored takes the parsed value instead of parsing it again. An entry is only
+// ever used against the text the reading connection sees, so none can be stale, whoever
+// wrote the row (a rolled-back call, another connection, tooling).
+class StateCache {
+ public:
+  using Shared = std::shared_ptr<json::Value>;
+
+  // The value parsed from exactly `text`, or null.
+  std::shared_ptr<const json::Value> Find(const std::string& id, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.text != text) return nullptr;
+    return it->second.value;
+  }
+  // The value of exactly `text` to change: moved out when nobody else holds it (the entry
+  // goes), else copied; none when it is not kept.
+  std::optional<json::Value> Take(const std::string& id, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.text != text) return std::nullopt;
+    if (it->second.value.use_count() > 1) return *it->second.value;
+    json::Value value = std::move(*it->second.value);
+    Drop(it);
+    return value;
+  }
+  std::shared_ptr<const json::Value> Keep(const std::string& id, std::string text, json::Value value) {
+    auto shared = std::make_shared<json::Value>(std::move(value));
+    std::lock_guard lock(mutex_);
+    if (const auto it = entries_.find(id); it != entries_.end()) Drop(it);
+    // Bounded: past the limit it starts again, and what is read next is parsed again.
+    if (bytes_ + text.size() > kMaxBytes) {
+      entries_.clear();
+      bytes_ = 0;
+    }
+    bytes_ += text.size();
+    entries_.emplace(id, Entry{std::move(text), shared});
+    return shared;
+  }
+  void Forget(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    if (const auto it = entries_.find(id); it != entries_.end()) Drop(it);
+  }
+
+ private:
+  // Texts held, about a quarter of what their values take.
+  static constexpr size_t kMaxBytes = size_t{8} << 20;
+  struct Entry {
+    std::string text;
+    Shared value;
+  };
+  void Drop(std::unordered_map<std::string, Entry>::iterator it) {
+    bytes_ -= it->second.text.size();
+    entries_.erase(it);
+  }
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;  // account + '/' + key
+  size_t bytes_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- the backend's inside
@@ -537,6 +597,7 @@ struct LocalBackend::Impl {
     const auto key = titleKeys.find(name);
     if (key == titleKeys.end()) return nullptr;
     // The text was read at load: it parses. Map nodes stay put, so the pointer holds.
+    ++titleParses;
     return &titleParsed.emplace(name, json::ParseValue(titleText.at(key->second))).first->second;
   }
 
@@ -694,6 +755,10 @@ struct LocalBackend::Impl {
   std::mutex titleMutex;
   // File base name -> value, parsed when a function first asks (most never do in a session).
   std::map<std::string, json::Value> titleParsed;
+  StateCache states;
+  std::atomic<int64_t> titleParses{0};
+  std::mutex parsesMutex;
+  std::map<std::string, int64_t, std::less<>> stateParses;
   mutable std::shared_mutex functionsMutex;
   std::map<std::string, std::shared_ptr<const Registered>, std::less<>> functions;
   std::mutex entropyMutex;
@@ -889,7 +954,16 @@ class LocalBackend::Impl::Call {
     return st.Text(0);
   }
 
-  static json::Value ParseState(const std::string& player, std::string_view key, std::string_view text) {
+  json::Value ParseState(const std::string& player, std::string_view key, std::string_view text) {
+    {
+      std::lock_guard lock(impl.parsesMutex);
+      const auto it = impl.stateParses.find(key);
+      if (it != impl.stateParses.end()) {
+        ++it->second;
+      } else {
+        impl.stateParses.emplace(std::string(key), 1);
+      }
+    }
     try {
       return json::ParseValue(text);
     } catch (const json::JsonError& e) {
@@ -903,9 +977,39 @@ class LocalBackend::Impl::Call {
     return ParseState(player, key, *text);
   }
 
+  static std::string CacheId(const std::string& player, std::string_view key) {
+    std::string id;
+    id.reserve(player.size() + 1 + key.size());
+    id.append(player).append(1, '/').append(key);
+    return id;
+  }
+
+  std::shared_ptr<const json::Value> ViewState(const std::string& player, std::string_view key) {
+    std::optional<std::string> text = StateText(player, key);
+    if (!text) return nullptr;
+    const std::string id = CacheId(player, key);
+    if (auto kept = impl.states.Find(id, *text)) return kept;
+    json::Value value = ParseState(player, key, *text);
+    return impl.states.Keep(id, std::move(*text), std::move(value));
+  }
+
+  std::optional<json::Value> TakeState(const std::string& player, std::string_view key) {
+    const std::optional<std::string> text = StateText(player, key);
+    if (!text) return std::nullopt;
+    if (std::optional<json::Value> kept = impl.states.Take(CacheId(player, key), *text)) return kept;
+    return ParseState(player, key, *text);
+  }
+
+  void PutState(const std::string& player, std::string_view key, json::Value&& value) {
+    std::string text = value.dump();
+    SetStateText(player, key, text);
+    impl.states.Keep(CacheId(player, key), std::move(text), std::move(value));
+  }
+
   void SetStateText(const std::string& player, std::string_view key, std::string_view text) {
     if (key.empty()) throw std::invalid_argument("a player-state key may not be empty");
     scanned_.reset();
+    impl.states.Forget(CacheId(player, key));
     Writes()
         .Prepare(
             "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
@@ -1284,6 +1388,9 @@ class LocalBackend::Impl::Context final : public CloudContext {
   }
   std::optional<json::Value> Get(std::string_view key) override { return call_.GetState(player_, key); }
   void Set(std::string_view key, const json::Value& value) override { call_.SetState(player_, key, value); }
+  std::shared_ptr<const json::Value> View(std::string_view key) override { return call_.ViewState(player_, key); }
+  std::optional<json::Value> Take(std::string_view key) override { return call_.TakeState(player_, key); }
+  void Put(std::string_view key, json::Value&& value) override { call_.PutState(player_, key, std::move(value)); }
   std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
     return call_.GetMembers(player_, key, names);
   }
@@ -1925,6 +2032,19 @@ bool LocalBackend::SetPlayerState(std::string_view playFabId, std::string_view k
 }
 
 int64_t LocalBackend::Now() const { return impl_->Now(); }
+
+LocalBackend::ParseCounts LocalBackend::Parses() const {
+  ParseCounts counts;
+  counts.titles = impl_->titleParses.load();
+  std::lock_guard lock(impl_->parsesMutex);
+  counts.states.insert(impl_->stateParses.begin(), impl_->stateParses.end());
+  return counts;
+}
+
+std::shared_ptr<const json::Value> CloudContext::View(std::string_view key) {
+  std::optional<json::Value> value = Get(key);
+  return value ? std::make_shared<const json::Value>(std::move(*value)) : nullptr;
+}
 
 std::optional<json::LazyValue> CloudContext::titleLazy(std::string_view base) const {
   const json::Value* whole = titleData(base);

@@ -137,6 +137,15 @@ class CloudContext {
   virtual std::optional<engine::json::LazyValue> titleLazy(std::string_view base) const;
   virtual std::optional<engine::json::Value> Get(std::string_view key) = 0;
   virtual void Set(std::string_view key, const engine::json::Value& value) = 0;
+  // The stored value, read only: parsed once and kept for as long as the stored text stays
+  // the same, across calls, so that a large slice a call only reads costs no parse and no
+  // copy. Null when nothing is stored.
+  virtual std::shared_ptr<const engine::json::Value> View(std::string_view key);
+  // Get for a value the caller changes: one View parsed is handed over rather than parsed
+  // again.
+  virtual std::optional<engine::json::Value> Take(std::string_view key) { return Get(key); }
+  // Set for a value the caller is done with: it stays parsed for the next View or Take.
+  virtual void Put(std::string_view key, engine::json::Value&& value) { Set(key, value); }
   // A few members of a large object value, read and written without the rest, so that a
   // small change costs what it changes. GetMembers gives the members of `names` the stored
   // object has (none when nothing is stored; all of a value that is not an object, for the
@@ -224,6 +233,14 @@ class LocalBackend {
   // request record, `sessionTicket` the ticket of a sign-in (ignored for sign-ins).
   // Never throws. Waits while the account's earlier calls run, and for the commit.
   Reply Handle(std::string_view operation, const engine::json::Value& request, std::string_view sessionTicket);
+
+  // How many stored texts (title data, player state) were parsed so far, for tests and
+  // benchmarks of what a call reads.
+  struct ParseCounts {
+    int64_t titles = 0;
+    std::map<std::string, int64_t> states;  // by player-state key, over all accounts
+  };
+  ParseCounts Parses() const;
   // The same without waiting: `done` gets the reply once, on this thread or on the one that
   // ran or committed the call. It must not throw or call back into the backend. A call that
   // waits behind the account's earlier ones goes on through `resume` when given (on a thread

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -323,29 +324,54 @@ std::string TakePending(json::Value& story, const json::Value& settings) {
 namespace {
 
 json::Value LoadStory(CloudContext& ctx, bool& changed) {
-  const std::optional<json::Value> stored = ctx.Get(kStateStory);
+  const std::shared_ptr<const json::Value> stored = ctx.View(kStateStory);
   json::Value story = story::Reconciled(stored ? *stored : EmptyObject(), ctx.serverSettings());
   changed = !stored || *stored != story;
   return story;
 }
 
-missions::World WorldOf(const json::Value& rooms, const json::Value& dwellers, const json::Value& progress,
-                        const CloudContext& ctx) {
-  return {rooms, dwellers, progress, Title(ctx, "globalLocations")};
+}  // namespace
+
+namespace {
+
+// Whether Raise would change a started mission to `progress`.
+bool RaiseChanges(const json::Value& mission, int64_t progress) {
+  if (!mission.is_object() || Text(mission, "status") != missions::kStarted) return false;
+  const int64_t required = std::max(1, Int(mission, "objective_required_count"));
+  const int64_t current = std::max(0, Int(mission, "objective_current_progress"));
+  const int64_t next = std::min(std::max(progress, current), required);
+  return next != current || current >= required;
+}
+
+// The current chapter's missions of a record read only; null when it has none.
+const json::Value* CurrentMissions(const json::Value& record) {
+  const std::string current = Text(record, "current_chapter_uid");
+  if (current.empty()) return nullptr;
+  for (const json::Value& c : List(record, "chapters")) {
+    if (c.is_object() && Text(c, "uid") == current) return &List(c, "missions");
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-json::Value Progress::LoadMissions() {
-  json::Value record = LoadSlice(ctx_, kStatePlayerMissionsData);
-  if (!record.is_object()) record = EmptyMissions();
+void Progress::UseWorld(const json::Value& rooms, const json::Value& dwellers, const json::Value& progress) {
+  world_ = {&rooms, &dwellers, &progress};
+}
+
+json::Value Progress::LoadMissions() { return *MissionsView(); }
+
+std::shared_ptr<const json::Value> Progress::MissionsView() {
+  std::shared_ptr<const json::Value> record = ViewSlice(ctx_, kStatePlayerMissionsData);
+  if (!record->is_object()) record = std::make_shared<const json::Value>(EmptyMissions());
   // Accounts made before missions were served have none: build them now.
-  if (List(record, "chapters").empty()) {
+  if (List(*record, "chapters").empty()) {
     const json::Value& system = Title(ctx_, "missions_system");
     if (Bool(system, "feature_available") && !List(system, "mission_chapters").empty()) {
-      record = missions::Build(system, ctx_.catalog("Items"), ctx_.random());
-      Evaluate(record);
-      StoreMissions(record);
+      json::Value built = missions::Build(system, ctx_.catalog("Items"), ctx_.random());
+      Evaluate(built);
+      StoreMissions(built);
+      record = std::make_shared<const json::Value>(std::move(built));
     }
   }
   return record;
@@ -356,18 +382,53 @@ void Progress::StoreMissions(const json::Value& missions) {
   missionsChanged_ = true;
 }
 
+void Progress::PutMissions(json::Value&& missions) {
+  ctx_.Put(kStatePlayerMissionsData, std::move(missions));
+  missionsChanged_ = true;
+}
+
+template <class Use>
+auto Progress::WithWorld(Use use) {
+  if (world_.rooms) return use(missions::World{*world_.rooms, *world_.dwellers, *world_.progress, Title(ctx_, "globalLocations")});
+  const auto rooms = ViewSlice(ctx_, kStateZizerizProgressData);
+  const auto dwellers = ViewSlice(ctx_, kStatePlayerDwellersData);
+  const auto progress = ViewSlice(ctx_, kStatePlayerProgressData);
+  return use(missions::World{*rooms, *dwellers, *progress, Title(ctx_, "globalLocations")});
+}
+
 bool Progress::Evaluate(json::Value& record) {
-  const json::Value rooms = LoadSlice(ctx_, kStateZizerizProgressData);
-  const json::Value dwellers = LoadSlice(ctx_, kStatePlayerDwellersData);
-  const json::Value progress = LoadSlice(ctx_, kStatePlayerProgressData);
   std::vector<std::string> completed;
-  const bool changed = missions::Evaluate(record, WorldOf(rooms, dwellers, progress, ctx_), completed);
+  const bool changed =
+      WithWorld([&](const missions::World& world) { return missions::Evaluate(record, world, completed); });
   ReachedGoals(completed);
   return changed;
 }
 
+// Whether evaluating the record would change a mission: most calls change none, and then
+// the record is only read.
+bool Progress::EvaluationChanges(const json::Value& record) {
+  const json::Value* list = CurrentMissions(record);
+  if (!list) return false;
+  return WithWorld([&](const missions::World& world) {
+    return std::any_of(list->begin(), list->end(), [&](const json::Value& m) {
+      if (!m.is_object() || Text(m, "status") != missions::kStarted) return false;
+      const int64_t progress = missions::StateProgress(m, world);
+      return progress >= 0 && RaiseChanges(m, progress);
+    });
+  });
+}
+
 void Progress::Count(std::string_view type, const std::function<int64_t(const json::Value&)>& count) {
-  json::Value record = LoadMissions();
+  const std::shared_ptr<const json::Value> view = MissionsView();
+  const json::Value* list = CurrentMissions(*view);
+  if (!list || std::none_of(list->begin(), list->end(), [&](const json::Value& m) {
+        if (!m.is_object() || Text(m, "status") != missions::kStarted || Text(m, "type") != type) return false;
+        const int64_t progress = count(m);
+        return progress >= 0 && RaiseChanges(m, progress);
+      })) {
+    return;
+  }
+  json::Value record = *view;
   json::Value* chapter = missions::CurrentChapter(record);
   if (!chapter) return;
   bool changed = false;
@@ -378,7 +439,7 @@ void Progress::Count(std::string_view type, const std::function<int64_t(const js
     if (progress >= 0 && missions::Raise(m, progress, completed)) changed = true;
   }
   if (!changed) return;
-  StoreMissions(record);
+  PutMissions(std::move(record));
   ReachedGoals(completed);
 }
 
@@ -475,11 +536,20 @@ void Progress::FoundFirstFragments() {
 }
 
 json::Value Progress::MissionsFields() {
-  json::Value record = LoadMissions();
-  if (Evaluate(record)) StoreMissions(record);
+  std::shared_ptr<const json::Value> record = MissionsView();
   json::Value missions = EmptyMissions();
-  if (record.is_object()) missions.update(record);
-  return {{"playerMissionsData", missions}, {"updatePlayerMissions", missionsChanged_}};
+  if (EvaluationChanges(*record)) {
+    json::Value changed = *record;
+    Evaluate(changed);
+    missions.update(changed);
+    PutMissions(std::move(changed));
+  } else if (record->is_object()) {
+    missions.update(*record);
+  }
+  json::Value fields = json::Value::object();
+  fields["playerMissionsData"] = std::move(missions);
+  fields["updatePlayerMissions"] = missionsChanged_;
+  return fields;
 }
 
 json::Value Progress::StoryFields(bool deliver) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ class Progress {
 
   bool missionsChanged() const { return missionsChanged_; }
 
+  // The state-based missions read these instead of the stored slices: the caller's values,
+  // equal to what it stored, alive as long as this. Saves reading them again.
+  void UseWorld(const json::Value& rooms, const json::Value& dwellers, const json::Value& progress);
+
   // ---- for the missions' own functions
   // The stored missions record, built from the title data first when it has no chapters.
   json::Value LoadMissions();
@@ -70,8 +75,20 @@ class Progress {
   void Reach(const std::function<bool(const json::Value& trigger)>& matches);
   void ReachedGoals(const std::vector<std::string>& missionUids);
 
+  // The stored missions record, read only (built and stored first when it has no chapters).
+  std::shared_ptr<const json::Value> MissionsView();
+  void PutMissions(json::Value&& missions);
+  bool EvaluationChanges(const json::Value& record);
+  template <class Use>
+  auto WithWorld(Use use);
+
   CloudContext& ctx_;
   bool missionsChanged_ = false;
+  struct WorldRefs {
+    const json::Value* rooms = nullptr;
+    const json::Value* dwellers = nullptr;
+    const json::Value* progress = nullptr;
+  } world_;
 };
 
 // ---- missions on values (the functions above read and write the slices around them)

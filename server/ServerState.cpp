@@ -105,6 +105,20 @@ json::Value Success(const Shape& shape, const json::Value& data) {
   return reply;
 }
 
+json::Value Success(const Shape& shape, json::Value&& data) {
+  json::Value reply = shape;
+  reply["success"] = true;
+  if (reply.contains("errorCode")) reply["errorCode"] = "";
+  if (reply.contains("error")) reply["error"] = "";
+  MoveMembers(reply, std::move(data));
+  return reply;
+}
+
+void MoveMembers(json::Value& into, json::Value&& from) {
+  if (!from.is_object()) return;
+  for (auto it = from.begin(); it != from.end(); ++it) into[it.key()] = std::move(it.value());
+}
+
 const json::Value& Title(const CloudContext& ctx, std::string_view base) {
   static const json::Value kEmpty = json::Value::object();
   const json::Value* v = ctx.titleData(base);
@@ -194,20 +208,38 @@ bool Params::Has(std::string_view key) const { return !Field(args_, key).is_null
 
 // ---- slices
 
-json::Value StoredSlice(std::string_view key, json::Value stored) {
+namespace {
+
+void CheckSliceKind(std::string_view key, const json::Value& stored) {
   const auto kind = StartingSliceKind(key);
   if (kind && stored.type() != *kind) {
     throw std::runtime_error("stored state '" + std::string(key) + "' is a " + stored.type_name() + ", not a " +
                              json::Value(*kind).type_name());
   }
+}
+
+}  // namespace
+
+json::Value StoredSlice(std::string_view key, json::Value stored) {
+  CheckSliceKind(key, stored);
   return stored;
 }
 
 json::Value LoadSlice(CloudContext& ctx, std::string_view key) {
-  if (std::optional<json::Value> stored = ctx.Get(key)) return StoredSlice(key, std::move(*stored));
+  if (std::optional<json::Value> stored = ctx.Take(key)) return StoredSlice(key, std::move(*stored));
   json::Value value = StartingSlice(ctx, key);
   ctx.Set(key, value);
   return value;
+}
+
+std::shared_ptr<const json::Value> ViewSlice(CloudContext& ctx, std::string_view key) {
+  if (std::shared_ptr<const json::Value> stored = ctx.View(key)) {
+    CheckSliceKind(key, *stored);
+    return stored;
+  }
+  json::Value value = StartingSlice(ctx, key);
+  ctx.Set(key, value);
+  return std::make_shared<const json::Value>(std::move(value));
 }
 
 json::Value LoadSliceMembers(CloudContext& ctx, std::string_view key, std::initializer_list<std::string_view> names) {

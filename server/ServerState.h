@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ using Shape = json::Value;
 // The function's reply on success: `shape` with "success" true, its error fields "", and
 // `data` merged over it.
 json::Value Success(const Shape& shape, const json::Value& data);
+// The same, moving the data in rather than copying it (a reply may carry large slices).
+json::Value Success(const Shape& shape, json::Value&& data);
+// Moves the members of `from` (an object) into `into`, replacing those it has.
+void MoveMembers(json::Value& into, json::Value&& from);
 
 // The title data `<base>`, an empty object when it is missing or not an object.
 const json::Value& Title(const CloudContext& ctx, std::string_view base);
@@ -122,6 +127,8 @@ json::Value StoredSlice(std::string_view key, json::Value stored);
 // The player's slice `key` as stored, or the starting state (stored then) when it has none.
 // A stored value of the wrong kind fails the call.
 json::Value LoadSlice(CloudContext& ctx, std::string_view key);
+// The same for a slice the call only reads: shared with the parsed value the backend keeps.
+std::shared_ptr<const json::Value> ViewSlice(CloudContext& ctx, std::string_view key);
 // The same for a few members of an object slice (those it has), the rest left unread; write
 // changes back with CloudContext::SetMembers.
 json::Value LoadSliceMembers(CloudContext& ctx, std::string_view key, std::initializer_list<std::string_view> names);

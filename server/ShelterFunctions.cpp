@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,12 +78,12 @@ class ShelterCall {
   ShelterCall(CloudContext& ctx, const Shape& shape)
       : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)), missionProgress_(ctx) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape, kConfig);
-    shelter_ = LoadShelter(ctx);
+    shelter_ = LoadShelter(ctx, /*shareDwellers=*/true);
     completed_ = SettleConstructions(data_, shelter_, now());
     wallet_ = LoadWallet(ctx);
     walletBefore_ = wallet_;
-    progress_ = LoadSlice(ctx, kStatePlayerProgressData);
-    progressBefore_ = progress_;
+    progressBefore_ = ViewSlice(ctx, kStatePlayerProgressData);
+    progress_ = *progressBefore_;
   }
 
   int64_t now() const { return ctx_.nowMs(); }
@@ -92,6 +93,11 @@ class ShelterCall {
   Wallet& wallet() { return wallet_; }
   json::Value& progress() { return progress_; }
   Progress& missionProgress() { return missionProgress_; }
+  // After Store: the missions read the call's own slices, which it has stored.
+  json::Value MissionsFields() {
+    missionProgress_.UseWorld(shelter_.rooms, shelter_.Dwellers(), progress_);
+    return missionProgress_.MissionsFields();
+  }
   bool Settled(std::string_view uid) const {
     return std::find(completed_.begin(), completed_.end(), uid) != completed_.end();
   }
@@ -119,18 +125,18 @@ class ShelterCall {
   void Store() {
     StoreShelter(ctx_, shelter_);
     if (wallet_.hc != walletBefore_.hc || wallet_.sc != walletBefore_.sc) StoreWallet(ctx_, wallet_);
-    if (progress_ != progressBefore_) ctx_.Set(kStatePlayerProgressData, progress_);
+    if (progress_ != *progressBefore_) ctx_.Set(kStatePlayerProgressData, progress_);
   }
 
   // The shelter fields every room reply shares; `deliver` for the replies that hand a
   // reached story checkpoint to the client's story.
   json::Value ShelterFields(bool deliver) {
-    json::Value fields = missionProgress_.MissionsFields();
-    fields.update(missionProgress_.StoryFields(deliver));
-    fields.update({{"marketProgressData", Filled(EmptyMarket(), shelter_.market)},
-                   {"repairWorkshopData", shelter_.repair},
-                   {"playerPowerupsData", Filled(EmptyPowerups(), shelter_.powerups)},
-                   {"playerLevel", PlayerLevelNow()}});
+    json::Value fields = MissionsFields();
+    MoveMembers(fields, missionProgress_.StoryFields(deliver));
+    MoveMembers(fields, {{"marketProgressData", Filled(EmptyMarket(), shelter_.market)},
+                         {"repairWorkshopData", shelter_.repair},
+                         {"playerPowerupsData", Filled(EmptyPowerups(), shelter_.powerups)},
+                         {"playerLevel", PlayerLevelNow()}});
     return fields;
   }
   json::Value ProgressReply(bool deliver = false) {
@@ -139,8 +145,8 @@ class ShelterCall {
                         {"now", now()},
                         {"sc", wallet_.sc},
                         {"hc", wallet_.hc}};
-    data.update(ShelterFields(deliver));
-    return Success(shape_, data);
+    MoveMembers(data, ShelterFields(deliver));
+    return Success(shape_, std::move(data));
   }
   json::Value CompletedReply(bool deliver = false) {
     Store();
@@ -156,7 +162,7 @@ class ShelterCall {
   Wallet wallet_;
   Wallet walletBefore_;
   json::Value progress_;
-  json::Value progressBefore_;
+  std::shared_ptr<const json::Value> progressBefore_;
   Progress missionProgress_;
 };
 
@@ -304,7 +310,7 @@ json::Value StartUpgrading(CloudContext& ctx) {
 
   call.wallet().sc -= price;
   json::Value& room = call.Room(index);
-  Checkpoint(call.data(), room, call.shelter().dwellers, call.now());
+  Checkpoint(call.data(), room, call.shelter().Dwellers(), call.now());
   room["isBuilding"] = true;
   room["timestampStartBuilding"] = call.now();
   room["buildingDuration"] = duration;
@@ -338,7 +344,7 @@ json::Value InstantUpgrade(CloudContext& ctx) {
   Shelter& shelter = call.shelter();
   const json::Value before = shelter.rooms;
   json::Value& room = call.Room(index);
-  Checkpoint(call.data(), room, shelter.dwellers, call.now());
+  Checkpoint(call.data(), room, shelter.Dwellers(), call.now());
   room["currentLevel"] = level + 1;
   room["isBuilding"] = false;
   room["timestampStartBuilding"] = 0;
@@ -437,8 +443,8 @@ json::Value Recollect(CloudContext& ctx) {
     const json::Value& owed = Field(advances, uid);
     // A room rebuilt as another kind owes nothing of the old one's.
     const double advance = Text(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
-    const double stock = Stock(call.data(), view, shelter.dwellers, call.now());
-    const double rate = std::max(0.0, ProductionRate(call.data(), view, shelter.dwellers));
+    const double stock = Stock(call.data(), view, shelter.Dwellers(), call.now());
+    const double rate = std::max(0.0, ProductionRate(call.data(), view, shelter.Dwellers()));
     const double window = rate * static_cast<double>(kToleranceMs) / 3'600'000.0;
     const double balance = resource == Resource::Money ? static_cast<double>(call.wallet().sc)
                                                        : Number(call.progress(), BalanceKey(resource));
@@ -475,8 +481,8 @@ json::Value Recollect(CloudContext& ctx) {
                       {"hc", call.wallet().hc},
                       {"food", Int(progress, "foodAmount")},
                       {"gunpowder", Int(progress, "gunpowderAmount")}};
-  data.update(call.missionProgress().MissionsFields());
-  return Success(p.shape(), data);
+  MoveMembers(data, call.MissionsFields());
+  return Success(p.shape(), std::move(data));
 }
 
 // "updateZizerizModulesData" (debug): sets rooms' stock directly, within each room's maximum.
@@ -546,9 +552,9 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
   std::set<std::string> removedUids;
   for (size_t i : removed) removedUids.insert(Text(modules[i], "uid"));
   const bool homeRemoved = removedUids.count(std::string(kHomeRoom)) > 0;
-  if (home && !homeRemoved) Checkpoint(call.data(), *home, shelter.dwellers, call.now());
+  if (home && !homeRemoved) Checkpoint(call.data(), *home, shelter.Dwellers(), call.now());
 
-  json::Value& dwellers = Ensure(shelter.dwellers, "dwellers", json::Value::array());
+  json::Value& dwellers = Ensure(shelter.OwnDwellers(), "dwellers", json::Value::array());
   bool dwellersChanged = false;
   for (size_t i : removed) {
     json::Value& room = modules[i];

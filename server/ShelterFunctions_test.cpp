@@ -457,6 +457,40 @@ TEST_F(ShelterFunctionsTest, TheRemainderOfACollectionGoesOnGrowing) {
   EXPECT_NEAR(Room(kPrintShop)["currentProductionAmount"].get<double>(), 0.0, 1e-6);
 }
 
+// Collections come in streams: the title data and the large slices are parsed once, and a
+// slice changed behind the backend's back is read anew, never served as it was.
+TEST_F(ShelterFunctionsTest, RepeatedCollectionsParseNothingTwiceYetSeeEveryStoredChange) {
+  SetRoom(kPrintShop, {{"currentProductionAmount", 0}, {"timestampLastProduction", now_ - kHour}});
+  Collect(kPrintShop, 1);
+  const auto parsed = [this](std::string_view key) {
+    const auto counts = backend_.Parses().states;
+    const auto it = counts.find(std::string(key));
+    return it == counts.end() ? int64_t{0} : it->second;
+  };
+  const int64_t titles = backend_.Parses().titles;
+  const int64_t dwellers = parsed(kStatePlayerDwellersData);
+  const int64_t rooms = parsed(kStateZizerizProgressData);
+  const int64_t missions = parsed(kStatePlayerMissionsData);
+  now_ += kHour;
+  ASSERT_TRUE(Decoded<ZizerizProductionRecollectionResponse>(Collect(kPrintShop, 1)).success);
+  EXPECT_EQ(backend_.Parses().titles, titles);
+  EXPECT_EQ(parsed(kStatePlayerDwellersData), dwellers);
+  EXPECT_EQ(parsed(kStateZizerizProgressData), rooms);
+  EXPECT_EQ(parsed(kStatePlayerMissionsData), missions);
+
+  // The stock and the wallet set from outside are the ones the next collection counts on.
+  SetWallet(p_, 100, 0);
+  SetRoom(kPrintShop, {{"currentProductionAmount", 40}, {"timestampLastProduction", now_}});
+  json::Value stored = State(p_, kStatePlayerDwellersData);
+  stored["dwellers"][0]["health"] = stored["dwellers"][0]["health"].get<int64_t>() - 1;
+  SetState(p_, kStatePlayerDwellersData, stored);
+  const int64_t dwellersBefore = parsed(kStatePlayerDwellersData);  // the test's own read counts
+  const auto r = Decoded<ZizerizProductionRecollectionResponse>(Collect(kPrintShop, 40));
+  EXPECT_EQ(r.sc, 40);
+  EXPECT_NEAR(Room(kPrintShop)["currentProductionAmount"].get<double>(), 0.0, 1e-6);
+  EXPECT_EQ(parsed(kStatePlayerDwellersData), dwellersBefore + 1);
+}
+
 TEST_F(ShelterFunctionsTest, FoodGoesToTheProgressAndRoomsThatMakeNothingCreditNothing) {
   SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_dinning_hall"},
                    {"currentLevel", 1},

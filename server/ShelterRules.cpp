@@ -195,7 +195,7 @@ void CompleteConstruction(const ShelterData& data, Shelter& shelter, size_t inde
   // the construction's end, not at the call that notices it (a room finished overnight
   // produced overnight, as the client counts it).
   const int64_t restartMs = Bool(room, "isBuilding") ? std::min(nowMs, ConstructionEndMs(room)) : nowMs;
-  Checkpoint(data, room, shelter.dwellers, nowMs);
+  Checkpoint(data, room, shelter.Dwellers(), nowMs);
   const std::string kindUid = Text(room, "settingsDataUID");
   const int levels = static_cast<int>(List(RoomKind(data.game(), kindUid), "levels").size());
   const int level = Int(room, "currentLevel");
@@ -364,20 +364,27 @@ ShelterData ShelterDataOf(const CloudContext& ctx) {
   return {ctx.titleData("gameData"), ctx.titleData("dwellers"), ctx.titleData("powerupData")};
 }
 
-Shelter LoadShelter(CloudContext& ctx) {
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers) {
   Shelter shelter;
-  shelter.rooms = LoadSlice(ctx, kStateZizerizProgressData);
-  shelter.dwellers = LoadSlice(ctx, kStatePlayerDwellersData);
-  shelter.market = LoadSlice(ctx, kStateMarketProgressData);
-  shelter.powerups = LoadSlice(ctx, kStatePlayerPowerupsData);
-  const json::Value stored = LoadSlice(ctx, kStateRepairWorkshopData);
-  shelter.repair = NormalizedRepair(stored);
-  shelter.repairChanged = shelter.repair != stored;
+  shelter.rooms = *ViewSlice(ctx, kStateZizerizProgressData);
+  if (shareDwellers) {
+    shelter.sharedDwellers = ViewSlice(ctx, kStatePlayerDwellersData);
+  } else {
+    shelter.dwellers = LoadSlice(ctx, kStatePlayerDwellersData);
+  }
+  // Copies of the kept values: most calls change none of these, and the next call finds
+  // them parsed.
+  shelter.market = *ViewSlice(ctx, kStateMarketProgressData);
+  shelter.powerups = *ViewSlice(ctx, kStatePlayerPowerupsData);
+  const std::shared_ptr<const json::Value> stored = ViewSlice(ctx, kStateRepairWorkshopData);
+  shelter.repair = NormalizedRepair(*stored);
+  shelter.repairChanged = shelter.repair != *stored;
   return shelter;
 }
 
 void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
-  if (shelter.roomsChanged) ctx.Set(kStateZizerizProgressData, shelter.rooms);
+  // Kept parsed: nearly every call of the shelter's families reads the rooms.
+  if (shelter.roomsChanged) ctx.Put(kStateZizerizProgressData, json::Value(shelter.rooms));
   if (shelter.marketChanged) ctx.Set(kStateMarketProgressData, shelter.market);
   if (shelter.repairChanged) ctx.Set(kStateRepairWorkshopData, shelter.repair);
   if (shelter.powerupsChanged) ctx.Set(kStatePlayerPowerupsData, shelter.powerups);

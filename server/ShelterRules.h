@@ -7,6 +7,7 @@
 // loaders at the end see the call's context.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,18 @@ struct ShelterData {
 // each changed slice once.
 struct Shelter {
   json::Value rooms;     // zizerizProgressData
-  json::Value dwellers;  // playerDwellersData (read here, never changed)
+  json::Value dwellers;  // playerDwellersData (read here, never changed); empty when shared
+  // playerDwellersData shared read only, for a call that never changes it.
+  std::shared_ptr<const json::Value> sharedDwellers;
+  const json::Value& Dwellers() const { return sharedDwellers ? *sharedDwellers : dwellers; }
+  // The dwellers to change: the call's own copy from then on.
+  json::Value& OwnDwellers() {
+    if (sharedDwellers) {
+      dwellers = *sharedDwellers;
+      sharedDwellers.reset();
+    }
+    return dwellers;
+  }
   json::Value market;    // marketProgressData
   json::Value repair;    // repairWorkshopData
   json::Value powerups;  // playerPowerupsData
@@ -142,8 +154,9 @@ bool RecomputePowerupUnlocks(const json::Value& powerupData, const json::Value& 
 // ---- the call's side
 
 ShelterData ShelterDataOf(const CloudContext& ctx);
-// The shelter's slices (the starting state for missing ones).
-Shelter LoadShelter(CloudContext& ctx);
+// The shelter's slices (the starting state for missing ones); with `shareDwellers` the
+// dwellers are only read (Shelter::Dwellers), never copied.
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false);
 // Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);
 // The repair jobs; a stored value of another kind reads as none.
