@@ -36,9 +36,9 @@ void ConnectSceneHooks() {
                      : shelter->GetZizerizModuleBuildingRemainingTime(moduleName);
   };
   DwellersManager::enterFirstRoom = &ZizerizManager::MoveIntoFirstRoom;
-  DwellersManager::findRoom = [](const std::string& uid) -> ZizerizModuleData* {
+  DwellersManager::findRoom = [](const std::string& uid, RoomSlotHint& hint) -> ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
-    return shelter ? shelter->GetZizerizModuleDataByUID(uid) : nullptr;
+    return shelter ? shelter->GetZizerizModuleDataByUID(uid, hint) : nullptr;
   };
   DwellersManager::queueRoomCollection = [](const std::string& uid) {
     CAssistantsManager* assistants = CAssistantsManager::Instance();

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -74,7 +75,9 @@ class TimedRoster : public burrow::GameSceneManagersImpl {
 // From the game scene loaded to GameEvents::OnInitialized (the sign-in before is not timed).
 // "roster_ms" is the main thread's CPU time in the roster's load of the 60 characters (all but
 // the reset of the records, which comes before the start is announced), "roster_share" its
-// part of a 16.7 ms frame, "roster_steps" the load's steps seen (four).
+// part of a 16.7 ms frame, "roster_steps" the load's steps seen (four); "worst_frame_ms" the
+// longest frame of the start, from the one the scene comes in (wall time, the worst of all
+// runs), "worst_frame_share" its part of a 16.7 ms frame.
 void BM_GameSceneStartupLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& dir = LateGameFolder::Get();
@@ -87,6 +90,7 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
   double rosterMs = 0;
   double rosterSteps = 0;
   double characters = 0;
+  double worstMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Initialised initialised;
@@ -100,11 +104,20 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
       burrow::GameEvents::StartGame.RemoveAll(roster.get());
       break;
     }
-    for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) client.engine().Step(kFrame);
+    // The frame the scene comes in (with the roster's load) counts for the worst frame.
+    double sceneFrameMs = 0;
+    for (int frame = 0; frame < 60 * 60 && !InGameScene(client); ++frame) {
+      const auto begin = Clock::now();
+      client.engine().Step(kFrame);
+      sceneFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    }
+    worstMs = std::max(worstMs, sceneFrameMs);
     state.ResumeTiming();
     int stepped = 0;
     while (!initialised.count && stepped < 60 * 60) {
+      const auto begin = Clock::now();
       client.engine().Step(kFrame);
+      worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       ++stepped;
     }
     state.PauseTiming();
@@ -129,6 +142,8 @@ void BM_GameSceneStartupLateGame(benchmark::State& state) {
     state.counters["roster_share"] = rosterMs / n / kFrameBudgetMs;
     state.counters["roster_steps"] = rosterSteps / n;
     state.counters["characters"] = characters;
+    state.counters["worst_frame_ms"] = worstMs;
+    state.counters["worst_frame_share"] = worstMs / kFrameBudgetMs;
   }
   engine::Log::SetSink(std::move(previousSink));
 }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "player/PlayerData.h"
@@ -25,8 +27,16 @@ void BillboardBehavior::LateUpdate() {
   // A canvas that shows nothing is turned in the frame it shows something again, before
   // it is drawn.
   if (_canvas && (!_canvas->enabled() || (!_drawsItself && !gameObject().anyChildActiveSelf()))) return;
-  const engine::Quaternion turn = camera->transform().rotation();
-  transform().set_rotation(engine::Quaternion::LookRotation(turn * _back, turn * _up));
+  engine::Transform& self = transform();
+  const engine::Transform* parent = self.parent();
+  Turn now{camera->transform().rotation(), parent ? parent->rotation() : engine::Quaternion::identity(),
+           self.localRotation, _back, _up};
+  // By the bits: the same inputs give the same turn.
+  if (_turned && std::memcmp(&now, &_lastTurn, sizeof(Turn)) == 0) return;
+  self.set_rotation(engine::Quaternion::LookRotation(now.camera * _back, now.camera * _up));
+  now.local = self.localRotation;
+  _lastTurn = now;
+  _turned = true;
 }
 
 }  // namespace burrow

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/GameEvents.h"
@@ -45,6 +46,40 @@ TEST_F(BillboardTest, ItLooksAlongTheCamerasTurnOfItsBackAndUp) {
     Frame();
     ExpectNear(billboard.transform().forward(), CameraAxis(c.back));
     ExpectNear(billboard.transform().up(), CameraAxis(c.up));
+  }
+}
+
+// Once turned it skips the turn while nothing it turns from has changed: each change here
+// must turn it again.
+TEST_F(BillboardTest, ItTurnsAgainWhenTheCameraItsParentItsOwnRotationOrItsAxesChange) {
+  engine::GameObject& holder = engine.CreateObject("holder");
+  holder.transform().set_eulerAngles({0, 30, 0});
+  billboard.gameObject().SetParent(&holder);
+  billboard.SetCamera(&camera);
+  Frame();
+  ExpectNear(billboard.transform().forward(), CameraAxis({0, 0, -1}));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the camera turned", [&] { cameraObject.transform().set_eulerAngles({0, 200, 0}); }},
+      {"the camera's parent turned",
+       [&] {
+         engine::GameObject& rig = engine.CreateObject("rig");
+         cameraObject.SetParent(&rig);
+         Frame();
+         rig.transform().localRotation = engine::Quaternion::Euler(40, 0, 0);
+       }},
+      {"its parent turned", [&] { holder.transform().localRotation = engine::Quaternion::Euler(0, 100, 20); }},
+      {"its own rotation written", [&] { billboard.transform().localRotation = engine::Quaternion::Euler(0, 0, 70); }},
+      {"its back changed", [&] { billboard._back = {0, 0, 1}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Frame();
+    ExpectNear(billboard.transform().forward(), CameraAxis(billboard._back));
+    ExpectNear(billboard.transform().up(), CameraAxis(billboard._up));
   }
 }
 

@@ -39,7 +39,7 @@ void FindUnset(engine::Ref<T>& hud, const engine::GameObject& object) {
 
 // The dweller's room and that room's kind; null when either is missing.
 std::shared_ptr<ZizerizModuleSettingData> RoomKindOf(const UnitInfoData& state) {
-  const ZizerizModuleData* room = DwellersManager::findRoom ? DwellersManager::findRoom(state.ModuleUID) : nullptr;
+  const ZizerizModuleData* room = DwellersManager::RoomOf(state);
   if (!room || !DwellersManager::findRoomKind) return nullptr;
   return DwellersManager::findRoomKind(room->SettingsDataUID);
 }

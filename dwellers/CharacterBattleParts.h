@@ -37,6 +37,14 @@ class BillboardBehavior : public engine::Component {
   engine::Ref<engine::ui::Canvas> _canvas;
   bool _canvasLooked = false;
   bool _drawsItself = false;
+  // What the last turn was worked out from and what it wrote: from the same again it would
+  // write the same, so it is skipped.
+  struct Turn {
+    engine::Quaternion camera, parent, local;
+    engine::Vector3 back, up;
+  };
+  Turn _lastTurn{};
+  bool _turned = false;
 };
 
 // What the battle asks of a unit's floating damage numbers, which are made in a layer above

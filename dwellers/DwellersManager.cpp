@@ -119,7 +119,7 @@ void DwellersManager::CleanPlayerDwellersData() {
 }
 
 ZizerizModuleSettingData::ZizerizModuleTypes DwellersManager::RoomTypeOf(const UnitInfoData& dweller) {
-  const ZizerizModuleData* room = findRoom && !dweller.ModuleUID.empty() ? findRoom(dweller.ModuleUID) : nullptr;
+  const ZizerizModuleData* room = !dweller.ModuleUID.empty() ? RoomOf(dweller) : nullptr;
   return room ? room->Type() : ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
 }
 
@@ -407,7 +407,7 @@ void DwellersManager::LoadCharactersActions() {
     if (!entry) continue;
     UnitInfoData& state = *entry;
     try {
-      const ZizerizModuleData* room = findRoom ? findRoom(state.ModuleUID) : nullptr;
+      const ZizerizModuleData* room = RoomOf(state);
       if (!room) continue;
       const Types type = room->Type();
       if (type != Types::TRAINING) state.TrainingWasCompleted = state.IsTraining = false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "backend/records/ItemData.h"
@@ -97,7 +99,39 @@ class DwellersManager : public Singleton<DwellersManager> {
   // The rooms, the tutorial, the item model and the characters' shelter sit above the
   // roster; the game scene connects these. Unset, the roster goes on without them.
   static inline std::function<TutorialProgress()> tutorialProgress;
-  static inline std::function<ZizerizModuleData*(const std::string& uid)> findRoom;
+  // Answers a uid alone, or a uid with the hint of where it was last found (which it may
+  // update); a finder of uids alone ignores the hints.
+  class RoomFinder {
+   public:
+    using Hinted = std::function<ZizerizModuleData*(const std::string& uid, RoomSlotHint& hint)>;
+    using Plain = std::function<ZizerizModuleData*(const std::string& uid)>;
+    RoomFinder() = default;
+    RoomFinder(std::nullptr_t) {}
+    template <class F>
+      requires std::is_invocable_r_v<ZizerizModuleData*, F&, const std::string&, RoomSlotHint&>
+    RoomFinder(F f) : hinted_(std::move(f)) {}
+    template <class F>
+      requires(!std::is_invocable_r_v<ZizerizModuleData*, F&, const std::string&, RoomSlotHint&> &&
+               std::is_invocable_r_v<ZizerizModuleData*, F&, const std::string&>)
+    RoomFinder(F f) : plain_(std::move(f)) {}
+    explicit operator bool() const { return hinted_ || plain_; }
+    ZizerizModuleData* operator()(const std::string& uid) const {
+      RoomSlotHint none;
+      return hinted_ ? hinted_(uid, none) : plain_(uid);
+    }
+    ZizerizModuleData* operator()(const std::string& uid, RoomSlotHint& hint) const {
+      return hinted_ ? hinted_(uid, hint) : plain_(uid);
+    }
+
+   private:
+    Hinted hinted_;
+    Plain plain_;
+  };
+  static inline RoomFinder findRoom;
+  // The dweller's room through findRoom, with the dweller's hint; null when none.
+  static ZizerizModuleData* RoomOf(const UnitInfoData& dweller) {
+    return findRoom ? findRoom(dweller.ModuleUID, dweller.ModuleSlot) : nullptr;
+  }
   // The kind of the dweller's room found through findRoom; NONE when there is none.
   static ZizerizModuleSettingData::ZizerizModuleTypes RoomTypeOf(const UnitInfoData& dweller);
   // Puts the room on the assistants' collect list.

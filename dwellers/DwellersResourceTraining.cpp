@@ -187,6 +187,10 @@ std::string Format(std::string text, const std::vector<std::string>& args) {
 ZizerizModuleData* RoomOf(const std::string& uid) {
   return DwellersManager::findRoom && !uid.empty() ? DwellersManager::findRoom(uid) : nullptr;
 }
+// A dweller's own room, asked every frame: through the dweller's hint.
+ZizerizModuleData* RoomOf(const UnitInfoData& dweller) {
+  return dweller.ModuleUID.empty() ? nullptr : DwellersManager::RoomOf(dweller);
+}
 
 std::shared_ptr<IBackendService> Service() {
   const PlayerData* player = PlayerData::Instance();
@@ -302,7 +306,7 @@ void DwellersResourceTrainingManager<Self>::CheckRestartTraining(float dt) {
 
 template <class Self>
 bool DwellersResourceTrainingManager<Self>::InTrackRoom(const UnitInfoData& dweller) const {
-  const ZizerizModuleData* room = RoomOf(dweller.ModuleUID);
+  const ZizerizModuleData* room = RoomOf(dweller);
   return room && room->Type() == TrackOf<Self>().roomType;
 }
 
@@ -598,7 +602,7 @@ void DwellersResourceTrainingManager<Self>::ResumeDwellerTraining(UnitInfoData& 
 
 template <class Self>
 bool DwellersResourceTrainingManager<Self>::IsAtMaxLevel(const UnitInfoData& dweller) const {
-  const ZizerizModuleData* room = RoomOf(dweller.ModuleUID);
+  const ZizerizModuleData* room = RoomOf(dweller);
   return !room || dweller.*TrackOf<Self>().level >= room->GetCurrentLevelData().maxTrainingLevel;
 }
 

@@ -23,9 +23,7 @@ namespace burrow {
 namespace {
 using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
 
-const ZizerizModuleData* RoomOf(const UnitInfoData& dweller) {
-  return DwellersManager::findRoom ? DwellersManager::findRoom(dweller.ModuleUID) : nullptr;
-}
+const ZizerizModuleData* RoomOf(const UnitInfoData& dweller) { return DwellersManager::RoomOf(dweller); }
 
 bool BelowRoomsCap(const UnitInfoData& dweller, const ZizerizModuleData* room) {
   return room && dweller.TrainingLevel < room->GetCurrentLevelData().maxTrainingLevel;

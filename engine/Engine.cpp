@@ -162,7 +162,29 @@ Transform* Transform::FindInActiveChildren(std::string_view name) {
   return nullptr;
 }
 
-Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+void Transform::Moved() {
+  if (!(kept_ & kKeptBelow)) return;  // nothing here or under here is kept
+  kept_ = 0;
+  for (GameObject* child : owner_->children()) child->transform().Moved();
+}
+
+void Transform::Keep(uint8_t what) const {
+  kept_ |= what;
+  for (const Transform* t = this; t && !(t->kept_ & kKeptBelow); t = t->parent()) t->kept_ |= kKeptBelow;
+}
+
+bool Transform::MayKeep() const { return !owner_->destroying_; }
+
+Vector3 Transform::position() const {
+  if (kept_ & kPositionKept) return worldPosition_;
+  const Transform* p = parent();
+  const Vector3 world = p ? p->TransformPoint(localPosition) : static_cast<const Vector3&>(localPosition);
+  if (MayKeep()) {
+    worldPosition_ = world;
+    Keep(kPositionKept);
+  }
+  return world;
+}
 
 void Transform::set_position(Vector3 world) {
   const Transform* p = parent();
@@ -175,14 +197,30 @@ void Transform::set_position(Vector3 world) {
   localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 
-Quaternion Transform::rotation() const { return parent() ? parent()->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+  if (kept_ & kRotationKept) return worldRotation_;
+  const Transform* p = parent();
+  const Quaternion world = p ? p->rotation() * localRotation : static_cast<const Quaternion&>(localRotation);
+  if (MayKeep()) {
+    worldRotation_ = world;
+    Keep(kRotationKept);
+  }
+  return world;
+}
 
 void Transform::set_rotation(Quaternion world) {
   localRotation = parent() ? parent()->rotation().inverse() * world : world;
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : localScale;
+  if (kept_ & kScaleKept) return worldScale_;
+  const Transform* p = parent();
+  const Vector3 world = p ? Vector3::Scale(p->lossyScale(), localScale) : static_cast<const Vector3&>(localScale);
+  if (MayKeep()) {
+    worldScale_ = world;
+    Keep(kScaleKept);
+  }
+  return world;
 }
 
 // ---------------------------------------------------------------- Component
@@ -313,6 +351,7 @@ void GameObject::SetParent(GameObject* parent) {
     if (activeSelf_) --parent_->activeChildren_;
   }
   parent_ = parent;
+  transform_.Moved();
   if (parent) {
     // Most parents have a few children; three fit the smallest block malloc hands out.
     if (parent->children_.capacity() == 0) parent->children_.reserve(3);

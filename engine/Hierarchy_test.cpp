@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,129 @@ TEST_F(RigFixture, ATransformReferenceGoesWithItsObject) {
   EXPECT_EQ(ref.get(), &aBone.transform());
   engine.DestroyImmediate(a);
   EXPECT_FALSE(ref);
+}
+
+// ---- world values kept between reads
+
+// The world values worked out from the locals alone, keeping nothing.
+struct World {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+World FromLocals(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return {t.localPosition, t.localRotation, t.localScale};
+  const World up = FromLocals(*p);
+  return {p->TransformPoint(t.localPosition), up.rotation * t.localRotation, Vector3::Scale(up.scale, t.localScale)};
+}
+
+// By the bits: -0 and 0 tell apart.
+bool SameBits(const World& a, const World& b) { return std::memcmp(&a, &b, sizeof(World)) == 0; }
+
+struct KeptWorldRig {
+  Engine engine{std::make_shared<ManualClock>()};
+  GameObject& Child(GameObject& parent, const std::string& name) {
+    GameObject& o = engine.CreateObject(name);
+    o.SetParent(&parent);
+    return o;
+  }
+  GameObject& root = engine.CreateObject("root");
+  GameObject& mid = Child(root, "mid");
+  GameObject& leaf = Child(mid, "leaf");
+  GameObject& other = engine.CreateObject("other");
+  KeptWorldRig() {
+    root.transform().localPosition = {1, 2, 3};
+    root.transform().localRotation = Quaternion::Euler(10, 20, 30);
+    mid.transform().localPosition = {0, 1, 0};
+    mid.transform().localRotation = Quaternion::Euler(0, 45, 0);
+    mid.transform().localScale = {2, 2, 2};
+    leaf.transform().localPosition = {0.5f, 0, 1};
+    leaf.transform().localRotation = Quaternion::Euler(5, 0, 0);
+    other.transform().localPosition = {-4, 0, 0};
+    other.transform().localRotation = Quaternion::Euler(0, 0, 90);
+    other.transform().localScale = {1, 3, 1};
+  }
+  void ReadAll() {
+    for (GameObject* o : {&root, &mid, &leaf, &other}) {
+      o->transform().position();
+      o->transform().rotation();
+      o->transform().lossyScale();
+    }
+  }
+  void ExpectAsFromLocals() {
+    for (GameObject* o : {&root, &mid, &leaf, &other}) {
+      SCOPED_TRACE(o->name());
+      const Transform& t = o->transform();
+      EXPECT_TRUE(SameBits(World{t.position(), t.rotation(), t.lossyScale()}, FromLocals(t)));
+    }
+  }
+};
+
+// Read once (so that the values are kept), changed, read again: each read answers as the
+// locals do at that moment, bit for bit.
+TEST(KeptWorldValues, FollowEachChangeOfTheTransformOrItsParents) {
+  const struct {
+    const char* what;
+    bool leafPositionOnly;  // only the leaf's position read before the change
+    std::function<void(KeptWorldRig&)> change;
+  } cases[] = {
+      {"the root moved", false, [](KeptWorldRig& r) { r.root.transform().localPosition = {7, 0, 0}; }},
+      {"the root turned", false, [](KeptWorldRig& r) { r.root.transform().localRotation = Quaternion::Euler(0, 90, 0); }},
+      {"the root scaled", false, [](KeptWorldRig& r) { r.root.transform().localScale = {3, 1, 1}; }},
+      {"the root moved, only the leaf's position read before", true,
+       [](KeptWorldRig& r) { r.root.transform().localPosition = {7, 0, 0}; }},
+      {"the middle turned in world space", false,
+       [](KeptWorldRig& r) { r.mid.transform().set_rotation(Quaternion::Euler(30, 0, 0)); }},
+      {"the middle placed in world space", false,
+       [](KeptWorldRig& r) { r.mid.transform().set_position({4, 5, 6}); }},
+      {"the middle given another's rotation", false,
+       [](KeptWorldRig& r) { r.mid.transform().localRotation = r.other.transform().localRotation; }},
+      {"the leaf under another parent", false, [](KeptWorldRig& r) { r.leaf.SetParent(&r.other); }},
+      {"the middle made a root", false, [](KeptWorldRig& r) { r.mid.SetParent(nullptr); }},
+      {"the root placed under another", false, [](KeptWorldRig& r) { r.root.SetParent(&r.other); }},
+      {"zero written over minus zero", false,
+       [](KeptWorldRig& r) {
+         r.root.transform().localPosition = {-0.0f, 0, 0};
+         r.ReadAll();
+         r.root.transform().localPosition = {0.0f, 0, 0};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeptWorldRig rig;
+    if (c.leafPositionOnly) {
+      rig.leaf.transform().position();
+    } else {
+      rig.ReadAll();
+    }
+    const World before = FromLocals(rig.leaf.transform());
+    c.change(rig);
+    EXPECT_FALSE(SameBits(FromLocals(rig.leaf.transform()), before)) << "a change that moves nothing shows nothing";
+    rig.ExpectAsFromLocals();
+    rig.ReadAll();
+    rig.ExpectAsFromLocals();
+  }
+}
+
+TEST(KeptWorldValues, ACopyOfALocalPartIsAPlainValue) {
+  KeptWorldRig rig;
+  rig.ReadAll();
+  auto copy = rig.root.transform().localPosition;
+  copy = {9, 9, 9};
+  EXPECT_EQ(rig.root.transform().localPosition, (Vector3{1, 2, 3}));
+  rig.ExpectAsFromLocals();
+  EXPECT_EQ(static_cast<const Vector3&>(copy), (Vector3{9, 9, 9}));
+}
+
+TEST(KeptWorldValues, AClonedHierarchyStartsFromItsOwnLocals) {
+  KeptWorldRig rig;
+  rig.ReadAll();
+  GameObject& clone = rig.engine.Instantiate(rig.root, &rig.other);
+  GameObject& leafCopy = *clone.children().front()->children().front();
+  const Transform& t = leafCopy.transform();
+  EXPECT_TRUE(SameBits(World{t.position(), t.rotation(), t.lossyScale()}, FromLocals(t)));
+  EXPECT_NE(leafCopy.transform().position(), rig.leaf.transform().position());  // under another parent
 }
 
 // ---- layers

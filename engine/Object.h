@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,12 +28,36 @@ template <class T>
 inline constexpr char kTypeKey = 0;
 }  // namespace detail
 
-// Position, rotation and scale of a game object, relative to its parent.
+class Transform;
+
+namespace detail {
+// One local part of a transform: reads as the value it holds, and a write of another value
+// tells the transform, whose world values kept for reading (and those of everything under
+// it) are then worked out again. A copy is a plain value, tied to no transform.
+template <class T>
+class TransformPart : public T {
+ public:
+  TransformPart(const TransformPart& other) : T(other), owner_(nullptr) {}
+  TransformPart& operator=(const TransformPart& other) { return *this = static_cast<const T&>(other); }
+  TransformPart& operator=(const T& value);
+
+ private:
+  friend class engine::Transform;
+  TransformPart(Transform* owner, T value) : T(value), owner_(owner) {}
+  Transform* owner_;
+};
+}  // namespace detail
+
+// Position, rotation and scale of a game object, relative to its parent. The world values
+// read from it are kept until a local part of it or of a parent changes, or a parent does.
 class Transform {
  public:
-  Vector3 localPosition{};
-  Quaternion localRotation{};
-  Vector3 localScale{1, 1, 1};
+  detail::TransformPart<Vector3> localPosition{this, {}};
+  detail::TransformPart<Quaternion> localRotation{this, {}};
+  detail::TransformPart<Vector3> localScale{this, {1, 1, 1}};
+
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -68,9 +93,36 @@ class Transform {
 
  private:
   friend class GameObject;
+  template <class>
+  friend class detail::TransformPart;
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  // A local part changed, or the parent did: nothing kept here or under here holds.
+  void Moved();
+  // `what` was worked out and kept; the parents learn that something under them keeps.
+  void Keep(uint8_t what) const;
+  // Whether world values may be kept: not for an object being destroyed, which its parent
+  // no longer lists (so the parent's moves would not reach it).
+  bool MayKeep() const;
+
+  static constexpr uint8_t kPositionKept = 1;
+  static constexpr uint8_t kRotationKept = 2;
+  static constexpr uint8_t kScaleKept = 4;
+  static constexpr uint8_t kKeptBelow = 8;  // this or a transform under it keeps something
   GameObject* owner_;
+  mutable uint8_t kept_ = 0;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{};
 };
+
+template <class T>
+detail::TransformPart<T>& detail::TransformPart<T>::operator=(const T& value) {
+  // By the bits, so that a write of -0 over 0 is a change as well.
+  if (std::memcmp(static_cast<const T*>(this), &value, sizeof(T)) == 0) return *this;
+  T::operator=(value);
+  if (owner_) owner_->Moved();
+  return *this;
+}
 
 // Base of everything that lives on a game object. The engine calls the hooks:
 // Awake when the object first becomes active, OnEnable/OnDisable as it turns on and off,

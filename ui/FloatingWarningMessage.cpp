@@ -106,7 +106,7 @@ std::string FloatingWarningMessage::StorageWord(Resources resource) {
 
 std::string FloatingWarningMessage::TrainingMessage(const UnitInfoData& dweller, Track track) {
   const int level = LevelOn(dweller, track);
-  const ZizerizModuleData* room = DwellersManager::findRoom ? DwellersManager::findRoom(dweller.ModuleUID) : nullptr;
+  const ZizerizModuleData* room = DwellersManager::RoomOf(dweller);
   const bool atMax = room && room->GetCurrentLevelData().maxTrainingLevel == level;
   const TrackTexts texts = TextsOf(track);
   return "<b>" + dweller.BaseData.Name + (atMax ? texts.beforeAtMax : texts.before) + std::to_string(level) +

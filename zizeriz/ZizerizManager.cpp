@@ -1121,22 +1121,43 @@ void ZizerizManager::RebuildSlotIndex() const {
   }
   _slotIndexOf = _zizerizModulesData.data();
   _slotIndexSize = _zizerizModulesData.size();
+  // Across managers too: a hint from a shelter gone names no list of this one.
+  static uint64_t versions = 0;
+  _slotIndexVersion = ++versions;
 }
 
-ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID) const {
+int ZizerizManager::FindSlotIndex(const std::string& moduleUID) const {
   if (_slotIndexOf != _zizerizModulesData.data() || _slotIndexSize != _zizerizModulesData.size()) RebuildSlotIndex();
   if (const auto it = _slotIndex.find(moduleUID); it != _slotIndex.end()) {
     const auto& slot = _zizerizModulesData[it->second];
-    if (slot && slot->UID == moduleUID) return slot.get();
+    if (slot && slot->UID == moduleUID) return static_cast<int>(it->second);
   }
   // A slot replaced or renamed in place since the index was made.
-  for (const auto& module : _zizerizModulesData) {
+  for (size_t i = 0; i < _zizerizModulesData.size(); ++i) {
+    const auto& module = _zizerizModulesData[i];
     if (module && module->UID == moduleUID) {
       RebuildSlotIndex();
-      return module.get();
+      return static_cast<int>(i);
     }
   }
-  return nullptr;
+  return -1;
+}
+
+ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID) const {
+  const int at = FindSlotIndex(moduleUID);
+  return at < 0 ? nullptr : _zizerizModulesData[static_cast<size_t>(at)].get();
+}
+
+ZizerizModuleData* ZizerizManager::GetZizerizModuleDataByUID(const std::string& moduleUID, RoomSlotHint& hint) const {
+  const bool listKept = _slotIndexOf == _zizerizModulesData.data() && _slotIndexSize == _zizerizModulesData.size();
+  if (listKept && hint.list == _slotIndexVersion && hint.index >= 0 &&
+      static_cast<size_t>(hint.index) < _zizerizModulesData.size()) {
+    const auto& slot = _zizerizModulesData[static_cast<size_t>(hint.index)];
+    if (slot && slot->UID == moduleUID) return slot.get();
+  }
+  const int at = FindSlotIndex(moduleUID);
+  hint = {at, _slotIndexVersion};
+  return at < 0 ? nullptr : _zizerizModulesData[static_cast<size_t>(at)].get();
 }
 
 ZizerizModule* ZizerizManager::GetZizerizModuleByUID(const std::string& moduleUID) const {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/records/UnitInfoData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
@@ -99,6 +100,9 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   std::shared_ptr<ZizerizModuleSettingData> GetZizerizModuleSettingsDataByUID(
       const std::string& zizerizModuleSettingsUID) const;
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& moduleUID) const;
+  // The same answer; `hint` is tried first and left at the slot found, so that a caller
+  // asking every frame for the same uid finds it without a search.
+  ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& moduleUID, RoomSlotHint& hint) const;
   ZizerizModule* GetZizerizModuleByUID(const std::string& moduleUID) const;
   ZizerizModule* GetZizerizModuleBySettingsUID(const std::string& uid) const;
   ZizerizModuleData* GetZizerizModuleDataByType(Types type) const;
@@ -128,9 +132,12 @@ class ZizerizManager : public Singleton<ZizerizManager> {
   // Where each slot uid stands in the slots list, for the lookups of every frame. Rebuilt
   // when the list moves or changes size; a hit is checked against the list itself.
   void RebuildSlotIndex() const;
+  // The place of the uid in the slots list; -1 when none.
+  int FindSlotIndex(const std::string& moduleUID) const;
   mutable std::unordered_map<std::string, size_t> _slotIndex;
   mutable const void* _slotIndexOf = nullptr;
   mutable size_t _slotIndexSize = 0;
+  mutable uint64_t _slotIndexVersion = 0;  // moves on with each rebuild; hints name it
 
   // False when loading failed (reported); the start ends there.
   engine::Task<bool> LoadZizerizModulesData();

@@ -699,6 +699,52 @@ TEST_F(ShelterTest, ASlotLookUpFollowsTheSlotsListWhenItIsReplacedRenamedOrRegro
   EXPECT_EQ(shelter->GetZizerizModuleDataByUID("zizeriz_module_added"), added.get());
 }
 
+// The look-up of every frame keeps a hint per caller: it must answer as the search does
+// through each change of the list, the hints kept from before the change.
+TEST_F(ShelterTest, AHintedSlotLookUpAnswersAsTheSearchThroughEachChangeOfTheList) {
+  PlayerProfile::zizerizProgressData.modules = {Slot(Data(0).UID, "zizeriz_module_kitchen", 1)};
+  Start();
+  auto& slots = shelter->_zizerizModulesData;
+  ASSERT_GE(slots.size(), 4u);
+  std::vector<std::string> uids;
+  for (const auto& slot : slots) uids.push_back(slot->UID);
+  uids.push_back("zizeriz_module_added");
+  uids.push_back("nowhere");
+  std::vector<RoomSlotHint> hints(uids.size());
+  const auto expectAsSearched = [&](const char* step) {
+    SCOPED_TRACE(step);
+    // Twice: the first ask may search and leave the hint, the second takes the hint.
+    for (int ask = 0; ask < 2; ++ask) {
+      for (size_t i = 0; i < uids.size(); ++i) {
+        EXPECT_EQ(shelter->GetZizerizModuleDataByUID(uids[i], hints[i]), shelter->GetZizerizModuleDataByUID(uids[i]))
+            << uids[i] << " ask " << ask;
+      }
+    }
+  };
+  expectAsSearched("as started");
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(uids[2], hints[2]), slots[2].get());
+  EXPECT_EQ(hints[2].index, 2);
+
+  auto replacement = std::make_shared<ZizerizModuleData>(*slots[2]);
+  slots[2] = replacement;
+  expectAsSearched("a slot replaced in place");
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(uids[2], hints[2]), replacement.get());
+
+  std::swap(slots[0]->UID, slots[2]->UID);
+  expectAsSearched("two slots trading their uids");
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(uids[0], hints[0]), slots[2].get());
+
+  slots.erase(slots.begin() + 1);
+  expectAsSearched("a slot removed, those after it moved up");
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID(uids[1], hints[1]), nullptr);
+
+  auto added = std::make_shared<ZizerizModuleData>(*slots[0]);
+  added->UID = "zizeriz_module_added";
+  slots.insert(slots.begin(), added);
+  expectAsSearched("a slot built at the front");
+  EXPECT_EQ(shelter->GetZizerizModuleDataByUID("zizeriz_module_added", hints[uids.size() - 2]), added.get());
+}
+
 TEST_F(ShelterTest, LookUpsAnswerFromTheSlotsAndNothingWhenNothingMatches) {
   std::vector<ZizerizModuleProgress> slots;
   for (int i = 0; i < 8; ++i) slots.push_back(Slot(Data(i).UID, "zizeriz_module_kitchen", 1));

@@ -10,6 +10,14 @@ namespace burrow {
 
 struct DwellerData;
 
+// Where a room slot uid was last found in the shelter's slot list: the look-ups of every
+// frame try that place first and take it only while it is the same list and the slot there
+// still has the uid.
+struct RoomSlotHint {
+  int index = -1;
+  uint64_t list = 0;  // the slot list's version it was found in
+};
+
 // A dweller's definition. The title data overwrite the gameplay values at each start; the
 // looks, sounds and the original health and damage are the scene's.
 struct UnitData {
@@ -63,6 +71,7 @@ struct UnitInfoData {
   std::string UID;
   bool IsOutsideZizeriz = false;  // away from the shelter
   std::string ModuleUID;          // the room slot it is placed in; empty while in none
+  mutable RoomSlotHint ModuleSlot{};  // where ModuleUID was last found
   UnitData BaseData{};
   bool _isAmbushSupport = false;  // equipment ids are then catalog ids
   int Health = 0;  // -1: none yet, the character starts at full health
