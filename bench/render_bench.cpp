@@ -33,6 +33,7 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
+#include "ui/StartScreens.h"
 #include "bench/Anchors.h"
 #include "bench/LateGame.h"
 
@@ -80,6 +81,12 @@ constexpr const char* kBattlePoint = "local_point_5_1";
 
 // Brings the started client to `scene`; an error, or null.
 const char* Reach(burrow::Client& client, Scene scene) {
+  // Past the start screen, which stands over the whole game.
+  burrow::StartScreen* start = client.engine().FindObjectOfType<burrow::StartScreen>();
+  if (!start || !start->shown()) return "no start screen";
+  start->StartGame();
+  for (int frame = 0; frame < 30; ++frame) client.engine().Step(kFrame);
+  if (start->shown()) return "the start screen stayed";
   if (scene == Scene::Inventory) {
     burrow::InventoryManager* inventory = burrow::InventoryManager::Instance();
     if (!inventory) return "no inventory screen";
