@@ -26,6 +26,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Screen.h"
@@ -136,6 +137,8 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
   burrow::Client client({.dataDir = copy.dir.string(), .localBackend = backend}, clock);
   const char* failure = nullptr;
   if (!client.Start()) failure = "the client did not start";
+  // The same walks each run, so that two builds' pictures can be compared frame by frame.
+  engine::SharedRandom().InitState(20261229);
   if (!failure && !bench::StepUntilInitialised(client, initialised)) failure = "the game was not initialised";
   if (!failure) failure = Reach(client, scene);
   if (failure) {
@@ -167,6 +170,12 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
         window->SaveScreenshot((std::filesystem::path(shots) / name).string(), shotError);
       }
       ++drawn;
+      if (getenv("RND_DUMP") && drawn == 300) {
+        for (const auto& it : frame.items) {
+          fprintf(stderr, "k%d %.0f,%.0f %.0fx%.0f a%.2f rgb %.2f %.2f %.2f fill%.2f icon%d clip%d '%s'\n", (int)it.kind, it.rect.x, it.rect.y, it.rect.w, it.rect.h,
+                  it.color.a, it.color.r, it.color.g, it.color.b, it.fill, (int)it.icon.has_value(), (int)it.clip.has_value(), it.label.c_str());
+        }
+      }
     }
     if (state.iterations() > 0) {
       const double n = static_cast<double>(state.iterations());
