@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/render/sdl/Blend.h"
 
 namespace engine::render {
 namespace {
@@ -148,15 +149,18 @@ struct SdlWindow::Impl {
   bool clipping = false;
   SDL_Rect clipPx{};
   bool sdlQueued = false;
-  // What this frame painted where, latest last: a translucent fill over a part that has one
-  // colour (the background, or a fill that did) is the same as an opaque fill of the blended
-  // colour there, which costs a memset instead of a read and a blend a pixel.
-  struct Region {
-    SDL_Rect px;
+  // The frame by tiles of kTile × kTile pixels, each known to hold one colour or not: a
+  // translucent fill over tiles of one colour (the background, or a fill that made them so) is
+  // the same as an opaque fill of the blended colour there, which costs a memset instead of a
+  // read and a blend a pixel. Tiles alike side by side are filled as one span.
+  static constexpr int kTile = 16;
+  int tilesX = 0, tilesY = 0;
+  struct Tile {
     bool uniform = false;
     uint32_t colour = 0;  // when uniform
+    bool operator==(const Tile& o) const { return uniform == o.uniform && (!uniform || colour == o.colour); }
   };
-  std::vector<Region> regions;
+  std::vector<Tile> tiles;
   Color background{};
 
   ~Impl() {
@@ -280,81 +284,66 @@ struct SdlWindow::Impl {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 
-  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  }
-  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-  }
-
-  void Painted(const SDL_Rect& px, bool uniform = false, uint32_t colour = 0) {
-    if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
-  }
-
-  // dst = src × a + dst × (1 − a) on 8-bit channels, `src` premultiplied by a (0..255) and
-  // laid out as `d` is: red and blue side by side in `srb`, each in 16 bits, green in `sg`.
-  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, for both lanes at once.
-  static uint32_t Blend(uint32_t d, uint32_t srb, uint32_t sg, uint32_t keep) {
-    uint32_t rb = srb + (d & 0x00FF00FFu) * keep + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t g = sg + ((d >> 8) & 0xFFu) * keep + 0x80u;
-    g = ((g + (g >> 8)) >> 8) & 0xFFu;
-    return 0xFF000000u | rb | (g << 8);
+  // Pixels painted by other means than our fills (SDL's text copies): no longer one colour.
+  void Painted(const SDL_Rect& px) {
+    const int x0 = std::max(px.x, 0), y0 = std::max(px.y, 0);
+    const int x1 = std::min(px.x + px.w, surface->w), y1 = std::min(px.y + px.h, surface->h);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
+    }
   }
 
   uint32_t* Row(int y, int x) const {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
   }
 
+  void FillSpan(int x0, int x1, int y0, int y1, uint32_t value) {
+    for (int y = y0; y < y1; ++y) std::fill_n(Row(y, x0), x1 - x0, value);
+  }
+
   void SurfaceFill(const SDL_Rect& px, Color color) {
     if (px.w <= 0 || px.h <= 0) return;
+    const uint32_t alpha = Channel(color.a);
+    if (alpha == 0) return;  // blends to what lies under it
     if (sdlQueued) {
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
-    const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
-    if (alpha == 255) {
-      const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
-      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(Row(y, px.x), px.w, value);
-      Painted(px, true, value);
-      return;
-    }
-    const uint32_t srb = ((Channel(color.r) * alpha) << 16) | (Channel(color.b) * alpha);
-    const uint32_t sg = Channel(color.g) * alpha;
-    std::vector<Region> done;
-    BlendOver(px, regions.size(), srb, sg, keep, 0, done);
-    regions.insert(regions.end(), done.begin(), done.end());
-  }
-
-  // Blends `px` by the regions painted before index `upto`: the part under the latest one
-  // touching it at once (one colour: a solid fill), the rest by the older ones.
-  void BlendOver(const SDL_Rect& px, size_t upto, uint32_t srb, uint32_t sg, uint32_t keep, int depth,
-                 std::vector<Region>& done) {
-    constexpr int kMaxSplits = 6;  // past that, pixel by pixel
-    if (px.w <= 0 || px.h <= 0) return;
-    size_t i = upto;
-    while (i > 0 && !Touch(regions[i - 1].px, px)) --i;
-    SDL_Rect in = px;
-    if (i > 0 && depth < kMaxSplits) SDL_IntersectRect(&px, &regions[i - 1].px, &in);
-    if (i > 0 && depth < kMaxSplits && regions[i - 1].uniform) {
-      const uint32_t value = Blend(regions[i - 1].colour, srb, sg, keep);
-      for (int y = in.y; y < in.y + in.h; ++y) std::fill_n(Row(y, in.x), in.w, value);
-      done.push_back({in, true, value});
-    } else {
-      for (int y = in.y; y < in.y + in.h; ++y) {
-        uint32_t* p = Row(y, in.x);
-        for (int x = 0; x < in.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
+    const bool opaque = alpha == 255;
+    const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
+    const PixelBlend blend(Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+    const int x1 = px.x + px.w, y1 = px.y + px.h;
+    for (int ty = px.y / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      const int top = ty * kTile, bottom = std::min(top + kTile, surface->h);
+      const int rowFrom = std::max(px.y, top), rowTo = std::min(y1, bottom);
+      const bool allRows = rowFrom == top && rowTo == bottom;
+      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile;) {
+        // The run of tiles alike from here.
+        const Tile under = row[tx];
+        int end = tx + 1;
+        while (end <= (x1 - 1) / kTile && row[end] == under) ++end;
+        const int from = std::max(px.x, tx * kTile), to = std::min(x1, end * kTile);
+        Tile after{false, 0};
+        if (opaque) {
+          after = {true, value};
+          FillSpan(from, to, rowFrom, rowTo, value);
+        } else if (under.uniform) {
+          after = {true, blend.Over(under.colour)};
+          FillSpan(from, to, rowFrom, rowTo, after.colour);
+        } else {
+          for (int y = rowFrom; y < rowTo; ++y) blend.OverSpan(Row(y, from), to - from);
+        }
+        for (int t = tx; t < end; ++t) {
+          const int left = t * kTile, right = std::min(left + kTile, surface->w);
+          const bool whole = allRows && from <= left && to >= right;
+          // Partly covered, a tile keeps one colour only where the fill left it as it was.
+          row[t] = whole || after == under ? after : Tile{false, 0};
+        }
+        tx = end;
       }
-      done.push_back({in, false, 0});
     }
-    if (in.w == px.w && in.h == px.h) return;
-    const int below = in.y + in.h, right = in.x + in.w;
-    const size_t older = i - 1;
-    BlendOver({px.x, px.y, px.w, in.y - px.y}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({px.x, below, px.w, px.y + px.h - below}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({px.x, in.y, in.x - px.x, in.h}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({right, in.y, px.x + px.w - right, in.h}, older, srb, sg, keep, depth + 1, done);
   }
 
   void FillRect(const PixelRect& r, Color color) {
@@ -848,9 +837,13 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   ++m.frameNumber;
   m.painted.clear();
-  m.regions.clear();
   m.background = {frame.background.r, frame.background.g, frame.background.b, 1};
   m.ownFills = !m.window && m.surface;
+  if (m.ownFills) {
+    m.tilesX = (m.surface->w + Impl::kTile - 1) / Impl::kTile;
+    m.tilesY = (m.surface->h + Impl::kTile - 1) / Impl::kTile;
+    m.tiles.assign(static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY), Impl::Tile{});
+  }
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
   if (m.ownFills) {
     m.SurfaceFill({0, 0, m.surface->w, m.surface->h}, m.background);
