@@ -53,4 +53,18 @@ struct PixelBlend {
   }
 };
 
+// `n` pixels set to `value`: the compiler's loop stores one pixel at a time.
+inline void FillPixels(uint32_t* p, int n, uint32_t value) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; x + 8 <= n; x += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x + 4), v);
+  }
+  for (; x + 4 <= n; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), v);
+#endif
+  for (; x < n; ++x) p[x] = value;
+}
+
 }  // namespace engine::render

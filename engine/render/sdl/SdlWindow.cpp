@@ -299,7 +299,7 @@ struct SdlWindow::Impl {
   }
 
   void FillSpan(int x0, int x1, int y0, int y1, uint32_t value) {
-    for (int y = y0; y < y1; ++y) std::fill_n(Row(y, x0), x1 - x0, value);
+    for (int y = y0; y < y1; ++y) FillPixels(Row(y, x0), x1 - x0, value);
   }
 
   void SurfaceFill(const SDL_Rect& px, Color color) {
