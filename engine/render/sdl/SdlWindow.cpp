@@ -161,6 +161,28 @@ struct SdlWindow::Impl {
     bool operator==(const Tile& o) const { return uniform == o.uniform && (!uniform || colour == o.colour); }
   };
   std::vector<Tile> tiles;
+  // Opaque fills of later items hide what lies under them: an item wholly under one paints
+  // nothing (its lines of text still count as painted where they lie, hidden or not), and a
+  // fill leaves out its part under one. Each item keeps the few largest that come after it.
+  static constexpr int kCovers = 4;
+  struct Covers {
+    SDL_Rect rect[kCovers]{};
+    int count = 0;
+    void Add(const SDL_Rect& r) {
+      const auto area = [](const SDL_Rect& a) { return static_cast<int64_t>(a.w) * a.h; };
+      if (count < kCovers) {
+        rect[count++] = r;
+        return;
+      }
+      int smallest = 0;
+      for (int i = 1; i < kCovers; ++i) smallest = area(rect[i]) < area(rect[smallest]) ? i : smallest;
+      if (area(r) > area(rect[smallest])) rect[smallest] = r;
+    }
+  };
+  std::vector<Covers> covers;  // an item's, by its index
+  std::vector<uint8_t> hidden;
+  const Covers* cover = nullptr;  // over what is being painted
+  bool blind = false;             // what is being painted is hidden
   Color background{};
 
   ~Impl() {
@@ -249,6 +271,7 @@ struct SdlWindow::Impl {
   }
 
   void DrawTexture(const CachedText& t, float x, float y, Color color) {
+    if (blind) return;
     const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
@@ -303,13 +326,35 @@ struct SdlWindow::Impl {
   }
 
   void SurfaceFill(const SDL_Rect& px, Color color) {
-    if (px.w <= 0 || px.h <= 0) return;
-    const uint32_t alpha = Channel(color.a);
-    if (alpha == 0) return;  // blends to what lies under it
+    if (blind || px.w <= 0 || px.h <= 0) return;
+    if (Channel(color.a) == 0) return;  // blends to what lies under it
     if (sdlQueued) {
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
+    FillUncovered(px, color, 0);
+  }
+
+  // `px` but its parts under the covers from the `k`th on.
+  void FillUncovered(const SDL_Rect& px, Color color, int k) {
+    if (px.w <= 0 || px.h <= 0) return;
+    for (; cover && k < cover->count; ++k) {
+      const SDL_Rect& o = cover->rect[k];
+      if (!Touch(o, px)) continue;
+      if (Holds(o, px)) return;
+      const SDL_Rect in = Both(o, px);
+      const int below = in.y + in.h, right = in.x + in.w;
+      FillUncovered({px.x, px.y, px.w, in.y - px.y}, color, k + 1);
+      FillUncovered({px.x, below, px.w, px.y + px.h - below}, color, k + 1);
+      FillUncovered({px.x, in.y, in.x - px.x, in.h}, color, k + 1);
+      FillUncovered({right, in.y, px.x + px.w - right, in.h}, color, k + 1);
+      return;
+    }
+    Fill(px, color);
+  }
+
+  void Fill(const SDL_Rect& px, Color color) {
+    const uint32_t alpha = Channel(color.a);
     const bool opaque = alpha == 255;
     const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
     const PixelBlend blend(Channel(color.r), Channel(color.g), Channel(color.b), alpha);
@@ -402,12 +447,78 @@ struct SdlWindow::Impl {
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
-    const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
-    const int x1 = static_cast<int>(std::ceil(r->x + r->w)), y1 = static_cast<int>(std::ceil(r->y + r->h));
-    const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const SDL_Rect rect = Covering(*r);
     clipping = true;
     clipPx = rect;
     SDL_RenderSetClipRect(renderer, &rect);
+  }
+
+  // The whole pixels `r` touches.
+  static SDL_Rect Covering(const PixelRect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  static SDL_Rect Both(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // Every pixel `item` may touch: its rect and its outlines a little outside it (a box's
+  // selection outline the most), inside its clip and the surface.
+  SDL_Rect Reach(const DrawItem& item) const {
+    const float grow = item.kind == DrawItem::Kind::Box ? 8.0f : 2.0f;
+    SDL_Rect px = Covering({item.rect.x - grow, item.rect.y - grow, item.rect.w + 2 * grow, item.rect.h + 2 * grow});
+    if (item.clip) px = Both(px, Covering(*item.clip));
+    return Both(px, {0, 0, surface->w, surface->h});
+  }
+
+  // The pixels `item` fills opaquely, as PaintRect fills them; empty when none.
+  SDL_Rect OpaqueFill(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Rect || item.icon) return {};
+    if (Channel(StateColor(item.color, item.state).a) != 255) return {};
+    if (item.clip && item.VisibleRect().Empty()) return {};
+    PixelRect filled = item.rect;
+    filled.w *= std::clamp(item.fill, 0.0f, 1.0f);
+    if (filled.w <= 0 || filled.h <= 0) return {};
+    const bool wasClipping = clipping;
+    const SDL_Rect wasClip = clipPx;
+    clipping = item.clip.has_value();
+    if (item.clip) clipPx = Covering(*item.clip);
+    const SDL_Rect px = SurfacePixels(filled);
+    clipping = wasClipping;
+    clipPx = wasClip;
+    return px;
+  }
+
+  void Hide(size_t item) {
+    if (!ownFills) return;
+    blind = hidden[item] != 0;
+    cover = &covers[item];
+  }
+
+  // Which items are hidden, and what covers each, from the last item back.
+  void FindCovers(const DrawList& frame, Covers& all) {
+    covers.resize(frame.items.size());
+    hidden.assign(frame.items.size(), 0);
+    Covers later;
+    for (size_t i = frame.items.size(); i-- > 0;) {
+      const DrawItem& item = frame.items[i];
+      covers[i] = later;
+      const SDL_Rect reach = Reach(item);
+      for (int k = 0; k < later.count && !hidden[i]; ++k) hidden[i] = Holds(later.rect[k], reach);
+      if (hidden[i]) continue;  // paints nothing, so hides nothing
+      if (const SDL_Rect px = OpaqueFill(item); px.w > 0 && px.h > 0) later.Add(px);
+    }
+    all = later;
   }
 
   int LabelMaxSize() const {
@@ -845,7 +956,12 @@ void SdlWindow::Render(const DrawList& frame) {
     m.tiles.assign(static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY), Impl::Tile{});
   }
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  Impl::Covers all;
+  m.blind = false;
+  m.cover = nullptr;
   if (m.ownFills) {
+    m.FindCovers(frame, all);
+    m.cover = &all;
     m.SurfaceFill({0, 0, m.surface->w, m.surface->h}, m.background);
   } else {
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -861,14 +977,18 @@ void SdlWindow::Render(const DrawList& frame) {
       for (size_t b = boxes; b < i; ++b) {
         if (frame.items[b].kind != DrawItem::Kind::Box) continue;
         m.itemIndex = b;
+        m.Hide(b);
         m.PaintBoxLabel(frame.items[b]);
       }
     }
     if (i == frame.items.size()) break;
     if (!box) boxes = i + 1;
     m.itemIndex = i;
+    m.Hide(i);
     m.Paint(frame.items[i]);
   }
+  m.blind = false;
+  m.cover = nullptr;
   if (m.sdlQueued) {
     SDL_RenderFlush(m.renderer);
     m.sdlQueued = false;
