@@ -109,7 +109,7 @@ const char* Reach(burrow::Client& client, Scene scene) {
 }
 
 // "share_of_16_7ms" is the drawing's part of a 60 fps frame (the engine's own frame is
-// BM_GameSceneFrameLateGame); "memset_us" is the anchor, a memset of the window's pixels, and
+// BM_GameSceneFrameLateGame), "listing_share_of_16_7ms" BuildDrawList's part of it; "memset_us" is the anchor, a memset of the window's pixels, and
 // "frame_in_memsets" the drawn frame by it.
 void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -148,7 +148,7 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
     burrow::UseGameDrawing(options);
     options.canvasScale = burrow::CanvasScaleFor(width, height);
     size_t items = 0;
-    double drawnMs = 0;
+    double drawnMs = 0, listedMs = 0;
     const int rendersBefore = window->textRenders();
     // With BURROW_DRAWN_FRAME_SHOTS set to a folder, a few of the frames go there as PNGs, to
     // compare the pictures of two builds.
@@ -158,10 +158,12 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
       client.engine().Step(kFrame);
       const auto start = Clock::now();
       const engine::render::DrawList frame = engine::render::BuildDrawList(client.engine(), width, height, options);
+      const auto listed = Clock::now();
       window->Render(frame);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       state.SetIterationTime(ms / 1e3);
       drawnMs += ms;
+      listedMs += std::chrono::duration<double, std::milli>(listed - start).count();
       items = frame.items.size();
       if (shots && drawn % 100 == 0) {
         const std::string name = std::string(kSceneNames[static_cast<int>(scene)]) + "-" + std::to_string(width) + "x" +
@@ -180,6 +182,7 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
     if (state.iterations() > 0) {
       const double n = static_cast<double>(state.iterations());
       state.counters["share_of_16_7ms"] = drawnMs / n / kFrameBudgetMs;
+      state.counters["listing_share_of_16_7ms"] = listedMs / n / kFrameBudgetMs;
       const double memsetUs = SurfaceMemsetUs(width, height);
       state.counters["memset_us"] = memsetUs;
       state.counters["frame_in_memsets"] = drawnMs * 1000 / n / memsetUs;
