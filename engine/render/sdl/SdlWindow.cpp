@@ -151,14 +151,16 @@ struct SdlWindow::Impl {
   bool sdlQueued = false;
   // The frame by tiles of kTile × kTile pixels, each known to hold one colour or not: a
   // translucent fill over tiles of one colour (the background, or a fill that made them so) is
-  // the same as an opaque fill of the blended colour there, which costs a memset instead of a
-  // read and a blend a pixel. Tiles alike side by side are filled as one span.
+  // the same as an opaque fill of the blended colour there. A tile a fill covers whole and
+  // leaves one colour is only noted (`pending`); its pixels are written once, when something
+  // covers part of it, a text is drawn over it or the frame ends. The background, a screen's
+  // panel and a fade over the window so cost a memset of the window together, not one each.
   static constexpr int kTile = 16;
   int tilesX = 0, tilesY = 0;
   struct Tile {
     bool uniform = false;
-    uint32_t colour = 0;  // when uniform
-    bool operator==(const Tile& o) const { return uniform == o.uniform && (!uniform || colour == o.colour); }
+    bool pending = false;  // uniform, its pixels not written yet
+    uint32_t colour = 0;   // when uniform
   };
   std::vector<Tile> tiles;
   // Opaque fills of later items hide what lies under them: an item wholly under one paints
@@ -276,12 +278,9 @@ struct SdlWindow::Impl {
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
+    if (ownFills) Painted(Covering({x, y, dst.w, dst.h}));
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     sdlQueued = true;
-    if (ownFills) {
-      const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-      Painted({x0, y0, static_cast<int>(std::ceil(x + dst.w)) - x0, static_cast<int>(std::ceil(y + dst.h)) - y0});
-    }
   }
 
   void SetColor(Color color) {
@@ -307,13 +306,45 @@ struct SdlWindow::Impl {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 
-  // Pixels painted by other means than our fills (SDL's text copies): no longer one colour.
+  // Pixels painted by other means than our fills (SDL's text copies), before they are: what
+  // they are drawn over written, and no longer one colour.
   void Painted(const SDL_Rect& px) {
     const int x0 = std::max(px.x, 0), y0 = std::max(px.y, 0);
     const int x1 = std::min(px.x + px.w, surface->w), y1 = std::min(px.y + px.h, surface->h);
     if (x1 <= x0 || y1 <= y0) return;
     for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
-      for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
+      for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        Write(tx, ty);
+        tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
+      }
+    }
+  }
+
+  // A pending tile's pixels written.
+  void Write(int tx, int ty) {
+    Tile& t = tiles[static_cast<size_t>(ty * tilesX + tx)];
+    if (!t.pending) return;
+    FillSpan(tx * kTile, std::min((tx + 1) * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
+             t.colour);
+    t.pending = false;
+  }
+
+  // Every pending tile written, those alike side by side as one span.
+  void WriteAll() {
+    for (int ty = 0; ty < tilesY; ++ty) {
+      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      for (int tx = 0; tx < tilesX;) {
+        if (!row[tx].pending) {
+          ++tx;
+          continue;
+        }
+        int end = tx + 1;
+        while (end < tilesX && row[end].pending && row[end].colour == row[tx].colour) ++end;
+        FillSpan(tx * kTile, std::min(end * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
+                 row[tx].colour);
+        for (int t = tx; t < end; ++t) row[t].pending = false;
+        tx = end;
+      }
     }
   }
 
@@ -364,30 +395,46 @@ struct SdlWindow::Impl {
       const int rowFrom = std::max(px.y, top), rowTo = std::min(y1, bottom);
       const bool allRows = rowFrom == top && rowTo == bottom;
       Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
-      for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile;) {
-        // The run of tiles alike from here.
-        const Tile under = row[tx];
-        int end = tx + 1;
-        while (end <= (x1 - 1) / kTile && row[end] == under) ++end;
-        const int from = std::max(px.x, tx * kTile), to = std::min(x1, end * kTile);
-        Tile after{false, 0};
-        if (opaque) {
-          after = {true, value};
-          FillSpan(from, to, rowFrom, rowTo, value);
-        } else if (under.uniform) {
-          after = {true, blend.Over(under.colour)};
-          FillSpan(from, to, rowFrom, rowTo, after.colour);
+      // Pixels to write the same way, tile after tile: filled with `spanValue` or blended.
+      int spanFrom = 0, spanTo = 0;
+      bool spanBlends = false;
+      uint32_t spanValue = 0;
+      const auto flush = [&] {
+        if (spanTo <= spanFrom) return;
+        if (spanBlends) {
+          for (int y = rowFrom; y < rowTo; ++y) blend.OverSpan(Row(y, spanFrom), spanTo - spanFrom);
         } else {
-          for (int y = rowFrom; y < rowTo; ++y) blend.OverSpan(Row(y, from), to - from);
+          FillSpan(spanFrom, spanTo, rowFrom, rowTo, spanValue);
         }
-        for (int t = tx; t < end; ++t) {
-          const int left = t * kTile, right = std::min(left + kTile, surface->w);
-          const bool whole = allRows && from <= left && to >= right;
-          // Partly covered, a tile keeps one colour only where the fill left it as it was.
-          row[t] = whole || after == under ? after : Tile{false, 0};
+        spanFrom = spanTo = 0;
+      };
+      for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        Tile& t = row[tx];
+        const int left = tx * kTile, right = std::min(left + kTile, surface->w);
+        const int from = std::max(px.x, left), to = std::min(x1, right);
+        const bool uniformAfter = opaque || t.uniform;
+        const uint32_t after = opaque ? value : t.uniform ? blend.Over(t.colour) : 0;
+        if (t.uniform && after == t.colour) {  // left as it was
+          flush();
+          continue;
         }
-        tx = end;
+        if (uniformAfter && allRows && from == left && to == right) {
+          flush();
+          t = {true, true, after};
+          continue;
+        }
+        Write(tx, ty);
+        const bool blends = !uniformAfter;
+        if (spanTo != from || spanBlends != blends || (!blends && spanValue != after)) {
+          flush();
+          spanFrom = from;
+          spanBlends = blends;
+          spanValue = after;
+        }
+        spanTo = to;
+        t = {};
       }
+      flush();
     }
   }
 
@@ -989,6 +1036,7 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   m.blind = false;
   m.cover = nullptr;
+  if (m.ownFills) m.WriteAll();
   if (m.sdlQueued) {
     SDL_RenderFlush(m.renderer);
     m.sdlQueued = false;
