@@ -131,10 +131,13 @@ struct SdlWindow::Impl {
   bool fontFailureLogged = false;
 
   struct CachedText {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // null: no ink
     int w = 0;
     int h = 0;
     uint64_t lastFrame = 0;
+    // The part of the line's w × h that has ink, which is all the texture holds: the
+    // transparent rest would blend to what lies under it.
+    SDL_Rect ink{};
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
@@ -201,7 +204,9 @@ struct SdlWindow::Impl {
   }
 
   void DropTexts() {
-    for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+    }
     texts.clear();
   }
 
@@ -247,13 +252,44 @@ struct SdlWindow::Impl {
     if (!font) return nullptr;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rendered);
     const int w = rendered->w, h = rendered->h;
+    // Off screen only the ink is copied: the software renderer blends every pixel it copies.
+    const SDL_Rect ink = window ? SDL_Rect{0, 0, w, h} : Ink(*rendered);
+    SDL_Texture* texture = nullptr;
+    if (ink.w > 0 && ink.h > 0) {
+      SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+          static_cast<uint8_t*>(rendered->pixels) + static_cast<ptrdiff_t>(ink.y) * rendered->pitch + ink.x * 4, ink.w,
+          ink.h, 32, rendered->pitch, rendered->format->format);
+      if (part) texture = SDL_CreateTextureFromSurface(renderer, part);
+      if (part) SDL_FreeSurface(part);
+      if (!texture) {
+        SDL_FreeSurface(rendered);
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(rendered);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++textRenders;
-    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber}).first->second;
+    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink}).first->second;
+  }
+
+  // The bounds of the pixels of `line` with some alpha; the whole surface when its pixels
+  // are not 32-bit ARGB.
+  static SDL_Rect Ink(const SDL_Surface& line) {
+    if (line.format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0, line.w, line.h};
+    int x0 = line.w, y0 = line.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < line.h; ++y) {
+      const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(line.pixels) +
+                                                        static_cast<ptrdiff_t>(y) * line.pitch);
+      for (int x = 0; x < line.w; ++x) {
+        if ((p[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+      }
+    }
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
   }
 
   // Oldest first, down to the bound; a frame that shows more texts than the bound re-renders
@@ -267,18 +303,19 @@ struct SdlWindow::Impl {
     const size_t drop = texts.size() - options.textCacheSize;
     for (size_t i = 0; i < drop; ++i) {
       auto it = texts.find(order[i].second);
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       texts.erase(it);
     }
   }
 
   void DrawTexture(const CachedText& t, float x, float y, Color color) {
-    if (blind) return;
+    if (blind || !t.texture) return;
     const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
-    const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
-    if (ownFills) Painted(Covering({x, y, dst.w, dst.h}));
+    const SDL_FRect dst{x + static_cast<float>(t.ink.x), y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
+                        static_cast<float>(t.ink.h)};
+    if (ownFills) Painted(Covering({dst.x, dst.y, dst.w, dst.h}));
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     sdlQueued = true;
   }
