@@ -172,12 +172,6 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
         window->SaveScreenshot((std::filesystem::path(shots) / name).string(), shotError);
       }
       ++drawn;
-      if (getenv("RND_DUMP") && drawn == 300) {
-        for (const auto& it : frame.items) {
-          fprintf(stderr, "k%d %.0f,%.0f %.0fx%.0f a%.2f rgb %.2f %.2f %.2f fill%.2f icon%d clip%d '%s'\n", (int)it.kind, it.rect.x, it.rect.y, it.rect.w, it.rect.h,
-                  it.color.a, it.color.r, it.color.g, it.color.b, it.fill, (int)it.icon.has_value(), (int)it.clip.has_value(), it.label.c_str());
-        }
-      }
     }
     if (state.iterations() > 0) {
       const double n = static_cast<double>(state.iterations());
