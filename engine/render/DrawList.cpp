@@ -235,6 +235,39 @@ struct Projector {
   }
 };
 
+// The shown components of type T (as Engine::FindObjectsOfType lists them: active objects,
+// in their order), kept from one frame to the next. While Engine::lookupEpoch stands still no
+// search can find more than the last one did, so that one's finds less those gone or hidden
+// since are the answer, without a cast of every component of the scene.
+template <class T>
+class ShownOfType {
+ public:
+  const std::vector<const T*>& Get(const Engine& engine) {
+    if (&engine != engine_ || epoch_ != Engine::lookupEpoch()) {
+      engine_ = &engine;
+      epoch_ = Engine::lookupEpoch();
+      found_.clear();
+      for (const T* t : engine.FindObjectsOfType<T>()) found_.push_back({t->ref(), t});
+    }
+    shown_.clear();
+    for (const Found& f : found_) {
+      const Component* c = f.life.get();
+      if (c && !c->destroyed() && c->gameObject().activeInHierarchy()) shown_.push_back(f.found);
+    }
+    return shown_;
+  }
+
+ private:
+  struct Found {
+    Ref<Component> life;
+    const T* found;
+  };
+  const Engine* engine_ = nullptr;
+  uint64_t epoch_ = 0;
+  std::vector<Found> found_;
+  std::vector<const T*> shown_;
+};
+
 // Within 45 degrees of the line of sight.
 constexpr float kOneSidedMinCosine = 0.7071f;
 
@@ -645,7 +678,8 @@ struct Builder {
     };
     std::vector<Box> boxes;
     const PixelRect window = projector.view;
-    for (const Renderer* r : engine.FindObjectsOfType<Renderer>()) {
+    thread_local ShownOfType<Renderer> renderers;
+    for (const Renderer* r : renderers.Get(engine)) {
       if (!r->enabled() || !r->isVisible || !SeenFromFront(r->gameObject())) continue;
       // The object's place once; its corners from there (as TransformPoint would, without
       // walking the parents eight times).
@@ -846,7 +880,8 @@ DrawList BuildDrawList(const Engine& engine, int width, int height, const DrawOp
   Builder builder{options, out, {engine.mainCamera(), static_cast<float>(out.width), static_cast<float>(out.height)}, {}, {}, {}};
   builder.DrawBoxes(engine);
   std::vector<const ui::Canvas*> roots;
-  for (const ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>()) {
+  thread_local ShownOfType<ui::Canvas> canvases;
+  for (const ui::Canvas* c : canvases.Get(engine)) {
     if (c->enabled() && !UnderAnotherCanvas(c->gameObject())) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(),

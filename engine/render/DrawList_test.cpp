@@ -331,6 +331,41 @@ TEST_F(DrawListTest, APerspectiveCameraProjectsBoxesFarBeforeNearAndDropsTheUnse
   EXPECT_LT(frame.items[0].rect.h, n.rect.h / 2);
 }
 
+// Frame after frame the list follows the scene: what is destroyed, hidden or parented under a
+// hidden object since the last frame goes, what is shown again, added or made comes back.
+TEST_F(DrawListTest, EachFrameListsTheBoxesAndCanvasesTheSceneShowsThen) {
+  MakeCamera({0, 0, -10});
+  Renderer& kept = Shape("Kept", {-3, 0, 0}, {1, 1, 1});
+  Renderer& destroyed = Shape("Destroyed", {0, 0, 0}, {1, 1, 1});
+  Renderer& hidden = Shape("Hidden", {3, 0, 0}, {1, 1, 1});
+  Renderer& moved = Shape("Moved", {0, 3, 0}, {1, 1, 1});
+  GameObject& shelf = engine.CreateObject("Shelf");
+  shelf.SetActive(false);
+  GameObject& screen = Screen("Screen");
+  ui::Image& image = Child(screen, "Image").AddComponent<ui::Image>();
+  ASSERT_EQ(Draw().items.size(), 5u);
+
+  engine.DestroyImmediate(destroyed.gameObject());
+  hidden.gameObject().SetActive(false);
+  moved.gameObject().SetParent(&shelf);
+  screen.SetActive(false);
+  const DrawList after = Draw();
+  ASSERT_EQ(after.items.size(), 1u);
+  EXPECT_EQ(after.items[0].source.get(), &kept);
+
+  hidden.gameObject().SetActive(true);
+  screen.SetActive(true);
+  Renderer& added = Shape("Added", {0, -3, 0}, {1, 1, 1});
+  GameObject& popup = Screen("Pop-up", 1);
+  ui::Image& popupImage = Child(popup, "Image").AddComponent<ui::Image>();
+  const DrawList again = Draw();
+  EXPECT_EQ(again.items.size(), 5u);
+  for (const Component* c : std::initializer_list<const Component*>{&kept, &hidden, &added, &image, &popupImage}) {
+    EXPECT_NE(again.Find(*c), nullptr) << c->gameObject().name();
+  }
+  EXPECT_EQ(again.Find(moved), nullptr);
+}
+
 TEST_F(DrawListTest, TheWorldIsDrawnInsideTheCamerasViewportOnly) {
   // The band between a bottom tenth and a top third kept for the interface.
   Camera& camera = MakeCamera({0, 0, -10});

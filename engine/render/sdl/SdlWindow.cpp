@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/render/sdl/Blend.h"
 
 namespace engine::render {
 namespace {
@@ -130,10 +131,13 @@ struct SdlWindow::Impl {
   bool fontFailureLogged = false;
 
   struct CachedText {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // null: no ink
     int w = 0;
     int h = 0;
     uint64_t lastFrame = 0;
+    // The part of the line's w × h that has ink, which is all the texture holds: the
+    // transparent rest would blend to what lies under it.
+    SDL_Rect ink{};
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
@@ -148,15 +152,42 @@ struct SdlWindow::Impl {
   bool clipping = false;
   SDL_Rect clipPx{};
   bool sdlQueued = false;
-  // What this frame painted where, latest last: a translucent fill over a part that has one
-  // colour (the background, or a fill that did) is the same as an opaque fill of the blended
-  // colour there, which costs a memset instead of a read and a blend a pixel.
-  struct Region {
-    SDL_Rect px;
+  // The frame by tiles of kTile × kTile pixels, each known to hold one colour or not: a
+  // translucent fill over tiles of one colour (the background, or a fill that made them so) is
+  // the same as an opaque fill of the blended colour there. A tile a fill covers whole and
+  // leaves one colour is only noted (`pending`); its pixels are written once, when something
+  // covers part of it, a text is drawn over it or the frame ends. The background, a screen's
+  // panel and a fade over the window so cost a memset of the window together, not one each.
+  static constexpr int kTile = 16;
+  int tilesX = 0, tilesY = 0;
+  struct Tile {
     bool uniform = false;
-    uint32_t colour = 0;  // when uniform
+    bool pending = false;  // uniform, its pixels not written yet
+    uint32_t colour = 0;   // when uniform
   };
-  std::vector<Region> regions;
+  std::vector<Tile> tiles;
+  // Opaque fills of later items hide what lies under them: an item wholly under one paints
+  // nothing (its lines of text still count as painted where they lie, hidden or not), and a
+  // fill leaves out its part under one. Each item keeps the few largest that come after it.
+  static constexpr int kCovers = 4;
+  struct Covers {
+    SDL_Rect rect[kCovers]{};
+    int count = 0;
+    void Add(const SDL_Rect& r) {
+      const auto area = [](const SDL_Rect& a) { return static_cast<int64_t>(a.w) * a.h; };
+      if (count < kCovers) {
+        rect[count++] = r;
+        return;
+      }
+      int smallest = 0;
+      for (int i = 1; i < kCovers; ++i) smallest = area(rect[i]) < area(rect[smallest]) ? i : smallest;
+      if (area(r) > area(rect[smallest])) rect[smallest] = r;
+    }
+  };
+  std::vector<Covers> covers;  // an item's, by its index
+  std::vector<uint8_t> hidden;
+  const Covers* cover = nullptr;  // over what is being painted
+  bool blind = false;             // what is being painted is hidden
   Color background{};
 
   ~Impl() {
@@ -173,7 +204,9 @@ struct SdlWindow::Impl {
   }
 
   void DropTexts() {
-    for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : texts) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+    }
     texts.clear();
   }
 
@@ -219,13 +252,44 @@ struct SdlWindow::Impl {
     if (!font) return nullptr;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rendered);
     const int w = rendered->w, h = rendered->h;
+    // Off screen only the ink is copied: the software renderer blends every pixel it copies.
+    const SDL_Rect ink = window ? SDL_Rect{0, 0, w, h} : Ink(*rendered);
+    SDL_Texture* texture = nullptr;
+    if (ink.w > 0 && ink.h > 0) {
+      SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+          static_cast<uint8_t*>(rendered->pixels) + static_cast<ptrdiff_t>(ink.y) * rendered->pitch + ink.x * 4, ink.w,
+          ink.h, 32, rendered->pitch, rendered->format->format);
+      if (part) texture = SDL_CreateTextureFromSurface(renderer, part);
+      if (part) SDL_FreeSurface(part);
+      if (!texture) {
+        SDL_FreeSurface(rendered);
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(rendered);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++textRenders;
-    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber}).first->second;
+    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink}).first->second;
+  }
+
+  // The bounds of the pixels of `line` with some alpha; the whole surface when its pixels
+  // are not 32-bit ARGB.
+  static SDL_Rect Ink(const SDL_Surface& line) {
+    if (line.format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0, line.w, line.h};
+    int x0 = line.w, y0 = line.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < line.h; ++y) {
+      const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(line.pixels) +
+                                                        static_cast<ptrdiff_t>(y) * line.pitch);
+      for (int x = 0; x < line.w; ++x) {
+        if ((p[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+      }
+    }
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
   }
 
   // Oldest first, down to the bound; a frame that shows more texts than the bound re-renders
@@ -239,22 +303,21 @@ struct SdlWindow::Impl {
     const size_t drop = texts.size() - options.textCacheSize;
     for (size_t i = 0; i < drop; ++i) {
       auto it = texts.find(order[i].second);
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       texts.erase(it);
     }
   }
 
   void DrawTexture(const CachedText& t, float x, float y, Color color) {
+    if (blind || !t.texture) return;
     const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
-    const SDL_FRect dst{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
+    const SDL_FRect dst{x + static_cast<float>(t.ink.x), y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
+                        static_cast<float>(t.ink.h)};
+    if (ownFills) Painted(Covering({dst.x, dst.y, dst.w, dst.h}));
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     sdlQueued = true;
-    if (ownFills) {
-      const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-      Painted({x0, y0, static_cast<int>(std::ceil(x + dst.w)) - x0, static_cast<int>(std::ceil(y + dst.h)) - y0});
-    }
   }
 
   void SetColor(Color color) {
@@ -280,81 +343,136 @@ struct SdlWindow::Impl {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 
-  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  }
-  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
+  // Pixels painted by other means than our fills (SDL's text copies), before they are: what
+  // they are drawn over written, and no longer one colour.
+  void Painted(const SDL_Rect& px) {
+    const int x0 = std::max(px.x, 0), y0 = std::max(px.y, 0);
+    const int x1 = std::min(px.x + px.w, surface->w), y1 = std::min(px.y + px.h, surface->h);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        Write(tx, ty);
+        tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
+      }
+    }
   }
 
-  void Painted(const SDL_Rect& px, bool uniform = false, uint32_t colour = 0) {
-    if (px.w > 0 && px.h > 0) regions.push_back({px, uniform, colour});
+  // A pending tile's pixels written.
+  void Write(int tx, int ty) {
+    Tile& t = tiles[static_cast<size_t>(ty * tilesX + tx)];
+    if (!t.pending) return;
+    FillSpan(tx * kTile, std::min((tx + 1) * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
+             t.colour);
+    t.pending = false;
   }
 
-  // dst = src × a + dst × (1 − a) on 8-bit channels, `src` premultiplied by a (0..255) and
-  // laid out as `d` is: red and blue side by side in `srb`, each in 16 bits, green in `sg`.
-  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128, for both lanes at once.
-  static uint32_t Blend(uint32_t d, uint32_t srb, uint32_t sg, uint32_t keep) {
-    uint32_t rb = srb + (d & 0x00FF00FFu) * keep + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t g = sg + ((d >> 8) & 0xFFu) * keep + 0x80u;
-    g = ((g + (g >> 8)) >> 8) & 0xFFu;
-    return 0xFF000000u | rb | (g << 8);
+  // Every pending tile written, those alike side by side as one span.
+  void WriteAll() {
+    for (int ty = 0; ty < tilesY; ++ty) {
+      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      for (int tx = 0; tx < tilesX;) {
+        if (!row[tx].pending) {
+          ++tx;
+          continue;
+        }
+        int end = tx + 1;
+        while (end < tilesX && row[end].pending && row[end].colour == row[tx].colour) ++end;
+        FillSpan(tx * kTile, std::min(end * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
+                 row[tx].colour);
+        for (int t = tx; t < end; ++t) row[t].pending = false;
+        tx = end;
+      }
+    }
   }
 
   uint32_t* Row(int y, int x) const {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch) + x;
   }
 
+  void FillSpan(int x0, int x1, int y0, int y1, uint32_t value) {
+    for (int y = y0; y < y1; ++y) FillPixels(Row(y, x0), x1 - x0, value);
+  }
+
   void SurfaceFill(const SDL_Rect& px, Color color) {
-    if (px.w <= 0 || px.h <= 0) return;
+    if (blind || px.w <= 0 || px.h <= 0) return;
+    if (Channel(color.a) == 0) return;  // blends to what lies under it
     if (sdlQueued) {
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
-    const uint32_t alpha = Channel(color.a), keep = 255 - alpha;
-    if (alpha == 255) {
-      const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
-      for (int y = px.y; y < px.y + px.h; ++y) std::fill_n(Row(y, px.x), px.w, value);
-      Painted(px, true, value);
-      return;
-    }
-    const uint32_t srb = ((Channel(color.r) * alpha) << 16) | (Channel(color.b) * alpha);
-    const uint32_t sg = Channel(color.g) * alpha;
-    std::vector<Region> done;
-    BlendOver(px, regions.size(), srb, sg, keep, 0, done);
-    regions.insert(regions.end(), done.begin(), done.end());
+    FillUncovered(px, color, 0);
   }
 
-  // Blends `px` by the regions painted before index `upto`: the part under the latest one
-  // touching it at once (one colour: a solid fill), the rest by the older ones.
-  void BlendOver(const SDL_Rect& px, size_t upto, uint32_t srb, uint32_t sg, uint32_t keep, int depth,
-                 std::vector<Region>& done) {
-    constexpr int kMaxSplits = 6;  // past that, pixel by pixel
+  // `px` but its parts under the covers from the `k`th on.
+  void FillUncovered(const SDL_Rect& px, Color color, int k) {
     if (px.w <= 0 || px.h <= 0) return;
-    size_t i = upto;
-    while (i > 0 && !Touch(regions[i - 1].px, px)) --i;
-    SDL_Rect in = px;
-    if (i > 0 && depth < kMaxSplits) SDL_IntersectRect(&px, &regions[i - 1].px, &in);
-    if (i > 0 && depth < kMaxSplits && regions[i - 1].uniform) {
-      const uint32_t value = Blend(regions[i - 1].colour, srb, sg, keep);
-      for (int y = in.y; y < in.y + in.h; ++y) std::fill_n(Row(y, in.x), in.w, value);
-      done.push_back({in, true, value});
-    } else {
-      for (int y = in.y; y < in.y + in.h; ++y) {
-        uint32_t* p = Row(y, in.x);
-        for (int x = 0; x < in.w; ++x) p[x] = Blend(p[x], srb, sg, keep);
-      }
-      done.push_back({in, false, 0});
+    for (; cover && k < cover->count; ++k) {
+      const SDL_Rect& o = cover->rect[k];
+      if (!Touch(o, px)) continue;
+      if (Holds(o, px)) return;
+      const SDL_Rect in = Both(o, px);
+      const int below = in.y + in.h, right = in.x + in.w;
+      FillUncovered({px.x, px.y, px.w, in.y - px.y}, color, k + 1);
+      FillUncovered({px.x, below, px.w, px.y + px.h - below}, color, k + 1);
+      FillUncovered({px.x, in.y, in.x - px.x, in.h}, color, k + 1);
+      FillUncovered({right, in.y, px.x + px.w - right, in.h}, color, k + 1);
+      return;
     }
-    if (in.w == px.w && in.h == px.h) return;
-    const int below = in.y + in.h, right = in.x + in.w;
-    const size_t older = i - 1;
-    BlendOver({px.x, px.y, px.w, in.y - px.y}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({px.x, below, px.w, px.y + px.h - below}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({px.x, in.y, in.x - px.x, in.h}, older, srb, sg, keep, depth + 1, done);
-    BlendOver({right, in.y, px.x + px.w - right, in.h}, older, srb, sg, keep, depth + 1, done);
+    Fill(px, color);
+  }
+
+  void Fill(const SDL_Rect& px, Color color) {
+    const uint32_t alpha = Channel(color.a);
+    const bool opaque = alpha == 255;
+    const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
+    const PixelBlend blend(Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+    const int x1 = px.x + px.w, y1 = px.y + px.h;
+    for (int ty = px.y / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      const int top = ty * kTile, bottom = std::min(top + kTile, surface->h);
+      const int rowFrom = std::max(px.y, top), rowTo = std::min(y1, bottom);
+      const bool allRows = rowFrom == top && rowTo == bottom;
+      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      // Pixels to write the same way, tile after tile: filled with `spanValue` or blended.
+      int spanFrom = 0, spanTo = 0;
+      bool spanBlends = false;
+      uint32_t spanValue = 0;
+      const auto flush = [&] {
+        if (spanTo <= spanFrom) return;
+        if (spanBlends) {
+          for (int y = rowFrom; y < rowTo; ++y) blend.OverSpan(Row(y, spanFrom), spanTo - spanFrom);
+        } else {
+          FillSpan(spanFrom, spanTo, rowFrom, rowTo, spanValue);
+        }
+        spanFrom = spanTo = 0;
+      };
+      for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        Tile& t = row[tx];
+        const int left = tx * kTile, right = std::min(left + kTile, surface->w);
+        const int from = std::max(px.x, left), to = std::min(x1, right);
+        const bool uniformAfter = opaque || t.uniform;
+        const uint32_t after = opaque ? value : t.uniform ? blend.Over(t.colour) : 0;
+        if (t.uniform && after == t.colour) {  // left as it was
+          flush();
+          continue;
+        }
+        if (uniformAfter && allRows && from == left && to == right) {
+          flush();
+          t = {true, true, after};
+          continue;
+        }
+        Write(tx, ty);
+        const bool blends = !uniformAfter;
+        if (spanTo != from || spanBlends != blends || (!blends && spanValue != after)) {
+          flush();
+          spanFrom = from;
+          spanBlends = blends;
+          spanValue = after;
+        }
+        spanTo = to;
+        t = {};
+      }
+      flush();
+    }
   }
 
   void FillRect(const PixelRect& r, Color color) {
@@ -413,12 +531,78 @@ struct SdlWindow::Impl {
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
-    const int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
-    const int x1 = static_cast<int>(std::ceil(r->x + r->w)), y1 = static_cast<int>(std::ceil(r->y + r->h));
-    const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const SDL_Rect rect = Covering(*r);
     clipping = true;
     clipPx = rect;
     SDL_RenderSetClipRect(renderer, &rect);
+  }
+
+  // The whole pixels `r` touches.
+  static SDL_Rect Covering(const PixelRect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  static SDL_Rect Both(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // Every pixel `item` may touch: its rect and its outlines a little outside it (a box's
+  // selection outline the most), inside its clip and the surface.
+  SDL_Rect Reach(const DrawItem& item) const {
+    const float grow = item.kind == DrawItem::Kind::Box ? 8.0f : 2.0f;
+    SDL_Rect px = Covering({item.rect.x - grow, item.rect.y - grow, item.rect.w + 2 * grow, item.rect.h + 2 * grow});
+    if (item.clip) px = Both(px, Covering(*item.clip));
+    return Both(px, {0, 0, surface->w, surface->h});
+  }
+
+  // The pixels `item` fills opaquely, as PaintRect fills them; empty when none.
+  SDL_Rect OpaqueFill(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Rect || item.icon) return {};
+    if (Channel(StateColor(item.color, item.state).a) != 255) return {};
+    if (item.clip && item.VisibleRect().Empty()) return {};
+    PixelRect filled = item.rect;
+    filled.w *= std::clamp(item.fill, 0.0f, 1.0f);
+    if (filled.w <= 0 || filled.h <= 0) return {};
+    const bool wasClipping = clipping;
+    const SDL_Rect wasClip = clipPx;
+    clipping = item.clip.has_value();
+    if (item.clip) clipPx = Covering(*item.clip);
+    const SDL_Rect px = SurfacePixels(filled);
+    clipping = wasClipping;
+    clipPx = wasClip;
+    return px;
+  }
+
+  void Hide(size_t item) {
+    if (!ownFills) return;
+    blind = hidden[item] != 0;
+    cover = &covers[item];
+  }
+
+  // Which items are hidden, and what covers each, from the last item back.
+  void FindCovers(const DrawList& frame, Covers& all) {
+    covers.resize(frame.items.size());
+    hidden.assign(frame.items.size(), 0);
+    Covers later;
+    for (size_t i = frame.items.size(); i-- > 0;) {
+      const DrawItem& item = frame.items[i];
+      covers[i] = later;
+      const SDL_Rect reach = Reach(item);
+      for (int k = 0; k < later.count && !hidden[i]; ++k) hidden[i] = Holds(later.rect[k], reach);
+      if (hidden[i]) continue;  // paints nothing, so hides nothing
+      if (const SDL_Rect px = OpaqueFill(item); px.w > 0 && px.h > 0) later.Add(px);
+    }
+    all = later;
   }
 
   int LabelMaxSize() const {
@@ -848,11 +1032,20 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   ++m.frameNumber;
   m.painted.clear();
-  m.regions.clear();
   m.background = {frame.background.r, frame.background.g, frame.background.b, 1};
   m.ownFills = !m.window && m.surface;
-  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
   if (m.ownFills) {
+    m.tilesX = (m.surface->w + Impl::kTile - 1) / Impl::kTile;
+    m.tilesY = (m.surface->h + Impl::kTile - 1) / Impl::kTile;
+    m.tiles.assign(static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY), Impl::Tile{});
+  }
+  if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
+  Impl::Covers all;
+  m.blind = false;
+  m.cover = nullptr;
+  if (m.ownFills) {
+    m.FindCovers(frame, all);
+    m.cover = &all;
     m.SurfaceFill({0, 0, m.surface->w, m.surface->h}, m.background);
   } else {
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -868,14 +1061,19 @@ void SdlWindow::Render(const DrawList& frame) {
       for (size_t b = boxes; b < i; ++b) {
         if (frame.items[b].kind != DrawItem::Kind::Box) continue;
         m.itemIndex = b;
+        m.Hide(b);
         m.PaintBoxLabel(frame.items[b]);
       }
     }
     if (i == frame.items.size()) break;
     if (!box) boxes = i + 1;
     m.itemIndex = i;
+    m.Hide(i);
     m.Paint(frame.items[i]);
   }
+  m.blind = false;
+  m.cover = nullptr;
+  if (m.ownFills) m.WriteAll();
   if (m.sdlQueued) {
     SDL_RenderFlush(m.renderer);
     m.sdlQueued = false;

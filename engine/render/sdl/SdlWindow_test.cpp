@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/render/WindowModule.h"
 
@@ -159,6 +164,140 @@ TEST_F(SdlWindowTest, ATranslucentFillBlendsOverWhateverLiesUnderEachOfItsPixels
   EXPECT_TRUE(Near(q.at(104, 64), {0, 0, 128, 255}));
   EXPECT_GT(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 100 && c.g > 100 && c.b > 150; }), 20);
   EXPECT_EQ(Count(q, 110, 70, 190, 100, [](Color32 c) { return c.r > 200; }), 0);  // none left unblended
+}
+
+// What a frame of plain rects (whole-pixel rects, no labels) paints, pixel by pixel: each
+// fills its share in its colour blended over what lies under it, then its one-pixel outline
+// in that colour darkened, inside its clip's whole pixels and the window.
+class RectsModel {
+ public:
+  RectsModel(int width, int height, Color background) : width_(width), height_(height) {
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Of(background));
+  }
+
+  void Paint(const DrawItem& item) {
+    const Color c = item.color;
+    if (c.a <= 0) return;
+    const int x = static_cast<int>(item.rect.x), y = static_cast<int>(item.rect.y);
+    const int w = static_cast<int>(item.rect.w), h = static_cast<int>(item.rect.h);
+    const int filled = static_cast<int>(item.rect.w * item.fill);
+    if (filled > 0) Fill(x, y, filled, h, c, item.clip);
+    const Color dark{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a};
+    Fill(x, y, w, 1, dark, item.clip);
+    if (h > 1) Fill(x, y + h - 1, w, 1, dark, item.clip);
+    if (h > 2) {
+      Fill(x, y + 1, 1, h - 2, dark, item.clip);
+      if (w > 1) Fill(x + w - 1, y + 1, 1, h - 2, dark, item.clip);
+    }
+  }
+
+  Color32 at(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
+
+ private:
+  static uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+  static Color32 Of(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), 255}; }
+
+  void Fill(int x, int y, int w, int h, Color c, const std::optional<PixelRect>& clip) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (clip) {
+      x0 = std::max(x0, static_cast<int>(std::floor(clip->x)));
+      y0 = std::max(y0, static_cast<int>(std::floor(clip->y)));
+      x1 = std::min(x1, static_cast<int>(std::ceil(clip->x + clip->w)));
+      y1 = std::min(y1, static_cast<int>(std::ceil(clip->y + clip->h)));
+    }
+    const Color32 s = Of(c);
+    const int a = Channel(c.a);
+    const auto mix = [a](int src, int dst) { return static_cast<uint8_t>((src * a + dst * (255 - a) + 127) / 255); };
+    for (int py = y0; py < y1; ++py) {
+      for (int px = x0; px < x1; ++px) {
+        Color32& d = pixels_[static_cast<size_t>(py * width_ + px)];
+        d = {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
+      }
+    }
+  }
+
+  int width_, height_;
+  std::vector<Color32> pixels_;
+};
+
+// Frames of overlapping rects, opaque and translucent, some in a clip, some hiding others
+// whole, at no particular pixel: the window's shortcuts (areas of one colour blended at once,
+// pixels written late, what is hidden left out) paint exactly what blending pixel by pixel does.
+TEST_F(SdlWindowTest, OverlappingRectsPaintExactlyWhatBlendingEachPixelInTurnDoes) {
+  std::mt19937 random(20261231);
+  const auto between = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  const float alphas[] = {1, 1, 1, 0.5f, 0.25f, 0.01f, 0.85f};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    DrawList frame = Frame();
+    frame.background = {0.2f, 0.3f, 0.4f, 1};
+    RectsModel model(200, 120, frame.background);
+    const int count = between(1, 30);
+    for (int i = 0; i < count; ++i) {
+      const bool panel = between(0, 9) == 0;  // most of the window, hiding much
+      const int x = panel ? between(-4, 10) : between(-20, 190), y = panel ? between(-4, 10) : between(-20, 110);
+      const int w = panel ? between(150, 210) : between(1, 120), h = panel ? between(90, 130) : between(1, 80);
+      const Color c{between(0, 10) / 10.0f, between(0, 10) / 10.0f, between(0, 10) / 10.0f,
+                    alphas[between(0, std::size(alphas) - 1)]};
+      DrawItem item = RectItem({static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                                static_cast<float>(h)}, c);
+      if (between(0, 3) == 0) item.fill = 0.5f;
+      if (between(0, 4) == 0) {
+        item.clip = PixelRect{static_cast<float>(between(0, 150)), static_cast<float>(between(0, 80)),
+                              static_cast<float>(between(0, 100)), static_cast<float>(between(0, 60))};
+      }
+      model.Paint(item);
+      frame.items.push_back(item);
+    }
+    const FramePixels p = Draw(frame);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const Color32 got = p.at(x, y), want = model.at(x, y);
+        if (got.r == want.r && got.g == want.g && got.b == want.b) continue;
+        if (++wrong <= 3) {
+          ADD_FAILURE() << "at " << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b)
+                        << " for " << int(want.r) << " " << int(want.g) << " " << int(want.b);
+        }
+      }
+    }
+    ASSERT_EQ(wrong, 0);
+  }
+}
+
+// A text and a box's name tag wholly under a later opaque rect are not drawn but still count as
+// painted where they lie; what reaches out from under it (a selected box's outline) shows.
+TEST_F(SdlWindowTest, WhatALaterOpaqueRectHidesCountsAsPaintedAndWhatReachesOutShows) {
+  DrawList frame = Frame();
+  DrawItem box;
+  box.kind = DrawItem::Kind::Box;
+  box.rect = {130, 40, 40, 40};
+  box.color = {0.35f, 0.7f, 0.9f, 1};
+  box.label = "Den";
+  box.highlighted = true;
+  frame.items.push_back(box);
+  frame.items.push_back(TextItem({20, 20, 100, 30}, {{"Hidden words", Color::white(), 14}}));
+  const FramePixels open = Draw(frame);
+  const std::vector<SdlWindow::PaintedText> shown = window_->paintedTexts();
+  ASSERT_EQ(shown.size(), 2u);
+  frame.items.push_back(RectItem({10, 10, 115, 50}, {0.5f, 0, 0, 1}));   // over the text
+  frame.items.push_back(RectItem({128, 38, 44, 44}, {0.5f, 0, 0, 1}));   // over the box, not its selection
+  const FramePixels covered = Draw(frame);
+  const std::vector<SdlWindow::PaintedText>& hidden = window_->paintedTexts();
+  ASSERT_EQ(hidden.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(hidden[i].text, shown[i].text);
+    EXPECT_EQ(hidden[i].rect, shown[i].rect);
+    EXPECT_EQ(hidden[i].item, shown[i].item);
+  }
+  const auto yellow = [](Color32 c) { return c.r > 200 && c.g > 180 && c.b < 120; };
+  const auto letters = [](Color32 c) { return c.g > 100; };
+  EXPECT_GT(Count(open, 20, 20, 120, 50, letters), 20);
+  EXPECT_EQ(Count(covered, 11, 11, 124, 59, letters), 0);
+  // Three pixels out from the box, left and below: past the rect over it.
+  EXPECT_EQ(Count(covered, 126, 40, 128, 80, yellow), Count(open, 126, 40, 128, 80, yellow));
+  EXPECT_GT(Count(covered, 126, 40, 128, 80, yellow), 70);
+  EXPECT_GT(Count(covered, 130, 83, 170, 84, yellow), 35);
 }
 
 TEST_F(SdlWindowTest, TextsShrinkOrWrapToFitTheirRectOnTheWindowAndOnlyTheHopelessAreCut) {
