@@ -304,6 +304,10 @@ engine::Task<void> PlayerData::StartGameSequence() {
     LoadTrainingDataByLevel();
     managers_->InitDwellers();
     managers_->InitTrainingManagers();
+    // The roster's load is the start's largest step: it gets a frame of its own, not the one
+    // the scene came in.
+    co_await engine::Delay(1);
+    if (!self) co_return;
     managers_->LoadPlayerCharacters();
     managers_->LoadPlayerCharactersEquippedItems();
     // Awaited: the capacities are known before any currency is stored or credited.
