@@ -49,6 +49,72 @@ size_t SkipSpace(std::string_view text, size_t at) {
   return at;
 }
 
+// Equal and of the same kinds throughout, so that both dump the same text (an integer and
+// the equal float are equal values but not the same text).
+bool SameValue(const json::Value& a, const json::Value& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!SameValue(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+      if (x.key() != y.key() || !SameValue(x.value(), y.value())) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+bool SameKeys(const json::Value& a, const json::Value& b) {
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+    if (x.key() != y.key()) return false;
+  }
+  return true;
+}
+
+// Appends the value `span` of the text (which parses to `before`) rewritten to `after`.
+void Rewrite(std::string_view span, const json::Value& before, const json::Value& after, std::string& out) {
+  if (SameValue(before, after)) {
+    out += span;
+    return;
+  }
+  if (before.is_array() && after.is_array() && before.size() == after.size() && !before.empty()) {
+    size_t cursor = 0;
+    size_t at = SkipSpace(span, 1);  // past '['
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (i > 0) at = SkipSpace(span, SkipSpace(span, at) + 1);  // past ','
+      const size_t end = SkipValue(span, at);
+      out += span.substr(cursor, at - cursor);
+      Rewrite(span.substr(at, end - at), before[i], after[i], out);
+      cursor = at = end;
+    }
+    out += span.substr(cursor);
+    return;
+  }
+  if (before.is_object() && after.is_object() && SameKeys(before, after) && !before.empty()) {
+    const auto members = WellFormedObjectMembers(span);
+    const auto known = [&](const MemberText& m) { return before.contains(m.key) && after.contains(m.key); };
+    if (members && members->size() == before.size() && std::all_of(members->begin(), members->end(), known)) {
+      size_t cursor = 0;
+      for (const MemberText& m : *members) {
+        const auto was = before.find(m.key);
+        out += span.substr(cursor, m.value - cursor);
+        Rewrite(span.substr(m.value, m.end - m.value), *was, after.at(m.key), out);
+        cursor = m.end;
+      }
+      out += span.substr(cursor);
+      return;
+    }
+  }
+  out += after.dump();
+}
+
 }  // namespace
 
 std::optional<std::vector<MemberText>> ObjectMembers(std::string_view text) {
@@ -139,6 +205,14 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
   }
   addUpTo(nullptr);
   out += '}';
+  return out;
+}
+
+std::string RewrittenText(std::string_view text, const json::Value& before, const json::Value& after) {
+  const size_t begin = SkipSpace(text, 0);
+  std::string out;
+  out.reserve(text.size() + 64);
+  Rewrite(text.substr(begin, SkipValue(text, begin) - begin), before, after, out);
   return out;
 }
 

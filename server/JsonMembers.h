@@ -40,4 +40,11 @@ engine::json::Value PickMembers(std::string_view text, const std::vector<MemberT
 std::string WithMembers(std::string_view text, const std::vector<MemberText>& members,
                         const engine::json::Value& changes);
 
+// `text` (well-formed JSON that parses to `before`) rewritten to hold `after`: the parts that
+// differ are written anew, the rest is kept as it stands, so that changing one entry of a
+// long list costs that entry. A text that Value::dump wrote for `before` becomes what dump
+// writes for `after`.
+std::string RewrittenText(std::string_view text, const engine::json::Value& before,
+                          const engine::json::Value& after);
+
 }  // namespace platform::server

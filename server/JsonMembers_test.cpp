@@ -93,5 +93,43 @@ TEST(JsonMembersTest, NoMembersForWhatIsNotOneWellFormedObject) {
   EXPECT_EQ(WithMembers("{}", *empty, {{"k", "v"}}), R"({"k":"v"})");
 }
 
+// A value rewritten over the text dump wrote for the one before gives what dump writes for
+// it, whatever changed: an entry deep in a list, the list's length, a number's kind.
+TEST(JsonMembersTest, ARewrittenDumpedTextIsWhatDumpWritesForTheNewValue) {
+  const json::Value before = {
+      {"modules",
+       {{{"uid", "a"}, {"stock", 1}, {"inside", {"x", "y"}}},
+        {{"uid", "b}\"[,"}, {"stock", 2.5}, {"inside", json::Value::array()}},
+        {{"uid", "c"}, {"stock", 3}, {"inside", {"z"}}}}},
+      {"now", 7},
+  };
+  const auto changed = [&](auto change) {
+    json::Value after = before;
+    change(after);
+    return after;
+  };
+  struct Case {
+    const char* what;
+    json::Value after;
+  } cases[] = {
+      {"nothing", before},
+      {"a member of the last entry", changed([](json::Value& v) { v["modules"][2]["stock"] = 4; })},
+      {"a member of the middle entry", changed([](json::Value& v) { v["modules"][1]["uid"] = "b2"; })},
+      {"an entry of an inner list", changed([](json::Value& v) { v["modules"][0]["inside"][1] = "w"; })},
+      {"an integer become the equal float", changed([](json::Value& v) { v["modules"][0]["stock"] = 1.0; })},
+      {"a float become the equal integer", changed([](json::Value& v) { v["modules"][1]["stock"] = 2; })},
+      {"an entry added", changed([](json::Value& v) { v["modules"].push_back({{"uid", "d"}}); })},
+      {"an entry gone", changed([](json::Value& v) { v["modules"].erase(0); })},
+      {"a member added to an entry", changed([](json::Value& v) { v["modules"][1]["new"] = true; })},
+      {"a member gone", changed([](json::Value& v) { v.erase("now"); })},
+      {"another kind", json::Value::array({1, 2})},
+  };
+  const std::string text = before.dump();
+  for (const Case& c : cases) EXPECT_EQ(RewrittenText(text, before, c.after), c.after.dump()) << c.what;
+  // A text written otherwise keeps its own spelling where nothing changed.
+  EXPECT_EQ(RewrittenText(R"( [ {"a" : 1, "b":[ 2 ]} , 3 ] )", {{{"a", 1}, {"b", {2}}}, 3}, {{{"a", 1}, {"b", {5}}}, 3}),
+            R"([ {"a" : 1, "b":[ 5 ]} , 3 ])");
+}
+
 }  // namespace
 }  // namespace platform::server

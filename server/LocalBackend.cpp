@@ -1001,9 +1001,15 @@ class LocalBackend::Impl::Call {
   }
 
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
-    std::string text = value.dump();
+    // Against the value kept for the stored text, only what changed is written anew.
+    const std::string id = CacheId(player, key);
+    std::string text;
+    if (std::optional<std::string> stored = StateText(player, key)) {
+      if (const auto before = impl.states.Find(id, *stored)) text = server::RewrittenText(*stored, *before, value);
+    }
+    if (text.empty()) text = value.dump();
     SetStateText(player, key, text);
-    impl.states.Keep(CacheId(player, key), std::move(text), std::move(value));
+    impl.states.Keep(id, std::move(text), std::move(value));
   }
 
   void SetStateText(const std::string& player, std::string_view key, std::string_view text) {
