@@ -154,7 +154,7 @@ int ProgressAmount(json::Value& progress, std::string_view location) {
 
 // Open: the first location, or one whose progress says it is unlocked.
 bool LocationOpen(const json::Value& locations, json::Value& progress, std::string_view uid) {
-  if (!locations.empty() && Text(locations[0], "uid") == uid) return true;
+  if (!locations.empty() && TextView(locations[0], "uid") == uid) return true;
   const json::Value* entry = LocationProgress(progress, uid);
   return entry && !Bool(*entry, "isLocked");
 }
@@ -258,7 +258,7 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
     }
     for (const json::Value& event : List(invasion, "currentInvokedEvents")) {
       const json::Value* config = FindById(List(data.invasions, "eventConfigs"), "id", Text(event, "id"));
-      if (!config || Text(*config, "map_location") != p.location) continue;
+      if (!config || TextView(*config, "map_location") != p.location) continue;
       const json::Value& battles = List(*config, "battles");
       if (static_cast<size_t>(p.index) >= battles.size()) continue;
       const json::Value* battleConfig =
@@ -290,7 +290,7 @@ std::optional<size_t> DwellerAt(Shelter& shelter, std::string_view uid) {
   }
   const json::Value& list = shelter.Dwellers()["dwellers"];
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].is_object() && Text(list[i], "uid") == uid) return i;
+    if (list[i].is_object() && TextView(list[i], "uid") == uid) return i;
   }
   return std::nullopt;
 }
@@ -313,7 +313,7 @@ json::Value* FirstRoomOfType(const json::Value& gameData, json::Value& rooms, in
 
 json::Value* RoomByUid(json::Value& rooms, std::string_view uid) {
   for (json::Value& room : Ensure(rooms, "modules", json::Value::array())) {
-    if (room.is_object() && Text(room, "uid") == uid) return &room;
+    if (room.is_object() && TextView(room, "uid") == uid) return &room;
   }
   return nullptr;
 }
@@ -350,7 +350,7 @@ void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value&
     const std::optional<size_t> at = DwellerAt(shelter, uid);
     if (!at) continue;
     for (const json::Value& r : records) {
-      if (Text(r, "uid") != uid) continue;
+      if (TextView(r, "uid") != uid) continue;
       const json::Value& d = DwellerView(shelter, *at);
       const int64_t maxHealth = std::max<int64_t>(0, Int64(d, "maxHealth"));
       const bool dead = Bool(d, "isSquadTeamMemberDead") || Bool(r, "isSquadTeamMemberDead");
@@ -421,7 +421,7 @@ struct SharedItems {
 std::optional<size_t> ItemAt(const json::Value& items, std::string_view instanceId) {
   if (!items.is_array() || instanceId.empty()) return std::nullopt;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (Text(items[i], "instanceId") == instanceId) return i;
+    if (TextView(items[i], "instanceId") == instanceId) return i;
   }
   return std::nullopt;
 }
@@ -603,7 +603,7 @@ int64_t NextSeq(const json::Value& grants) {
 void PruneGrants(json::Value& grants) {
   while (grants.size() > kGrantsKept) {
     auto victim = std::find_if(grants.begin(), grants.end(),
-                               [](const json::Value& g) { return Text(g, "state") != "pending"; });
+                               [](const json::Value& g) { return TextView(g, "state") != "pending"; });
     if (victim == grants.end()) victim = grants.begin();
     grants.erase(victim);
   }
@@ -881,7 +881,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                         std::to_string(Int(*entry, "mainProgressAmount")) + ", the client showed " +
                         std::to_string(Int(json::Value(req.progressAmount))));
     }
-    if (point.kind == PointKind::Main && Text(*point.title, "globalLocationUnlock") != req.unlockLocation) {
+    if (point.kind == PointKind::Main && TextView(*point.title, "globalLocationUnlock") != req.unlockLocation) {
       engine::Log::Info("Local backend: processEndBattle unlocks '" + Text(*point.title, "globalLocationUnlock") +
                         "', the client showed '" + Shorten(req.unlockLocation) + "'");
     }
@@ -1050,8 +1050,8 @@ json::Value* OwedGrant(json::Value& grants, std::string_view kind, Match matches
   json::Value* oldestPending = nullptr;
   json::Value* newest = nullptr;
   for (json::Value& g : grants) {
-    if (!g.is_object() || Text(g, "kind") != kind || !matches(g)) continue;
-    if (Text(g, "state") == "pending" && (!oldestPending || Int64(g, "seq") < Int64(*oldestPending, "seq"))) {
+    if (!g.is_object() || TextView(g, "kind") != kind || !matches(g)) continue;
+    if (TextView(g, "state") == "pending" && (!oldestPending || Int64(g, "seq") < Int64(*oldestPending, "seq"))) {
       oldestPending = &g;
     }
     if (!newest || Int64(g, "seq") >= Int64(*newest, "seq")) newest = &g;
@@ -1087,7 +1087,7 @@ json::Value GetBattleRewardItems(CloudContext& ctx) {
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);
-  if (Text(*entry, "state") == "pending") {
+  if (TextView(*entry, "state") == "pending") {
     std::vector<std::string> ids;
     std::vector<int> durabilities;
     for (const json::Value& i : List(*entry, "items")) {
@@ -1117,14 +1117,14 @@ json::Value GrantLootboxRewardItems(CloudContext& ctx) {
 
   json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
   json::Value* entry =
-      OwedGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
+      OwedGrant(grants, "lootbox", [&](const json::Value& g) { return TextView(g, "rewardId") == rewardId; });
   json::Value newItems = json::Value::array();
   if (!entry) {
     engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + Shorten(rewardId) + "'");
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);
-  if (Text(*entry, "state") == "pending") {
+  if (TextView(*entry, "state") == "pending") {
     const json::Value* reward = ExactReward(Title(ctx, "lootboxData"), rewardId);
     const std::vector<std::string> ids =
         reward ? DrawContainer(ctx.catalog("Inapp"), ctx.catalog("Items"), Text(*reward, "playfab_container_id"),

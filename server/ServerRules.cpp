@@ -32,7 +32,7 @@ const json::Value& RoomKind(const json::Value& gameData, std::string_view kindUi
   static const json::Value kNone = json::Value::object();
   if (kindUid.empty()) return kNone;
   for (const json::Value& kind : List(gameData, "zizerizModuleSettings")) {
-    if (Text(kind, "uid") == kindUid) return kind;
+    if (TextView(kind, "uid") == kindUid) return kind;
   }
   return kNone;
 }
@@ -51,7 +51,7 @@ double Capacity(const json::Value& gameData, const json::Value& rooms, Resource 
                                                          : "zizerizGunpowderInitialCapacity";
   double storage = 0;
   for (const json::Value& room : List(rooms, "modules")) {
-    const std::string kindUid = Text(room, "settingsDataUID");
+    const std::string_view kindUid = TextView(room, "settingsDataUID");
     const json::Value& kind = RoomKind(gameData, kindUid);
     if (Int(kind, "type") != 3 || ResourceOfKind(kind) != static_cast<int>(resource)) continue;
     storage = Number(LevelRow(gameData, kindUid, Int(room, "currentLevel")), "max_resource_capacity");
@@ -278,7 +278,7 @@ json::Value ItemReward(const json::Value& item) {
 json::Value* FindItem(json::Value& items, std::string_view instanceId) {
   if (!items.is_array() || instanceId.empty()) return nullptr;
   for (json::Value& item : items) {
-    if (Text(item, "instanceId") == instanceId) return &item;
+    if (TextView(item, "instanceId") == instanceId) return &item;
   }
   return nullptr;
 }
@@ -307,7 +307,7 @@ std::optional<std::string> RewardIdForLevel(const json::Value& boxReward, int pl
 const json::Value* RewardById(const json::Value& lootboxData, std::string_view rewardId) {
   const json::Value& rewards = List(lootboxData, "rewards");
   for (const json::Value& reward : rewards) {
-    if (Text(reward, "id") == rewardId) return &reward;
+    if (TextView(reward, "id") == rewardId) return &reward;
   }
   return rewards.empty() ? nullptr : &rewards.front();
 }
@@ -405,12 +405,12 @@ void AddBlueprints(json::Value& progress, int rarity, int64_t amount) {
 
 bool CraftingAvailable(const json::Value* craftingData, const json::Value* abSegment) {
   if (!craftingData || !Bool(*craftingData, "abTesting")) return true;
-  return abSegment && Text(*abSegment, "segment") == "B";
+  return abSegment && TextView(*abSegment, "segment") == "B";
 }
 
 json::Value* LocationProgress(json::Value& progress, std::string_view uid) {
   for (json::Value& entry : Ensure(progress, "globalLocationsProgress", json::Value::array())) {
-    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
+    if (entry.is_object() && TextView(entry, "uid") == uid) return &entry;
   }
   return nullptr;
 }

@@ -107,7 +107,7 @@ class ShelterCall {
   size_t RoomIndex(std::string_view uid) const {
     const json::Value& modules = List(shelter_.rooms, "modules");
     for (size_t i = 0; i < modules.size(); ++i) {
-      if (modules[i].is_object() && Text(modules[i], "uid") == uid) return i;
+      if (modules[i].is_object() && TextView(modules[i], "uid") == uid) return i;
     }
     Refuse(kNotFound);
   }
@@ -185,14 +185,14 @@ void RequireFreeBuilder(ShelterCall& call) {
 int CommandCenterLevelRequired(const json::Value& kind) {
   int level = 0;
   for (const json::Value& need : List(kind, "building_requirements")) {
-    if (Text(need, "zizeriz_module") == kCommandCenter) level = Int(need, "level_required");
+    if (TextView(need, "zizeriz_module") == kCommandCenter) level = Int(need, "level_required");
   }
   return level;
 }
 int CommandCenterLevel(const json::Value& rooms) {
   int level = 0;
   for (const json::Value& room : List(rooms, "modules")) {
-    if (Text(room, "settingsDataUID") == kCommandCenter) level = Int(room, "currentLevel");
+    if (TextView(room, "settingsDataUID") == kCommandCenter) level = Int(room, "currentLevel");
   }
   return level;
 }
@@ -232,7 +232,7 @@ json::Value StartBuilding(CloudContext& ctx) {
   Shelter& shelter = call.shelter();
   json::Value slots = MarketSlots(call.game(), shelter.rooms, shelter.market);
   for (const json::Value& slot : slots) {
-    if (Text(slot, "uid") == marketUid && Int(slot, "built") >= Int(slot, "cap")) call.Refuse(kCapReached);
+    if (TextView(slot, "uid") == marketUid && Int(slot, "built") >= Int(slot, "cap")) call.Refuse(kCapReached);
   }
   if (CommandCenterLevel(shelter.rooms) < CommandCenterLevelRequired(kind)) call.Refuse(kRequirements);
   RequireFreeBuilder(call);
@@ -260,7 +260,7 @@ json::Value StartBuilding(CloudContext& ctx) {
   // The built counts follow the rooms; the player has seen this kind's slot.
   slots = MarketSlots(call.game(), shelter.rooms, shelter.market);
   for (json::Value& slot : slots) {
-    if (Text(slot, "uid") == marketUid) slot["hasUpdates"] = false;
+    if (TextView(slot, "uid") == marketUid) slot["hasUpdates"] = false;
   }
   if (!shelter.market.is_object()) shelter.market = EmptyMarket();
   if (shelter.market["slots"] != slots) {
@@ -442,7 +442,7 @@ json::Value Recollect(CloudContext& ctx) {
     if (!advances.is_object()) advances = json::Value::object();
     const json::Value& owed = Field(advances, uid);
     // A room rebuilt as another kind owes nothing of the old one's.
-    const double advance = Text(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
+    const double advance = TextView(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
     const double stock = Stock(call.data(), view, shelter.Dwellers(), call.now());
     const double rate = std::max(0.0, ProductionRate(call.data(), view, shelter.Dwellers()));
     const double window = rate * static_cast<double>(kToleranceMs) / 3'600'000.0;
@@ -499,7 +499,7 @@ json::Value UpdateModulesData(CloudContext& ctx) {
   json::Value& list = Ensure(call.shelter().rooms, "modules", json::Value::array());
   for (const json::Value& m : modules) {
     for (json::Value& room : list) {
-      if (!room.is_object() || Text(room, "uid") != Text(m, "uid")) continue;
+      if (!room.is_object() || TextView(room, "uid") != Text(m, "uid")) continue;
       const json::Value& row = LevelRow(call.game(), Text(room, "settingsDataUID"), Int(room, "currentLevel"));
       const double cap = std::max(0.0, Number(row, "max_production_amount"));
       room["currentProductionAmount"] = std::clamp(Number(m, "currentProductionAmount"), 0.0, cap);
@@ -527,7 +527,7 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
     const int64_t cap = std::max(0, Int(kind, "amount_cap"));
     std::vector<size_t> ofKind;
     for (size_t i = 0; i < modules.size(); ++i) {
-      if (Text(modules[i], "settingsDataUID") == kindUid) ofKind.push_back(i);
+      if (TextView(modules[i], "settingsDataUID") == kindUid) ofKind.push_back(i);
     }
     for (size_t n = static_cast<size_t>(cap); n < ofKind.size(); ++n) {
       removed.push_back(ofKind[n]);
@@ -547,7 +547,7 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
 
   json::Value* home = nullptr;
   for (json::Value& room : modules) {
-    if (Text(room, "uid") == kHomeRoom) home = &room;
+    if (TextView(room, "uid") == kHomeRoom) home = &room;
   }
   std::set<std::string> removedUids;
   for (size_t i : removed) removedUids.insert(Text(modules[i], "uid"));
@@ -565,13 +565,13 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
       for (const json::Value& d : List(room, "dwellersInside")) leaving.push_back(Text(d));
       for (const json::Value& d : dwellers) {
         const std::string du = Text(d, "uid");
-        if (Text(d, "moduleUID") == roomUid && std::find(leaving.begin(), leaving.end(), du) == leaving.end()) {
+        if (TextView(d, "moduleUID") == roomUid && std::find(leaving.begin(), leaving.end(), du) == leaving.end()) {
           leaving.push_back(du);
         }
       }
       for (const std::string& du : leaving) {
         for (json::Value& d : dwellers) {
-          if (!d.is_object() || Text(d, "uid") != du || Text(d, "moduleUID") != roomUid) continue;
+          if (!d.is_object() || TextView(d, "uid") != du || TextView(d, "moduleUID") != roomUid) continue;
           d["moduleUID"] = std::string(kHomeRoom);
           dwellersChanged = true;
           if (!home) continue;

@@ -24,7 +24,7 @@ int RoomType(const json::Value& gameData, const json::Value& room) {
 
 const json::Value* FindDweller(const json::Value& dwellers, std::string_view uid) {
   for (const json::Value& d : List(dwellers, "dwellers")) {
-    if (Text(d, "uid") == uid) return &d;
+    if (TextView(d, "uid") == uid) return &d;
   }
   return nullptr;
 }
@@ -82,7 +82,7 @@ bool MarkMetRequirements(const json::Value& gameData, const json::Value& roomsBe
     const std::string kindUid = Text(kind, "uid");
     json::Value& slots = Ensure(market, "slots", json::Value::array());
     for (json::Value& slot : slots) {
-      if (!slot.is_object() || (Text(slot, "moduleUID") != kindUid && Text(slot, "uid") != marketUid)) continue;
+      if (!slot.is_object() || (TextView(slot, "moduleUID") != kindUid && TextView(slot, "uid") != marketUid)) continue;
       if (!Bool(slot, "hasUpdates")) {
         slot["hasUpdates"] = true;
         changed = true;
@@ -171,7 +171,7 @@ bool RequirementsMet(const json::Value& requirements, const json::Value& rooms) 
     const int level = Int(need, "level_required");
     const json::Value& modules = List(rooms, "modules");
     const bool met = std::any_of(modules.begin(), modules.end(), [&](const json::Value& room) {
-      return Text(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level;
+      return TextView(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level;
     });
     if (!met) return false;
   }
@@ -215,9 +215,9 @@ void AfterLevelChange(const ShelterData& data, Shelter& shelter, const json::Val
   const json::Value& modulesBefore = List(roomsBefore, "modules");
   const json::Value& modulesNow = List(shelter.rooms, "modules");
   for (size_t i = 0; i < modulesNow.size(); ++i) {
-    if (Text(modulesNow[i], "settingsDataUID") != kindUid) continue;
+    if (TextView(modulesNow[i], "settingsDataUID") != kindUid) continue;
     const json::Value& was = i < modulesBefore.size() ? modulesBefore[i] : EmptyObject();
-    const int from = Text(was, "settingsDataUID") == kindUid ? Int(was, "currentLevel") : 0;
+    const int from = TextView(was, "settingsDataUID") == kindUid ? Int(was, "currentLevel") : 0;
     const int to = Int(modulesNow[i], "currentLevel");
     if (to > from) shelter.rises.push_back({std::string(kindUid), from, to});
   }
@@ -282,7 +282,7 @@ bool RecomputeRepairSlots(const json::Value& gameData, const json::Value& rooms,
   const json::Value& owned = List(repair, "slotDatas");
   const auto find = [&](const std::string& id) -> const json::Value* {
     for (const json::Value& slot : owned) {
-      if (Text(slot, "slotId") == id) return &slot;
+      if (TextView(slot, "slotId") == id) return &slot;
     }
     return nullptr;
   };
