@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::server {
 namespace json = engine::json;
@@ -12,12 +13,16 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Past the string that starts at `at` (its opening quote). The text is known to be JSON.
 size_t SkipString(std::string_view text, size_t at) {
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == '"') {
-      return i + 1;
-    }
+  // From quote to quote (memchr runs many bytes a step); a quote after an odd number of
+  // backslashes is escaped.
+  for (size_t i = at + 1; i < text.size();) {
+    const void* found = std::memchr(text.data() + i, '"', text.size() - i);
+    if (!found) break;
+    const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+    size_t slashes = 0;
+    while (quote - slashes > at + 1 && text[quote - slashes - 1] == '\\') ++slashes;
+    if (slashes % 2 == 0) return quote + 1;
+    i = quote + 1;
   }
   return text.size();
 }
