@@ -37,6 +37,10 @@ json::Value Filled(json::Value empty, const json::Value& stored) {
   if (stored.is_object()) empty.update(stored);
   return empty;
 }
+json::Value Filled(json::Value empty, json::Value&& stored) {
+  MoveMembers(empty, std::move(stored));
+  return empty;
+}
 
 // The empty missions and story fields of a record's shape.
 json::Value MissionsAndStory(const json::Value& missions) {
@@ -141,13 +145,13 @@ class ShelterCall {
   }
   json::Value ProgressReply(bool deliver = false) {
     Store();
-    json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter_.rooms)},
-                        {"now", now()},
-                        {"sc", wallet_.sc},
-                        {"hc", wallet_.hc}};
-    MoveMembers(data, ShelterFields(deliver));
+    json::Value data = ShelterFields(deliver);
+    MoveMembers(data, {{"zizerizProgressData", TakeRooms()}, {"now", now()}, {"sc", wallet_.sc}, {"hc", wallet_.hc}});
     return Success(shape_, std::move(data));
   }
+  // The rooms for the reply, moved rather than copied: the last use of them, after Store
+  // and after every field that reads them.
+  json::Value TakeRooms() { return Filled(EmptyRooms(), std::move(shelter_.rooms)); }
   json::Value CompletedReply(bool deliver = false) {
     Store();
     return Success(shape_, ShelterFields(deliver));
@@ -475,13 +479,13 @@ json::Value Recollect(CloudContext& ctx) {
   call.Store();
   if (credited > 0) call.missionProgress().Collected(Text(call.RoomView(index), "settingsDataUID"), credited);
   const json::Value& progress = call.progress();
-  json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter.rooms)},
-                      {"now", call.now()},
-                      {"sc", call.wallet().sc},
-                      {"hc", call.wallet().hc},
-                      {"food", Int(progress, "foodAmount")},
-                      {"gunpowder", Int(progress, "gunpowderAmount")}};
-  MoveMembers(data, call.MissionsFields());
+  json::Value data = call.MissionsFields();
+  MoveMembers(data, {{"zizerizProgressData", call.TakeRooms()},
+                     {"now", call.now()},
+                     {"sc", call.wallet().sc},
+                     {"hc", call.wallet().hc},
+                     {"food", Int(progress, "foodAmount")},
+                     {"gunpowder", Int(progress, "gunpowderAmount")}});
   return Success(p.shape(), std::move(data));
 }
 
