@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/ServerState.h"
 
@@ -37,24 +40,46 @@ const json::Value& RoomKind(const json::Value& gameData, std::string_view kindUi
   return kNone;
 }
 
-const json::Value& LevelRow(const json::Value& gameData, std::string_view kindUid, int level) {
+namespace {
+
+const json::Value& LevelRowOf(const json::Value& kind, int level) {
   static const json::Value kNone = json::Value::object();
-  const json::Value& levels = List(RoomKind(gameData, kindUid), "levels");
+  const json::Value& levels = List(kind, "levels");
   if (level <= 0 || levels.empty()) return kNone;
   const size_t at = std::min(static_cast<size_t>(level), levels.size()) - 1;
   return levels[at].is_object() ? levels[at] : kNone;
+}
+
+}  // namespace
+
+const json::Value& LevelRow(const json::Value& gameData, std::string_view kindUid, int level) {
+  return LevelRowOf(RoomKind(gameData, kindUid), level);
 }
 
 double Capacity(const json::Value& gameData, const json::Value& rooms, Resource resource) {
   const char* initialKey = resource == Resource::Food    ? "zizerizFoodInitialCapacity"
                            : resource == Resource::Money ? "zizerizMoneyInitialCapacity"
                                                          : "zizerizGunpowderInitialCapacity";
+  // The kinds that store the resource, found once rather than once per room; a uid counts
+  // by its first kind, as RoomKind finds it.
+  std::vector<std::string_view> seen;
+  std::vector<std::pair<std::string_view, const json::Value*>> stores;
+  for (const json::Value& kind : List(gameData, "zizerizModuleSettings")) {
+    const std::string_view uid = TextView(kind, "uid");
+    if (uid.empty() || std::find(seen.begin(), seen.end(), uid) != seen.end()) continue;
+    seen.push_back(uid);
+    if (Int(kind, "type") == 3 && ResourceOfKind(kind) == static_cast<int>(resource)) stores.emplace_back(uid, &kind);
+  }
   double storage = 0;
-  for (const json::Value& room : List(rooms, "modules")) {
-    const std::string_view kindUid = TextView(room, "settingsDataUID");
-    const json::Value& kind = RoomKind(gameData, kindUid);
-    if (Int(kind, "type") != 3 || ResourceOfKind(kind) != static_cast<int>(resource)) continue;
-    storage = Number(LevelRow(gameData, kindUid, Int(room, "currentLevel")), "max_resource_capacity");
+  if (!stores.empty()) {
+    for (const json::Value& room : List(rooms, "modules")) {
+      const std::string_view kindUid = TextView(room, "settingsDataUID");
+      for (const auto& [uid, kind] : stores) {
+        if (uid != kindUid) continue;
+        storage = Number(LevelRowOf(*kind, Int(room, "currentLevel")), "max_resource_capacity");
+        break;
+      }
+    }
   }
   return Number(gameData, initialKey) + storage;
 }
