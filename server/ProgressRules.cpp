@@ -247,8 +247,8 @@ bool Evaluate(json::Value& record, const World& world, std::vector<std::string>&
 
 namespace story {
 
-std::vector<json::Value> Checkpoints(const json::Value& settings) {
-  std::vector<json::Value> list;
+std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::Value& settings) {
+  std::vector<std::reference_wrapper<const json::Value>> list;
   std::set<std::string> seen;
   const json::Value& configured = Field(Field(settings, "story"), "checkpoints");
   if (!configured.is_null() && !configured.is_array()) {
