@@ -221,4 +221,48 @@ std::string RewrittenText(std::string_view text, const json::Value& before, cons
   return out;
 }
 
+std::optional<std::string> WithEntries(std::string_view text, const json::Value& value, std::string_view list,
+                                       const std::vector<size_t>& changed) {
+  if (!value.is_object()) return std::nullopt;
+  const auto members = WellFormedObjectMembers(text);
+  if (!members || members->size() != value.size()) return std::nullopt;
+  const MemberText* listed = nullptr;
+  for (const MemberText& m : *members) {
+    if (!value.contains(m.key)) return std::nullopt;
+    if (m.key == list) listed = &m;
+  }
+  if (!listed) return std::nullopt;
+  const json::Value& entries = value.at(listed->key);
+  if (!entries.is_array() || text[listed->value] != '[') return std::nullopt;
+  std::vector<bool> rewrite(entries.size(), false);
+  for (const size_t i : changed) {
+    if (i >= entries.size()) return std::nullopt;
+    rewrite[i] = true;
+  }
+  std::string out;
+  out.reserve(text.size() + 256);
+  size_t cursor = 0;
+  size_t count = 0;
+  size_t at = SkipSpace(text, listed->value + 1);  // past '['
+  if (at < text.size() && text[at] != ']') {
+    for (;;) {
+      if (at >= text.size()) return std::nullopt;
+      const size_t end = SkipValue(text, at);
+      if (count >= entries.size()) return std::nullopt;
+      if (rewrite[count]) {
+        out += text.substr(cursor, at - cursor);
+        out += entries[count].dump();
+        cursor = end;
+      }
+      ++count;
+      at = SkipSpace(text, end);
+      if (at >= text.size() || text[at] != ',') break;
+      at = SkipSpace(text, at + 1);
+    }
+  }
+  if (count != entries.size()) return std::nullopt;
+  out += text.substr(cursor);
+  return out;
+}
+
 }  // namespace platform::server

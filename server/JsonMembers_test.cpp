@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::server {
 namespace {
@@ -129,6 +131,59 @@ TEST(JsonMembersTest, ARewrittenDumpedTextIsWhatDumpWritesForTheNewValue) {
   // A text written otherwise keeps its own spelling where nothing changed.
   EXPECT_EQ(RewrittenText(R"( [ {"a" : 1, "b":[ 2 ]} , 3 ] )", {{{"a", 1}, {"b", {2}}}, 3}, {{{"a", 1}, {"b", {5}}}, 3}),
             R"([ {"a" : 1, "b":[ 5 ]} , 3 ])");
+}
+
+// The entries named as changed are written anew and the rest of the text kept; a text whose
+// shape no longer fits the value gives none, for the caller to write the value whole.
+TEST(JsonMembersTest, NamedEntriesWrittenIntoADumpedTextGiveWhatDumpWrites) {
+  const json::Value before = {
+      {"modules",
+       {{{"uid", "a"}, {"stock", 1}},
+        {{"uid", "b}\"[,"}, {"stock", 2.5}, {"inside", {"]", ","}}},
+        {{"uid", "c"}, {"stock", 3}}}},
+      {"now", 7},
+  };
+  const std::string text = before.dump();
+  const auto changed = [&](auto change) {
+    json::Value after = before;
+    change(after);
+    return after;
+  };
+  struct Case {
+    const char* what;
+    json::Value after;
+    std::vector<size_t> entries;
+  };
+  const Case fits[] = {
+      {"nothing", before, {}},
+      {"the first", changed([](json::Value& v) { v["modules"][0]["stock"] = 9; }), {0}},
+      {"the middle one", changed([](json::Value& v) { v["modules"][1]["inside"][0] = "w"; }), {1}},
+      {"the last, named twice", changed([](json::Value& v) { v["modules"][2]["new"] = true; }), {2, 2}},
+      {"two, out of order",
+       changed([](json::Value& v) {
+         v["modules"][2]["stock"] = 1.0;
+         v["modules"][0]["uid"] = "a2";
+       }),
+       {2, 0}},
+  };
+  for (const Case& c : fits) {
+    const std::optional<std::string> out = WithEntries(text, c.after, "modules", c.entries);
+    ASSERT_TRUE(out) << c.what;
+    EXPECT_EQ(*out, c.after.dump()) << c.what;
+  }
+  const Case misfits[] = {
+      {"an entry added", changed([](json::Value& v) { v["modules"].push_back(1); }), {3}},
+      {"an entry gone", changed([](json::Value& v) { v["modules"].erase(2); }), {}},
+      {"a member added", changed([](json::Value& v) { v["later"] = 1; }), {}},
+      {"a member gone", changed([](json::Value& v) { v.erase("now"); }), {}},
+      {"an entry past the end", before, {3}},
+      {"the list no list", changed([](json::Value& v) { v["modules"] = 1; }), {}},
+  };
+  for (const Case& c : misfits) EXPECT_FALSE(WithEntries(text, c.after, "modules", c.entries)) << c.what;
+  EXPECT_FALSE(WithEntries(text, before, "rooms", {}));
+  // A text written otherwise keeps its own spelling but for the entry written anew.
+  EXPECT_EQ(WithEntries(R"( { "l" : [ 1 , {"a" : 2} ], "n":3 } )", {{"l", {1, {{"a", 5}}}}, {"n", 3}}, "l", {1}),
+            R"( { "l" : [ 1 , {"a":5} ], "n":3 } )");
 }
 
 }  // namespace

@@ -994,10 +994,33 @@ class LocalBackend::Impl::Call {
   }
 
   std::optional<json::Value> TakeState(const std::string& player, std::string_view key) {
-    const std::optional<std::string> text = StateText(player, key);
+    std::optional<std::string> text = StateText(player, key);
     if (!text) return std::nullopt;
-    if (std::optional<json::Value> kept = impl.states.Take(CacheId(player, key), *text)) return kept;
-    return ParseState(player, key, *text);
+    std::string id = CacheId(player, key);
+    std::optional<json::Value> value = impl.states.Take(id, *text);
+    if (!value) value = ParseState(player, key, *text);
+    // Kept for PutEntries, which writes anew only what the caller says it changed.
+    taken_.insert_or_assign(std::move(id), std::move(*text));
+    return value;
+  }
+
+  void PutEntries(const std::string& player, std::string_view key, json::Value&& value, std::string_view list,
+                  const std::vector<size_t>& changed) {
+    // Only against the very text the value was taken from, else as Put.
+    std::string id = CacheId(player, key);
+    const auto taken = taken_.find(id);
+    if (taken != taken_.end()) {
+      const std::optional<std::string> stored = StateText(player, key);
+      std::optional<std::string> text;
+      if (stored && *stored == taken->second) text = server::WithEntries(*stored, value, list, changed);
+      taken_.erase(taken);
+      if (text) {
+        if (!changed.empty()) SetStateText(player, key, *text);
+        impl.states.Keep(id, std::move(*text), std::move(value));
+        return;
+      }
+    }
+    PutState(player, key, std::move(value));
   }
 
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
@@ -1349,6 +1372,8 @@ class LocalBackend::Impl::Call {
     std::string text;
     std::optional<std::vector<server::MemberText>> members;  // none: not an object to splice
   };
+  // The texts the call's taken values were parsed from, by cache id.
+  std::unordered_map<std::string, std::string> taken_;
   // Null when nothing is stored.
   Scanned* Scan(const std::string& player, std::string_view key) {
     if (scanned_ && scanned_->player == player && scanned_->key == key) return &*scanned_;
@@ -1397,6 +1422,10 @@ class LocalBackend::Impl::Context final : public CloudContext {
   std::shared_ptr<const json::Value> View(std::string_view key) override { return call_.ViewState(player_, key); }
   std::optional<json::Value> Take(std::string_view key) override { return call_.TakeState(player_, key); }
   void Put(std::string_view key, json::Value&& value) override { call_.PutState(player_, key, std::move(value)); }
+  void PutEntries(std::string_view key, json::Value&& value, std::string_view list,
+                  const std::vector<size_t>& changed) override {
+    call_.PutEntries(player_, key, std::move(value), list, changed);
+  }
   std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
     return call_.GetMembers(player_, key, names);
   }

@@ -79,10 +79,11 @@ Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", "
 // The shelter settled at the call's time, with the balances the family reads.
 class ShelterCall {
  public:
-  ShelterCall(CloudContext& ctx, const Shape& shape)
+  // `takeRooms` for a call that changes rooms only through EditRoom.
+  ShelterCall(CloudContext& ctx, const Shape& shape, bool takeRooms = false)
       : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)), missionProgress_(ctx) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape, kConfig);
-    shelter_ = LoadShelter(ctx, /*shareDwellers=*/true);
+    shelter_ = LoadShelter(ctx, /*shareDwellers=*/true, takeRooms);
     completed_ = SettleConstructions(data_, shelter_, now());
     wallet_ = LoadWallet(ctx);
     walletBefore_ = wallet_;
@@ -120,6 +121,11 @@ class ShelterCall {
     return shelter_.rooms["modules"][index];
   }
   const json::Value& RoomView(size_t index) const { return shelter_.rooms["modules"][index]; }
+  // The slot to change alone: storing writes that entry anew and keeps the rest's text.
+  json::Value& EditRoom(size_t index) {
+    shelter_.roomEdits.push_back(index);
+    return shelter_.rooms["modules"][index];
+  }
 
   int PlayerLevelNow() const {
     const json::Value* title = ctx_.titleData("playerTitleData");
@@ -429,7 +435,7 @@ json::Value Recollect(CloudContext& ctx) {
   p.Int("currentProduction");  // the client's floor of its stock; ours decides
   const std::string shownResource = p.Text("resourceType");
 
-  ShelterCall call(ctx, p.shape());
+  ShelterCall call(ctx, p.shape(), /*takeRooms=*/true);
   const size_t index = call.RoomIndex(uid);
   Shelter& shelter = call.shelter();
   const int code = ProductionResource(call.game(), call.RoomView(index));
@@ -465,7 +471,7 @@ json::Value Recollect(CloudContext& ctx) {
       call.progress()[BalanceKey(resource)] = balance + static_cast<double>(credited);
     }
     // What did not fit stays in the room and goes on growing from here.
-    json::Value& room = call.Room(index);
+    json::Value& room = call.EditRoom(index);
     room["currentProductionAmount"] = collection.roomStock;
     room["timestampLastProduction"] = call.now();
     const json::Value advancesBefore = advances;

@@ -364,9 +364,14 @@ ShelterData ShelterDataOf(const CloudContext& ctx) {
   return {ctx.titleData("gameData"), ctx.titleData("dwellers"), ctx.titleData("powerupData")};
 }
 
-Shelter LoadShelter(CloudContext& ctx, bool shareDwellers) {
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers, bool takeRooms) {
   Shelter shelter;
-  shelter.rooms = *ViewSlice(ctx, kStateZizerizProgressData);
+  if (takeRooms) {
+    shelter.rooms = LoadSlice(ctx, kStateZizerizProgressData);
+    shelter.roomsTaken = true;
+  } else {
+    shelter.rooms = *ViewSlice(ctx, kStateZizerizProgressData);
+  }
   if (shareDwellers) {
     shelter.sharedDwellers = ViewSlice(ctx, kStatePlayerDwellersData);
   } else {
@@ -384,7 +389,11 @@ Shelter LoadShelter(CloudContext& ctx, bool shareDwellers) {
 
 void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
   // Kept parsed: nearly every call of the shelter's families reads the rooms.
-  if (shelter.roomsChanged) ctx.Put(kStateZizerizProgressData, json::Value(shelter.rooms));
+  if (shelter.roomsChanged) {
+    ctx.Put(kStateZizerizProgressData, json::Value(shelter.rooms));
+  } else if (shelter.roomsTaken || !shelter.roomEdits.empty()) {
+    ctx.PutEntries(kStateZizerizProgressData, json::Value(shelter.rooms), "modules", shelter.roomEdits);
+  }
   if (shelter.marketChanged) ctx.Set(kStateMarketProgressData, shelter.market);
   if (shelter.repairChanged) ctx.Set(kStateRepairWorkshopData, shelter.repair);
   if (shelter.powerupsChanged) ctx.Set(kStatePlayerPowerupsData, shelter.powerups);

@@ -64,6 +64,11 @@ struct Shelter {
   json::Value repair;    // repairWorkshopData
   json::Value powerups;  // playerPowerupsData
   bool roomsChanged = false;
+  // Rooms taken from the store rather than copied (LoadShelter's takeRooms): storing puts them
+  // back, whether changed or not. `roomEdits` are the entries of "modules" changed in place
+  // without roomsChanged; those alone are written anew.
+  bool roomsTaken = false;
+  std::vector<size_t> roomEdits;
   bool marketChanged = false;
   bool repairChanged = false;
   bool powerupsChanged = false;
@@ -156,7 +161,7 @@ bool RecomputePowerupUnlocks(const json::Value& powerupData, const json::Value& 
 ShelterData ShelterDataOf(const CloudContext& ctx);
 // The shelter's slices (the starting state for missing ones); with `shareDwellers` the
 // dwellers are only read (Shelter::Dwellers), never copied.
-Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false);
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false, bool takeRooms = false);
 // Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);
 // The repair jobs; a stored value of another kind reads as none.
