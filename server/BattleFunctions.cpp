@@ -77,7 +77,7 @@ void SetAmount(json::Value& object, const char* key, double value) {
 
 // A server-private value of the expected kind; anything else reads as `empty`.
 json::Value LoadPrivate(CloudContext& ctx, std::string_view key, const json::Value& empty) {
-  std::optional<json::Value> stored = ctx.Get(key);
+  std::optional<json::Value> stored = ctx.Take(key);
   if (!stored) return empty;
   if (stored->type() != empty.type()) {
     engine::Log::Warning("Local backend: the stored '" + std::string(key) + "' is not a " + empty.type_name() +
@@ -369,13 +369,13 @@ void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value&
 
 // The barracks and the command centre follow the client's lists only when those hold the
 // same dwellers as the two rooms do now (a new order, or a dweller moved between them).
-// True when a room changed.
-bool ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::Value& barracksSent,
+// The rooms changed are noted as edited.
+void ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::Value& barracksSent,
                     const json::Value& commandSent) {
   json::Value& rooms = shelter.rooms;
   json::Value* barracks = FirstRoomOfType(gameData, rooms, kRoomTypeBarracks);
   json::Value* command = FirstRoomOfType(gameData, rooms, kRoomTypeCommandCenter);
-  if (!barracks || !command) return false;
+  if (!barracks || !command) return;
   const std::vector<std::string> b = Texts(barracksSent);
   const std::vector<std::string> c = Texts(commandSent);
   std::vector<std::string> sent = b;
@@ -385,24 +385,25 @@ bool ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::V
   held.insert(held.end(), inCommand.begin(), inCommand.end());
   std::sort(sent.begin(), sent.end());
   std::sort(held.begin(), held.end());
-  if (sent != held || std::adjacent_find(sent.begin(), sent.end()) != sent.end()) return false;
+  if (sent != held || std::adjacent_find(sent.begin(), sent.end()) != sent.end()) return;
   const auto fits = [&](const json::Value& room, size_t count) {
     const json::Value& row = LevelRow(gameData, Text(room, "settingsDataUID"), Int(room, "currentLevel"));
     return static_cast<int64_t>(count) <= Int64(row, "dwellers_capacity");
   };
-  if (!fits(*barracks, b.size()) || !fits(*command, c.size())) return false;
+  if (!fits(*barracks, b.size()) || !fits(*command, c.size())) return;
   const json::Value newBarracks(b);
   const json::Value newCommand(c);
-  if ((*barracks)["dwellersInside"] == newBarracks && (*command)["dwellersInside"] == newCommand) return false;
+  if ((*barracks)["dwellersInside"] == newBarracks && (*command)["dwellersInside"] == newCommand) return;
   (*barracks)["dwellersInside"] = newBarracks;
   (*command)["dwellersInside"] = newCommand;
+  RoomEdited(shelter, barracks);
+  RoomEdited(shelter, command);
   for (const std::string& uid : b) {
     if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*barracks, "uid"));
   }
   for (const std::string& uid : c) {
     if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*command, "uid"));
   }
-  return true;
 }
 
 // ---- wear
@@ -715,7 +716,7 @@ std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwe
     if (room) {
       Checkpoint(data, *room, shelter.Dwellers(), now);
       Ensure(*room, "dwellersInside", json::Value::array()).push_back(id);
-      shelter.roomsChanged = true;
+      RoomEdited(shelter, room);
     }
     const std::string roomUid = room ? std::string(kRescueRoom) : std::string();
     shelter.OwnDwellers()["dwellers"].push_back(NewDweller(*def, dwellersTitle, roomUid));
@@ -732,7 +733,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   // 1. Constructions the client already counts as done, then the point.
   const ShelterData data = ShelterDataOf(ctx);
-  Shelter shelter = LoadShelter(ctx, /*shareDwellers=*/true);
+  // The rooms change only through RoomEdited or settling.
+  Shelter shelter = LoadShelter(ctx, /*shareDwellers=*/true, /*takeRooms=*/true);
   Progress progressRules(ctx);
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
@@ -743,9 +745,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
   const PointData pointData{locations, Title(ctx, "invasionEventData"), Title(ctx, "pvpOpponentsData")};
+  // Read only here: shared, so that the next battle end finds them parsed.
   const std::optional<BattlePoint> found =
-      FindPoint(pointData, req.pointUid, progress, LoadSlice(ctx, kStateInvasionProgress),
-                LoadSlice(ctx, kStatePvpTargetsData), battle);
+      FindPoint(pointData, req.pointUid, progress, *ViewSlice(ctx, kStateInvasionProgress),
+                *ViewSlice(ctx, kStatePvpTargetsData), battle);
   if (!found) {
     engine::Log::Info("Local backend: processEndBattle is refused: no battle point '" + Shorten(req.pointUid) + "'");
     params.Refuse(kNotFound);
@@ -807,9 +810,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   // 3. The squad's records and rooms, as the client reports them.
   ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, shelter);
-  if (ApplyRoomLists(gameData, shelter, *req.barracksDwellers, *req.commandCenterDwellers)) {
-    shelter.roomsChanged = true;
-  }
+  ApplyRoomLists(gameData, shelter, *req.barracksDwellers, *req.commandCenterDwellers);
 
   // 4. Wear, once the first location is far enough along.
   const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
@@ -943,20 +944,21 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
     if (point.kind == PointKind::Event) progressRules.WonEventBattle(point.location);
   }
 
-  StoreShelter(ctx, shelter);
-  if (progress != progressBefore) ctx.Set(kStatePlayerProgressData, progress);
+  const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
+  // Put rather than Set: kept parsed for the next call, which takes them without a parse.
+  if (progress != progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
   if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
     ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
     shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);
   }
   if (items.own && *items.own != *items.kept) ctx.Put(kStateItems, std::move(*items.own));
-  if (team != teamBefore) ctx.Set(kStateExplorerTeamData, team);
+  if (team != teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
-  if (grants != grantsBefore) ctx.Set(kStateGrants, grants);
-  if (fragmentPoints != fragmentPointsBefore) ctx.Set(kStateFragmentPoints, fragmentPoints);
-  if (battle != battleBefore) ctx.Set(kStateBattle, battle);
+  if (grants != grantsBefore) ctx.Put(kStateGrants, std::move(grants));
+  if (fragmentPoints != fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
+  if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
-  progressRules.UseWorld(shelter.rooms, shelter.Dwellers(), progress);
+  progressRules.UseWorld(*rooms, shelter.Dwellers(), progress);
   json::Value reply = progressRules.MissionsFields();
   MoveMembers(reply, progressRules.StoryFields(true));
   MoveMembers(reply, {{"fragmentsWereUpdated", fragmentsUpdated},

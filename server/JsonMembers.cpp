@@ -224,16 +224,9 @@ std::string RewrittenText(std::string_view text, const json::Value& before, cons
 std::optional<std::string> WithEntries(std::string_view text, const json::Value& value, std::string_view list,
                                        const std::vector<size_t>& changed) {
   if (!value.is_object()) return std::nullopt;
-  const auto members = WellFormedObjectMembers(text);
-  if (!members || members->size() != value.size()) return std::nullopt;
-  const MemberText* listed = nullptr;
-  for (const MemberText& m : *members) {
-    if (!value.contains(m.key)) return std::nullopt;
-    if (m.key == list) listed = &m;
-  }
-  if (!listed) return std::nullopt;
-  const json::Value& entries = value.at(listed->key);
-  if (!entries.is_array() || text[listed->value] != '[') return std::nullopt;
+  const auto found = value.find(list);
+  if (found == value.end() || !found->is_array()) return std::nullopt;
+  const json::Value& entries = *found;
   std::vector<bool> rewrite(entries.size(), false);
   for (const size_t i : changed) {
     if (i >= entries.size()) return std::nullopt;
@@ -242,25 +235,50 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
   std::string out;
   out.reserve(text.size() + 256);
   size_t cursor = 0;
-  size_t count = 0;
-  size_t at = SkipSpace(text, listed->value + 1);  // past '['
-  if (at < text.size() && text[at] != ']') {
-    for (;;) {
-      if (at >= text.size()) return std::nullopt;
-      const size_t end = SkipValue(text, at);
-      if (count >= entries.size()) return std::nullopt;
+  // One walk of the text: the members, and the list's entries where it stands.
+  std::vector<std::string_view> keys;
+  bool listSeen = false;
+  size_t at = SkipSpace(text, 0);
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  at = SkipSpace(text, at + 1);
+  while (at < text.size() && text[at] != '}') {
+    if (text[at] == ',') at = SkipSpace(text, at + 1);
+    if (at >= text.size() || text[at] != '"') return std::nullopt;
+    const size_t keyEnd = SkipString(text, at);
+    const std::string_view key = text.substr(at + 1, keyEnd - at - 2);
+    if (key.find('\\') != std::string_view::npos || !value.contains(key)) return std::nullopt;
+    keys.push_back(key);
+    at = SkipSpace(text, SkipSpace(text, keyEnd) + 1);  // past ':'
+    if (at >= text.size()) return std::nullopt;
+    if (key != list) {
+      at = SkipSpace(text, SkipValue(text, at));
+      continue;
+    }
+    if (text[at] != '[') return std::nullopt;
+    listSeen = true;
+    size_t count = 0;
+    at = SkipSpace(text, at + 1);  // past '['
+    while (at < text.size() && text[at] != ']') {
+      if (count > 0) {
+        if (text[at] != ',') return std::nullopt;
+        at = SkipSpace(text, at + 1);
+      }
+      if (at >= text.size() || count >= entries.size()) return std::nullopt;
+      const size_t entryEnd = SkipValue(text, at);
       if (rewrite[count]) {
         out += text.substr(cursor, at - cursor);
         out += entries[count].dump();
-        cursor = end;
+        cursor = entryEnd;
       }
       ++count;
-      at = SkipSpace(text, end);
-      if (at >= text.size() || text[at] != ',') break;
-      at = SkipSpace(text, at + 1);
+      at = SkipSpace(text, entryEnd);
     }
+    if (count != entries.size() || at >= text.size()) return std::nullopt;
+    at = SkipSpace(text, at + 1);  // past ']'
   }
-  if (count != entries.size()) return std::nullopt;
+  if (!listSeen || keys.size() != value.size()) return std::nullopt;
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   out += text.substr(cursor);
   return out;
 }

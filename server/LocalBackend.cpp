@@ -1011,14 +1011,17 @@ class LocalBackend::Impl::Call {
     const auto taken = taken_.find(id);
     if (taken != taken_.end()) {
       const std::optional<std::string> stored = StateText(player, key);
-      std::optional<std::string> text;
-      if (stored && *stored == taken->second) text = server::WithEntries(*stored, value, list, changed);
+      const bool same = stored && *stored == taken->second;
       taken_.erase(taken);
+      std::optional<std::string> text;
+      if (same) text = server::WithEntries(*stored, value, list, changed);
       if (text) {
         if (!changed.empty()) SetStateText(player, key, *text);
         impl.states.Keep(id, std::move(*text), std::move(value));
         return;
       }
+      // Nothing named as changed, yet the value no longer fits its text: stored as it was.
+      if (same && changed.empty()) return;
     }
     PutState(player, key, std::move(value));
   }

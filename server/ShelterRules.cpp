@@ -387,13 +387,18 @@ Shelter LoadShelter(CloudContext& ctx, bool shareDwellers, bool takeRooms) {
   return shelter;
 }
 
-void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
+namespace {
+
+void StoreRooms(CloudContext& ctx, const Shelter& shelter, json::Value&& rooms) {
   // Kept parsed: nearly every call of the shelter's families reads the rooms.
   if (shelter.roomsChanged) {
-    ctx.Put(kStateZizerizProgressData, json::Value(shelter.rooms));
+    ctx.Put(kStateZizerizProgressData, std::move(rooms));
   } else if (shelter.roomsTaken || !shelter.roomEdits.empty()) {
-    ctx.PutEntries(kStateZizerizProgressData, json::Value(shelter.rooms), "modules", shelter.roomEdits);
+    ctx.PutEntries(kStateZizerizProgressData, std::move(rooms), "modules", shelter.roomEdits);
   }
+}
+
+void StoreRest(CloudContext& ctx, const Shelter& shelter) {
   if (shelter.marketChanged) ctx.Set(kStateMarketProgressData, shelter.market);
   if (shelter.repairChanged) ctx.Set(kStateRepairWorkshopData, shelter.repair);
   if (shelter.powerupsChanged) ctx.Set(kStatePlayerPowerupsData, shelter.powerups);
@@ -402,6 +407,32 @@ void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
     for (const Shelter::LevelRise& rise : shelter.rises) {
       progress.RoomLevelRose(rise.kindUid, rise.fromLevel, rise.toLevel);
     }
+  }
+}
+
+}  // namespace
+
+void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
+  if (shelter.roomsChanged || shelter.roomsTaken || !shelter.roomEdits.empty()) {
+    StoreRooms(ctx, shelter, json::Value(shelter.rooms));
+  }
+  StoreRest(ctx, shelter);
+}
+
+std::shared_ptr<const json::Value> StoreShelterHandingRooms(CloudContext& ctx, Shelter& shelter) {
+  const bool stored = shelter.roomsChanged || shelter.roomsTaken || !shelter.roomEdits.empty();
+  if (stored) StoreRooms(ctx, shelter, std::move(shelter.rooms));
+  StoreRest(ctx, shelter);
+  std::shared_ptr<const json::Value> rooms = stored ? ctx.View(kStateZizerizProgressData) : nullptr;
+  if (!rooms) rooms = std::make_shared<const json::Value>(std::move(shelter.rooms));
+  shelter.rooms = json::Value();
+  return rooms;
+}
+
+void RoomEdited(Shelter& shelter, const json::Value* room) {
+  const json::Value& modules = List(shelter.rooms, "modules");
+  for (size_t i = 0; i < modules.size(); ++i) {
+    if (&modules[i] == room) shelter.roomEdits.push_back(i);
   }
 }
 

@@ -164,6 +164,11 @@ ShelterData ShelterDataOf(const CloudContext& ctx);
 Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false, bool takeRooms = false);
 // Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);
+// StoreShelter for a call done changing the rooms: they are handed to the store rather than
+// copied, and what the store keeps is returned for the call's last reads.
+std::shared_ptr<const json::Value> StoreShelterHandingRooms(CloudContext& ctx, Shelter& shelter);
+// Notes `room` (an entry of shelter.rooms) as changed in place alone.
+void RoomEdited(Shelter& shelter, const json::Value* room);
 // The repair jobs; a stored value of another kind reads as none.
 json::Value LoadRepairJobs(CloudContext& ctx);
 
