@@ -726,7 +726,8 @@ std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwe
 }
 
 json::Value ProcessEndBattle(CloudContext& ctx) {
-  const Shape shape = BattleEndShape();
+  // The same for every call: built once.
+  static const Shape shape = BattleEndShape();
   const Params params(ctx, shape);
   const EndBattleRequest req = ReadEndBattle(params);
   const int64_t now = ctx.nowMs();

@@ -1006,22 +1006,21 @@ class LocalBackend::Impl::Call {
 
   void PutEntries(const std::string& player, std::string_view key, json::Value&& value, std::string_view list,
                   const std::vector<size_t>& changed) {
-    // Only against the very text the value was taken from, else as Put.
+    // Only against the very text the value was taken from, which is still the stored one: a
+    // write of the call forgets it, and no other connection writes while the call runs.
     std::string id = CacheId(player, key);
     const auto taken = taken_.find(id);
     if (taken != taken_.end()) {
-      const std::optional<std::string> stored = StateText(player, key);
-      const bool same = stored && *stored == taken->second;
+      const std::string stored = std::move(taken->second);
       taken_.erase(taken);
-      std::optional<std::string> text;
-      if (same) text = server::WithEntries(*stored, value, list, changed);
+      std::optional<std::string> text = server::WithEntries(stored, value, list, changed);
       if (text) {
         if (!changed.empty()) SetStateText(player, key, *text);
         impl.states.Keep(id, std::move(*text), std::move(value));
         return;
       }
       // Nothing named as changed, yet the value no longer fits its text: stored as it was.
-      if (same && changed.empty()) return;
+      if (changed.empty()) return;
     }
     PutState(player, key, std::move(value));
   }
@@ -1041,7 +1040,9 @@ class LocalBackend::Impl::Call {
   void SetStateText(const std::string& player, std::string_view key, std::string_view text) {
     if (key.empty()) throw std::invalid_argument("a player-state key may not be empty");
     scanned_.reset();
-    impl.states.Forget(CacheId(player, key));
+    const std::string id = CacheId(player, key);
+    taken_.erase(id);
+    impl.states.Forget(id);
     Writes()
         .Prepare(
             "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
@@ -1081,6 +1082,7 @@ class LocalBackend::Impl::Call {
 
   void ClearState(const std::string& player) {
     scanned_.reset();
+    taken_.clear();
     Writes().Prepare("DELETE FROM player_state WHERE account_id = ?").Bind(1, player).Run();
   }
 
