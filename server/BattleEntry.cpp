@@ -47,7 +47,7 @@ json::Value NormalizedBattle(const json::Value& stored) {
 }  // namespace
 
 json::Value LoadBattle(CloudContext& ctx) {
-  const std::optional<json::Value> stored = ctx.Get(kStateBattle);
+  const std::optional<json::Value> stored = ctx.Take(kStateBattle);
   if (stored && !stored->is_object()) {
     engine::Log::Warning("Local backend: the stored '" + std::string(kStateBattle) +
                          "' is not an object; it is read as empty");

@@ -77,7 +77,7 @@ void SetAmount(json::Value& object, const char* key, double value) {
 
 // A server-private value of the expected kind; anything else reads as `empty`.
 json::Value LoadPrivate(CloudContext& ctx, std::string_view key, const json::Value& empty) {
-  std::optional<json::Value> stored = ctx.Get(key);
+  std::optional<json::Value> stored = ctx.Take(key);
   if (!stored) return empty;
   if (stored->type() != empty.type()) {
     engine::Log::Warning("Local backend: the stored '" + std::string(key) + "' is not a " + empty.type_name() +
@@ -154,7 +154,7 @@ int ProgressAmount(json::Value& progress, std::string_view location) {
 
 // Open: the first location, or one whose progress says it is unlocked.
 bool LocationOpen(const json::Value& locations, json::Value& progress, std::string_view uid) {
-  if (!locations.empty() && Text(locations[0], "uid") == uid) return true;
+  if (!locations.empty() && TextView(locations[0], "uid") == uid) return true;
   const json::Value* entry = LocationProgress(progress, uid);
   return entry && !Bool(*entry, "isLocked");
 }
@@ -258,7 +258,7 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
     }
     for (const json::Value& event : List(invasion, "currentInvokedEvents")) {
       const json::Value* config = FindById(List(data.invasions, "eventConfigs"), "id", Text(event, "id"));
-      if (!config || Text(*config, "map_location") != p.location) continue;
+      if (!config || TextView(*config, "map_location") != p.location) continue;
       const json::Value& battles = List(*config, "battles");
       if (static_cast<size_t>(p.index) >= battles.size()) continue;
       const json::Value* battleConfig =
@@ -282,11 +282,24 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
 
 // ---- the squad
 
-json::Value* FindDweller(json::Value& dwellers, std::string_view uid) {
-  for (json::Value& d : Ensure(dwellers, "dwellers", json::Value::array())) {
-    if (d.is_object() && Text(d, "uid") == uid) return &d;
+// The dwellers are read from the value kept parsed and copied only once one of them changes:
+// most battle ends change none.
+std::optional<size_t> DwellerAt(Shelter& shelter, std::string_view uid) {
+  if (!Field(shelter.Dwellers(), "dwellers").is_array()) {
+    Ensure(shelter.OwnDwellers(), "dwellers", json::Value::array());
   }
-  return nullptr;
+  const json::Value& list = shelter.Dwellers()["dwellers"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].is_object() && TextView(list[i], "uid") == uid) return i;
+  }
+  return std::nullopt;
+}
+
+const json::Value& DwellerView(const Shelter& shelter, size_t index) { return shelter.Dwellers()["dwellers"][index]; }
+json::Value& OwnDweller(Shelter& shelter, size_t index) { return shelter.OwnDwellers()["dwellers"][index]; }
+
+void SetDwellerField(Shelter& shelter, size_t index, const char* key, json::Value value) {
+  if (Field(DwellerView(shelter, index), key) != value) OwnDweller(shelter, index)[key] = std::move(value);
 }
 
 json::Value* FirstRoomOfType(const json::Value& gameData, json::Value& rooms, int type) {
@@ -300,7 +313,7 @@ json::Value* FirstRoomOfType(const json::Value& gameData, json::Value& rooms, in
 
 json::Value* RoomByUid(json::Value& rooms, std::string_view uid) {
   for (json::Value& room : Ensure(rooms, "modules", json::Value::array())) {
-    if (room.is_object() && Text(room, "uid") == uid) return &room;
+    if (room.is_object() && TextView(room, "uid") == uid) return &room;
   }
   return nullptr;
 }
@@ -332,34 +345,37 @@ bool IsItemUpdate(const json::Value& r) {
 // but a member we hold dead stays dead (only a revival or a return home brings it back); a
 // lost battle brings everyone home.
 void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
-                       json::Value& dwellers) {
+                       Shelter& shelter) {
   for (const std::string& uid : squad) {
-    json::Value* d = FindDweller(dwellers, uid);
-    if (!d) continue;
+    const std::optional<size_t> at = DwellerAt(shelter, uid);
+    if (!at) continue;
     for (const json::Value& r : records) {
-      if (Text(r, "uid") != uid) continue;
-      const int64_t maxHealth = std::max<int64_t>(0, Int64(*d, "maxHealth"));
-      (*d)["health"] = std::clamp<int64_t>(Int64(r, "health"), 0, maxHealth);
-      (*d)["isSquadTeamMemberDead"] = Bool(*d, "isSquadTeamMemberDead") || Bool(r, "isSquadTeamMemberDead");
-      (*d)["isOutsideZizeriz"] = Bool(r, "isOutsideZizeriz");
-      (*d)["isExploring"] = Bool(r, "isExploring");
+      if (TextView(r, "uid") != uid) continue;
+      const json::Value& d = DwellerView(shelter, *at);
+      const int64_t maxHealth = std::max<int64_t>(0, Int64(d, "maxHealth"));
+      const bool dead = Bool(d, "isSquadTeamMemberDead") || Bool(r, "isSquadTeamMemberDead");
+      SetDwellerField(shelter, *at, "health", std::clamp<int64_t>(Int64(r, "health"), 0, maxHealth));
+      SetDwellerField(shelter, *at, "isSquadTeamMemberDead", dead);
+      SetDwellerField(shelter, *at, "isOutsideZizeriz", Bool(r, "isOutsideZizeriz"));
+      SetDwellerField(shelter, *at, "isExploring", Bool(r, "isExploring"));
       break;
     }
     if (!won) {
-      (*d)["isSquadTeamMemberDead"] = false;
-      (*d)["isOutsideZizeriz"] = false;
+      SetDwellerField(shelter, *at, "isSquadTeamMemberDead", false);
+      SetDwellerField(shelter, *at, "isOutsideZizeriz", false);
     }
   }
 }
 
 // The barracks and the command centre follow the client's lists only when those hold the
 // same dwellers as the two rooms do now (a new order, or a dweller moved between them).
-// True when a room changed.
-bool ApplyRoomLists(const json::Value& gameData, json::Value& rooms, json::Value& dwellers,
-                    const json::Value& barracksSent, const json::Value& commandSent) {
+// The rooms changed are noted as edited.
+void ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::Value& barracksSent,
+                    const json::Value& commandSent) {
+  json::Value& rooms = shelter.rooms;
   json::Value* barracks = FirstRoomOfType(gameData, rooms, kRoomTypeBarracks);
   json::Value* command = FirstRoomOfType(gameData, rooms, kRoomTypeCommandCenter);
-  if (!barracks || !command) return false;
+  if (!barracks || !command) return;
   const std::vector<std::string> b = Texts(barracksSent);
   const std::vector<std::string> c = Texts(commandSent);
   std::vector<std::string> sent = b;
@@ -369,27 +385,47 @@ bool ApplyRoomLists(const json::Value& gameData, json::Value& rooms, json::Value
   held.insert(held.end(), inCommand.begin(), inCommand.end());
   std::sort(sent.begin(), sent.end());
   std::sort(held.begin(), held.end());
-  if (sent != held || std::adjacent_find(sent.begin(), sent.end()) != sent.end()) return false;
+  if (sent != held || std::adjacent_find(sent.begin(), sent.end()) != sent.end()) return;
   const auto fits = [&](const json::Value& room, size_t count) {
     const json::Value& row = LevelRow(gameData, Text(room, "settingsDataUID"), Int(room, "currentLevel"));
     return static_cast<int64_t>(count) <= Int64(row, "dwellers_capacity");
   };
-  if (!fits(*barracks, b.size()) || !fits(*command, c.size())) return false;
+  if (!fits(*barracks, b.size()) || !fits(*command, c.size())) return;
   const json::Value newBarracks(b);
   const json::Value newCommand(c);
-  if ((*barracks)["dwellersInside"] == newBarracks && (*command)["dwellersInside"] == newCommand) return false;
+  if ((*barracks)["dwellersInside"] == newBarracks && (*command)["dwellersInside"] == newCommand) return;
   (*barracks)["dwellersInside"] = newBarracks;
   (*command)["dwellersInside"] = newCommand;
+  RoomEdited(shelter, barracks);
+  RoomEdited(shelter, command);
   for (const std::string& uid : b) {
-    if (json::Value* d = FindDweller(dwellers, uid)) (*d)["moduleUID"] = Text(*barracks, "uid");
+    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*barracks, "uid"));
   }
   for (const std::string& uid : c) {
-    if (json::Value* d = FindDweller(dwellers, uid)) (*d)["moduleUID"] = Text(*command, "uid");
+    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*command, "uid"));
   }
-  return true;
 }
 
 // ---- wear
+
+// The items as kept parsed, copied only once the call changes one.
+struct SharedItems {
+  std::shared_ptr<const json::Value> kept;
+  std::optional<json::Value> own;
+  const json::Value& Read() const { return own ? *own : *kept; }
+  json::Value& Write() {
+    if (!own) own = *kept;
+    return *own;
+  }
+};
+
+std::optional<size_t> ItemAt(const json::Value& items, std::string_view instanceId) {
+  if (!items.is_array() || instanceId.empty()) return std::nullopt;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (TextView(items[i], "instanceId") == instanceId) return i;
+  }
+  return std::nullopt;
+}
 
 struct WearResult {
   std::vector<std::string> destroyed;        // instance ids
@@ -400,27 +436,29 @@ struct WearResult {
 // Every weapon and cloth the squad wears loses one durability point, undestroyable ones
 // aside; an item worn out is gone, and a lost cloth takes its defense off the wearer.
 WearResult Wear(const std::vector<std::string>& squad, const std::vector<CatalogItem>* catalog,
-                const json::Value& dwellersTitle, bool crafting, json::Value& dwellers, json::Value& items) {
+                const json::Value& dwellersTitle, bool crafting, Shelter& shelter, SharedItems& items) {
   WearResult result;
   const json::Value& fighterRows = List(dwellersTitle, "trainingData");
   for (const std::string& uid : squad) {
-    json::Value* d = FindDweller(dwellers, uid);
-    if (!d) continue;
+    const std::optional<size_t> at = DwellerAt(shelter, uid);
+    if (!at) continue;
     for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
-      const std::string instanceId = Text(*d, key);
-      json::Value* item = FindItem(items, instanceId);
+      const std::string instanceId = Text(DwellerView(shelter, *at), key);
+      const std::optional<size_t> itemAt = ItemAt(items.Read(), instanceId);
       const bool seen = result.worn.count(instanceId) > 0 || std::find(result.destroyed.begin(), result.destroyed.end(),
                                                                           instanceId) != result.destroyed.end();
-      if (!item || seen) continue;
-      const auto facts = FactsOf(catalog, Text(*item, "id"));
+      if (!itemAt || seen) continue;
+      const json::Value& item = items.Read()[*itemAt];
+      const auto facts = FactsOf(catalog, Text(item, "id"));
       if (facts && facts->undestroyable) continue;
-      const int durability = std::clamp(Int(*item, "durability"), 0, 5) - 1;
+      const int durability = std::clamp(Int(item, "durability"), 0, 5) - 1;
       if (durability >= 1) {
-        (*item)["durability"] = durability;
+        if (Field(item, "durability") != json::Value(durability)) items.Write()[*itemAt]["durability"] = durability;
         result.worn[instanceId] = durability;
         continue;
       }
       result.destroyed.push_back(instanceId);
+      json::Value* d = &OwnDweller(shelter, *at);
       (*d)[key] = "";
       if (std::string_view(key) == "clothEquippedUID") {
         const int level = Int(*d, "trainingLevel");
@@ -436,13 +474,13 @@ WearResult Wear(const std::vector<std::string>& squad, const std::vector<Catalog
   }
   if (!result.destroyed.empty()) {
     json::Value kept = json::Value::array();
-    for (json::Value& item : items) {
+    for (json::Value& item : items.Write()) {
       const std::string id = Text(item, "instanceId");
       if (std::find(result.destroyed.begin(), result.destroyed.end(), id) == result.destroyed.end()) {
         kept.push_back(std::move(item));
       }
     }
-    items = std::move(kept);
+    items.Write() = std::move(kept);
   }
   return result;
 }
@@ -566,7 +604,7 @@ int64_t NextSeq(const json::Value& grants) {
 void PruneGrants(json::Value& grants) {
   while (grants.size() > kGrantsKept) {
     auto victim = std::find_if(grants.begin(), grants.end(),
-                               [](const json::Value& g) { return Text(g, "state") != "pending"; });
+                               [](const json::Value& g) { return TextView(g, "state") != "pending"; });
     if (victim == grants.end()) victim = grants.begin();
     grants.erase(victim);
   }
@@ -666,35 +704,38 @@ ProgressChange AdvanceProgress(const BattlePoint& point, const json::Value& loca
 
 // The point's rescued dwellers not yet in the shelter join it in the first room.
 std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwellersTitle, const ShelterData& data,
-                                Shelter& shelter, json::Value& dwellers, int64_t now) {
+                                Shelter& shelter, int64_t now) {
   std::vector<std::string> rescued;
   if (point.kind != PointKind::Main) return rescued;
   for (const json::Value& uid : List(*point.title, "rewardCharacters")) {
     const std::string id = Text(uid);
-    if (id.empty() || FindDweller(dwellers, id)) continue;
+    if (id.empty() || DwellerAt(shelter, id)) continue;
     const json::Value* def = FindById(List(dwellersTitle, "dwellers"), "uid", id);
     if (!def) continue;
     json::Value* room = RoomByUid(shelter.rooms, kRescueRoom);
     if (room) {
-      Checkpoint(data, *room, dwellers, now);
+      Checkpoint(data, *room, shelter.Dwellers(), now);
       Ensure(*room, "dwellersInside", json::Value::array()).push_back(id);
-      shelter.roomsChanged = true;
+      RoomEdited(shelter, room);
     }
-    dwellers["dwellers"].push_back(NewDweller(*def, dwellersTitle, room ? std::string(kRescueRoom) : std::string()));
+    const std::string roomUid = room ? std::string(kRescueRoom) : std::string();
+    shelter.OwnDwellers()["dwellers"].push_back(NewDweller(*def, dwellersTitle, roomUid));
     rescued.push_back(id);
   }
   return rescued;
 }
 
 json::Value ProcessEndBattle(CloudContext& ctx) {
-  const Shape shape = BattleEndShape();
+  // The same for every call: built once.
+  static const Shape shape = BattleEndShape();
   const Params params(ctx, shape);
   const EndBattleRequest req = ReadEndBattle(params);
   const int64_t now = ctx.nowMs();
 
   // 1. Constructions the client already counts as done, then the point.
   const ShelterData data = ShelterDataOf(ctx);
-  Shelter shelter = LoadShelter(ctx, /*shareDwellers=*/true);
+  // The rooms change only through RoomEdited or settling.
+  Shelter shelter = LoadShelter(ctx, /*shareDwellers=*/true, /*takeRooms=*/true);
   Progress progressRules(ctx);
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
@@ -705,9 +746,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
   const PointData pointData{locations, Title(ctx, "invasionEventData"), Title(ctx, "pvpOpponentsData")};
+  // Read only here: shared, so that the next battle end finds them parsed.
   const std::optional<BattlePoint> found =
-      FindPoint(pointData, req.pointUid, progress, LoadSlice(ctx, kStateInvasionProgress),
-                LoadSlice(ctx, kStatePvpTargetsData), battle);
+      FindPoint(pointData, req.pointUid, progress, *ViewSlice(ctx, kStateInvasionProgress),
+                *ViewSlice(ctx, kStatePvpTargetsData), battle);
   if (!found) {
     engine::Log::Info("Local backend: processEndBattle is refused: no battle point '" + Shorten(req.pointUid) + "'");
     params.Refuse(kNotFound);
@@ -731,10 +773,9 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // The squad: the barracks as they stand before the client's lists are taken.
   const json::Value& gameData = data.game();
   const json::Value& dwellersTitle = Title(ctx, "dwellers");
-  // Worked on as copies and compared with the values kept parsed, which stay as they are.
-  json::Value dwellers = shelter.Dwellers();
-  const std::shared_ptr<const json::Value> itemsBefore = ViewSlice(ctx, kStateItems);
-  json::Value items = *itemsBefore;
+  // Read from the values kept parsed, which stay as they are; copied only once changed.
+  const std::shared_ptr<const json::Value> dwellersBefore = shelter.sharedDwellers;
+  SharedItems items{ViewSlice(ctx, kStateItems), std::nullopt};
   std::vector<std::string> squad;
   if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
     squad = Texts(List(*barracks, "dwellersInside"));
@@ -743,7 +784,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
   const WinBound bound = LeastTimeToWin(
       {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
-      point.lineUp ? *point.lineUp : json::Value::array(), SquadFighters(squad, List(dwellers, "dwellers"), items),
+      point.lineUp ? *point.lineUp : json::Value::array(),
+      SquadFighters(squad, List(shelter.Dwellers(), "dwellers"), items.Read()),
       Texts(List(battle, "powerupsUsed")));
   const int64_t leastMs = bound.leastMs;
   const bool tutorialFirst = point.kind == PointKind::Main && point.uid == kTutorialPoint &&
@@ -768,16 +810,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   }
 
   // 3. The squad's records and rooms, as the client reports them.
-  ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, dwellers);
-  if (ApplyRoomLists(gameData, shelter.rooms, dwellers, *req.barracksDwellers, *req.commandCenterDwellers)) {
-    shelter.roomsChanged = true;
-  }
+  ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, shelter);
+  ApplyRoomLists(gameData, shelter, *req.barracksDwellers, *req.commandCenterDwellers);
 
   // 4. Wear, once the first location is far enough along.
   const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
   const int wearGate = Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption");
   if (ProgressAmount(progress, kWearLocation) > wearGate) {
-    const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, dwellers, items);
+    const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, shelter, items);
     for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
     CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate, req.destroyedBlueprints);
   } else if (!req.itemsToDestroy->empty() || !req.itemsToUpdate->empty()) {
@@ -843,12 +883,12 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
                         std::to_string(Int(*entry, "mainProgressAmount")) + ", the client showed " +
                         std::to_string(Int(json::Value(req.progressAmount))));
     }
-    if (point.kind == PointKind::Main && Text(*point.title, "globalLocationUnlock") != req.unlockLocation) {
+    if (point.kind == PointKind::Main && TextView(*point.title, "globalLocationUnlock") != req.unlockLocation) {
       engine::Log::Info("Local backend: processEndBattle unlocks '" + Text(*point.title, "globalLocationUnlock") +
                         "', the client showed '" + Shorten(req.unlockLocation) + "'");
     }
 
-    rescued = Rescue(point, dwellersTitle, data, shelter, dwellers, now);
+    rescued = Rescue(point, dwellersTitle, data, shelter, now);
     std::vector<std::string> sentRescued;
     for (const json::Value& d : *req.rescued) sentRescued.push_back(Text(d, "uid"));
     if (sentRescued != rescued) {
@@ -905,17 +945,21 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
     if (point.kind == PointKind::Event) progressRules.WonEventBattle(point.location);
   }
 
-  StoreShelter(ctx, shelter);
-  if (progress != progressBefore) ctx.Set(kStatePlayerProgressData, progress);
-  if (dwellers != shelter.Dwellers()) ctx.Set(kStatePlayerDwellersData, dwellers);
-  if (items != *itemsBefore) ctx.Put(kStateItems, std::move(items));
-  if (team != teamBefore) ctx.Set(kStateExplorerTeamData, team);
+  const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
+  // Put rather than Set: kept parsed for the next call, which takes them without a parse.
+  if (progress != progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
+  if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
+    ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
+    shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);
+  }
+  if (items.own && *items.own != *items.kept) ctx.Put(kStateItems, std::move(*items.own));
+  if (team != teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
-  if (grants != grantsBefore) ctx.Set(kStateGrants, grants);
-  if (fragmentPoints != fragmentPointsBefore) ctx.Set(kStateFragmentPoints, fragmentPoints);
-  if (battle != battleBefore) ctx.Set(kStateBattle, battle);
+  if (grants != grantsBefore) ctx.Put(kStateGrants, std::move(grants));
+  if (fragmentPoints != fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
+  if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
-  progressRules.UseWorld(shelter.rooms, dwellers, progress);
+  progressRules.UseWorld(*rooms, shelter.Dwellers(), progress);
   json::Value reply = progressRules.MissionsFields();
   MoveMembers(reply, progressRules.StoryFields(true));
   MoveMembers(reply, {{"fragmentsWereUpdated", fragmentsUpdated},
@@ -1009,8 +1053,8 @@ json::Value* OwedGrant(json::Value& grants, std::string_view kind, Match matches
   json::Value* oldestPending = nullptr;
   json::Value* newest = nullptr;
   for (json::Value& g : grants) {
-    if (!g.is_object() || Text(g, "kind") != kind || !matches(g)) continue;
-    if (Text(g, "state") == "pending" && (!oldestPending || Int64(g, "seq") < Int64(*oldestPending, "seq"))) {
+    if (!g.is_object() || TextView(g, "kind") != kind || !matches(g)) continue;
+    if (TextView(g, "state") == "pending" && (!oldestPending || Int64(g, "seq") < Int64(*oldestPending, "seq"))) {
       oldestPending = &g;
     }
     if (!newest || Int64(g, "seq") >= Int64(*newest, "seq")) newest = &g;
@@ -1046,7 +1090,7 @@ json::Value GetBattleRewardItems(CloudContext& ctx) {
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);
-  if (Text(*entry, "state") == "pending") {
+  if (TextView(*entry, "state") == "pending") {
     std::vector<std::string> ids;
     std::vector<int> durabilities;
     for (const json::Value& i : List(*entry, "items")) {
@@ -1076,14 +1120,14 @@ json::Value GrantLootboxRewardItems(CloudContext& ctx) {
 
   json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
   json::Value* entry =
-      OwedGrant(grants, "lootbox", [&](const json::Value& g) { return Text(g, "rewardId") == rewardId; });
+      OwedGrant(grants, "lootbox", [&](const json::Value& g) { return TextView(g, "rewardId") == rewardId; });
   json::Value newItems = json::Value::array();
   if (!entry) {
     engine::Log::Info("Local backend: GrantLootboxRewardItems finds nothing owed for '" + Shorten(rewardId) + "'");
     return Success(shape, {{"newPlayerItems", newItems}, {"now", ctx.nowMs()}});
   }
   json::Value items = LoadSlice(ctx, kStateItems);
-  if (Text(*entry, "state") == "pending") {
+  if (TextView(*entry, "state") == "pending") {
     const json::Value* reward = ExactReward(Title(ctx, "lootboxData"), rewardId);
     const std::vector<std::string> ids =
         reward ? DrawContainer(ctx.catalog("Inapp"), ctx.catalog("Items"), Text(*reward, "playfab_container_id"),

@@ -560,6 +560,48 @@ TEST_F(BattleFunctionsTest, WearOnTheServersOwnItems) {
   EXPECT_EQ(BlueprintAmount(r, "COMMON"), 1);    // the point's own
 }
 
+// The large slices are read shared and written only where they changed: what is stored is the
+// whole slice with just those entries new, and the next battle end reads it so.
+TEST_F(BattleFunctionsTest, BattleEndsChangeOnlyTheirEntriesOfTheStoredDwellersAndItems) {
+  const Player p = Fresh();
+  SetLocations(p, FirstAt(9));
+  json::Value rooms = Rooms(p);
+  for (json::Value& room : rooms["modules"]) {
+    if (room["uid"] == "zizeriz_module_0_1") room["dwellersInside"] = {"dweller_1", "dweller_0"};
+    if (room["uid"] == "zizeriz_module_0_0") room["dwellersInside"] = json::Value::array({"dweller_2"});
+  }
+  SetState(p, kStateZizerizProgressData, rooms);
+  GiveItem(p, "weapon_US_gun01_A", "weapon", "aaaa000000000001", 4, "dweller_2");  // not in the squad
+  GiveItem(p, "weapon_US_gun01_A", "weapon", "aaaa000000000002", 4, "dweller_1");
+  GiveItem(p, "weapon_US_gun01_A", "weapon", "aaaa000000000003", 4, "");  // in storage
+  ChangeDweller(p, "dweller_1", {{"weaponEquippedUID", "aaaa000000000002"}, {"maxHealth", 100}, {"health", 90}});
+  ChangeDweller(p, "dweller_2", {{"weaponEquippedUID", "aaaa000000000001"}});
+  json::Value dwellers = State(p, kStatePlayerDwellersData);
+  json::Value items = State(p, kStateItems);
+  const auto at = [](const json::Value& list, const char* key, const char* id) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i][key] == id) return i;
+    }
+    ADD_FAILURE() << id;
+    return size_t{0};
+  };
+
+  json::Value request = EndRequest("local_point_0_1", true);
+  request["barracksDwellers"] = {"dweller_1", "dweller_0"};
+  request["commandCenterDwellers"] = json::Value::array({"dweller_2"});
+  json::Value record = Dweller(p, "dweller_1");
+  record["health"] = 40;
+  request["dwellersToUpdate"] = json::Value::array({record});
+  for (const int durability : {3, 2}) {
+    Entered(p, 8);
+    ASSERT_TRUE(End(p, request).success) << durability;
+    dwellers["dwellers"][at(dwellers["dwellers"], "uid", "dweller_1")]["health"] = 40;
+    items[at(items, "instanceId", "aaaa000000000002")]["durability"] = durability;
+    EXPECT_EQ(State(p, kStatePlayerDwellersData), dwellers) << durability;
+    EXPECT_EQ(State(p, kStateItems), items) << durability;
+  }
+}
+
 TEST_F(BattleFunctionsTest, NoWearBeforeTheGate) {
   const Player p = Fresh();
   SetLocations(p, FirstAt(8));

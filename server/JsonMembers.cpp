@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::server {
 namespace json = engine::json;
@@ -12,12 +13,16 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Past the string that starts at `at` (its opening quote). The text is known to be JSON.
 size_t SkipString(std::string_view text, size_t at) {
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == '"') {
-      return i + 1;
-    }
+  // From quote to quote (memchr runs many bytes a step); a quote after an odd number of
+  // backslashes is escaped.
+  for (size_t i = at + 1; i < text.size();) {
+    const void* found = std::memchr(text.data() + i, '"', text.size() - i);
+    if (!found) break;
+    const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+    size_t slashes = 0;
+    while (quote - slashes > at + 1 && text[quote - slashes - 1] == '\\') ++slashes;
+    if (slashes % 2 == 0) return quote + 1;
+    i = quote + 1;
   }
   return text.size();
 }
@@ -47,6 +52,72 @@ size_t SkipValue(std::string_view text, size_t at) {
 size_t SkipSpace(std::string_view text, size_t at) {
   while (at < text.size() && IsSpace(text[at])) ++at;
   return at;
+}
+
+// Equal and of the same kinds throughout, so that both dump the same text (an integer and
+// the equal float are equal values but not the same text).
+bool SameValue(const json::Value& a, const json::Value& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!SameValue(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+      if (x.key() != y.key() || !SameValue(x.value(), y.value())) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+bool SameKeys(const json::Value& a, const json::Value& b) {
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+    if (x.key() != y.key()) return false;
+  }
+  return true;
+}
+
+// Appends the value `span` of the text (which parses to `before`) rewritten to `after`.
+void Rewrite(std::string_view span, const json::Value& before, const json::Value& after, std::string& out) {
+  if (SameValue(before, after)) {
+    out += span;
+    return;
+  }
+  if (before.is_array() && after.is_array() && before.size() == after.size() && !before.empty()) {
+    size_t cursor = 0;
+    size_t at = SkipSpace(span, 1);  // past '['
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (i > 0) at = SkipSpace(span, SkipSpace(span, at) + 1);  // past ','
+      const size_t end = SkipValue(span, at);
+      out += span.substr(cursor, at - cursor);
+      Rewrite(span.substr(at, end - at), before[i], after[i], out);
+      cursor = at = end;
+    }
+    out += span.substr(cursor);
+    return;
+  }
+  if (before.is_object() && after.is_object() && SameKeys(before, after) && !before.empty()) {
+    const auto members = WellFormedObjectMembers(span);
+    const auto known = [&](const MemberText& m) { return before.contains(m.key) && after.contains(m.key); };
+    if (members && members->size() == before.size() && std::all_of(members->begin(), members->end(), known)) {
+      size_t cursor = 0;
+      for (const MemberText& m : *members) {
+        const auto was = before.find(m.key);
+        out += span.substr(cursor, m.value - cursor);
+        Rewrite(span.substr(m.value, m.end - m.value), *was, after.at(m.key), out);
+        cursor = m.end;
+      }
+      out += span.substr(cursor);
+      return;
+    }
+  }
+  out += after.dump();
 }
 
 }  // namespace
@@ -139,6 +210,76 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
   }
   addUpTo(nullptr);
   out += '}';
+  return out;
+}
+
+std::string RewrittenText(std::string_view text, const json::Value& before, const json::Value& after) {
+  const size_t begin = SkipSpace(text, 0);
+  std::string out;
+  out.reserve(text.size() + 64);
+  Rewrite(text.substr(begin, SkipValue(text, begin) - begin), before, after, out);
+  return out;
+}
+
+std::optional<std::string> WithEntries(std::string_view text, const json::Value& value, std::string_view list,
+                                       const std::vector<size_t>& changed) {
+  if (!value.is_object()) return std::nullopt;
+  const auto found = value.find(list);
+  if (found == value.end() || !found->is_array()) return std::nullopt;
+  const json::Value& entries = *found;
+  std::vector<bool> rewrite(entries.size(), false);
+  for (const size_t i : changed) {
+    if (i >= entries.size()) return std::nullopt;
+    rewrite[i] = true;
+  }
+  std::string out;
+  out.reserve(text.size() + 256);
+  size_t cursor = 0;
+  // One walk of the text: the members, and the list's entries where it stands.
+  std::vector<std::string_view> keys;
+  bool listSeen = false;
+  size_t at = SkipSpace(text, 0);
+  if (at >= text.size() || text[at] != '{') return std::nullopt;
+  at = SkipSpace(text, at + 1);
+  while (at < text.size() && text[at] != '}') {
+    if (text[at] == ',') at = SkipSpace(text, at + 1);
+    if (at >= text.size() || text[at] != '"') return std::nullopt;
+    const size_t keyEnd = SkipString(text, at);
+    const std::string_view key = text.substr(at + 1, keyEnd - at - 2);
+    if (key.find('\\') != std::string_view::npos || !value.contains(key)) return std::nullopt;
+    keys.push_back(key);
+    at = SkipSpace(text, SkipSpace(text, keyEnd) + 1);  // past ':'
+    if (at >= text.size()) return std::nullopt;
+    if (key != list) {
+      at = SkipSpace(text, SkipValue(text, at));
+      continue;
+    }
+    if (text[at] != '[') return std::nullopt;
+    listSeen = true;
+    size_t count = 0;
+    at = SkipSpace(text, at + 1);  // past '['
+    while (at < text.size() && text[at] != ']') {
+      if (count > 0) {
+        if (text[at] != ',') return std::nullopt;
+        at = SkipSpace(text, at + 1);
+      }
+      if (at >= text.size() || count >= entries.size()) return std::nullopt;
+      const size_t entryEnd = SkipValue(text, at);
+      if (rewrite[count]) {
+        out += text.substr(cursor, at - cursor);
+        out += entries[count].dump();
+        cursor = entryEnd;
+      }
+      ++count;
+      at = SkipSpace(text, entryEnd);
+    }
+    if (count != entries.size() || at >= text.size()) return std::nullopt;
+    at = SkipSpace(text, at + 1);  // past ']'
+  }
+  if (!listSeen || keys.size() != value.size()) return std::nullopt;
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
+  out += text.substr(cursor);
   return out;
 }
 

@@ -40,4 +40,17 @@ engine::json::Value PickMembers(std::string_view text, const std::vector<MemberT
 std::string WithMembers(std::string_view text, const std::vector<MemberText>& members,
                         const engine::json::Value& changes);
 
+// `text` (well-formed JSON that parses to `before`) rewritten to hold `after`: the parts that
+// differ are written anew, the rest is kept as it stands, so that changing one entry of a
+// long list costs that entry. A text that Value::dump wrote for `before` becomes what dump
+// writes for `after`.
+std::string RewrittenText(std::string_view text, const engine::json::Value& before,
+                          const engine::json::Value& after);
+
+// `text` (well-formed JSON, an object parsed to `value` but for the entries `changed` of its
+// list member `list`) with those entries written anew from `value` and the rest kept as it
+// stands; none when the text's members or the list's length differ from `value`'s.
+std::optional<std::string> WithEntries(std::string_view text, const engine::json::Value& value,
+                                       std::string_view list, const std::vector<size_t>& changed);
+
 }  // namespace platform::server

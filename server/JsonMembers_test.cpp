@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::server {
 namespace {
@@ -91,6 +93,97 @@ TEST(JsonMembersTest, NoMembersForWhatIsNotOneWellFormedObject) {
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
   EXPECT_EQ(WithMembers("{}", *empty, {{"k", "v"}}), R"({"k":"v"})");
+}
+
+// A value rewritten over the text dump wrote for the one before gives what dump writes for
+// it, whatever changed: an entry deep in a list, the list's length, a number's kind.
+TEST(JsonMembersTest, ARewrittenDumpedTextIsWhatDumpWritesForTheNewValue) {
+  const json::Value before = {
+      {"modules",
+       {{{"uid", "a"}, {"stock", 1}, {"inside", {"x", "y"}}},
+        {{"uid", "b}\"[,"}, {"stock", 2.5}, {"inside", json::Value::array()}},
+        {{"uid", "c"}, {"stock", 3}, {"inside", {"z"}}}}},
+      {"now", 7},
+  };
+  const auto changed = [&](auto change) {
+    json::Value after = before;
+    change(after);
+    return after;
+  };
+  struct Case {
+    const char* what;
+    json::Value after;
+  } cases[] = {
+      {"nothing", before},
+      {"a member of the last entry", changed([](json::Value& v) { v["modules"][2]["stock"] = 4; })},
+      {"a member of the middle entry", changed([](json::Value& v) { v["modules"][1]["uid"] = "b2"; })},
+      {"an entry of an inner list", changed([](json::Value& v) { v["modules"][0]["inside"][1] = "w"; })},
+      {"an integer become the equal float", changed([](json::Value& v) { v["modules"][0]["stock"] = 1.0; })},
+      {"a float become the equal integer", changed([](json::Value& v) { v["modules"][1]["stock"] = 2; })},
+      {"an entry added", changed([](json::Value& v) { v["modules"].push_back({{"uid", "d"}}); })},
+      {"an entry gone", changed([](json::Value& v) { v["modules"].erase(0); })},
+      {"a member added to an entry", changed([](json::Value& v) { v["modules"][1]["new"] = true; })},
+      {"a member gone", changed([](json::Value& v) { v.erase("now"); })},
+      {"another kind", json::Value::array({1, 2})},
+  };
+  const std::string text = before.dump();
+  for (const Case& c : cases) EXPECT_EQ(RewrittenText(text, before, c.after), c.after.dump()) << c.what;
+  // A text written otherwise keeps its own spelling where nothing changed.
+  EXPECT_EQ(RewrittenText(R"( [ {"a" : 1, "b":[ 2 ]} , 3 ] )", {{{"a", 1}, {"b", {2}}}, 3}, {{{"a", 1}, {"b", {5}}}, 3}),
+            R"([ {"a" : 1, "b":[ 5 ]} , 3 ])");
+}
+
+// The entries named as changed are written anew and the rest of the text kept; a text whose
+// shape no longer fits the value gives none, for the caller to write the value whole.
+TEST(JsonMembersTest, NamedEntriesWrittenIntoADumpedTextGiveWhatDumpWrites) {
+  const json::Value before = {
+      {"modules",
+       {{{"uid", "a"}, {"stock", 1}},
+        {{"uid", "b}\"[,"}, {"stock", 2.5}, {"inside", {"]", ","}}},
+        {{"uid", "c"}, {"stock", 3}}}},
+      {"now", 7},
+  };
+  const std::string text = before.dump();
+  const auto changed = [&](auto change) {
+    json::Value after = before;
+    change(after);
+    return after;
+  };
+  struct Case {
+    const char* what;
+    json::Value after;
+    std::vector<size_t> entries;
+  };
+  const Case fits[] = {
+      {"nothing", before, {}},
+      {"the first", changed([](json::Value& v) { v["modules"][0]["stock"] = 9; }), {0}},
+      {"the middle one", changed([](json::Value& v) { v["modules"][1]["inside"][0] = "w"; }), {1}},
+      {"the last, named twice", changed([](json::Value& v) { v["modules"][2]["new"] = true; }), {2, 2}},
+      {"two, out of order",
+       changed([](json::Value& v) {
+         v["modules"][2]["stock"] = 1.0;
+         v["modules"][0]["uid"] = "a2";
+       }),
+       {2, 0}},
+  };
+  for (const Case& c : fits) {
+    const std::optional<std::string> out = WithEntries(text, c.after, "modules", c.entries);
+    ASSERT_TRUE(out) << c.what;
+    EXPECT_EQ(*out, c.after.dump()) << c.what;
+  }
+  const Case misfits[] = {
+      {"an entry added", changed([](json::Value& v) { v["modules"].push_back(1); }), {3}},
+      {"an entry gone", changed([](json::Value& v) { v["modules"].erase(2); }), {}},
+      {"a member added", changed([](json::Value& v) { v["later"] = 1; }), {}},
+      {"a member gone", changed([](json::Value& v) { v.erase("now"); }), {}},
+      {"an entry past the end", before, {3}},
+      {"the list no list", changed([](json::Value& v) { v["modules"] = 1; }), {}},
+  };
+  for (const Case& c : misfits) EXPECT_FALSE(WithEntries(text, c.after, "modules", c.entries)) << c.what;
+  EXPECT_FALSE(WithEntries(text, before, "rooms", {}));
+  // A text written otherwise keeps its own spelling but for the entry written anew.
+  EXPECT_EQ(WithEntries(R"( { "l" : [ 1 , {"a" : 2} ], "n":3 } )", {{"l", {1, {{"a", 5}}}}, {"n", 3}}, "l", {1}),
+            R"( { "l" : [ 1 , {"a":5} ], "n":3 } )");
 }
 
 }  // namespace

@@ -994,22 +994,55 @@ class LocalBackend::Impl::Call {
   }
 
   std::optional<json::Value> TakeState(const std::string& player, std::string_view key) {
-    const std::optional<std::string> text = StateText(player, key);
+    std::optional<std::string> text = StateText(player, key);
     if (!text) return std::nullopt;
-    if (std::optional<json::Value> kept = impl.states.Take(CacheId(player, key), *text)) return kept;
-    return ParseState(player, key, *text);
+    std::string id = CacheId(player, key);
+    std::optional<json::Value> value = impl.states.Take(id, *text);
+    if (!value) value = ParseState(player, key, *text);
+    // Kept for PutEntries, which writes anew only what the caller says it changed.
+    taken_.insert_or_assign(std::move(id), std::move(*text));
+    return value;
+  }
+
+  void PutEntries(const std::string& player, std::string_view key, json::Value&& value, std::string_view list,
+                  const std::vector<size_t>& changed) {
+    // Only against the very text the value was taken from, which is still the stored one: a
+    // write of the call forgets it, and no other connection writes while the call runs.
+    std::string id = CacheId(player, key);
+    const auto taken = taken_.find(id);
+    if (taken != taken_.end()) {
+      const std::string stored = std::move(taken->second);
+      taken_.erase(taken);
+      std::optional<std::string> text = server::WithEntries(stored, value, list, changed);
+      if (text) {
+        if (!changed.empty()) SetStateText(player, key, *text);
+        impl.states.Keep(id, std::move(*text), std::move(value));
+        return;
+      }
+      // Nothing named as changed, yet the value no longer fits its text: stored as it was.
+      if (changed.empty()) return;
+    }
+    PutState(player, key, std::move(value));
   }
 
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
-    std::string text = value.dump();
+    // Against the value kept for the stored text, only what changed is written anew.
+    const std::string id = CacheId(player, key);
+    std::string text;
+    if (std::optional<std::string> stored = StateText(player, key)) {
+      if (const auto before = impl.states.Find(id, *stored)) text = server::RewrittenText(*stored, *before, value);
+    }
+    if (text.empty()) text = value.dump();
     SetStateText(player, key, text);
-    impl.states.Keep(CacheId(player, key), std::move(text), std::move(value));
+    impl.states.Keep(id, std::move(text), std::move(value));
   }
 
   void SetStateText(const std::string& player, std::string_view key, std::string_view text) {
     if (key.empty()) throw std::invalid_argument("a player-state key may not be empty");
     scanned_.reset();
-    impl.states.Forget(CacheId(player, key));
+    const std::string id = CacheId(player, key);
+    taken_.erase(id);
+    impl.states.Forget(id);
     Writes()
         .Prepare(
             "INSERT INTO player_state (account_id, key, value) VALUES (?, ?, ?) "
@@ -1049,6 +1082,7 @@ class LocalBackend::Impl::Call {
 
   void ClearState(const std::string& player) {
     scanned_.reset();
+    taken_.clear();
     Writes().Prepare("DELETE FROM player_state WHERE account_id = ?").Bind(1, player).Run();
   }
 
@@ -1343,6 +1377,8 @@ class LocalBackend::Impl::Call {
     std::string text;
     std::optional<std::vector<server::MemberText>> members;  // none: not an object to splice
   };
+  // The texts the call's taken values were parsed from, by cache id.
+  std::unordered_map<std::string, std::string> taken_;
   // Null when nothing is stored.
   Scanned* Scan(const std::string& player, std::string_view key) {
     if (scanned_ && scanned_->player == player && scanned_->key == key) return &*scanned_;
@@ -1391,6 +1427,10 @@ class LocalBackend::Impl::Context final : public CloudContext {
   std::shared_ptr<const json::Value> View(std::string_view key) override { return call_.ViewState(player_, key); }
   std::optional<json::Value> Take(std::string_view key) override { return call_.TakeState(player_, key); }
   void Put(std::string_view key, json::Value&& value) override { call_.PutState(player_, key, std::move(value)); }
+  void PutEntries(std::string_view key, json::Value&& value, std::string_view list,
+                  const std::vector<size_t>& changed) override {
+    call_.PutEntries(player_, key, std::move(value), list, changed);
+  }
   std::optional<json::Value> GetMembers(std::string_view key, std::initializer_list<std::string_view> names) override {
     return call_.GetMembers(player_, key, names);
   }

@@ -146,6 +146,12 @@ class CloudContext {
   virtual std::optional<engine::json::Value> Take(std::string_view key) { return Get(key); }
   // Set for a value the caller is done with: it stays parsed for the next View or Take.
   virtual void Put(std::string_view key, engine::json::Value&& value) { Set(key, value); }
+  // Put for a value from Take whose only changes are the entries `changed` of its list member
+  // `list`: the rest of the stored text is kept rather than compared or written again.
+  virtual void PutEntries(std::string_view key, engine::json::Value&& value, std::string_view /*list*/,
+                          const std::vector<size_t>& /*changed*/) {
+    Put(key, std::move(value));
+  }
   // A few members of a large object value, read and written without the rest, so that a
   // small change costs what it changes. GetMembers gives the members of `names` the stored
   // object has (none when nothing is stored; all of a value that is not an object, for the

@@ -320,11 +320,12 @@ json::Value RemoveFood(CloudContext& ctx) {
   const double paid = std::min(std::max(0.0, std::floor(amount)), std::max(0.0, std::floor(food)));
   if (paid > 0) {
     progress["foodAmount"] = food - paid;
-    ctx.Set(kStatePlayerProgressData, progress);
+    // Put: kept parsed for the battle's end, which takes both next.
+    ctx.Put(kStatePlayerProgressData, json::Value(progress));
   }
   json::Value battle = LoadBattle(ctx);
   OpenBattleEntry(battle, "", paid, ctx.nowMs());
-  ctx.Set(kStateBattle, battle);
+  ctx.Put(kStateBattle, std::move(battle));
   return Success(shape, ProgressData(ctx, progress));
 }
 

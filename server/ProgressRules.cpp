@@ -64,7 +64,7 @@ class RewardPools {
 json::Value ResolveReward(const json::Value& titleReward, RewardPools& pools, std::mt19937_64& random) {
   json::Value ids = json::Value::array();
   for (const json::Value& entry : List(titleReward, "items")) {
-    const std::string wanted = Text(entry, "item_class") == "cloth" ? "cloth" : "weapon";
+    const std::string wanted = TextView(entry, "item_class") == "cloth" ? "cloth" : "weapon";
     const int rarity = Int(entry, "rarity");
     const std::vector<const std::string*>& pool = pools.Of(wanted, rarity);
     const int amount = std::clamp(Int(entry, "amount"), 0, 100);
@@ -135,7 +135,7 @@ json::Value* CurrentChapter(json::Value& record) {
   const std::string current = Text(record, "current_chapter_uid");
   if (current.empty() || !record.is_object()) return nullptr;
   for (json::Value& c : Ensure(record, "chapters", json::Value::array())) {
-    if (c.is_object() && Text(c, "uid") == current) return &c;
+    if (c.is_object() && TextView(c, "uid") == current) return &c;
   }
   return nullptr;
 }
@@ -151,7 +151,7 @@ void StartChapter(json::Value& record, size_t index) {
     if (!m.is_object()) continue;
     const std::string status = Text(m, "status");
     if (status != kCompleted && status != kCollected) m["status"] = std::string(kStarted);
-    if (Text(m, "status") != kCollected) allCollected = false;
+    if (TextView(m, "status") != kCollected) allCollected = false;
   }
   // A chapter without missions to do waits for its reward at once.
   if (allCollected) chapter["status"] = std::string(kCompleted);
@@ -162,7 +162,7 @@ namespace {
 int CountRooms(const json::Value& rooms, std::string_view kind, int level) {
   int n = 0;
   for (const json::Value& room : List(rooms, "modules")) {
-    if (!kind.empty() && Text(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level) ++n;
+    if (!kind.empty() && TextView(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level) ++n;
   }
   return n;
 }
@@ -187,7 +187,7 @@ bool PointCompleted(const World& world, std::string_view locationUid, std::strin
     }
     if (!found) continue;
     for (const json::Value& entry : List(world.progress, "globalLocationsProgress")) {
-      if (Text(entry, "uid") == uid) return index < Int(entry, "mainProgressAmount");
+      if (TextView(entry, "uid") == uid) return index < Int(entry, "mainProgressAmount");
     }
     return false;
   }
@@ -216,7 +216,7 @@ int64_t StateProgress(const json::Value& mission, const World& world) {
 }
 
 bool Raise(json::Value& mission, int64_t progress, std::vector<std::string>& completed) {
-  if (!mission.is_object() || Text(mission, "status") != kStarted) return false;
+  if (!mission.is_object() || TextView(mission, "status") != kStarted) return false;
   const int64_t required = std::max(1, Int(mission, "objective_required_count"));
   const int64_t current = std::max(0, Int(mission, "objective_current_progress"));
   const int64_t next = std::min(std::max(progress, current), required);
@@ -234,7 +234,7 @@ bool Evaluate(json::Value& record, const World& world, std::vector<std::string>&
   if (!chapter) return false;
   bool changed = false;
   for (json::Value& m : Ensure(*chapter, "missions", json::Value::array())) {
-    if (!m.is_object() || Text(m, "status") != kStarted) continue;
+    if (!m.is_object() || TextView(m, "status") != kStarted) continue;
     const int64_t progress = StateProgress(m, world);
     if (progress >= 0 && Raise(m, progress, completed)) changed = true;
   }
@@ -247,8 +247,8 @@ bool Evaluate(json::Value& record, const World& world, std::vector<std::string>&
 
 namespace story {
 
-std::vector<json::Value> Checkpoints(const json::Value& settings) {
-  std::vector<json::Value> list;
+std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::Value& settings) {
+  std::vector<std::reference_wrapper<const json::Value>> list;
   std::set<std::string> seen;
   const json::Value& configured = Field(Field(settings, "story"), "checkpoints");
   if (!configured.is_null() && !configured.is_array()) {
@@ -270,7 +270,7 @@ json::Value Reconciled(const json::Value& stored, const json::Value& settings) {
     known.insert(uid);
     json::Value entry = {{"uid", uid}, {"reached", false}, {"reachedMs", 0}};
     for (const json::Value& s : List(stored, "checkpoints")) {
-      if (Text(s, "uid") != uid) continue;
+      if (TextView(s, "uid") != uid) continue;
       entry["reached"] = Bool(s, "reached");
       entry["reachedMs"] = Int64(s, "reachedMs");
       break;
@@ -290,7 +290,7 @@ json::Value Wire(const json::Value& story, const json::Value& settings) {
     const std::string uid = Text(c, "uid");
     bool reached = false;
     for (const json::Value& s : List(story, "checkpoints")) {
-      if (Text(s, "uid") == uid) reached = Bool(s, "reached");
+      if (TextView(s, "uid") == uid) reached = Bool(s, "reached");
     }
     json::Value dialogs = json::Value::array();
     for (const json::Value& d : List(c, "dialogs")) {
@@ -336,7 +336,7 @@ namespace {
 
 // Whether Raise would change a started mission to `progress`.
 bool RaiseChanges(const json::Value& mission, int64_t progress) {
-  if (!mission.is_object() || Text(mission, "status") != missions::kStarted) return false;
+  if (!mission.is_object() || TextView(mission, "status") != missions::kStarted) return false;
   const int64_t required = std::max(1, Int(mission, "objective_required_count"));
   const int64_t current = std::max(0, Int(mission, "objective_current_progress"));
   const int64_t next = std::min(std::max(progress, current), required);
@@ -348,7 +348,7 @@ const json::Value* CurrentMissions(const json::Value& record) {
   const std::string current = Text(record, "current_chapter_uid");
   if (current.empty()) return nullptr;
   for (const json::Value& c : List(record, "chapters")) {
-    if (c.is_object() && Text(c, "uid") == current) return &List(c, "missions");
+    if (c.is_object() && TextView(c, "uid") == current) return &List(c, "missions");
   }
   return nullptr;
 }
@@ -411,7 +411,7 @@ bool Progress::EvaluationChanges(const json::Value& record) {
   if (!list) return false;
   return WithWorld([&](const missions::World& world) {
     return std::any_of(list->begin(), list->end(), [&](const json::Value& m) {
-      if (!m.is_object() || Text(m, "status") != missions::kStarted) return false;
+      if (!m.is_object() || TextView(m, "status") != missions::kStarted) return false;
       const int64_t progress = missions::StateProgress(m, world);
       return progress >= 0 && RaiseChanges(m, progress);
     });
@@ -422,7 +422,7 @@ void Progress::Count(std::string_view type, const std::function<int64_t(const js
   const std::shared_ptr<const json::Value> view = MissionsView();
   const json::Value* list = CurrentMissions(*view);
   if (!list || std::none_of(list->begin(), list->end(), [&](const json::Value& m) {
-        if (!m.is_object() || Text(m, "status") != missions::kStarted || Text(m, "type") != type) return false;
+        if (!m.is_object() || TextView(m, "status") != missions::kStarted || TextView(m, "type") != type) return false;
         const int64_t progress = count(m);
         return progress >= 0 && RaiseChanges(m, progress);
       })) {
@@ -434,7 +434,7 @@ void Progress::Count(std::string_view type, const std::function<int64_t(const js
   bool changed = false;
   std::vector<std::string> completed;
   for (json::Value& m : Ensure(*chapter, "missions", json::Value::array())) {
-    if (!m.is_object() || Text(m, "status") != missions::kStarted || Text(m, "type") != type) continue;
+    if (!m.is_object() || TextView(m, "status") != missions::kStarted || TextView(m, "type") != type) continue;
     const int64_t progress = count(m);
     if (progress >= 0 && missions::Raise(m, progress, completed)) changed = true;
   }
@@ -445,15 +445,15 @@ void Progress::Count(std::string_view type, const std::function<int64_t(const js
 
 void Progress::WonBattle(std::string_view pointUid) {
   Count("BATTLE", [&](const json::Value& m) -> int64_t {
-    if (Text(m, "local_point_uid") != pointUid) return -1;
+    if (TextView(m, "local_point_uid") != pointUid) return -1;
     return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
   });
-  Reach([&](const json::Value& t) { return Text(t, "kind") == "BATTLE" && Text(t, "target") == pointUid; });
+  Reach([&](const json::Value& t) { return TextView(t, "kind") == "BATTLE" && TextView(t, "target") == pointUid; });
 }
 
 void Progress::WonEventBattle(std::string_view locationUid) {
   Count("BATTLE_EVENT", [&](const json::Value& m) -> int64_t {
-    if (Text(m, "global_location_uid") != locationUid) return -1;
+    if (TextView(m, "global_location_uid") != locationUid) return -1;
     return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
   });
 }
@@ -469,7 +469,7 @@ void Progress::OpenedCrate(std::string_view crateType) {
 void Progress::MovedDweller(std::string_view roomKindUid) {
   if (roomKindUid.empty()) return;
   Count("MOVE_DWELLER_TO_ROOM", [&](const json::Value& m) -> int64_t {
-    if (Text(m, "zizeriz_module_uid") != roomKindUid) return -1;
+    if (TextView(m, "zizeriz_module_uid") != roomKindUid) return -1;
     return static_cast<int64_t>(Int(m, "objective_current_progress")) + 1;
   });
 }
@@ -478,7 +478,7 @@ void Progress::Collected(std::string_view roomKindUid, double amount) {
   if (roomKindUid.empty() || !std::isfinite(amount) || amount < 1) return;
   const auto whole = static_cast<int64_t>(std::floor(std::min(amount, 1e12)));
   Count("COLLECT_RESOURCE", [&](const json::Value& m) -> int64_t {
-    if (Text(m, "zizeriz_module_uid") != roomKindUid) return -1;
+    if (TextView(m, "zizeriz_module_uid") != roomKindUid) return -1;
     return static_cast<int64_t>(Int(m, "objective_current_progress")) + whole;
   });
 }
@@ -504,14 +504,14 @@ void Progress::Reach(const std::function<bool(const json::Value&)>& matches) {
 
 void Progress::ReachedGoals(const std::vector<std::string>& missionUids) {
   for (const std::string& uid : missionUids) {
-    Reach([&](const json::Value& t) { return Text(t, "kind") == "REACH_GOAL" && Text(t, "target") == uid; });
+    Reach([&](const json::Value& t) { return TextView(t, "kind") == "REACH_GOAL" && TextView(t, "target") == uid; });
   }
 }
 
 void Progress::RoomLevelRose(std::string_view kindUid, int fromLevel, int toLevel) {
   if (kindUid.empty() || toLevel <= fromLevel) return;
   Reach([&](const json::Value& t) {
-    if (Text(t, "target") != kindUid) return false;
+    if (TextView(t, "target") != kindUid) return false;
     const std::string kind = Text(t, "kind");
     if (kind == "BUILD_ROOM") return fromLevel < 1 && toLevel >= 1;
     const int level = Int(t, "level");
@@ -521,18 +521,18 @@ void Progress::RoomLevelRose(std::string_view kindUid, int fromLevel, int toLeve
 
 void Progress::UnlockedLocation(std::string_view locationUid) {
   Reach([&](const json::Value& t) {
-    return Text(t, "kind") == "UNLOCK_NEW_LOCATION" && Text(t, "target") == locationUid;
+    return TextView(t, "kind") == "UNLOCK_NEW_LOCATION" && TextView(t, "target") == locationUid;
   });
 }
 
 void Progress::ChapterCollected(std::string_view chapterUid) {
   Reach([&](const json::Value& t) {
-    return Text(t, "kind") == "MISSION_CHAPTER_COLLECTED" && Text(t, "target") == chapterUid;
+    return TextView(t, "kind") == "MISSION_CHAPTER_COLLECTED" && TextView(t, "target") == chapterUid;
   });
 }
 
 void Progress::FoundFirstFragments() {
-  Reach([](const json::Value& t) { return Text(t, "kind") == "FIRST_FRAGMENTS"; });
+  Reach([](const json::Value& t) { return TextView(t, "kind") == "FIRST_FRAGMENTS"; });
 }
 
 json::Value Progress::MissionsFields() {

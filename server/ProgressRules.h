@@ -136,7 +136,7 @@ bool Evaluate(json::Value& record, const World& world, std::vector<std::string>&
 namespace story {
 
 // The server settings' checkpoints, first of each uid, in their order.
-std::vector<json::Value> Checkpoints(const json::Value& settings);
+std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::Value& settings);
 // The stored story over the settings: every configured checkpoint, its reached state kept.
 json::Value Reconciled(const json::Value& stored, const json::Value& settings);
 // The wire record {"checkpoints": [{uid, moment, mission_uid, dialogs, reached}]}.

@@ -215,7 +215,7 @@ TEST(StoryRules, TheSampleCheckpointsNameTheGamesOwnData) {
   }
   const std::set<std::string> moments = {"REACH_GOAL", "MISSION_CHAPTER_COLLECTED", "UNLOCK_NEW_LOCATION",
                                          "BUILD_ROOM", "UPGRADE_ROOM", "BATTLE", "NONE"};
-  const std::vector<json::Value> checkpoints = story::Checkpoints(settings);
+  const auto checkpoints = story::Checkpoints(settings);
   ASSERT_FALSE(checkpoints.empty());
   std::set<std::string> uids;
   for (const json::Value& c : checkpoints) {

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/ServerState.h"
 
@@ -32,29 +35,51 @@ const json::Value& RoomKind(const json::Value& gameData, std::string_view kindUi
   static const json::Value kNone = json::Value::object();
   if (kindUid.empty()) return kNone;
   for (const json::Value& kind : List(gameData, "zizerizModuleSettings")) {
-    if (Text(kind, "uid") == kindUid) return kind;
+    if (TextView(kind, "uid") == kindUid) return kind;
   }
   return kNone;
 }
 
-const json::Value& LevelRow(const json::Value& gameData, std::string_view kindUid, int level) {
+namespace {
+
+const json::Value& LevelRowOf(const json::Value& kind, int level) {
   static const json::Value kNone = json::Value::object();
-  const json::Value& levels = List(RoomKind(gameData, kindUid), "levels");
+  const json::Value& levels = List(kind, "levels");
   if (level <= 0 || levels.empty()) return kNone;
   const size_t at = std::min(static_cast<size_t>(level), levels.size()) - 1;
   return levels[at].is_object() ? levels[at] : kNone;
+}
+
+}  // namespace
+
+const json::Value& LevelRow(const json::Value& gameData, std::string_view kindUid, int level) {
+  return LevelRowOf(RoomKind(gameData, kindUid), level);
 }
 
 double Capacity(const json::Value& gameData, const json::Value& rooms, Resource resource) {
   const char* initialKey = resource == Resource::Food    ? "zizerizFoodInitialCapacity"
                            : resource == Resource::Money ? "zizerizMoneyInitialCapacity"
                                                          : "zizerizGunpowderInitialCapacity";
+  // The kinds that store the resource, found once rather than once per room; a uid counts
+  // by its first kind, as RoomKind finds it.
+  std::vector<std::string_view> seen;
+  std::vector<std::pair<std::string_view, const json::Value*>> stores;
+  for (const json::Value& kind : List(gameData, "zizerizModuleSettings")) {
+    const std::string_view uid = TextView(kind, "uid");
+    if (uid.empty() || std::find(seen.begin(), seen.end(), uid) != seen.end()) continue;
+    seen.push_back(uid);
+    if (Int(kind, "type") == 3 && ResourceOfKind(kind) == static_cast<int>(resource)) stores.emplace_back(uid, &kind);
+  }
   double storage = 0;
-  for (const json::Value& room : List(rooms, "modules")) {
-    const std::string kindUid = Text(room, "settingsDataUID");
-    const json::Value& kind = RoomKind(gameData, kindUid);
-    if (Int(kind, "type") != 3 || ResourceOfKind(kind) != static_cast<int>(resource)) continue;
-    storage = Number(LevelRow(gameData, kindUid, Int(room, "currentLevel")), "max_resource_capacity");
+  if (!stores.empty()) {
+    for (const json::Value& room : List(rooms, "modules")) {
+      const std::string_view kindUid = TextView(room, "settingsDataUID");
+      for (const auto& [uid, kind] : stores) {
+        if (uid != kindUid) continue;
+        storage = Number(LevelRowOf(*kind, Int(room, "currentLevel")), "max_resource_capacity");
+        break;
+      }
+    }
   }
   return Number(gameData, initialKey) + storage;
 }
@@ -278,7 +303,7 @@ json::Value ItemReward(const json::Value& item) {
 json::Value* FindItem(json::Value& items, std::string_view instanceId) {
   if (!items.is_array() || instanceId.empty()) return nullptr;
   for (json::Value& item : items) {
-    if (Text(item, "instanceId") == instanceId) return &item;
+    if (TextView(item, "instanceId") == instanceId) return &item;
   }
   return nullptr;
 }
@@ -307,7 +332,7 @@ std::optional<std::string> RewardIdForLevel(const json::Value& boxReward, int pl
 const json::Value* RewardById(const json::Value& lootboxData, std::string_view rewardId) {
   const json::Value& rewards = List(lootboxData, "rewards");
   for (const json::Value& reward : rewards) {
-    if (Text(reward, "id") == rewardId) return &reward;
+    if (TextView(reward, "id") == rewardId) return &reward;
   }
   return rewards.empty() ? nullptr : &rewards.front();
 }
@@ -405,12 +430,12 @@ void AddBlueprints(json::Value& progress, int rarity, int64_t amount) {
 
 bool CraftingAvailable(const json::Value* craftingData, const json::Value* abSegment) {
   if (!craftingData || !Bool(*craftingData, "abTesting")) return true;
-  return abSegment && Text(*abSegment, "segment") == "B";
+  return abSegment && TextView(*abSegment, "segment") == "B";
 }
 
 json::Value* LocationProgress(json::Value& progress, std::string_view uid) {
   for (json::Value& entry : Ensure(progress, "globalLocationsProgress", json::Value::array())) {
-    if (entry.is_object() && Text(entry, "uid") == uid) return &entry;
+    if (entry.is_object() && TextView(entry, "uid") == uid) return &entry;
   }
   return nullptr;
 }

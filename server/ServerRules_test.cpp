@@ -56,6 +56,34 @@ TEST(ServerRulesTest, CapacityLevelAndFreeRoom) {
   EXPECT_EQ(FreeRoom(game, Rooms({}), Resource::Food, 30.2), 69);
 }
 
+// A uid listed twice counts as its first kind; a room of another resource's store or of an
+// unknown kind adds nothing; the later store room decides even at level 0.
+TEST(ServerRulesTest, CapacityReadsEachRoomByItsFirstKind) {
+  const json::Value game = json::Value::parse(R"({
+    "zizerizMoneyInitialCapacity": 500, "zizerizFoodInitialCapacity": 100,
+    "zizerizModuleSettings": [
+      {"uid": "kitchen", "type": 1, "resource": 2, "levels": [{"max_resource_capacity": 9999}]},
+      {"uid": "vault", "type": 3, "resource": 2, "levels": [{"max_resource_capacity": 1000}]},
+      {"uid": "kitchen", "type": 3, "resource": 2, "levels": [{"max_resource_capacity": 7777}]},
+      {"uid": "vault", "type": 3, "resource": 1, "levels": [{"max_resource_capacity": 5555}]},
+      {"uid": "fridge", "type": 3, "resource": 1, "levels": [{"max_resource_capacity": 50}]}
+    ]})");
+  struct Case {
+    json::Value rooms;
+    double money, food;
+  };
+  const Case cases[] = {
+      {Rooms({{"kitchen", 1}}), 500, 100},
+      {Rooms({{"vault", 1}, {"kitchen", 1}, {"fridge", 1}}), 1500, 150},
+      {Rooms({{"fridge", 1}, {"vault", 1}, {"attic", 1}}), 1500, 150},
+      {Rooms({{"vault", 1}, {"vault", 0}}), 500, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Capacity(game, c.rooms, Resource::Money), c.money) << c.rooms.dump();
+    EXPECT_EQ(Capacity(game, c.rooms, Resource::Food), c.food) << c.rooms.dump();
+  }
+}
+
 TEST(ServerRulesTest, PricesRoundUpInSinglePrecision) {
   const json::Value game = GameData();
   EXPECT_EQ(HcPrice(101, 10), 11);

@@ -27,7 +27,7 @@ const json::Value& List(const json::Value& object, std::string_view key) {
 const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id) {
   if (!list.is_array()) return nullptr;
   for (const json::Value& entry : list) {
-    if (entry.is_object() && Text(entry, key) == id) return &entry;
+    if (entry.is_object() && TextView(entry, key) == id) return &entry;
   }
   return nullptr;
 }
@@ -41,6 +41,10 @@ std::string LeaderboardName(std::string_view name, std::string_view country) {
 
 std::string Text(const json::Value& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
 std::string Text(const json::Value& object, std::string_view key) { return Text(Field(object, key)); }
+std::string_view TextView(const json::Value& object, std::string_view key) {
+  const json::Value& v = Field(object, key);
+  return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
+}
 
 bool Bool(const json::Value& object, std::string_view key) {
   const json::Value& v = Field(object, key);

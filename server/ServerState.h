@@ -31,6 +31,8 @@ const json::Value& List(const json::Value& object, std::string_view key);  // an
 const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id);
 std::string Text(const json::Value& v);
 std::string Text(const json::Value& object, std::string_view key);
+// The same without a copy: valid while `object` stays as it is.
+std::string_view TextView(const json::Value& object, std::string_view key);
 bool Bool(const json::Value& object, std::string_view key);
 double Number(const json::Value& v);  // 0 when not a finite number
 double Number(const json::Value& object, std::string_view key);

@@ -37,6 +37,10 @@ json::Value Filled(json::Value empty, const json::Value& stored) {
   if (stored.is_object()) empty.update(stored);
   return empty;
 }
+json::Value Filled(json::Value empty, json::Value&& stored) {
+  MoveMembers(empty, std::move(stored));
+  return empty;
+}
 
 // The empty missions and story fields of a record's shape.
 json::Value MissionsAndStory(const json::Value& missions) {
@@ -75,10 +79,11 @@ Shape SimpleShape() { return {{"success", false}, {"errorCode", ""}, {"error", "
 // The shelter settled at the call's time, with the balances the family reads.
 class ShelterCall {
  public:
-  ShelterCall(CloudContext& ctx, const Shape& shape)
+  // `takeRooms` for a call that changes rooms only through EditRoom.
+  ShelterCall(CloudContext& ctx, const Shape& shape, bool takeRooms = false)
       : ctx_(ctx), shape_(shape), data_(ShelterDataOf(ctx)), missionProgress_(ctx) {
     if (!data_.gameData || !data_.gameData->is_object()) server::Refuse(shape, kConfig);
-    shelter_ = LoadShelter(ctx, /*shareDwellers=*/true);
+    shelter_ = LoadShelter(ctx, /*shareDwellers=*/true, takeRooms);
     completed_ = SettleConstructions(data_, shelter_, now());
     wallet_ = LoadWallet(ctx);
     walletBefore_ = wallet_;
@@ -107,7 +112,7 @@ class ShelterCall {
   size_t RoomIndex(std::string_view uid) const {
     const json::Value& modules = List(shelter_.rooms, "modules");
     for (size_t i = 0; i < modules.size(); ++i) {
-      if (modules[i].is_object() && Text(modules[i], "uid") == uid) return i;
+      if (modules[i].is_object() && TextView(modules[i], "uid") == uid) return i;
     }
     Refuse(kNotFound);
   }
@@ -116,6 +121,11 @@ class ShelterCall {
     return shelter_.rooms["modules"][index];
   }
   const json::Value& RoomView(size_t index) const { return shelter_.rooms["modules"][index]; }
+  // The slot to change alone: storing writes that entry anew and keeps the rest's text.
+  json::Value& EditRoom(size_t index) {
+    shelter_.roomEdits.push_back(index);
+    return shelter_.rooms["modules"][index];
+  }
 
   int PlayerLevelNow() const {
     const json::Value* title = ctx_.titleData("playerTitleData");
@@ -141,13 +151,13 @@ class ShelterCall {
   }
   json::Value ProgressReply(bool deliver = false) {
     Store();
-    json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter_.rooms)},
-                        {"now", now()},
-                        {"sc", wallet_.sc},
-                        {"hc", wallet_.hc}};
-    MoveMembers(data, ShelterFields(deliver));
+    json::Value data = ShelterFields(deliver);
+    MoveMembers(data, {{"zizerizProgressData", TakeRooms()}, {"now", now()}, {"sc", wallet_.sc}, {"hc", wallet_.hc}});
     return Success(shape_, std::move(data));
   }
+  // The rooms for the reply, moved rather than copied: the last use of them, after Store
+  // and after every field that reads them.
+  json::Value TakeRooms() { return Filled(EmptyRooms(), std::move(shelter_.rooms)); }
   json::Value CompletedReply(bool deliver = false) {
     Store();
     return Success(shape_, ShelterFields(deliver));
@@ -185,14 +195,14 @@ void RequireFreeBuilder(ShelterCall& call) {
 int CommandCenterLevelRequired(const json::Value& kind) {
   int level = 0;
   for (const json::Value& need : List(kind, "building_requirements")) {
-    if (Text(need, "zizeriz_module") == kCommandCenter) level = Int(need, "level_required");
+    if (TextView(need, "zizeriz_module") == kCommandCenter) level = Int(need, "level_required");
   }
   return level;
 }
 int CommandCenterLevel(const json::Value& rooms) {
   int level = 0;
   for (const json::Value& room : List(rooms, "modules")) {
-    if (Text(room, "settingsDataUID") == kCommandCenter) level = Int(room, "currentLevel");
+    if (TextView(room, "settingsDataUID") == kCommandCenter) level = Int(room, "currentLevel");
   }
   return level;
 }
@@ -232,7 +242,7 @@ json::Value StartBuilding(CloudContext& ctx) {
   Shelter& shelter = call.shelter();
   json::Value slots = MarketSlots(call.game(), shelter.rooms, shelter.market);
   for (const json::Value& slot : slots) {
-    if (Text(slot, "uid") == marketUid && Int(slot, "built") >= Int(slot, "cap")) call.Refuse(kCapReached);
+    if (TextView(slot, "uid") == marketUid && Int(slot, "built") >= Int(slot, "cap")) call.Refuse(kCapReached);
   }
   if (CommandCenterLevel(shelter.rooms) < CommandCenterLevelRequired(kind)) call.Refuse(kRequirements);
   RequireFreeBuilder(call);
@@ -260,7 +270,7 @@ json::Value StartBuilding(CloudContext& ctx) {
   // The built counts follow the rooms; the player has seen this kind's slot.
   slots = MarketSlots(call.game(), shelter.rooms, shelter.market);
   for (json::Value& slot : slots) {
-    if (Text(slot, "uid") == marketUid) slot["hasUpdates"] = false;
+    if (TextView(slot, "uid") == marketUid) slot["hasUpdates"] = false;
   }
   if (!shelter.market.is_object()) shelter.market = EmptyMarket();
   if (shelter.market["slots"] != slots) {
@@ -425,7 +435,7 @@ json::Value Recollect(CloudContext& ctx) {
   p.Int("currentProduction");  // the client's floor of its stock; ours decides
   const std::string shownResource = p.Text("resourceType");
 
-  ShelterCall call(ctx, p.shape());
+  ShelterCall call(ctx, p.shape(), /*takeRooms=*/true);
   const size_t index = call.RoomIndex(uid);
   Shelter& shelter = call.shelter();
   const int code = ProductionResource(call.game(), call.RoomView(index));
@@ -442,7 +452,7 @@ json::Value Recollect(CloudContext& ctx) {
     if (!advances.is_object()) advances = json::Value::object();
     const json::Value& owed = Field(advances, uid);
     // A room rebuilt as another kind owes nothing of the old one's.
-    const double advance = Text(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
+    const double advance = TextView(owed, "kind") == kind ? Number(owed, "advance") : 0.0;
     const double stock = Stock(call.data(), view, shelter.Dwellers(), call.now());
     const double rate = std::max(0.0, ProductionRate(call.data(), view, shelter.Dwellers()));
     const double window = rate * static_cast<double>(kToleranceMs) / 3'600'000.0;
@@ -461,7 +471,7 @@ json::Value Recollect(CloudContext& ctx) {
       call.progress()[BalanceKey(resource)] = balance + static_cast<double>(credited);
     }
     // What did not fit stays in the room and goes on growing from here.
-    json::Value& room = call.Room(index);
+    json::Value& room = call.EditRoom(index);
     room["currentProductionAmount"] = collection.roomStock;
     room["timestampLastProduction"] = call.now();
     const json::Value advancesBefore = advances;
@@ -475,13 +485,13 @@ json::Value Recollect(CloudContext& ctx) {
   call.Store();
   if (credited > 0) call.missionProgress().Collected(Text(call.RoomView(index), "settingsDataUID"), credited);
   const json::Value& progress = call.progress();
-  json::Value data = {{"zizerizProgressData", Filled(EmptyRooms(), shelter.rooms)},
-                      {"now", call.now()},
-                      {"sc", call.wallet().sc},
-                      {"hc", call.wallet().hc},
-                      {"food", Int(progress, "foodAmount")},
-                      {"gunpowder", Int(progress, "gunpowderAmount")}};
-  MoveMembers(data, call.MissionsFields());
+  json::Value data = call.MissionsFields();
+  MoveMembers(data, {{"zizerizProgressData", call.TakeRooms()},
+                     {"now", call.now()},
+                     {"sc", call.wallet().sc},
+                     {"hc", call.wallet().hc},
+                     {"food", Int(progress, "foodAmount")},
+                     {"gunpowder", Int(progress, "gunpowderAmount")}});
   return Success(p.shape(), std::move(data));
 }
 
@@ -499,7 +509,7 @@ json::Value UpdateModulesData(CloudContext& ctx) {
   json::Value& list = Ensure(call.shelter().rooms, "modules", json::Value::array());
   for (const json::Value& m : modules) {
     for (json::Value& room : list) {
-      if (!room.is_object() || Text(room, "uid") != Text(m, "uid")) continue;
+      if (!room.is_object() || TextView(room, "uid") != Text(m, "uid")) continue;
       const json::Value& row = LevelRow(call.game(), Text(room, "settingsDataUID"), Int(room, "currentLevel"));
       const double cap = std::max(0.0, Number(row, "max_production_amount"));
       room["currentProductionAmount"] = std::clamp(Number(m, "currentProductionAmount"), 0.0, cap);
@@ -527,7 +537,7 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
     const int64_t cap = std::max(0, Int(kind, "amount_cap"));
     std::vector<size_t> ofKind;
     for (size_t i = 0; i < modules.size(); ++i) {
-      if (Text(modules[i], "settingsDataUID") == kindUid) ofKind.push_back(i);
+      if (TextView(modules[i], "settingsDataUID") == kindUid) ofKind.push_back(i);
     }
     for (size_t n = static_cast<size_t>(cap); n < ofKind.size(); ++n) {
       removed.push_back(ofKind[n]);
@@ -547,7 +557,7 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
 
   json::Value* home = nullptr;
   for (json::Value& room : modules) {
-    if (Text(room, "uid") == kHomeRoom) home = &room;
+    if (TextView(room, "uid") == kHomeRoom) home = &room;
   }
   std::set<std::string> removedUids;
   for (size_t i : removed) removedUids.insert(Text(modules[i], "uid"));
@@ -565,13 +575,13 @@ json::Value RemoveModulesOverCap(CloudContext& ctx) {
       for (const json::Value& d : List(room, "dwellersInside")) leaving.push_back(Text(d));
       for (const json::Value& d : dwellers) {
         const std::string du = Text(d, "uid");
-        if (Text(d, "moduleUID") == roomUid && std::find(leaving.begin(), leaving.end(), du) == leaving.end()) {
+        if (TextView(d, "moduleUID") == roomUid && std::find(leaving.begin(), leaving.end(), du) == leaving.end()) {
           leaving.push_back(du);
         }
       }
       for (const std::string& du : leaving) {
         for (json::Value& d : dwellers) {
-          if (!d.is_object() || Text(d, "uid") != du || Text(d, "moduleUID") != roomUid) continue;
+          if (!d.is_object() || TextView(d, "uid") != du || TextView(d, "moduleUID") != roomUid) continue;
           d["moduleUID"] = std::string(kHomeRoom);
           dwellersChanged = true;
           if (!home) continue;

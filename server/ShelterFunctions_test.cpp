@@ -491,6 +491,45 @@ TEST_F(ShelterFunctionsTest, RepeatedCollectionsParseNothingTwiceYetSeeEveryStor
   EXPECT_EQ(parsed(kStatePlayerDwellersData), dwellersBefore + 1);
 }
 
+// A collection writes anew only the room it changes and keeps the rooms parsed for the next
+// one: call after call, what each replies is what is stored, whether it changed one room,
+// none, or settled a construction besides.
+TEST_F(ShelterFunctionsTest, CollectionsStoreTheRoomsTheyReply) {
+  SetRoom(kPrintShop, {{"currentProductionAmount", 0}, {"timestampLastProduction", now_ - 2 * kHour}});
+  const json::Value center = Room(kCenter);
+  struct Step {
+    const char* what;
+    const char* slot;
+    int amount;
+    const char* resource;
+    bool settling;
+  };
+  const Step steps[] = {
+      {"a collection", kPrintShop, 50, "MONEY", false},
+      {"the next", kPrintShop, 10, "MONEY", false},
+      {"a room that makes nothing", "zizeriz_module_0_1", 5, "", false},
+      {"a construction settled by the collection", kPrintShop, 20, "MONEY", true},
+      {"the one after", kPrintShop, 5, "MONEY", false},
+  };
+  for (const Step& step : steps) {
+    now_ += kHour;
+    if (step.settling) {
+      SetRoom(kPrintShop, {{"isBuilding", true}, {"timestampStartBuilding", now_ - 2 * kHour}, {"buildingDuration", 1}});
+    }
+    const json::Value reply = Collect(step.slot, step.amount, step.resource);
+    ASSERT_TRUE(reply.value("success", false)) << step.what << ": " << reply.dump();
+    const json::Value stored = State(p_, kStateZizerizProgressData);
+    EXPECT_EQ(reply["zizerizProgressData"], stored) << step.what;
+    EXPECT_EQ(Room(kCenter), center) << step.what;
+    if (std::string_view(step.slot) == kPrintShop) {
+      EXPECT_EQ(Room(kPrintShop)["timestampLastProduction"], now_) << step.what;
+    }
+    if (step.settling) {
+      EXPECT_EQ(Room(kPrintShop)["isBuilding"], false) << step.what;
+    }
+  }
+}
+
 TEST_F(ShelterFunctionsTest, FoodGoesToTheProgressAndRoomsThatMakeNothingCreditNothing) {
   SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_dinning_hall"},
                    {"currentLevel", 1},

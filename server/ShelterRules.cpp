@@ -24,7 +24,7 @@ int RoomType(const json::Value& gameData, const json::Value& room) {
 
 const json::Value* FindDweller(const json::Value& dwellers, std::string_view uid) {
   for (const json::Value& d : List(dwellers, "dwellers")) {
-    if (Text(d, "uid") == uid) return &d;
+    if (TextView(d, "uid") == uid) return &d;
   }
   return nullptr;
 }
@@ -82,7 +82,7 @@ bool MarkMetRequirements(const json::Value& gameData, const json::Value& roomsBe
     const std::string kindUid = Text(kind, "uid");
     json::Value& slots = Ensure(market, "slots", json::Value::array());
     for (json::Value& slot : slots) {
-      if (!slot.is_object() || (Text(slot, "moduleUID") != kindUid && Text(slot, "uid") != marketUid)) continue;
+      if (!slot.is_object() || (TextView(slot, "moduleUID") != kindUid && TextView(slot, "uid") != marketUid)) continue;
       if (!Bool(slot, "hasUpdates")) {
         slot["hasUpdates"] = true;
         changed = true;
@@ -171,7 +171,7 @@ bool RequirementsMet(const json::Value& requirements, const json::Value& rooms) 
     const int level = Int(need, "level_required");
     const json::Value& modules = List(rooms, "modules");
     const bool met = std::any_of(modules.begin(), modules.end(), [&](const json::Value& room) {
-      return Text(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level;
+      return TextView(room, "settingsDataUID") == kind && Int(room, "currentLevel") >= level;
     });
     if (!met) return false;
   }
@@ -215,9 +215,9 @@ void AfterLevelChange(const ShelterData& data, Shelter& shelter, const json::Val
   const json::Value& modulesBefore = List(roomsBefore, "modules");
   const json::Value& modulesNow = List(shelter.rooms, "modules");
   for (size_t i = 0; i < modulesNow.size(); ++i) {
-    if (Text(modulesNow[i], "settingsDataUID") != kindUid) continue;
+    if (TextView(modulesNow[i], "settingsDataUID") != kindUid) continue;
     const json::Value& was = i < modulesBefore.size() ? modulesBefore[i] : EmptyObject();
-    const int from = Text(was, "settingsDataUID") == kindUid ? Int(was, "currentLevel") : 0;
+    const int from = TextView(was, "settingsDataUID") == kindUid ? Int(was, "currentLevel") : 0;
     const int to = Int(modulesNow[i], "currentLevel");
     if (to > from) shelter.rises.push_back({std::string(kindUid), from, to});
   }
@@ -282,7 +282,7 @@ bool RecomputeRepairSlots(const json::Value& gameData, const json::Value& rooms,
   const json::Value& owned = List(repair, "slotDatas");
   const auto find = [&](const std::string& id) -> const json::Value* {
     for (const json::Value& slot : owned) {
-      if (Text(slot, "slotId") == id) return &slot;
+      if (TextView(slot, "slotId") == id) return &slot;
     }
     return nullptr;
   };
@@ -364,9 +364,14 @@ ShelterData ShelterDataOf(const CloudContext& ctx) {
   return {ctx.titleData("gameData"), ctx.titleData("dwellers"), ctx.titleData("powerupData")};
 }
 
-Shelter LoadShelter(CloudContext& ctx, bool shareDwellers) {
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers, bool takeRooms) {
   Shelter shelter;
-  shelter.rooms = *ViewSlice(ctx, kStateZizerizProgressData);
+  if (takeRooms) {
+    shelter.rooms = LoadSlice(ctx, kStateZizerizProgressData);
+    shelter.roomsTaken = true;
+  } else {
+    shelter.rooms = *ViewSlice(ctx, kStateZizerizProgressData);
+  }
   if (shareDwellers) {
     shelter.sharedDwellers = ViewSlice(ctx, kStatePlayerDwellersData);
   } else {
@@ -382,9 +387,18 @@ Shelter LoadShelter(CloudContext& ctx, bool shareDwellers) {
   return shelter;
 }
 
-void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
+namespace {
+
+void StoreRooms(CloudContext& ctx, const Shelter& shelter, json::Value&& rooms) {
   // Kept parsed: nearly every call of the shelter's families reads the rooms.
-  if (shelter.roomsChanged) ctx.Put(kStateZizerizProgressData, json::Value(shelter.rooms));
+  if (shelter.roomsChanged) {
+    ctx.Put(kStateZizerizProgressData, std::move(rooms));
+  } else if (shelter.roomsTaken || !shelter.roomEdits.empty()) {
+    ctx.PutEntries(kStateZizerizProgressData, std::move(rooms), "modules", shelter.roomEdits);
+  }
+}
+
+void StoreRest(CloudContext& ctx, const Shelter& shelter) {
   if (shelter.marketChanged) ctx.Set(kStateMarketProgressData, shelter.market);
   if (shelter.repairChanged) ctx.Set(kStateRepairWorkshopData, shelter.repair);
   if (shelter.powerupsChanged) ctx.Set(kStatePlayerPowerupsData, shelter.powerups);
@@ -393,6 +407,32 @@ void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
     for (const Shelter::LevelRise& rise : shelter.rises) {
       progress.RoomLevelRose(rise.kindUid, rise.fromLevel, rise.toLevel);
     }
+  }
+}
+
+}  // namespace
+
+void StoreShelter(CloudContext& ctx, const Shelter& shelter) {
+  if (shelter.roomsChanged || shelter.roomsTaken || !shelter.roomEdits.empty()) {
+    StoreRooms(ctx, shelter, json::Value(shelter.rooms));
+  }
+  StoreRest(ctx, shelter);
+}
+
+std::shared_ptr<const json::Value> StoreShelterHandingRooms(CloudContext& ctx, Shelter& shelter) {
+  const bool stored = shelter.roomsChanged || shelter.roomsTaken || !shelter.roomEdits.empty();
+  if (stored) StoreRooms(ctx, shelter, std::move(shelter.rooms));
+  StoreRest(ctx, shelter);
+  std::shared_ptr<const json::Value> rooms = stored ? ctx.View(kStateZizerizProgressData) : nullptr;
+  if (!rooms) rooms = std::make_shared<const json::Value>(std::move(shelter.rooms));
+  shelter.rooms = json::Value();
+  return rooms;
+}
+
+void RoomEdited(Shelter& shelter, const json::Value* room) {
+  const json::Value& modules = List(shelter.rooms, "modules");
+  for (size_t i = 0; i < modules.size(); ++i) {
+    if (&modules[i] == room) shelter.roomEdits.push_back(i);
   }
 }
 

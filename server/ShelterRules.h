@@ -64,6 +64,11 @@ struct Shelter {
   json::Value repair;    // repairWorkshopData
   json::Value powerups;  // playerPowerupsData
   bool roomsChanged = false;
+  // Rooms taken from the store rather than copied (LoadShelter's takeRooms): storing puts them
+  // back, whether changed or not. `roomEdits` are the entries of "modules" changed in place
+  // without roomsChanged; those alone are written anew.
+  bool roomsTaken = false;
+  std::vector<size_t> roomEdits;
   bool marketChanged = false;
   bool repairChanged = false;
   bool powerupsChanged = false;
@@ -156,9 +161,14 @@ bool RecomputePowerupUnlocks(const json::Value& powerupData, const json::Value& 
 ShelterData ShelterDataOf(const CloudContext& ctx);
 // The shelter's slices (the starting state for missing ones); with `shareDwellers` the
 // dwellers are only read (Shelter::Dwellers), never copied.
-Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false);
+Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false, bool takeRooms = false);
 // Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);
+// StoreShelter for a call done changing the rooms: they are handed to the store rather than
+// copied, and what the store keeps is returned for the call's last reads.
+std::shared_ptr<const json::Value> StoreShelterHandingRooms(CloudContext& ctx, Shelter& shelter);
+// Notes `room` (an entry of shelter.rooms) as changed in place alone.
+void RoomEdited(Shelter& shelter, const json::Value* room);
 // The repair jobs; a stored value of another kind reads as none.
 json::Value LoadRepairJobs(CloudContext& ctx);
 
