@@ -429,9 +429,13 @@ TEST_F(StartupTest, ThePauseLastsOneSecondToTheMillisecondAndTheRoutineItsFrames
   PlayerProfile::playerProgressData.globalLocationsProgress.push_back({.uid = "global_location_0"});
   Load();
   engine->Step(0.25);
-  // The start routine and, at the end of that frame, the sequence up to its pause.
+  // The start routine and, at the end of that frame, the sequence up to the roster's load,
+  // which gets the next frame; the sequence goes on from there to its pause.
   EXPECT_EQ(managers->frameOf.at("CleanPlayerDwellersData"), 1);
   EXPECT_EQ(managers->frameOf.at("BuildTutorialSteps"), 1);
+  EXPECT_EQ(managers->calls.back(), "TrainingManagers");
+  engine->Step(kFrame);
+  EXPECT_EQ(managers->frameOf.at("LoadPlayerCharacters"), 2);
   EXPECT_EQ(managers->calls.back(), "ZizerizManager");
 
   engine->Step(0.999);
