@@ -61,6 +61,24 @@ class LateGameFolder {
   std::optional<std::filesystem::path> dir_;
 };
 
+// A copy of the late-game folder, gone with the object: for a bench whose play books into the
+// account (a battle's end).
+struct FolderCopy {
+  std::filesystem::path dir;
+  explicit FolderCopy(const std::filesystem::path& from) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-copy-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir = pattern;
+    std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive |
+                                         std::filesystem::copy_options::overwrite_existing);
+  }
+  ~FolderCopy() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  FolderCopy(const FolderCopy&) = delete;
+  FolderCopy& operator=(const FolderCopy&) = delete;
+};
+
 // Counts GameEvents::OnInitialized while alive.
 struct Initialised {
   int count = 0;

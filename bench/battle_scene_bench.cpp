@@ -41,21 +41,6 @@ burrow::PointLocationData* Point(burrow::Client&, const char* uid) {
   return managers ? managers->GetLocalPointDataBasedOnUID(uid) : nullptr;
 }
 
-// A copy of the late-game folder, gone with the object.
-struct FolderCopy {
-  std::filesystem::path dir;
-  explicit FolderCopy(const std::filesystem::path& from) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-battle-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    dir = pattern;
-    std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive |
-                                         std::filesystem::copy_options::overwrite_existing);
-  }
-  ~FolderCopy() {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-};
-
 void BM_LateGameBattleScene(benchmark::State& state, const char* pointUid) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
   const auto& late = bench::LateGameFolder::Get();
@@ -76,7 +61,7 @@ void BM_LateGameBattleScene(benchmark::State& state, const char* pointUid) {
   int64_t frames = 0, wins = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FolderCopy copy(*late);
+    bench::FolderCopy copy(*late);
     auto clock = std::make_shared<engine::ManualClock>();
     platform::LocalBackendOptions options;
     options.databasePath = (copy.dir / "backend.sqlite").string();

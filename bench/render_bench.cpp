@@ -59,21 +59,6 @@ double SurfaceMemsetUs(int width, int height) {
   return ns / 1000;
 }
 
-// A copy of the late-game folder, gone with the object: a battle books its end in the account.
-struct FolderCopy {
-  std::filesystem::path dir;
-  explicit FolderCopy(const std::filesystem::path& from) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "burrow-bench-drawn-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    dir = pattern;
-    std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive |
-                                         std::filesystem::copy_options::overwrite_existing);
-  }
-  ~FolderCopy() {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-};
-
 enum class Scene { Shelter, Inventory, Battle };
 const char* const kSceneNames[] = {"shelter", "inventory", "battle"};
 
@@ -122,7 +107,7 @@ void BM_GameSceneDrawnFrameLateGame(benchmark::State& state, Scene scene) {
     engine::Log::SetSink(std::move(previousSink));
     return;
   }
-  FolderCopy copy(*late);
+  bench::FolderCopy copy(*late);
   engine::ui::Screen::SetSize(width, height);
   burrow::BattleManager::Seed = 20261229;
   bool battleEnded = false;
