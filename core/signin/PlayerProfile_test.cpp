@@ -28,7 +28,7 @@ using BC = PlayerProfile::BlueprintCurrency;
 constexpr int64_t T = 1'798'000'000'000;  // the fixture's server time
 
 std::string Fixture() {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "testdata" / "profile_snapshot.json";
+  const auto path = std::filesystem::path(BURROW_SIGNIN_TESTDATA) / "profile_snapshot.json";
   std::ifstream in(path);
   if (!in) throw std::runtime_error("missing fixture " + path.string());
   std::stringstream text;
