@@ -1,7 +1,7 @@
 #include "app/BackendServiceSceneImpl.h"
 
 #include "market/UIStoreAssistantPanel.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/CAssistantsManager.h"
 
 namespace burrow {

@@ -17,7 +17,7 @@
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/Lootables.h"
 #include "engine/ClickableObject.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 namespace {

@@ -18,9 +18,10 @@
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/services/AdjustManager.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
+#include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/ZizerizManager.h"
 #include "dwellers/CharacterBase.h"
 #include "zizeriz/ZizerizModule.h"
@@ -334,11 +335,11 @@ void GameSceneManagersImpl::CleanPlayerItemsEquipped() {
 }
 GlobalLocationData* GameSceneManagersImpl::CityGlobalLocation() {
   const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
-  return world ? world->_cityGlobalLocationData.get() : nullptr;
+  return world ? world->City() : nullptr;
 }
 GlobalLocationData* GameSceneManagersImpl::TankGlobalLocation() {
   const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
-  return world ? world->_tankGlobalLocationData.get() : nullptr;
+  return world ? world->Tank() : nullptr;
 }
 
 }  // namespace burrow

@@ -21,7 +21,7 @@
 #include "pvp/TutorialSteps.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 
@@ -409,7 +409,7 @@ bool OpenPreBattleFromLocation(GlobalLocationData& location) {
   if (!point) point = location.PointLocations.back();
   if (!point) return false;
   if (GlobalLocationsManager* map = GlobalLocationsManager::Instance()) {
-    for (const auto& held : map->GlobalLocations) {
+    for (const auto& held : map->GlobalLocations()) {
       if (held.get() == &location) map->GlobalLocationSelected = held;
     }
   }

@@ -11,7 +11,7 @@
 #include "engine/ClickableObject.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/CAssistantController.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -83,7 +83,7 @@ void WorldMapMarkers::Awake() {
 void WorldMapMarkers::LateUpdate() {
   const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
   const std::vector<std::shared_ptr<GlobalLocationData>> none;
-  const auto& locations = map ? map->GlobalLocations : none;
+  const auto& locations = map ? map->GlobalLocationsData() : none;
   // Rebuilt when the list changes, which happens once the player's data has come.
   bool same = markers_.size() == locations.size();
   for (size_t i = 0; same && i < locations.size(); ++i) {

@@ -63,9 +63,10 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
+#include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -146,6 +147,19 @@ void BuildStartScene(engine::Engine& engine) {
 }
 
 namespace {
+
+// The world map's own file, read once a run; the title data completes it at each start.
+const LocationAssets& GameLocationAssets() {
+  static const LocationAssets assets = [] {
+    try {
+      return LocationAssets::LoadFile(std::string(BURROW_DATA_DIR) + "/world/locations.json");
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Cannot read the world map's locations: ") + e.what());
+      return LocationAssets();
+    }
+  }();
+  return assets;
+}
 
 // ---- the first-time tutorial's tables: which element answers which step
 
@@ -935,7 +949,7 @@ void BuildGameScene(engine::Engine& engine) {
   itemModel._storageMaxCapacity = 80;
   itemModel._backpackMaxCapacity = 12;
   BuildCharacterLooks(engine);
-  engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
+  engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>().LoadAssets(GameLocationAssets());
   auto& dwellers = engine.CreateObject("DwellersManager");
   // One state record per dweller the title data know, kept across scene loads.
   dwellers.AddComponent<DwellersManager>().Dwellers = DwellersManager::DwellerStateRecords(TitleData::dwellers.dwellers);

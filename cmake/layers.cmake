@@ -28,6 +28,7 @@ set(BURROW_LAYERS
   battle/units      # the units' bars, damage numbers and effects
   battle/powerups   # the power-ups used in battle
   world
+  world/map        # the world map: its locations and points, the world view, a location's map
   workshops
   market
   zizeriz

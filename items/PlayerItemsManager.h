@@ -40,8 +40,8 @@ class PlayerItemsManager : public Singleton<PlayerItemsManager> {
     int level = 0;
   };
 
-  static constexpr int MIN_ITEM_DURABILITY_FOR_GENERATION = 3;
-  static constexpr int MAX_ITEM_DURABILITY_FOR_GENERATION = 5;
+  static constexpr int MIN_ITEM_DURABILITY_FOR_GENERATION = ItemData::MIN_DURABILITY_FOR_GENERATION;
+  static constexpr int MAX_ITEM_DURABILITY_FOR_GENERATION = ItemData::MAX_DURABILITY_FOR_GENERATION;
   static constexpr const char* kNobody = "-";  // characterEquipped of an item nobody wears
 
   // (sender, property name) after each change.

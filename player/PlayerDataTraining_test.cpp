@@ -514,8 +514,8 @@ TEST_F(TrainingAndWorldTest, AStartedEventSavesItsLocationsProgressAlone) {
   location.PointLocations[0]->WasCompleted = true;
   location.IsEvent = true;
   location.WasStarted = true;
-  location.EventTimestampStart = 1234;
-  location.EventDuration = 3600;
+  location.EventStartedTimestamp = 1234;
+  location.EventTimeDuration = 3600;
   GameEvents::OnScoutingEventHasStarted.Invoke(location);
   Run();
   ASSERT_EQ(cloud->functions(), std::vector<std::string>{"updateGlobalLocationsData"});

@@ -35,7 +35,7 @@
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "tests/LargeProfile.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -65,7 +65,7 @@ class BattleDrawnRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(ClickStart());
     GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& location : map.GlobalLocations) {
+    for (const auto& location : map.GlobalLocations()) {
       if (location->UID == locationUid) map.GlobalLocationSelected = location;
     }
     PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
@@ -530,7 +530,7 @@ TEST_F(BattleDrawnRoadTest, TheLoadingScreenShowsItsLocationsPictureAndName) {
   ASSERT_TRUE(ClickStart());
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
   std::shared_ptr<GlobalLocationData> location;
-  for (const auto& l : map.GlobalLocations) {
+  for (const auto& l : map.GlobalLocations()) {
     if (l->UID == "global_location_5") location = l;
   }
   ASSERT_TRUE(location);

@@ -29,7 +29,7 @@
 #include "items/inventory/ExplorerCards.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -56,7 +56,7 @@ class BattleResultRoadTest : public OffscreenRoadTest {
   PointLocationData& EnterBattle(const char* location, const char* pointUid) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& l : map.GlobalLocations) {
+    for (const auto& l : map.GlobalLocations()) {
       if (l->UID == location) map.GlobalLocationSelected = l;
     }
     PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);

@@ -26,7 +26,7 @@
 #include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 #include "tests/ScriptedBackendClient.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -72,7 +72,7 @@ class BattleRoadTest : public RoadTest {
   PointLocationData& SelectPoint(const char* uid = kPoint) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& location : map.GlobalLocations) {
+    for (const auto& location : map.GlobalLocations()) {
       if (location->UID == kCity) map.GlobalLocationSelected = location;
     }
     PointLocationData* point = map.GetLocalPointDataBasedOnUID(uid);

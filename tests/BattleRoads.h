@@ -17,7 +17,7 @@
 #include "engine/Engine.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 
@@ -53,7 +53,7 @@ inline FoughtBattle FightBattle(engine::Engine& engine, const char* locationUid,
   PlayerData& player = *PlayerData::Instance();
   if (player.CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations) {
+  for (const auto& location : map.GlobalLocations()) {
     if (location->UID == locationUid) map.GlobalLocationSelected = location;
   }
   PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);

@@ -22,7 +22,7 @@
 #include "tests/BattleRoads.h"
 #include "tests/LargeProfile.h"
 #include "tests/RoadTest.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -60,7 +60,7 @@ class BattleSceneRoadTest : public RoadTest {
   PointLocationData& SelectPoint(const std::string& locationUid = kLocation, const std::string& pointUid = kPoint) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& location : map.GlobalLocations) {
+    for (const auto& location : map.GlobalLocations()) {
       if (location->UID == locationUid) map.GlobalLocationSelected = location;
     }
     PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);

@@ -24,7 +24,7 @@
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -271,7 +271,7 @@ TEST_F(CratesRoadTest, AWinBringingTheLastFragmentShowsTheServersCountAndTheRepa
   // A point of the first city whose fragment this player never had.
   if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations) {
+  for (const auto& location : map.GlobalLocations()) {
     if (location->UID == "global_location_0") map.GlobalLocationSelected = location;
   }
   PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_0_6");

@@ -10,7 +10,7 @@
 #include "engine/Input.h"
 #include "engine/ui/Query.h"
 #include "ui/CameraController.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
@@ -116,7 +116,7 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
   auto* controller = engine.FindObjectOfType<CameraController>();
   const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
   ASSERT_TRUE(controller && map);
-  ASSERT_FALSE(map->GlobalLocations.empty());
+  ASSERT_FALSE(map->GlobalLocations().empty());
   const auto markers = [&](const engine::render::DrawList& frame) {
     int n = 0;
     for (const DrawItem& item : frame.items) {
@@ -141,7 +141,7 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
   }
   EXPECT_EQ(rooms, 0u);
   EXPECT_LT(ground, firstMarker);
-  const auto& first = map->GlobalLocations.front();
+  const auto& first = map->GlobalLocationsData().front();
   const std::string name = first->LocationName.empty() ? first->UID : first->LocationName;
   bool named = false;
   for (const DrawItem& item : frame.items) named = named || item.label.rfind(name, 0) == 0;

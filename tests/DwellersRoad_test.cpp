@@ -15,7 +15,7 @@
 #include "engine/Json.h"
 #include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -95,7 +95,7 @@ TEST_F(DwellersRoadTest, AWonPointsRescuedDwellersJoinWithTheServersRecordsAndTh
 
   if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations) {
+  for (const auto& location : map.GlobalLocations()) {
     if (location->UID == kCity) map.GlobalLocationSelected = location;
   }
   PointLocationData* point = map.GetLocalPointDataBasedOnUID(kRescuePoint);

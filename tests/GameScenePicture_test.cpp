@@ -42,7 +42,7 @@
 #include "market/ResourcesDisplayers.h"
 #include "tests/PlayerText.h"
 #include "ui/GameHUD.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow::tests {
@@ -147,7 +147,7 @@ class GameScenePictureTest : public OffscreenRoadTest {
       InternalNames data;
       data.names.insert("zizeriz");
       if (const GlobalLocationsManager* map = GlobalLocationsManager::Instance()) {
-        for (const auto& location : map->GlobalLocations) {
+        for (const auto& location : map->GlobalLocations()) {
           data.names.insert(Lowered(location->UID));
           for (const auto& point : location->PointLocations) {
             data.names.insert(Lowered(point->UID));
@@ -307,7 +307,7 @@ class GameScenePictureTest : public OffscreenRoadTest {
   void EnterBattle(const char* location, const char* pointUid) {
     if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
     GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& l : map.GlobalLocations) {
+    for (const auto& l : map.GlobalLocations()) {
       if (l->UID == location) map.GlobalLocationSelected = l;
     }
     PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
@@ -548,7 +548,7 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesBeforeDuringAndAfterABattle) {
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
   PointLocationData* point = map.GetLocalPointDataBasedOnUID("local_point_4_4");
   ASSERT_NE(point, nullptr);
-  for (const auto& l : map.GlobalLocations) {
+  for (const auto& l : map.GlobalLocations()) {
     if (l->UID == "global_location_4") map.GlobalLocationSelected = l;
   }
   GameEvents::OnOpenPreBattleDetails.Invoke(*point);

@@ -123,15 +123,30 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
     }
     return canvas && canvas->renderMode == engine::ui::Canvas::RenderMode::ScreenSpaceOverlay;
   };
-  for (CharacterBase* character : roster.Characters) {
-    const DrawItem* box = BoxOf(*character);
-    bubble = DrawnUnder(character->gameObject(), "Emoji");
-    // In view and clear of the HUD, whose bars and buttons would take the click.
-    if (box && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect)) &&
-        !underTheHud(Centre(box->rect)) && clearlyItsOwn(*character, *box, *bubble)) {
-      clicked = character;
-      break;
+  // Dwellers walk at random: wait, a few seconds at most, for one to stand still (a click
+  // takes two frames) clear of the others.
+  std::map<const CharacterBase*, engine::Vector2> before;
+  for (int frame = 0; frame < 20 * 10 && !clicked; ++frame) {
+    if (frame > 0) {
+      Step(0.1);
+      Draw();
     }
+    std::map<const CharacterBase*, engine::Vector2> now;
+    for (CharacterBase* character : roster.Characters) {
+      const DrawItem* box = BoxOf(*character);
+      if (!box) continue;
+      now[character] = Centre(box->rect);
+      const auto was = before.find(character);
+      const bool still = was != before.end() && engine::Vector2::Distance(was->second, Centre(box->rect)) < 0.5f;
+      bubble = DrawnUnder(character->gameObject(), "Emoji");
+      // In view and clear of the HUD, whose bars and buttons would take the click.
+      if (still && bubble && PixelRect{0, 0, kWidth, kHeight}.Contains(Centre(box->rect)) &&
+          !underTheHud(Centre(box->rect)) && clearlyItsOwn(*character, *box, *bubble)) {
+        clicked = character;
+        break;
+      }
+    }
+    before = std::move(now);
   }
   ASSERT_NE(clicked, nullptr) << "no dweller in view with its bubble drawn clearly over it";
   Shot("moods-01-bubble");

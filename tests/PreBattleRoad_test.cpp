@@ -34,7 +34,7 @@
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "core/signin/PlayerProfile.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "workshops/PowerupZizerizUI.h"
 

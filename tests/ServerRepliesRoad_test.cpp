@@ -26,7 +26,7 @@
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
 #include "pvp/PVPManager.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/CAssistantsManager.h"
 
 namespace burrow::testing {
@@ -53,7 +53,7 @@ class InvasionEnd : public BackendServiceTest {
       point->WasCompleted = true;
       location_->PointLocations.push_back(point);
     }
-    world_.GlobalLocations = {location_};
+    world_.SetLocations({location_});
     GameEvents::OnScoutingEventHasFinished.Add(this, [this](GlobalLocationData& l) {
       finished_.push_back(&l);
       flagsWhenRaised_ = !l.WasStarted && l.WasFinished && !l.BattlesWereCompleted && !l.PointLocations[0]->WasCompleted;
@@ -223,7 +223,9 @@ TEST(GameSceneReplies, TheGameSceneConnectsItsManagersToTheServersReplies) {
   // A uid no title data holds: title data another test read may still fill the world.
   auto location = std::make_shared<GlobalLocationData>();
   location->UID = "global_location_of_this_test";
-  world->GlobalLocations.push_back(location);
+  auto all = world->GlobalLocations();
+  all.push_back(location);
+  world->SetLocations(std::move(all));
   const auto found = scene->GlobalLocationByUID("global_location_of_this_test");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(*found, location.get());

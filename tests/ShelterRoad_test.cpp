@@ -27,7 +27,7 @@
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleUI.h"

@@ -23,7 +23,7 @@
 #include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FloatingWarningMessage.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -89,7 +89,7 @@ TEST_F(SquadRoadTest, ALostBattleKillsTheSquadWhichComesHomeAndHealsAndTheServer
 
   GameEvents::OnChangeGameView.Invoke();
   GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations) {
+  for (const auto& location : map.GlobalLocations()) {
     if (location->UID == kCity) map.GlobalLocationSelected = location;
   }
   PointLocationData* point = map.GetLocalPointDataBasedOnUID(kPoint);

@@ -27,7 +27,7 @@
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/UpgradeModulesPanel.h"

@@ -34,7 +34,7 @@
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"
@@ -152,7 +152,9 @@ class CameraControllerTest : public ::testing::Test {
     auto location = std::make_shared<GlobalLocationData>();
     location->UID = uid;
     location->GlobalViewCameraPivot = pivot;
-    world_->GlobalLocations.push_back(location);
+    auto all = world_->GlobalLocations();
+    all.push_back(location);
+    world_->SetLocations(std::move(all));
     return *location;
   }
   // Runs frames until the automatic move ends (at most five seconds).
@@ -768,7 +770,7 @@ TEST_F(CameraControllerTest, MovesToTheCurrentLocationHappenAtTheEndOfTheFrame) 
   Frames(2);
   EXPECT_FALSE(controller_->automaticMovement());
   GameEvents::OnChangeGameView.Invoke();
-  world_->GlobalLocationSelected = world_->GlobalLocations.back();
+  world_->GlobalLocationSelected = world_->GlobalLocations().back();
   GameEvents::OnMoveCameraToCurrentLocation.Invoke();
   EXPECT_FALSE(controller_->automaticMovement());
   Frames(1);

@@ -32,7 +32,7 @@
 #include "workshops/PopupPowerupLab.h"
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "world/MissionsManager.h"
 
 namespace burrow {

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <map>
 #include <string>
-
 #include <vector>
 
 #include "backend/records/StoryProgressData.h"
-#include "backend/records/TitleDataRecordsGame.h"
 #include "core/Singleton.h"
 #include "world/DialogSystem.h"
 
 namespace burrow {
-
-// The travel distances between locations.
-class TravelDistanceInformation : public Singleton<TravelDistanceInformation> {
- public:
-  // Distance by "from>to" location uids.
-  std::map<std::string, float> Distances;
-  void LoadInformation(const titledata::GameData& gameData);
-};
 
 // The air drop.
 class AirDropManager : public Singleton<AirDropManager> {

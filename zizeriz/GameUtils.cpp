@@ -10,7 +10,7 @@
 #include "engine/Preferences.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizManager.h"
 
 namespace burrow {

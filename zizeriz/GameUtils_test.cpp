@@ -12,7 +12,7 @@
 #include "engine/Preferences.h"
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizManager.h"
 
 namespace burrow {
@@ -192,7 +192,7 @@ TEST_F(GameUtilsTest, CurrentLocationPositionFallsBackToTheShelter) {
   };
   auto shelter = location("zizeriz", {1, 2, 3});
   auto forest = location("forest", {4, 5, 6});
-  world.GlobalLocations = {forest, shelter};
+  world.SetLocations({forest, shelter});
 
   world.GlobalLocationSelected = forest;
   EXPECT_EQ(GameUtils::GetCurrentGlobalLocationPosition(), (engine::Vector3{4, 5, 6}));
@@ -200,10 +200,10 @@ TEST_F(GameUtilsTest, CurrentLocationPositionFallsBackToTheShelter) {
   EXPECT_EQ(GameUtils::GetCurrentGlobalLocationPosition(), (engine::Vector3{1, 2, 3}));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
-  // Without a listed shelter, the map's own place of it (at the origin) is found, not an error.
-  world.GlobalLocations = {forest};
+  // Without a listed shelter: the origin, and the missing shelter is an error.
+  world.SetLocations({forest});
   EXPECT_EQ(GameUtils::GetCurrentGlobalLocationPosition(), engine::Vector3::zero());
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  EXPECT_TRUE(log.Contains("Global Location ID [zizeriz] not found!", engine::LogLevel::Error));
 }
 
 TEST_F(GameUtilsTest, PackLookUpsTakeTheFirstExactMatch) {

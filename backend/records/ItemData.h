@@ -12,6 +12,10 @@ namespace burrow {
 
 // The template of one item kind.
 struct ItemData {
+  // A freshly generated item's durability: from the minimum up to, not including, the maximum.
+  static constexpr int MIN_DURABILITY_FOR_GENERATION = 3;
+  static constexpr int MAX_DURABILITY_FOR_GENERATION = 5;
+
   enum class ItemType : int32_t {
     NONE = 0,
     WEAPON = 1,

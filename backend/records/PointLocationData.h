@@ -27,6 +27,8 @@ struct LootDataStruct {
 // One battle point of a location.
 struct PointLocationData {
   enum class BattleLootType { NONE = 0, SMALL = 1, MEDIUM = 2, BIG = 3 };
+  // The picture on the map point and on its marker.
+  enum class IconLocalPointType { NONE = 0, LOCKED = 1, MEDIUM_CRATE = 2, BIG_CRATE = 3, NEW_UNITS = 4, SUB_BOSS = 5, BOSS = 6 };
 
   std::string UID;
   std::string Name;
@@ -34,6 +36,11 @@ struct PointLocationData {
   std::string SceneRelated = "BattleMode";
   std::string EnvironmentPrefab;  // scenery template path; empty for none
   BattleLootType LootType = BattleLootType::NONE;
+  IconLocalPointType IconType = IconLocalPointType::NONE;
+  // Counts for its location's progress (an editor value).
+  bool IsMainStory = true;
+  // Cannot be attacked yet.
+  bool IsLocked = false;
   // The enemy definitions and, index-aligned, their factored values at this point.
   std::vector<EnemyData> EnemiesData{};
   std::vector<titledata::LocalPointEnemy> Enemies{};
@@ -56,7 +63,8 @@ struct PointLocationData {
   std::vector<LootDataStruct> LootsData{};
   // A point whose rewards are drawn from a lootbox reward instead of its first loot.
   std::optional<titledata::LootboxReward> lootbox{};
-  // What a lootbox point's last win drew (the result screens read them).
+  // The win's rewards from the title data; a lootbox point's are what its last win drew
+  // (the result screens read them).
   int SoftCurrencyReward = 0;
   int HardCurrencyReward = 0;
   int FoodReward = 0;
@@ -68,6 +76,14 @@ struct PointLocationData {
   int legendaryBlueprintsReward = 0;
   // The amounts above were drawn for the battle in progress; a new battle draws again.
   bool lootboxRewardDrawn = false;
+
+  // Appends one loot with those resources and items; each item gets a durability: the most
+  // a new item can have on the first tutorial battle, a freshly drawn one elsewhere. A point
+  // with a loot has no lootbox.
+  void LoadLootData(const std::string& uid, const std::string& displayName, int food, int sc, int hc, int gunpowder,
+                    const profile::Blueprints& blueprints, const std::vector<std::string>* items);
+  // The five blueprint rewards, common to legendary.
+  profile::Blueprints GetBlueprintReward() const;
 };
 
 }  // namespace burrow

@@ -11,7 +11,7 @@
 #include "items/crates/DestroyedItemsPanel.h"
 #include "items/inventory/ExplorerCards.h"
 #include "pvp/PVPManager.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 

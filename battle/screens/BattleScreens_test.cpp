@@ -34,7 +34,7 @@
 #include "player/InventoryEvents.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PvpPoints.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 // Loot records name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -24,7 +24,7 @@
 #include "player/TutorialState.h"
 #include "pvp/PVPManager.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 

@@ -20,7 +20,7 @@
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 

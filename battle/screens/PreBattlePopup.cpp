@@ -42,7 +42,7 @@
 #include "ui/services/SoundFxManager.h"
 #include "workshops/PowerupManager.h"
 #include "workshops/PowerupZizerizUI.h"
-#include "world/GlobalLocationsManager.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/GenericWarningEvents.h"
 
@@ -87,7 +87,7 @@ engine::ui::SpriteRef BlueprintSprite(Rarity rarity) {
 // and the inventory's return find the same point; a copy otherwise.
 std::shared_ptr<PointLocationData> Held(PointLocationData& point) {
   if (const GlobalLocationsManager* map = GlobalLocationsManager::Instance()) {
-    for (const auto& location : map->GlobalLocations) {
+    for (const auto& location : map->GlobalLocations()) {
       if (!location) continue;
       for (const auto& held : location->PointLocations) {
         if (held.get() == &point) return held;
