@@ -131,27 +131,29 @@ struct SdlWindow::Impl {
   bool fontFailureLogged = false;
 
   struct CachedText {
-    SDL_Texture* texture = nullptr;  // null: no ink
+    SDL_Texture* texture = nullptr;  // in a window
     int w = 0;
     int h = 0;
     uint64_t lastFrame = 0;
-    // The part of the line's w × h that has ink, which is all the texture holds: the
-    // transparent rest would blend to what lies under it.
+    // The part of the line's w × h that has ink, which is all the texture or mask holds: the
+    // transparent rest would blend to what lies under it. Empty: no ink.
     SDL_Rect ink{};
+    // Off screen: the ink's coverage, row by row, which our own blend paints through; SDL's
+    // generic blitter takes several times longer over the same pixels.
+    std::vector<uint8_t> mask;
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
 
   std::vector<PaintedText> painted;  // the frame's lines of text
   size_t itemIndex = 0;              // of the item being painted
-  // Off screen the boxes are filled by our own loops, straight into the surface: SDL's
-  // software renderer blends a translucent fill several times slower. What SDL has queued
-  // (texts) is flushed before we write.
+  // Off screen the boxes are filled and the texts blended by our own loops, straight into the
+  // surface: SDL's software renderer blends a translucent fill or a tinted text several times
+  // slower.
   bool ownFills = false;
   // The clip rect set last, which our own fills obey as SDL's do.
   bool clipping = false;
   SDL_Rect clipPx{};
-  bool sdlQueued = false;
   // The frame by tiles of kTile × kTile pixels, each known to hold one colour or not: a
   // translucent fill over tiles of one colour (the background, or a fill that made them so) is
   // the same as an opaque fill of the blended colour there. A tile a fill covers whole and
@@ -251,12 +253,20 @@ struct SdlWindow::Impl {
     FontEntry* font = Font(key);
     if (!font) return nullptr;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered && !window && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      rendered = converted;
+    }
     if (!rendered) return nullptr;
     const int w = rendered->w, h = rendered->h;
     // Off screen only the ink is copied: the software renderer blends every pixel it copies.
     const SDL_Rect ink = window ? SDL_Rect{0, 0, w, h} : Ink(*rendered);
     SDL_Texture* texture = nullptr;
-    if (ink.w > 0 && ink.h > 0) {
+    std::vector<uint8_t> mask;
+    if (!window) {
+      mask = Coverage(*rendered, ink);
+    } else if (ink.w > 0 && ink.h > 0) {
       SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
           static_cast<uint8_t*>(rendered->pixels) + static_cast<ptrdiff_t>(ink.y) * rendered->pitch + ink.x * 4, ink.w,
           ink.h, 32, rendered->pitch, rendered->format->format);
@@ -270,7 +280,19 @@ struct SdlWindow::Impl {
     }
     SDL_FreeSurface(rendered);
     ++textRenders;
-    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink}).first->second;
+    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink, std::move(mask)}).first->second;
+  }
+
+  // The alpha of `ink`'s pixels of a white ARGB8888 line, row by row.
+  static std::vector<uint8_t> Coverage(const SDL_Surface& line, const SDL_Rect& ink) {
+    std::vector<uint8_t> mask(static_cast<size_t>(ink.w) * static_cast<size_t>(std::max(ink.h, 0)));
+    for (int y = 0; y < ink.h; ++y) {
+      const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(line.pixels) +
+                                                        static_cast<ptrdiff_t>(ink.y + y) * line.pitch) + ink.x;
+      uint8_t* m = &mask[static_cast<size_t>(y) * static_cast<size_t>(ink.w)];
+      for (int x = 0; x < ink.w; ++x) m[x] = static_cast<uint8_t>(p[x] >> 24);
+    }
+    return mask;
   }
 
   // The bounds of the pixels of `line` with some alpha; the whole surface when its pixels
@@ -309,15 +331,34 @@ struct SdlWindow::Impl {
   }
 
   void DrawTexture(const CachedText& t, float x, float y, Color color) {
-    if (blind || !t.texture) return;
+    if (blind || t.ink.w <= 0 || t.ink.h <= 0) return;
     const SDL_Color c = ToSdl(color);
+    if (ownFills) {
+      // Whole pixels, as SDL's renderer takes a copy's corner.
+      PaintMask(t, static_cast<int>(x + static_cast<float>(t.ink.x)), static_cast<int>(y + static_cast<float>(t.ink.y)),
+                c);
+      return;
+    }
+    if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const SDL_FRect dst{x + static_cast<float>(t.ink.x), y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
                         static_cast<float>(t.ink.h)};
-    if (ownFills) Painted(Covering({dst.x, dst.y, dst.w, dst.h}));
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
-    sdlQueued = true;
+  }
+
+  // A text's ink with its corner at (x, y), inside the surface and the clip.
+  void PaintMask(const CachedText& t, int x, int y, SDL_Color c) {
+    if (c.a == 0) return;
+    SDL_Rect px = Both({x, y, t.ink.w, t.ink.h}, {0, 0, surface->w, surface->h});
+    if (clipping) px = Both(px, clipPx);
+    if (px.w <= 0 || px.h <= 0) return;
+    Painted(px);
+    const MaskBlend blend(c.r, c.g, c.b, c.a);
+    for (int row = px.y; row < px.y + px.h; ++row) {
+      const size_t from = static_cast<size_t>(row - y) * static_cast<size_t>(t.ink.w) + static_cast<size_t>(px.x - x);
+      blend.OverSpan(Row(row, px.x), &t.mask[from], px.w);
+    }
   }
 
   void SetColor(Color color) {
@@ -343,7 +384,7 @@ struct SdlWindow::Impl {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 
-  // Pixels painted by other means than our fills (SDL's text copies), before they are: what
+  // Pixels painted by other means than our fills (texts), before they are: what
   // they are drawn over written, and no longer one colour.
   void Painted(const SDL_Rect& px) {
     const int x0 = std::max(px.x, 0), y0 = std::max(px.y, 0);
@@ -396,10 +437,6 @@ struct SdlWindow::Impl {
   void SurfaceFill(const SDL_Rect& px, Color color) {
     if (blind || px.w <= 0 || px.h <= 0) return;
     if (Channel(color.a) == 0) return;  // blends to what lies under it
-    if (sdlQueued) {
-      SDL_RenderFlush(renderer);
-      sdlQueued = false;
-    }
     FillUncovered(px, color, 0);
   }
 
@@ -1074,10 +1111,6 @@ void SdlWindow::Render(const DrawList& frame) {
   m.blind = false;
   m.cover = nullptr;
   if (m.ownFills) m.WriteAll();
-  if (m.sdlQueued) {
-    SDL_RenderFlush(m.renderer);
-    m.sdlQueued = false;
-  }
   if (m.target) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
