@@ -168,6 +168,11 @@ struct SdlWindow::Impl {
     uint32_t colour = 0;   // when uniform
   };
   std::vector<Tile> tiles;
+  // The tiles as the last frame left them, and which of them this frame has written since: a
+  // pending tile whose pixels still hold its colour from the last frame is not written again,
+  // so that what stays put from frame to frame (a screen's panels) costs no pixels.
+  std::vector<Tile> shown;
+  std::vector<uint8_t> touched;
   // Opaque fills of later items hide what lies under them: an item wholly under one paints
   // nothing (its lines of text still count as painted where they lie, hidden or not), and a
   // fill leaves out its part under one. Each item keeps the few largest that come after it.
@@ -394,30 +399,44 @@ struct SdlWindow::Impl {
       for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
         Write(tx, ty);
         tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
+        touched[static_cast<size_t>(ty * tilesX + tx)] = 1;
       }
     }
   }
 
-  // A pending tile's pixels written.
+  // Whether tile `i`'s pixels are all `colour` from the last frame still.
+  bool Showing(size_t i, uint32_t colour) const {
+    return !touched[i] && shown[i].uniform && shown[i].colour == colour;
+  }
+
+  // A pending tile's pixels written, unless they hold its colour already.
   void Write(int tx, int ty) {
-    Tile& t = tiles[static_cast<size_t>(ty * tilesX + tx)];
+    const auto i = static_cast<size_t>(ty * tilesX + tx);
+    Tile& t = tiles[i];
     if (!t.pending) return;
+    t.pending = false;
+    if (Showing(i, t.colour)) return;
     FillSpan(tx * kTile, std::min((tx + 1) * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
              t.colour);
-    t.pending = false;
+    touched[i] = 1;
   }
 
   // Every pending tile written, those alike side by side as one span.
   void WriteAll() {
     for (int ty = 0; ty < tilesY; ++ty) {
-      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      const auto first = static_cast<size_t>(ty * tilesX);
+      Tile* row = &tiles[first];
+      const auto written = [&](int tx) {
+        return !row[tx].pending || Showing(first + static_cast<size_t>(tx), row[tx].colour);
+      };
       for (int tx = 0; tx < tilesX;) {
-        if (!row[tx].pending) {
+        if (written(tx)) {
+          row[tx].pending = false;
           ++tx;
           continue;
         }
         int end = tx + 1;
-        while (end < tilesX && row[end].pending && row[end].colour == row[tx].colour) ++end;
+        while (end < tilesX && row[end].colour == row[tx].colour && !written(end)) ++end;
         FillSpan(tx * kTile, std::min(end * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
                  row[tx].colour);
         for (int t = tx; t < end; ++t) row[t].pending = false;
@@ -507,6 +526,7 @@ struct SdlWindow::Impl {
         }
         spanTo = to;
         t = {};
+        touched[static_cast<size_t>(ty * tilesX + tx)] = 1;
       }
       flush();
     }
@@ -947,6 +967,7 @@ struct SdlWindow::Impl {
 
   bool MakeOffscreen(int w, int h, std::string& error) {
     DropTexts();
+    shown.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     renderer = nullptr;
@@ -1074,7 +1095,10 @@ void SdlWindow::Render(const DrawList& frame) {
   if (m.ownFills) {
     m.tilesX = (m.surface->w + Impl::kTile - 1) / Impl::kTile;
     m.tilesY = (m.surface->h + Impl::kTile - 1) / Impl::kTile;
-    m.tiles.assign(static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY), Impl::Tile{});
+    const size_t count = static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY);
+    m.tiles.assign(count, Impl::Tile{});
+    m.touched.assign(count, 0);
+    if (m.shown.size() != count) m.shown.assign(count, Impl::Tile{});
   }
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
   Impl::Covers all;
@@ -1110,7 +1134,10 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   m.blind = false;
   m.cover = nullptr;
-  if (m.ownFills) m.WriteAll();
+  if (m.ownFills) {
+    m.WriteAll();
+    m.shown.swap(m.tiles);
+  }
   if (m.target) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);

@@ -265,6 +265,74 @@ TEST_F(SdlWindowTest, OverlappingRectsPaintExactlyWhatBlendingEachPixelInTurnDoe
   }
 }
 
+// Frame after frame on one window, things moving, coming and going: what a frame leaves of the
+// last one (pixels of one colour not written again) paints exactly what the frame paints on
+// a fresh window.
+TEST_F(SdlWindowTest, EachOfAStreamOfFramesPaintsWhatItPaintsOnAFreshWindow) {
+  std::mt19937 random(20270101);
+  const auto between = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  const float alphas[] = {1, 1, 0.5f, 0.85f, 0.1f};
+  const Color backgrounds[] = {{0.2f, 0.3f, 0.4f, 1}, {0, 0, 0, 1}};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    DrawList frame = Frame();
+    // Mostly the same background, so that most tiles stay put; now and then another.
+    frame.background = backgrounds[between(0, 4) == 0 ? 1 : 0];
+    const auto scatter = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        const PixelRect r{static_cast<float>(between(-10, 180)), static_cast<float>(between(-10, 100)),
+                          static_cast<float>(between(1, 90)), static_cast<float>(between(1, 60))};
+        const Color c{between(0, 4) / 4.0f, between(0, 4) / 4.0f, between(0, 4) / 4.0f,
+                      alphas[between(0, std::size(alphas) - 1)]};
+        switch (between(0, 3)) {
+          case 0:
+            frame.items.push_back(TextItem(r, {{"Moving words", c, static_cast<float>(between(8, 20))}}));
+            break;
+          case 1: {
+            DrawItem labelled = RectItem(r, c);
+            labelled.label = "Go";
+            frame.items.push_back(labelled);
+            break;
+          }
+          default:
+            frame.items.push_back(RectItem(r, c));
+        }
+      }
+    };
+    // Panels in their places, some frames and not others, over what moves and under it: more
+    // than the window keeps as covers, so that some of what they hide is painted first.
+    scatter(between(0, 8));
+    const PixelRect panels[] = {{0, 0, 130, 90},   {140, 0, 60, 60},   {0, 95, 100, 25},
+                                {140, 70, 50, 40}, {105, 95, 30, 20}, {40, 40, 33, 33}};
+    for (const PixelRect& panel : panels) {
+      if (between(0, 2) != 0) frame.items.push_back(RectItem(panel, {0.4f, 0.1f, 0.1f, 1}));
+    }
+    scatter(between(0, 6));
+    const FramePixels streamed = Draw(frame);
+    WindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.visible = false;
+    std::string error;
+    auto fresh = SdlWindow::Open(options, error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->Render(frame);
+    const FramePixels alone = fresh->ReadPixels();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const Color32 got = streamed.at(x, y), want = alone.at(x, y);
+        if (got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) continue;
+        if (++wrong <= 3) {
+          ADD_FAILURE() << "at " << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b)
+                        << " for " << int(want.r) << " " << int(want.g) << " " << int(want.b);
+        }
+      }
+    }
+    ASSERT_EQ(wrong, 0);
+  }
+}
+
 // A text and a box's name tag wholly under a later opaque rect are not drawn but still count as
 // painted where they lie; what reaches out from under it (a selected box's outline) shows.
 TEST_F(SdlWindowTest, WhatALaterOpaqueRectHidesCountsAsPaintedAndWhatReachesOutShows) {
