@@ -333,6 +333,73 @@ TEST_F(SdlWindowTest, EachOfAStreamOfFramesPaintsWhatItPaintsOnAFreshWindow) {
   }
 }
 
+// A frame that differs from the last in one thing only, however small, paints that thing
+// anew: what it paints is what it paints on a fresh window.
+TEST_F(SdlWindowTest, AFrameDifferingFromTheLastInOneThingPaintsAsOnAFreshWindow) {
+  const auto scene = [this] {
+    DrawList frame = Frame();
+    frame.background = {0.2f, 0.3f, 0.4f, 1};
+    frame.items.push_back(RectItem({8, 8, 120, 70}, {0.6f, 0.2f, 0.2f, 1}));
+    frame.items.push_back(RectItem({30, 20, 50, 40}, {0.1f, 0.8f, 0.3f, 0.5f}));
+    frame.items.push_back(RectItem({50, 30, 50, 40}, {0.9f, 0.9f, 0.1f, 0.5f}));
+    frame.items.push_back(TextItem({10, 80, 150, 30}, {{"Words here", {1, 1, 1, 0.9f}, 16}}));
+    DrawItem clipped = RectItem({140, 10, 50, 50}, {0.3f, 0.3f, 0.9f, 1});
+    clipped.label = "Cut";
+    clipped.clip = PixelRect{140, 10, 40, 40};
+    frame.items.push_back(clipped);
+    // Its words cut on both sides by the clip, which stays when the label moves.
+    DrawItem wide = RectItem({120, 70, 70, 30}, {0.9f, 0.9f, 0.9f, 1});
+    wide.label = "Wide words";
+    wide.clip = PixelRect{140, 60, 25, 50};
+    frame.items.push_back(wide);
+    return frame;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(DrawList&);
+  };
+  const Case cases[] = {
+      {"a rect's colour", [](DrawList& f) { f.items[0].color.g = 0.25f; }},
+      {"a rect's alpha", [](DrawList& f) { f.items[1].color.a = 0.55f; }},
+      {"a rect a pixel right", [](DrawList& f) { f.items[1].rect.x += 1; }},
+      {"a rect a pixel wider", [](DrawList& f) { f.items[2].rect.w += 1; }},
+      {"two translucent rects swapped", [](DrawList& f) { std::swap(f.items[1], f.items[2]); }},
+      {"a text's colour", [](DrawList& f) { f.items[3].runs[0].color = {1, 0.5f, 1, 0.9f}; }},
+      {"a text's alpha", [](DrawList& f) { f.items[3].runs[0].color.a = 0.8f; }},
+      {"a text's words", [](DrawList& f) { f.items[3].runs[0].text = "Words hare"; }},
+      {"a text a pixel down", [](DrawList& f) { f.items[3].rect.y += 1; }},
+      {"a clip a pixel narrower", [](DrawList& f) { f.items[4].clip->w -= 1; }},
+      {"a label a pixel right in its clip", [](DrawList& f) { f.items[5].rect.x += 1; }},
+      {"the background", [](DrawList& f) { f.background.b = 0.45f; }},
+      {"a rect gone", [](DrawList& f) { f.items.erase(f.items.begin() + 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList changed = scene();
+    c.change(changed);
+    Draw(scene());
+    Draw(scene());  // the same twice: what the window keeps from it is what it painted
+    const FramePixels streamed = Draw(changed);
+    WindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.visible = false;
+    std::string error;
+    auto fresh = SdlWindow::Open(options, error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->Render(changed);
+    const FramePixels alone = fresh->ReadPixels();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const Color32 got = streamed.at(x, y), want = alone.at(x, y);
+        wrong += got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A text and a box's name tag wholly under a later opaque rect are not drawn but still count as
 // painted where they lie; what reaches out from under it (a selected box's outline) shows.
 TEST_F(SdlWindowTest, WhatALaterOpaqueRectHidesCountsAsPaintedAndWhatReachesOutShows) {
