@@ -289,7 +289,7 @@ struct SdlWindow::Impl {
     }
     if (!rendered) return nullptr;
     const int w = rendered->w, h = rendered->h;
-    // Off screen only the ink is copied: the software renderer blends every pixel it copies.
+    // Off screen only the ink is kept: every pixel kept is blended each time the text is drawn.
     const SDL_Rect ink = window ? SDL_Rect{0, 0, w, h} : Ink(*rendered);
     SDL_Texture* texture = nullptr;
     std::vector<uint8_t> mask;
