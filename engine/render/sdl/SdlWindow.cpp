@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,12 @@
 namespace engine::render {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded half away from zero, as std::lround, without its call.
+Uint8 Channel(float v) {
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  const int whole = static_cast<int>(x);
+  return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
@@ -131,27 +137,31 @@ struct SdlWindow::Impl {
   bool fontFailureLogged = false;
 
   struct CachedText {
-    SDL_Texture* texture = nullptr;  // null: no ink
+    SDL_Texture* texture = nullptr;  // in a window
     int w = 0;
     int h = 0;
     uint64_t lastFrame = 0;
-    // The part of the line's w × h that has ink, which is all the texture holds: the
-    // transparent rest would blend to what lies under it.
+    // The part of the line's w × h that has ink, which is all the texture or mask holds: the
+    // transparent rest would blend to what lies under it. Empty: no ink.
     SDL_Rect ink{};
+    // Off screen: the ink's coverage, row by row, which our own blend paints through; SDL's
+    // generic blitter takes several times longer over the same pixels.
+    std::vector<uint8_t> mask;
+    uint64_t serial = 0;  // one of its own, for as long as it is kept
   };
   std::unordered_map<std::string, CachedText> texts;
   int textRenders = 0;
+  uint64_t textSerials = 0;
 
   std::vector<PaintedText> painted;  // the frame's lines of text
   size_t itemIndex = 0;              // of the item being painted
-  // Off screen the boxes are filled by our own loops, straight into the surface: SDL's
-  // software renderer blends a translucent fill several times slower. What SDL has queued
-  // (texts) is flushed before we write.
+  // Off screen the boxes are filled and the texts blended by our own loops, straight into the
+  // surface: SDL's software renderer blends a translucent fill or a tinted text several times
+  // slower.
   bool ownFills = false;
   // The clip rect set last, which our own fills obey as SDL's do.
   bool clipping = false;
   SDL_Rect clipPx{};
-  bool sdlQueued = false;
   // The frame by tiles of kTile × kTile pixels, each known to hold one colour or not: a
   // translucent fill over tiles of one colour (the background, or a fill that made them so) is
   // the same as an opaque fill of the blended colour there. A tile a fill covers whole and
@@ -166,6 +176,27 @@ struct SdlWindow::Impl {
     uint32_t colour = 0;   // when uniform
   };
   std::vector<Tile> tiles;
+  // The tiles as the last frame left them, and which of them this frame has written since: a
+  // pending tile whose pixels still hold its colour from the last frame is not written again,
+  // so that what stays put from frame to frame (a screen's panels) costs no pixels.
+  std::vector<Tile> shown;
+  std::vector<uint8_t> touched;
+  // Off screen the frame is first listed as our own pixel operations, each tile hashing those
+  // that reach it in turn; a tile whose hash is the last frame's paints what it painted then
+  // (every frame begins with an opaque fill of the whole surface), so it keeps its pixels and
+  // is left out when the operations are run. What stays put costs no pixels, whatever moves
+  // beside it.
+  struct Op {
+    SDL_Rect px{};                     // the pixels it may change, clipped
+    Color color{};                     // a fill's
+    const CachedText* text = nullptr;  // a text's, its ink's corner at (x, y), tinted by `tint`
+    int x = 0, y = 0;
+    SDL_Color tint{};
+  };
+  std::vector<Op> ops;
+  std::vector<uint64_t> tileHash;
+  std::vector<uint64_t> shownHash;  // the last frame's; empty when unknown
+  std::vector<uint8_t> clean;
   // Opaque fills of later items hide what lies under them: an item wholly under one paints
   // nothing (its lines of text still count as painted where they lie, hidden or not), and a
   // fill leaves out its part under one. Each item keeps the few largest that come after it.
@@ -251,12 +282,20 @@ struct SdlWindow::Impl {
     FontEntry* font = Font(key);
     if (!font) return nullptr;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered && !window && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      rendered = converted;
+    }
     if (!rendered) return nullptr;
     const int w = rendered->w, h = rendered->h;
-    // Off screen only the ink is copied: the software renderer blends every pixel it copies.
+    // Off screen only the ink is kept: every pixel kept is blended each time the text is drawn.
     const SDL_Rect ink = window ? SDL_Rect{0, 0, w, h} : Ink(*rendered);
     SDL_Texture* texture = nullptr;
-    if (ink.w > 0 && ink.h > 0) {
+    std::vector<uint8_t> mask;
+    if (!window) {
+      mask = Coverage(*rendered, ink);
+    } else if (ink.w > 0 && ink.h > 0) {
       SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
           static_cast<uint8_t*>(rendered->pixels) + static_cast<ptrdiff_t>(ink.y) * rendered->pitch + ink.x * 4, ink.w,
           ink.h, 32, rendered->pitch, rendered->format->format);
@@ -270,7 +309,20 @@ struct SdlWindow::Impl {
     }
     SDL_FreeSurface(rendered);
     ++textRenders;
-    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink}).first->second;
+    return &texts.emplace(std::move(id), CachedText{texture, w, h, frameNumber, ink, std::move(mask), ++textSerials})
+                .first->second;
+  }
+
+  // The alpha of `ink`'s pixels of a white ARGB8888 line, row by row.
+  static std::vector<uint8_t> Coverage(const SDL_Surface& line, const SDL_Rect& ink) {
+    std::vector<uint8_t> mask(static_cast<size_t>(ink.w) * static_cast<size_t>(std::max(ink.h, 0)));
+    for (int y = 0; y < ink.h; ++y) {
+      const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(line.pixels) +
+                                                        static_cast<ptrdiff_t>(ink.y + y) * line.pitch) + ink.x;
+      uint8_t* m = &mask[static_cast<size_t>(y) * static_cast<size_t>(ink.w)];
+      for (int x = 0; x < ink.w; ++x) m[x] = static_cast<uint8_t>(p[x] >> 24);
+    }
+    return mask;
   }
 
   // The bounds of the pixels of `line` with some alpha; the whole surface when its pixels
@@ -309,15 +361,113 @@ struct SdlWindow::Impl {
   }
 
   void DrawTexture(const CachedText& t, float x, float y, Color color) {
-    if (blind || !t.texture) return;
+    if (blind || t.ink.w <= 0 || t.ink.h <= 0) return;
     const SDL_Color c = ToSdl(color);
+    if (ownFills) {
+      // Whole pixels, as SDL's renderer takes a copy's corner.
+      PaintMask(t, static_cast<int>(x + static_cast<float>(t.ink.x)), static_cast<int>(y + static_cast<float>(t.ink.y)),
+                c);
+      return;
+    }
+    if (!t.texture) return;
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
     const SDL_FRect dst{x + static_cast<float>(t.ink.x), y + static_cast<float>(t.ink.y), static_cast<float>(t.ink.w),
                         static_cast<float>(t.ink.h)};
-    if (ownFills) Painted(Covering({dst.x, dst.y, dst.w, dst.h}));
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
-    sdlQueued = true;
+  }
+
+  // A text's ink with its corner at (x, y), inside the surface and the clip.
+  void PaintMask(const CachedText& t, int x, int y, SDL_Color c) {
+    if (c.a == 0) return;
+    SDL_Rect px = Both({x, y, t.ink.w, t.ink.h}, {0, 0, surface->w, surface->h});
+    if (clipping) px = Both(px, clipPx);
+    if (px.w <= 0 || px.h <= 0) return;
+    ops.push_back({px, {}, &t, x, y, c});
+    const uint32_t tint = (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) |
+                          (static_cast<uint32_t>(c.b) << 8) | c.a;
+    Reaches(px, Mix(Mix(Mix(Mix(Mix(2 ^ (t.serial << 8)) ^ tint) ^ Pair(x, y)) ^ Pair(px.x, px.y)) ^ Pair(px.w, px.h)));
+  }
+
+  static uint64_t Pair(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+  }
+
+  // A bijective 64-bit mix (splitmix64's finaliser).
+  static uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+  }
+
+  // Operation `h` reaches the tiles under `px`, after those before it.
+  void Reaches(const SDL_Rect& px, uint64_t h) {
+    for (int ty = px.y / kTile; ty <= (px.y + px.h - 1) / kTile; ++ty) {
+      uint64_t* row = &tileHash[static_cast<size_t>(ty * tilesX)];
+      // `h` is mixed already: one multiply a step keeps the order.
+      for (int tx = px.x / kTile; tx <= (px.x + px.w - 1) / kTile; ++tx) {
+        row[tx] = std::rotl((row[tx] ^ h) * 0x9e3779b97f4a7c15ull, 29);
+      }
+    }
+  }
+
+  // A text's operation: its tiles left out, what it goes over written first.
+  void RunMask(const Op& op) {
+    const CachedText& t = *op.text;
+    const SDL_Rect& px = op.px;
+    const MaskBlend blend(op.tint.r, op.tint.g, op.tint.b, op.tint.a);
+    const int x1 = px.x + px.w, y1 = px.y + px.h, lastTx = (x1 - 1) / kTile;
+    for (int ty = px.y / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      const int rowFrom = std::max(px.y, ty * kTile), rowTo = std::min(y1, (ty + 1) * kTile);
+      const auto first = static_cast<size_t>(ty * tilesX);
+      for (int tx = px.x / kTile; tx <= lastTx;) {
+        if (clean[first + static_cast<size_t>(tx)]) {
+          ++tx;
+          continue;
+        }
+        int end = tx;
+        for (; end <= lastTx && !clean[first + static_cast<size_t>(end)]; ++end) {
+          Write(end, ty);
+          tiles[first + static_cast<size_t>(end)].uniform = false;
+          touched[first + static_cast<size_t>(end)] = 1;
+        }
+        const int from = std::max(px.x, tx * kTile), to = std::min(x1, end * kTile);
+        for (int row = rowFrom; row < rowTo; ++row) {
+          const size_t at =
+              static_cast<size_t>(row - op.y) * static_cast<size_t>(t.ink.w) + static_cast<size_t>(from - op.x);
+          blend.OverSpan(Row(row, from), &t.mask[at], to - from);
+        }
+        tx = end;
+      }
+    }
+  }
+
+  // The listed operations run on the tiles whose hash differs from the last frame's; then the
+  // tiles are as the frame leaves them.
+  void Run() {
+    const size_t n = tiles.size();
+    clean.assign(n, 0);
+    size_t dirty = n;
+    if (shownHash.size() == n) {
+      for (size_t i = 0; i < n; ++i) clean[i] = tileHash[i] == shownHash[i];
+      dirty = n - static_cast<size_t>(std::count(clean.begin(), clean.end(), 1));
+    }
+    for (size_t i = 0; dirty > 0 && i < ops.size(); ++i) {
+      if (ops[i].text) {
+        RunMask(ops[i]);
+      } else {
+        RunFill(ops[i].px, ops[i].color);
+      }
+    }
+    ops.clear();
+    WriteAll();
+    for (size_t i = 0; i < n; ++i) {
+      if (clean[i]) tiles[i] = shown[i];
+    }
+    shown.swap(tiles);
+    shownHash.swap(tileHash);
   }
 
   void SetColor(Color color) {
@@ -343,40 +493,39 @@ struct SdlWindow::Impl {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 
-  // Pixels painted by other means than our fills (SDL's text copies), before they are: what
-  // they are drawn over written, and no longer one colour.
-  void Painted(const SDL_Rect& px) {
-    const int x0 = std::max(px.x, 0), y0 = std::max(px.y, 0);
-    const int x1 = std::min(px.x + px.w, surface->w), y1 = std::min(px.y + px.h, surface->h);
-    if (x1 <= x0 || y1 <= y0) return;
-    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
-      for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
-        Write(tx, ty);
-        tiles[static_cast<size_t>(ty * tilesX + tx)].uniform = false;
-      }
-    }
+  // Whether tile `i`'s pixels are all `colour` from the last frame still.
+  bool Showing(size_t i, uint32_t colour) const {
+    return !touched[i] && shown[i].uniform && shown[i].colour == colour;
   }
 
-  // A pending tile's pixels written.
+  // A pending tile's pixels written, unless they hold its colour already.
   void Write(int tx, int ty) {
-    Tile& t = tiles[static_cast<size_t>(ty * tilesX + tx)];
+    const auto i = static_cast<size_t>(ty * tilesX + tx);
+    Tile& t = tiles[i];
     if (!t.pending) return;
+    t.pending = false;
+    if (Showing(i, t.colour)) return;
     FillSpan(tx * kTile, std::min((tx + 1) * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
              t.colour);
-    t.pending = false;
+    touched[i] = 1;
   }
 
   // Every pending tile written, those alike side by side as one span.
   void WriteAll() {
     for (int ty = 0; ty < tilesY; ++ty) {
-      Tile* row = &tiles[static_cast<size_t>(ty * tilesX)];
+      const auto first = static_cast<size_t>(ty * tilesX);
+      Tile* row = &tiles[first];
+      const auto written = [&](int tx) {
+        return !row[tx].pending || Showing(first + static_cast<size_t>(tx), row[tx].colour);
+      };
       for (int tx = 0; tx < tilesX;) {
-        if (!row[tx].pending) {
+        if (written(tx)) {
+          row[tx].pending = false;
           ++tx;
           continue;
         }
         int end = tx + 1;
-        while (end < tilesX && row[end].pending && row[end].colour == row[tx].colour) ++end;
+        while (end < tilesX && row[end].colour == row[tx].colour && !written(end)) ++end;
         FillSpan(tx * kTile, std::min(end * kTile, surface->w), ty * kTile, std::min((ty + 1) * kTile, surface->h),
                  row[tx].colour);
         for (int t = tx; t < end; ++t) row[t].pending = false;
@@ -396,10 +545,6 @@ struct SdlWindow::Impl {
   void SurfaceFill(const SDL_Rect& px, Color color) {
     if (blind || px.w <= 0 || px.h <= 0) return;
     if (Channel(color.a) == 0) return;  // blends to what lies under it
-    if (sdlQueued) {
-      SDL_RenderFlush(renderer);
-      sdlQueued = false;
-    }
     FillUncovered(px, color, 0);
   }
 
@@ -421,7 +566,17 @@ struct SdlWindow::Impl {
     Fill(px, color);
   }
 
+  // A fill listed.
   void Fill(const SDL_Rect& px, Color color) {
+    ops.push_back({px, color});
+    const uint64_t rgba = (static_cast<uint64_t>(Channel(color.r)) << 24) |
+                          (static_cast<uint64_t>(Channel(color.g)) << 16) |
+                          (static_cast<uint64_t>(Channel(color.b)) << 8) | Channel(color.a);
+    Reaches(px, Mix(Mix(Mix(1 ^ (rgba << 8)) ^ Pair(px.x, px.y)) ^ Pair(px.w, px.h)));
+  }
+
+  // A fill's operation, on the tiles not left out.
+  void RunFill(const SDL_Rect& px, Color color) {
     const uint32_t alpha = Channel(color.a);
     const bool opaque = alpha == 255;
     const uint32_t value = Pack(Channel(color.r), Channel(color.g), Channel(color.b));
@@ -446,6 +601,10 @@ struct SdlWindow::Impl {
         spanFrom = spanTo = 0;
       };
       for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        if (clean[static_cast<size_t>(ty * tilesX + tx)]) {
+          if (spanTo > spanFrom) flush();
+          continue;
+        }
         Tile& t = row[tx];
         const int left = tx * kTile, right = std::min(left + kTile, surface->w);
         const int from = std::max(px.x, left), to = std::min(x1, right);
@@ -470,6 +629,7 @@ struct SdlWindow::Impl {
         }
         spanTo = to;
         t = {};
+        touched[static_cast<size_t>(ty * tilesX + tx)] = 1;
       }
       flush();
     }
@@ -910,6 +1070,8 @@ struct SdlWindow::Impl {
 
   bool MakeOffscreen(int w, int h, std::string& error) {
     DropTexts();
+    shown.clear();
+    shownHash.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     renderer = nullptr;
@@ -1037,7 +1199,12 @@ void SdlWindow::Render(const DrawList& frame) {
   if (m.ownFills) {
     m.tilesX = (m.surface->w + Impl::kTile - 1) / Impl::kTile;
     m.tilesY = (m.surface->h + Impl::kTile - 1) / Impl::kTile;
-    m.tiles.assign(static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY), Impl::Tile{});
+    const size_t count = static_cast<size_t>(m.tilesX) * static_cast<size_t>(m.tilesY);
+    m.tiles.assign(count, Impl::Tile{});
+    m.touched.assign(count, 0);
+    m.tileHash.assign(count, 0);
+    m.ops.clear();
+    if (m.shown.size() != count) m.shown.assign(count, Impl::Tile{});
   }
   if (m.target) SDL_SetRenderTarget(m.renderer, m.target);
   Impl::Covers all;
@@ -1073,11 +1240,7 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   m.blind = false;
   m.cover = nullptr;
-  if (m.ownFills) m.WriteAll();
-  if (m.sdlQueued) {
-    SDL_RenderFlush(m.renderer);
-    m.sdlQueued = false;
-  }
+  if (m.ownFills) m.Run();
   if (m.target) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);

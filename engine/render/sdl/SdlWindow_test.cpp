@@ -265,6 +265,141 @@ TEST_F(SdlWindowTest, OverlappingRectsPaintExactlyWhatBlendingEachPixelInTurnDoe
   }
 }
 
+// Frame after frame on one window, things moving, coming and going: what a frame leaves of the
+// last one (pixels of one colour not written again) paints exactly what the frame paints on
+// a fresh window.
+TEST_F(SdlWindowTest, EachOfAStreamOfFramesPaintsWhatItPaintsOnAFreshWindow) {
+  std::mt19937 random(20270101);
+  const auto between = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  const float alphas[] = {1, 1, 0.5f, 0.85f, 0.1f};
+  const Color backgrounds[] = {{0.2f, 0.3f, 0.4f, 1}, {0, 0, 0, 1}};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    DrawList frame = Frame();
+    // Mostly the same background, so that most tiles stay put; now and then another.
+    frame.background = backgrounds[between(0, 4) == 0 ? 1 : 0];
+    const auto scatter = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        const PixelRect r{static_cast<float>(between(-10, 180)), static_cast<float>(between(-10, 100)),
+                          static_cast<float>(between(1, 90)), static_cast<float>(between(1, 60))};
+        const Color c{between(0, 4) / 4.0f, between(0, 4) / 4.0f, between(0, 4) / 4.0f,
+                      alphas[between(0, std::size(alphas) - 1)]};
+        switch (between(0, 3)) {
+          case 0:
+            frame.items.push_back(TextItem(r, {{"Moving words", c, static_cast<float>(between(8, 20))}}));
+            break;
+          case 1: {
+            DrawItem labelled = RectItem(r, c);
+            labelled.label = "Go";
+            frame.items.push_back(labelled);
+            break;
+          }
+          default:
+            frame.items.push_back(RectItem(r, c));
+        }
+      }
+    };
+    // Panels in their places, some frames and not others, over what moves and under it: more
+    // than the window keeps as covers, so that some of what they hide is painted first.
+    scatter(between(0, 8));
+    const PixelRect panels[] = {{0, 0, 130, 90},   {140, 0, 60, 60},   {0, 95, 100, 25},
+                                {140, 70, 50, 40}, {105, 95, 30, 20}, {40, 40, 33, 33}};
+    for (const PixelRect& panel : panels) {
+      if (between(0, 2) != 0) frame.items.push_back(RectItem(panel, {0.4f, 0.1f, 0.1f, 1}));
+    }
+    scatter(between(0, 6));
+    const FramePixels streamed = Draw(frame);
+    WindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.visible = false;
+    std::string error;
+    auto fresh = SdlWindow::Open(options, error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->Render(frame);
+    const FramePixels alone = fresh->ReadPixels();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const Color32 got = streamed.at(x, y), want = alone.at(x, y);
+        if (got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) continue;
+        if (++wrong <= 3) {
+          ADD_FAILURE() << "at " << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b)
+                        << " for " << int(want.r) << " " << int(want.g) << " " << int(want.b);
+        }
+      }
+    }
+    ASSERT_EQ(wrong, 0);
+  }
+}
+
+// A frame that differs from the last in one thing only, however small, paints that thing
+// anew: what it paints is what it paints on a fresh window.
+TEST_F(SdlWindowTest, AFrameDifferingFromTheLastInOneThingPaintsAsOnAFreshWindow) {
+  const auto scene = [this] {
+    DrawList frame = Frame();
+    frame.background = {0.2f, 0.3f, 0.4f, 1};
+    frame.items.push_back(RectItem({8, 8, 120, 70}, {0.6f, 0.2f, 0.2f, 1}));
+    frame.items.push_back(RectItem({30, 20, 50, 40}, {0.1f, 0.8f, 0.3f, 0.5f}));
+    frame.items.push_back(RectItem({50, 30, 50, 40}, {0.9f, 0.9f, 0.1f, 0.5f}));
+    frame.items.push_back(TextItem({10, 80, 150, 30}, {{"Words here", {1, 1, 1, 0.9f}, 16}}));
+    DrawItem clipped = RectItem({140, 10, 50, 50}, {0.3f, 0.3f, 0.9f, 1});
+    clipped.label = "Cut";
+    clipped.clip = PixelRect{140, 10, 40, 40};
+    frame.items.push_back(clipped);
+    // Its words cut on both sides by the clip, which stays when the label moves.
+    DrawItem wide = RectItem({120, 70, 70, 30}, {0.9f, 0.9f, 0.9f, 1});
+    wide.label = "Wide words";
+    wide.clip = PixelRect{140, 60, 25, 50};
+    frame.items.push_back(wide);
+    return frame;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(DrawList&);
+  };
+  const Case cases[] = {
+      {"a rect's colour", [](DrawList& f) { f.items[0].color.g = 0.25f; }},
+      {"a rect's alpha", [](DrawList& f) { f.items[1].color.a = 0.55f; }},
+      {"a rect a pixel right", [](DrawList& f) { f.items[1].rect.x += 1; }},
+      {"a rect a pixel wider", [](DrawList& f) { f.items[2].rect.w += 1; }},
+      {"two translucent rects swapped", [](DrawList& f) { std::swap(f.items[1], f.items[2]); }},
+      {"a text's colour", [](DrawList& f) { f.items[3].runs[0].color = {1, 0.5f, 1, 0.9f}; }},
+      {"a text's alpha", [](DrawList& f) { f.items[3].runs[0].color.a = 0.8f; }},
+      {"a text's words", [](DrawList& f) { f.items[3].runs[0].text = "Words hare"; }},
+      {"a text a pixel down", [](DrawList& f) { f.items[3].rect.y += 1; }},
+      {"a clip a pixel narrower", [](DrawList& f) { f.items[4].clip->w -= 1; }},
+      {"a label a pixel right in its clip", [](DrawList& f) { f.items[5].rect.x += 1; }},
+      {"the background", [](DrawList& f) { f.background.b = 0.45f; }},
+      {"a rect gone", [](DrawList& f) { f.items.erase(f.items.begin() + 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList changed = scene();
+    c.change(changed);
+    Draw(scene());
+    Draw(scene());  // the same twice: what the window keeps from it is what it painted
+    const FramePixels streamed = Draw(changed);
+    WindowOptions options;
+    options.width = 200;
+    options.height = 120;
+    options.visible = false;
+    std::string error;
+    auto fresh = SdlWindow::Open(options, error);
+    ASSERT_TRUE(fresh) << error;
+    fresh->Render(changed);
+    const FramePixels alone = fresh->ReadPixels();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const Color32 got = streamed.at(x, y), want = alone.at(x, y);
+        wrong += got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A text and a box's name tag wholly under a later opaque rect are not drawn but still count as
 // painted where they lie; what reaches out from under it (a selected box's outline) shows.
 TEST_F(SdlWindowTest, WhatALaterOpaqueRectHidesCountsAsPaintedAndWhatReachesOutShows) {
