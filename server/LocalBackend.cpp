@@ -347,16 +347,16 @@ class StateCache {
     if (it == entries_.end() || it->second.text != text) return nullptr;
     return it->second.value;
   }
-  // The value of exactly `text` to change: moved out when nobody else holds it (the entry
-  // goes), else copied; none when it is not kept.
-  std::optional<json::Value> Take(const std::string& id, std::string_view text) {
+  // The value of exactly `text` to change, with that text: moved out when nobody else holds
+  // the value (the entry goes), else copied; none when it is not kept.
+  std::optional<std::pair<json::Value, std::string>> Take(const std::string& id, std::string_view text) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(id);
     if (it == entries_.end() || it->second.text != text) return std::nullopt;
-    if (it->second.value.use_count() > 1) return *it->second.value;
-    json::Value value = std::move(*it->second.value);
+    if (it->second.value.use_count() > 1) return std::pair{*it->second.value, it->second.text};
+    std::pair taken{std::move(*it->second.value), std::move(it->second.text)};
     Drop(it);
-    return value;
+    return taken;
   }
   std::shared_ptr<const json::Value> Keep(const std::string& id, std::string text, json::Value value) {
     auto shared = std::make_shared<json::Value>(std::move(value));
@@ -368,7 +368,8 @@ class StateCache {
       bytes_ = 0;
     }
     bytes_ += text.size();
-    entries_.emplace(id, Entry{std::move(text), shared});
+    const size_t size = text.size();
+    entries_.emplace(id, Entry{std::move(text), shared, size});
     return shared;
   }
   void Forget(const std::string& id) {
@@ -382,9 +383,10 @@ class StateCache {
   struct Entry {
     std::string text;
     Shared value;
+    size_t size = 0;  // of the text as kept (Take may move the text out before the entry goes)
   };
   void Drop(std::unordered_map<std::string, Entry>::iterator it) {
-    bytes_ -= it->second.text.size();
+    bytes_ -= it->second.size;
     entries_.erase(it);
   }
   std::mutex mutex_;
@@ -947,6 +949,17 @@ class LocalBackend::Impl::Call {
 
   // ---- player state
 
+  // `use` of the stored text (none when nothing is stored) as SQLite holds it, without a copy:
+  // most reads find it parsed already. The view goes with the call of `use`.
+  template <class Use>
+  auto WithStateText(const std::string& player, std::string_view key, Use use) {
+    auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
+    st.Bind(1, player).Bind(2, key);
+    std::optional<std::string_view> text;
+    if (st.Step()) text = st.TextView(0);
+    return use(text);
+  }
+
   std::optional<std::string> StateText(const std::string& player, std::string_view key) {
     auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
     st.Bind(1, player).Bind(2, key);
@@ -985,23 +998,25 @@ class LocalBackend::Impl::Call {
   }
 
   std::shared_ptr<const json::Value> ViewState(const std::string& player, std::string_view key) {
-    std::optional<std::string> text = StateText(player, key);
-    if (!text) return nullptr;
-    const std::string id = CacheId(player, key);
-    if (auto kept = impl.states.Find(id, *text)) return kept;
-    json::Value value = ParseState(player, key, *text);
-    return impl.states.Keep(id, std::move(*text), std::move(value));
+    return WithStateText(player, key, [&](std::optional<std::string_view> text) -> std::shared_ptr<const json::Value> {
+      if (!text) return nullptr;
+      const std::string id = CacheId(player, key);
+      if (auto kept = impl.states.Find(id, *text)) return kept;
+      json::Value value = ParseState(player, key, *text);
+      return impl.states.Keep(id, std::string(*text), std::move(value));
+    });
   }
 
   std::optional<json::Value> TakeState(const std::string& player, std::string_view key) {
-    std::optional<std::string> text = StateText(player, key);
-    if (!text) return std::nullopt;
-    std::string id = CacheId(player, key);
-    std::optional<json::Value> value = impl.states.Take(id, *text);
-    if (!value) value = ParseState(player, key, *text);
-    // Kept for PutEntries, which writes anew only what the caller says it changed.
-    taken_.insert_or_assign(std::move(id), std::move(*text));
-    return value;
+    return WithStateText(player, key, [&](std::optional<std::string_view> text) -> std::optional<json::Value> {
+      if (!text) return std::nullopt;
+      std::string id = CacheId(player, key);
+      auto taken = impl.states.Take(id, *text);
+      if (!taken) taken.emplace(ParseState(player, key, *text), std::string(*text));
+      // Kept for PutEntries, which writes anew only what the caller says it changed.
+      taken_.insert_or_assign(std::move(id), std::move(taken->second));
+      return std::move(taken->first);
+    });
   }
 
   void PutEntries(const std::string& player, std::string_view key, json::Value&& value, std::string_view list,
@@ -1028,10 +1043,11 @@ class LocalBackend::Impl::Call {
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
     // Against the value kept for the stored text, only what changed is written anew.
     const std::string id = CacheId(player, key);
-    std::string text;
-    if (std::optional<std::string> stored = StateText(player, key)) {
-      if (const auto before = impl.states.Find(id, *stored)) text = server::RewrittenText(*stored, *before, value);
-    }
+    std::string text = WithStateText(player, key, [&](std::optional<std::string_view> stored) -> std::string {
+      if (!stored) return {};
+      const auto before = impl.states.Find(id, *stored);
+      return before ? server::RewrittenText(*stored, *before, value) : std::string();
+    });
     if (text.empty()) text = value.dump();
     SetStateText(player, key, text);
     impl.states.Keep(id, std::move(text), std::move(value));
