@@ -76,16 +76,28 @@ struct Database::Kept {
   struct Entry {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
+    std::string sql;
   };
-  std::unordered_map<std::string, Entry> bySql;
+  // By the text's address, its literal's: found without building and hashing a string. The
+  // text is compared still, so that other text at the same address is never taken for it.
+  std::unordered_map<const char*, Entry> bySql;
 };
 
 Statement Database::Prepare(const char* sql) {
   auto [it, added] = kept_->bySql.try_emplace(sql);
   Kept::Entry& entry = it->second;
-  if (added && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr) != SQLITE_OK) {
-    kept_->bySql.erase(it);
-    Fail(db_, "SQL statement could not be prepared");
+  if (!added && entry.sql != sql) {
+    if (entry.inUse) return Statement(db_, sql);
+    sqlite3_finalize(entry.stmt);
+    entry.stmt = nullptr;
+    added = true;
+  }
+  if (added) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr) != SQLITE_OK) {
+      kept_->bySql.erase(it);
+      Fail(db_, "SQL statement could not be prepared");
+    }
+    entry.sql = sql;
   }
   if (entry.inUse) return Statement(db_, sql);
   entry.inUse = true;
