@@ -738,6 +738,12 @@ std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwe
   return rescued;
 }
 
+// A raid's: read where a point's line-up is, never copied.
+const json::Value& NoLineUp() {
+  static const json::Value kNone = json::Value::array();
+  return kNone;
+}
+
 json::Value ProcessEndBattle(CloudContext& ctx) {
   // The same for every call: built once.
   static const Shape shape = BattleEndShape();
@@ -799,7 +805,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
   const WinBound bound = LeastTimeToWin(
       {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
-      point.lineUp ? *point.lineUp : json::Value::array(),
+      point.lineUp ? *point.lineUp : NoLineUp(),
       SquadFighters(squad, List(shelter.Dwellers(), "dwellers"), items.Read()),
       Texts(List(battle, "powerupsUsed")));
   const int64_t leastMs = bound.leastMs;

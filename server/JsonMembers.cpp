@@ -301,7 +301,9 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
 
 std::string RewrittenText(std::string_view text, const json::Value& before, const json::Value& after) {
   const size_t begin = SkipSpace(text, 0);
-  const size_t end = SkipValue(text, begin);
+  // The text is that one value: it ends where its trailing space starts.
+  size_t end = text.size();
+  while (end > begin && IsSpace(text[end - 1])) --end;
   std::string out;
   out.reserve(text.size() + 64);
   Rewriter rewriter(text, begin, out);
