@@ -557,9 +557,13 @@ Amounts Credit(const Amounts& reward, const json::Value& gameData, const json::V
   Amounts e;
   const double food = std::max(0.0, Number(progress, "foodAmount"));
   const double gunpowder = std::max(0.0, Number(progress, "gunpowderAmount"));
-  e.sc = std::min(reward.sc, FreeRoom(gameData, rooms, Resource::Money, static_cast<double>(wallet.sc)));
-  e.food = std::min(reward.food, FreeRoom(gameData, rooms, Resource::Food, food));
-  e.gunpowder = std::min(reward.gunpowder, FreeRoom(gameData, rooms, Resource::Gunpowder, gunpowder));
+  // The free room is never below 0: a reward of none needs no look at the stores.
+  const auto fitting = [&](int64_t amount, Resource resource, double balance) {
+    return amount <= 0 ? amount : std::min(amount, FreeRoom(gameData, rooms, resource, balance));
+  };
+  e.sc = fitting(reward.sc, Resource::Money, static_cast<double>(wallet.sc));
+  e.food = fitting(reward.food, Resource::Food, food);
+  e.gunpowder = fitting(reward.gunpowder, Resource::Gunpowder, gunpowder);
   e.hc = std::min(reward.hc, kMaxAmount - std::min(kMaxAmount, wallet.hc));
   wallet.sc += e.sc;
   wallet.hc += e.hc;
