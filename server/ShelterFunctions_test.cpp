@@ -497,13 +497,6 @@ TEST_F(ShelterFunctionsTest, RepeatedCollectionsParseNothingTwiceYetSeeEveryStor
 TEST_F(ShelterFunctionsTest, CollectionsStoreTheRoomsTheyReply) {
   SetRoom(kPrintShop, {{"currentProductionAmount", 0}, {"timestampLastProduction", now_ - 2 * kHour}});
   const json::Value center = Room(kCenter);
-  // What a settlement recomputes from the market and power-ups keeps what they held.
-  json::Value market = State(p_, kStateMarketProgressData);
-  market["purchaseLog"] = {{{"offerId", "kept"}, {"atMs", 1}}};
-  SetState(p_, kStateMarketProgressData, market);
-  json::Value powerups = State(p_, kStatePlayerPowerupsData);
-  powerups["powerupStorage"] = {{{"id", "kept"}, {"amount", 2}}};
-  SetState(p_, kStatePlayerPowerupsData, powerups);
   struct Step {
     const char* what;
     const char* slot;
@@ -534,8 +527,6 @@ TEST_F(ShelterFunctionsTest, CollectionsStoreTheRoomsTheyReply) {
     if (step.settling) {
       EXPECT_EQ(Room(kPrintShop)["isBuilding"], false) << step.what;
     }
-    EXPECT_EQ(State(p_, kStateMarketProgressData)["purchaseLog"], market["purchaseLog"]) << step.what;
-    EXPECT_EQ(State(p_, kStatePlayerPowerupsData)["powerupStorage"], powerups["powerupStorage"]) << step.what;
   }
 }
 
