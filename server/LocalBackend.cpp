@@ -235,11 +235,30 @@ T Decode(std::string_view operation, const json::Value& request) {
   }
 }
 
-// The parameter object of a cloud-function call keeps its key order.
+// A cloud-function call as the backend reads it (ExecuteCloudScriptRequest's fields): the
+// parameter object is copied once, as the Value the function reads, rather than made the
+// client's ordered record and a Value again.
+struct CloudScriptCall {
+  std::string functionName;
+  bool generatePlayStreamEvent = false;
+  std::optional<int> specificRevision;
+  BURROW_JSON_RECORD(CloudScriptCall, functionName, generatePlayStreamEvent, specificRevision)
+  json::Value functionParameter = json::Value::object();
+};
+
 template <>
-ExecuteCloudScriptRequest Decode<ExecuteCloudScriptRequest>(std::string_view operation, const json::Value& request) {
+CloudScriptCall Decode<CloudScriptCall>(std::string_view operation, const json::Value& request) {
   try {
-    return CloudScriptRequestFromValue(request);
+    CloudScriptCall call = json::FromValue<CloudScriptCall>(request);
+    // Checked after the other fields, as CloudScriptRequestFromValue checks it.
+    const auto parameter = request.find("functionParameter");
+    if (parameter != request.end() && !parameter->is_null()) {
+      if (!parameter->is_object()) {
+        throw json::JsonError(std::string("'functionParameter': expected an object, got ") + parameter->type_name());
+      }
+      call.functionParameter = *parameter;
+    }
+    return call;
   } catch (const json::JsonError& e) {
     Fail(BackendErrorCode::InvalidParams, "Invalid " + std::string(operation) + " request: " + e.what());
   }
@@ -1373,7 +1392,7 @@ class LocalBackend::Impl::Call {
     return Out(result);
   }
 
-  json::Value ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req);
+  json::Value ExecuteCloudScript(const std::string& player, CloudScriptCall req);
   json::Value RedeemLocalPurchase(const std::string& player, const RedeemLocalPurchaseRequest& req);
 
   json::Value WritePlayerEvent(const std::string& player, const WriteEventRequest& req) {
@@ -1504,7 +1523,7 @@ void LocalBackend::Impl::Call::WriteStartingState(const std::string& player) {
   }
 }
 
-json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
+json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& player, CloudScriptCall req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
   // Refused before anything stores or echoes it.
   if (!IsPlainName(req.functionName)) {
@@ -1514,7 +1533,7 @@ json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& play
   ExecuteCloudScriptResult result;
   result.functionName = req.functionName;
   result.revision = req.specificRevision.value_or(kLiveRevision);
-  json::Value args(req.functionParameter);
+  json::Value args = std::move(req.functionParameter);
   args.erase("sessionTicket");  // a secret: never handed on, logged or stored
   const auto scriptError = [&](std::string name, std::string message) {
     result.error = ScriptExecutionError{std::move(name), std::move(message)};
@@ -1616,7 +1635,7 @@ const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations
       BURROW_OP(PurchaseItem, PurchaseItemRequest, false, false),
       BURROW_OP(RedeemLocalPurchase, RedeemLocalPurchaseRequest, false, false),
       // Reads as its function does (see Submit).
-      BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false, false),
+      BURROW_OP(ExecuteCloudScript, CloudScriptCall, false, false),
       BURROW_OP(WritePlayerEvent, WriteEventRequest, false, true),
   };
 #undef BURROW_OP

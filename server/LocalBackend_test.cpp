@@ -352,6 +352,14 @@ TEST_F(LocalBackendTest, MalformedRequestsGetAClearInvalidParams) {
       {"LoginWithCustomID", json::Value::array(), "must be a JSON object"},
       {"ExecuteCloudScript", {{"functionName", "pullInfo"}, {"functionParameter", "x"}}, "functionParameter"},
       {"ExecuteCloudScript", {{"functionParameter", json::Value::object()}}, "functionName"},
+      // The fields in their order, the parameter object's kind last.
+      {"ExecuteCloudScript", {{"functionName", 5}, {"functionParameter", "x"}}, "'functionName'"},
+      {"ExecuteCloudScript",
+       {{"functionName", "pullInfo"}, {"functionParameter", "x"}, {"specificRevision", "x"}},
+       "'specificRevision'"},
+      {"ExecuteCloudScript",
+       {{"functionName", "pullInfo"}, {"functionParameter", 1}, {"generatePlayStreamEvent", "x"}},
+       "'generatePlayStreamEvent'"},
       {"WritePlayerEvent", {{"eventName", "bad name!"}}, "eventName"},
       {"DropAllTables", json::Value::object(), "Unknown operation"},
   };
