@@ -48,9 +48,11 @@ std::string ErrorBody(const BackendError& error) {
 }
 
 std::string DataBody(const engine::json::Value& result) {
-  engine::json::Value body = engine::json::Value::object();
-  body["data"] = result;
-  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Written around the result's own text: the result, maybe a whole snapshot, is not copied.
+  std::string body = "{\"data\":";
+  body += result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  body += '}';
+  return body;
 }
 
 std::optional<BackendError> ReadErrorBody(std::string_view body) {

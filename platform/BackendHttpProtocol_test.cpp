@@ -63,6 +63,21 @@ std::string Outcome(const Delivered<T>& delivered) {
 
 // Bodies that are JSON with "data" read as they did through a Value, in the record or in the
 // error naming the field; the rest keep the reply's own error.
+// A reply's body is the result under "data", written as the whole record would be, bytes
+// that are no UTF-8 replaced alike.
+TEST(DataBodyTest, IsTheResultUnderDataAsTheRecordDumps) {
+  const json::Value results[] = {
+      json::Value::object(),
+      nullptr,
+      {{"b", {1, 2.5, "x"}}, {"a", {{"z", true}}}},
+      std::string("bad \xff byte"),
+  };
+  for (const json::Value& result : results) {
+    const json::Value record = {{"data", result}};
+    EXPECT_EQ(http::DataBody(result), record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+}
+
 TEST(ReadReplyTest, BodiesReadStraightIntoRecordsAsThroughAValue) {
   struct Case {
     std::string body;

@@ -47,7 +47,9 @@ json::Value NormalizedBattle(const json::Value& stored) {
 }  // namespace
 
 json::Value LoadBattle(CloudContext& ctx) {
-  const std::optional<json::Value> stored = ctx.Take(kStateBattle);
+  // Read, not taken: storing the changed record then finds the stored one parsed and writes
+  // only what changed.
+  const std::shared_ptr<const json::Value> stored = ctx.View(kStateBattle);
   if (stored && !stored->is_object()) {
     engine::Log::Warning("Local backend: the stored '" + std::string(kStateBattle) +
                          "' is not an object; it is read as empty");

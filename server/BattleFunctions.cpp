@@ -87,6 +87,19 @@ json::Value LoadPrivate(CloudContext& ctx, std::string_view key, const json::Val
   return std::move(*stored);
 }
 
+// The same read only, shared with the value the backend keeps parsed: storing a changed copy
+// then writes only what changed.
+std::shared_ptr<const json::Value> ViewPrivate(CloudContext& ctx, std::string_view key, const json::Value& empty) {
+  std::shared_ptr<const json::Value> stored = ctx.View(key);
+  if (!stored) return std::make_shared<const json::Value>(empty);
+  if (stored->type() != empty.type()) {
+    engine::Log::Warning("Local backend: the stored '" + std::string(key) + "' is not a " + empty.type_name() +
+                         "; it is read as empty");
+    return std::make_shared<const json::Value>(empty);
+  }
+  return stored;
+}
+
 std::string Joined(const std::vector<std::string>& list) {
   std::string s;
   for (const std::string& x : list) s += (s.empty() ? "" : ",") + x;
@@ -544,9 +557,13 @@ Amounts Credit(const Amounts& reward, const json::Value& gameData, const json::V
   Amounts e;
   const double food = std::max(0.0, Number(progress, "foodAmount"));
   const double gunpowder = std::max(0.0, Number(progress, "gunpowderAmount"));
-  e.sc = std::min(reward.sc, FreeRoom(gameData, rooms, Resource::Money, static_cast<double>(wallet.sc)));
-  e.food = std::min(reward.food, FreeRoom(gameData, rooms, Resource::Food, food));
-  e.gunpowder = std::min(reward.gunpowder, FreeRoom(gameData, rooms, Resource::Gunpowder, gunpowder));
+  // The free room is never below 0: a reward of none needs no look at the stores.
+  const auto fitting = [&](int64_t amount, Resource resource, double balance) {
+    return amount <= 0 ? amount : std::min(amount, FreeRoom(gameData, rooms, resource, balance));
+  };
+  e.sc = fitting(reward.sc, Resource::Money, static_cast<double>(wallet.sc));
+  e.food = fitting(reward.food, Resource::Food, food);
+  e.gunpowder = fitting(reward.gunpowder, Resource::Gunpowder, gunpowder);
   e.hc = std::min(reward.hc, kMaxAmount - std::min(kMaxAmount, wallet.hc));
   wallet.sc += e.sc;
   wallet.hc += e.hc;
@@ -725,6 +742,12 @@ std::vector<std::string> Rescue(const BattlePoint& point, const json::Value& dwe
   return rescued;
 }
 
+// A raid's: read where a point's line-up is, never copied.
+const json::Value& NoLineUp() {
+  static const json::Value kNone = json::Value::array();
+  return kNone;
+}
+
 json::Value ProcessEndBattle(CloudContext& ctx) {
   // The same for every call: built once.
   static const Shape shape = BattleEndShape();
@@ -740,8 +763,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
 
-  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
-  const json::Value progressBefore = progress;
+  // Copies of the kept values, which stay as they were: storing a changed copy writes only
+  // what changed.
+  const std::shared_ptr<const json::Value> progressBefore = ViewSlice(ctx, kStatePlayerProgressData);
+  json::Value progress = *progressBefore;
   json::Value battle = LoadBattle(ctx);
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
@@ -784,7 +809,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
   const WinBound bound = LeastTimeToWin(
       {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
-      point.lineUp ? *point.lineUp : json::Value::array(),
+      point.lineUp ? *point.lineUp : NoLineUp(),
       SquadFighters(squad, List(shelter.Dwellers(), "dwellers"), items.Read()),
       Texts(List(battle, "powerupsUsed")));
   const int64_t leastMs = bound.leastMs;
@@ -827,10 +852,11 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // 5–9. Only a win at a point the player may fight at brings anything.
   Wallet wallet = LoadWallet(ctx);
   const Wallet walletBefore = wallet;
-  json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
-  json::Value fragmentPoints = LoadPrivate(ctx, kStateFragmentPoints, json::Value::array());
-  const json::Value grantsBefore = grants;
-  const json::Value fragmentPointsBefore = fragmentPoints;
+  const std::shared_ptr<const json::Value> grantsBefore = ViewPrivate(ctx, kStateGrants, json::Value::array());
+  const std::shared_ptr<const json::Value> fragmentPointsBefore =
+      ViewPrivate(ctx, kStateFragmentPoints, json::Value::array());
+  json::Value grants = *grantsBefore;
+  json::Value fragmentPoints = *fragmentPointsBefore;
   bool fragmentsUpdated = false;
   Amounts credited;
   std::vector<std::string> rescued;
@@ -935,8 +961,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   CompareRewards(credited, req.rewards);
 
   // 10. Where the explorers stand now.
-  json::Value team = LoadSlice(ctx, kStateExplorerTeamData);
-  const json::Value teamBefore = team;
+  const std::shared_ptr<const json::Value> teamBefore = ViewSlice(ctx, kStateExplorerTeamData);
+  json::Value team = *teamBefore;
   team["currentGlobalLocation"] = req.won ? point.location : std::string(kShelter);
 
   // 11. Missions and story.
@@ -947,16 +973,16 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
   // Put rather than Set: kept parsed for the next call, which takes them without a parse.
-  if (progress != progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
+  if (progress != *progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
   if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
     ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
     shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);
   }
   if (items.own && *items.own != *items.kept) ctx.Put(kStateItems, std::move(*items.own));
-  if (team != teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
+  if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
-  if (grants != grantsBefore) ctx.Put(kStateGrants, std::move(grants));
-  if (fragmentPoints != fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
+  if (grants != *grantsBefore) ctx.Put(kStateGrants, std::move(grants));
+  if (fragmentPoints != *fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
   if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
   progressRules.UseWorld(*rooms, shelter.Dwellers(), progress);

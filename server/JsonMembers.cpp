@@ -83,42 +83,128 @@ bool SameKeys(const json::Value& a, const json::Value& b) {
   return true;
 }
 
-// Appends the value `span` of the text (which parses to `before`) rewritten to `after`.
-void Rewrite(std::string_view span, const json::Value& before, const json::Value& after, std::string& out) {
-  if (SameValue(before, after)) {
-    out += span;
-    return;
-  }
-  if (before.is_array() && after.is_array() && before.size() == after.size() && !before.empty()) {
-    size_t cursor = 0;
-    size_t at = SkipSpace(span, 1);  // past '['
-    for (size_t i = 0; i < before.size(); ++i) {
-      if (i > 0) at = SkipSpace(span, SkipSpace(span, at) + 1);  // past ','
-      const size_t end = SkipValue(span, at);
-      out += span.substr(cursor, at - cursor);
-      Rewrite(span.substr(at, end - at), before[i], after[i], out);
-      cursor = at = end;
+// Writes a text (well-formed JSON) over to another value in one walk: the runs that stay are
+// copied as they stand, and only the values that differ are written anew. Positions are the
+// text's own; everything before `cursor_` has gone to the output.
+class Rewriter {
+ public:
+  Rewriter(std::string_view text, size_t start, std::string& out) : text_(text), out_(out), cursor_(start) {}
+
+  // The value at [begin, end), which parses to `before`, becomes `after`.
+  void Value(size_t begin, size_t end, const json::Value& before, const json::Value& after) {
+    if (before.type() == after.type()) {
+      if (before.is_object() && ObjectOver(begin, before, after)) return;
+      if (before.is_array() && ArrayOver(begin, end, before, after)) return;
+      if (!before.is_object() && !before.is_array() && SameValue(before, after)) return;
     }
-    out += span.substr(cursor);
-    return;
+    Flush(begin);
+    out_ += after.dump();
+    cursor_ = end;
   }
-  if (before.is_object() && after.is_object() && SameKeys(before, after) && !before.empty()) {
-    const auto members = WellFormedObjectMembers(span);
-    const auto known = [&](const MemberText& m) { return before.contains(m.key) && after.contains(m.key); };
-    if (members && members->size() == before.size() && std::all_of(members->begin(), members->end(), known)) {
-      size_t cursor = 0;
-      for (const MemberText& m : *members) {
-        const auto was = before.find(m.key);
-        out += span.substr(cursor, m.value - cursor);
-        Rewrite(span.substr(m.value, m.end - m.value), *was, after.at(m.key), out);
-        cursor = m.end;
+  void Finish(size_t end) { Flush(end); }
+
+ private:
+  struct Span {
+    size_t begin;
+    size_t end;
+  };
+
+  void Flush(size_t upTo) {
+    out_.append(text_.data() + cursor_, upTo - cursor_);
+    cursor_ = upTo;
+  }
+
+  // The members' values in the text, in the order of the object's keys (as dump writes them);
+  // false, with nothing written, when the text holds its members otherwise or `after` has
+  // other keys.
+  bool ObjectOver(size_t begin, const json::Value& before, const json::Value& after) {
+    if (!SameKeys(before, after)) return false;
+    std::vector<Span> values;
+    values.reserve(before.size());
+    size_t at = SkipSpace(text_, begin + 1);  // past '{'
+    for (auto it = before.begin(); it != before.end(); ++it) {
+      if (!values.empty()) {
+        if (text_[at] != ',') return false;
+        at = SkipSpace(text_, at + 1);
       }
-      out += span.substr(cursor);
-      return;
+      if (text_[at] != '"') return false;
+      const size_t keyEnd = SkipString(text_, at);
+      const std::string_view key = text_.substr(at + 1, keyEnd - at - 2);
+      // An escaped key is not compared by its spelling.
+      if (key != it.key() || key.find('\\') != std::string_view::npos) return false;
+      const size_t value = SkipSpace(text_, SkipSpace(text_, keyEnd) + 1);  // past ':'
+      const size_t end = SkipValue(text_, value);
+      values.push_back({value, end});
+      at = SkipSpace(text_, end);
     }
+    if (text_[at] != '}') return false;
+    size_t i = 0;
+    for (auto b = before.begin(), a = after.begin(); b != before.end(); ++b, ++a, ++i) {
+      if (!SameValue(b.value(), a.value())) Value(values[i].begin, values[i].end, b.value(), a.value());
+    }
+    return true;
   }
-  out += after.dump();
-}
+
+  // Entries of the same place rewritten where they stand; a list grown or shrunk is written
+  // again with the unchanged entries copied, so that an entry added or dropped costs that entry.
+  bool ArrayOver(size_t begin, size_t end, const json::Value& before, const json::Value& after) {
+    std::vector<Span> items;
+    items.reserve(before.size());
+    size_t at = SkipSpace(text_, begin + 1);  // past '['
+    while (text_[at] != ']') {
+      if (!items.empty()) {
+        if (text_[at] != ',') return false;
+        at = SkipSpace(text_, at + 1);
+      }
+      const size_t itemEnd = SkipValue(text_, at);
+      items.push_back({at, itemEnd});
+      at = SkipSpace(text_, itemEnd);
+    }
+    if (items.size() != before.size()) return false;
+    if (before.size() == after.size()) {
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (!SameValue(before[i], after[i])) Value(items[i].begin, items[i].end, before[i], after[i]);
+      }
+      return true;
+    }
+    // Written as dump writes a list: '[' entries ',' ... ']'.
+    Flush(begin);
+    out_ += '[';
+    cursor_ = begin + 1;
+    const size_t n = before.size();
+    const size_t m = after.size();
+    size_t i = 0;
+    const auto keep = [&](size_t k) {
+      cursor_ = items[k].begin;
+      Flush(items[k].end);
+    };
+    for (size_t j = 0; j < m; ++j) {
+      if (j > 0) out_ += ',';
+      if (i < n && SameValue(before[i], after[j])) {
+        keep(i++);
+      } else if (i + 1 < n && SameValue(before[i + 1], after[j])) {
+        keep(i + 1);  // before[i] dropped
+        i += 2;
+      } else if (i < n && j + 1 < m && SameValue(before[i], after[j + 1])) {
+        out_ += after[j].dump();  // added before before[i]
+      } else if (i < n) {
+        cursor_ = items[i].begin;
+        Value(items[i].begin, items[i].end, before[i], after[j]);
+        Flush(items[i].end);
+        ++i;
+      } else {
+        out_ += after[j].dump();
+      }
+    }
+    out_ += ']';
+    cursor_ = end;
+    return true;
+  }
+
+  std::string_view text_;
+  std::string& out_;
+  size_t cursor_;
+};
 
 }  // namespace
 
@@ -215,9 +301,14 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
 
 std::string RewrittenText(std::string_view text, const json::Value& before, const json::Value& after) {
   const size_t begin = SkipSpace(text, 0);
+  // The text is that one value: it ends where its trailing space starts.
+  size_t end = text.size();
+  while (end > begin && IsSpace(text[end - 1])) --end;
   std::string out;
   out.reserve(text.size() + 64);
-  Rewrite(text.substr(begin, SkipValue(text, begin) - begin), before, after, out);
+  Rewriter rewriter(text, begin, out);
+  rewriter.Value(begin, end, before, after);
+  rewriter.Finish(end);
   return out;
 }
 

@@ -122,12 +122,30 @@ TEST(JsonMembersTest, ARewrittenDumpedTextIsWhatDumpWritesForTheNewValue) {
       {"a float become the equal integer", changed([](json::Value& v) { v["modules"][1]["stock"] = 2; })},
       {"an entry added", changed([](json::Value& v) { v["modules"].push_back({{"uid", "d"}}); })},
       {"an entry gone", changed([](json::Value& v) { v["modules"].erase(0); })},
+      {"the middle entry gone", changed([](json::Value& v) { v["modules"].erase(1); })},
+      {"an entry added first", changed([](json::Value& v) { v["modules"].insert(v["modules"].begin(), {{"uid", "0"}}); })},
+      {"the first gone and one added",
+       changed([](json::Value& v) {
+         v["modules"].erase(0);
+         v["modules"].push_back({{"uid", "d"}});
+       })},
+      {"an entry changed and one added",
+       changed([](json::Value& v) {
+         v["modules"][0]["stock"] = 9;
+         v["modules"].push_back(1);
+       })},
+      {"every entry gone", changed([](json::Value& v) { v["modules"] = json::Value::array(); })},
+      {"entries into an empty list", changed([](json::Value& v) { v["modules"][1]["inside"] = {"p", "q"}; })},
       {"a member added to an entry", changed([](json::Value& v) { v["modules"][1]["new"] = true; })},
       {"a member gone", changed([](json::Value& v) { v.erase("now"); })},
       {"another kind", json::Value::array({1, 2})},
   };
   const std::string text = before.dump();
   for (const Case& c : cases) EXPECT_EQ(RewrittenText(text, before, c.after), c.after.dump()) << c.what;
+  // Keys spelt with escapes are matched by their value, not their spelling.
+  const json::Value escaped = {{"a\"b", 1}, {"a\\u0022b", 2}};
+  const json::Value escapedAfter = {{"a\"b", 3}, {"a\\u0022b", 2}};
+  EXPECT_EQ(RewrittenText(escaped.dump(), escaped, escapedAfter), escapedAfter.dump());
   // A text written otherwise keeps its own spelling where nothing changed.
   EXPECT_EQ(RewrittenText(R"( [ {"a" : 1, "b":[ 2 ]} , 3 ] )", {{{"a", 1}, {"b", {2}}}, 3}, {{{"a", 1}, {"b", {5}}}, 3}),
             R"([ {"a" : 1, "b":[ 5 ]} , 3 ])");

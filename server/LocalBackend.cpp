@@ -235,11 +235,30 @@ T Decode(std::string_view operation, const json::Value& request) {
   }
 }
 
-// The parameter object of a cloud-function call keeps its key order.
+// A cloud-function call as the backend reads it (ExecuteCloudScriptRequest's fields): the
+// parameter object is copied once, as the Value the function reads, rather than made the
+// client's ordered record and a Value again.
+struct CloudScriptCall {
+  std::string functionName;
+  bool generatePlayStreamEvent = false;
+  std::optional<int> specificRevision;
+  BURROW_JSON_RECORD(CloudScriptCall, functionName, generatePlayStreamEvent, specificRevision)
+  json::Value functionParameter = json::Value::object();
+};
+
 template <>
-ExecuteCloudScriptRequest Decode<ExecuteCloudScriptRequest>(std::string_view operation, const json::Value& request) {
+CloudScriptCall Decode<CloudScriptCall>(std::string_view operation, const json::Value& request) {
   try {
-    return CloudScriptRequestFromValue(request);
+    CloudScriptCall call = json::FromValue<CloudScriptCall>(request);
+    // Checked after the other fields, as CloudScriptRequestFromValue checks it.
+    const auto parameter = request.find("functionParameter");
+    if (parameter != request.end() && !parameter->is_null()) {
+      if (!parameter->is_object()) {
+        throw json::JsonError(std::string("'functionParameter': expected an object, got ") + parameter->type_name());
+      }
+      call.functionParameter = *parameter;
+    }
+    return call;
   } catch (const json::JsonError& e) {
     Fail(BackendErrorCode::InvalidParams, "Invalid " + std::string(operation) + " request: " + e.what());
   }
@@ -347,16 +366,16 @@ class StateCache {
     if (it == entries_.end() || it->second.text != text) return nullptr;
     return it->second.value;
   }
-  // The value of exactly `text` to change: moved out when nobody else holds it (the entry
-  // goes), else copied; none when it is not kept.
-  std::optional<json::Value> Take(const std::string& id, std::string_view text) {
+  // The value of exactly `text` to change, with that text: moved out when nobody else holds
+  // the value (the entry goes), else copied; none when it is not kept.
+  std::optional<std::pair<json::Value, std::string>> Take(const std::string& id, std::string_view text) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(id);
     if (it == entries_.end() || it->second.text != text) return std::nullopt;
-    if (it->second.value.use_count() > 1) return *it->second.value;
-    json::Value value = std::move(*it->second.value);
+    if (it->second.value.use_count() > 1) return std::pair{*it->second.value, it->second.text};
+    std::pair taken{std::move(*it->second.value), std::move(it->second.text)};
     Drop(it);
-    return value;
+    return taken;
   }
   std::shared_ptr<const json::Value> Keep(const std::string& id, std::string text, json::Value value) {
     auto shared = std::make_shared<json::Value>(std::move(value));
@@ -368,7 +387,8 @@ class StateCache {
       bytes_ = 0;
     }
     bytes_ += text.size();
-    entries_.emplace(id, Entry{std::move(text), shared});
+    const size_t size = text.size();
+    entries_.emplace(id, Entry{std::move(text), shared, size});
     return shared;
   }
   void Forget(const std::string& id) {
@@ -382,9 +402,10 @@ class StateCache {
   struct Entry {
     std::string text;
     Shared value;
+    size_t size = 0;  // of the text as kept (Take may move the text out before the entry goes)
   };
   void Drop(std::unordered_map<std::string, Entry>::iterator it) {
-    bytes_ -= it->second.text.size();
+    bytes_ -= it->second.size;
     entries_.erase(it);
   }
   std::mutex mutex_;
@@ -947,6 +968,17 @@ class LocalBackend::Impl::Call {
 
   // ---- player state
 
+  // `use` of the stored text (none when nothing is stored) as SQLite holds it, without a copy:
+  // most reads find it parsed already. The view goes with the call of `use`.
+  template <class Use>
+  auto WithStateText(const std::string& player, std::string_view key, Use use) {
+    auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
+    st.Bind(1, player).Bind(2, key);
+    std::optional<std::string_view> text;
+    if (st.Step()) text = st.TextView(0);
+    return use(text);
+  }
+
   std::optional<std::string> StateText(const std::string& player, std::string_view key) {
     auto st = db.Prepare("SELECT value FROM player_state WHERE account_id = ? AND key = ?");
     st.Bind(1, player).Bind(2, key);
@@ -985,23 +1017,25 @@ class LocalBackend::Impl::Call {
   }
 
   std::shared_ptr<const json::Value> ViewState(const std::string& player, std::string_view key) {
-    std::optional<std::string> text = StateText(player, key);
-    if (!text) return nullptr;
-    const std::string id = CacheId(player, key);
-    if (auto kept = impl.states.Find(id, *text)) return kept;
-    json::Value value = ParseState(player, key, *text);
-    return impl.states.Keep(id, std::move(*text), std::move(value));
+    return WithStateText(player, key, [&](std::optional<std::string_view> text) -> std::shared_ptr<const json::Value> {
+      if (!text) return nullptr;
+      const std::string id = CacheId(player, key);
+      if (auto kept = impl.states.Find(id, *text)) return kept;
+      json::Value value = ParseState(player, key, *text);
+      return impl.states.Keep(id, std::string(*text), std::move(value));
+    });
   }
 
   std::optional<json::Value> TakeState(const std::string& player, std::string_view key) {
-    std::optional<std::string> text = StateText(player, key);
-    if (!text) return std::nullopt;
-    std::string id = CacheId(player, key);
-    std::optional<json::Value> value = impl.states.Take(id, *text);
-    if (!value) value = ParseState(player, key, *text);
-    // Kept for PutEntries, which writes anew only what the caller says it changed.
-    taken_.insert_or_assign(std::move(id), std::move(*text));
-    return value;
+    return WithStateText(player, key, [&](std::optional<std::string_view> text) -> std::optional<json::Value> {
+      if (!text) return std::nullopt;
+      std::string id = CacheId(player, key);
+      auto taken = impl.states.Take(id, *text);
+      if (!taken) taken.emplace(ParseState(player, key, *text), std::string(*text));
+      // Kept for PutEntries, which writes anew only what the caller says it changed.
+      taken_.insert_or_assign(std::move(id), std::move(taken->second));
+      return std::move(taken->first);
+    });
   }
 
   void PutEntries(const std::string& player, std::string_view key, json::Value&& value, std::string_view list,
@@ -1028,10 +1062,11 @@ class LocalBackend::Impl::Call {
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
     // Against the value kept for the stored text, only what changed is written anew.
     const std::string id = CacheId(player, key);
-    std::string text;
-    if (std::optional<std::string> stored = StateText(player, key)) {
-      if (const auto before = impl.states.Find(id, *stored)) text = server::RewrittenText(*stored, *before, value);
-    }
+    std::string text = WithStateText(player, key, [&](std::optional<std::string_view> stored) -> std::string {
+      if (!stored) return {};
+      const auto before = impl.states.Find(id, *stored);
+      return before ? server::RewrittenText(*stored, *before, value) : std::string();
+    });
     if (text.empty()) text = value.dump();
     SetStateText(player, key, text);
     impl.states.Keep(id, std::move(text), std::move(value));
@@ -1357,7 +1392,7 @@ class LocalBackend::Impl::Call {
     return Out(result);
   }
 
-  json::Value ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req);
+  json::Value ExecuteCloudScript(const std::string& player, CloudScriptCall req);
   json::Value RedeemLocalPurchase(const std::string& player, const RedeemLocalPurchaseRequest& req);
 
   json::Value WritePlayerEvent(const std::string& player, const WriteEventRequest& req) {
@@ -1488,7 +1523,7 @@ void LocalBackend::Impl::Call::WriteStartingState(const std::string& player) {
   }
 }
 
-json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& player, const ExecuteCloudScriptRequest& req) {
+json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& player, CloudScriptCall req) {
   if (req.functionName.empty()) Fail(BackendErrorCode::InvalidParams, "functionName is required");
   // Refused before anything stores or echoes it.
   if (!IsPlainName(req.functionName)) {
@@ -1498,7 +1533,7 @@ json::Value LocalBackend::Impl::Call::ExecuteCloudScript(const std::string& play
   ExecuteCloudScriptResult result;
   result.functionName = req.functionName;
   result.revision = req.specificRevision.value_or(kLiveRevision);
-  json::Value args(req.functionParameter);
+  json::Value args = std::move(req.functionParameter);
   args.erase("sessionTicket");  // a secret: never handed on, logged or stored
   const auto scriptError = [&](std::string name, std::string message) {
     result.error = ScriptExecutionError{std::move(name), std::move(message)};
@@ -1600,7 +1635,7 @@ const std::vector<LocalBackend::Impl::Operation>& LocalBackend::Impl::Operations
       BURROW_OP(PurchaseItem, PurchaseItemRequest, false, false),
       BURROW_OP(RedeemLocalPurchase, RedeemLocalPurchaseRequest, false, false),
       // Reads as its function does (see Submit).
-      BURROW_OP(ExecuteCloudScript, ExecuteCloudScriptRequest, false, false),
+      BURROW_OP(ExecuteCloudScript, CloudScriptCall, false, false),
       BURROW_OP(WritePlayerEvent, WriteEventRequest, false, true),
   };
 #undef BURROW_OP

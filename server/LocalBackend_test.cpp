@@ -102,6 +102,28 @@ class LocalBackendTest : public ::testing::Test {
 
 int ErrorCode(const Reply& reply) { return reply.error ? reply.error->code : 0; }
 
+// A kept statement is that of its text: other text in the same place is prepared anew, and
+// while the kept one is in use, other text there gets a statement of its own.
+TEST(SqliteTest, KeptStatementsFollowTheirTextNotWhereItLies) {
+  sqlite::Database db(":memory:");
+  db.Exec("CREATE TABLE t (v INTEGER)");
+  db.Exec("INSERT INTO t VALUES (1), (2)");
+  char sql[64];
+  const auto scalar = [&](const char* text) {
+    std::snprintf(sql, sizeof sql, "%s", text);
+    auto st = db.Prepare(sql);
+    return st.Step() ? st.Int(0) : -1;
+  };
+  EXPECT_EQ(scalar("SELECT count(*) FROM t"), 2);
+  EXPECT_EQ(scalar("SELECT sum(v) FROM t"), 3);
+  EXPECT_EQ(scalar("SELECT count(*) FROM t"), 2);
+  std::snprintf(sql, sizeof sql, "%s", "SELECT sum(v) FROM t");
+  auto held = db.Prepare(sql);
+  ASSERT_TRUE(held.Step());
+  EXPECT_EQ(scalar("SELECT min(v) FROM t"), 1);
+  EXPECT_EQ(held.Int(0), 3);
+}
+
 TEST_F(LocalBackendTest, SignInCreatesTheAccountOnceThenFindsIt) {
   EXPECT_EQ(ErrorCode(Call("LoginWithAndroidDeviceID", {{"androidDeviceId", "dev-1"}, {"createAccount", false}})),
             1001);
@@ -330,6 +352,14 @@ TEST_F(LocalBackendTest, MalformedRequestsGetAClearInvalidParams) {
       {"LoginWithCustomID", json::Value::array(), "must be a JSON object"},
       {"ExecuteCloudScript", {{"functionName", "pullInfo"}, {"functionParameter", "x"}}, "functionParameter"},
       {"ExecuteCloudScript", {{"functionParameter", json::Value::object()}}, "functionName"},
+      // The fields in their order, the parameter object's kind last.
+      {"ExecuteCloudScript", {{"functionName", 5}, {"functionParameter", "x"}}, "'functionName'"},
+      {"ExecuteCloudScript",
+       {{"functionName", "pullInfo"}, {"functionParameter", "x"}, {"specificRevision", "x"}},
+       "'specificRevision'"},
+      {"ExecuteCloudScript",
+       {{"functionName", "pullInfo"}, {"functionParameter", 1}, {"generatePlayStreamEvent", "x"}},
+       "'generatePlayStreamEvent'"},
       {"WritePlayerEvent", {{"eventName", "bad name!"}}, "eventName"},
       {"DropAllTables", json::Value::object(), "Unknown operation"},
   };

@@ -171,6 +171,21 @@ TEST_F(PowerupFunctionsTest, AWorkshopDueToFinishUnlocksBeforeTheProduction) {
   EXPECT_EQ(Powerups()["powerupStorage"], Recs({Rec("powerup_sniper_1", now_ + 120 * kSecond)}));
 }
 
+// A call that reads the rooms only to collect settles the workshop all the same, over the
+// slice as it holds.
+TEST_F(PowerupFunctionsTest, AWorkshopDueToFinishIsSettledByACollectionOverTheStoredSlice) {
+  SetRoom(kSupplies, "zizeriz_module_supplies_workshop", 0, true, now_ - 61 * kSecond, 60);
+  const json::Value storage = Recs({Rec("powerup_sniper_1", now_ + 5 * kSecond)});
+  SetPowerups(storage, Recs({}), Recs({}), Recs({}), 0);
+  const json::Value reply =
+      Call(p_, "recollectProductionFromZizerizModule",
+           {{"module_uid", kSupplies}, {"amount", 0}, {"currentProduction", 0}, {"resourceType", ""}});
+  ASSERT_TRUE(reply.value("success", false)) << reply.dump();
+  EXPECT_EQ(UnlockLevel(1), 1);
+  EXPECT_EQ(Powerups()["unlockedEquipSlots"], 1);
+  EXPECT_EQ(Powerups()["powerupStorage"], storage);
+}
+
 TEST_F(PowerupFunctionsTest, CancelRefundsAndMovesTheLaterRecordsEarlier) {
   const int64_t t = now_;
   // A ready record, then a queue: the head ends in 50 s, then two of 150 s each.

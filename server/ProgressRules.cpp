@@ -249,14 +249,17 @@ namespace story {
 
 std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::Value& settings) {
   std::vector<std::reference_wrapper<const json::Value>> list;
-  std::set<std::string> seen;
+  // A few checkpoints: a walk of those taken finds a repeated uid sooner than a set is built.
+  std::vector<std::string_view> seen;
   const json::Value& configured = Field(Field(settings, "story"), "checkpoints");
   if (!configured.is_null() && !configured.is_array()) {
     engine::Log::Warning("Local backend: server settings \"story.checkpoints\" is not a list; no checkpoints");
   }
-  for (const json::Value& c : List(Field(settings, "story"), "checkpoints")) {
-    const std::string uid = Text(c, "uid");
-    if (uid.empty() || !seen.insert(uid).second) continue;
+  static const json::Value kNone = json::Value::array();
+  for (const json::Value& c : configured.is_array() ? configured : kNone) {
+    const std::string_view uid = TextView(c, "uid");
+    if (uid.empty() || std::find(seen.begin(), seen.end(), uid) != seen.end()) continue;
+    seen.push_back(uid);
     list.push_back(c);
   }
   return list;
@@ -264,45 +267,70 @@ std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::V
 
 json::Value Reconciled(const json::Value& stored, const json::Value& settings) {
   json::Value checkpoints = json::Value::array();
-  std::set<std::string> known;
+  std::vector<std::string_view> known;
+  const json::Value& storedList = List(stored, "checkpoints");
   for (const json::Value& c : Checkpoints(settings)) {
-    const std::string uid = Text(c, "uid");
-    known.insert(uid);
-    json::Value entry = {{"uid", uid}, {"reached", false}, {"reachedMs", 0}};
-    for (const json::Value& s : List(stored, "checkpoints")) {
+    const std::string_view uid = TextView(c, "uid");
+    known.push_back(uid);
+    bool reached = false;
+    int64_t reachedMs = 0;
+    for (const json::Value& s : storedList) {
       if (TextView(s, "uid") != uid) continue;
-      entry["reached"] = Bool(s, "reached");
-      entry["reachedMs"] = Int64(s, "reachedMs");
+      reached = Bool(s, "reached");
+      reachedMs = Int64(s, "reachedMs");
       break;
     }
+    json::Value entry = json::Value::object();
+    json::Value::object_t& fields = entry.get_ref<json::Value::object_t&>();
+    fields.emplace("uid", uid);
+    fields.emplace("reached", reached);
+    fields.emplace("reachedMs", reachedMs);
     checkpoints.push_back(std::move(entry));
   }
   json::Value pending = json::Value::array();
   for (const json::Value& uid : List(stored, "pending")) {
-    if (uid.is_string() && known.count(uid.get<std::string>())) pending.push_back(uid);
+    if (uid.is_string() && std::find(known.begin(), known.end(), uid.get_ref<const std::string&>()) != known.end()) {
+      pending.push_back(uid);
+    }
   }
-  return {{"checkpoints", std::move(checkpoints)}, {"pending", std::move(pending)}};
+  json::Value story = json::Value::object();
+  json::Value::object_t& fields = story.get_ref<json::Value::object_t&>();
+  fields.emplace("checkpoints", std::move(checkpoints));
+  fields.emplace("pending", std::move(pending));
+  return story;
 }
 
+// Built member by member: a reply carries it every time, and a list of pairs costs a list
+// for each member.
 json::Value Wire(const json::Value& story, const json::Value& settings) {
   json::Value list = json::Value::array();
+  const json::Value& storyList = List(story, "checkpoints");
   for (const json::Value& c : Checkpoints(settings)) {
-    const std::string uid = Text(c, "uid");
+    const std::string_view uid = TextView(c, "uid");
     bool reached = false;
-    for (const json::Value& s : List(story, "checkpoints")) {
+    for (const json::Value& s : storyList) {
       if (TextView(s, "uid") == uid) reached = Bool(s, "reached");
     }
     json::Value dialogs = json::Value::array();
     for (const json::Value& d : List(c, "dialogs")) {
-      dialogs.push_back({{"uid_dialog", Text(d, "uid_dialog")}, {"uid_character", Text(d, "uid_character")}});
+      json::Value dialog = json::Value::object();
+      json::Value::object_t& fields = dialog.get_ref<json::Value::object_t&>();
+      fields.emplace("uid_dialog", TextView(d, "uid_dialog"));
+      fields.emplace("uid_character", TextView(d, "uid_character"));
+      dialogs.push_back(std::move(dialog));
     }
-    list.push_back({{"uid", uid},
-                    {"moment", Text(c, "moment")},
-                    {"mission_uid", Text(c, "mission_uid")},
-                    {"dialogs", std::move(dialogs)},
-                    {"reached", reached}});
+    json::Value entry = json::Value::object();
+    json::Value::object_t& fields = entry.get_ref<json::Value::object_t&>();
+    fields.emplace("uid", uid);
+    fields.emplace("moment", TextView(c, "moment"));
+    fields.emplace("mission_uid", TextView(c, "mission_uid"));
+    fields.emplace("dialogs", std::move(dialogs));
+    fields.emplace("reached", reached);
+    list.push_back(std::move(entry));
   }
-  return {{"checkpoints", std::move(list)}};
+  json::Value wire = json::Value::object();
+  wire.get_ref<json::Value::object_t&>().emplace("checkpoints", std::move(list));
+  return wire;
 }
 
 std::string TakePending(json::Value& story, const json::Value& settings) {
@@ -537,14 +565,21 @@ void Progress::FoundFirstFragments() {
 
 json::Value Progress::MissionsFields() {
   std::shared_ptr<const json::Value> record = MissionsView();
-  json::Value missions = EmptyMissions();
+  json::Value missions;
   if (EvaluationChanges(*record)) {
     json::Value changed = *record;
     Evaluate(changed);
-    missions.update(changed);
+    missions = changed;
     PutMissions(std::move(changed));
   } else if (record->is_object()) {
-    missions.update(*record);
+    missions = *record;
+  } else {
+    missions = json::Value::object();
+  }
+  // The record's fields it lacks, at their empty values.
+  static const json::Value kEmpty = EmptyMissions();
+  for (auto it = kEmpty.begin(); it != kEmpty.end(); ++it) {
+    if (!missions.contains(it.key())) missions[it.key()] = it.value();
   }
   json::Value fields = json::Value::object();
   fields["playerMissionsData"] = std::move(missions);

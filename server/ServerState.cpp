@@ -110,11 +110,19 @@ json::Value Success(const Shape& shape, const json::Value& data) {
 }
 
 json::Value Success(const Shape& shape, json::Value&& data) {
-  json::Value reply = shape;
-  reply["success"] = true;
-  if (reply.contains("errorCode")) reply["errorCode"] = "";
-  if (reply.contains("error")) reply["error"] = "";
-  MoveMembers(reply, std::move(data));
+  // The data holds most of the record: the shape fills in what it lacks, copying only those.
+  // What the data sets wins, as when it is merged over the shape.
+  json::Value reply = data.is_object() ? std::move(data) : json::Value::object();
+  const bool succeeded = !reply.contains("success");
+  for (auto it = shape.begin(); it != shape.end(); ++it) {
+    if (reply.contains(it.key())) continue;
+    if (it.key() == "errorCode" || it.key() == "error") {
+      reply[it.key()] = "";
+    } else {
+      reply[it.key()] = it.value();
+    }
+  }
+  if (succeeded) reply["success"] = true;
   return reply;
 }
 

@@ -378,9 +378,17 @@ Shelter LoadShelter(CloudContext& ctx, bool shareDwellers, bool takeRooms) {
     shelter.dwellers = LoadSlice(ctx, kStatePlayerDwellersData);
   }
   // Copies of the kept values: most calls change none of these, and the next call finds
-  // them parsed.
-  shelter.market = *ViewSlice(ctx, kStateMarketProgressData);
-  shelter.powerups = *ViewSlice(ctx, kStatePlayerPowerupsData);
+  // them parsed. A call that takes the rooms changes them only through settling, so without a
+  // construction due they are not read at all.
+  const auto due = [&] {
+    const int64_t now = ctx.nowMs();
+    const json::Value& modules = List(shelter.rooms, "modules");
+    return std::any_of(modules.begin(), modules.end(), [&](const json::Value& room) { return ConstructionDue(room, now); });
+  };
+  if (!takeRooms || due()) {
+    shelter.market = *ViewSlice(ctx, kStateMarketProgressData);
+    shelter.powerups = *ViewSlice(ctx, kStatePlayerPowerupsData);
+  }
   const std::shared_ptr<const json::Value> stored = ViewSlice(ctx, kStateRepairWorkshopData);
   shelter.repair = NormalizedRepair(*stored);
   shelter.repairChanged = shelter.repair != *stored;

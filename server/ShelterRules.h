@@ -160,7 +160,9 @@ bool RecomputePowerupUnlocks(const json::Value& powerupData, const json::Value& 
 
 ShelterData ShelterDataOf(const CloudContext& ctx);
 // The shelter's slices (the starting state for missing ones); with `shareDwellers` the
-// dwellers are only read (Shelter::Dwellers), never copied.
+// dwellers are only read (Shelter::Dwellers), never copied. With `takeRooms` the market and
+// the power-ups are loaded only when a construction is due at the call's time: such a call
+// changes them through SettleConstructions alone, and never reads them otherwise.
 Shelter LoadShelter(CloudContext& ctx, bool shareDwellers = false, bool takeRooms = false);
 // Writes the slices that changed and reports the level rises to the story.
 void StoreShelter(CloudContext& ctx, const Shelter& shelter);

@@ -76,16 +76,28 @@ struct Database::Kept {
   struct Entry {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
+    std::string sql;
   };
-  std::unordered_map<std::string, Entry> bySql;
+  // By the text's address, its literal's: found without building and hashing a string. The
+  // text is compared still, so that other text at the same address is never taken for it.
+  std::unordered_map<const char*, Entry> bySql;
 };
 
 Statement Database::Prepare(const char* sql) {
   auto [it, added] = kept_->bySql.try_emplace(sql);
   Kept::Entry& entry = it->second;
-  if (added && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr) != SQLITE_OK) {
-    kept_->bySql.erase(it);
-    Fail(db_, "SQL statement could not be prepared");
+  if (!added && entry.sql != sql) {
+    if (entry.inUse) return Statement(db_, sql);
+    sqlite3_finalize(entry.stmt);
+    entry.stmt = nullptr;
+    added = true;
+  }
+  if (added) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr) != SQLITE_OK) {
+      kept_->bySql.erase(it);
+      Fail(db_, "SQL statement could not be prepared");
+    }
+    entry.sql = sql;
   }
   if (entry.inUse) return Statement(db_, sql);
   entry.inUse = true;
@@ -121,9 +133,11 @@ void Statement::Run() {
   }
 }
 
-std::string Statement::Text(int column) const {
+std::string Statement::Text(int column) const { return std::string(TextView(column)); }
+
+std::string_view Statement::TextView(int column) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
 }
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }

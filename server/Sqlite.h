@@ -44,6 +44,8 @@ class Statement {
   void Run();
 
   std::string Text(int column) const;
+  // The same without a copy: valid until the statement steps again or is done with.
+  std::string_view TextView(int column) const;
   int64_t Int(int column) const;
   bool IsNull(int column) const;
 
