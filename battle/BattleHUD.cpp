@@ -79,7 +79,13 @@ void BattleHUD::Update() {
 }
 
 void BattleHUD::ShowTime() {
-  if (engine::ui::Text* text = _txtTime.get()) text->text = TimeText(_remainingBattleTime);
+  engine::ui::Text* text = _txtTime.get();
+  if (!text) return;
+  const int whole = static_cast<int>(_remainingBattleTime);
+  if (text == _timeShownOn && whole == _timeShown) return;
+  text->text = TimeText(_remainingBattleTime);
+  _timeShownOn = text;
+  _timeShown = whole;
 }
 
 void BattleHUD::InventoryOpened() {

@@ -46,6 +46,10 @@ class BattleHUD : public engine::Component {
   int _initialEnemyHealth = 0;
   bool _timeStarted = false;
   float _remainingBattleTime = 0;
+  // The whole seconds last written and the text they went to: the countdown is written
+  // once a second, not every frame.
+  const engine::ui::Text* _timeShownOn = nullptr;
+  int _timeShown = -1;
 };
 
 }  // namespace burrow

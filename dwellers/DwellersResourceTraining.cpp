@@ -253,17 +253,18 @@ void DwellersResourceTrainingManager<Self>::Countdown(float dt) {
   const ResourceTrack& t = TrackOf<Self>();
   const size_t count = _currentDwellersTraining.size();
   for (size_t i = 0; i < count && i < _currentDwellersTraining.size(); ++i) {
-    const std::shared_ptr<UnitInfoData> d = _currentDwellersTraining[i];
-    if (!d || d.get()->*t.completed || !(d.get()->*t.training) || IsAtMaxLevel(*d)) continue;
-    float& remaining = d.get()->*t.remaining;
+    // Nothing here changes the list before the completion: held only for that.
+    UnitInfoData* d = _currentDwellersTraining[i].get();
+    if (!d || d->*t.completed || !(d->*t.training) || IsAtMaxLevel(*d)) continue;
+    float& remaining = d->*t.remaining;
     if (remaining <= 0) continue;
-    remaining = std::clamp(remaining - dt, 0.0f, static_cast<float>(std::max(0, d.get()->*t.duration)));
+    remaining = std::clamp(remaining - dt, 0.0f, static_cast<float>(std::max(0, d->*t.duration)));
     if (remaining > 0) continue;
-    d.get()->*t.completed = true;
-    d.get()->*t.canTrainAgain = false;
-    d.get()->*t.training = false;
-    d.get()->*t.duration = 0;
-    CompleteTraining(d).Forget();
+    d->*t.completed = true;
+    d->*t.canTrainAgain = false;
+    d->*t.training = false;
+    d->*t.duration = 0;
+    CompleteTraining(_currentDwellersTraining[i]).Forget();
   }
 }
 
@@ -271,11 +272,11 @@ template <class Self>
 void DwellersResourceTrainingManager<Self>::CheckForRemovingUnits() {
   const ResourceTrack& t = TrackOf<Self>();
   for (size_t i = 0; i < _currentDwellersTraining.size();) {
-    const std::shared_ptr<UnitInfoData> d = _currentDwellersTraining[i];
-    if (d && InTrackRoom(*d) && !IsAtMaxLevel(*d)) {
+    if (const UnitInfoData* kept = _currentDwellersTraining[i].get(); kept && InTrackRoom(*kept) && !IsAtMaxLevel(*kept)) {
       ++i;
       continue;
     }
+    const std::shared_ptr<UnitInfoData> d = _currentDwellersTraining[i];
     _currentDwellersTraining.erase(_currentDwellersTraining.begin() + static_cast<std::ptrdiff_t>(i));
     if (!d) continue;
     (d.get()->*t.cancelTrack)();
@@ -288,8 +289,13 @@ void DwellersResourceTrainingManager<Self>::CheckRestartTraining(float dt) {
   const ResourceTrack& t = TrackOf<Self>();
   const DwellersManager* roster = DwellersManager::Instance();
   if (!roster) return;
-  const std::vector<std::shared_ptr<UnitInfoData>> dwellers = roster->Dwellers;
-  for (const auto& d : dwellers) {
+  // The roster as it stood when the walk began: a start may change it, so it is copied
+  // before the first one, and not at all in the frames that start none.
+  const std::vector<std::shared_ptr<UnitInfoData>>& live = roster->Dwellers;
+  std::vector<std::shared_ptr<UnitInfoData>> copy;
+  bool copied = false;
+  for (size_t i = 0, n = live.size(); i < n; ++i) {
+    const std::shared_ptr<UnitInfoData>& d = copied ? copy[i] : live[i];
     // The flags first: the room look-ups are the dear part.
     if (!d || d.get()->*t.training || d.get()->*t.completed || !(d.get()->*t.canTrainAgain) || !InTrackRoom(*d) ||
         IsAtMaxLevel(*d)) {
@@ -299,8 +305,12 @@ void DwellersResourceTrainingManager<Self>::CheckRestartTraining(float dt) {
     if (pause < 0) continue;
     pause = std::clamp(pause - dt, 0.0f, std::max(0.0f, TimeToRestartTraining));
     if (pause > 0) continue;
-    if (_canDebug) engine::Log::Info("dweller " + d->UID + " on <b>restart " + t.name + " training</b>");
-    StartDwellerTraining(d).Forget();
+    if (!copied) {
+      copy = live;
+      copied = true;
+    }
+    if (_canDebug) engine::Log::Info("dweller " + copy[i]->UID + " on <b>restart " + t.name + " training</b>");
+    StartDwellerTraining(copy[i]).Forget();
   }
 }
 

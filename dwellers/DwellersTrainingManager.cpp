@@ -143,9 +143,8 @@ void DwellersTrainingManager::Update() {
 void DwellersTrainingManager::CountDown(float seconds) {
   const size_t count = _currentDwellersTraining.size();
   for (size_t i = 0; i < count && i < _currentDwellersTraining.size(); ++i) {
-    const std::shared_ptr<UnitInfoData> entry = _currentDwellersTraining[i];
-    if (!entry) continue;
-    UnitInfoData& d = *entry;
+    if (!_currentDwellersTraining[i]) continue;
+    UnitInfoData& d = *_currentDwellersTraining[i];
     if (d.TrainingWasCompleted || !d.IsTraining || IsAtMaxGymTrainingLevel(d)) continue;
     // A training listed with no time left is over at once rather than never.
     if (d.TrainingRemainingTime > 0) {
@@ -158,18 +157,21 @@ void DwellersTrainingManager::CountDown(float seconds) {
     d.CanTrainAgain = false;
     d.IsTraining = false;
     d.TrainingDuration = 0;
-    GameEvents::OnCompleteDwellerTraining.Invoke(d);
+    // Held while the handlers run, which may take it off the list.
+    const std::shared_ptr<UnitInfoData> entry = _currentDwellersTraining[i];
+    GameEvents::OnCompleteDwellerTraining.Invoke(*entry);
   }
 }
 
 void DwellersTrainingManager::CheckForRemovingUnits() {
   for (size_t i = 0; i < _currentDwellersTraining.size();) {
-    const std::shared_ptr<UnitInfoData> entry = _currentDwellersTraining[i];
-    if (!entry) {
+    const UnitInfoData* listed = _currentDwellersTraining[i].get();
+    if (!listed) {
       _currentDwellersTraining.erase(_currentDwellersTraining.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (entry->TrainingWasCompleted || !CanTrainAtGym(*entry)) {
+    if (listed->TrainingWasCompleted || !CanTrainAtGym(*listed)) {
+      const std::shared_ptr<UnitInfoData> entry = _currentDwellersTraining[i];
       _currentDwellersTraining.erase(_currentDwellersTraining.begin() + static_cast<std::ptrdiff_t>(i));
       entry->IsTraining = false;
       OnStopTrainingDweller.Invoke(*entry);
@@ -185,9 +187,8 @@ void DwellersTrainingManager::CheckRestartTraining(float seconds) {
   // Handlers may load characters, growing the list: walk it by index.
   for (size_t i = 0; i < roster->Characters.size(); ++i) {
     CharacterBase* character = roster->Characters[i];
-    const std::shared_ptr<UnitInfoData> entry = character ? character->_unitInfoData : nullptr;
-    if (!entry) continue;
-    UnitInfoData& d = *entry;
+    if (!character || !character->_unitInfoData) continue;
+    UnitInfoData& d = *character->_unitInfoData;
     const auto raised = std::find(_restartRaised.begin(), _restartRaised.end(), d.UID);
     const bool waits = !d.IsTraining && !d.TrainingWasCompleted && d.TimeToRestartNextLevelTraining >= 0 &&
                        CanTrainAtGym(d);
@@ -201,9 +202,11 @@ void DwellersTrainingManager::CheckRestartTraining(float seconds) {
     d.TimeToRestartNextLevelTraining = std::clamp(d.TimeToRestartNextLevelTraining - seconds, 0.0f,
                                                   std::max(0.0f, TimeToRestartTraining));
     if (d.TimeToRestartNextLevelTraining > 0) continue;
-    _restartRaised.push_back(d.UID);
-    engine::Log::Info("dweller " + d.UID + " on <b>restart training</b>");
-    OnRestartTraining.Invoke(d);
+    // Held while the handlers run, which may load the character anew.
+    const std::shared_ptr<UnitInfoData> entry = character->_unitInfoData;
+    _restartRaised.push_back(entry->UID);
+    engine::Log::Info("dweller " + entry->UID + " on <b>restart training</b>");
+    OnRestartTraining.Invoke(*entry);
   }
 }
 

@@ -146,7 +146,7 @@ void HealthRecoveryManager::ResumeHPFromCurrentState(UnitInfoData& data, int64_t
 void HealthRecoveryManager::Update() {
   const float dt = engine().deltaTime();
   for (size_t i = 0; i < _dwellers.size(); ++i) {
-    const std::shared_ptr<UnitInfoData> dweller = _dwellers[i];
+    UnitInfoData* dweller = _dwellers[i].get();
     if (dweller->InBattle || dweller->IsSquadTeamMemberDead || dweller->Health >= dweller->MaxHealth) {
       dweller->IsRecovering = false;
       continue;
@@ -163,7 +163,9 @@ void HealthRecoveryManager::Update() {
     timer = kTickSeconds;
     if (dweller->Health >= dweller->MaxHealth) {
       dweller->IsRecovering = false;
-      GameEvents::OnDwellerHealthRecoveringCompleted.Invoke(*dweller);
+      // Held while the handlers run, which may take it off the list.
+      const std::shared_ptr<UnitInfoData> held = _dwellers[i];
+      GameEvents::OnDwellerHealthRecoveringCompleted.Invoke(*held);
     }
   }
 }

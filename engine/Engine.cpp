@@ -392,6 +392,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, Camera* camera) {
 void GameObject::MarkDestroying(Component& c) {
   c.destroying_ = true;
   lookups_.clear();
+  engine_->NoteGone(c);
 }
 
 // ---------------------------------------------------------------- MainThreadQueue
@@ -546,6 +547,7 @@ GameObject& Engine::CreateObject(std::string name) {
 void Engine::Destroy(GameObject& object) {
   if (object.destroyed()) return;
   object.destroyPending_ = true;
+  pendingObjects_.push_back(&object);
   pendingDestroys_ = true;
 }
 
@@ -630,6 +632,7 @@ void Engine::HookMissing(Component& c, uint8_t hook) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+  c.attachSeq_ = nextAttachSeq_++;
   behaviours_.push_back(&c);
   QueueStart(c);
   if (deferWake_ > 0 || !c.owner_->activeInHierarchy()) return;
@@ -703,7 +706,10 @@ void Engine::DestroyNow(GameObject& o) {
   if (o.destroying_) return;
   std::vector<GameObject*> all;
   CollectHierarchy(o, all);
-  for (GameObject* x : all) x->destroying_ = true;
+  for (GameObject* x : all) {
+    x->destroying_ = true;
+    goneOrder_ = std::min(goneOrder_, x->order_);
+  }
   for (GameObject* x : all) {
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
@@ -734,10 +740,16 @@ void Engine::DestroyComponentNow(Component& c) {
   DisableComponent(c);
   c.StopAllCoroutines();
   c.owner_->MarkDestroying(c);
+  if (!c.owner_->destroying_) lostComponents_.push_back(c.owner_);
   if (c.awoken_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
   c.StopAllCoroutines();
   c.EndLife();
   needsCompact_ = true;
+}
+
+void Engine::NoteGone(const Component& c) {
+  goneAttach_ = std::min(goneAttach_, c.attachSeq_);
+  if (c.started_) goneStart_ = std::min(goneStart_, c.startSeq_);
 }
 
 void Engine::ProcessPendingDestroys() {
@@ -749,27 +761,74 @@ void Engine::ProcessPendingDestroys() {
     for (const auto& ref : components) {
       if (Component* c = ref.get()) DestroyComponentNow(*c);
     }
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      GameObject& o = *objects_[i];
+    // In creation order, as a walk of all objects would meet them: one asked for meanwhile
+    // joins this pass when it comes after the one just destroyed, else waits for the next.
+    const auto later = [](const GameObject* a, const GameObject* b) { return a->order_ > b->order_; };
+    std::vector<GameObject*> pass = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    std::make_heap(pass.begin(), pass.end(), later);
+    std::vector<GameObject*> next;
+    bool begun = false;
+    uint64_t at = 0;
+    while (true) {
+      for (GameObject* o : pendingObjects_) {
+        if (begun && o->order_ < at) {
+          next.push_back(o);
+        } else {
+          pass.push_back(o);
+          std::push_heap(pass.begin(), pass.end(), later);
+        }
+      }
+      pendingObjects_.clear();
+      if (pass.empty()) break;
+      std::pop_heap(pass.begin(), pass.end(), later);
+      GameObject& o = *pass.back();
+      pass.pop_back();
+      begun = true;
+      at = o.order_;
       if (o.destroyPending_ && !o.destroying_) DestroyNow(o);
     }
+    pendingObjects_ = std::move(next);
   }
 }
 
 void Engine::Compact() {
   needsCompact_ = false;
   const auto gone = [](const Component* c) { return c->destroying_; };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(fixedUpdaters_, gone);
-  std::erase_if(updaters_, gone);
-  std::erase_if(lateUpdaters_, gone);
+  // The lists keep their orders, and what went before the least place marked gone stays.
+  const auto eraseFrom = [&gone](std::vector<Component*>& list, uint32_t least, uint32_t Component::*seq) {
+    if (least == kNoneGone) return;
+    const auto from = std::lower_bound(list.begin(), list.end(), least,
+                                       [seq](const Component* c, uint32_t s) { return c->*seq < s; });
+    list.erase(std::remove_if(from, list.end(), gone), list.end());
+  };
+  eraseFrom(behaviours_, goneAttach_, &Component::attachSeq_);
+  eraseFrom(fixedUpdaters_, goneStart_, &Component::startSeq_);
+  eraseFrom(updaters_, goneStart_, &Component::startSeq_);
+  eraseFrom(lateUpdaters_, goneStart_, &Component::startSeq_);
+  goneAttach_ = kNoneGone;
+  goneStart_ = kNoneGone;
   std::erase_if(cameras_, gone);
   std::erase_if(pendingStart_, [](Component* c) { return c->destroying_ || c->started_; });
   std::erase_if(invocations_, [](const Invocation& i) { return !i.life->alive; });
-  for (auto& o : objects_) {
-    if (!o->destroying_) std::erase_if(o->components_, [](const auto& c) { return c->destroying_; });
+  std::erase_if(pendingObjects_, [](const GameObject* o) { return o->destroying_; });
+  if (!lostComponents_.empty()) {
+    // In creation order, as a walk of the objects frees them.
+    std::sort(lostComponents_.begin(), lostComponents_.end(),
+              [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+    lostComponents_.erase(std::unique(lostComponents_.begin(), lostComponents_.end()), lostComponents_.end());
+    for (GameObject* o : lostComponents_) {
+      if (!o->destroying_) std::erase_if(o->components_, [](const auto& c) { return c->destroying_; });
+    }
+    lostComponents_.clear();
   }
-  std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
+  if (goneOrder_ != UINT64_MAX) {
+    // The objects stand in creation order.
+    const auto from = std::lower_bound(objects_.begin(), objects_.end(), goneOrder_,
+                                       [](const auto& o, uint64_t order) { return o->order_ < order; });
+    objects_.erase(std::remove_if(from, objects_.end(), [](const auto& o) { return o->destroying_; }), objects_.end());
+    goneOrder_ = UINT64_MAX;
+  }
 }
 
 // ---- templates
@@ -1014,6 +1073,7 @@ void Engine::RunStarts() {
       // One not enabled yet comes back when it is: hidden parts cost no frame.
       if (c->destroying_ || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;
+      c->startSeq_ = nextStartSeq_++;
       started_any = true;
       // Only started components are called each frame: parts that never show cost nothing.
       fixedUpdaters_.push_back(c);

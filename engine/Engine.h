@@ -272,6 +272,8 @@ class Engine {
   void QueueStart(Component& c);
   void DisableComponent(Component& c);
   void DestroyNow(GameObject& o);
+  // A component marked destroying: its lists are compacted from its places on.
+  void NoteGone(const Component& c);
   void DestroyComponentNow(Component& c);
   void WakeObjectsFrom(size_t first);
 
@@ -353,8 +355,19 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its storage
   std::vector<Ref<Component>> pendingComponentDestroys_;
+  std::vector<GameObject*> pendingObjects_;  // asked to be destroyed at the frame's end
   bool pendingDestroys_ = false;
   bool needsCompact_ = false;
+  // What the next compaction has to take out, so that it reads only from there on: the
+  // least list places and creation order marked gone, and the live objects that lost a
+  // component.
+  static constexpr uint32_t kNoneGone = UINT32_MAX;
+  uint32_t nextAttachSeq_ = 0;
+  uint32_t nextStartSeq_ = 0;
+  uint32_t goneAttach_ = kNoneGone;
+  uint32_t goneStart_ = kNoneGone;
+  uint64_t goneOrder_ = UINT64_MAX;
+  std::vector<GameObject*> lostComponents_;
   int buildingScene_ = 0;  // handle of the scene a builder is filling, or 0
   int deferWake_ = 0;      // objects wake once the scene or template is built
 

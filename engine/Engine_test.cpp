@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -498,6 +500,135 @@ TEST_F(EngineTest, EachHookRunsInOrderOfAdditionAndSeesChangesMadeEarlierInItsPa
   journal.lines.clear();
   engine.Step(0.02);
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"}));
+}
+
+
+// Writes its OnDestroy and its freeing to the journal, and runs `onDestroy` from its hook.
+class Mortal : public Component {
+ public:
+  Mortal(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  ~Mortal() override { j_.Add(tag_ + ".freed"); }
+  std::function<void()> onDestroy;
+
+ protected:
+  void OnDestroy() override {
+    j_.Add(tag_ + ".OnDestroy");
+    if (onDestroy) onDestroy();
+  }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+TEST_F(EngineTest, ObjectsAskedToGoAreDestroyedInCreationOrderWithThoseAskedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::vector<int> asked;  // objects 0..4, in the order Destroy is called
+    // From the OnDestroy of `from`: Destroy of object `then` (-1: none) and of the component
+    // on object 4 (which itself stays) when `component` is set.
+    int from, then;
+    bool component;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases{
+      {"asked in reverse", {3, 1, 0}, -1, -1, false, {"o0", "o1", "o3"}},
+      {"a later one asked meanwhile joins the pass", {2, 0}, 0, 1, false, {"o0", "o1", "o2"}},
+      // The earlier one waits for the next pass, which takes the components asked for first.
+      {"an earlier one asked meanwhile waits for the next pass", {1, 2}, 2, 0, true, {"o1", "o2", "c4", "o0"}},
+      {"a later one asked meanwhile comes before a component", {0, 3}, 0, 2, true, {"o0", "o2", "o3", "c4"}},
+  };
+  for (const Case& c : cases) {
+    Journal log;
+    {
+      Engine e{clock};
+      std::vector<GameObject*> objects;
+      std::vector<Mortal*> mortals;
+      for (int i = 0; i < 5; ++i) {
+        objects.push_back(&e.CreateObject("o" + std::to_string(i)));
+        mortals.push_back(&objects.back()->AddComponent<Mortal>(log, "o" + std::to_string(i)));
+      }
+      Mortal& extra = objects[4]->AddComponent<Mortal>(log, "c4");
+      e.Step(0.02);
+      if (c.from >= 0) {
+        mortals[static_cast<size_t>(c.from)]->onDestroy = [&, c] {
+          if (c.then >= 0) e.Destroy(*objects[static_cast<size_t>(c.then)]);
+          if (c.component) e.Destroy(extra);
+        };
+      }
+      for (int i : c.asked) e.Destroy(*objects[static_cast<size_t>(i)]);
+      e.Step(0.02);
+      std::vector<std::string> destroyed;
+      for (const std::string& line : log.lines) {
+        if (line.ends_with(".OnDestroy")) destroyed.push_back(line.substr(0, line.find('.')));
+      }
+      EXPECT_EQ(destroyed, c.order) << c.what;
+      // Everything destroyed is freed by the frame's end; the rest lives on.
+      for (const std::string& tag : c.order) {
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), tag + ".freed"), log.lines.end()) << c.what << ' ' << tag;
+      }
+      const auto gone = std::count_if(c.order.begin(), c.order.end(), [](const std::string& t) { return t[0] == 'o'; });
+      EXPECT_EQ(e.objectCount(), static_cast<size_t>(5 - gone)) << c.what;
+      log.lines.clear();
+    }
+  }
+}
+
+TEST_F(EngineTest, WhatIsDestroyedIsFreedAtTheFramesEndWhateverItsAgeAndTheRestKeepsItsHooks) {
+  // Many objects, so that the oldest and the newest stand far apart on every list.
+  std::vector<GameObject*> objects;
+  std::vector<Updates*> updates;
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(&engine.CreateObject("u" + std::to_string(i)));
+    updates.push_back(&objects.back()->AddComponent<Updates>(journal, "u" + std::to_string(i)));
+  }
+  Mortal& oldest = objects[0]->AddComponent<Mortal>(journal, "m0");
+  Mortal& middle = objects[20]->AddComponent<Mortal>(journal, "m20");
+  engine.Step(0.02);
+
+  const auto Updated = [&] {
+    std::vector<std::string> tags;
+    for (const std::string& line : journal.lines) {
+      if (line.ends_with(".Update")) tags.push_back(line.substr(0, line.find('.')));
+    }
+    return tags;
+  };
+  const auto Freed = [&](const std::string& tag) {
+    return std::find(journal.lines.begin(), journal.lines.end(), tag + ".freed") != journal.lines.end();
+  };
+
+  // A component of a live object, the oldest and the newest object together, and one in the middle.
+  journal.lines.clear();
+  engine.Destroy(middle);
+  engine.Destroy(*objects[39]);
+  engine.DestroyImmediate(*updates[0]);
+  engine.Step(0.02);
+  EXPECT_TRUE(Freed("m20"));
+  EXPECT_EQ(objects[20]->GetComponent<Mortal>(), nullptr);
+  EXPECT_EQ(objects[0]->GetComponent<Updates>(), nullptr);
+  EXPECT_EQ(objects[0]->GetComponent<Mortal>(), &oldest);
+
+  journal.lines.clear();
+  engine.Destroy(*objects[0]);
+  engine.Destroy(*objects[38]);
+  engine.Step(0.02);
+  EXPECT_TRUE(Freed("m0"));
+  EXPECT_EQ(engine.objectCount(), 37u);
+  EXPECT_EQ(engine.Find("u0"), nullptr);
+  EXPECT_EQ(engine.Find("u38"), nullptr);
+  EXPECT_EQ(engine.Find("u20"), objects[20]);
+
+  // The survivors keep their hooks, in order, and new ones join after them.
+  engine.CreateObject("late").AddComponent<Updates>(journal, "late");
+  journal.lines.clear();
+  engine.Step(0.02);
+  engine.Step(0.02);
+  journal.lines.clear();
+  engine.Step(0.02);
+  std::vector<std::string> expected;
+  for (int i = 1; i < 38; ++i) expected.push_back("u" + std::to_string(i));
+  expected.push_back("late");
+  EXPECT_EQ(Updated(), expected);
 }
 
 }  // namespace

@@ -210,6 +210,10 @@ class Component : public detail::PoolAllocated {
   bool destroying_ = false;
   uint8_t missingHooks_ = 0;  // per-frame hooks found not overridden (Engine's hook bits)
   bool lifeEnded_ = false;    // destroyed before any reference was made
+  // Places on the engine's lists, which keep these orders: a compaction starts at the first
+  // component gone instead of reading every listed one.
+  uint32_t attachSeq_ = 0;  // on the list of all components
+  uint32_t startSeq_ = 0;   // on the per-frame hook lists, once started
   detail::RoutineState* routines_ = nullptr;  // its running routines, the newest first
 };
 

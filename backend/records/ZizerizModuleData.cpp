@@ -13,15 +13,19 @@ using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
 Types ZizerizModuleData::Type() const { return _settingsData ? _settingsData->Type : Types::NONE; }
 Resources ZizerizModuleData::Resource() const { return _settingsData ? _settingsData->Resource : Resources::NONE; }
 
-ZizerizModuleData::Level ZizerizModuleData::GetCurrentLevelData() const {
-  if (!_settingsData || _settingsData->Levels.empty() || CurrentLevel <= 0) return {};
+namespace {
+const ZizerizModuleData::Level kNoLevel{};
+}  // namespace
+
+const ZizerizModuleData::Level& ZizerizModuleData::GetCurrentLevelData() const {
+  if (!_settingsData || _settingsData->Levels.empty() || CurrentLevel <= 0) return kNoLevel;
   const auto& levels = _settingsData->Levels;
   if (static_cast<size_t>(CurrentLevel) >= levels.size()) return levels.back();
   return levels[static_cast<size_t>(CurrentLevel) - 1];
 }
 
-ZizerizModuleData::Level ZizerizModuleData::GetLevelData(int index) const {
-  if (!_settingsData || index < 0 || static_cast<size_t>(index) >= _settingsData->Levels.size()) return {};
+const ZizerizModuleData::Level& ZizerizModuleData::GetLevelData(int index) const {
+  if (!_settingsData || index < 0 || static_cast<size_t>(index) >= _settingsData->Levels.size()) return kNoLevel;
   return _settingsData->Levels[static_cast<size_t>(index)];
 }
 

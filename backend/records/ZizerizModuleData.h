@@ -37,10 +37,10 @@ struct ZizerizModuleData {
   ZizerizModuleSettingData::ZizerizModuleTypes Type() const;
   ZizerizModuleSettingData::ZizerizModuleResources Resource() const;
   // The row of the current level: the last row at or past the table's end; an all-zero row
-  // at level 0 or without a kind.
-  Level GetCurrentLevelData() const;
+  // at level 0 or without a kind. Read every frame: the kind's own row, not a copy.
+  const Level& GetCurrentLevelData() const;
   // Row `index` (0-based); an all-zero row without a kind or past the table.
-  Level GetLevelData(int index) const;
+  const Level& GetLevelData(int index) const;
   int GetMaxLevel() const;
   bool AtMaxLevel() const;
   bool ExceedMaxLevel() const;
