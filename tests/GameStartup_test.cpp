@@ -15,6 +15,7 @@
 #include "core/signin/TitleData.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/LargeProfile.h"
@@ -92,6 +93,9 @@ TEST_F(GameStartupTest, TheLateGameProfileReachesTheInitialisedGameWithItsTotals
   options.dataFolder = BURROW_DATA_DIR;
   options.nowMs = frozen;
   auto backend = std::make_shared<platform::LocalBackend>(std::move(options));
+  // One seed, one walk: unseeded, the assistant may start beside a full room and collect before
+  // the totals are read.
+  engine::SharedRandom().InitState(42);
   Client client({.dataDir = dir.string(), .localBackend = backend}, std::make_shared<engine::ManualClock>());
   ASSERT_TRUE(client.Start());
   const bool up = RunUntilInitialized(client);
