@@ -297,16 +297,28 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
 
 // The dwellers are read from the value kept parsed and copied only once one of them changes:
 // most battle ends change none.
-std::optional<size_t> DwellerAt(Shelter& shelter, std::string_view uid) {
+// Where each of `uids` first stands in the list, found in one walk of a long list.
+std::vector<std::optional<size_t>> DwellersAt(Shelter& shelter, const std::vector<std::string>& uids) {
   if (!Field(shelter.Dwellers(), "dwellers").is_array()) {
     Ensure(shelter.OwnDwellers(), "dwellers", json::Value::array());
   }
+  std::vector<std::optional<size_t>> at(uids.size());
+  size_t left = uids.size();
   const json::Value& list = shelter.Dwellers()["dwellers"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].is_object() && TextView(list[i], "uid") == uid) return i;
+  for (size_t i = 0; i < list.size() && left > 0; ++i) {
+    if (!list[i].is_object()) continue;
+    const std::string_view uid = TextView(list[i], "uid");
+    for (size_t k = 0; k < uids.size(); ++k) {
+      if (!at[k] && uids[k] == uid) {
+        at[k] = i;
+        --left;
+      }
+    }
   }
-  return std::nullopt;
+  return at;
 }
+
+std::optional<size_t> DwellerAt(Shelter& shelter, const std::string& uid) { return DwellersAt(shelter, {uid})[0]; }
 
 const json::Value& DwellerView(const Shelter& shelter, size_t index) { return shelter.Dwellers()["dwellers"][index]; }
 json::Value& OwnDweller(Shelter& shelter, size_t index) { return shelter.OwnDwellers()["dwellers"][index]; }
@@ -359,8 +371,10 @@ bool IsItemUpdate(const json::Value& r) {
 // lost battle brings everyone home.
 void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
                        Shelter& shelter) {
-  for (const std::string& uid : squad) {
-    const std::optional<size_t> at = DwellerAt(shelter, uid);
+  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, squad);
+  for (size_t k = 0; k < squad.size(); ++k) {
+    const std::string& uid = squad[k];
+    const std::optional<size_t> at = places[k];
     if (!at) continue;
     for (const json::Value& r : records) {
       if (TextView(r, "uid") != uid) continue;
@@ -411,11 +425,13 @@ void ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::V
   (*command)["dwellersInside"] = newCommand;
   RoomEdited(shelter, barracks);
   RoomEdited(shelter, command);
-  for (const std::string& uid : b) {
-    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*barracks, "uid"));
-  }
-  for (const std::string& uid : c) {
-    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*command, "uid"));
+  std::vector<std::string> members = b;
+  members.insert(members.end(), c.begin(), c.end());
+  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, members);
+  const std::string barracksUid = Text(*barracks, "uid");
+  const std::string commandUid = Text(*command, "uid");
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (places[k]) SetDwellerField(shelter, *places[k], "moduleUID", k < b.size() ? barracksUid : commandUid);
   }
 }
 
@@ -452,8 +468,8 @@ WearResult Wear(const std::vector<std::string>& squad, const std::vector<Catalog
                 const json::Value& dwellersTitle, bool crafting, Shelter& shelter, SharedItems& items) {
   WearResult result;
   const json::Value& fighterRows = List(dwellersTitle, "trainingData");
-  for (const std::string& uid : squad) {
-    const std::optional<size_t> at = DwellerAt(shelter, uid);
+  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, squad);
+  for (const std::optional<size_t>& at : places) {
     if (!at) continue;
     for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
       const std::string instanceId = Text(DwellerView(shelter, *at), key);
@@ -973,31 +989,40 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
   // Put rather than Set: kept parsed for the next call, which takes them without a parse.
-  if (progress != *progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
+  // Moved into the store, then read back as kept there.
+  std::shared_ptr<const json::Value> progressAfter = progressBefore;
+  if (progress != *progressBefore) {
+    ctx.Put(kStatePlayerProgressData, std::move(progress));
+    progressAfter = ViewSlice(ctx, kStatePlayerProgressData);
+  }
   if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
     ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
     shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);
   }
   if (items.own && *items.own != *items.kept) ctx.Put(kStateItems, std::move(*items.own));
-  if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
+  const int backpackFood = std::max(0, Int(team, "backpackFood"));
+  const int backpackSC = std::max(0, Int(team, "backpackSC"));
+  const int backpackHC = std::max(0, Int(team, "backpackHC"));
+  if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, std::move(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
   if (grants != *grantsBefore) ctx.Put(kStateGrants, std::move(grants));
   if (fragmentPoints != *fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
   if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
-  progressRules.UseWorld(*rooms, shelter.Dwellers(), progress);
+  const json::Value& progressNow = *progressAfter;
+  progressRules.UseWorld(*rooms, shelter.Dwellers(), progressNow);
   json::Value reply = progressRules.MissionsFields();
   MoveMembers(reply, progressRules.StoryFields(true));
   MoveMembers(reply, {{"fragmentsWereUpdated", fragmentsUpdated},
-                {"fragmentsAmount", std::max(0, Int(progress, "fragmentsAmount"))},
-                {"backpackFood", std::max(0, Int(team, "backpackFood"))},
-                {"backpackSC", std::max(0, Int(team, "backpackSC"))},
-                {"backpackHC", std::max(0, Int(team, "backpackHC"))},
-                {"food", Whole(Number(progress, "foodAmount"))},
+                {"fragmentsAmount", std::max(0, Int(progressNow, "fragmentsAmount"))},
+                {"backpackFood", backpackFood},
+                {"backpackSC", backpackSC},
+                {"backpackHC", backpackHC},
+                {"food", Whole(Number(progressNow, "foodAmount"))},
                 {"sc", Capped(wallet.sc)},
                 {"hc", Capped(wallet.hc)},
-                {"gunpowder", Whole(Number(progress, "gunpowderAmount"))},
-                {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}},
+                {"gunpowder", Whole(Number(progressNow, "gunpowderAmount"))},
+                {"blueprints", {{"blueprintCurrencies", BlueprintsOf(progressNow)}}},
                 {"rescuedDwellers", rescued}});
   return Success(shape, std::move(reply));
 }
