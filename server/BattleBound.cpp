@@ -182,18 +182,30 @@ std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Va
 
 std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad, const json::Value& dwellers,
                                          const json::Value& items) {
-  std::vector<BattleFighter> fighters;
+  // Long lists: each walked once for the whole squad.
+  const std::vector<std::optional<size_t>> at = PlacesById(dwellers, "uid", squad);
+  // The items worn, none for an empty slot.
+  std::vector<std::string> equipped;
+  for (const std::optional<size_t>& place : at) {
+    if (!place) continue;
+    for (const char* slot : {"weaponEquippedUID", "clothEquippedUID"}) {
+      std::string id = Text(dwellers[*place], slot);
+      if (!id.empty()) equipped.push_back(std::move(id));
+    }
+  }
+  const std::vector<std::optional<size_t>> itemAt = PlacesById(items, "instanceId", equipped);
   const auto catalogId = [&](const std::string& instanceId) -> std::string {
     if (instanceId.empty()) return "";
-    const json::Value* item = FindById(items, "instanceId", instanceId);
-    return item ? Text(*item, "id") : "";
+    const size_t k = static_cast<size_t>(std::find(equipped.begin(), equipped.end(), instanceId) - equipped.begin());
+    return itemAt[k] ? Text(items[*itemAt[k]], "id") : "";
   };
-  for (const std::string& uid : squad) {
-    const json::Value* d = FindById(dwellers, "uid", uid);
-    if (!d) continue;
-    const std::string base = Text(*d, "baseData");
-    fighters.push_back({base.empty() ? uid : base, Int(*d, "trainingLevel"), catalogId(Text(*d, "weaponEquippedUID")),
-                        catalogId(Text(*d, "clothEquippedUID"))});
+  std::vector<BattleFighter> fighters;
+  for (size_t i = 0; i < squad.size(); ++i) {
+    if (!at[i]) continue;
+    const json::Value& d = dwellers[*at[i]];
+    const std::string base = Text(d, "baseData");
+    fighters.push_back({base.empty() ? squad[i] : base, Int(d, "trainingLevel"),
+                        catalogId(Text(d, "weaponEquippedUID")), catalogId(Text(d, "clothEquippedUID"))});
   }
   return fighters;
 }

@@ -297,25 +297,12 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
 
 // The dwellers are read from the value kept parsed and copied only once one of them changes:
 // most battle ends change none.
-// Where each of `uids` first stands in the list, found in one walk of a long list.
+// Where each of `uids` first stands in the dwellers list.
 std::vector<std::optional<size_t>> DwellersAt(Shelter& shelter, const std::vector<std::string>& uids) {
   if (!Field(shelter.Dwellers(), "dwellers").is_array()) {
     Ensure(shelter.OwnDwellers(), "dwellers", json::Value::array());
   }
-  std::vector<std::optional<size_t>> at(uids.size());
-  size_t left = uids.size();
-  const json::Value& list = shelter.Dwellers()["dwellers"];
-  for (size_t i = 0; i < list.size() && left > 0; ++i) {
-    if (!list[i].is_object()) continue;
-    const std::string_view uid = TextView(list[i], "uid");
-    for (size_t k = 0; k < uids.size(); ++k) {
-      if (!at[k] && uids[k] == uid) {
-        at[k] = i;
-        --left;
-      }
-    }
-  }
-  return at;
+  return PlacesById(shelter.Dwellers()["dwellers"], "uid", uids);
 }
 
 std::optional<size_t> DwellerAt(Shelter& shelter, const std::string& uid) { return DwellersAt(shelter, {uid})[0]; }
@@ -369,9 +356,8 @@ bool IsItemUpdate(const json::Value& r) {
 // The squad's records after the battle: health and the three battle flags are the client's,
 // but a member we hold dead stays dead (only a revival or a return home brings it back); a
 // lost battle brings everyone home.
-void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
-                       Shelter& shelter) {
-  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, squad);
+void ApplySquadRecords(const std::vector<std::string>& squad, const std::vector<std::optional<size_t>>& places,
+                       const json::Value& records, bool won, Shelter& shelter) {
   for (size_t k = 0; k < squad.size(); ++k) {
     const std::string& uid = squad[k];
     const std::optional<size_t> at = places[k];
@@ -464,11 +450,10 @@ struct WearResult {
 
 // Every weapon and cloth the squad wears loses one durability point, undestroyable ones
 // aside; an item worn out is gone, and a lost cloth takes its defense off the wearer.
-WearResult Wear(const std::vector<std::string>& squad, const std::vector<CatalogItem>* catalog,
+WearResult Wear(const std::vector<std::optional<size_t>>& places, const std::vector<CatalogItem>* catalog,
                 const json::Value& dwellersTitle, bool crafting, Shelter& shelter, SharedItems& items) {
   WearResult result;
   const json::Value& fighterRows = List(dwellersTitle, "trainingData");
-  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, squad);
   for (const std::optional<size_t>& at : places) {
     if (!at) continue;
     for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
@@ -821,6 +806,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
     squad = Texts(List(*barracks, "dwellersInside"));
   }
+  // Where the squad stands in the dwellers list, which no step below reorders.
+  const std::vector<std::optional<size_t>> squadPlaces = DwellersAt(shelter, squad);
 
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
   const WinBound bound = LeastTimeToWin(
@@ -851,14 +838,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   }
 
   // 3. The squad's records and rooms, as the client reports them.
-  ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, shelter);
+  ApplySquadRecords(squad, squadPlaces, *req.dwellersToUpdate, req.won, shelter);
   ApplyRoomLists(gameData, shelter, *req.barracksDwellers, *req.commandCenterDwellers);
 
   // 4. Wear, once the first location is far enough along.
   const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
   const int wearGate = Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption");
   if (ProgressAmount(progress, kWearLocation) > wearGate) {
-    const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, shelter, items);
+    const WearResult wear = Wear(squadPlaces, ctx.catalog("Items"), dwellersTitle, crafting, shelter, items);
     for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
     CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate, req.destroyedBlueprints);
   } else if (!req.itemsToDestroy->empty() || !req.itemsToUpdate->empty()) {
