@@ -855,10 +855,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // 5–9. Only a win at a point the player may fight at brings anything.
   Wallet wallet = LoadWallet(ctx);
   const Wallet walletBefore = wallet;
-  const std::shared_ptr<const json::Value> grantsBefore = ViewPrivate(ctx, kStateGrants, json::Value::array());
   const std::shared_ptr<const json::Value> fragmentPointsBefore =
       ViewPrivate(ctx, kStateFragmentPoints, json::Value::array());
-  json::Value grants = *grantsBefore;
+  // A grant is added to the list taken from the store, not to a copy: the list is long.
+  const auto grant = [&](json::Value entry) {
+    json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
+    AddGrant(grants, std::move(entry), now);
+    ctx.Put(kStateGrants, std::move(grants));
+  };
   json::Value fragmentPoints = *fragmentPointsBefore;
   bool fragmentsUpdated = false;
   Amounts credited;
@@ -937,8 +941,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
         }
       }
       if (!owed.empty()) {
-        AddGrant(grants,
-                 {{"kind", "loot"}, {"pointUID", point.uid}, {"rewardId", ""}, {"items", std::move(owed)}}, now);
+        grant({{"kind", "loot"}, {"pointUID", point.uid}, {"rewardId", ""}, {"items", std::move(owed)}});
       }
       const int64_t fragments = Int64(*point.title, "fragments");
       const bool found = std::any_of(fragmentPoints.begin(), fragmentPoints.end(),
@@ -953,12 +956,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
         fragmentsUpdated = true;
       }
     } else if (point.kind == PointKind::Event && lootbox && !Text(*lootbox, "playfab_container_id").empty()) {
-      AddGrant(grants,
-               {{"kind", "lootbox"},
-                {"pointUID", point.uid},
-                {"rewardId", point.rewardId},
-                {"items", json::Value::array()}},
-               now);
+      grant({{"kind", "lootbox"}, {"pointUID", point.uid}, {"rewardId", point.rewardId}, {"items", json::Value::array()}});
     }
   }
   CompareRewards(credited, req.rewards);
@@ -992,7 +990,6 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const int backpackHC = std::max(0, Int(team, "backpackHC"));
   if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, std::move(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
-  if (grants != *grantsBefore) ctx.Put(kStateGrants, std::move(grants));
   if (fragmentPoints != *fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
   if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
