@@ -766,8 +766,8 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   // Copies of the kept values, which stay as they were: storing a changed copy writes only
   // what changed.
-  const std::shared_ptr<const json::Value> progressBefore = ViewSlice(ctx, kStatePlayerProgressData);
-  json::Value progress = *progressBefore;
+  // Taken rather than copied: nearly every battle end changes it (its food at least).
+  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
   json::Value battle = LoadBattle(ctx);
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
@@ -974,12 +974,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
   // Put rather than Set: kept parsed for the next call, which takes them without a parse.
-  // Moved into the store, then read back as kept there.
-  std::shared_ptr<const json::Value> progressAfter = progressBefore;
-  if (progress != *progressBefore) {
-    ctx.Put(kStatePlayerProgressData, std::move(progress));
-    progressAfter = ViewSlice(ctx, kStatePlayerProgressData);
-  }
+  // Moved into the store (which writes nothing when its text stays the same), then read back
+  // as kept there.
+  ctx.Put(kStatePlayerProgressData, std::move(progress));
+  const std::shared_ptr<const json::Value> progressAfter = ViewSlice(ctx, kStatePlayerProgressData);
   if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
     ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
     shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);

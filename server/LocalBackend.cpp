@@ -1062,13 +1062,23 @@ class LocalBackend::Impl::Call {
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
     // Against the value kept for the stored text, only what changed is written anew.
     const std::string id = CacheId(player, key);
+    bool same = false;
     std::string text = WithStateText(player, key, [&](std::optional<std::string_view> stored) -> std::string {
       if (!stored) return {};
       const auto before = impl.states.Find(id, *stored);
-      return before ? server::RewrittenText(*stored, *before, value) : std::string();
+      std::string written = before ? server::RewrittenText(*stored, *before, value) : value.dump();
+      same = written == *stored;
+      return written;
     });
     if (text.empty()) text = value.dump();
-    SetStateText(player, key, text);
+    if (same) {
+      // The row already holds that text: nothing to write, on a connection that may write.
+      Writes();
+      scanned_.reset();
+      taken_.erase(id);
+    } else {
+      SetStateText(player, key, text);
+    }
     impl.states.Keep(id, std::move(text), std::move(value));
   }
 
