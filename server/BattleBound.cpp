@@ -183,7 +183,12 @@ std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Va
 std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad, const json::Value& dwellers,
                                          const json::Value& items) {
   // Long lists: each walked once for the whole squad.
-  const std::vector<std::optional<size_t>> at = PlacesById(dwellers, "uid", squad);
+  return SquadFighters(squad, PlacesById(dwellers, "uid", squad), dwellers, items);
+}
+
+std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad,
+                                         const std::vector<std::optional<size_t>>& at, const json::Value& dwellers,
+                                         const json::Value& items) {
   // The items worn, none for an empty slot.
   std::vector<std::string> equipped;
   for (const std::optional<size_t>& place : at) {

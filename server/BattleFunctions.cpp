@@ -813,7 +813,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   const WinBound bound = LeastTimeToWin(
       {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
       point.lineUp ? *point.lineUp : NoLineUp(),
-      SquadFighters(squad, List(shelter.Dwellers(), "dwellers"), items.Read()),
+      SquadFighters(squad, squadPlaces, List(shelter.Dwellers(), "dwellers"), items.Read()),
       Texts(List(battle, "powerupsUsed")));
   const int64_t leastMs = bound.leastMs;
   const bool tutorialFirst = point.kind == PointKind::Main && point.uid == kTutorialPoint &&
