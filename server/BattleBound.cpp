@@ -170,11 +170,16 @@ int64_t MsBeforeFight(const json::Value& settings) {
 std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Value& lineUp) {
   std::vector<double> health;
   const json::Value& defs = List(enemiesTitle, "enemies");
-  const json::Value& list = lineUp.is_array() ? lineUp : json::Value::array();
-  for (const json::Value& entry : list) {
-    const json::Value* def = FindById(defs, "enemy_id", Text(entry, "enemy_id"));
-    if (!def) continue;
-    const float hp = static_cast<float>(Int(*def, "hp")) * static_cast<float>(Number(entry, "factor"));
+  static const json::Value kNone = json::Value::array();
+  const json::Value& list = lineUp.is_array() ? lineUp : kNone;
+  // The definitions walked once for the whole line-up.
+  std::vector<std::string> ids;
+  for (const json::Value& entry : list) ids.push_back(Text(entry, "enemy_id"));
+  const std::vector<std::optional<size_t>> at = PlacesById(defs, "enemy_id", ids);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!at[i]) continue;
+    const json::Value& entry = list[i];
+    const float hp = static_cast<float>(Int(defs[*at[i]], "hp")) * static_cast<float>(Number(entry, "factor"));
     health.push_back(std::max(0.0, std::floor(static_cast<double>(hp))));
   }
   return health;

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace platform::server {
@@ -10,6 +11,28 @@ namespace json = engine::json;
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A text dump writes as it stands, between quotes: printable ASCII but for quote and backslash.
+bool PlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+}
+
+void AppendText(std::string& out, std::string_view text) {
+  if (PlainText(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += json::Value(std::string(text)).dump();
+  }
+}
+
+template <class Int>
+void AppendInteger(std::string& out, Int n) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, written.ptr);
+}
 
 // Past the string that starts at `at` (its opening quote). The text is known to be JSON.
 size_t SkipString(std::string_view text, size_t at) {
@@ -98,7 +121,7 @@ class Rewriter {
       if (!before.is_object() && !before.is_array() && SameValue(before, after)) return;
     }
     Flush(begin);
-    out_ += after.dump();
+    AppendDumped(out_, after);
     cursor_ = end;
   }
   void Finish(size_t end) { Flush(end); }
@@ -186,14 +209,14 @@ class Rewriter {
         keep(i + 1);  // before[i] dropped
         i += 2;
       } else if (i < n && j + 1 < m && SameValue(before[i], after[j + 1])) {
-        out_ += after[j].dump();  // added before before[i]
+        AppendDumped(out_, after[j]);  // added before before[i]
       } else if (i < n) {
         cursor_ = items[i].begin;
         Value(items[i].begin, items[i].end, before[i], after[j]);
         Flush(items[i].end);
         ++i;
       } else {
-        out_ += after[j].dump();
+        AppendDumped(out_, after[j]);
       }
     }
     out_ += ']';
@@ -278,9 +301,9 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
     for (; addition != changes.end() && (!key || addition.key() < *key); ++addition) {
       if (stored(addition.key())) continue;
       separate();
-      out += json::Value(addition.key()).dump();
+      AppendText(out, addition.key());
       out += ':';
-      out += addition.value().dump();
+      AppendDumped(out, addition.value());
     }
   };
   for (const MemberText& m : members) {
@@ -291,7 +314,7 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
       out += text.substr(m.begin, m.end - m.begin);
     } else {
       out += text.substr(m.begin, m.value - m.begin);  // the key and ':'
-      out += replaced->dump();
+      AppendDumped(out, *replaced);
     }
   }
   addUpTo(nullptr);
@@ -358,7 +381,7 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
       const size_t entryEnd = SkipValue(text, at);
       if (rewrite[count]) {
         out += text.substr(cursor, at - cursor);
-        out += entries[count].dump();
+        AppendDumped(out, entries[count]);
         cursor = entryEnd;
       }
       ++count;
@@ -371,6 +394,59 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   out += text.substr(cursor);
+  return out;
+}
+
+void AppendDumped(std::string& out, const json::Value& value) {
+  switch (value.type()) {
+    case json::Value::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.get_ref<const json::Value::object_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        AppendText(out, key);
+        out += ':';
+        AppendDumped(out, member);
+      }
+      out += '}';
+      return;
+    }
+    case json::Value::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const json::Value& entry : value.get_ref<const json::Value::array_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        AppendDumped(out, entry);
+      }
+      out += ']';
+      return;
+    }
+    case json::Value::value_t::string:
+      AppendText(out, value.get_ref<const std::string&>());
+      return;
+    case json::Value::value_t::number_integer:
+      AppendInteger(out, value.get<int64_t>());
+      return;
+    case json::Value::value_t::number_unsigned:
+      AppendInteger(out, value.get<uint64_t>());
+      return;
+    case json::Value::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case json::Value::value_t::null:
+      out += "null";
+      return;
+    default:
+      out += value.dump();
+      return;
+  }
+}
+
+std::string Dumped(const json::Value& value) {
+  std::string out;
+  AppendDumped(out, value);
   return out;
 }
 

@@ -1066,11 +1066,11 @@ class LocalBackend::Impl::Call {
     std::string text = WithStateText(player, key, [&](std::optional<std::string_view> stored) -> std::string {
       if (!stored) return {};
       const auto before = impl.states.Find(id, *stored);
-      std::string written = before ? server::RewrittenText(*stored, *before, value) : value.dump();
+      std::string written = before ? server::RewrittenText(*stored, *before, value) : server::Dumped(value);
       same = written == *stored;
       return written;
     });
-    if (text.empty()) text = value.dump();
+    if (text.empty()) text = server::Dumped(value);
     if (same) {
       // The row already holds that text: nothing to write, on a connection that may write.
       Writes();
@@ -1099,7 +1099,7 @@ class LocalBackend::Impl::Call {
   }
 
   void SetState(const std::string& player, std::string_view key, const json::Value& value) {
-    SetStateText(player, key, value.dump());
+    SetStateText(player, key, server::Dumped(value));
   }
 
   std::optional<json::Value> GetMembers(const std::string& player, std::string_view key,
