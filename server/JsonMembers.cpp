@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -14,17 +15,35 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A text dump writes as it stands, between quotes: printable ASCII but for quote and backslash.
 bool PlainText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
+  for (const char c : text) {
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
 }
 
-void AppendText(std::string& out, std::string_view text) {
-  if (PlainText(text)) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
+// `before`, then `text` between quotes, then `after` (0 for none), in one append.
+void AppendText(std::string& out, std::string_view text, char before = 0, char after = 0) {
+  if (!PlainText(text)) {
+    if (before) out += before;
     out += json::Value(std::string(text)).dump();
+    if (after) out += after;
+    return;
   }
+  const size_t at = out.size();
+  const size_t n = text.size();
+  out.resize(at + n + 2 + (before ? 1 : 0) + (after ? 1 : 0));
+  char* p = out.data() + at;
+  if (before) *p++ = before;
+  *p++ = '"';
+  std::memcpy(p, text.data(), n);
+  p += n;
+  *p++ = '"';
+  if (after) *p = after;
 }
 
 template <class Int>
@@ -400,13 +419,15 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
 void AppendDumped(std::string& out, const json::Value& value) {
   switch (value.type()) {
     case json::Value::value_t::object: {
-      out += '{';
-      bool first = true;
-      for (const auto& [key, member] : value.get_ref<const json::Value::object_t&>()) {
-        if (!first) out += ',';
-        first = false;
-        AppendText(out, key);
-        out += ':';
+      const json::Value::object_t& members = value.get_ref<const json::Value::object_t&>();
+      if (members.empty()) {
+        out += "{}";
+        return;
+      }
+      char separator = '{';
+      for (const auto& [key, member] : members) {
+        AppendText(out, key, separator, ':');
+        separator = ',';
         AppendDumped(out, member);
       }
       out += '}';
@@ -446,6 +467,7 @@ void AppendDumped(std::string& out, const json::Value& value) {
 
 std::string Dumped(const json::Value& value) {
   std::string out;
+  out.reserve(256);
   AppendDumped(out, value);
   return out;
 }
