@@ -764,10 +764,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
 
-  // Copies of the kept values, which stay as they were: storing a changed copy writes only
-  // what changed.
   // Taken rather than copied: nearly every battle end changes it (its food at least).
   json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
+  // A copy of the kept value, which stays as it was: storing a changed copy writes only what
+  // changed.
   json::Value battle = LoadBattle(ctx);
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
