@@ -170,11 +170,16 @@ int64_t MsBeforeFight(const json::Value& settings) {
 std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Value& lineUp) {
   std::vector<double> health;
   const json::Value& defs = List(enemiesTitle, "enemies");
-  const json::Value& list = lineUp.is_array() ? lineUp : json::Value::array();
-  for (const json::Value& entry : list) {
-    const json::Value* def = FindById(defs, "enemy_id", Text(entry, "enemy_id"));
-    if (!def) continue;
-    const float hp = static_cast<float>(Int(*def, "hp")) * static_cast<float>(Number(entry, "factor"));
+  static const json::Value kNone = json::Value::array();
+  const json::Value& list = lineUp.is_array() ? lineUp : kNone;
+  // The definitions walked once for the whole line-up.
+  std::vector<std::string> ids;
+  for (const json::Value& entry : list) ids.push_back(Text(entry, "enemy_id"));
+  const std::vector<std::optional<size_t>> at = PlacesById(defs, "enemy_id", ids);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!at[i]) continue;
+    const json::Value& entry = list[i];
+    const float hp = static_cast<float>(Int(defs[*at[i]], "hp")) * static_cast<float>(Number(entry, "factor"));
     health.push_back(std::max(0.0, std::floor(static_cast<double>(hp))));
   }
   return health;
@@ -182,18 +187,35 @@ std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Va
 
 std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad, const json::Value& dwellers,
                                          const json::Value& items) {
-  std::vector<BattleFighter> fighters;
+  // Long lists: each walked once for the whole squad.
+  return SquadFighters(squad, PlacesById(dwellers, "uid", squad), dwellers, items);
+}
+
+std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad,
+                                         const std::vector<std::optional<size_t>>& at, const json::Value& dwellers,
+                                         const json::Value& items) {
+  // The items worn, none for an empty slot.
+  std::vector<std::string> equipped;
+  for (const std::optional<size_t>& place : at) {
+    if (!place) continue;
+    for (const char* slot : {"weaponEquippedUID", "clothEquippedUID"}) {
+      std::string id = Text(dwellers[*place], slot);
+      if (!id.empty()) equipped.push_back(std::move(id));
+    }
+  }
+  const std::vector<std::optional<size_t>> itemAt = PlacesById(items, "instanceId", equipped);
   const auto catalogId = [&](const std::string& instanceId) -> std::string {
     if (instanceId.empty()) return "";
-    const json::Value* item = FindById(items, "instanceId", instanceId);
-    return item ? Text(*item, "id") : "";
+    const size_t k = static_cast<size_t>(std::find(equipped.begin(), equipped.end(), instanceId) - equipped.begin());
+    return itemAt[k] ? Text(items[*itemAt[k]], "id") : "";
   };
-  for (const std::string& uid : squad) {
-    const json::Value* d = FindById(dwellers, "uid", uid);
-    if (!d) continue;
-    const std::string base = Text(*d, "baseData");
-    fighters.push_back({base.empty() ? uid : base, Int(*d, "trainingLevel"), catalogId(Text(*d, "weaponEquippedUID")),
-                        catalogId(Text(*d, "clothEquippedUID"))});
+  std::vector<BattleFighter> fighters;
+  for (size_t i = 0; i < squad.size(); ++i) {
+    if (!at[i]) continue;
+    const json::Value& d = dwellers[*at[i]];
+    const std::string base = Text(d, "baseData");
+    fighters.push_back({base.empty() ? squad[i] : base, Int(d, "trainingLevel"),
+                        catalogId(Text(d, "weaponEquippedUID")), catalogId(Text(d, "clothEquippedUID"))});
   }
   return fighters;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ std::vector<double> LineUpHealth(const json::Value& enemiesTitle, const json::Va
 // The squad as stored: the dwellers of `squad` (uids) among `dwellers` (the list of dweller
 // records) with the catalog ids of their items.
 std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad, const json::Value& dwellers,
+                                         const json::Value& items);
+// The same with the squad's places in `dwellers` already found (none for a uid not there).
+std::vector<BattleFighter> SquadFighters(const std::vector<std::string>& squad,
+                                         const std::vector<std::optional<size_t>>& places, const json::Value& dwellers,
                                          const json::Value& items);
 
 // `used`: the ids of the power-ups spent in the battle.

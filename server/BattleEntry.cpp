@@ -54,7 +54,8 @@ json::Value LoadBattle(CloudContext& ctx) {
     engine::Log::Warning("Local backend: the stored '" + std::string(kStateBattle) +
                          "' is not an object; it is read as empty");
   }
-  return NormalizedBattle(stored && stored->is_object() ? *stored : json::Value::object());
+  static const json::Value kNone = json::Value::object();
+  return NormalizedBattle(stored && stored->is_object() ? *stored : kNone);
 }
 
 void OpenBattleEntry(json::Value& battle, std::string_view point, double paid, int64_t now) {

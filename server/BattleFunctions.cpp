@@ -297,16 +297,15 @@ std::optional<BattlePoint> FindPoint(const PointData& data, std::string_view uid
 
 // The dwellers are read from the value kept parsed and copied only once one of them changes:
 // most battle ends change none.
-std::optional<size_t> DwellerAt(Shelter& shelter, std::string_view uid) {
+// Where each of `uids` first stands in the dwellers list.
+std::vector<std::optional<size_t>> DwellersAt(Shelter& shelter, const std::vector<std::string>& uids) {
   if (!Field(shelter.Dwellers(), "dwellers").is_array()) {
     Ensure(shelter.OwnDwellers(), "dwellers", json::Value::array());
   }
-  const json::Value& list = shelter.Dwellers()["dwellers"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].is_object() && TextView(list[i], "uid") == uid) return i;
-  }
-  return std::nullopt;
+  return PlacesById(shelter.Dwellers()["dwellers"], "uid", uids);
 }
+
+std::optional<size_t> DwellerAt(Shelter& shelter, const std::string& uid) { return DwellersAt(shelter, {uid})[0]; }
 
 const json::Value& DwellerView(const Shelter& shelter, size_t index) { return shelter.Dwellers()["dwellers"][index]; }
 json::Value& OwnDweller(Shelter& shelter, size_t index) { return shelter.OwnDwellers()["dwellers"][index]; }
@@ -357,10 +356,11 @@ bool IsItemUpdate(const json::Value& r) {
 // The squad's records after the battle: health and the three battle flags are the client's,
 // but a member we hold dead stays dead (only a revival or a return home brings it back); a
 // lost battle brings everyone home.
-void ApplySquadRecords(const std::vector<std::string>& squad, const json::Value& records, bool won,
-                       Shelter& shelter) {
-  for (const std::string& uid : squad) {
-    const std::optional<size_t> at = DwellerAt(shelter, uid);
+void ApplySquadRecords(const std::vector<std::string>& squad, const std::vector<std::optional<size_t>>& places,
+                       const json::Value& records, bool won, Shelter& shelter) {
+  for (size_t k = 0; k < squad.size(); ++k) {
+    const std::string& uid = squad[k];
+    const std::optional<size_t> at = places[k];
     if (!at) continue;
     for (const json::Value& r : records) {
       if (TextView(r, "uid") != uid) continue;
@@ -411,11 +411,13 @@ void ApplyRoomLists(const json::Value& gameData, Shelter& shelter, const json::V
   (*command)["dwellersInside"] = newCommand;
   RoomEdited(shelter, barracks);
   RoomEdited(shelter, command);
-  for (const std::string& uid : b) {
-    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*barracks, "uid"));
-  }
-  for (const std::string& uid : c) {
-    if (const auto at = DwellerAt(shelter, uid)) SetDwellerField(shelter, *at, "moduleUID", Text(*command, "uid"));
+  std::vector<std::string> members = b;
+  members.insert(members.end(), c.begin(), c.end());
+  const std::vector<std::optional<size_t>> places = DwellersAt(shelter, members);
+  const std::string barracksUid = Text(*barracks, "uid");
+  const std::string commandUid = Text(*command, "uid");
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (places[k]) SetDwellerField(shelter, *places[k], "moduleUID", k < b.size() ? barracksUid : commandUid);
   }
 }
 
@@ -448,12 +450,11 @@ struct WearResult {
 
 // Every weapon and cloth the squad wears loses one durability point, undestroyable ones
 // aside; an item worn out is gone, and a lost cloth takes its defense off the wearer.
-WearResult Wear(const std::vector<std::string>& squad, const std::vector<CatalogItem>* catalog,
+WearResult Wear(const std::vector<std::optional<size_t>>& places, const std::vector<CatalogItem>* catalog,
                 const json::Value& dwellersTitle, bool crafting, Shelter& shelter, SharedItems& items) {
   WearResult result;
   const json::Value& fighterRows = List(dwellersTitle, "trainingData");
-  for (const std::string& uid : squad) {
-    const std::optional<size_t> at = DwellerAt(shelter, uid);
+  for (const std::optional<size_t>& at : places) {
     if (!at) continue;
     for (const char* key : {"weaponEquippedUID", "clothEquippedUID"}) {
       const std::string instanceId = Text(DwellerView(shelter, *at), key);
@@ -763,10 +764,10 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // Level rises reach the story when the shelter is stored.
   SettleConstructions(data, shelter, now);
 
-  // Copies of the kept values, which stay as they were: storing a changed copy writes only
-  // what changed.
-  const std::shared_ptr<const json::Value> progressBefore = ViewSlice(ctx, kStatePlayerProgressData);
-  json::Value progress = *progressBefore;
+  // Taken rather than copied: nearly every battle end changes it (its food at least).
+  json::Value progress = LoadSlice(ctx, kStatePlayerProgressData);
+  // A copy of the kept value, which stays as it was: storing a changed copy writes only what
+  // changed.
   json::Value battle = LoadBattle(ctx);
   const json::Value battleBefore = battle;
   const json::Value& locations = List(Title(ctx, "globalLocations"), "globalLocations");
@@ -805,12 +806,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   if (json::Value* barracks = FirstRoomOfType(gameData, shelter.rooms, kRoomTypeBarracks)) {
     squad = Texts(List(*barracks, "dwellersInside"));
   }
+  // Where the squad stands in the dwellers list, which no step below reorders.
+  const std::vector<std::optional<size_t>> squadPlaces = DwellersAt(shelter, squad);
 
   const int64_t elapsedMs = now - Int64(battle, "startedMs");
   const WinBound bound = LeastTimeToWin(
       {ctx.serverSettings(), Title(ctx, "enemies"), dwellersTitle, Title(ctx, "powerupData"), ctx.catalog("Items")},
       point.lineUp ? *point.lineUp : NoLineUp(),
-      SquadFighters(squad, List(shelter.Dwellers(), "dwellers"), items.Read()),
+      SquadFighters(squad, squadPlaces, List(shelter.Dwellers(), "dwellers"), items.Read()),
       Texts(List(battle, "powerupsUsed")));
   const int64_t leastMs = bound.leastMs;
   const bool tutorialFirst = point.kind == PointKind::Main && point.uid == kTutorialPoint &&
@@ -835,14 +838,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   }
 
   // 3. The squad's records and rooms, as the client reports them.
-  ApplySquadRecords(squad, *req.dwellersToUpdate, req.won, shelter);
+  ApplySquadRecords(squad, squadPlaces, *req.dwellersToUpdate, req.won, shelter);
   ApplyRoomLists(gameData, shelter, *req.barracksDwellers, *req.commandCenterDwellers);
 
   // 4. Wear, once the first location is far enough along.
   const bool crafting = CraftingAvailable(ctx.titleData("craftingData"), ctx.titleData("actualABTestSegment"));
   const int wearGate = Int(gameData, "amountOfCityBattlesToUnlockDurabilityItemsConsumption");
   if (ProgressAmount(progress, kWearLocation) > wearGate) {
-    const WearResult wear = Wear(squad, ctx.catalog("Items"), dwellersTitle, crafting, shelter, items);
+    const WearResult wear = Wear(squadPlaces, ctx.catalog("Items"), dwellersTitle, crafting, shelter, items);
     for (int r = 0; r < 5; ++r) AddBlueprints(progress, r + 1, wear.blueprints[r]);
     CompareWear(wear, *req.itemsToDestroy, *req.itemsToUpdate, req.destroyedBlueprints);
   } else if (!req.itemsToDestroy->empty() || !req.itemsToUpdate->empty()) {
@@ -852,10 +855,14 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
   // 5–9. Only a win at a point the player may fight at brings anything.
   Wallet wallet = LoadWallet(ctx);
   const Wallet walletBefore = wallet;
-  const std::shared_ptr<const json::Value> grantsBefore = ViewPrivate(ctx, kStateGrants, json::Value::array());
   const std::shared_ptr<const json::Value> fragmentPointsBefore =
       ViewPrivate(ctx, kStateFragmentPoints, json::Value::array());
-  json::Value grants = *grantsBefore;
+  // A grant is added to the list taken from the store, not to a copy: the list is long.
+  const auto grant = [&](json::Value entry) {
+    json::Value grants = LoadPrivate(ctx, kStateGrants, json::Value::array());
+    AddGrant(grants, std::move(entry), now);
+    ctx.Put(kStateGrants, std::move(grants));
+  };
   json::Value fragmentPoints = *fragmentPointsBefore;
   bool fragmentsUpdated = false;
   Amounts credited;
@@ -934,8 +941,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
         }
       }
       if (!owed.empty()) {
-        AddGrant(grants,
-                 {{"kind", "loot"}, {"pointUID", point.uid}, {"rewardId", ""}, {"items", std::move(owed)}}, now);
+        grant({{"kind", "loot"}, {"pointUID", point.uid}, {"rewardId", ""}, {"items", std::move(owed)}});
       }
       const int64_t fragments = Int64(*point.title, "fragments");
       const bool found = std::any_of(fragmentPoints.begin(), fragmentPoints.end(),
@@ -950,12 +956,7 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
         fragmentsUpdated = true;
       }
     } else if (point.kind == PointKind::Event && lootbox && !Text(*lootbox, "playfab_container_id").empty()) {
-      AddGrant(grants,
-               {{"kind", "lootbox"},
-                {"pointUID", point.uid},
-                {"rewardId", point.rewardId},
-                {"items", json::Value::array()}},
-               now);
+      grant({{"kind", "lootbox"}, {"pointUID", point.uid}, {"rewardId", point.rewardId}, {"items", json::Value::array()}});
     }
   }
   CompareRewards(credited, req.rewards);
@@ -973,31 +974,37 @@ json::Value ProcessEndBattle(CloudContext& ctx) {
 
   const std::shared_ptr<const json::Value> rooms = StoreShelterHandingRooms(ctx, shelter);
   // Put rather than Set: kept parsed for the next call, which takes them without a parse.
-  if (progress != *progressBefore) ctx.Put(kStatePlayerProgressData, json::Value(progress));
+  // Moved into the store (which writes nothing when its text stays the same), then read back
+  // as kept there.
+  ctx.Put(kStatePlayerProgressData, std::move(progress));
+  const std::shared_ptr<const json::Value> progressAfter = ViewSlice(ctx, kStatePlayerProgressData);
   if (!shelter.sharedDwellers && (!dwellersBefore || shelter.dwellers != *dwellersBefore)) {
     ctx.Put(kStatePlayerDwellersData, std::move(shelter.dwellers));
     shelter.sharedDwellers = ctx.View(kStatePlayerDwellersData);
   }
   if (items.own && *items.own != *items.kept) ctx.Put(kStateItems, std::move(*items.own));
-  if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, json::Value(team));
+  const int backpackFood = std::max(0, Int(team, "backpackFood"));
+  const int backpackSC = std::max(0, Int(team, "backpackSC"));
+  const int backpackHC = std::max(0, Int(team, "backpackHC"));
+  if (team != *teamBefore) ctx.Put(kStateExplorerTeamData, std::move(team));
   if (wallet.sc != walletBefore.sc || wallet.hc != walletBefore.hc) StoreWallet(ctx, wallet);
-  if (grants != *grantsBefore) ctx.Put(kStateGrants, std::move(grants));
   if (fragmentPoints != *fragmentPointsBefore) ctx.Put(kStateFragmentPoints, std::move(fragmentPoints));
   if (battle != battleBefore) ctx.Put(kStateBattle, std::move(battle));
 
-  progressRules.UseWorld(*rooms, shelter.Dwellers(), progress);
+  const json::Value& progressNow = *progressAfter;
+  progressRules.UseWorld(*rooms, shelter.Dwellers(), progressNow);
   json::Value reply = progressRules.MissionsFields();
   MoveMembers(reply, progressRules.StoryFields(true));
   MoveMembers(reply, {{"fragmentsWereUpdated", fragmentsUpdated},
-                {"fragmentsAmount", std::max(0, Int(progress, "fragmentsAmount"))},
-                {"backpackFood", std::max(0, Int(team, "backpackFood"))},
-                {"backpackSC", std::max(0, Int(team, "backpackSC"))},
-                {"backpackHC", std::max(0, Int(team, "backpackHC"))},
-                {"food", Whole(Number(progress, "foodAmount"))},
+                {"fragmentsAmount", std::max(0, Int(progressNow, "fragmentsAmount"))},
+                {"backpackFood", backpackFood},
+                {"backpackSC", backpackSC},
+                {"backpackHC", backpackHC},
+                {"food", Whole(Number(progressNow, "foodAmount"))},
                 {"sc", Capped(wallet.sc)},
                 {"hc", Capped(wallet.hc)},
-                {"gunpowder", Whole(Number(progress, "gunpowderAmount"))},
-                {"blueprints", {{"blueprintCurrencies", Blueprints(progress)}}},
+                {"gunpowder", Whole(Number(progressNow, "gunpowderAmount"))},
+                {"blueprints", {{"blueprintCurrencies", BlueprintsOf(progressNow)}}},
                 {"rescuedDwellers", rescued}});
   return Success(shape, std::move(reply));
 }

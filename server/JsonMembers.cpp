@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 
 namespace platform::server {
@@ -10,6 +12,46 @@ namespace json = engine::json;
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A text dump writes as it stands, between quotes: printable ASCII but for quote and backslash.
+bool PlainText(std::string_view text) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
+  for (const char c : text) {
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
+// `before`, then `text` between quotes, then `after` (0 for none), in one append.
+void AppendText(std::string& out, std::string_view text, char before = 0, char after = 0) {
+  if (!PlainText(text)) {
+    if (before) out += before;
+    out += json::Value(std::string(text)).dump();
+    if (after) out += after;
+    return;
+  }
+  const size_t at = out.size();
+  const size_t n = text.size();
+  out.resize(at + n + 2 + (before ? 1 : 0) + (after ? 1 : 0));
+  char* p = out.data() + at;
+  if (before) *p++ = before;
+  *p++ = '"';
+  std::memcpy(p, text.data(), n);
+  p += n;
+  *p++ = '"';
+  if (after) *p = after;
+}
+
+template <class Int>
+void AppendInteger(std::string& out, Int n) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, written.ptr);
+}
 
 // Past the string that starts at `at` (its opening quote). The text is known to be JSON.
 size_t SkipString(std::string_view text, size_t at) {
@@ -98,7 +140,7 @@ class Rewriter {
       if (!before.is_object() && !before.is_array() && SameValue(before, after)) return;
     }
     Flush(begin);
-    out_ += after.dump();
+    AppendDumped(out_, after);
     cursor_ = end;
   }
   void Finish(size_t end) { Flush(end); }
@@ -186,14 +228,14 @@ class Rewriter {
         keep(i + 1);  // before[i] dropped
         i += 2;
       } else if (i < n && j + 1 < m && SameValue(before[i], after[j + 1])) {
-        out_ += after[j].dump();  // added before before[i]
+        AppendDumped(out_, after[j]);  // added before before[i]
       } else if (i < n) {
         cursor_ = items[i].begin;
         Value(items[i].begin, items[i].end, before[i], after[j]);
         Flush(items[i].end);
         ++i;
       } else {
-        out_ += after[j].dump();
+        AppendDumped(out_, after[j]);
       }
     }
     out_ += ']';
@@ -278,9 +320,9 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
     for (; addition != changes.end() && (!key || addition.key() < *key); ++addition) {
       if (stored(addition.key())) continue;
       separate();
-      out += json::Value(addition.key()).dump();
+      AppendText(out, addition.key());
       out += ':';
-      out += addition.value().dump();
+      AppendDumped(out, addition.value());
     }
   };
   for (const MemberText& m : members) {
@@ -291,7 +333,7 @@ std::string WithMembers(std::string_view text, const std::vector<MemberText>& me
       out += text.substr(m.begin, m.end - m.begin);
     } else {
       out += text.substr(m.begin, m.value - m.begin);  // the key and ':'
-      out += replaced->dump();
+      AppendDumped(out, *replaced);
     }
   }
   addUpTo(nullptr);
@@ -358,7 +400,7 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
       const size_t entryEnd = SkipValue(text, at);
       if (rewrite[count]) {
         out += text.substr(cursor, at - cursor);
-        out += entries[count].dump();
+        AppendDumped(out, entries[count]);
         cursor = entryEnd;
       }
       ++count;
@@ -371,6 +413,62 @@ std::optional<std::string> WithEntries(std::string_view text, const json::Value&
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   out += text.substr(cursor);
+  return out;
+}
+
+void AppendDumped(std::string& out, const json::Value& value) {
+  switch (value.type()) {
+    case json::Value::value_t::object: {
+      const json::Value::object_t& members = value.get_ref<const json::Value::object_t&>();
+      if (members.empty()) {
+        out += "{}";
+        return;
+      }
+      char separator = '{';
+      for (const auto& [key, member] : members) {
+        AppendText(out, key, separator, ':');
+        separator = ',';
+        AppendDumped(out, member);
+      }
+      out += '}';
+      return;
+    }
+    case json::Value::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const json::Value& entry : value.get_ref<const json::Value::array_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        AppendDumped(out, entry);
+      }
+      out += ']';
+      return;
+    }
+    case json::Value::value_t::string:
+      AppendText(out, value.get_ref<const std::string&>());
+      return;
+    case json::Value::value_t::number_integer:
+      AppendInteger(out, value.get<int64_t>());
+      return;
+    case json::Value::value_t::number_unsigned:
+      AppendInteger(out, value.get<uint64_t>());
+      return;
+    case json::Value::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case json::Value::value_t::null:
+      out += "null";
+      return;
+    default:
+      out += value.dump();
+      return;
+  }
+}
+
+std::string Dumped(const json::Value& value) {
+  std::string out;
+  out.reserve(256);
+  AppendDumped(out, value);
   return out;
 }
 

@@ -15,6 +15,11 @@
 
 namespace platform::server {
 
+// What Value::dump() writes for `value`, written faster: texts of plain characters and whole
+// numbers directly, anything else (escapes, other characters, fractions) by dump itself.
+std::string Dumped(const engine::json::Value& value);
+void AppendDumped(std::string& out, const engine::json::Value& value);
+
 struct MemberText {
   std::string key;   // unescaped
   size_t begin = 0;  // where the member's key starts in the object's text

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,33 @@
 namespace platform::server {
 namespace {
 namespace json = engine::json;
+
+// The fast writer writes what dump writes, for every kind of value and every text that needs
+// escapes or holds other characters; a text dump refuses is refused alike.
+TEST(JsonMembersTest, DumpedIsWhatDumpWrites) {
+  struct Case {
+    const char* what;
+    json::Value value;
+  } cases[] = {
+      {"null", nullptr},
+      {"booleans", {true, false}},
+      {"whole numbers", {0, -1, 7, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                         std::numeric_limits<uint64_t>::max()}},
+      {"fractions", {18.5, 1.0, -0.0, 0.1, 1e300, -2.5e-8}},
+      {"plain texts", {"", "a b", "~!#{}[],:", "0123456789"}},
+      {"texts with escapes", {"q\"uote", "back\\slash", "line\nfeed\ttab\r\b\f", std::string("nul\0x", 5),
+                              "\x01\x1f", "del\x7f"}},
+      {"other characters", {"caf\xc3\xa9", "\xf0\x9f\x90\xbe paw"}},
+      {"empty lists and objects", {json::Value::array(), json::Value::object(), {{"a", json::Value::object()}}}},
+      {"keys to escape", {{"k\"ey", 1}, {"new\nline", 2}, {"\xc3\xa9", 3}, {"plain", 4}}},
+      {"nested", {{"modules", {{{"uid", "a"}, {"stock", 1.5}, {"inside", {"x", nullptr, {{"deep", {1, 2}}}}}}}},
+                  {"now", 7}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Dumped(c.value), c.value.dump()) << c.what;
+  const json::Value broken = std::string("\xc3(");  // not UTF-8
+  EXPECT_THROW(Dumped(broken), json::Value::type_error);
+  EXPECT_THROW(Dumped({{"k", broken}}), json::Value::type_error);
+}
 
 // A member replaced or added in a text that dump wrote gives the text dump writes for the
 // result, whatever the rest holds: nesting, texts with braces, quotes and escapes.

@@ -1062,13 +1062,23 @@ class LocalBackend::Impl::Call {
   void PutState(const std::string& player, std::string_view key, json::Value&& value) {
     // Against the value kept for the stored text, only what changed is written anew.
     const std::string id = CacheId(player, key);
+    bool same = false;
     std::string text = WithStateText(player, key, [&](std::optional<std::string_view> stored) -> std::string {
       if (!stored) return {};
       const auto before = impl.states.Find(id, *stored);
-      return before ? server::RewrittenText(*stored, *before, value) : std::string();
+      std::string written = before ? server::RewrittenText(*stored, *before, value) : server::Dumped(value);
+      same = written == *stored;
+      return written;
     });
-    if (text.empty()) text = value.dump();
-    SetStateText(player, key, text);
+    if (text.empty()) text = server::Dumped(value);
+    if (same) {
+      // The row already holds that text: nothing to write, on a connection that may write.
+      Writes();
+      scanned_.reset();
+      taken_.erase(id);
+    } else {
+      SetStateText(player, key, text);
+    }
     impl.states.Keep(id, std::move(text), std::move(value));
   }
 
@@ -1089,7 +1099,7 @@ class LocalBackend::Impl::Call {
   }
 
   void SetState(const std::string& player, std::string_view key, const json::Value& value) {
-    SetStateText(player, key, value.dump());
+    SetStateText(player, key, server::Dumped(value));
   }
 
   std::optional<json::Value> GetMembers(const std::string& player, std::string_view key,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -441,6 +442,47 @@ TEST_F(MissionFunctionsTest, TheStoryListsEveryConfiguredCheckpoint) {
   const json::Value story = State(p_, kStory);
   EXPECT_EQ(story["checkpoints"].size(), 7u);
   EXPECT_EQ(story["pending"], json::Value::array());
+}
+
+// A stored story off the settings in any way is put right by the next reply that carries the
+// story; one that is right stays as it is.
+TEST_F(MissionFunctionsTest, AStoredStoryOffTheSettingsIsPutRightByTheNextReply) {
+  ASSERT_TRUE(Decoded<StoryProgressDataResponse>(Call(p_, "generateStoryProgressData")).success);
+  json::Value right = State(p_, kStory);
+  ASSERT_EQ(right["checkpoints"].size(), 7u);
+  right["checkpoints"][1]["reached"] = true;
+  right["checkpoints"][1]["reachedMs"] = 5;
+  const auto off = [&](auto change) {
+    json::Value story = right;
+    change(story);
+    return story;
+  };
+  const json::Value unreached = off([](json::Value& s) { s["checkpoints"][1]["reached"] = false; });
+  struct Case {
+    const char* what;
+    json::Value stored;
+    const json::Value& expected;
+  } cases[] = {
+      {"right", right, right},
+      {"an unknown uid pending", off([](json::Value& s) { s["pending"] = {"gone"}; }), right},
+      {"a time as a fraction", off([](json::Value& s) { s["checkpoints"][1]["reachedMs"] = 5.5; }), right},
+      {"reached as a number", off([](json::Value& s) { s["checkpoints"][1]["reached"] = 1; }), unreached},
+      {"a member more", off([](json::Value& s) { s["checkpoints"][0]["note"] = "x"; }), right},
+      {"two swapped", off([](json::Value& s) { std::swap(s["checkpoints"][0], s["checkpoints"][1]); }), right},
+      {"one missing", off([](json::Value& s) { s["checkpoints"].erase(6); }), right},
+      {"a checkpoint unknown", off([](json::Value& s) { s["checkpoints"].push_back({{"uid", "gone"}}); }), right},
+      {"a member more at the top", off([](json::Value& s) { s["extra"] = 1; }), right},
+  };
+  for (const Case& c : cases) {
+    SetState(p_, kStory, c.stored);
+    const auto food = Decoded<PlayerProgressDataResponse>(Call(p_, "removeFood", {{"amount", 0}}));
+    ASSERT_TRUE(food.success) << c.what;
+    EXPECT_FALSE(food.storyProgressUpdated) << c.what;
+    EXPECT_EQ(State(p_, kStory).dump(), c.expected.dump()) << c.what;
+    ASSERT_EQ(food.storyProgressData.checkpoints.size(), 7u) << c.what;
+    EXPECT_EQ(food.storyProgressData.checkpoints[1].reached, c.expected["checkpoints"][1]["reached"].get<bool>())
+        << c.what;
+  }
 }
 
 TEST_F(MissionFunctionsTest, ACheckpointIsReachedOnceAndDeliveredOnceByADeliveringReply) {

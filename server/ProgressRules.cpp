@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -305,11 +308,18 @@ json::Value Reconciled(const json::Value& stored, const json::Value& settings) {
 json::Value Wire(const json::Value& story, const json::Value& settings) {
   json::Value list = json::Value::array();
   const json::Value& storyList = List(story, "checkpoints");
+  size_t index = 0;
   for (const json::Value& c : Checkpoints(settings)) {
     const std::string_view uid = TextView(c, "uid");
     bool reached = false;
-    for (const json::Value& s : storyList) {
-      if (TextView(s, "uid") == uid) reached = Bool(s, "reached");
+    // Reconciled, the story holds each checkpoint once, at its own place.
+    const size_t at = index++;
+    if (at < storyList.size() && TextView(storyList[at], "uid") == uid) {
+      reached = Bool(storyList[at], "reached");
+    } else {
+      for (const json::Value& s : storyList) {
+        if (TextView(s, "uid") == uid) reached = Bool(s, "reached");
+      }
     }
     json::Value dialogs = json::Value::array();
     for (const json::Value& d : List(c, "dialogs")) {
@@ -350,6 +360,40 @@ std::string TakePending(json::Value& story, const json::Value& settings) {
 // ---- the call's side
 
 namespace {
+
+// Whether Reconciled would give `stored` back as it is: each configured checkpoint in order,
+// {uid, reached, reachedMs} of the kinds it writes, and only known uids pending.
+bool IsReconciled(const json::Value& stored, const json::Value& settings) {
+  if (!stored.is_object() || stored.size() != 2) return false;
+  const auto list = stored.find("checkpoints");
+  const auto pending = stored.find("pending");
+  if (list == stored.end() || pending == stored.end() || !list->is_array() || !pending->is_array()) return false;
+  const std::vector<std::reference_wrapper<const json::Value>> checkpoints = story::Checkpoints(settings);
+  if (list->size() != checkpoints.size()) return false;
+  for (size_t i = 0; i < checkpoints.size(); ++i) {
+    const json::Value& entry = (*list)[i];
+    if (!entry.is_object() || entry.size() != 3) return false;
+    const auto uid = entry.find("uid");
+    const auto reached = entry.find("reached");
+    const auto reachedMs = entry.find("reachedMs");
+    if (uid == entry.end() || reached == entry.end() || reachedMs == entry.end() || !uid->is_string() ||
+        uid->get_ref<const std::string&>() != TextView(checkpoints[i].get(), "uid") || !reached->is_boolean()) {
+      return false;
+    }
+    const bool whole = reachedMs->is_number_unsigned()
+                           ? reachedMs->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                           : reachedMs->is_number_integer();
+    if (!whole) return false;
+  }
+  for (const json::Value& uid : *pending) {
+    if (!uid.is_string()) return false;
+    const bool known = std::any_of(checkpoints.begin(), checkpoints.end(), [&](const json::Value& c) {
+      return TextView(c, "uid") == uid.get_ref<const std::string&>();
+    });
+    if (!known) return false;
+  }
+  return true;
+}
 
 json::Value LoadStory(CloudContext& ctx, bool& changed) {
   const std::shared_ptr<const json::Value> stored = ctx.View(kStateStory);
@@ -588,6 +632,13 @@ json::Value Progress::MissionsFields() {
 }
 
 json::Value Progress::StoryFields(bool deliver) {
+  // Most replies find the story stored as it stays, with nothing to deliver: read only.
+  if (const std::shared_ptr<const json::Value> stored = ctx_.View(kStateStory);
+      stored && IsReconciled(*stored, ctx_.serverSettings()) && (!deliver || List(*stored, "pending").empty())) {
+    return {{"storyProgressUpdated", false},
+            {"storyCheckpointUid", ""},
+            {"storyProgressData", story::Wire(*stored, ctx_.serverSettings())}};
+  }
   bool changed = false;
   json::Value s = LoadStory(ctx_, changed);
   std::string uid;

@@ -139,7 +139,8 @@ namespace story {
 std::vector<std::reference_wrapper<const json::Value>> Checkpoints(const json::Value& settings);
 // The stored story over the settings: every configured checkpoint, its reached state kept.
 json::Value Reconciled(const json::Value& stored, const json::Value& settings);
-// The wire record {"checkpoints": [{uid, moment, mission_uid, dialogs, reached}]}.
+// The wire record {"checkpoints": [{uid, moment, mission_uid, dialogs, reached}]} of a story as
+// Reconciled gives it.
 json::Value Wire(const json::Value& story, const json::Value& settings);
 // Takes the oldest pending checkpoint off the queue; "" when none waits.
 std::string TakePending(json::Value& story, const json::Value& settings);

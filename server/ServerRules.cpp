@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <set>
 #include <string_view>
@@ -404,9 +406,31 @@ std::vector<std::string> DrawContainer(const std::vector<CatalogItem>* inapp, co
 
 // ---- blueprints
 
-json::Value& Blueprints(json::Value& progress) {
-  json::Value& holder = Ensure(progress, "playerBlueprints", json::Value::object());
-  json::Value& list = Ensure(holder, "blueprintCurrencies", json::Value::array());
+namespace {
+
+// Already one entry per rarity in order, each {rarity name, whole amount ≥ 0}: what the
+// rebuild would make, so it is left as it is (nearly every stored list).
+bool BlueprintsInOrder(const json::Value& list) {
+  if (!list.is_array() || list.size() != 5) return false;
+  for (size_t i = 0; i < 5; ++i) {
+    const json::Value& entry = list[i];
+    if (!entry.is_object() || entry.size() != 2) return false;
+    const auto rarity = entry.find("rarity");
+    const auto amount = entry.find("amount");
+    if (rarity == entry.end() || amount == entry.end() || !rarity->is_string() ||
+        rarity->get_ref<const std::string&>() != RarityName(static_cast<int>(i) + 1)) {
+      return false;
+    }
+    const bool whole = amount->is_number_unsigned()
+                           ? amount->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                           : amount->is_number_integer() && amount->get<int64_t>() >= 0;
+    if (!whole) return false;
+  }
+  return true;
+}
+
+// The list in order, as Blueprints makes it.
+json::Value OrderedBlueprints(const json::Value& list) {
   json::Value ordered = json::Value::array();
   for (int r = 1; r <= 5; ++r) {
     int64_t amount = 0;
@@ -417,8 +441,21 @@ json::Value& Blueprints(json::Value& progress) {
     }
     ordered.push_back({{"rarity", RarityName(r)}, {"amount", amount}});
   }
-  list = std::move(ordered);
+  return ordered;
+}
+
+}  // namespace
+
+json::Value& Blueprints(json::Value& progress) {
+  json::Value& holder = Ensure(progress, "playerBlueprints", json::Value::object());
+  json::Value& list = Ensure(holder, "blueprintCurrencies", json::Value::array());
+  if (!BlueprintsInOrder(list)) list = OrderedBlueprints(list);
   return list;
+}
+
+json::Value BlueprintsOf(const json::Value& progress) {
+  const json::Value& list = List(Field(progress, "playerBlueprints"), "blueprintCurrencies");
+  return BlueprintsInOrder(list) ? list : OrderedBlueprints(list);
 }
 
 void AddBlueprints(json::Value& progress, int rarity, int64_t amount) {

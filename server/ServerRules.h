@@ -127,6 +127,8 @@ std::vector<std::string> DrawContainer(const std::vector<CatalogItem>* inapp, co
 
 // The five blueprint entries COMMON … LEGENDARY of the progress slice, put in order.
 json::Value& Blueprints(json::Value& progress);
+// The same entries as Blueprints would put there, the progress left as it is.
+json::Value BlueprintsOf(const json::Value& progress);
 // Adds `amount` blueprints of a rarity (1–5) to the progress slice.
 void AddBlueprints(json::Value& progress, int rarity, int64_t amount);
 // Whether crafting is on for the player: the title data's A/B switch and the player's segment.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "server/ServerState.h"
 #include "server/ServerTestSupport.h"
@@ -131,6 +132,59 @@ TEST(ServerRulesTest, BlueprintsKeepFiveEntriesInOrder) {
   EXPECT_EQ(list[0], json::Value({{"rarity", "COMMON"}, {"amount", 1}}));
   EXPECT_EQ(list[2], json::Value({{"rarity", "RARE"}, {"amount", 6}}));
   EXPECT_EQ(list[4], json::Value({{"rarity", "LEGENDARY"}, {"amount", 0}}));
+}
+
+// A list already in order is left as it is; one off in any way is put in order as before, and
+// reading it for a reply puts it the same way without changing the progress.
+TEST(ServerRulesTest, BlueprintsInOrderStayAndAnyOtherListIsPutInOrder) {
+  const auto entries = [](json::Value amounts) {
+    json::Value list = json::Value::array();
+    for (int r = 1; r <= 5; ++r) list.push_back({{"rarity", RarityName(r)}, {"amount", amounts[r - 1]}});
+    return list;
+  };
+  struct Case {
+    const char* what;
+    json::Value stored;
+    json::Value expected;
+  } cases[] = {
+      {"in order", entries({1, 2, 3, 4, 5}), entries({1, 2, 3, 4, 5})},
+      {"read from text", json::Value::parse(entries({1, 2, 3, 4, 5}).dump()), entries({1, 2, 3, 4, 5})},
+      {"a negative amount", entries({1, -2, 3, 4, 5}), entries({1, 0, 3, 4, 5})},
+      {"a fraction", entries({1, 2.7, 3, 4, 5}), entries({1, 2, 3, 4, 5})},
+      {"a rarity by number", [&] {
+         json::Value l = entries({1, 2, 3, 4, 5});
+         l[0]["rarity"] = 1;
+         return l;
+       }(), entries({1, 2, 3, 4, 5})},
+      {"a member more", [&] {
+         json::Value l = entries({1, 2, 3, 4, 5});
+         l[3]["extra"] = true;
+         return l;
+       }(), entries({1, 2, 3, 4, 5})},
+      {"out of order", [&] {
+         json::Value l = entries({1, 2, 3, 4, 5});
+         std::swap(l[0], l[1]);
+         return l;
+       }(), entries({1, 2, 3, 4, 5})},
+      {"a rarity twice", [&] {
+         json::Value l = entries({1, 2, 3, 4, 5});
+         l[4] = {{"rarity", "COMMON"}, {"amount", 5}};
+         return l;
+       }(), entries({6, 2, 3, 4, 0})},
+      {"one missing", [&] {
+         json::Value l = entries({1, 2, 3, 4, 5});
+         l.erase(2);
+         return l;
+       }(), entries({1, 2, 0, 4, 5})},
+      {"no list", json::Value("many"), entries({0, 0, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    json::Value progress = {{"playerBlueprints", {{"blueprintCurrencies", c.stored}}}};
+    const json::Value before = progress;
+    EXPECT_EQ(BlueprintsOf(progress), c.expected) << c.what;
+    EXPECT_EQ(progress, before) << c.what;
+    EXPECT_EQ(Blueprints(progress).dump(), c.expected.dump()) << c.what;
+  }
 }
 
 TEST(ServerRulesTest, ContainersDrawWeaponsAndClothsByTheirPercentages) {

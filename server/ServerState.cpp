@@ -32,6 +32,24 @@ const json::Value* FindById(const json::Value& list, std::string_view key, std::
   return nullptr;
 }
 
+std::vector<std::optional<size_t>> PlacesById(const json::Value& list, std::string_view key,
+                                              const std::vector<std::string>& ids) {
+  std::vector<std::optional<size_t>> places(ids.size());
+  if (!list.is_array()) return places;
+  size_t left = ids.size();
+  for (size_t i = 0; i < list.size() && left > 0; ++i) {
+    if (!list[i].is_object()) continue;
+    const std::string_view id = TextView(list[i], key);
+    for (size_t k = 0; k < ids.size(); ++k) {
+      if (!places[k] && ids[k] == id) {
+        places[k] = i;
+        --left;
+      }
+    }
+  }
+  return places;
+}
+
 std::string LeaderboardName(std::string_view name, std::string_view country) {
   if (name.empty()) return {};
   const bool known = country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&

@@ -29,6 +29,9 @@ const json::Value& Field(const json::Value& object, std::string_view key);
 const json::Value& List(const json::Value& object, std::string_view key);  // an empty list when not a list
 // The first object of `list` whose text `key` is `id`, or null.
 const json::Value* FindById(const json::Value& list, std::string_view key, std::string_view id);
+// Where the first such object of each of `ids` stands, found in one walk of the list.
+std::vector<std::optional<size_t>> PlacesById(const json::Value& list, std::string_view key,
+                                              const std::vector<std::string>& ids);
 std::string Text(const json::Value& v);
 std::string Text(const json::Value& object, std::string_view key);
 // The same without a copy: valid while `object` stays as it is.
