@@ -268,15 +268,6 @@ GlobalLocationData* GlobalLocationsManager::GetGlobalLocationOfPoint(const Point
   return nullptr;
 }
 
-std::shared_ptr<GlobalLocationData> GlobalLocationsManager::SharedLocation(const GlobalLocationData* location) const {
-  for (const auto& list : {&_globalLocations, &_globalLocationsData}) {
-    for (const auto& held : *list) {
-      if (held.get() == location) return held;
-    }
-  }
-  return nullptr;
-}
-
 void GlobalLocationsManager::SetCurrentLocalPoint(PointLocationData& point) {
   for (const auto& list : {&_globalLocationsData, &_globalLocations}) {
     for (const auto& location : *list) {

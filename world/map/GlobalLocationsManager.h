@@ -38,9 +38,6 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
   // The location holding the point; null when none does.
   GlobalLocationData* GetGlobalLocationOfPoint(const PointLocationData& point) const;
 
-  // The shared asset of a location, for holders that keep it.
-  std::shared_ptr<GlobalLocationData> SharedLocation(const GlobalLocationData* location) const;
-
   // Makes `point` the one being fought: the map's own asset when it holds it, else a copy.
   void SetCurrentLocalPoint(PointLocationData& point);
   PointLocationData* CurrentLocalPoint() const { return currentLocalPoint.get(); }
