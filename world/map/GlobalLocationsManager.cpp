@@ -284,12 +284,10 @@ void GlobalLocationsManager::SetCurrentLocalPoint(PointLocationData& point) {
 }
 
 void GlobalLocationsManager::ShowMap() {
-  MapShown = true;
   if (_map) _map->SetActive(true);
 }
 
 void GlobalLocationsManager::HideMap() {
-  MapShown = false;
   if (_map) _map->SetActive(false);
 }
 

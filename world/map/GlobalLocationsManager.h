@@ -52,7 +52,6 @@ class GlobalLocationsManager : public Singleton<GlobalLocationsManager> {
 
   // The world-map content: shown or hidden as the location map closes and opens.
   engine::Ref<engine::GameObject> _map;
-  bool MapShown = false;
   void ShowMap();
   void HideMap();
 
