@@ -494,14 +494,14 @@ void Engine::Frame() {
   RunStarts();
   RunFixedSteps();
 
-  RunHook(updaters_, kUpdateHook, "Update", [](Component* c) { c->Update(); });
+  RunHook(updaters_, "Update", [](Component* c) { c->Update(); });
 
   queue_->Drain();
   RunRealtimeTimers();
   RunInvocations();
   RunRoutines();
 
-  RunHook(lateUpdaters_, kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunHook(lateUpdaters_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
   RunEndOfFrameRoutines();
   RunTimedDestroys();
@@ -610,19 +610,70 @@ size_t Engine::objectCount() const {
 }
 
 template <class Call>
-void Engine::RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call) {
-  // Components added meanwhile wait for the next pass. Many listed components are on hidden
-  // objects and skipped in a few instructions, so the fetch runs well ahead of the walk.
+void Engine::RunHook(HookList& list, const char* name, Call call) {
+  if (!list.returning.empty()) {
+    auto& back = list.returning;
+    std::erase_if(back, [&list](Component* c) {
+      if (c->onEnableCalled_ && !c->destroying_) return false;
+      if (!c->destroying_) c->parkedHooks_ |= list.hook;
+      return true;
+    });
+    std::sort(back.begin(), back.end(), [](const Component* a, const Component* b) { return a->startSeq_ < b->startSeq_; });
+    const auto middle = list.live.insert(list.live.end(), back.begin(), back.end());
+    std::inplace_merge(list.live.begin(), middle, list.live.end(),
+                       [](const Component* a, const Component* b) { return a->startSeq_ < b->startSeq_; });
+    back.clear();
+  }
+  // Components started meanwhile wait for the next pass; ones enabled again further on
+  // join this one (ReturnToHookLists).
   constexpr size_t kAhead = 16;
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
-    Component* c = list[i];
-    if (c->started_ && c->onEnableCalled_ && !c->destroying_) Guard(*c, name, [c, &call] { call(c); });
+  auto& live = list.live;
+  list.running = true;
+  list.anyDisabled = false;
+  list.end = live.size();
+  for (list.at = 0; list.at < list.end; ++list.at) {
+    if (list.at + kAhead < list.end) __builtin_prefetch(live[list.at + kAhead]);
+    Component* c = live[list.at];
+    if (c->destroying_) continue;
+    if (!c->onEnableCalled_ || !c->started_) {
+      list.anyDisabled = true;
+      continue;
+    }
+    Guard(*c, name, [c, &call] { call(c); });
+  }
+  list.running = false;
+  const uint8_t hook = list.hook;
+  if (list.anyDisabled) {
+    // Gone ones stay for the compaction, which reads only from the first of them.
+    std::erase_if(live, [hook](Component* c) {
+      if (c->destroying_ || (c->onEnableCalled_ && c->started_)) return false;
+      c->parkedHooks_ |= hook;
+      return true;
+    });
   }
   if (missingHooks_ & hook) {
     missingHooks_ &= static_cast<uint8_t>(~hook);
-    std::erase_if(list, [hook](const Component* c) { return (c->missingHooks_ & hook) != 0; });
+    std::erase_if(live, [hook](const Component* c) { return (c->missingHooks_ & hook) != 0; });
+  }
+}
+
+void Engine::ReturnToHookLists(Component& c) {
+  for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    if (!(c.parkedHooks_ & list->hook)) continue;
+    c.parkedHooks_ &= static_cast<uint8_t>(~list->hook);
+    if (list->running) {
+      // Still ahead of the walk: called in this pass, as if it had never left.
+      auto& live = list->live;
+      const auto place = std::lower_bound(live.begin(), live.end(), c.startSeq_,
+                                          [](const Component* k, uint32_t s) { return k->startSeq_ < s; });
+      const auto index = static_cast<size_t>(place - live.begin());
+      if (index > list->at && index <= list->end) {
+        live.insert(place, &c);
+        ++list->end;
+        continue;
+      }
+    }
+    list->returning.push_back(&c);
   }
 }
 
@@ -649,6 +700,7 @@ void Engine::WakeComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
   if (c.destroying_ || c.onEnableCalled_ || !c.enabled_) return;
   c.onEnableCalled_ = true;
+  if (c.parkedHooks_) ReturnToHookLists(c);
   QueueStart(c);
   Guard(c, "OnEnable", [&c] { c.OnEnable(); });
 }
@@ -803,9 +855,10 @@ void Engine::Compact() {
     list.erase(std::remove_if(from, list.end(), gone), list.end());
   };
   eraseFrom(behaviours_, goneAttach_, &Component::attachSeq_);
-  eraseFrom(fixedUpdaters_, goneStart_, &Component::startSeq_);
-  eraseFrom(updaters_, goneStart_, &Component::startSeq_);
-  eraseFrom(lateUpdaters_, goneStart_, &Component::startSeq_);
+  for (HookList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    eraseFrom(list->live, goneStart_, &Component::startSeq_);
+    std::erase_if(list->returning, gone);
+  }
   goneAttach_ = kNoneGone;
   goneStart_ = kNoneGone;
   std::erase_if(cameras_, gone);
@@ -1076,9 +1129,9 @@ void Engine::RunStarts() {
       c->startSeq_ = nextStartSeq_++;
       started_any = true;
       // Only started components are called each frame: parts that never show cost nothing.
-      fixedUpdaters_.push_back(c);
-      updaters_.push_back(c);
-      lateUpdaters_.push_back(c);
+      fixedUpdaters_.live.push_back(c);
+      updaters_.live.push_back(c);
+      lateUpdaters_.live.push_back(c);
       Guard(*c, "Start", [c] { c->Start(); });
       if (c->onEnableCalled_ && !c->destroying_) {
         Guard(*c, "OnApplicationPause", [c, this] { c->OnApplicationPause(paused_); });
@@ -1096,7 +1149,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + kTimeSlack >= fixedDeltaTime_) {
     fixedAccumulator_ -= fixedDeltaTime_;
     inFixedStep_ = true;
-    RunHook(fixedUpdaters_, kFixedUpdateHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    RunHook(fixedUpdaters_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     inFixedStep_ = false;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;

@@ -298,8 +298,22 @@ class Engine {
     return a.until != b.until ? a.until > b.until : a.id > b.id;
   }
   void HookMissing(Component& c, uint8_t hook);
+  // Started components that may have a per-frame hook, in the order they started. One that
+  // is disabled leaves the list at the end of a pass and comes back, in its place, when
+  // enabled: a hidden scene costs its frames nothing.
+  struct HookList {
+    explicit HookList(uint8_t h) : hook(h) {}
+    uint8_t hook;
+    std::vector<Component*> live;
+    std::vector<Component*> returning;  // enabled again, merged at the next pass
+    bool running = false;
+    bool anyDisabled = false;  // the running pass met a disabled one
+    size_t at = 0;   // the one being called, while running
+    size_t end = 0;  // one past the last this pass calls
+  };
   template <class Call>
-  void RunHook(std::vector<Component*>& list, uint8_t hook, const char* name, Call call);
+  void RunHook(HookList& list, const char* name, Call call);
+  void ReturnToHookLists(Component& c);
   // False when the routine ended (its state is gone); else it waits as r.wait says.
   bool ResumeRoutine(detail::RoutineState& r);
   // After a resume: ends the routine if it finished or was stopped (false), else true.
@@ -347,10 +361,9 @@ class Engine {
   uint64_t nextObjectOrder_ = 0;
   std::vector<Camera*> cameras_;  // live or being destroyed, in creation order of their objects
   std::vector<Component*> behaviours_;  // every component, in order of addition
-  // Started ones that may have each per-frame hook, in the order they started.
-  std::vector<Component*> fixedUpdaters_;
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
+  HookList fixedUpdaters_{kFixedUpdateHook};
+  HookList updaters_{kUpdateHook};
+  HookList lateUpdaters_{kLateUpdateHook};
   uint8_t missingHooks_ = 0;  // hooks some listed component was found not to have
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its storage

@@ -503,6 +503,51 @@ TEST_F(EngineTest, EachHookRunsInOrderOfAdditionAndSeesChangesMadeEarlierInItsPa
 }
 
 
+TEST_F(EngineTest, ComponentsHiddenForFramesComeBackInTheirPlaceAndThoseAheadJoinTheRunningPass) {
+  Updates& a = engine.CreateObject("a").AddComponent<Updates>(journal, "a");
+  Updates& b = engine.CreateObject("b").AddComponent<Updates>(journal, "b");
+  GameObject& c_object = engine.CreateObject("c");
+  c_object.AddComponent<Updates>(journal, "c");
+  Updates& d = engine.CreateObject("d").AddComponent<Updates>(journal, "d");
+  LateOnly& late = engine.CreateObject("late").AddComponent<LateOnly>(journal, "late");
+  engine.Step(0.02);
+
+  b.set_enabled(false);
+  c_object.SetActive(false);
+  late.set_enabled(false);
+  journal.lines.clear();
+  engine.StepFrames(3, 0.02);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Update", "d.Update", "a.Update", "d.Update", "a.Update",
+                                                      "d.Update"}));
+
+  // Shown again from inside the pass: the one ahead of the walk and the late one run in this
+  // frame, the one behind it from the next, each in its old place.
+  a.onUpdate = [&] {
+    c_object.SetActive(true);
+    late.set_enabled(true);
+  };
+  d.onUpdate = [&] { b.set_enabled(true); };
+  journal.lines.clear();
+  engine.Step(0.02);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "late.LateUpdate"}));
+  a.onUpdate = nullptr;
+  d.onUpdate = nullptr;
+  journal.lines.clear();
+  engine.Step(0.02);
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update", "late.LateUpdate"}));
+
+  // Enabled again and destroyed before the next pass: it is not called, nor read once freed.
+  b.set_enabled(false);
+  engine.Step(0.02);
+  b.set_enabled(true);
+  engine.DestroyImmediate(b);
+  journal.lines.clear();
+  engine.StepFrames(2, 0.02);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "late.LateUpdate",
+                                                      "a.Update", "c.Update", "d.Update", "late.LateUpdate"}));
+}
+
 // Writes its OnDestroy and its freeing to the journal, and runs `onDestroy` from its hook.
 class Mortal : public Component {
  public:

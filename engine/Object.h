@@ -209,6 +209,7 @@ class Component : public detail::PoolAllocated {
   bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
   uint8_t missingHooks_ = 0;  // per-frame hooks found not overridden (Engine's hook bits)
+  uint8_t parkedHooks_ = 0;   // hook lists it left while disabled
   bool lifeEnded_ = false;    // destroyed before any reference was made
   // Places on the engine's lists, which keep these orders: a compaction starts at the first
   // component gone instead of reading every listed one.
