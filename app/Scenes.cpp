@@ -19,6 +19,7 @@
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
+#include "app/LocationMapScene.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PreBattleScreens.h"
@@ -64,6 +65,7 @@
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
 #include "world/map/GlobalLocationsManager.h"
+#include "world/map/LocationMap.h"
 #include "world/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "world/map/TravelDistanceInformation.h"
@@ -266,6 +268,43 @@ void ListenToTutorial(CharacterBase& dweller) {
       Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Listener::DisableHidingHand(*hud, &H::FTUEDisabled, &hudHand), &hudHand);
   listener._canDebug = false;
   hud->_ftueListener = listener.refAs<FTUEElementListener>();
+}
+
+// A location map's point objects answer the steps that fight a point: each step's hand goes on
+// the object that will show its point; the others only lock their buttons for it. Their gate
+// lets a tap through at their own steps alone.
+void ListenToTutorial(MapPointLocation& point, const std::string& pointUid, engine::GameObject& hand) {
+  using P = MapPointLocation;
+  struct Step {
+    S step;
+    void (P::*operation)();
+    const char* point;
+  };
+  static constexpr Step kSteps[] = {
+      {S::SELECT_FIRST_LOCAL_POINT, &P::FTUEFirstLocalPoint, "local_point_0_0"},
+      {S::SELECT_SECOND_LOCAL_POINT, &P::FTUESecondLocalPoint, "local_point_0_1"},
+      {S::SELECT_THIRD_CITY_BATTLE, &P::FTUEThirdLocalPoint, "local_point_0_2"},
+      {S::SELECT_FIRST_EVENT_BATTLE, &P::FTUEFirstEventLocalPoint, "local_point_2_0"},
+  };
+  std::vector<Listener::FTUEEvent> rows;
+  std::vector<S> allowed;
+  for (const Step& step : kSteps) {
+    const bool own = pointUid == step.point;
+    rows.push_back(Listener::Row(step.step, point, step.operation, own ? point._ftuePivot.get() : nullptr));
+    if (own) allowed.push_back(step.step);
+  }
+  point.gameObject().AddComponent<FTUEUseAllowed>()._stepsAllowed = std::move(allowed);
+  Listener::Add(point, std::move(rows), &P::FTUEDisableLocalPoint, &hand)._canDebug = false;
+}
+
+// The map's back button is the guided control of the steps that leave a location.
+void ListenToTutorial(MapGlobalLocation& map, engine::GameObject& hand) {
+  using M = MapGlobalLocation;
+  engine::GameObject* back = map.BackButtonPivot();
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::SELECT_INTERNAL_VIEW_BACK_BUTTON, map, &M::FTUEEnableBack, back));
+  rows.push_back(Listener::Row(S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, map, &M::FTUEEnableBack, back));
+  Listener::Add(map, std::move(rows), nullptr, &hand)._canDebug = false;
 }
 
 // The hand a listener places: a small marker that fades in beside what it points at, taking
@@ -1017,6 +1056,12 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kGameScene, "game", BuildGameScene);
   engine.RegisterScene(kShowoffScene, "showoff", BuildShowoffScene);
   RegisterBattleScene(engine);
+  LocationMapTutorial tutorial;
+  tutorial.point = [](MapPointLocation& point, const std::string& uid, engine::GameObject& hand) {
+    ListenToTutorial(point, uid, hand);
+  };
+  tutorial.map = [](MapGlobalLocation& map, engine::GameObject& hand) { ListenToTutorial(map, hand); };
+  RegisterLocationMapScene(engine, GameLocationAssets(), std::move(tutorial));
 }
 
 }  // namespace burrow

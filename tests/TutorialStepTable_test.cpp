@@ -47,6 +47,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   ASSERT_TRUE(Launch());
   // The battle's result screens come with the battle scene, built as a battle loads.
   BuildBattleResultScreens(client_->engine());
+  // A location's map comes with its own scene, built as the location is entered: the city's
+  // and the first event location's.
+  for (const char* map : {"map_0", "map_2"}) ASSERT_NE(client_->engine().Instantiate(map), nullptr) << map;
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
@@ -59,9 +62,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_GLOBAL_LOCATION, kWorldMap},
       {S::SELECT_RUN_FIRST_TIME, kWorldMap},
       {S::SELECT_ENTER_FIRST_TIME, kWorldMap},
-      {S::SELECT_FIRST_LOCAL_POINT, kWorldMap},
-      {S::SELECT_SECOND_LOCAL_POINT, kWorldMap},
-      {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, kWorldMap},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kWorldMap},
       {S::SELECT_RUN_SECOND_TIME, kWorldMap},
       {S::FIRST_TIME_FOREST_SELECTION, kWorldMap},
@@ -74,7 +74,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_RUN_TO_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_ENTER_CITY_SECOND_TIME, kWorldMap},
-      {S::SELECT_THIRD_CITY_BATTLE, kWorldMap},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
@@ -90,9 +89,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_EVENT_LOCATION, kEvents},
       {S::SELECT_RUN_THIRD_TIME, kEvents},
       {S::SELECT_ENTER_EVENT_LOCATION, kEvents},
-      {S::SELECT_FIRST_EVENT_BATTLE, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
-      {S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, kEvents},
       {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kEvents},
       {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
       {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
@@ -133,6 +130,12 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::FIRST_TIME_LOOT, "BattleWinScreen"},
       {S::SELECT_DINNER_HALL_BUILDING, "zizeriz_module_1_2/Canvas"},
       {S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, "PopupCrateInfo"},
+      // Each point's step on the object that shows it; the way out on the map itself.
+      {S::SELECT_FIRST_LOCAL_POINT, "map_0(Clone)/Point 0"},
+      {S::SELECT_SECOND_LOCAL_POINT, "map_0(Clone)/Point 1"},
+      {S::SELECT_THIRD_CITY_BATTLE, "map_0(Clone)/Point 2"},
+      {S::SELECT_FIRST_EVENT_BATTLE, "map_2(Clone)/Point 0"},
+      {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, "map_0(Clone)"},
   };
   for (const auto& pair : where) {
     const S step = pair.first;
