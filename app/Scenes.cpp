@@ -304,7 +304,7 @@ void ListenToTutorial(MapGlobalLocation& map, engine::GameObject& hand) {
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_INTERNAL_VIEW_BACK_BUTTON, map, &M::FTUEEnableBack, back));
   rows.push_back(Listener::Row(S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, map, &M::FTUEEnableBack, back));
-  Listener::Add(map, std::move(rows), nullptr, &hand)._canDebug = false;
+  Listener::Add(map.gameObject(), std::move(rows), engine::ui::Signal<>{}, &hand)._canDebug = false;
 }
 
 // The hand a listener places: a small marker that fades in beside what it points at, taking
