@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ErrorManager.h"
 #include "core/GameEvents.h"
 #include "engine/BezierRoad.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -318,6 +322,112 @@ TEST_F(LocationMapTest, CleaningAllDataLocksEveryMainPointButTheFirst) {
   std::string after;
   for (const auto& p : m.data->PointLocations) after += p->WasCompleted ? 'c' : p->IsLocked ? 'l' : 'o';
   EXPECT_EQ(after, "ollo");
+}
+
+// The map's scene as the game registers it, with a template of `objects` point objects.
+struct LocationMapSceneTest : LocationMapTest {
+  std::shared_ptr<GlobalLocationData> city = std::make_shared<GlobalLocationData>();
+  engine::Camera* gameCamera = nullptr;
+  std::vector<ErrorManager::GameException> reports;
+
+  void SetUp() override {
+    LocationMapTest::SetUp();
+    city->UID = "city";
+    city->InternalViewModel = "map_t";
+    for (const char* state : {"c", "o", "l"}) {
+      auto point = std::make_shared<PointLocationData>();
+      point->UID = std::string("p") + state;
+      point->WasCompleted = *state == 'c';
+      point->IsLocked = *state == 'l';
+      city->PointLocations.push_back(point);
+    }
+    auto& manager = engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
+    manager.SetLocations({city});
+    manager.GlobalLocationSelected = city;
+    gameCamera = &engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    gameCamera->isMainCamera = true;
+    engine.RegisterTemplate("map_t", [this](engine::GameObject& root) {
+      auto& map = root.AddComponent<MapGlobalLocation>();
+      map._data = city;
+      for (int i = 0; i < 3; ++i) map._locations.push_back(PointObject(&root).refAs<MapPointLocation>());
+      map._targetIndicator = Part(root, "marker").AddComponent<InternalViewTargetIndicator>().refAs<InternalViewTargetIndicator>();
+    });
+    engine.RegisterScene(7, InternalViewManager::kScene, [](engine::Engine& e) {
+      engine::GameObject& root = e.CreateObject("InternalViewManager");
+      auto& manager = root.AddComponent<InternalViewManager>();
+      engine::GameObject& camera = e.CreateObject("Map Camera");
+      camera.SetParent(&root);
+      manager._camera = camera.AddComponent<engine::Camera>().refAs<engine::Camera>();
+      engine::GameObject& container = e.CreateObject("Map Container");
+      container.SetParent(&root);
+      manager._mapContainer = container.ref();
+    });
+    GameEvents::OnThrowException.Add(&key, [this](ErrorManager::GameException e) { reports.push_back(e); });
+  }
+  void TearDown() override {
+    GameEvents::OnThrowException.RemoveAll(&key);
+    LocationMapTest::TearDown();
+  }
+  bool MapLoaded() const { return engine.GetSceneByName(InternalViewManager::kScene).has_value(); }
+  void Open() {
+    engine.LoadScene(InternalViewManager::kScene, engine::LoadSceneMode::Additive);
+    engine.Step(0.016);
+    engine.Step(0.016);
+  }
+};
+
+TEST_F(LocationMapSceneTest, TheReturnFromAWonBattleUpdatesTheMapAsItsSceneGoesAtTheFramesEnd) {
+  Open();
+  ASSERT_TRUE(MapLoaded());
+  ASSERT_NE(engine.FindObjectOfType<MapGlobalLocation>(), nullptr);
+  EXPECT_EQ(engine::Camera::main(), engine.FindObjectOfType<InternalViewManager>()->_camera.get()) << "the map draws";
+  EXPECT_FALSE(gameCamera->enabled());
+  GameEvents::GoToBattle.Invoke(*city->PointLocations[1]);
+  EXPECT_TRUE(gameCamera->enabled()) << "the map's camera gives way to the battle";
+  // The player data's handler comes first and leaves for the shelter, which unloads the map;
+  // the map's own handlers still run on its objects in the same notification.
+  GameEvents::BackFromBattle.Invoke(*city->PointLocations[1], true);
+  EXPECT_TRUE(city->PointLocations[1]->WasCompleted);
+  EXPECT_FALSE(city->PointLocations[2]->IsLocked);
+  engine.Step(0.016);
+  EXPECT_FALSE(MapLoaded());
+  EXPECT_EQ(engine.FindObjectOfType<MapGlobalLocation>(), nullptr) << "the map goes with its scene";
+  EXPECT_EQ(engine::Camera::main(), gameCamera);
+  // Nothing of the map hears the next return.
+  city->PointLocations[2]->IsLocked = true;
+  GameEvents::BackFromBattle.Invoke(*city->PointLocations[2], true);
+  engine.Step(0.016);
+  EXPECT_TRUE(city->PointLocations[2]->IsLocked);
+  // (The player data's own reports, of a battle paid without a server, are not the map's.)
+  for (const auto& report : reports) EXPECT_NE(report.type, ErrorManager::GameExceptionType::SHOW_INTERNAL_VIEW);
+}
+
+TEST_F(LocationMapSceneTest, ALostBattleOrTheWayOutUnloadsTheMap) {
+  const std::function<void()> ways[] = {
+      [this] { GameEvents::BackFromBattle.Invoke(*city->PointLocations[1], false); },
+      [] { GameEvents::ExitGlobalLocation.Invoke(); },
+      [this] {
+        GameEvents::EnterGlobalLocation.Invoke("city");
+        engine.FindObjectOfType<MapGlobalLocation>()->BackToGlobalView();
+      },
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    Open();
+    ASSERT_TRUE(MapLoaded()) << i;
+    ways[i]();
+    engine.Step(0.016);
+    EXPECT_FALSE(MapLoaded()) << i;
+    EXPECT_TRUE(gameCamera->enabled()) << i;
+    EXPECT_FALSE(city->PointLocations[1]->WasCompleted) << i;
+  }
+}
+
+TEST_F(LocationMapSceneTest, AMissingTemplateIsReportedAsTheMapsFailure) {
+  city->InternalViewModel = "map_nowhere";
+  Open();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].type, ErrorManager::GameExceptionType::SHOW_INTERNAL_VIEW);
+  EXPECT_EQ(reports[0].origin, ErrorManager::GameExceptionOrigin::CLIENT_LOGIC);
 }
 
 }  // namespace
