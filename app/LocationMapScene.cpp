@@ -20,11 +20,12 @@ using namespace layout;
 using engine::Color;
 
 // The map stands upright on the portrait screen: a layout's x runs up the screen, its y
-// across, one world unit 40 window pixels at the camera's size below.
-constexpr float kCameraSize = 12;
+// across, one world unit 28 window pixels of a portrait phone at the camera's size below, the
+// points clear of the HUD's header and footer.
+constexpr float kCameraSize = 17;
 constexpr float kCameraDistance = 20;
 // World-space canvases of the map: a canvas unit is a window pixel.
-constexpr float kCanvasUnitsPerWorldUnit = 40;
+constexpr float kCanvasUnitsPerWorldUnit = 28;
 constexpr engine::Vector2 kPointCanvas{150, 60};
 
 engine::Vector3 OnMap(const std::vector<float>& at) {
@@ -82,6 +83,11 @@ MapPointLocation& BuildPoint(engine::GameObject& map, int index, const LocationA
   point._imgBossIndicator = Plate(face, "Boss", {0.6f, 0.15f, 0.15f, 1}, "BOSS").ref();
   point._imgBossCompletedIndicator = Plate(face, "Boss Won", {0.3f, 0.5f, 0.3f, 1}, "BOSS WON").ref();
   point._imgDeadIndicator = Plate(face, "Dead", {0.4f, 0.1f, 0.1f, 1}, "LOST").ref();
+  // Each state shows its own plates as the map loads; none shows before.
+  for (auto* plate : {&point._imgIndicator, &point._imgCompleted, &point._imgLocked, &point._imgBossIndicator,
+                      &point._imgBossCompletedIndicator, &point._imgDeadIndicator}) {
+    (*plate)->SetActive(false);
+  }
   engine::GameObject& name = Plate(face, "Name", {0.85f, 0.6f, 0.15f, 1}, "");
   point._locationNameContainer = name.ref();
   engine::ui::Text& nameText = Label(name, "Text", "");
@@ -108,7 +114,7 @@ MapPointLocation& BuildPoint(engine::GameObject& map, int index, const LocationA
   amount.raycastTarget = false;
   point._txtFragmentsAmount = amount.refAs<engine::ui::Text>();
   point._ftuePivot = face.ref();
-  point._pivotTargetIndicator = Node(object, "Target Pivot", {0, 1.15f, 0}).ref();
+  point._pivotTargetIndicator = Node(object, "Target Pivot", {0, 1.9f, 0}).ref();  // above the point's plate
   if (layout.road.size() == 4) {
     engine::GameObject& roadObject = Node(map, "Road " + std::to_string(index));
     auto& road = roadObject.AddComponent<engine::BezierRoad>();
@@ -166,11 +172,11 @@ void BuildMapCanvas(engine::GameObject& map, MapGlobalLocation& location, const 
   location._eventTimerContainer = timer.ref();
 
   engine::ui::Button& shelter = LabelledButton(root, "Shelter", "SHELTER");
-  Span(shelter.gameObject(), 0.04f, 0.34f, 0.135f, 0.175f);
+  Span(shelter.gameObject(), 0.0f, 0.19f, 0.135f, 0.175f);  // beside the points, clear of them
   shelter.gameObject().AddComponent<engine::ui::Image>().color = {0.3f, 0.32f, 0.38f, 1};
   OnClick(shelter, self, &MapGlobalLocation::OpenZizerizView);
   engine::ui::Button& squad = LabelledButton(root, "Squad", "SQUAD");
-  Span(squad.gameObject(), 0.66f, 0.96f, 0.135f, 0.175f);
+  Span(squad.gameObject(), 0.81f, 1.0f, 0.135f, 0.175f);
   squad.gameObject().AddComponent<engine::ui::Image>().color = {0.3f, 0.32f, 0.38f, 1};
   OnClick(squad, self, &MapGlobalLocation::TeamInventory);
   engine::GameObject& alert = Plate(squad.gameObject(), "Alert", {0.9f, 0.2f, 0.2f, 1}, "!");

@@ -294,7 +294,16 @@ void ListenToTutorial(MapPointLocation& point, const std::string& pointUid, engi
     if (own) allowed.push_back(step.step);
   }
   point.gameObject().AddComponent<FTUEUseAllowed>()._stepsAllowed = std::move(allowed);
-  Listener::Add(point, std::move(rows), &P::FTUEDisableLocalPoint, &hand)._canDebug = false;
+  // Another step locks the point only while the tutorial runs: once it is over every point
+  // takes taps.
+  engine::ui::Signal<> disable;
+  disable.AddSceneListener(point, [ref = point.refAs<P>(), handRef = hand.ref()] {
+    const PlayerData* player = PlayerData::Instance();
+    if (!player || !player->FTUEInProgress()) return;
+    if (ref) ref->FTUEDisableLocalPoint();
+    if (handRef) handRef->SetActive(false);
+  });
+  Listener::Add(point.gameObject(), std::move(rows), std::move(disable), &hand)._canDebug = false;
 }
 
 // The map's back button is the guided control of the steps that leave a location.

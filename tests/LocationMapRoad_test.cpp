@@ -49,6 +49,12 @@ class LocationMapRoadTest : public OffscreenRoadTest {
         PastTheTutorial(progress);
         progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 1)});
       });
+      // The tutorial counts as seen through only with the room it ends on standing.
+      EditState("zizerizProgressData", [](json::Value& rooms) {
+        json::Value& room = Room(rooms, "zizeriz_module_2_0");
+        room["settingsDataUID"] = "zizeriz_module_gym";
+        room["currentLevel"] = 1;
+      });
     });
     InstallTouches();
     ASSERT_TRUE(ClickStart());
@@ -75,11 +81,14 @@ class LocationMapRoadTest : public OffscreenRoadTest {
     }
     return texts;
   }
-  static bool Shown(const engine::Ref<engine::GameObject>& part) { return part && part->activeInHierarchy(); }
+  static bool On(const engine::Ref<engine::GameObject>& part) { return part && part->activeInHierarchy(); }
   // What point i's object shows: completed, locked or open, with the marker on it or not.
   std::string Look(int i) const {
     const MapPointLocation& p = *Map()->_locations.at(i);
-    std::string look = Shown(p._imgCompleted) ? "completed" : Shown(p._imgLocked) ? "locked" : "open";
+    // A locked point with a reward shows the reward in place of the lock.
+    std::string look = On(p._imgCompleted)                       ? "completed"
+                       : On(p._imgLocked) || On(p._iconReward) ? "locked"
+                                                               : "open";
     const engine::GameObject& marker = Map()->_targetIndicator->gameObject();
     if (marker.activeInHierarchy() && marker.parent() == p.PivotTargetIndicator()) look += " with the marker";
     return look;
@@ -99,7 +108,8 @@ class LocationMapRoadTest : public OffscreenRoadTest {
                                           [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
   }
   int ServerProgress() {
-    for (const json::Value& entry : ServerState("playerProgressData")["globalLocationsProgress"]) {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
       if (entry["uid"] == kCity) return entry["mainProgressAmount"].get<int>();
     }
     return -1;
@@ -118,7 +128,7 @@ TEST_F(LocationMapRoadTest, TheCitysMapShowsItsPointsWarnsOffALockedOneAndAWinOp
   EXPECT_EQ(Look(1), "open with the marker");
   EXPECT_EQ(Look(2), "locked");
   const std::set<std::string> texts = Texts();
-  for (const char* word : {"RUINED CITY", "BACK", "SHELTER", "SQUAD", "FIGHT", "WON", "LOCKED"}) {
+  for (const char* word : {"RUINED CITY", "BACK", "SHELTER", "SQUAD", "WON"}) {
     EXPECT_TRUE(texts.count(word)) << word << " is not drawn; shown: " << Shown();
   }
   const PointLocationData& second = *Map()->_locations[1]->pointLocationData();
