@@ -102,34 +102,35 @@ void BuildLabel(engine::GameObject& root) {
   hud._canvas = canvas.refAs<engine::ui::Canvas>();
   hud._canvasGroup = group.refAs<engine::ui::CanvasGroup>();
   engine::GameObject& content = Child(root, "Content");
-  Rect(content).sizeDelta = {300, 76};
+  // Narrower than the gap between two locations, the name wrapping onto a second line.
+  Rect(content).sizeDelta = {220, 100};
   auto& band = content.AddComponent<engine::ui::Image>();
   band.color = {0.08f, 0.08f, 0.1f, 0.8f};
   band.raycastTarget = false;
   hud._content = content.ref();
   engine::ui::Text& name = Label(content, "Name");
-  Place(name.gameObject(), {0.04f, 0.45f}, {0.96f, 1});
+  Place(name.gameObject(), {0.04f, 0.36f}, {0.96f, 1});
   name.fontSize = 26;
   name.raycastTarget = false;
   hud._txtName = name.refAs<engine::ui::Text>();
   engine::GameObject& pvp = Child(content, "PvP Icon");
-  Place(pvp, {0.8f, 0.05f}, {0.97f, 0.45f});
+  Place(pvp, {0.72f, 0.04f}, {0.97f, 0.34f});
   pvp.AddComponent<engine::ui::Image>().sprite = Sprite("pvp");
   Label(pvp, "Label", "PvP").fontSize = 20;
   pvp.SetActive(false);
   hud._pvpIcon = pvp.ref();
   engine::GameObject& progress = Child(content, "Progress");
-  Place(progress, {0.04f, 0.12f}, {0.1f, 0.38f});
+  Place(progress, {0.04f, 0.08f}, {0.12f, 0.3f});
   auto& icon = progress.AddComponent<engine::ui::Image>();
   icon.sprite = Sprite("progress");
   icon.raycastTarget = false;
   hud._iconLocationProgress = icon.refAs<engine::ui::Image>();
   engine::GameObject& timer = Child(content, "Timer Icon");
-  Place(timer, {0.14f, 0.1f}, {0.22f, 0.4f});
+  Place(timer, {0.16f, 0.06f}, {0.26f, 0.32f});
   timer.AddComponent<engine::ui::Image>().sprite = Sprite("clock");
   hud._iconTimer = timer.ref();
   engine::ui::Text& time = Label(content, "Event Timer");
-  Place(time.gameObject(), {0.25f, 0}, {0.75f, 0.45f});
+  Place(time.gameObject(), {0.28f, 0}, {0.96f, 0.36f});
   time.fontSize = 22;
   hud._txtEventTimer = time.refAs<engine::ui::Text>();
   root.SetActive(true);
@@ -142,7 +143,7 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   engine::GameObject& o = Node(landscape, "Location " + data->UID);
   o.SetActive(false);
   const engine::Vector3 at = data->GlobalViewCameraPivot;
-  o.transform().localPosition = {at.x, kLocationHeight - kGroundHeight, at.z};
+  o.transform().localPosition = {at.x, kLocationHeight, at.z};
   engine::GameObject& content = Node(o, "Content");
   engine::GameObject& models = Node(content, "Model Container");
 
@@ -168,7 +169,22 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   Box(pointer, {1.2f, 0.4f, 1.6f}, {1, 0.85f, 0.2f, 1});
   pointer.SetActive(false);
 
+  // The progress mark lies flat on the model, facing the world view's camera above.
+  engine::GameObject& marks = Node(content, "Marks");
+  marks.transform().localPosition = {-kLocationSize.x / 2 + 0.8f, 0.25f, kLocationSize.z / 2 - 0.8f};
+  marks.transform().localRotation = engine::Quaternion::Euler(90, 0, 0);
+  marks.AddComponent<engine::ui::RectTransform>().sizeDelta = {100, 100};
+  auto& marksCanvas = marks.AddComponent<engine::ui::Canvas>();
+  marksCanvas.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  marksCanvas.pixelsPerUnit = 100;
+  engine::GameObject& progress = Child(marks, "Progress");
+  Rect(progress).Stretch();
+  auto& progressIcon = progress.AddComponent<engine::ui::Image>();
+  progressIcon.sprite = Sprite("progress");
+  progressIcon.raycastTarget = false;
+
   auto& location = o.AddComponent<GlobalLocation>();
+  location._iconProgress = progressIcon.refAs<engine::ui::Image>();
   location._data = data;
   location._content = content.ref();
   location._modelContainer = models.ref();
@@ -177,7 +193,7 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   location._enableSelection = selection.ref();
   location._FTUEIndicator = pointer.ref();
   location._colorProgressCompleted = {0.45f, 0.9f, 0.5f, 1};
-  location._colorProgressIncompleted = engine::Color::white();
+  location._colorProgressIncompleted = {0.85f, 0.85f, 0.85f, 1};
   location._hudTemplate = kLabelTemplate;
   location._globalLocationHUDsContainer = labels.ref();
   location._offset = {0, 0, -kLocationSize.z / 2 - 1.5f};  // under the model on screen

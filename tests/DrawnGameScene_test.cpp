@@ -156,7 +156,11 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
   for (const auto& location : map->GlobalLocationsData()) {
     const std::string name = location->LocationName;
     bool drawn = false;
-    for (const DrawItem& item : frame.items) drawn = drawn || item.label.rfind(name, 0) == 0;
+    for (const DrawItem& item : frame.items) {
+      std::string text;
+      for (const auto& run : item.runs) text += run.text;
+      drawn = drawn || (item.kind == DrawItem::Kind::Text && text.rfind(name, 0) == 0);
+    }
     EXPECT_EQ(drawn, !location->IsLocked && !location->IsEvent) << name;
   }
 }

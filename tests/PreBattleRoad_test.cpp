@@ -22,6 +22,7 @@
 #include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -90,7 +91,7 @@ class PreBattleRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked";
     Tap(*at);
   }
-  // From the shelter to the world view, where the location is drawn with its label; then
+  // From the shelter to the world view, where the location is drawn; then
   // its pre-battle pop-up, for its first point not won yet or its last one when all are
   // (which the location map will offer by clicks).
   void ClickTheMarker(const std::string& uid) {
@@ -103,7 +104,9 @@ class PreBattleRoadTest : public OffscreenRoadTest {
     }
     ASSERT_NE(location, nullptr) << uid;
     ASSERT_NE(location->Hud(), nullptr) << uid;
-    ASSERT_TRUE(location->Hud()->Shown()) << uid << "'s label is not shown";
+    // An event location's label waits for its event.
+    const GlobalLocationData& data = *location->Data();
+    EXPECT_EQ(location->Hud()->Shown(), !data.IsEvent || data.WasStarted) << uid;
     ASSERT_TRUE(location->Model() && BoxOf(*location->Model()->GetComponent<engine::Renderer>()))
         << uid << "'s model is not drawn";
     std::shared_ptr<PointLocationData> point;
@@ -274,6 +277,29 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
   GameEvents::OnBattleWinPopupWasClosed.Invoke();
   ASSERT_TRUE(StepUntil([this] { return !SceneUp(); }, 3));
   StepSeconds(0.5);
+  // The won point names the next location: its unlock pop-up opens over the shelter, and
+  // Show me closes it.
+  const auto* unlocked = client_->engine().FindObjectOfType<GlobalLocationUnlockedPopup>();
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_TRUE(unlocked->IsOpen());
+  EXPECT_EQ(unlocked->_txtName->text, unlocked->_data->LocationName);
+  ASSERT_TRUE(StepUntil([this] {
+    Draw();
+    return Control("Show me").has_value();
+  }, 3)) << Shown();
+  Shot("prebattle-unlocked");
+  Click("Show me");
+  StepSeconds(0.5);
+  EXPECT_FALSE(unlocked->IsOpen());
+  const GlobalLocationData& shown = *unlocked->_data;
+  ASSERT_TRUE(StepUntil([&] {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera && camera->orthographic &&
+           std::abs(camera->transform().position().x - shown.GlobalViewCameraPivot.x) < 0.5f &&
+           std::abs(camera->transform().position().z - shown.GlobalViewCameraPivot.z) < 0.5f;
+  }, 3)) << "the camera moves to the new location on the world view";
+  GameEvents::OnChangeGameView.Invoke();  // back to the shelter, where the road goes on
+  StepSeconds(1);
 
   // The card opens its dweller's inventory, with the backpack and storage header.
   ClickTheMarker(kLootLocation);
