@@ -396,27 +396,6 @@ void BuildEquipmentWarning(engine::Engine& engine) {
 
 }  // namespace
 
-bool OpenPreBattleFromLocation(GlobalLocationData& location) {
-  if (location.IsLocked || location.PointLocations.empty()) return false;
-  std::shared_ptr<PointLocationData> point;
-  for (const auto& candidate : location.PointLocations) {
-    if (candidate && !candidate->WasCompleted) {
-      point = candidate;
-      break;
-    }
-  }
-  // Every point won: the last one is fought again.
-  if (!point) point = location.PointLocations.back();
-  if (!point) return false;
-  if (GlobalLocationsManager* map = GlobalLocationsManager::Instance()) {
-    for (const auto& held : map->GlobalLocations()) {
-      if (held.get() == &location) map->GlobalLocationSelected = held;
-    }
-  }
-  GameEvents::OnOpenPreBattleDetails.Invoke(*point);
-  return true;
-}
-
 void BuildPreBattleScreens(engine::Engine& engine) {
   BuildPreBattlePopup(engine);
   BuildMaxCapacity(engine);

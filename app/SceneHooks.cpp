@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/WorldViewScreens.h"
 #include "backend/records/FTUEStep.h"
 #include "backend/records/ItemData.h"
 #include "core/signin/PlayerProfile.h"
@@ -20,6 +21,7 @@
 namespace burrow {
 
 void ConnectSceneHooks() {
+  ConnectWorldViewHooks();
   TutorialState::currentStep = [] {
     const FTUEManager* tutorial = FTUEManager::Instance();
     return tutorial ? tutorial->CurrentStep() : FTUEStep::NONE;

@@ -33,6 +33,7 @@
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
 #include "app/StoreScreens.h"
+#include "app/WorldViewScreens.h"
 #include "core/CConstants.h"
 #include "core/GameEvents.h"
 #include "core/IconsManagerData.h"
@@ -64,6 +65,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
+#include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
 #include "world/MissionsManager.h"
@@ -186,6 +188,29 @@ void ListenToTutorial(CameraController& camera) {
   std::vector<Listener::FTUEEvent> rows;
   for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, camera, operation));
   Listener::Add(camera, std::move(rows), &C::FTUEDisable, nullptr)._canDebug = false;
+}
+
+// Every world-view location answers the steps that pick one location: each operation makes
+// the guided location the only one tapped and shows its pointer, and the location reports
+// the tap itself. Its pointer is its own, so the rows place no hand.
+void ListenToTutorial(GlobalLocation& location) {
+  using G = GlobalLocation;
+  const std::pair<S, void (G::*)()> steps[] = {
+      {S::SELECT_GLOBAL_LOCATION, &G::FTUEEnableSelectionFirstGlobalLocation},
+      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &G::FTUEEnableSelectionZizerizGlobalLocation},
+      {S::FIRST_TIME_FOREST_SELECTION, &G::FTUEEnableSelectionForest},
+      {S::SELECT_EVENT_LOCATION, &G::FTUEEnableSelectionFirstEventGlobalLocation},
+      {S::SELECT_CITY_SECOND_TIME, &G::FTUEEnableSelectionFirstGlobalLocation},
+  };
+  std::vector<Listener::FTUEEvent> rows;
+  for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, location, operation));
+  // Its gate lets a tap through only at these steps.
+  if (auto* gate = location.GetComponent<FTUEUseAllowed>()) {
+    for (const auto& [step, operation] : steps) gate->_stepsAllowed.push_back(step);
+  }
+  auto& listener = Listener::Add(location, std::move(rows), &G::FTUEDisableSelection, nullptr);
+  listener._canDebug = false;
+  listener._answersWithoutHand = true;
 }
 
 // Every room canvas answers the shelter's steps: each operation unlocks its own slot's control
@@ -997,7 +1022,8 @@ void BuildGameScene(engine::Engine& engine) {
   itemModel._storageMaxCapacity = 80;
   itemModel._backpackMaxCapacity = 12;
   BuildCharacterLooks(engine);
-  engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>().LoadAssets(GameLocationAssets());
+  auto& worldMap = engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
+  worldMap.LoadAssets(GameLocationAssets());
   auto& dwellers = engine.CreateObject("DwellersManager");
   // One state record per dweller the title data know, kept across scene loads.
   dwellers.AddComponent<DwellersManager>().Dwellers = DwellersManager::DwellerStateRecords(TitleData::dwellers.dwellers);
@@ -1015,7 +1041,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildShelterRooms(engine, shelter);
   BuildAssistant(engine);
   BuildShelterScreens(engine);
-  engine.CreateObject("World Map").AddComponent<WorldMapMarkers>();
+  for (GlobalLocation* location : BuildWorldView(engine, worldMap)) ListenToTutorial(*location);
   UICallToAction::Build(engine.CreateObject("UICallToAction"));
   auto& items = engine.CreateObject("InventoryManager");
   items.AddComponent<InventoryManager>();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/SceneDrawing.h"
+#include "backend/records/GlobalLocationData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "engine/Input.h"
@@ -27,6 +28,8 @@
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/GameHUD.h"
+#include "world/map/GlobalLocation.h"
+#include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "ui/services/GameServicesMgr.h"
@@ -238,6 +241,16 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   Draw();
   Shot("10-map");
   EXPECT_FALSE(RoomBox(kEmptySlot) && RoomBox(kEmptySlot)->rect.w > kWidth / 4) << "the map, not the shelter, fills the view";
+  // The first location's label reads its name and progress, over its place on the map.
+  const GlobalLocationData& city = *GlobalLocationsManager::Instance()->GlobalLocationsData().front();
+  const std::string cityLabel =
+      city.LocationName + " (" + std::to_string(GlobalLocation::CompletedMainPoints(city)) + "/" +
+      std::to_string(city.PointLocations.size()) + ")";
+  bool labelled = false;
+  for (const auto& item : frame_.items) {
+    labelled = labelled || (item.kind == engine::render::DrawItem::Kind::Text && PlainText(item) == cityLabel);
+  }
+  EXPECT_TRUE(labelled) << cityLabel << " is not drawn";
   EXPECT_EQ(ServerState("zizerizProgressData"), roomsBeforeMap);
   TapText("SHELTER");
   ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ; }, 5));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
 #include "core/GameEvents.h"
@@ -10,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/ui/Query.h"
 #include "ui/CameraController.h"
+#include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
@@ -117,35 +120,49 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
   const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
   ASSERT_TRUE(controller && map);
   ASSERT_FALSE(map->GlobalLocations().empty());
-  const auto markers = [&](const engine::render::DrawList& frame) {
-    int n = 0;
-    for (const DrawItem& item : frame.items) {
-      if (item.kind == DrawItem::Kind::Box && item.source && item.source->GetComponent<WorldMapLocation>()) ++n;
+  // A location's boxes: its model and tap pad, under the location's object.
+  const auto locationOf = [](const engine::Component& source) -> const GlobalLocation* {
+    for (const engine::GameObject* o = &source.gameObject(); o; o = o->parent()) {
+      if (const auto* location = o->GetComponent<GlobalLocation>()) return location;
     }
-    return n;
+    return nullptr;
   };
-  EXPECT_EQ(markers(Draw()), 0);  // not in the shelter view
+  const auto locations = [&](const engine::render::DrawList& frame) {
+    std::set<const GlobalLocation*> drawn;
+    for (const DrawItem& item : frame.items) {
+      if (item.kind != DrawItem::Kind::Box || !item.source) continue;
+      if (const GlobalLocation* location = locationOf(*item.source)) drawn.insert(location);
+    }
+    return drawn.size();
+  };
+  EXPECT_EQ(locations(Draw()), 0u);  // not in the shelter view
 
   GameEvents::OnChangeGameView.Invoke();  // what the map tab asks for
   Step();
   const engine::render::DrawList frame = Draw();
-  EXPECT_GT(markers(frame), 0);
-  // The ground hides the shelter's rooms below it, the markers lie on it.
-  size_t ground = frame.items.size(), rooms = 0, firstMarker = frame.items.size();
+  EXPECT_EQ(locations(frame), map->GlobalLocations().size()) << "every location of the look-up list";
+  // The ground hides the shelter's rooms below it, the locations lie on it.
+  size_t ground = frame.items.size(), rooms = 0, firstLocation = frame.items.size();
   for (size_t i = 0; i < frame.items.size(); ++i) {
     const engine::Component* source = frame.items[i].source.get();
     if (!source || frame.items[i].kind != DrawItem::Kind::Box) continue;
     if (source->gameObject().name() == "World Map Ground") ground = i;
-    if (source->GetComponent<WorldMapLocation>()) firstMarker = std::min(firstMarker, i);
+    if (locationOf(*source)) firstLocation = std::min(firstLocation, i);
     if (Under(source->gameObject(), *engine.Find("Zizeriz"))) ++rooms;
   }
   EXPECT_EQ(rooms, 0u);
-  EXPECT_LT(ground, firstMarker);
-  const auto& first = map->GlobalLocationsData().front();
-  const std::string name = first->LocationName.empty() ? first->UID : first->LocationName;
-  bool named = false;
-  for (const DrawItem& item : frame.items) named = named || item.label.rfind(name, 0) == 0;
-  EXPECT_TRUE(named) << name;
+  EXPECT_LT(ground, firstLocation);
+  // Each open location's label reads its name and progress; a locked one's stays hidden.
+  for (const auto& location : map->GlobalLocationsData()) {
+    const std::string name = location->LocationName;
+    bool drawn = false;
+    for (const DrawItem& item : frame.items) {
+      std::string text;
+      for (const auto& run : item.runs) text += run.text;
+      drawn = drawn || (item.kind == DrawItem::Kind::Text && text.rfind(name, 0) == 0);
+    }
+    EXPECT_EQ(drawn, !location->IsLocked && !location->IsEvent) << name;
+  }
 }
 
 }  // namespace

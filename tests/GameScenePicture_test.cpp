@@ -42,6 +42,8 @@
 #include "market/ResourcesDisplayers.h"
 #include "tests/PlayerText.h"
 #include "ui/GameHUD.h"
+#include "world/map/GlobalLocation.h"
+#include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -523,17 +525,16 @@ TEST_F(GameScenePictureTest, TheLateGameReadsNamesOnTheMapCrateAndSettings) {
   ExpectPlayerTexts("world map");
   ExpectTheHudAboveTheWorld("world map");
   Shot("names_late_map");
-  // Each marker reads as its location's name.
-  int markers = 0;
-  for (const WorldMapLocation* marker : client_->engine().FindObjectsOfType<WorldMapLocation>()) {
-    const auto location = marker->data.lock();
-    const engine::render::DrawItem* box = BoxOf(*marker);
-    if (!location || !box) continue;
-    ++markers;
-    EXPECT_FALSE(location->LocationName.empty()) << location->UID;
-    EXPECT_EQ(box->label.substr(0, box->label.find('\n')), location->LocationName) << location->UID;
+  // Each open location's label reads as its name, with its progress where it has points.
+  int labels = 0;
+  for (const GlobalLocation* location : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+    const GlobalLocationHUD* hud = location->Hud();
+    if (!location->Data() || !hud || !hud->Shown() || !hud->_txtName) continue;
+    ++labels;
+    EXPECT_FALSE(location->Data()->LocationName.empty()) << location->Data()->UID;
+    EXPECT_EQ(hud->_txtName->plainText().rfind(location->Data()->LocationName, 0), 0u) << location->Data()->UID;
   }
-  EXPECT_GT(markers, 0);
+  EXPECT_GT(labels, 0);
   GameEvents::OnOpenSettings.Invoke();
   StepSeconds(0.5);
   ExpectPlayerTexts("settings", true);

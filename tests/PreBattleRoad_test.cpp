@@ -1,5 +1,5 @@
 // The way into a battle, clicked in the off-screen window over the late-game profile: a
-// location marker of the world view opens the pre-battle pop-up, GO runs its checks, the
+// location of the world view has its pre-battle pop-up opened, GO runs its checks, the
 // first warning's Yes starts the battle the server charges for, and a squad card leads to
 // that dweller's inventory and back to the pop-up.
 
@@ -22,9 +22,11 @@
 #include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Renderer.h"
 #include "items/PlayerItemsManager.h"
 #include "items/crates/PopupExplorerTeamEquipmentWarning.h"
 #include "items/inventory/ExplorerCards.h"
@@ -34,6 +36,8 @@
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "core/signin/PlayerProfile.h"
+#include "world/map/GlobalLocation.h"
+#include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "workshops/PowerupZizerizUI.h"
@@ -43,8 +47,8 @@ namespace {
 namespace json = engine::json;
 using engine::PlayerPrefs;
 
-// Every point of this location is won in the late-game profile: its marker offers the last
-// one again.
+// Every point of this location is won in the late-game profile: its last one is offered
+// again.
 constexpr const char* kLocation = "global_location_5";
 constexpr const char* kReplayedPoint = "local_point_5_2";
 
@@ -87,20 +91,34 @@ class PreBattleRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked";
     Tap(*at);
   }
-  // From the shelter to the world view, then a click on the location's marker.
+  // From the shelter to the world view, where the location is drawn; then
+  // its pre-battle pop-up, for its first point not won yet or its last one when all are
+  // (which the location map will offer by clicks).
   void ClickTheMarker(const std::string& uid) {
     GameEvents::OnChangeGameView.Invoke();
     StepSeconds(0.5);
     Draw();
-    const WorldMapLocation* marker = nullptr;
-    for (const WorldMapLocation* m : client_->engine().FindObjectsOfType<WorldMapLocation>()) {
-      const auto location = m->data.lock();
-      if (location && location->UID == uid) marker = m;
+    const GlobalLocation* location = nullptr;
+    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+      if (l->Data() && l->Data()->UID == uid) location = l;
     }
-    ASSERT_NE(marker, nullptr) << uid;
-    const engine::render::DrawItem* box = BoxOf(*marker);
-    ASSERT_NE(box, nullptr) << uid << "'s marker is not drawn";
-    Tap(Centre(box->rect));
+    ASSERT_NE(location, nullptr) << uid;
+    ASSERT_NE(location->Hud(), nullptr) << uid;
+    // An event location's label waits for its event.
+    const GlobalLocationData& data = *location->Data();
+    EXPECT_EQ(location->Hud()->Shown(), !data.IsEvent || data.WasStarted) << uid;
+    ASSERT_TRUE(location->Model() && BoxOf(*location->Model()->GetComponent<engine::Renderer>()))
+        << uid << "'s model is not drawn";
+    std::shared_ptr<PointLocationData> point;
+    for (const auto& candidate : location->Data()->PointLocations) {
+      if (!point && candidate && !candidate->WasCompleted) point = candidate;
+    }
+    if (!point) point = location->Data()->PointLocations.back();
+    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+    for (const auto& held : map.GlobalLocations()) {
+      if (held.get() == location->Data()) map.GlobalLocationSelected = held;
+    }
+    GameEvents::OnOpenPreBattleDetails.Invoke(*point);
     StepSeconds(0.5);  // the opening animation
   }
   void LaunchOnTheMap() {
@@ -259,6 +277,29 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
   GameEvents::OnBattleWinPopupWasClosed.Invoke();
   ASSERT_TRUE(StepUntil([this] { return !SceneUp(); }, 3));
   StepSeconds(0.5);
+  // The won point names the next location: its unlock pop-up opens over the shelter, and
+  // Show me closes it.
+  const auto* unlocked = client_->engine().FindObjectOfType<GlobalLocationUnlockedPopup>();
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_TRUE(unlocked->IsOpen());
+  EXPECT_EQ(unlocked->_txtName->text, unlocked->_data->LocationName);
+  ASSERT_TRUE(StepUntil([this] {
+    Draw();
+    return Control("Show me").has_value();
+  }, 3)) << Shown();
+  Shot("prebattle-unlocked");
+  Click("Show me");
+  StepSeconds(0.5);
+  EXPECT_FALSE(unlocked->IsOpen());
+  const GlobalLocationData& shown = *unlocked->_data;
+  ASSERT_TRUE(StepUntil([&] {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera && camera->orthographic &&
+           std::abs(camera->transform().position().x - shown.GlobalViewCameraPivot.x) < 0.5f &&
+           std::abs(camera->transform().position().z - shown.GlobalViewCameraPivot.z) < 0.5f;
+  }, 3)) << "the camera moves to the new location on the world view";
+  GameEvents::OnChangeGameView.Invoke();  // back to the shelter, where the road goes on
+  StepSeconds(1);
 
   // The card opens its dweller's inventory, with the backpack and storage header.
   ClickTheMarker(kLootLocation);

@@ -27,6 +27,7 @@
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
+#include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -116,6 +117,11 @@ TEST_F(ShelterRoadTest, AProfileWhosePointsWonALocationGetsItUnlockedOnceAtStart
   const GlobalLocationData* location = GlobalLocationsManager::Instance()->GetGlobalLocationDataByUID("global_location_1");
   ASSERT_NE(location, nullptr);
   EXPECT_FALSE(location->IsLocked);
+  // A repair is silent: no unlock pop-up opens.
+  StepSeconds(0.5);
+  const auto* popup = client_->engine().FindObjectOfType<GlobalLocationUnlockedPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsOpen());
 
   // Once: the next start finds it open and asks for nothing.
   engine::LogCapture log;

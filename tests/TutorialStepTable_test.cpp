@@ -59,19 +59,15 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   constexpr const char* kEvents = "the invasion events";
   constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
-      {S::SELECT_GLOBAL_LOCATION, kWorldMap},
       {S::SELECT_RUN_FIRST_TIME, kWorldMap},
       {S::SELECT_ENTER_FIRST_TIME, kWorldMap},
-      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kWorldMap},
       {S::SELECT_RUN_SECOND_TIME, kWorldMap},
-      {S::FIRST_TIME_FOREST_SELECTION, kWorldMap},
       {S::FOREST_RUN_TRAVEL, kWorldMap},
       {S::FOREST_ENTER, kWorldMap},
       // The forest's rescued survivor is the dweller the third move is about.
       {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kWorldMap},
       {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kWorldMap},
       {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kWorldMap},
-      {S::SELECT_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_RUN_TO_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_ENTER_CITY_SECOND_TIME, kWorldMap},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
@@ -86,7 +82,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_MARKET_PRODUCTION_TAB, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
-      {S::SELECT_EVENT_LOCATION, kEvents},
       {S::SELECT_RUN_THIRD_TIME, kEvents},
       {S::SELECT_ENTER_EVENT_LOCATION, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CameraControllerEvents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -34,10 +35,9 @@ class CameraController : public engine::Component {
  public:
   // The view switched; true for the world view.
   static inline engine::Event<bool> OnWorldViewChanged;
-  // A world-view drag moved in this frame.
-  static inline engine::Event<> OnWorldViewStartDragging;
-  // The world-view drag ended.
-  static inline engine::Event<> OnWorldViewStopDragging;
+  // A world-view drag moved in this frame; the drag ended.
+  static inline auto& OnWorldViewStartDragging = CameraControllerEvents::OnWorldViewStartDragging;
+  static inline auto& OnWorldViewStopDragging = CameraControllerEvents::OnWorldViewStopDragging;
 
   // ---- set in the scene
   engine::Ref<engine::Camera> _camera;  // none: the scene's main camera
