@@ -200,7 +200,10 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   o.AddComponent<FTUEUseAllowed>();
   o.AddComponent<TutorialStepsNotAllowed>();
   clickable.onPress.Add(&clickable, [self = location.refAs<GlobalLocation>()] {
-    if (self) self->ClickSelection();
+    if (self) self->Press();
+  });
+  clickable.onRelease.Add(&clickable, [self = location.refAs<GlobalLocation>()] {
+    if (self) self->ReleaseSelection();
   });
   o.SetActive(true);
   return location;

@@ -161,7 +161,10 @@ void GlobalLocation::Subscribe(bool add) {
   GameEvents::OnLoadingInternalViewHasFinished.Add(this, [this] { LoadingInternalViewFinished(); });
   GameEvents::OnFTUEStepWasCompleted.Add(this, [this] { FTUEResetState(); });
   TutorialState::OnCompleted.Add(this, [this] { FTUEResetState(); });
-  CameraControllerEvents::OnWorldViewStartDragging.Add(this, [this] { _isDragging = true; });
+  CameraControllerEvents::OnWorldViewStartDragging.Add(this, [this] {
+    _isDragging = true;
+    if (_pressed) _draggedSincePress = true;
+  });
   CameraControllerEvents::OnWorldViewStopDragging.Add(this, [this] { _isDragging = false; });
 }
 
@@ -295,6 +298,12 @@ void GlobalLocation::ReleaseEnterZizeriz() {
 void GlobalLocation::ClickEnter() {
   if (!_data || !GatesAllow()) return;
   GameEvents::EnterGlobalLocation.Invoke(_data->UID);
+}
+
+void GlobalLocation::ReleaseSelection() {
+  const bool tapped = _pressed && !_draggedSincePress;
+  _pressed = false;
+  if (tapped) ClickSelection();
 }
 
 void GlobalLocation::ReleaseEnter() {

@@ -66,8 +66,14 @@ class GlobalLocation : public engine::Component {
   void ClickEnter();
   void PressEnter() { _pressed = true; }
   void ReleaseEnter();
-  void Press() { _pressed = true; }
+  void Press() {
+    _pressed = true;
+    _draggedSincePress = false;
+  }
   void Release() { _pressed = false; }
+  // The tap target's release: a tap is a press and a release with no drag of the world view
+  // between them, so a drag that starts on a location does not enter it.
+  void ReleaseSelection();
   void ReleaseEnterZizeriz();
   void PressSpeedUp() {}
 
@@ -128,6 +134,7 @@ class GlobalLocation : public engine::Component {
   bool _ftueState = false;
   bool _isDragging = false;
   bool _pressed = false;
+  bool _draggedSincePress = false;
 };
 
 }  // namespace burrow

@@ -10,6 +10,7 @@
 
 #include "backend/records/GlobalLocationData.h"
 #include "backend/records/PointLocationData.h"
+#include "core/CameraControllerEvents.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/SquadTeamUnitsManager.h"
@@ -308,6 +309,24 @@ TEST_F(GlobalLocationTest, ATapDoesWhatTheScreenTheSquadAndTheLockAllow) {
     EXPECT_EQ(Log(), c.log);
     EXPECT_EQ(map.GlobalLocationSelected == data, c.selected);
   }
+}
+
+TEST_F(GlobalLocationTest, APressAndReleaseTapsALocationADragBetweenThemDoesNot) {
+  WorldView();
+  Parts parts = Make(Location("global_location_0", "o"));
+  Log();
+  parts.location->Press();
+  CameraControllerEvents::OnWorldViewStartDragging.Invoke();
+  CameraControllerEvents::OnWorldViewStopDragging.Invoke();
+  parts.location->ReleaseSelection();
+  EXPECT_EQ(Log(), "") << "a drag";
+  CameraControllerEvents::OnWorldViewStartDragging.Invoke();  // a drag before the press counts not
+  CameraControllerEvents::OnWorldViewStopDragging.Invoke();
+  parts.location->Press();
+  parts.location->ReleaseSelection();
+  EXPECT_EQ(Log(), Sound(Sfx::ENTER_LOCATION) + "; fade; enter global_location_0");
+  parts.location->ReleaseSelection();
+  EXPECT_EQ(Log(), "") << "a release without its press";
 }
 
 TEST_F(GlobalLocationTest, TheTutorialsGateHoldsTapsBackAndItsOperationsPickOneLocation) {
