@@ -192,7 +192,8 @@ void ListenToTutorial(CameraController& camera) {
 
 // Every world-view location answers the steps that pick one location: each operation makes
 // the guided location the only one tapped and shows its pointer, and the location reports
-// the tap itself. Its pointer is its own, so the rows place no hand.
+// the tap itself. Its pointer is its own: the rows place no hand, and the listener only puts
+// it away.
 void ListenToTutorial(GlobalLocation& location) {
   using G = GlobalLocation;
   const std::pair<S, void (G::*)()> steps[] = {
@@ -208,7 +209,7 @@ void ListenToTutorial(GlobalLocation& location) {
   if (auto* gate = location.GetComponent<FTUEUseAllowed>()) {
     for (const auto& [step, operation] : steps) gate->_stepsAllowed.push_back(step);
   }
-  auto& listener = Listener::Add(location, std::move(rows), &G::FTUEDisableSelection, nullptr);
+  auto& listener = Listener::Add(location, std::move(rows), &G::FTUEDisableSelection, location._FTUEIndicator.get());
   listener._canDebug = false;
   listener._answersWithoutHand = true;
 }
@@ -551,7 +552,8 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
   controller._cameraRegularTarget = rigTarget.ref();
   controller._globalViewCameraPosition = kWorldCameraPosition;
   controller._globalViewCameraRotation = {90, 0, 0};  // straight down, north up the screen
-  controller._globalViewFirstGlobalLocationCameraPosition = {-12, 60, -8};
+  // Over the first location, where its pivot stands.
+  controller._globalViewFirstGlobalLocationCameraPosition = {-12, 60, 20};
   controller._globalViewFirstEventGlobalLocationCameraPosition = {14, 60, 6};
   controller._globalViewCameraSize = 60;
   controller._globalViewCameraOrtograficSize = 32;

@@ -164,8 +164,9 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   lockShackle.transform().localPosition = {0, 0.3f, 1.1f};
   Box(lockShackle, {1.4f, 0.4f, 0.5f}, {0.6f, 0.6f, 0.65f, 1});
   lock.SetActive(data->IsLocked);
-  engine::GameObject& pointer = Node(content, "FTUE Indicator");
-  pointer.transform().localPosition = {0, 1.5f, kLocationSize.z / 2 + 1};
+  // On the pad: what the pointer points at is what a tap there presses.
+  engine::GameObject& pointer = Node(pad, "FTUE Indicator");
+  pointer.transform().localPosition = {0, 1.75f, kLocationSize.z / 2 + 1};
   Box(pointer, {1.2f, 0.4f, 1.6f}, {1, 0.85f, 0.2f, 1});
   pointer.SetActive(false);
 

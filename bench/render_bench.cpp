@@ -34,6 +34,8 @@
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
+#include "world/map/GlobalLocationsManager.h"
+#include "backend/records/GlobalLocationData.h"
 #include "ui/StartScreens.h"
 #include "bench/Anchors.h"
 #include "bench/LateGame.h"
@@ -59,8 +61,11 @@ double SurfaceMemsetUs(int width, int height) {
   return ns / 1000;
 }
 
-enum class Scene { Shelter, Inventory, Battle };
-const char* const kSceneNames[] = {"shelter", "inventory", "battle"};
+enum class Scene { Shelter, Inventory, Battle, WorldView, LocationMap };
+const char* const kSceneNames[] = {"shelter", "inventory", "battle", "worldview", "locationmap"};
+
+// The location map drawn: six points along their roads.
+constexpr const char* kMapLocation = "global_location_8";
 
 // A battle the squad wins in some 27 s of game: still on past the frames drawn here.
 constexpr const char* kBattlePoint = "local_point_5_1";
@@ -79,6 +84,22 @@ const char* Reach(burrow::Client& client, Scene scene) {
     burrow::GameEvents::OnOpenWarehouse.Invoke();
     for (int frame = 0; frame < 10; ++frame) client.engine().Step(kFrame);
     return inventory->IsOpen() ? nullptr : "the inventory did not open";
+  }
+  if (scene == Scene::WorldView || scene == Scene::LocationMap) {
+    const burrow::PlayerData* player = burrow::PlayerData::Instance();
+    burrow::GameEvents::OnChangeGameView.Invoke();
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    if (!player || player->CurrentScreen() != burrow::ScreenType::GLOBAL_VIEW) return "the world view did not show";
+    if (scene == Scene::WorldView) return nullptr;
+    burrow::GlobalLocationsManager* map = burrow::GlobalLocationsManager::Instance();
+    if (!map) return "no world map";
+    for (const auto& location : map->GlobalLocationsData()) {
+      if (location && location->UID == kMapLocation) map->GlobalLocationSelected = location;
+    }
+    if (!map->GlobalLocationSelected) return "the map's location is missing";
+    burrow::GameEvents::EnterGlobalLocation.Invoke(kMapLocation);
+    for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+    return player->CurrentScreen() == burrow::ScreenType::INTERNAL_VIEW ? nullptr : "the map did not open";
   }
   if (scene == Scene::Battle) {
     burrow::PlayerData* player = burrow::PlayerData::Instance();
@@ -184,5 +205,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_GameSceneDrawnFrameLateGame, Shelter, Scene::Shelter)->Apply(Sizes)->Iterations(600);
 BENCHMARK_CAPTURE(BM_GameSceneDrawnFrameLateGame, Inventory, Scene::Inventory)->Apply(Sizes)->Iterations(600);
 BENCHMARK_CAPTURE(BM_GameSceneDrawnFrameLateGame, Battle, Scene::Battle)->Apply(Sizes)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GameSceneDrawnFrameLateGame, WorldView, Scene::WorldView)->Apply(Sizes)->Iterations(600);
+BENCHMARK_CAPTURE(BM_GameSceneDrawnFrameLateGame, LocationMap, Scene::LocationMap)->Apply(Sizes)->Iterations(600);
 
 }  // namespace

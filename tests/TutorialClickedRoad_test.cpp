@@ -29,13 +29,14 @@ using engine::Vector2;
 using engine::render::DrawItem;
 using S = FTUEStep;
 
-// The steps today's screens play, from the first room to the map tab.
+// The steps today's screens play, from the first room to the map tab and the first location.
 constexpr S kShelterRoad[] = {
     S::SELECT_ZIZERIZ_MODULE,       S::REPAIR_FIRST_BUILDING,          S::CONFIRM_REPAIR_COST,
     S::SPEED_UP_REPAIR,             S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
     S::SELECT_MODULE_MOVEMENT_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY,
     S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,              S::SELECT_FIRST_CLOTH_AT_INVENTORY,
     S::EQUIP_CLOTH,                 S::CLOSE_INVENTORY,                S::GO_TO_GLOBAL_VIEW,
+    S::SELECT_GLOBAL_LOCATION,
 };
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -185,7 +186,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheMapAtTheH
     played.push_back(PlayStepByItsHand(shot));
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kShelterRoad), std::end(kShelterRoad)));
-  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  // The location's hand entered it: its map is open.
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
 
   // The two first dwellers wear what the inventory steps equipped, on the server too.
   const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
@@ -194,8 +196,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheMapAtTheH
     EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
     EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
   }
-  // The world map's first step waits for the map's locations: it says so, and the HUD's
-  // tabs stay usable meanwhile.
+  // The travel's step waits for its screens: it says so, and the HUD's tabs stay usable
+  // meanwhile.
   StepSeconds(1);
   const S next = Current();
   EXPECT_TRUE(log.Contains(std::string("nothing in the game answers the step ") + FTUEStepName(next)))
