@@ -16,6 +16,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "tests/LargeProfile.h"
 
 namespace bench {
@@ -93,5 +94,34 @@ inline bool StepUntilInitialised(burrow::Client& client, const Initialised& init
   for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
   return initialised.count > 0;
 }
+
+// The started late-game client, or a reason it is not there; the log is silenced meanwhile.
+struct LateGameClient {
+  engine::LogSink previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
+  Initialised initialised;
+  std::unique_ptr<burrow::Client> client;
+  const char* error = nullptr;
+
+  LateGameClient() {
+    const auto& dir = LateGameFolder::Get();
+    if (!dir) {
+      error = "the late-game account could not be made";
+      return;
+    }
+    client = std::make_unique<burrow::Client>(burrow::ClientOptions{.dataDir = dir->string()},
+                                              std::make_shared<engine::ManualClock>());
+    if (!client->Start()) {
+      error = "the client did not start";
+      return;
+    }
+    if (!StepUntilInitialised(*client, initialised)) error = "the game was not initialised";
+  }
+  ~LateGameClient() {
+    if (client) client->Stop();
+    engine::Log::SetSink(std::move(previousSink));
+  }
+  LateGameClient(const LateGameClient&) = delete;
+  LateGameClient& operator=(const LateGameClient&) = delete;
+};
 
 }  // namespace bench

@@ -21,32 +21,7 @@ using bench::kFrame;
 using bench::kFrameBudgetMs;
 using Clock = std::chrono::steady_clock;
 
-// The started late-game client, or a reason it is not there.
-struct LateGameClient {
-  engine::LogSink previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
-  bench::Initialised initialised;
-  std::unique_ptr<burrow::Client> client;
-  const char* error = nullptr;
-
-  LateGameClient() {
-    const auto& dir = bench::LateGameFolder::Get();
-    if (!dir) {
-      error = "the late-game account could not be made";
-      return;
-    }
-    client = std::make_unique<burrow::Client>(burrow::ClientOptions{.dataDir = dir->string()},
-                                              std::make_shared<engine::ManualClock>());
-    if (!client->Start()) {
-      error = "the client did not start";
-      return;
-    }
-    if (!bench::StepUntilInitialised(*client, initialised)) error = "the game was not initialised";
-  }
-  ~LateGameClient() {
-    if (client) client->Stop();
-    engine::Log::SetSink(std::move(previousSink));
-  }
-};
+using bench::LateGameClient;
 
 void BM_InventoryOpenFrameLateGame(benchmark::State& state) {
   LateGameClient game;

@@ -31,38 +31,15 @@ using Clock = std::chrono::steady_clock;
 // The location whose map is timed: six points along their roads.
 constexpr const char* kMapLocation = "global_location_8";
 
-struct LateGameClient {
-  engine::LogSink previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
-  bench::Initialised initialised;
-  std::unique_ptr<burrow::Client> client;
-  const char* error = nullptr;
+using bench::LateGameClient;
 
-  LateGameClient() {
-    const auto& dir = bench::LateGameFolder::Get();
-    if (!dir) {
-      error = "the late-game account could not be made";
-      return;
-    }
-    client = std::make_unique<burrow::Client>(burrow::ClientOptions{.dataDir = dir->string()},
-                                              std::make_shared<engine::ManualClock>());
-    if (!client->Start()) {
-      error = "the client did not start";
-      return;
-    }
-    if (!bench::StepUntilInitialised(*client, initialised)) error = "the game was not initialised";
-  }
-  ~LateGameClient() {
-    if (client) client->Stop();
-    engine::Log::SetSink(std::move(previousSink));
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) client->engine().Step(kFrame);
-  }
-  burrow::ScreenType Screen() const {
-    const burrow::PlayerData* player = burrow::PlayerData::Instance();
-    return player ? player->CurrentScreen() : burrow::ScreenType::NONE;
-  }
-};
+void Step(LateGameClient& game, int frames) {
+  for (int i = 0; i < frames; ++i) game.client->engine().Step(kFrame);
+}
+burrow::ScreenType Screen() {
+  const burrow::PlayerData* player = burrow::PlayerData::Instance();
+  return player ? player->CurrentScreen() : burrow::ScreenType::NONE;
+}
 
 void TimeFrames(benchmark::State& state, LateGameClient& game) {
   const auto start = Clock::now();
@@ -77,8 +54,8 @@ void BM_WorldViewFrameLateGame(benchmark::State& state) {
   LateGameClient game;
   if (!game.error) {
     burrow::GameEvents::OnChangeGameView.Invoke();
-    game.Step(60);
-    if (game.Screen() != burrow::ScreenType::GLOBAL_VIEW) game.error = "the world view did not show";
+    Step(game, 60);
+    if (Screen() != burrow::ScreenType::GLOBAL_VIEW) game.error = "the world view did not show";
   }
   if (game.error) {
     state.SkipWithError(game.error);
@@ -103,7 +80,7 @@ void BM_LocationMapFrameLateGame(benchmark::State& state) {
   if (!game.error && !map) game.error = "no world map";
   if (!game.error) {
     burrow::GameEvents::OnChangeGameView.Invoke();
-    game.Step(60);
+    Step(game, 60);
     for (const auto& location : map->GlobalLocationsData()) {
       if (location && location->UID == kMapLocation) map->GlobalLocationSelected = location;
     }
@@ -111,7 +88,7 @@ void BM_LocationMapFrameLateGame(benchmark::State& state) {
   }
   if (!game.error) {
     burrow::GameEvents::EnterGlobalLocation.Invoke(kMapLocation);
-    game.Step(120);
+    Step(game, 120);
     if (!game.client->engine().FindObjectOfType<burrow::MapGlobalLocation>()) game.error = "the map did not open";
   }
   if (game.error) {

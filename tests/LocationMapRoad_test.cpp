@@ -4,6 +4,7 @@
 // then and after a relaunch; Back leaves the map.
 
 #include "tests/OffscreenRoadTest.h"
+#include "tests/SeededBattleRoadTest.h"
 
 #if BURROW_HAS_WINDOW
 
@@ -29,19 +30,8 @@ namespace json = engine::json;
 
 constexpr const char* kCity = "global_location_0";
 
-class LocationMapRoadTest : public OffscreenRoadTest {
+class LocationMapRoadTest : public SeededBattleRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    BattleManager::Seed = 20261229;
-    GameEvents::BattleEnd.Add(this, [this](bool won) { ends_.push_back(won); });
-  }
-  void TearDown() override {
-    GameEvents::BattleEnd.RemoveAll(this);
-    BattleManager::Seed.reset();
-    OffscreenRoadTest::TearDown();
-    ForgetRecoveryPlans();
-  }
   // A player past the tutorial whose first city point is won.
   void LaunchWithOnePointWon() {
     LaunchWithServerState([this] {
@@ -115,7 +105,6 @@ class LocationMapRoadTest : public OffscreenRoadTest {
     return -1;
   }
 
-  std::vector<bool> ends_;
 };
 
 TEST_F(LocationMapRoadTest, TheCitysMapShowsItsPointsWarnsOffALockedOneAndAWinOpensTheNext) {

@@ -4,6 +4,7 @@
 // that dweller's inventory and back to the pop-up.
 
 #include "tests/OffscreenRoadTest.h"
+#include "tests/SeededBattleRoadTest.h"
 
 #if BURROW_HAS_WINDOW
 
@@ -52,19 +53,8 @@ using engine::PlayerPrefs;
 constexpr const char* kLocation = "global_location_5";
 constexpr const char* kReplayedPoint = "local_point_5_2";
 
-class PreBattleRoadTest : public OffscreenRoadTest {
+class PreBattleRoadTest : public SeededBattleRoadTest {
  protected:
-  void SetUp() override {
-    OffscreenRoadTest::SetUp();
-    BattleManager::Seed = 20261229;
-    GameEvents::BattleEnd.Add(this, [this](bool won) { ends_.push_back(won); });
-  }
-  void TearDown() override {
-    GameEvents::BattleEnd.RemoveAll(this);
-    BattleManager::Seed.reset();
-    OffscreenRoadTest::TearDown();
-    ForgetRecoveryPlans();
-  }
   PreBattlePopup& Popup() { return *client_->engine().FindObjectOfType<PreBattlePopup>(); }
   PopupExplorerTeamEquipmentWarning& Warning() {
     return *client_->engine().FindObjectOfType<PopupExplorerTeamEquipmentWarning>();
@@ -127,7 +117,6 @@ class PreBattleRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(ClickStart());
   }
 
-  std::vector<bool> ends_;
 };
 
 TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBattleTheServerCharges) {
