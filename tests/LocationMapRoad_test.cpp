@@ -51,7 +51,6 @@ class LocationMapRoadTest : public SeededBattleRoadTest {
   }
   bool MapUp() const { return client_->engine().GetSceneByName(InternalViewManager::kScene).has_value(); }
   MapGlobalLocation* Map() const { return client_->engine().FindObjectOfType<MapGlobalLocation>(); }
-  bool BattleUp() const { return client_->engine().GetSceneByName("BattleMode").has_value(); }
   // The world view makes the city the entered location and says so.
   void EnterTheCity() {
     GameEvents::OnChangeGameView.Invoke();
@@ -91,11 +90,6 @@ class LocationMapRoadTest : public SeededBattleRoadTest {
     ASSERT_NE(item, nullptr) << "point " << i << " is not drawn; shown: " << Shown();
     ASSERT_EQ(engine::render::HitTest(frame_, Centre(item->VisibleRect())), button) << "point " << i;
     Tap(Centre(item->VisibleRect()));
-  }
-  static int Calls(const engine::LogCapture& log, const std::string& function) {
-    const std::string line = "functionName: <i>" + function + "</i>";
-    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
-                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
   }
   int ServerProgress() {
     const json::Value progress = ServerState("playerProgressData");
@@ -144,16 +138,10 @@ TEST_F(LocationMapRoadTest, TheCitysMapShowsItsPointsWarnsOffALockedOneAndAWinOp
   // The battle, won.
   engine::LogCapture log;
   popup.StartBattle();
-  ASSERT_TRUE(StepUntil([this] { return BattleUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
-  StepSeconds(11);  // the server pays a win only after its shortest battle
-  ASSERT_TRUE(DefeatTheEnemies());
-  ASSERT_TRUE(StepUntil([this] { return !ends_.empty(); }, 5));
-  EXPECT_EQ(ends_, std::vector<bool>{true});
-  ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1; }, 10));
-  StepSeconds(2);
+  ASSERT_NO_FATAL_FAILURE(WinTheStartedBattle(log));
   EXPECT_EQ(ServerProgress(), 2);
   GameEvents::OnBattleWinPopupWasClosed.Invoke();
-  ASSERT_TRUE(StepUntil([this] { return !BattleUp() && !MapUp(); }, 3)) << "the shelter view unloads the map";
+  ASSERT_TRUE(StepUntil([this] { return !SceneUp() && !MapUp(); }, 3)) << "the shelter view unloads the map";
   StepSeconds(0.5);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
 

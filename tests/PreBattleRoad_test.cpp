@@ -59,13 +59,7 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
   PopupExplorerTeamEquipmentWarning& Warning() {
     return *client_->engine().FindObjectOfType<PopupExplorerTeamEquipmentWarning>();
   }
-  bool SceneUp() { return client_->engine().GetSceneByName("BattleMode").has_value(); }
   double ServerFood() { return ServerState("playerProgressData")["foodAmount"].get<double>(); }
-  static int Calls(const engine::LogCapture& log, const std::string& function) {
-    const std::string line = "functionName: <i>" + function + "</i>";
-    return static_cast<int>(std::count_if(log.entries().begin(), log.entries().end(),
-                                          [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
-  }
   // Every text drawn in the last frame.
   std::set<std::string> Texts() const {
     std::set<std::string> texts;
@@ -183,13 +177,7 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
   EXPECT_EQ(Player().Food, ServerFood()) << "the client holds what the server booked";
 
   // The fight, won, and the way back.
-  ASSERT_TRUE(StepUntil([this] { return SceneUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
-  StepSeconds(11);  // the server pays a win only after its shortest battle
-  ASSERT_TRUE(DefeatTheEnemies());
-  ASSERT_TRUE(StepUntil([this] { return !ends_.empty(); }, 5));
-  EXPECT_EQ(ends_, std::vector<bool>{true});
-  ASSERT_TRUE(StepUntil([&] { return Calls(log, "processEndBattle") == 1; }, 10));
-  StepSeconds(2);
+  ASSERT_NO_FATAL_FAILURE(WinTheStartedBattle(log));
   GameEvents::OnBattleWinPopupWasClosed.Invoke();
   ASSERT_TRUE(StepUntil([this] { return !SceneUp(); }, 3));
   StepSeconds(0.5);
