@@ -44,7 +44,7 @@ std::string ClockText(float seconds) {
   const int hours = static_cast<int>(std::floor(s / 3600));
   const int minutes = static_cast<int>(std::floor(s / 60 - static_cast<float>(hours) * 60));
   const int secs = static_cast<int>(std::floor(s)) - hours * 3600 - minutes * 60;
-  return Utils::FormatTimeRaw(hours, minutes, secs, true);
+  return Utils::FormatTimeRaw(hours, minutes, std::max(0, secs), true);
 }
 
 // ---------------------------------------------------------------- the shared flags

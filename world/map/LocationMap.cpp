@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "backend/records/UnitInfoData.h"
@@ -22,6 +21,7 @@
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
+#include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
@@ -420,15 +420,7 @@ void MapGlobalLocation::Update() {
   if (_txtEventTimer) _txtEventTimer->text = FormatCountdown(_remainingTime);
 }
 
-std::string MapGlobalLocation::FormatCountdown(float seconds) {
-  seconds = std::max(0.0f, seconds);
-  const int hours = static_cast<int>(std::floor(seconds / 3600));
-  const int minutes = static_cast<int>(std::floor(seconds / 60 - hours * 60.0f));
-  const int secs = static_cast<int>(std::floor(seconds)) - hours * 3600 - minutes * 60;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, std::max(0, secs));
-  return text;
-}
+std::string MapGlobalLocation::FormatCountdown(float seconds) { return ClockText(seconds); }
 
 void MapGlobalLocation::TutorialNotice() {
   if (!_ftueState) return;
