@@ -193,15 +193,27 @@ void ListenToTutorial(CameraController& camera) {
 // Every world-view location answers the steps that pick one location: each operation makes
 // the guided location the only one tapped and shows its pointer, and the location reports
 // the tap itself. Its pointer is its own: the rows place no hand, and the listener only puts
-// it away.
+// it away. A tap enters at once, so the travel and entering steps that follow a selection are
+// the guided location's too: its map's loading answers them. The travel home is the shelter
+// location's, answered a moment after its tap.
 void ListenToTutorial(GlobalLocation& location) {
   using G = GlobalLocation;
   const std::pair<S, void (G::*)()> steps[] = {
       {S::SELECT_GLOBAL_LOCATION, &G::FTUEEnableSelectionFirstGlobalLocation},
+      {S::SELECT_RUN_FIRST_TIME, &G::FTUEEnableEnterFirstGlobalLocation},
+      {S::SELECT_ENTER_FIRST_TIME, &G::FTUEEnableEnterFirstGlobalLocation},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &G::FTUEEnableSelectionZizerizGlobalLocation},
+      {S::SELECT_RUN_SECOND_TIME, &G::FTUEEnableSelectionZizerizGlobalLocation},
       {S::FIRST_TIME_FOREST_SELECTION, &G::FTUEEnableSelectionForest},
+      {S::FOREST_RUN_TRAVEL, &G::FTUEEnableEnterForest},
+      {S::FOREST_ENTER, &G::FTUEEnableEnterForest},
       {S::SELECT_EVENT_LOCATION, &G::FTUEEnableSelectionFirstEventGlobalLocation},
+      {S::SELECT_RUN_THIRD_TIME, &G::FTUEEnableEnterFirstEventGlobalLocation},
+      {S::SELECT_ENTER_EVENT_LOCATION, &G::FTUEEnableEnterFirstEventGlobalLocation},
+      {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, &G::FTUEEnableEnterFirstEventGlobalLocation},
       {S::SELECT_CITY_SECOND_TIME, &G::FTUEEnableSelectionFirstGlobalLocation},
+      {S::SELECT_RUN_TO_CITY_SECOND_TIME, &G::FTUEEnableEnterFirstGlobalLocation},
+      {S::SELECT_ENTER_CITY_SECOND_TIME, &G::FTUEEnableEnterFirstGlobalLocation},
   };
   std::vector<Listener::FTUEEvent> rows;
   for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, location, operation));

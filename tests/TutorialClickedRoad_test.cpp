@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
-#include "ui/GameHUD.h"
 #include "ui/ftue/FTUEElementListener.h"
 
 namespace burrow::tests {
@@ -29,15 +29,26 @@ using engine::Vector2;
 using engine::render::DrawItem;
 using S = FTUEStep;
 
-// The steps today's screens play, from the first room to the map tab and the first location.
-constexpr S kShelterRoad[] = {
+// The steps today's screens play, from the first room through the map tab, the first
+// location and its first two battles.
+constexpr S kRoad[] = {
     S::SELECT_ZIZERIZ_MODULE,       S::REPAIR_FIRST_BUILDING,          S::CONFIRM_REPAIR_COST,
     S::SPEED_UP_REPAIR,             S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
     S::SELECT_MODULE_MOVEMENT_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY,
     S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,              S::SELECT_FIRST_CLOTH_AT_INVENTORY,
     S::EQUIP_CLOTH,                 S::CLOSE_INVENTORY,                S::GO_TO_GLOBAL_VIEW,
-    S::SELECT_GLOBAL_LOCATION,
+    S::SELECT_GLOBAL_LOCATION,      S::SELECT_RUN_FIRST_TIME,          S::SELECT_ENTER_FIRST_TIME,
+    S::SELECT_FIRST_LOCAL_POINT,    S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_STARTED,
+    S::FIRST_BATTLE_FIRST_THIRD,    S::FIRST_BATTLE_SECOND_THIRD,      S::FIRST_BATTLE_FINISHED,
 };
+// The steps that no press plays: the location's map loading answers the travel's, and the
+// battle counts its own.
+constexpr S kPlayedByTheGame[] = {
+    S::SELECT_RUN_FIRST_TIME,     S::SELECT_ENTER_FIRST_TIME,   S::FIRST_BATTLE_STARTED,
+    S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
+    S::SECOND_BATTLE_FINISHED,
+};
+bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
  protected:
@@ -161,20 +172,37 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
           << "the server was not told";
     } else {
       StepSeconds(0.2);
-      EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], serverBefore) << "the server was told of a minor step";
+      // Unless the game has played the next steps meanwhile, the server still has the last it was told.
+      const json::Value now = ServerState("FTUEStepsData")["currentStep"];
+      if (Tutorial().GetCurrentStepIndex() == index + 1) {
+        EXPECT_EQ(now, serverBefore) << "the server was told of a minor step";
+      } else {
+        EXPECT_NE(now, index) << "the server was told of a minor step";
+      }
     }
     return step;
   }
 
+  // Waits for the current step to be played by the game itself, with no hand drawn meanwhile.
+  S WaitForTheGameToPlayIt() {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 120))
+        << "still at " << FTUEStepName(Current()) << "; the frame shows " << Shown();
+    return step;
+  }
+  S Play(int shot) { return PlayedByTheGame(Current()) ? WaitForTheGameToPlayIt() : PlayStepByItsHand(shot); }
+
   // Plays the steps of the shelter's road from the current one until `last` is played.
   void PlayThrough(S last, int& shot) {
     for (int guard = 0; guard < 30 && !HasFailure(); ++guard) {
-      if (PlayStepByItsHand(shot++) == last) return;
+      if (Play(shot++) == last) return;
     }
   }
 };
 
-TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheMapAtTheHands) {
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheFirstBattlesAtTheHands) {
   ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
   InstallTouches();
   ClickThroughTheIntroAndStart();
@@ -182,29 +210,47 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheMapAtTheH
 
   engine::LogCapture log;
   std::vector<S> played;
-  for (int shot = 1; shot <= static_cast<int>(std::size(kShelterRoad)) && !HasFailure(); ++shot) {
-    played.push_back(PlayStepByItsHand(shot));
+  for (int shot = 1; shot <= static_cast<int>(std::size(kRoad)) && !HasFailure(); ++shot) {
+    const S expected = kRoad[shot - 1];
+    // A step the game plays may be gone before its turn comes: the map loads within frames.
+    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+      played.push_back(expected);
+      continue;
+    }
+    played.push_back(Play(shot));
+    if (played.back() == S::SELECT_GLOBAL_LOCATION) {
+      // The location's hand entered it: its map opens.
+      EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
+      // The two first dwellers wear what the inventory steps equipped, on the server too.
+      const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
+      for (const json::Value& dweller : dwellers) {
+        if (dweller["uid"] != "dweller_0") continue;
+        EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
+        EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
+      }
+    }
   }
-  EXPECT_EQ(played, std::vector<S>(std::begin(kShelterRoad), std::end(kShelterRoad)));
-  // The location's hand entered it: its map is open.
-  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
+  EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
 
-  // The two first dwellers wear what the inventory steps equipped, on the server too.
-  const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
-  for (const json::Value& dweller : dwellers) {
-    if (dweller["uid"] != "dweller_0") continue;
-    EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
-    EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
+  // The battle was won and paid: the city's first point is the server's progress, and the
+  // victory screen shows. The first loot's steps wait for the loot that opens the inventory.
+  const json::Value progress = ServerState("playerProgressData");
+  int cityProgress = -1;
+  for (const json::Value& entry : progress["globalLocationsProgress"]) {
+    if (entry["uid"] == "global_location_0") cityProgress = entry["mainProgressAmount"].get<int>();
   }
-  // The travel's step waits for its screens: it says so, and the HUD's tabs stay usable
-  // meanwhile.
-  StepSeconds(1);
-  const S next = Current();
-  EXPECT_TRUE(log.Contains(std::string("nothing in the game answers the step ") + FTUEStepName(next)))
-      << FTUEStepName(next);
-  const GameHUD* hud = client_->engine().FindObjectOfType<GameHUD>();
-  ASSERT_TRUE(hud);
-  EXPECT_TRUE(hud->canClickZizeriz && hud->canClickMap && hud->canClickEquipment);
+  EXPECT_EQ(cityProgress, 1) << json::Dump(progress);
+  EXPECT_EQ(Current(), S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP);
+  bool victory = false;
+  for (int wait = 0; wait < 20 && !victory; ++wait) {
+    StepSeconds(0.5);
+    Draw();
+    victory = Shown().find("VICTORY") != std::string::npos;
+  }
+  EXPECT_TRUE(victory) << Shown();
+  StepSeconds(2);  // its rewards slide in
+  Draw();
+  Shot("tutorial-" + std::to_string(std::size(kRoad) + 1) + "-victory");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -53,23 +53,17 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  constexpr const char* kWorldMap = "the world map's locations, travel and points";
+  constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
   constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
   constexpr const char* kEvents = "the invasion events";
   constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
-      {S::SELECT_RUN_FIRST_TIME, kWorldMap},
-      {S::SELECT_ENTER_FIRST_TIME, kWorldMap},
-      {S::SELECT_RUN_SECOND_TIME, kWorldMap},
-      {S::FOREST_RUN_TRAVEL, kWorldMap},
-      {S::FOREST_ENTER, kWorldMap},
-      // The forest's rescued survivor is the dweller the third move is about.
-      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kWorldMap},
-      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kWorldMap},
-      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kWorldMap},
-      {S::SELECT_RUN_TO_CITY_SECOND_TIME, kWorldMap},
-      {S::SELECT_ENTER_CITY_SECOND_TIME, kWorldMap},
+      // The forest's rescued survivor is the dweller the third move is about; no dweller or
+      // room operation guides that move yet.
+      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
+      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
+      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
@@ -82,10 +76,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_MARKET_PRODUCTION_TAB, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
-      {S::SELECT_RUN_THIRD_TIME, kEvents},
-      {S::SELECT_ENTER_EVENT_LOCATION, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
-      {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kEvents},
       {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
       {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
   };
@@ -131,6 +122,12 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_THIRD_CITY_BATTLE, "map_0(Clone)/Point 2"},
       {S::SELECT_FIRST_EVENT_BATTLE, "map_2(Clone)/Point 0"},
       {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, "map_0(Clone)"},
+      // A travel's steps on the location it goes to, the way home on the shelter's.
+      {S::SELECT_RUN_FIRST_TIME, "global_location_0"},
+      {S::SELECT_ENTER_FIRST_TIME, "global_location_0"},
+      {S::FOREST_ENTER, "global_location_1"},
+      {S::SELECT_ENTER_EVENT_LOCATION, "global_location_2"},
+      {S::SELECT_RUN_SECOND_TIME, "zizeriz"},
   };
   for (const auto& pair : where) {
     const S step = pair.first;

@@ -215,6 +215,7 @@ void GlobalLocation::CreateHud() {
 }
 
 void GlobalLocation::ScreenHasChanged(ScreenType screen) {
+  if (screen == ScreenType::GLOBAL_VIEW || screen == ScreenType::ZIZERIZ) _mapOpen = false;
   if (!_data || screen != ScreenType::GLOBAL_VIEW) return;
   if (_data->UID == kPvpUID) _data->IsLocked = PvpLocationLocked();
   SetActive(_imgLocked, _data->IsLocked);
@@ -249,6 +250,8 @@ void GlobalLocation::ClickSelection() {
   WorldViewHooks::Play(Sfx::ENTER_LOCATION);
   if (_data->UID == kZizerizUID) {
     EnterZizeriz();
+    // The squad's run home is the step after this tap's; it takes this moment.
+    if (TutorialInProgress() && _ftueState) DelayedTutorialNotice();
   } else if (EnteringCheck()) {
     GlobalLocationsManager* map = GlobalLocationsManager::Instance();
     if (_data->UID == kPvpUID) {
@@ -403,7 +406,9 @@ void GlobalLocation::CleanAll() {
 // ---------------------------------------------------------------- tutorial
 
 void GlobalLocation::LoadingInternalViewFinished() {
-  if (_ftueState) ReportTutorialAction();
+  const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
+  _mapOpen = _data && map && map->GlobalLocationSelected == _data;
+  if (_ftueState && _mapOpen) ReportTutorialAction();
 }
 
 void GlobalLocation::SetSelectionShown(bool shown) { SetActive(_btnSelection, shown); }
@@ -416,10 +421,20 @@ void GlobalLocation::EnableSelection(const char* uid) {
   SetSelectionShown(mine);
 }
 
+// A tap enters a location at once, so the travel and entering steps after its selection are
+// done when its map has loaded: the guided location is in tutorial state for the loading notice,
+// and reports straight away (a frame later, outside the step's own call) when its map already
+// shows. Its tap pad stays, the pointer's place: a tap there is the entering.
 void GlobalLocation::EnableEnter(const char* uid) {
   const bool mine = _data && _data->UID == uid;
-  SetSelectionShown(false);
+  if (mine) _ftueState = true;
+  SetSelectionShown(mine);
   SetPointer(mine);
+  if (mine && _mapOpen) {
+    Invoke("TutorialNotice", [this] {
+      if (_ftueState && _mapOpen) ReportTutorialAction();
+    }, 0.0f);
+  }
 }
 
 void GlobalLocation::FTUEEnableSelectionFirstGlobalLocation() { EnableSelection("global_location_0"); }

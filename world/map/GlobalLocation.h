@@ -132,6 +132,7 @@ class GlobalLocation : public engine::Component {
   bool _eventStarted = false;
   float _currentEventTime = 0;
   bool _ftueState = false;
+  bool _mapOpen = false;  // this location's map has finished loading and still shows
   bool _isDragging = false;
   bool _pressed = false;
   bool _draggedSincePress = false;

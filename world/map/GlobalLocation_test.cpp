@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
+#include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
@@ -348,8 +349,8 @@ TEST_F(GlobalLocationTest, TheTutorialsGateHoldsTapsBackAndItsOperationsPickOneL
        {true, false, false}, {true, false, false}},
       {"select the forest", &GlobalLocation::FTUEEnableSelectionForest, {false, true, false}, {false, true, false},
        {false, true, false}},
-      {"enter the first", &GlobalLocation::FTUEEnableEnterFirstGlobalLocation, {false, false, false},
-       {true, false, false}, {false, false, false}},
+      {"enter the first", &GlobalLocation::FTUEEnableEnterFirstGlobalLocation, {true, false, false},
+       {true, false, false}, {true, false, false}},
       {"select the shelter", &GlobalLocation::FTUEEnableSelectionZizerizGlobalLocation, {false, false, true},
        {false, false, true}, {false, false, true}},
       {"reset", &GlobalLocation::FTUEResetState, {true, true, true}, {false, false, false}, {false, false, false}},
@@ -371,6 +372,76 @@ TEST_F(GlobalLocationTest, TheTutorialsGateHoldsTapsBackAndItsOperationsPickOneL
   shelter.location->ClickSelection();
   EXPECT_EQ(Log(), Sound(Sfx::ENTER_LOCATION));
   GameEvents::OnFTUEStepWasCompleted.Invoke();
+}
+
+// A tap enters at once: the travel and entering steps after a selection are answered by the
+// guided location's map loading, or at once when that map already shows.
+TEST_F(GlobalLocationTest, TheEnterStepsAreAnsweredByTheGuidedLocationsMapShowing) {
+  WorldView();
+  player.SetFTUEWasCompleted(false);
+  auto cityData = Location("global_location_0", "o");
+  Parts city = Make(cityData);
+  Parts forest = Make(Location("global_location_1", "o"));
+  using S = FTUEStep;
+  for (const Parts* p : {&city, &forest}) {
+    std::vector<FTUEElementListener::FTUEEvent> rows;
+    for (S step : {S::SELECT_RUN_FIRST_TIME, S::SELECT_ENTER_FIRST_TIME}) {
+      rows.push_back(FTUEElementListener::Row(step, *p->location, &GlobalLocation::FTUEEnableEnterFirstGlobalLocation));
+    }
+    FTUEElementListener::Add(*p->location, std::move(rows), &GlobalLocation::FTUEDisableSelection, nullptr);
+  }
+  int completed = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&] { ++completed; });
+  auto step = [&](S s) {
+    TutorialState::OnStepApplied.Invoke(s);
+    for (int i = 0; i < 3; ++i) engine.Frame();
+  };
+
+  step(S::SELECT_RUN_FIRST_TIME);
+  EXPECT_EQ(completed, 0) << "the map is not open yet";
+  EXPECT_TRUE(city.button->activeSelf()) << "its pad takes the tap that enters";
+  EXPECT_FALSE(forest.button->activeSelf());
+  GameEvents::OnLoadingInternalViewHasFinished.Invoke();
+  EXPECT_EQ(completed, 0) << "another location's map";
+  map.GlobalLocationSelected = cityData;
+  GameEvents::OnLoadingInternalViewHasFinished.Invoke();
+  EXPECT_EQ(completed, 1) << "the city's map loaded: one report, the city's";
+
+  TutorialState::OnStepApplied.Invoke(S::SELECT_ENTER_FIRST_TIME);
+  EXPECT_EQ(completed, 1) << "not inside the step's own call";
+  engine.Frame();
+  engine.Frame();
+  EXPECT_EQ(completed, 2) << "its map already shows";
+
+  WorldView();  // the map has closed
+  step(S::SELECT_ENTER_FIRST_TIME);
+  EXPECT_EQ(completed, 2);
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+}
+
+// The tap on the shelter orders the squad home; the run home is the next step, a moment later.
+TEST_F(GlobalLocationTest, TheShelterTapAnswersItsStepAndTheRunHomeASecondLater) {
+  WorldView();
+  player.SetFTUEWasCompleted(false);
+  Parts shelter = Make(Location("zizeriz", ""));
+  using S = FTUEStep;
+  std::vector<FTUEElementListener::FTUEEvent> rows;
+  for (S step : {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_RUN_SECOND_TIME}) {
+    rows.push_back(FTUEElementListener::Row(step, *shelter.location, &GlobalLocation::FTUEEnableSelectionZizerizGlobalLocation));
+  }
+  FTUEElementListener::Add(*shelter.location, std::move(rows), &GlobalLocation::FTUEDisableSelection, nullptr);
+  shelter.location->GetComponent<FTUEUseAllowed>()->_stepsAllowed = {S::NONE};  // no tutorial manager here
+  std::vector<int> completed;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&] { completed.push_back(1); });
+  TutorialState::OnStepApplied.Invoke(S::SELECT_ZIZERIZ_TO_TRAVEL_BACK);
+  shelter.location->ClickSelection();
+  EXPECT_EQ(completed.size(), 1u) << "the tap";
+  TutorialState::OnStepApplied.Invoke(S::SELECT_RUN_SECOND_TIME);
+  engine.StepFrames(30, 0.03);
+  EXPECT_EQ(completed.size(), 1u) << "not before the moment has passed";
+  engine.StepFrames(10, 0.03);
+  EXPECT_EQ(completed.size(), 2u) << "the run home";
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
 }
 
 TEST_F(GlobalLocationTest, AnUnlockOpensThePopUpAndShowsTheLabelARepairedOneDoesNeither) {
