@@ -40,6 +40,7 @@
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
+#include "world/map/LocationMap.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "workshops/PowerupZizerizUI.h"
 
@@ -48,10 +49,11 @@ namespace {
 namespace json = engine::json;
 using engine::PlayerPrefs;
 
-// Every point of this location is won in the late-game profile: its last one is offered
-// again.
+// The late-game profile has won every point: the road's two locations are set back so that
+// their maps offer a point (the first, then the next one after a win; the loot location its last).
 constexpr const char* kLocation = "global_location_5";
-constexpr const char* kReplayedPoint = "local_point_5_2";
+constexpr const char* kOpenPoint = "local_point_5_1";
+constexpr const char* kLootLocation = "global_location_4";
 
 class PreBattleRoadTest : public SeededBattleRoadTest {
  protected:
@@ -75,9 +77,8 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
     ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked";
     Tap(*at);
   }
-  // From the shelter to the world view, where the location is drawn; then
-  // its pre-battle pop-up, for its first point not won yet or its last one when all are
-  // (which the location map will offer by clicks).
+  // From the shelter to the world view, where the location is drawn; a click on it opens its
+  // map, and a click on its open point the pre-battle pop-up.
   void ClickTheMarker(const std::string& uid) {
     GameEvents::OnChangeGameView.Invoke();
     StepSeconds(0.5);
@@ -93,20 +94,43 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
     EXPECT_EQ(location->Hud()->Shown(), !data.IsEvent || data.WasStarted) << uid;
     ASSERT_TRUE(location->Model() && BoxOf(*location->Model()->GetComponent<engine::Renderer>()))
         << uid << "'s model is not drawn";
-    std::shared_ptr<PointLocationData> point;
-    for (const auto& candidate : location->Data()->PointLocations) {
-      if (!point && candidate && !candidate->WasCompleted) point = candidate;
+    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
+    ASSERT_NE(pad, nullptr) << uid << "'s tap pad is not drawn";
+    Tap(Centre(pad->VisibleRect()));
+    ASSERT_TRUE(StepUntil([this] { return client_->engine().FindObjectOfType<MapGlobalLocation>() != nullptr; }, 5))
+        << "no map for " << uid;
+    const MapGlobalLocation& map = *client_->engine().FindObjectOfType<MapGlobalLocation>();
+    const engine::ui::Button* open = nullptr;
+    for (const auto& point : map._locations) {
+      const PointLocationData* pointData = point->pointLocationData();
+      if (!open && pointData && pointData->IsMainStory && !pointData->WasCompleted && !pointData->IsLocked) {
+        open = point->_btnSelection.get();
+      }
     }
-    if (!point) point = location->Data()->PointLocations.back();
-    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& held : map.GlobalLocations()) {
-      if (held.get() == location->Data()) map.GlobalLocationSelected = held;
-    }
-    GameEvents::OnOpenPreBattleDetails.Invoke(*point);
+    ASSERT_NE(open, nullptr) << uid << "'s map offers no open point";
+    // The entering's fade goes before the point takes a click.
+    const engine::render::DrawItem* drawn = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+      Draw();
+      drawn = frame_.Find(*open);
+      return drawn && engine::render::HitTest(frame_, Centre(drawn->VisibleRect())) == open;
+    }, 3)) << "the open point is not drawn where it can be clicked; shown: " << Shown();
+    Shot("prebattle-00-map-" + uid);
+    Tap(Centre(drawn->VisibleRect()));
     StepSeconds(0.5);  // the opening animation
   }
   void LaunchOnTheMap() {
-    LaunchLateGame();
+    LaunchLateGame([this] {
+      EditState("playerProgressData", [](json::Value& progress) {
+        for (json::Value& entry : progress["globalLocationsProgress"]) {
+          // The loot location's last point, whose win grants items and unlocks the next location.
+          const int won = entry["uid"] == kLocation ? 1 : entry["uid"] == kLootLocation ? 4 : -1;
+          if (won < 0) continue;
+          entry["mainProgressAmount"] = won;
+          entry["mainProgressCompleted"] = false;
+        }
+      });
+    });
     InstallTouches();
     ASSERT_TRUE(ClickStart());
   }
@@ -121,7 +145,7 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
   ASSERT_TRUE(popup.Shown());
   ASSERT_NE(popup.Point(), nullptr);
   const PointLocationData& point = *popup.Point();
-  EXPECT_EQ(point.UID, kReplayedPoint) << "all its points won: the last one again";
+  EXPECT_EQ(point.UID, kOpenPoint) << "the first point not won";
   EXPECT_EQ(GlobalLocationsManager::Instance()->GlobalLocationSelected->UID, kLocation);
 
   // Squad, enemies, rewards and cost, as drawn.
@@ -223,7 +247,6 @@ TEST_F(PreBattleRoadTest, ASquadCardOpensThatDwellersInventoryAndClosingItReopen
 // the pre-battle pop-up, moves it into the backpack, and the footer's storage at home moves it
 // back; each closing leaves the server holding the item where the client shows it.
 TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServerHoldingEachPlace) {
-  constexpr const char* kLootLocation = "global_location_4";  // won through: its last point again
   LaunchOnTheMap();
   PlayerItemsManager& items = *PlayerItemsManager::Instance();
   std::set<std::string> before;
@@ -278,8 +301,9 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
   GameEvents::OnChangeGameView.Invoke();  // back to the shelter, where the road goes on
   StepSeconds(1);
 
-  // The card opens its dweller's inventory, with the backpack and storage header.
-  ClickTheMarker(kLootLocation);
+  // The card opens its dweller's inventory, with the backpack and storage header: in the
+  // pop-up of a point still open, the won location's being done.
+  ClickTheMarker(kLocation);
   ASSERT_TRUE(popup.Shown());
   const UnitInfoData& member = *SquadTeamUnitsManager::Instance()->AllUnits()[0];
   InventoryManager& inventory = *InventoryManager::Instance();
