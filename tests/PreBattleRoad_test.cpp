@@ -79,7 +79,7 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
   }
   // From the shelter to the world view, where the location is drawn; a click on it opens its
   // map, and a click on its open point the pre-battle pop-up.
-  void ClickTheMarker(const std::string& uid) {
+  void ClickAnOpenPoint(const std::string& uid) {
     GameEvents::OnChangeGameView.Invoke();
     StepSeconds(0.5);
     Draw();
@@ -137,10 +137,10 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
 
 };
 
-TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBattleTheServerCharges) {
+TEST_F(PreBattleRoadTest, AnOpenPointOpensThePopUpAndTheFirstWarningsYesStartsTheBattleTheServerCharges) {
   LaunchOnTheMap();
   engine::LogCapture log;
-  ClickTheMarker(kLocation);
+  ClickAnOpenPoint(kLocation);
   PreBattlePopup& popup = Popup();
   ASSERT_TRUE(popup.Shown());
   ASSERT_NE(popup.Point(), nullptr);
@@ -210,7 +210,7 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 
   // The next battle counts on.
-  ClickTheMarker(kLocation);
+  ClickAnOpenPoint(kLocation);
   ASSERT_TRUE(Popup().Shown());
   Popup().StartBattle();
   EXPECT_EQ(PlayerPrefs::GetInt(PlayerData::BattleIdKey, -1), 1);
@@ -218,7 +218,7 @@ TEST_F(PreBattleRoadTest, AMarkerOpensThePopUpAndTheFirstWarningsYesStartsTheBat
 
 TEST_F(PreBattleRoadTest, ASquadCardOpensThatDwellersInventoryAndClosingItReopensThePopUp) {
   LaunchOnTheMap();
-  ClickTheMarker(kLocation);
+  ClickAnOpenPoint(kLocation);
   PreBattlePopup& popup = Popup();
   ASSERT_TRUE(popup.Shown());
   const std::string point = popup.Point()->UID;
@@ -252,7 +252,7 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
   std::set<std::string> before;
   for (const auto& item : items.PlayerItems()) before.insert(item.instanceId);
   engine::LogCapture log;
-  ClickTheMarker(kLootLocation);
+  ClickAnOpenPoint(kLootLocation);
   PreBattlePopup& popup = Popup();
   ASSERT_TRUE(popup.Shown());
   ASSERT_FALSE(popup.Point()->LootsData.empty());
@@ -303,7 +303,7 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
 
   // The card opens its dweller's inventory, with the backpack and storage header: in the
   // pop-up of a point still open, the won location's being done.
-  ClickTheMarker(kLocation);
+  ClickAnOpenPoint(kLocation);
   ASSERT_TRUE(popup.Shown());
   const UnitInfoData& member = *SquadTeamUnitsManager::Instance()->AllUnits()[0];
   InventoryManager& inventory = *InventoryManager::Instance();
@@ -418,7 +418,7 @@ TEST_F(PreBattleRoadTest, WonLootGoesToASquadMembersBackpackAndBackWithTheServer
 TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
   LaunchOnTheMap();
-  ClickTheMarker(kLocation);
+  ClickAnOpenPoint(kLocation);
   PreBattlePopup& popup = Popup();
   ASSERT_TRUE(popup.Shown());
   PointLocationData& point = *popup.Point();

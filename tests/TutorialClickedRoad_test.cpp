@@ -1,7 +1,8 @@
 // A new player's first-time tutorial played in the off-screen window by clicks alone: after
 // the intro and START, each step is played by a press where the drawn hand points, found in
 // the frame's draw list, and the device's saved step, the analytics' "ftue" line and the
-// server's tutorial index are read after each. Each step's frame is saved under screens/.
+// server's tutorial index are read after each; the steps the game plays itself (a map's
+// loading, a battle's milestones) are waited for. Each step's frame is saved under screens/.
 
 #if BURROW_HAS_WINDOW
 
