@@ -16,11 +16,15 @@ void PopupBuySoftCurrency::Awake() {
     _canvas = canvas->refAs<engine::ui::Canvas>();
     canvas->set_enabled(false);
   }
-  GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.Add(
-      this, [this](int amount, int price, Callback callback) { ShowPopup(amount, price, std::move(callback)); });
+  const auto show = [this](int amount, int price, Callback callback) { ShowPopup(amount, price, std::move(callback)); };
+  GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.Add(this, show);
+  GameEvents::OnSoftCurrencyIsNotEnoughToBuyAtMarket.Add(this, show);
 }
 
-void PopupBuySoftCurrency::OnDestroy() { GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.RemoveAll(this); }
+void PopupBuySoftCurrency::OnDestroy() {
+  GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.RemoveAll(this);
+  GameEvents::OnSoftCurrencyIsNotEnoughToBuyAtMarket.RemoveAll(this);
+}
 
 bool PopupBuySoftCurrency::Shown() const { return _canvas && _canvas->enabled(); }
 

@@ -13,7 +13,7 @@ class Text;
 
 namespace burrow {
 
-// Offers the soft currency an upgrade lacks for its hard-currency price. The buy goes to the
+// Offers the soft currency an upgrade or a market building lacks for its hard-currency price. The buy goes to the
 // player data, which runs the continuation once the server has sold it.
 class PopupBuySoftCurrency : public engine::Component {
  public:

@@ -1,4 +1,4 @@
-// The soft-currency offer of an upgrade: what its buy control does by the player's hard
+// The soft-currency offer of an upgrade or a market building: what its buy control does by the player's hard
 // currency and money capacity, and that the continuation it was given is the one bought with.
 
 #include <gtest/gtest.h>
@@ -91,6 +91,32 @@ TEST_F(PopupBuySoftCurrencyTest, TheBuyGoesToTheMarketTheCapacityWarningOrThePur
   popup->Hide();
   EXPECT_FALSE(popup->Shown());
   EXPECT_TRUE(told.empty());
+}
+
+// The market's building slot asks through its own event: the same pop-up, its values, and the
+// building's continuation once bought.
+TEST_F(PopupBuySoftCurrencyTest, AnUpgradeAndAMarketBuildingBothOpenTheOffer) {
+  using Ask = engine::Event<int, int, PopupBuySoftCurrency::Callback>;
+  const struct {
+    const char* name;
+    Ask& ask;
+  } cases[] = {
+      {"upgrade", GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule},
+      {"market building", GameEvents::OnSoftCurrencyIsNotEnoughToBuyAtMarket},
+  };
+  player->HardCurrency = 10;
+  player->Money = 0;
+  player->MaxMoneyCapacity = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    c.ask.Invoke(1, 2, [this, &c] { told.push_back(std::string("continued ") + c.name); });
+    ASSERT_TRUE(popup->Shown());
+    EXPECT_EQ(popup->_txtAmount->text, "1");
+    EXPECT_EQ(popup->_txtPrice->text, "2");
+    popup->Buy();
+    EXPECT_EQ(told, (std::vector<std::string>{"buy 1 for 2", std::string("continued ") + c.name}));
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct SlotMarketData {
   int AmountCap = 0;
   int AmountBuilt = 0;
   int CommandCenterLevelRequired = 0;
-  std::vector<titledata::ZizerizModuleLevelRequirement> RequiredModules;
+  std::vector<titledata::ModuleByLevel> RequiredModules;  // in the title data's order
   bool HasUpdates = false;
 
   // Fills the slot from its room kind's title data.
@@ -34,9 +34,16 @@ struct SlotMarketData {
     Cost = record.build_cost_sc;
     AmountCap = record.amount_cap;
     AmountBuilt = 0;
-    RequiredModules = record.building_requirements;
-    CommandCenterLevelRequired = 0;
-    for (const auto& requirement : record.building_requirements) {
+    LoadBuildingRequirements(record.building_requirements);
+  }
+
+  // One {room, level} per requirement (none when the title data has no list). The command
+  // center's requirement sets the level needed, the last one winning; without one the level
+  // stays as it was.
+  void LoadBuildingRequirements(const std::vector<titledata::ZizerizModuleLevelRequirement>& requirements) {
+    RequiredModules.clear();
+    for (const auto& requirement : requirements) {
+      RequiredModules.push_back({requirement.zizeriz_module, requirement.level_required});
       if (requirement.zizeriz_module == "zizeriz_module_command_center") {
         CommandCenterLevelRequired = requirement.level_required;
       }
