@@ -10,9 +10,11 @@
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellersManager.h"
 #include "items/PlayerItemsManager.h"
+#include "market/MarketSlotHooks.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/FTUEManager.h"
+#include "ui/FadeScreenTransitions.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
 #include "zizeriz/CAssistantsManager.h"
@@ -77,6 +79,29 @@ void ConnectSceneHooks() {
     progress.reachedMarket = tutorial->OverpassStep(current, FTUEStep::SELECT_MARKET_FIRST_TIME);
     progress.beforeFirstMovement = tutorial->GetCurrentStep() >= 0 && !progress.reachedFirstMovement;
     return progress;
+  };
+  MarketSlotHooks::commandCenterLevel = [] {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetCommandCenterLevel() : -1;
+  };
+  MarketSlotHooks::thereIsSpaceForBuilding = [] {
+    ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter && shelter->ThereIsSpaceForBuilding();
+  };
+  MarketSlotHooks::emptyModuleByFace = [](int face) -> ZizerizModuleData* {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetEmptyModuleByFace(face) : nullptr;
+  };
+  MarketSlotHooks::faceWithEmptySlot = [] {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetZizerizFaceWithEmptySlot() : -1;
+  };
+  MarketSlotHooks::moduleExists = [](const std::string& uid) {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter && shelter->ModuleExist(uid);
+  };
+  MarketSlotHooks::fadeIn = [] {
+    if (FadeScreenTransitions* fade = FadeScreenTransitions::Instance()) fade->FadeIn();
   };
 }
 

@@ -20,6 +20,7 @@
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
 #include "app/LocationMapScene.h"
+#include "app/MarketSlotScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PreBattleScreens.h"
@@ -1086,6 +1087,7 @@ void BuildGameScene(engine::Engine& engine) {
   }
   player.SetSceneManagers(std::make_shared<GameSceneManagersImpl>());
   ConnectSceneHooks();
+  BuildMarketSlotScreens(engine);
   // The server's replies reach this scene's managers.
   BackendServiceScene::Connect(std::make_shared<BackendServiceSceneImpl>());
   BuildHudPieces(engine, player);
