@@ -135,7 +135,11 @@ void BuildSlot(engine::GameObject& cell) {
                                &select.gameObject()));
   rows.push_back(Listener::Row(S::SELECT_TRAINING_MODULE_FROM_MARKET, slot,
                                &SlotMarketBuilding::FTUEEnableFirstTrainingSlot, &select.gameObject()));
-  Listener::Add(slot, std::move(rows), &SlotMarketBuilding::FTUEDisableAll, &hand)._canDebug = false;
+  // Another step may need a slot (the dining hall's building goes through the market): the
+  // slots are free then, and the hand goes away.
+  Listener::Add(slot.gameObject(), std::move(rows),
+                Listener::DisableHidingHand(slot, &SlotMarketBuilding::FTUEResetState, &hand), &hand)
+      ._canDebug = false;
 }
 
 }  // namespace

@@ -197,10 +197,13 @@ TEST_F(MarketSlotScreensTest, TheTutorialLeavesTheGuidedSlotsPriceToTapWithTheHa
     EXPECT_EQ(HandOn(c.guided->gameObject()), "hidden");
     EXPECT_EQ(usable(), "training_0 Select;training_0 Info;production_0 Select;production_0 Info;");
   }
-  // Another step of the tutorial (the tab's) leaves no slot to tap.
-  Announce(S::SELECT_MARKET_TRAINING_TAB);
-  EXPECT_EQ(usable(), "");
-  EXPECT_FALSE(Control(gym.gameObject(), "Select").Click());
+  // Another step leaves every slot free with no hand, whatever the last one restricted, and a
+  // tap then completes nothing.
+  Announce(S::SELECT_SLOT_MARKET_GYM);
+  Announce(S::SELECT_DINNER_HALL_BUILDING);
+  EXPECT_EQ(usable(), "training_0 Select;training_0 Info;production_0 Select;production_0 Info;");
+  EXPECT_EQ(HandOn(gym.gameObject()), "hidden");
+  EXPECT_TRUE(Control(hall.gameObject(), "Select").Click());
   EXPECT_EQ(completions_, 0);
 }
 
