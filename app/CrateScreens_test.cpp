@@ -33,6 +33,8 @@ std::shared_ptr<SlotCrateData> Crate(const std::string& type) {
   auto slot = std::make_shared<SlotCrateData>();
   slot->Type = type;
   slot->SettingsData = std::move(settings);
+  // Long run out against the server clock (none here: 0), so that it opens.
+  slot->TimestampStart = -7200LL * 1000;
   return slot;
 }
 
