@@ -15,7 +15,7 @@
 #include "items/crates/CrateInfo.h"
 #include "items/crates/FragmentsManager.h"
 #include "items/crates/PopupOpenCrate.h"
-#include "market/MarketCrateSlots.h"
+#include "market/PopupConfirmOpenCrate.h"
 #include "market/RewardedAdsManager.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -139,35 +139,6 @@ PopupCrateRewardSlot& RewardTile(engine::GameObject& parent) {
     image->raycastTarget = false;
   }
   return tile;
-}
-
-void BuildMarketCrates(engine::Engine& engine) {
-  engine::GameObject& root = Overlay(engine, "MarketCrates", 700);
-  root.SetActive(false);
-  auto& slots = root.AddComponent<MarketCrateSlots>();
-  engine::GameObject& content = Sheet(root, 960, 1500, nullptr);
-  Text& title = Label(content, "Title", "CRATES");
-  Place(title.gameObject(), {0, 0.92f}, {1, 1});
-  title.fontSize = 48;
-  title.color = kTitleColor;
-  engine::GameObject& list = Child(content, "Slots");
-  Place(list, {0, 0.1f}, {1, 0.91f});
-  slots._content = list.ref();
-  Button& close = ColouredButton(content, "Close", "Close", kDisabledColor);
-  Place(close.gameObject(), {0.3f, 0.02f}, {0.7f, 0.08f});
-  close.onClick.AddSceneListener([] { GameEvents::OnCloseMarket.Invoke(); });
-  slots._btnClose = close.refAs<Button>();
-  // The tutorial's first crate is picked here; the tab puts the hand on its slot itself,
-  // since the slots are laid out anew whenever it opens.
-  engine::GameObject& hand = TapHand(root, "FTUE Indicator");
-  hand.SetActive(false);
-  std::vector<Listener::FTUEEvent> rows;
-  rows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, slots, &MarketCrateSlots::FTUESelectFtueCrate));
-  Listener& listener = Listener::Add(slots.gameObject(), std::move(rows),
-                                     Listener::DisableHidingHand(slots, &MarketCrateSlots::FTUEResetState, &hand), &hand);
-  listener._canDebug = false;
-  listener._answersWithoutHand = true;  // the slots are made later: the hook puts the hand on the crate's
-  root.SetActive(true);
 }
 
 void BuildCrateInfo(engine::Engine& engine) {
@@ -426,7 +397,6 @@ void BuildFragments(engine::Engine& engine) {
 }  // namespace
 
 void BuildCrateScreens(engine::Engine& engine) {
-  BuildMarketCrates(engine);
   BuildCrateInfo(engine);
   BuildLootboxInformation(engine);
   BuildOverflowQuestion(engine);

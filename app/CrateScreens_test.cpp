@@ -17,7 +17,8 @@
 #include "core/signin/TitleData.h"
 #include "items/crates/CrateInfo.h"
 #include "items/crates/PopupOpenCrate.h"
-#include "market/MarketCrateSlots.h"
+#include "app/MarketScreens.h"
+#include "market/MarketManager.h"
 
 namespace burrow {
 namespace {
@@ -32,6 +33,8 @@ std::shared_ptr<SlotCrateData> Crate(const std::string& type) {
   auto slot = std::make_shared<SlotCrateData>();
   slot->Type = type;
   slot->SettingsData = std::move(settings);
+  // Long run out against the server clock (none here: 0), so that it opens.
+  slot->TimestampStart = -7200LL * 1000;
   return slot;
 }
 
@@ -42,8 +45,10 @@ class CrateTutorialTest : public TutorialTableTest {
     reward.id = "reward_1";
     reward.food = {50};
     TitleData::lootboxData.rewards = {reward};
-    player_->SlotsCrateData = {Crate("regular"), Crate("ftue")};
+    player_->SlotsCrateData = {Crate("ads"), Crate("ftue")};
     BuildCrateScreens(engine_);
+    BuildMarketScreens(engine_);
+    GameEvents::OnInitialized.Invoke();
     GameEvents::OnViewCrateInfo.Add(this, [this](SlotCrateData& slot) { viewed_.push_back(slot.Type); });
   }
   ~CrateTutorialTest() override {
@@ -51,7 +56,8 @@ class CrateTutorialTest : public TutorialTableTest {
     TitleData::lootboxData = {};
   }
 
-  engine::GameObject& Tab() { return The<MarketCrateSlots>().gameObject(); }
+  // The crates list, whose own listener guides the first crate.
+  engine::GameObject& Tab() { return *The<MarketManager>()._cratesList; }
   engine::GameObject& Info() { return The<PopupCrateInfo>().gameObject(); }
   engine::GameObject& Opening() { return The<PopupOpenCrate>().gameObject(); }
   void OpenTab() { GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES); }
@@ -77,7 +83,9 @@ class CrateTutorialTest : public TutorialTableTest {
     }
     return usable;
   }
-  std::string TabUsable() { return Usable(Tab(), {"Crate regular", "Crate ftue", "Close"}); }
+  std::string TabUsable() {
+    return Usable(Tab(), {"Crate ftue", "Crate ads"}) + Usable(The<MarketManager>().gameObject(), {"Close"});
+  }
   std::string InfoUsable() { return Usable(Info(), {"Open", "Close", "Backdrop"}); }
 
   std::vector<std::string> viewed_;
@@ -86,13 +94,14 @@ class CrateTutorialTest : public TutorialTableTest {
 TEST_F(CrateTutorialTest, TheFirstCrateIsPickedFromItsSlotAloneWhereverTheTabLaysItOut) {
   OpenTab();
   Announce(S::SELECT_FTUE_CRATE_VIEW);
-  EXPECT_EQ(HandOn(Tab()), "MarketCrates/Content/Slots/Crate ftue");
+  const std::string slot = "Market/Content/Store Panel/Store Scroll/Content/CRATES List/Crate ftue";
+  EXPECT_EQ(HandOn(Tab()), slot);
   EXPECT_EQ(TabUsable(), "Crate ftue;");
-  // Opened again, the tab lays its slots out anew: the hand and the lock follow.
+  // Opened again, the market keeps its slots: the hand and the lock stay.
   OpenTab();
-  EXPECT_EQ(HandOn(Tab()), "MarketCrates/Content/Slots/Crate ftue");
+  EXPECT_EQ(HandOn(Tab()), slot);
   EXPECT_EQ(TabUsable(), "Crate ftue;");
-  EXPECT_FALSE(Control(Tab(), "Crate regular").Click());
+  EXPECT_FALSE(Control(Tab(), "Crate ads").Click());
 
   ASSERT_TRUE(Control(Tab(), "Crate ftue").Click());
   EXPECT_EQ(viewed_, std::vector<std::string>{"ftue"});
@@ -100,7 +109,7 @@ TEST_F(CrateTutorialTest, TheFirstCrateIsPickedFromItsSlotAloneWhereverTheTabLay
   Control(Tab(), "Crate ftue").Click();
   EXPECT_EQ(completions_, 1);
   EXPECT_EQ(HandOn(Tab()), "hidden");
-  EXPECT_EQ(TabUsable(), "Crate regular;Crate ftue;Close;");
+  EXPECT_EQ(TabUsable(), "Crate ftue;Crate ads;Close;");
 }
 
 TEST_F(CrateTutorialTest, TheFirstCrateOpensThroughOpenAlone) {
@@ -153,7 +162,7 @@ TEST_F(CrateTutorialTest, AtAnyOtherStepTheCrateScreensAreFreeAndTheirPressesCom
     if (c.before != S::NONE) Announce(c.before);
     if (c.step != S::NONE) Announce(c.step);
     for (engine::GameObject* screen : {&Tab(), &Info(), &Opening()}) EXPECT_EQ(HandOn(*screen), "hidden");
-    EXPECT_EQ(TabUsable(), "Crate regular;Crate ftue;Close;");
+    EXPECT_EQ(TabUsable(), "Crate ftue;Crate ads;Close;");
     ASSERT_TRUE(Control(Tab(), "Crate ftue").Click());
     EXPECT_EQ(InfoUsable(), "Open;Close;Backdrop;");
     ASSERT_TRUE(Control(Info(), "Open").Click());

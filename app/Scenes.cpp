@@ -20,6 +20,7 @@
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
 #include "app/LocationMapScene.h"
+#include "app/MarketScreens.h"
 #include "app/MarketSlotScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
@@ -1066,7 +1067,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<MissionsManager>();
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
-  engine.CreateObject("MarketManager").AddComponent<MarketManager>().PacksInfo = StorePacksInfo();
+  BuildMarketScreens(engine).PacksInfo = StorePacksInfo();
   FadeScreenTransitions::Build(engine.CreateObject("FadeScreenTransitions"));
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();

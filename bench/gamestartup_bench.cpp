@@ -15,6 +15,7 @@
 #include "app/Client.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/Scenes.h"
+#include "backend/records/SlotData.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
@@ -26,6 +27,8 @@
 #include "dwellers/HealthRecoveryManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "items/inventory/ExplorerCards.h"
+#include "market/MarketManager.h"
+#include "market/SlotMarketCrate.h"
 #include "player/PlayerData.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -152,7 +155,8 @@ BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iteration
 // One frame of the started game scene with the late-game profile; "frame_share" is its part
 // of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
 // its bars and speed-up price written every frame; with 2 the squad's row of cards is open
-// instead. Every registered dweller is wounded first, so the regeneration heals all along;
+// instead; with 3 the market, on its crates, each crate counting down ("crates_counting").
+// Every registered dweller is wounded first, so the regeneration heals all along;
 // "recovering", "hp_healed" and "cards_updating" tell that the squad's parts did run.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
@@ -202,6 +206,28 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     burrow::GameEvents::OnSelectZizerizModule.Invoke(*room);
     for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
     if (!panel->Shown()) state.SkipWithError("the room's panel did not open");
+  }
+  if (state.range(0) == 3 && initialised.count) {
+    burrow::MarketManager* market = burrow::MarketManager::Instance();
+    burrow::PlayerData* player = burrow::PlayerData::Instance();
+    if (!market || !market->Initielized() || !player) {
+      state.SkipWithError("no market built");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    // Each crate far from its end, so that the market and its slots count all along.
+    for (const auto& crate : player->SlotsCrateData) {
+      if (crate && !crate->Type.empty()) crate->RealRemainingTime = 1e6f;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+      burrow::SlotMarketCrate* slot = market->CrateSlot(i);
+      burrow::SlotCrateData* data = slot ? slot->Data() : nullptr;
+      if (data && data->SettingsData) slot->SetData(*player, *data, static_cast<float>(data->SettingsData->duration));
+    }
+    burrow::GameEvents::OnOpenMarket.Invoke(burrow::MarketFocusType::CRATES);
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    if (!market->IsOpen()) state.SkipWithError("the market did not open");
   }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
@@ -261,10 +287,18 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
       cards += card->gameObject().activeInHierarchy() && card->Data() && card->_canUpdateHealth ? 1 : 0;
     }
     state.counters["cards_updating"] = cards;
+    double counting = 0;
+    if (const burrow::MarketManager* market = burrow::MarketManager::Instance()) {
+      for (size_t i = 0; i < 2; ++i) {
+        const burrow::SlotMarketCrate* slot = market->CrateSlot(i);
+        counting += slot && slot->RemainingToBeAvailable() > 0 ? 1 : 0;
+      }
+    }
+    state.counters["crates_counting"] = counting;
   }
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

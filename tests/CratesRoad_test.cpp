@@ -59,9 +59,9 @@ class CratesRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
     Tap(*at);
   }
-  // The footer's market button, which opens on the packs, stands in for it here.
+  // The footer's market button: the store panel, its crates in sight.
   void OpenMarket() {
-    GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
+    TapText("MARKET");
     StepSeconds(0.5);
   }
   static int Calls(const engine::LogCapture& log, const std::string& function) {

@@ -1,0 +1,256 @@
+#include "app/MarketScreens.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/InventoryLayout.h"
+#include "core/PopupLayout.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "market/MarketManager.h"
+#include "market/SlotMarketCrate.h"
+#include "ui/GameHUD.h"
+#include "ui/ftue/FTUEElementListener.h"
+
+namespace burrow {
+
+namespace {
+
+using namespace layout;
+using engine::Color;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+using S = FTUEStep;
+using Listener = FTUEElementListener;
+
+constexpr Color kShadeColor{0, 0, 0, 0.85f};
+constexpr Color kSheetColor{0.13f, 0.15f, 0.2f, 1};
+constexpr Color kRowColor{0.2f, 0.22f, 0.28f, 1};
+constexpr Color kTabColor{0.26f, 0.3f, 0.4f, 1};
+constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
+constexpr Color kCloseColor{0.35f, 0.35f, 0.38f, 1};
+constexpr Color kBadgeColor{0.95f, 0.25f, 0.2f, 1};
+
+constexpr float kCellHeight = 420;
+constexpr float kCellSpacing = 16;
+constexpr float kRowHeight = 190;
+constexpr float kCaptionHeight = 70;
+
+// Lays the building slots out two to a row, in child order, from the top.
+class MarketGrid : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    int i = 0;
+    for (engine::GameObject* child : gameObject().children()) {
+      RectTransform* rt = child->GetComponent<RectTransform>();
+      if (!rt || !child->activeSelf()) continue;
+      const float column = static_cast<float>(i % 2);
+      rt->anchorMin = {0.5f * column, 1};
+      rt->anchorMax = {0.5f * column + 0.5f, 1};
+      rt->pivot = {0.5f, 1};
+      rt->sizeDelta = {-kCellSpacing, kCellHeight};
+      rt->set_anchoredPosition({0, -(kCellHeight + kCellSpacing) * static_cast<float>(i / 2)});
+      ++i;
+    }
+  }
+};
+
+// Stacks the store's sections from the top; a section without slots takes no room and
+// shows no caption.
+class StoreSections : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    float top = 0;
+    for (engine::GameObject* section : gameObject().children()) {
+      RectTransform* rt = section->GetComponent<RectTransform>();
+      if (!rt) continue;
+      float height = 0;
+      int rows = 0;
+      for (engine::GameObject* slot : section->children()) {
+        if (slot->name() == "Caption") continue;
+        auto* slotRect = slot->GetComponent<RectTransform>();
+        if (!slotRect || !slot->activeSelf()) continue;
+        slotRect->anchorMin = {0.02f, 1};
+        slotRect->anchorMax = {0.98f, 1};
+        slotRect->pivot = {0.5f, 1};
+        slotRect->sizeDelta = {0, kRowHeight - 14};
+        slotRect->set_anchoredPosition({0, -kCaptionHeight - kRowHeight * static_cast<float>(rows)});
+        ++rows;
+      }
+      const bool shown = section->activeSelf() && rows > 0;
+      if (engine::GameObject* caption = FindCaption(*section)) caption->SetActive(shown);
+      if (shown) height = kCaptionHeight + kRowHeight * static_cast<float>(rows);
+      rt->anchorMin = {0, 1};
+      rt->anchorMax = {1, 1};
+      rt->pivot = {0.5f, 1};
+      rt->sizeDelta = {0, height};
+      rt->set_anchoredPosition({0, -top});
+      top += height;
+    }
+    if (auto* own = GetComponent<RectTransform>()) own->sizeDelta.y = top;
+  }
+
+ private:
+  static engine::GameObject* FindCaption(engine::GameObject& section) {
+    for (engine::GameObject* child : section.children()) {
+      if (child->name() == "Caption") return child;
+    }
+    return nullptr;
+  }
+};
+
+Button& ColouredButton(engine::GameObject& parent, const std::string& name, const std::string& label, Color color,
+                       int fontSize) {
+  Button& button = LabelledButton(parent, name, label);
+  button.gameObject().AddComponent<Image>().color = color;
+  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) {
+    text->raycastTarget = false;
+    text->fontSize = fontSize;
+  }
+  return button;
+}
+
+engine::Ref<Text> SlotText(engine::GameObject& row, const std::string& name, float x0, float x1, float y0, float y1,
+                           int size, Color color = Color::white()) {
+  return inventory_layout::Caption(row, name, x0, x1, y0, y1, size, {}, color).refAs<Text>();
+}
+
+// A crate's row: its picture, its name over its countdown, and the "new" badge.
+void CrateSlot(engine::GameObject& o) {
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Image>().color = kRowColor;
+  Button& button = o.AddComponent<Button>();
+  auto& slot = o.AddComponent<SlotMarketCrate>();
+  slot._btnView = button.refAs<Button>();
+  slot._imgIcon = inventory_layout::Box(o, "Picture", 0.02f, 0.22f, 0.1f, 0.9f, {0.8f, 0.6f, 0.3f, 1}).refAs<Image>();
+  slot._txtTitle = SlotText(o, "Title", 0.25f, 0.8f, 0.5f, 0.95f, 40, kTitleColor);
+  slot._txtStatus = SlotText(o, "Status", 0.25f, 0.8f, 0.05f, 0.5f, 38);
+  engine::GameObject& badge = inventory_layout::Box(o, "New", 0.82f, 0.98f, 0.55f, 0.9f, kBadgeColor).gameObject();
+  inventory_layout::Caption(badge, "Label", 0, 1, 0, 1, 30, "NEW");
+  badge.SetActive(false);
+  slot._hasUpdates = badge.ref();
+  OnClick(button, slot.refAs<SlotMarketCrate>(), &SlotMarketCrate::View);
+}
+
+// A lootbox's row: its picture, its name and its price.
+void LootboxSlot(engine::GameObject& o) {
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Image>().color = {0.2f, 0.22f, 0.3f, 1};
+  Button& button = o.AddComponent<Button>();
+  auto& slot = o.AddComponent<SlotMarketLootbox>();
+  slot._btnView = button.refAs<Button>();
+  slot._imgIcon = inventory_layout::Box(o, "Picture", 0.02f, 0.22f, 0.1f, 0.9f, {0.5f, 0.6f, 0.9f, 1}).refAs<Image>();
+  slot._txtTitle = SlotText(o, "Title", 0.25f, 0.98f, 0.5f, 0.95f, 40, kTitleColor);
+  slot._txtPrice = SlotText(o, "Price", 0.25f, 0.98f, 0.05f, 0.5f, 38);
+  OnClick(button, slot.refAs<SlotMarketLootbox>(), &SlotMarketLootbox::View);
+}
+
+engine::ui::Canvas& Panel(engine::GameObject& sheet, const std::string& name) {
+  engine::GameObject& panel = Child(sheet, name);
+  Place(panel, {0, 0.11f}, {1, 0.89f});
+  auto& canvas = panel.AddComponent<engine::ui::Canvas>();
+  canvas.sortingOrder = 691;
+  canvas.set_enabled(false);
+  return canvas;
+}
+
+}  // namespace
+
+MarketManager& BuildMarketScreens(engine::Engine& engine) {
+  engine.RegisterTemplate(kMarketCrateSlotTemplate, &CrateSlot);
+  engine.RegisterTemplate(kMarketLootboxSlotTemplate, &LootboxSlot);
+
+  // Under the HUD's header, whose counters stay in sight.
+  engine::GameObject& root = Overlay(engine, "Market", 690);
+  root.SetActive(false);
+  auto& market = root.AddComponent<MarketManager>();
+  const engine::Ref<MarketManager> self = market.refAs<MarketManager>();
+  market._crateSlotTemplate = kMarketCrateSlotTemplate;
+  market._lootboxSlotTemplate = kMarketLootboxSlotTemplate;
+  engine::GameObject& shade = Child(root, "Backdrop");
+  Place(shade, {0, 0}, {1, GameHUD::kHeaderBottom});
+  shade.AddComponent<Image>().color = kShadeColor;
+  engine::GameObject& sheet = Child(root, "Content");
+  Place(sheet, {0.03f, 0.02f}, {0.97f, GameHUD::kHeaderBottom - 0.01f});
+  sheet.AddComponent<Image>().color = kSheetColor;
+
+  Button& buildings = ColouredButton(sheet, "Buildings Tab", "BUILDINGS", kTabColor, 44);
+  Place(buildings.gameObject(), {0.02f, 0.9f}, {0.49f, 0.985f});
+  OnClick(buildings, self, &MarketManager::TabProductionSelection);
+  Button& store = ColouredButton(sheet, "Store Tab", "STORE", kTabColor, 44);
+  Place(store.gameObject(), {0.51f, 0.9f}, {0.98f, 0.985f});
+  OnClick(store, self, &MarketManager::TabTresauresSelection);
+
+  engine::ui::Canvas& buildingsPanel = Panel(sheet, "Buildings Panel");
+  market._buildingsPanel = buildingsPanel.refAs<engine::ui::Canvas>();
+  engine::ui::ScrollRect& production = inventory_layout::VerticalScroll(buildingsPanel.gameObject(), "Production Scroll");
+  engine::GameObject& grid = production.content->gameObject();
+  grid.set_name("Production List");
+  grid.AddComponent<MarketGrid>();
+  market._productionList = grid.ref();
+  market._productionScrollView = production.refAs<engine::ui::ScrollRect>();
+  market._gridCellHeight = kCellHeight;
+  market._gridSpacingY = kCellSpacing;
+
+  engine::ui::Canvas& storePanel = Panel(sheet, "Store Panel");
+  market._storePanel = storePanel.refAs<engine::ui::Canvas>();
+  engine::ui::ScrollRect& list = inventory_layout::VerticalScroll(storePanel.gameObject(), "Store Scroll");
+  engine::GameObject& sections = list.content->gameObject();
+  sections.AddComponent<StoreSections>();
+  market._marketScrollView = list.refAs<engine::ui::ScrollRect>();
+  market._tresauresScrollView = market._marketScrollView;
+  const std::pair<engine::Ref<engine::GameObject>*, const char*> lists[] = {
+      {&market._offerList, "OFFER"},         {&market._assistantList, "ASSISTANT"}, {&market._cratesList, "CRATES"},
+      {&market._lootboxList, "LOOTBOXES"},   {&market._hcList, "GOLD"},             {&market._scList, "COINS"},
+      {&market._foodList, "FOOD"},           {&market._gunpowderList, "GUNPOWDER"},
+  };
+  for (const auto& [ref, caption] : lists) {
+    engine::GameObject& section = Child(sections, std::string(caption) + " List");
+    RectTransform& rt = Rect(inventory_layout::Caption(section, "Caption", 0.02f, 0.98f, 1, 1, 44, caption, kTitleColor)
+                                 .gameObject());
+    rt.pivot = {0.5f, 1};
+    rt.sizeDelta = {0, kCaptionHeight};
+    *ref = section.ref();
+  }
+
+  Button& close = ColouredButton(sheet, "Close", "Close", kCloseColor, 44);
+  Place(close.gameObject(), {0.3f, 0.015f}, {0.7f, 0.095f});
+  OnClick(close, self, &MarketManager::Close);
+  market._btnClose = close.refAs<Button>();
+
+  // The first crate is picked in the crates list, whose own hand goes on the "ftue" crate's slot.
+  auto& cratesTutorial = market._cratesList->AddComponent<MarketCratesTutorial>();
+  cratesTutorial._btnClose = close.refAs<Button>();
+  engine::GameObject& crateHand = TapHand(root, "FTUE Crate Indicator");
+  crateHand.SetActive(false);
+  std::vector<Listener::FTUEEvent> crateRows;
+  crateRows.push_back(Listener::Row(S::SELECT_FTUE_CRATE_VIEW, cratesTutorial, &MarketCratesTutorial::FTUESelectFtueCrate));
+  Listener& crateListener = Listener::Add(
+      cratesTutorial.gameObject(), std::move(crateRows),
+      Listener::DisableHidingHand(cratesTutorial, &MarketCratesTutorial::FTUEResetState, &crateHand), &crateHand);
+  crateListener._canDebug = false;
+  crateListener._answersWithoutHand = true;  // the hook puts the hand on the crate's slot
+
+  // The tabs and the way back.
+  engine::GameObject& hand = TapHand(root, "FTUE Indicator");
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(S::SELECT_MARKET_TRAINING_TAB, market, &MarketManager::FTUEEnableTrainingTab,
+                               &buildings.gameObject()));
+  rows.push_back(Listener::Row(S::SELECT_MARKET_PRODUCTION_TAB, market, &MarketManager::FTUEEnableProductionTab,
+                               &buildings.gameObject()));
+  rows.push_back(Listener::Row(S::BACK_FROM_MARKET, market, &MarketManager::FTUEDisableAllExceptBack,
+                               &close.gameObject()));
+  Listener& listener =
+      Listener::Add(root, std::move(rows), Listener::DisableHidingHand(market, &MarketManager::FTUEResetState, &hand), &hand);
+  listener._canDebug = false;
+  root.SetActive(true);
+  return market;
+}
+
+}  // namespace burrow

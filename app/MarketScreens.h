@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace burrow {
+
+class MarketManager;
+
+inline constexpr const char* kMarketCrateSlotTemplate = "market/crate_slot";
+inline constexpr const char* kMarketLootboxSlotTemplate = "market/lootbox_slot";
+
+// The market: its frame with the close button and the two tabs, the buildings panel's
+// two-column grid and the store panel's one list of sections, with the crate and lootbox
+// slot templates. Returns the market, hidden until opened.
+MarketManager& BuildMarketScreens(engine::Engine& engine);
+
+}  // namespace burrow
