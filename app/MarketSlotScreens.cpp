@@ -94,7 +94,7 @@ void BuildSlot(engine::GameObject& cell) {
   slot._imgTimerIcon->sprite = Sprite("icon_timer");
   slot._txtTimer = Reading(footer, "Timer", "", 28, {0.16f, 0.64f}, {0.62f, 0.98f}).refAs<Text>();
   slot._txtBuiltCap = Reading(footer, "BuiltCap", "", 28, {0.64f, 0.64f}, {0.96f, 0.98f}).refAs<Text>();
-  Button& select = Child(footer, "Select").AddComponent<Button>();
+  Button& select = Child(footer, "Buy Button").AddComponent<Button>();
   Image& costBack = select.gameObject().AddComponent<Image>();
   Place(select.gameObject(), {0.05f, 0.06f}, {0.95f, 0.6f});
   slot._imgCostBackground = costBack.refAs<Image>();

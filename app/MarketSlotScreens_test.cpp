@@ -169,7 +169,7 @@ TEST_F(MarketSlotScreensTest, TheTutorialLeavesTheGuidedSlotsPriceToTapWithTheHa
   const auto usable = [&] {
     std::string out;
     for (SlotMarketBuilding* s : {&gym, &hall}) {
-      for (const char* name : {"Select", "Info"}) {
+      for (const char* name : {"Buy Button", "Info"}) {
         if (Control(s->gameObject(), name).interactable) out += s->Data()->UID + " " + name + ";";
       }
     }
@@ -186,24 +186,24 @@ TEST_F(MarketSlotScreensTest, TheTutorialLeavesTheGuidedSlotsPriceToTapWithTheHa
   for (const auto& c : cases) {
     SCOPED_TRACE(FTUEStepName(c.step));
     Announce(c.step);
-    EXPECT_EQ(HandOn(c.guided->gameObject()), "Grid/" + c.guided->gameObject().name() + "/Footer/Select");
+    EXPECT_EQ(HandOn(c.guided->gameObject()), "Grid/" + c.guided->gameObject().name() + "/Footer/Buy Button");
     EXPECT_EQ(HandOn(c.other->gameObject()), "hidden");
-    EXPECT_EQ(usable(), c.guided->Data()->UID + " Select;");
-    EXPECT_FALSE(Control(c.other->gameObject(), "Select").Click());
+    EXPECT_EQ(usable(), c.guided->Data()->UID + " Buy Button;");
+    EXPECT_FALSE(Control(c.other->gameObject(), "Buy Button").Click());
     started_.clear();
-    ASSERT_TRUE(Control(c.guided->gameObject(), "Select").Click());
+    ASSERT_TRUE(Control(c.guided->gameObject(), "Buy Button").Click());
     EXPECT_EQ(started_, std::vector<std::string>{c.guided->Data()->UID});
     EXPECT_EQ(completions_, 1);
     EXPECT_EQ(HandOn(c.guided->gameObject()), "hidden");
-    EXPECT_EQ(usable(), "training_0 Select;training_0 Info;production_0 Select;production_0 Info;");
+    EXPECT_EQ(usable(), "training_0 Buy Button;training_0 Info;production_0 Buy Button;production_0 Info;");
   }
   // Another step leaves every slot free with no hand, whatever the last one restricted, and a
   // tap then completes nothing.
   Announce(S::SELECT_SLOT_MARKET_GYM);
   Announce(S::SELECT_DINNER_HALL_BUILDING);
-  EXPECT_EQ(usable(), "training_0 Select;training_0 Info;production_0 Select;production_0 Info;");
+  EXPECT_EQ(usable(), "training_0 Buy Button;training_0 Info;production_0 Buy Button;production_0 Info;");
   EXPECT_EQ(HandOn(gym.gameObject()), "hidden");
-  EXPECT_TRUE(Control(hall.gameObject(), "Select").Click());
+  EXPECT_TRUE(Control(hall.gameObject(), "Buy Button").Click());
   EXPECT_EQ(completions_, 0);
 }
 

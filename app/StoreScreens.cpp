@@ -149,7 +149,11 @@ void BuildStoreScreens(engine::Engine& engine) {
   close.gameObject().AddComponent<Image>().color = kCloseColor;
   if (auto* label = close.gameObject().GetComponentInChildren<Text>()) label->raycastTarget = false;
   Place(close.gameObject(), {0.3f, 0.02f}, {0.7f, 0.09f});
-  close.onClick.AddSceneListener([] { GameEvents::OnCloseMarket.Invoke(); });
+  // The packs stand over the market opened on their section: closing them closes both.
+  close.onClick.AddSceneListener([] {
+    GameEvents::OnCloseMarketFromOutside.Invoke();
+    GameEvents::OnCloseMarket.Invoke();
+  });
   packs._btnClose = close.refAs<Button>();
   root.SetActive(true);
 }
