@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "market/MarketManager.h"
 #include "market/MarketSlotHooks.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
@@ -86,8 +87,7 @@ void SlotMarketBuilding::OnDestroy() {
   GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
   TutorialState::OnCompleted.RemoveAll(this);
   GameEvents::OnSlotMarketUpdated.RemoveAll(this);
-  // TODO(lead): once the market raises OnTabChanged, remove TabChanged from it here when
-  // _marketManager is set.
+  if (MarketManager* market = _marketManager.get()) market->OnTabChanged.RemoveAll(this);
 }
 
 void SlotMarketBuilding::OnEnable() {
@@ -96,9 +96,10 @@ void SlotMarketBuilding::OnEnable() {
 
 void SlotMarketBuilding::Initialized(PlayerData* playerData, MarketManager* marketManager) {
   _playerData = playerData;
-  _marketManager = marketManager;
-  // TODO(lead): once the market raises OnTabChanged, subscribe here: a tab switch hides the
-  // information panel (Show(_infoPanel, false)).
+  if (MarketManager* market = _marketManager.get()) market->OnTabChanged.RemoveAll(this);
+  _marketManager = marketManager ? marketManager->refAs<MarketManager>() : engine::Ref<MarketManager>();
+  // A tab switch hides the information panel.
+  if (marketManager) marketManager->OnTabChanged.Add(this, [this] { Show(_infoPanel, false); });
   if (!_data) {
     engine::Log::Error("<color=red>Slot market building doesn't have data assigned</color>");
     return;

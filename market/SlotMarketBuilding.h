@@ -102,7 +102,7 @@ class SlotMarketBuilding : public engine::Component {
 
   std::shared_ptr<SlotMarketData> _data;
   PlayerData* _playerData = nullptr;
-  MarketManager* _marketManager = nullptr;
+  engine::Ref<MarketManager> _marketManager;  // its tab notice is left when the slot goes
   bool _ftueState = false;
   bool _openingBuildingMode = false;
   std::string _zizerizModuleRefrigeratorUID = "zizeriz_module_refrigerator";

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "market/MarketManager.h"
 #include "market/MarketSlotHooks.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
@@ -514,6 +515,20 @@ TEST_F(SlotMarketBuildingTest, TheInformationPanelAndThePreviewMask) {
     GameEvents::OnCloseMarket.Invoke();
     EXPECT_FALSE(slot._infoPanel->activeSelf());
   }
+  // A switch of the market's tabs puts the panel away too; a slot gone leaves the market's notice.
+  MarketManager& market = engine.CreateObject("Market").AddComponent<MarketManager>();
+  SlotMarketBuilding& slot = Slot(Record("production_0", 0, 2, 0));
+  slot.Initialized(player, &market);
+  slot.ShowInfo();
+  market.TabTresauresSelection();
+  EXPECT_FALSE(slot._infoPanel->activeSelf());
+  slot.ShowInfo();
+  market.TabTresauresSelection();
+  EXPECT_TRUE(slot._infoPanel->activeSelf()) << "no switch: the store tab was shown already";
+  market.TabProductionSelection();
+  EXPECT_FALSE(slot._infoPanel->activeSelf());
+  engine.DestroyImmediate(slot.gameObject());
+  market.TabTresauresSelection();  // under ASan: nothing calls the slot gone
 }
 
 TEST_F(SlotMarketBuildingTest, TheTutorialLeavesOnlyItsSlotSelectable) {
