@@ -1,6 +1,7 @@
 #include "market/SlotMarketCrate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backend/records/SlotData.h"
 #include "core/AssetManager.h"
@@ -75,6 +76,7 @@ void SlotMarketCrate::Refresh() {
   if (!data) return;
   if (auto* title = _txtTitle.get()) title->text = CrateTitle(data->Type);
   if (auto* status = _txtStatus.get()) status->text = Status(*data, _remainingTimeToBeAvailable);
+  _shownSecond = -1;
   if (auto* icon = _imgIcon.get(); icon && data->SettingsData) {
     if (AssetManager* assets = AssetManager::Instance()) icon->sprite = assets->GetLootboxSprite(data->SettingsData->image);
   }
@@ -87,6 +89,10 @@ void SlotMarketCrate::Update() {
   const float duration = data->SettingsData ? static_cast<float>(data->SettingsData->duration) : 0.0f;
   _remainingTimeToBeAvailable = std::clamp(_remainingTimeToBeAvailable - engine().deltaTime(), 0.0f, duration);
   if (_remainingTimeToBeAvailable > 0) {
+    // The countdown shows whole seconds: its text is written again only when one has passed.
+    const int second = static_cast<int>(std::floor(_remainingTimeToBeAvailable));
+    if (second == _shownSecond) return;
+    _shownSecond = second;
     if (auto* status = _txtStatus.get()) status->text = Status(*data, _remainingTimeToBeAvailable);
     return;
   }

@@ -54,6 +54,7 @@ class SlotMarketCrate : public engine::Component {
   void WatchedAd(const SlotCrateData& data);
   std::weak_ptr<SlotCrateData> _data;
   float _remainingTimeToBeAvailable = 0;
+  int _shownSecond = -1;  // the countdown's whole second last written: its text changes once a second
   bool _ftueState = false;
 };
 
