@@ -565,7 +565,7 @@ TEST_F(BattleDrawnRoadTest, OneSeedFoughtTwiceOnceDrawnGivesTheSameOutcomeAndHit
   // A new client on the same account as it was before the first battle.
   Quit();
   backend_.reset();
-  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId(), [clock = clock_] { return clock->UtcMilliseconds(); });
   MakeBackend();
   ForgetRecoveryPlans();
   ASSERT_TRUE(Launch());

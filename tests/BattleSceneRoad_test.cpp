@@ -200,7 +200,7 @@ TEST_F(BattleSceneRoadTest, GameTimeStoppedSixHundredFramesMidFightChangesNothin
 
   Quit();
   backend_.reset();
-  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+  SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId(), [clock = clock_] { return clock->UtcMilliseconds(); });
   MakeBackend();
   ForgetRecoveryPlans();
   ASSERT_TRUE(Launch());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Screen.h"
+#include "market/MarketManager.h"
+#include "market/SlotMarketBuilding.h"
 #include "platform/GameServices.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -133,6 +136,41 @@ class ClickedRoadTest : public OffscreenRoadTest {
     if (!room || !room->Data()) throw std::out_of_range(uid);
     return *room->Data();
   }
+  // The market shows one slot per kind the server's market lists, its counts the server's.
+  void ExpectTheServersMarketSlots() {
+    const json::Value market = ServerState("marketProgressData");
+    std::set<std::string> kinds;
+    for (const SlotMarketBuilding* slot : client_->engine().FindObjectsOfType<SlotMarketBuilding>()) {
+      ASSERT_TRUE(slot->Data());
+      EXPECT_TRUE(kinds.insert(slot->Data()->ModuleUID).second) << slot->Data()->ModuleUID;
+    }
+    std::set<std::string> sold;
+    for (const json::Value& entry : market["slots"]) {
+      const std::string kind = entry["moduleUID"].get<std::string>();
+      sold.insert(kind);
+      const SlotMarketBuilding* slot = MarketManager::Instance()->GetSlotByZizerizUID(kind);
+      ASSERT_NE(slot, nullptr) << kind;
+      if (slot->_lockPanel->activeSelf()) continue;  // a locked slot shows its requirement instead
+      EXPECT_EQ(slot->_txtBuiltCap->text,
+                std::to_string(entry["built"].get<int>()) + "/" + std::to_string(entry["cap"].get<int>()))
+          << kind;
+    }
+    EXPECT_EQ(kinds, sold);
+  }
+  // Where `slot`'s price is drawn and takes its tap, the buildings grid dragged up until it
+  // does; none when it never shows.
+  std::optional<Vector2> PriceOf(const SlotMarketBuilding& slot) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      Draw();
+      if (const DrawItem* cost = frame_.Find(*slot._txtCost, DrawItem::Kind::Text)) {
+        const Vector2 at = Centre(cost->VisibleRect());
+        if (engine::render::HitTest(frame_, at) == slot._btnSelect.get()) return at;
+      }
+      Drag({kWidth * 0.5f, kHeight * 0.75f}, {kWidth * 0.5f, kHeight * 0.45f});
+      StepSeconds(0.5);
+    }
+    return std::nullopt;
+  }
   bool Selected(const std::string& uid) {
     ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(uid);
     return room && room->UI() && room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
@@ -180,23 +218,36 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   Shot("04-scrolled-to-the-empty-slot");
   EXPECT_EQ(ServerState("zizerizProgressData"), roomsAtStart);
 
-  // The building mode for a dining hall: no drawn control offers the room kinds yet, so the
-  // event the market's offer would raise stands in for that one tap.
-  SlotMarketData* offer = Player().GetSlotMarketDataByZizerizModuleTypeUID(kDiningHall);
-  ASSERT_NE(offer, nullptr);
-  GameEvents::OnStartBuildingMode.Invoke(*offer);
-  Step();
+  // BUILD opens the market on its buildings: a slot per room kind the server sells, each
+  // with the server's counts.
+  TapText("BUILD");
+  StepSeconds(0.5);
   Draw();
+  Shot("05-market-buildings");
+  ASSERT_TRUE(MarketManager::Instance()->IsOpen());
+  EXPECT_EQ(MarketManager::Instance()->CurrentPanel(), 1) << "the buildings panel";
+  ExpectTheServersMarketSlots();
+
+  // The dining hall's price tapped: the market closes and building mode points at the slot.
+  SlotMarketBuilding* hallSlot = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  ASSERT_NE(hallSlot, nullptr);
+  const std::optional<Vector2> price = PriceOf(*hallSlot);
+  ASSERT_TRUE(price) << "the dining hall's price never took a tap in " << Shown();
+  Tap(*price);
+  StepSeconds(1.0);  // the face turn and the camera's move
+  Draw();
+  EXPECT_FALSE(MarketManager::Instance()->IsOpen());
+  EXPECT_EQ(ServerState("zizerizProgressData"), roomsAtStart) << "nothing is built before a slot is chosen";
   const DrawItem* empty = RoomBox(kEmptySlot);
   ASSERT_TRUE(empty) << Shown();
   const std::optional<Vector2> build = ControlOver(*empty, "Build here");
   ASSERT_TRUE(build) << "no Build control over the empty slot in " << Shown();
-  Shot("05-building-mode");
+  Shot("06-building-mode");
   Tap(*build);
   ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
   StepSeconds(0.2);
   Draw();
-  Shot("06-building");
+  Shot("07-building");
   EXPECT_EQ(StoredRoom(kEmptySlot)["settingsDataUID"], kDiningHall);
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 1000 - 150);
   EXPECT_EQ(Player().Money, 1000 - 150);
@@ -210,13 +261,13 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   EXPECT_EQ(hall.CurrentLevel, 1);
   StepSeconds(0.5);
   Draw();
-  Shot("07-built");
+  Shot("08-built");
 
   // Ten minutes of play later its production is collected with the control over it.
   const double foodBefore = ServerState("playerProgressData")["foodAmount"].get<double>();
   for (int second = 0; second < 600; ++second) Step(1.0);
   Draw();
-  Shot("08-production-ready");
+  Shot("09-production-ready");
   const DrawItem* built = RoomBox(kEmptySlot);
   ASSERT_TRUE(built) << Shown();
   const std::optional<Vector2> collect = ControlOver(*built, "Collect");
@@ -230,7 +281,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   EXPECT_DOUBLE_EQ(ServerState("playerProgressData")["foodAmount"].get<double>(), foodBefore + std::floor(stock));
   EXPECT_FLOAT_EQ(Player().Food, static_cast<float>(foodBefore + std::floor(stock)));
   Draw();
-  Shot("09-collected");
+  Shot("10-collected");
   EXPECT_LT(StoredRoom(kEmptySlot)["currentProductionAmount"].get<double>(), 1.0);
 
   // To the map with its tab, and back with the shelter's.
@@ -239,7 +290,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
   StepSeconds(1.5);
   Draw();
-  Shot("10-map");
+  Shot("11-map");
   EXPECT_FALSE(RoomBox(kEmptySlot) && RoomBox(kEmptySlot)->rect.w > kWidth / 4) << "the map, not the shelter, fills the view";
   // The first location's label reads its name and progress, over its place on the map.
   const GlobalLocationData& city = *GlobalLocationsManager::Instance()->GlobalLocationsData().front();
@@ -256,7 +307,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ; }, 5));
   StepSeconds(1.5);
   Draw();
-  Shot("11-shelter-again");
+  Shot("12-shelter-again");
   EXPECT_TRUE(RoomBox(kBarracks)) << "the shelter's rooms are seen again";
   EXPECT_EQ(ServerState("zizerizProgressData"), roomsBeforeMap) << "a change of view changes nothing stored";
   EXPECT_EQ(StoredRoom(kEmptySlot)["currentLevel"], 1);
@@ -291,7 +342,7 @@ TEST_F(ClickedRoadTest, TheSettingsGameServicesButtonIsDrawnAndAClickLinksTheAcc
   TapText("SETTINGS");
   StepSeconds(0.5);
   Draw();
-  Shot("12-settings");
+  Shot("13-settings");
   EXPECT_EQ(services.local->authentications, 0);
   EXPECT_EQ(linked(), "");
 

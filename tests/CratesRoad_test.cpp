@@ -21,9 +21,13 @@
 #include "items/PlayerItemsManager.h"
 #include "items/crates/FragmentsManager.h"
 #include "items/crates/PopupOpenCrate.h"
+#include "market/MarketManager.h"
+#include "market/SlotMarketCrate.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
+#include "ui/AlertManager.h"
+#include "ui/GameHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
@@ -359,6 +363,77 @@ TEST_F(CratesRoadTest, TheRewardTilesArePaintedLegibly) {
   }
   EXPECT_TRUE(Drawn("Collect")) << Shown();
 }
+
+// The first-supplies crate opened from the store panel: one fresh crate from the server, a
+// daily one in slot 0 at its full duration, counting down; at its end the slot's badge and,
+// a second of game time later, the MARKET tab's alert.
+TEST_F(CratesRoadTest, TheFirstSuppliesCrateOpenedBringsADailyCrateWhoseEndRaisesTheMarketsAlert) {
+  LaunchLateGame([this] {
+    EditState("playerCratesData", [](json::Value& crates) {
+      for (json::Value& crate : crates["crates"]) {
+        if (crate["type"] != "regular") continue;
+        crate["type"] = "ftue";
+        crate["timestampStart"] = 0;
+      }
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  RoomForTheReward();
+  engine::LogCapture log;
+  OpenMarket();
+  Draw();
+  Shot("crates-12-store-panel");
+  TapText("First Supplies Crate");
+  StepSeconds(0.5);
+  TapText("Open");
+  ASSERT_TRUE(StepUntil([&] { return !opened_.empty() && Opening().CanClose(); }));
+  StepSeconds(0.5);
+  TapText("Collect");
+  MarketManager& market = *MarketManager::Instance();
+  const auto freshDaily = [&] {
+    const SlotMarketCrate* slot = market.CrateSlot(0);
+    return slot && slot->Data() && slot->Data()->Type == "regular";
+  };
+  ASSERT_TRUE(StepUntil(freshDaily));
+  StepSeconds(1.0);
+  EXPECT_EQ(Calls(log, "generateCrate"), 1);
+  const SlotMarketCrate& slot = *market.CrateSlot(0);
+  const float duration = static_cast<float>(slot.Data()->SettingsData->duration);
+  ASSERT_GT(duration, 60);
+  // Its full duration less the few seconds the opening's show took.
+  EXPECT_LE(slot.RemainingToBeAvailable(), duration);
+  EXPECT_GT(slot.RemainingToBeAvailable(), duration - 10);
+  EXPECT_EQ(ServerCrate("regular")["type"], "regular");
+  OpenMarket();
+  Draw();
+  Shot("crates-13-fresh-daily-crate");
+  const std::string status = slot._txtStatus->text;
+  EXPECT_TRUE(Drawn(status)) << Shown();
+  StepSeconds(2.0);
+  EXPECT_NE(slot._txtStatus->text, status) << "counting down";
+  EXPECT_FALSE(slot._hasUpdates->activeSelf());
+
+  // The countdown's end, on the stepped clock; the market stays shut meanwhile.
+  GameEvents::OnCloseMarketFromOutside.Invoke();
+  AlertNotification& alert = *GameHUD::Instance()->_crateAlertNotification;
+  const SlotCrateData& daily = *slot.Data();
+  for (float left = duration; daily.RealRemainingTime > 30 && left > 0; left -= 20) Step(20.0);
+  ASSERT_LE(daily.RealRemainingTime, 30) << "the closed market's crate stopped counting";
+  EXPECT_NEAR(slot.RemainingToBeAvailable(), daily.RealRemainingTime, 1.0f) << "the slot counts with its record";
+  alert.HideAlert();  // what the opening left: only the coming alert counts
+  ASSERT_TRUE(StepUntil([&] { return slot.RemainingToBeAvailable() <= 0; }, 40));
+  EXPECT_TRUE(slot._hasUpdates->activeSelf());
+  EXPECT_FALSE(alert.shown()) << "not before its second";
+  StepSeconds(1.2);
+  EXPECT_TRUE(alert.shown());
+  OpenMarket();
+  Draw();
+  Shot("crates-14-daily-crate-ready");
+  EXPECT_TRUE(Drawn("NEW")) << Shown();
+  EXPECT_EQ(Calls(log, "generateCrate"), 1);
+}
+
 
 }  // namespace
 }  // namespace burrow::tests

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Clock.h"
 #include "server/LocalBackend.h"
 #include "server/SeedProfile.h"
 
@@ -18,13 +19,15 @@ inline std::string LargeProfilePath() { return std::string(BURROW_DATA_DIR) + "/
 
 // Opens the database (no other backend may hold it), replaces the account's state by the
 // profile's and closes it again; throws when the account does not exist.
-// `nowMs`: the server's clock for the seeding (the system's when empty).
+// `nowMs`: the server's clock for the seeding; when empty, a stepped clock's start, which
+// the clients of tests and benchmarks run on (a profile rebased to the wall clock would hold
+// timers that end months after their play).
 inline void SeedLargeProfile(const std::string& databasePath, const std::string& playFabId,
                              std::function<int64_t()> nowMs = {}) {
   platform::LocalBackendOptions options;
   options.databasePath = databasePath;
   options.dataFolder = BURROW_DATA_DIR;
-  options.nowMs = std::move(nowMs);
+  options.nowMs = nowMs ? std::move(nowMs) : [] { return engine::ManualClock().UtcMilliseconds(); };
   platform::LocalBackend backend(std::move(options));
   if (!platform::SeedAccount(backend, playFabId, platform::LoadSeedProfile(LargeProfilePath()))) {
     throw std::runtime_error("no account " + playFabId + " to seed");

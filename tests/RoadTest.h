@@ -150,7 +150,7 @@ class RoadTest : public ::testing::Test {
     ASSERT_TRUE(Launch());
     Quit();
     backend_.reset();  // the seeding opens the database alone
-    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId());
+    SeedLargeProfile((dir_ / "backend.sqlite").string(), PlayerId(), [clock = clock_] { return clock->UtcMilliseconds(); });
     MakeBackend();
     if (change) change();
     ASSERT_TRUE(Launch());
