@@ -357,7 +357,7 @@ void BuildBuySoftCurrency(engine::Engine& engine) {
   Text& title = Label(content, "Title", "NOT ENOUGH MONEY");
   title.fontSize = 40;
   title.color = kTitleColor;
-  Label(content, "Message", "Buy the money this upgrade lacks with hard currency?");
+  Label(content, "Message", "Buy the money you lack with hard currency?");
   Image& amountRow = Child(content, "AmountRow").AddComponent<Image>();
   amountRow.color = kBarBackColor;
   amountRow.raycastTarget = false;

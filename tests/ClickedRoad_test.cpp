@@ -26,7 +26,10 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Screen.h"
 #include "market/MarketManager.h"
+#include "market/PopupBuySoftCurrency.h"
 #include "market/SlotMarketBuilding.h"
+#include "core/signin/TitleData.h"
+#include "ui/FadeScreenTransitions.h"
 #include "platform/GameServices.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -311,6 +314,125 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   EXPECT_TRUE(RoomBox(kBarracks)) << "the shelter's rooms are seen again";
   EXPECT_EQ(ServerState("zizerizProgressData"), roomsBeforeMap) << "a change of view changes nothing stored";
   EXPECT_EQ(StoredRoom(kEmptySlot)["currentLevel"], 1);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// One coin short of the dining hall: the buy pop-up offers the coin at the exchange rate, the
+// server sells it, and building mode opens a tenth of a second after its reply; the counters
+// read the reply's totals, and the room is built at the server's price.
+TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheServersReply) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  PastTheTutorial();
+  EditState("virtualCurrency", [](json::Value& wallet) {
+    wallet["SC"] = 149;
+    wallet["HC"] = 50;
+  });
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  std::optional<double> buildingModeAt;
+  GameEvents::OnStartBuildingMode.Add(this, [&](SlotMarketData&) { buildingModeAt = client_->engine().time(); });
+
+  TapText("BUILD");
+  StepSeconds(0.5);
+  SlotMarketBuilding* hall = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  ASSERT_NE(hall, nullptr);
+  ASSERT_EQ(hall->Data()->Cost, 150);
+  const std::optional<Vector2> price = PriceOf(*hall);
+  ASSERT_TRUE(price) << Shown();
+  Tap(*price);
+  StepSeconds(0.5);
+  Draw();
+  Shot("buy-money-01-popup");
+  auto* popup = client_->engine().FindObjectOfType<PopupBuySoftCurrency>();
+  ASSERT_TRUE(popup && popup->Shown()) << Shown();
+  const int rate = static_cast<int>(TitleData::gameData.equivalenceHCtoSC);
+  ASSERT_GT(rate, 1);
+  EXPECT_EQ(popup->Amount(), 1);
+  EXPECT_EQ(popup->Price(), 1) << "one coin at " << rate << " coins a gold piece, rounded up";
+  EXPECT_EQ(popup->_txtAmount->text, "1");
+  EXPECT_FALSE(buildingModeAt) << "no building mode before the coin is bought";
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 149);
+
+  // Buy: the server's reply, then building mode 100 ms of game time later.
+  TapText("Buy");
+  std::optional<double> soldAt;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (!soldAt && Player().Money == 150) soldAt = client_->engine().time();
+        return buildingModeAt.has_value();
+      },
+      5));
+  ASSERT_TRUE(soldAt) << "building mode came before the coin";
+  EXPECT_NEAR(*buildingModeAt - *soldAt, 0.1, 1.5 / 60);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 150);
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"], 49);
+  StepSeconds(1.0);
+  Draw();
+  Shot("buy-money-02-building-mode");
+  EXPECT_NE(Control("Money 150"), std::nullopt) << Shown();
+  EXPECT_NE(Shown().find("[Gold 49]"), std::string::npos) << Shown();
+
+  // The room is placed where the shelter turned, and paid at the server's price.
+  const DrawItem* empty = RoomBox(kEmptySlot);
+  ASSERT_TRUE(empty) << Shown();
+  const std::optional<Vector2> build = ControlOver(*empty, "Build here");
+  ASSERT_TRUE(build) << Shown();
+  Tap(*build);
+  ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
+  EXPECT_EQ(StoredRoom(kEmptySlot)["settingsDataUID"], kDiningHall);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 0);
+  EXPECT_EQ(Player().Money, 0);
+  GameEvents::OnStartBuildingMode.RemoveAll(this);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// From the world view the shelter comes back behind a fade before building mode opens.
+TEST_F(ClickedRoadTest, ARoomBoughtFromTheWorldViewBringsTheShelterBackBehindAFadeFirst) {
+  ASSERT_TRUE(Launch());
+  Quit();
+  PastTheTutorial();
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  std::optional<double> buildingModeAt;
+  GameEvents::OnStartBuildingMode.Add(this, [&](SlotMarketData&) { buildingModeAt = client_->engine().time(); });
+  TapText("MAP");
+  ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  StepSeconds(1.5);
+
+  TapText("BUILD");
+  StepSeconds(0.5);
+  SlotMarketBuilding* hall = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  ASSERT_NE(hall, nullptr);
+  const std::optional<Vector2> price = PriceOf(*hall);
+  ASSERT_TRUE(price) << Shown();
+  input_.PointerDown(*price, frame_);
+  Step();
+  input_.PointerUp(*price, frame_);
+  const double tappedAt = client_->engine().time();
+  Step();
+  // The switch and the fade come at once; building mode waits for the fade.
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  FadeScreenTransitions& fade = *FadeScreenTransitions::Instance();
+  EXPECT_TRUE(fade.isFading());
+  EXPECT_FALSE(buildingModeAt);
+  Draw();
+  Shot("world-build-01-fade");
+  ASSERT_TRUE(StepUntil([&] { return buildingModeAt.has_value(); }, 2));
+  EXPECT_NEAR(*buildingModeAt - tappedAt, 0.1, 2.5 / 60);
+  StepSeconds(1.5);
+  Draw();
+  Shot("world-build-02-building-mode");
+  const DrawItem* empty = RoomBox(kEmptySlot);
+  ASSERT_TRUE(empty) << Shown();
+  const std::optional<Vector2> build = ControlOver(*empty, "Build here");
+  ASSERT_TRUE(build) << Shown();
+  Tap(*build);
+  ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"], 1000 - 150);
+  GameEvents::OnStartBuildingMode.RemoveAll(this);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
