@@ -60,6 +60,9 @@ Button& SmallButton(engine::GameObject& parent, const std::string& name, const s
   return button;
 }
 
+// The market slot of the tutorial's first room.
+constexpr const char* kDiningHallSlot = "production_0";
+
 // Top to bottom: the title, the picture with the info button and the "new" badge, the short
 // text, and the footer with the build time, the count and the price to tap; the lock covers
 // the footer's place, the information panel the picture and the text.
@@ -135,8 +138,17 @@ void BuildSlot(engine::GameObject& cell) {
                                &select.gameObject()));
   rows.push_back(Listener::Row(S::SELECT_TRAINING_MODULE_FROM_MARKET, slot,
                                &SlotMarketBuilding::FTUEEnableFirstTrainingSlot, &select.gameObject()));
-  // Another step may need a slot (the dining hall's building goes through the market): the
-  // slots are free then, and the hand goes away.
+  // The dining hall's step ends at the room's build control, so its slot is guided but left
+  // free: a tap there opens building mode and completes nothing. The other slots stay shut.
+  Listener::FTUEEvent diningHall =
+      Listener::Row(S::SELECT_DINNER_HALL_BUILDING, slot, &SlotMarketBuilding::FTUEResetState, &select.gameObject());
+  diningHall.callbackConfiguration.AddSceneListener(slot, [owner] {
+    if (!owner || (owner->Data() && owner->Data()->UID == kDiningHallSlot)) return;
+    if (Button* button = owner->_btnSelect.get()) button->interactable = false;
+    if (engine::GameObject* pointer = owner->_ftueIndicator.get()) pointer->SetActive(false);
+  });
+  rows.push_back(std::move(diningHall));
+  // At another step the slots are free, and the hand goes away.
   Listener::Add(slot.gameObject(), std::move(rows),
                 Listener::DisableHidingHand(slot, &SlotMarketBuilding::FTUEResetState, &hand), &hand)
       ._canDebug = false;

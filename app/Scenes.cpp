@@ -562,6 +562,8 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
     controller._zizerizModuleSelectionPivots.push_back(pivot.ref());
   }
   controller._amountRoomsPerColumn = kRows;
+  // The tutorial's dining hall goes to the third row.
+  controller._firstBuildingHeight = kTopRowHeight - kFramingDrop - kRowSpacing * 2;
   controller._virtualCameraRegular = rig.refAs<engine::VirtualCamera>();
   controller._cameraRegularTarget = rigTarget.ref();
   controller._globalViewCameraPosition = kWorldCameraPosition;

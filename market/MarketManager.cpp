@@ -423,7 +423,11 @@ void MarketManager::Close() {
 }
 
 void MarketManager::TabProductionSelection() {
-  if (_currentTabSelected == 0) return;
+  if (_currentTabSelected == 0) {
+    // The tutorial's hand may stand on the tab shown: the tap still plays its step.
+    CheckFTUEStepCompleted();
+    return;
+  }
   PlaySceneSfx(Sfx::GENERIC_BUTTON);
   SetEnabled(_buildingsPanel, true);
   SetEnabled(_storePanel, false);

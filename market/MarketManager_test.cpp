@@ -23,6 +23,7 @@
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketCrate.h"
 #include "player/PlayerData.h"
+#include "ui/ftue/FTUEElementListener.h"
 
 namespace burrow {
 namespace {
@@ -258,6 +259,29 @@ TEST_F(MarketManagerTest, ATabSwitchesOnlyFromAnotherTabAndSaysSoOnce) {
     EXPECT_EQ(market->CurrentTab(), s.tab);
     EXPECT_EQ(tabChanges, s.changes);
   }
+}
+
+// The tutorial's hand may stand on the buildings tab while that tab is shown: the tap plays
+// the step all the same, once, and outside the tutorial it does nothing.
+TEST_F(MarketManagerTest, ATapOnTheShownBuildingsTabPlaysTheTutorialsTabStep) {
+  Build();
+  using Listener = FTUEElementListener;
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(FTUEStep::SELECT_MARKET_TRAINING_TAB, *market, &MarketManager::FTUEEnableTrainingTab));
+  Listener& listener = Listener::Add(*market, std::move(rows), &MarketManager::FTUEResetState, nullptr);
+  int completed = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&] { ++completed; });
+  market->Open(Focus::MODULES);
+  market->TabProductionSelection();
+  EXPECT_EQ(completed, 0) << "no step is guided";
+  listener.FtueEventWasCalled(FTUEStep::SELECT_MARKET_TRAINING_TAB);
+  ASSERT_EQ(market->CurrentTab(), 0);
+  market->TabProductionSelection();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(tabChanges, 0) << "the tab stays as it was";
+  market->TabProductionSelection();
+  EXPECT_EQ(completed, 1) << "the step ended with the first tap";
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
 }
 
 TEST_F(MarketManagerTest, ClosingHidesThePanelAndOnlyTheOwnCloseSaysSo) {

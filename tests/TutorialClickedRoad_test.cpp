@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/Preferences.h"
 #include "engine/render/DrawList.h"
 #include "player/PlayerData.h"
+#include "market/MarketManager.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -49,6 +51,9 @@ constexpr S kPlayedByTheGame[] = {
     S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
     S::SECOND_BATTLE_FINISHED,
 };
+// The steps guided through two controls: the first opens what the second, which completes the
+// step, stands in.
+constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB};
 bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -92,6 +97,21 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     return nullptr;
   }
 
+  // Whether a press where `hand` points reaches the thing it points at, or one of its parts.
+  bool TakesThePress(const Hand& hand) const {
+    const DrawItem* target = TargetOf(hand);
+    const std::optional<Vector2> at = PointedAt(hand);
+    const engine::Component* hit = at ? engine::render::HitTest(frame_, *at) : nullptr;
+    if (!target || !hit) return false;
+    for (const engine::GameObject* o = &hit->gameObject(); o; o = o->parent()) {
+      if (o == &target->source->gameObject()) return true;
+    }
+    for (const engine::GameObject* o = &target->source->gameObject(); o; o = o->parent()) {
+      if (o == &hit->gameObject()) return true;
+    }
+    return false;
+  }
+
   // Plays the intro's two dialogs by a click on their drawn button, then START.
   void ClickThroughTheIntroAndStart() {
     for (int dialog = 0; dialog < 2; ++dialog) {
@@ -108,13 +128,37 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(ClickStart()) << "no START in " << Shown();
   }
 
-  // Plays the current step by a press where its hand points, checks what it leaves behind and
-  // saves its frame. Returns the step played.
-  S PlayStepByItsHand(int shot) {
-    const S step = Current();
-    SCOPED_TRACE(FTUEStepName(step));
-    const int index = Tutorial().GetCurrentStepIndex();
-    const json::Value serverBefore = ServerState("FTUEStepsData")["currentStep"];
+  // A swipe step shows its way ("SWIPE TO RIGHT") over the shelter: a finger drawn across the
+  // window that way, at that height. Whether the frame showed one.
+  bool SwipeAsShown(const std::string& name) {
+    std::optional<DrawItem> sign;
+    for (int wait = 0; wait < 4 && !sign; ++wait) {
+      StepSeconds(0.5);
+      Draw();
+      for (const DrawItem& item : frame_.items) {
+        if (item.kind == DrawItem::Kind::Text && PlainText(item).starts_with("SWIPE TO ")) sign = item;
+      }
+    }
+    if (!sign) return false;
+    Shot(name);
+    const bool right = PlainText(*sign) == "SWIPE TO RIGHT";
+    const float y = Centre(sign->VisibleRect()).y + 60;
+    const Vector2 from{kWidth * (right ? 0.2f : 0.8f), y}, to{kWidth * (right ? 0.8f : 0.2f), y};
+    input_.PointerDown(from, frame_);
+    Step();
+    for (int i = 1; i <= 12; ++i) {
+      const float t = static_cast<float>(i) / 12;
+      input_.PointerMove({from.x + (to.x - from.x) * t, y});
+      Step();
+    }
+    input_.PointerUp(to, frame_);
+    Step();
+    return true;
+  }
+
+  // Presses where the current step's hand points, once it has faded in, and saves the frame
+  // as `name`; false when no hand leads anywhere.
+  bool PressTheHand(S step, const std::string& name) {
     std::vector<Hand> hands;
     // The hand fades in after its step is announced (some a second later).
     for (int wait = 0; wait < 8 && hands.empty(); ++wait) {
@@ -132,7 +176,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       }
       Shot("tutorial-missing-hand-" + std::string(FTUEStepName(step)));
       ADD_FAILURE() << "no hand is drawn for the step; its listeners: " << listeners << "; the frame shows " << Shown();
-      return step;
+      return false;
     }
     // The picture once the hand has faded in whole.
     StepSeconds(1.6);
@@ -144,19 +188,50 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     }
     if (hands.empty()) {
       ADD_FAILURE() << "the hand went before it was pressed";
-      return step;
+      return false;
     }
-    const std::optional<Vector2> at = PointedAt(hands.front());
+    // Two elements may guide one step, one covered by the other's screen: the hand that counts
+    // is the one whose target takes the press.
+    const Hand* pressed = &hands.front();
+    for (const Hand& hand : hands) {
+      if (TakesThePress(hand)) {
+        pressed = &hand;
+        break;
+      }
+    }
+    const std::optional<Vector2> at = PointedAt(*pressed);
     if (!at) {
-      ADD_FAILURE() << "the hand points at nothing drawn";
-      return step;
+      Shot("tutorial-pointless-hand-" + std::string(FTUEStepName(step)));
+      ADD_FAILURE() << "the hand on " << pressed->listener->gameObject().name() << " points at nothing drawn";
+      return false;
     }
-    Shot("tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step));
-    const DrawItem& target = *TargetOf(hands.front());
-    EXPECT_EQ(BesideItsTarget(hands.front().drawn->VisibleRect(), *hands.front().listener->_indicator,
+    Shot(name);
+    const DrawItem& target = *TargetOf(*pressed);
+    EXPECT_EQ(BesideItsTarget(pressed->drawn->VisibleRect(), *pressed->listener->_indicator,
                               target.source->gameObject(), target.VisibleRect()),
               "");
     Tap(*at);
+    return true;
+  }
+
+  // Plays the current step by a press where its hand points (two for a step guided through
+  // two controls), checks what it leaves behind and saves its frames. Returns the step played.
+  S PlayStepByItsHand(int shot) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    const json::Value serverBefore = ServerState("FTUEStepsData")["currentStep"];
+    const std::string name = "tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step);
+    if (std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses)) {
+      if (!PressTheHand(step, name + "-a")) return step;
+      StepSeconds(1.0);
+      EXPECT_EQ(Tutorial().GetCurrentStepIndex(), index) << "the first control completed the step";
+    }
+    const bool swipe = std::string_view(FTUEStepName(step)).starts_with("HORIZONTAL_DRAG");
+    if (swipe ? !SwipeAsShown(name) : !PressTheHand(step, name)) {
+      if (swipe) ADD_FAILURE() << "no way to swipe is shown; the frame shows " << Shown();
+      return step;
+    }
     EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 10))
         << "the press did not play the step: still at " << FTUEStepName(Current());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
@@ -283,6 +358,54 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
   // From the last resume the road goes on to the map.
   PlayThrough(S::GO_TO_GLOBAL_VIEW, shot);
   EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The market's first visit, from a tutorial resumed there (the road from START stops after
+// the first battle): the build tab at its hand, the dining hall's slot and then its room's
+// build control, and the swipe back, by presses alone; the server holds the hall building.
+TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands) {
+  ASSERT_TRUE(Launch(false));
+  InstallTouches();
+  ClickThroughTheIntroAndStart();
+  // Where the road stands after the two first battles and the way home: the barracks
+  // upgraded, the server told of the last important step before the market.
+  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(S::SELECT_MARKET_FIRST_TIME));
+  engine::PlayerPrefs::Save();
+  const int told = IndexOf(S::SELECT_ZIZERIZ_TO_TRAVEL_BACK);
+  Quit();
+  EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = told; });
+  EditState("zizerizProgressData", [](json::Value& rooms) {
+    for (json::Value& room : rooms["modules"]) {
+      if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
+    }
+  });
+  const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  ASSERT_EQ(Current(), S::SELECT_MARKET_FIRST_TIME);
+
+  std::vector<S> played;
+  int shot = 60;
+  for (S step : {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING, S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}) {
+    if (HasFailure()) break;
+    played.push_back(Play(shot++));
+    if (step == S::SELECT_MARKET_FIRST_TIME) {
+      EXPECT_TRUE(MarketManager::Instance()->IsOpen()) << "the build tab opens the market";
+    }
+  }
+  EXPECT_EQ(played, (std::vector<S>{S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
+                                    S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}));
+  EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
+  json::Value hall;
+  const json::Value rooms = ServerState("zizerizProgressData");
+  for (const json::Value& room : rooms["modules"]) {
+    if (room["uid"] == "zizeriz_module_1_2") hall = room;
+  }
+  EXPECT_EQ(hall["settingsDataUID"], "zizeriz_module_dinning_hall") << json::Dump(hall);
+  EXPECT_EQ(hall["isBuilding"], true);
+  EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int64_t>(), coins - 150) << "the hall at the server's price";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

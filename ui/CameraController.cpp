@@ -47,7 +47,6 @@ constexpr float kArrivedDistance = 0.01f;
 constexpr float kZoomInFieldOfView = 30.0f;
 constexpr float kZoomOutFieldOfView = 44.0f;
 constexpr float kZoomInX = 0.6f;
-constexpr float kFirstBuildingHeight = 0.35f;
 constexpr const char* kForestLocationUID = "global_location_1";
 
 std::string Text(Vector3 v) {
@@ -623,7 +622,7 @@ void CameraController::FTUEFirstZizerizProductionRecollection() {
 
 void CameraController::FTUEFirstBuilding() {
   _ftueState = true;
-  MoveTo({_originalPosition.x, kFirstBuildingHeight, _originalPosition.z});
+  MoveTo({_originalPosition.x, _firstBuildingHeight, _originalPosition.z});
 }
 
 void CameraController::FTUEFirstGlobalLocationSelection() {

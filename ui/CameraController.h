@@ -55,6 +55,8 @@ class CameraController : public engine::Component {
   // One point per room row of a face, top row first; its height frames that row.
   std::vector<engine::Ref<engine::GameObject>> _zizerizModuleSelectionPivots;
   int _amountRoomsPerColumn = 8;
+  // The camera's height for the tutorial's first building: its room's row, in the scene's units.
+  float _firstBuildingHeight = 0.35f;
   engine::Ref<engine::VirtualCamera> _virtualCameraRegular;
   engine::Ref<engine::GameObject> _cameraRegularTarget;
   // Its height is also the height of the moves to a location.

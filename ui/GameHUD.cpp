@@ -288,6 +288,13 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   for (FTUEStep step : {FTUEStep::SELECT_MARKET_FIRST_TIME, FTUEStep::SELECT_MARKET_SECOND_TIME}) {
     rows.push_back(L::Row(step, hud, &H::FTUESelectMarket, build, true));
   }
+  // The training tab's step is played inside the market: the build tab opens it, guided but
+  // completing nothing.
+  L::FTUEEvent trainingTab = L::Row(FTUEStep::SELECT_MARKET_TRAINING_TAB, hud, &H::FTUESelectMarket, build, true);
+  trainingTab.callbackConfiguration.AddSceneListener(hud, [owner = hud.refAs<GameHUD>()] {
+    if (owner) owner->_ftueGuideOnly = true;
+  });
+  rows.push_back(std::move(trainingTab));
   rows.push_back(L::Row(FTUEStep::SELECT_CRATES_BUTTON_FIRST_TIME, hud, &H::FTUESelectCrates, market, true));
   L::Add(hud, std::move(rows), &H::FTUEDisableButtons, &hand)._canDebug = false;
   root.SetActive(active);
@@ -476,7 +483,7 @@ void GameHUD::ChangeGameView() {
 }
 
 void GameHUD::FTUECheck() {
-  if (!_ftueState) return;
+  if (!_ftueState || _ftueGuideOnly) return;
   if (auto* listener = GetComponent<FTUEElementListener>()) listener->ActionApplied();
 }
 
@@ -691,6 +698,7 @@ void GameHUD::FTUEResetState() {
   canClickMarket = canClickBuild = canClickZizeriz = canClickMap = canClickEquipment = true;
   if (_btnHC) _btnHC->interactable = true;
   _ftueState = false;
+  _ftueGuideOnly = false;
 }
 
 void GameHUD::FTUECompleted() {

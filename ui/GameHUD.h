@@ -203,6 +203,8 @@ class GameHUD : public engine::Component {
 
   static inline engine::Ref<GameHUD> instance_;
   bool _ftueState = false;
+  // The hand leads through the HUD to the step's control elsewhere: a tap here completes nothing.
+  bool _ftueGuideOnly = false;
   bool _atGlobalview = false;
   bool _isOnBattle = false;
   bool _inventoryIsOpen = false;
