@@ -143,7 +143,9 @@ void BuildSlot(engine::GameObject& cell) {
   Listener::FTUEEvent diningHall =
       Listener::Row(S::SELECT_DINNER_HALL_BUILDING, slot, &SlotMarketBuilding::FTUEResetState, &select.gameObject());
   diningHall.callbackConfiguration.AddSceneListener(slot, [owner] {
-    if (!owner || (owner->Data() && owner->Data()->UID == kDiningHallSlot)) return;
+    if (!owner) return;
+    if (Button* info = owner->_btnInfo.get()) info->interactable = false;
+    if (owner->Data() && owner->Data()->UID == kDiningHallSlot) return;
     if (Button* button = owner->_btnSelect.get()) button->interactable = false;
     if (engine::GameObject* pointer = owner->_ftueIndicator.get()) pointer->SetActive(false);
   });

@@ -197,10 +197,21 @@ TEST_F(MarketSlotScreensTest, TheTutorialLeavesTheGuidedSlotsPriceToTapWithTheHa
     EXPECT_EQ(HandOn(c.guided->gameObject()), "hidden");
     EXPECT_EQ(usable(), "training_0 Buy Button;training_0 Info;production_0 Buy Button;production_0 Info;");
   }
+  // The dining hall's step guides its slot alone, and the tap there opens building mode but
+  // completes nothing: the room's build control ends that step.
+  completions_ = 0;
+  Announce(S::SELECT_DINNER_HALL_BUILDING);
+  EXPECT_EQ(HandOn(hall.gameObject()), "Grid/" + hall.gameObject().name() + "/Footer/Buy Button");
+  EXPECT_EQ(HandOn(gym.gameObject()), "hidden");
+  EXPECT_EQ(usable(), "production_0 Buy Button;");
+  started_.clear();
+  EXPECT_TRUE(Control(hall.gameObject(), "Buy Button").Click());
+  EXPECT_EQ(started_, std::vector<std::string>{"production_0"});
+  EXPECT_EQ(completions_, 0);
   // Another step leaves every slot free with no hand, whatever the last one restricted, and a
   // tap then completes nothing.
   Announce(S::SELECT_SLOT_MARKET_GYM);
-  Announce(S::SELECT_DINNER_HALL_BUILDING);
+  Announce(S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
   EXPECT_EQ(usable(), "training_0 Buy Button;training_0 Info;production_0 Buy Button;production_0 Info;");
   EXPECT_EQ(HandOn(gym.gameObject()), "hidden");
   EXPECT_TRUE(Control(hall.gameObject(), "Buy Button").Click());
