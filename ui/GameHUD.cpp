@@ -655,6 +655,7 @@ void GameHUD::SetGates(bool market, bool build, bool zizeriz, bool map, bool equ
 
 void GameHUD::FTUEDisableButtons() {
   SetGates(false, false, false, false, false);
+  _ftueGuideOnly = false;
   if (auto* listener = GetComponent<FTUEElementListener>()) listener->HideIndicator();
 }
 
@@ -678,6 +679,7 @@ void GameHUD::FTUEEnableZizerizButton() {
 void GameHUD::FTUESelectMarket() {
   SetGates(false, true, false, false, false);
   _ftueState = true;
+  _ftueGuideOnly = false;  // the training tab's row sets it again after this
   ShowFtueIndicatorLater().Forget();
 }
 
