@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,39 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       if (o == &hit->gameObject()) return true;
     }
     return false;
+  }
+
+  // A tutorial quit at `step` after the two first battles and the way home: the barracks
+  // upgraded, the server told of `told`, the last important step before it, and the rooms
+  // edited by `rooms` when given; relaunched and started. The coins the server holds.
+  int64_t ResumeAfterTheBattlesAt(S step, S told, const std::function<void(json::Value&)>& rooms = {}) {
+    EXPECT_TRUE(Launch(false));
+    InstallTouches();
+    ClickThroughTheIntroAndStart();
+    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
+    engine::PlayerPrefs::Save();
+    const int toldIndex = IndexOf(told);
+    Quit();
+    EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = toldIndex; });
+    EditState("zizerizProgressData", [&](json::Value& stored) {
+      for (json::Value& room : stored["modules"]) {
+        if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
+      }
+      if (rooms) rooms(stored);
+    });
+    const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
+    EXPECT_TRUE(Launch());
+    InstallTouches();
+    EXPECT_TRUE(ClickStart());
+    EXPECT_EQ(Current(), step) << FTUEStepName(Current());
+    return coins;
+  }
+  json::Value StoredRoom(const std::string& uid) {
+    const json::Value rooms = ServerState("zizerizProgressData");
+    for (const json::Value& room : rooms["modules"]) {
+      if (room["uid"] == uid) return room;
+    }
+    return json::Value();
   }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.
@@ -365,25 +399,8 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
 // the first battle): the build tab at its hand, the dining hall's slot and then its room's
 // build control, and the swipe back, by presses alone; the server holds the hall building.
 TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands) {
-  ASSERT_TRUE(Launch(false));
-  InstallTouches();
-  ClickThroughTheIntroAndStart();
-  // Where the road stands after the two first battles and the way home: the barracks
-  // upgraded, the server told of the last important step before the market.
-  engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(S::SELECT_MARKET_FIRST_TIME));
-  engine::PlayerPrefs::Save();
-  const int told = IndexOf(S::SELECT_ZIZERIZ_TO_TRAVEL_BACK);
-  Quit();
-  EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = told; });
-  EditState("zizerizProgressData", [](json::Value& rooms) {
-    for (json::Value& room : rooms["modules"]) {
-      if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
-    }
-  });
-  const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
-  ASSERT_TRUE(Launch());
-  InstallTouches();
-  ASSERT_TRUE(ClickStart());
+  const int64_t coins = ResumeAfterTheBattlesAt(S::SELECT_MARKET_FIRST_TIME, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK);
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Current(), S::SELECT_MARKET_FIRST_TIME);
 
   std::vector<S> played;
@@ -398,14 +415,44 @@ TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands
   EXPECT_EQ(played, (std::vector<S>{S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
                                     S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}));
   EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
-  json::Value hall;
-  const json::Value rooms = ServerState("zizerizProgressData");
-  for (const json::Value& room : rooms["modules"]) {
-    if (room["uid"] == "zizeriz_module_1_2") hall = room;
-  }
+  const json::Value hall = StoredRoom("zizeriz_module_1_2");
   EXPECT_EQ(hall["settingsDataUID"], "zizeriz_module_dinning_hall") << json::Dump(hall);
   EXPECT_EQ(hall["isBuilding"], true);
   EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int64_t>(), coins - 150) << "the hall at the server's price";
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The gym's building, from a tutorial resumed at the training tab with the dining hall built:
+// the build tab and the market's tab, the gym's slot and the empty room's build control, at
+// their hands; the server holds the gym building at its price.
+TEST_F(TutorialClickedRoadTest, TheMarketsTrainingTabAndTheGymsSlotBuildTheGymAtTheHands) {
+  const int64_t coins = ResumeAfterTheBattlesAt(S::SELECT_MARKET_TRAINING_TAB, S::SELECT_MODULE_MOVEMENT_SECOND_TIME,
+                                                [](json::Value& rooms) {
+                                                  for (json::Value& room : rooms["modules"]) {
+                                                    if (room["uid"] != "zizeriz_module_1_2") continue;
+                                                    room["settingsDataUID"] = "zizeriz_module_dinning_hall";
+                                                    room["currentLevel"] = 1;
+                                                  }
+                                                });
+  ASSERT_FALSE(HasFailure());
+  const S road[] = {S::SELECT_MARKET_TRAINING_TAB, S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM};
+  std::vector<S> played;
+  int shot = 70;
+  for (S step : road) {
+    if (HasFailure()) break;
+    played.push_back(Play(shot++));
+    if (step == S::SELECT_MARKET_TRAINING_TAB) {
+      EXPECT_TRUE(MarketManager::Instance()->IsOpen());
+      EXPECT_EQ(MarketManager::Instance()->CurrentPanel(), 1) << "the buildings panel";
+    }
+    if (step == S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM) {
+      EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_2")["isBuilding"] == true; }, 5));
+      EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+      EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int64_t>(), coins - 250) << "the gym at the server's price";
+    }
+  }
+  EXPECT_EQ(played, std::vector<S>(std::begin(road), std::end(road)));
+  EXPECT_EQ(Current(), S::SELECT_SPEED_UP_FIRST_BUILDING);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -44,6 +44,7 @@ constexpr float kMargin = 16;
 constexpr float kGap = 8;
 constexpr float kLineHeight = 1.25f;  // of the font size
 constexpr float kCharWidth = 0.55f;   // of the font size, for wrapping
+constexpr float kCapitalWidth = 0.7f;  // a capital's or a digit's ink, of the font size
 constexpr float kControlHeight = 56;
 constexpr float kImageHeight = 48;
 constexpr float kFieldFontSize = 32;
@@ -87,6 +88,18 @@ size_t Utf8Length(std::string_view s) {
   size_t n = 0;
   for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
   return n;
+}
+
+// How wide a line's ink is, in font sizes: capitals and digits run wider than the average
+// the wrapping counts with, and a marker kept clear of a word needs its whole width.
+float InkWidth(std::string_view line) {
+  float width = 0;
+  for (char ch : line) {
+    if ((static_cast<unsigned char>(ch) & 0xC0) == 0x80) continue;
+    const bool wide = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    width += wide ? kCapitalWidth : kCharWidth;
+  }
+  return width;
 }
 
 // Lines of `plain` at `fontSize` wrapped at `width` (all in pixels).
@@ -545,13 +558,13 @@ struct Builder {
       }
     }
     if (plain.empty() || size <= 0) return {};
-    size_t longest = 0;
+    float longest = 0;  // in font sizes
     for (size_t start = 0; start <= plain.size();) {
       const size_t end = std::min(plain.find('\n', start), plain.size());
-      longest = std::max(longest, Utf8Length(std::string_view(plain).substr(start, end - start)));
+      longest = std::max(longest, InkWidth(std::string_view(plain).substr(start, end - start)));
       start = end + 1;
     }
-    const float w = std::min(item.rect.w, static_cast<float>(longest) * size * kCharWidth);
+    const float w = std::min(item.rect.w, longest * size);
     const float h =
         std::min(item.rect.h, static_cast<float>(LineCount(plain, size, item.rect.w)) * size * kLineHeight);
     if (!label) return {item.rect.x, item.rect.y, w, h};
@@ -597,7 +610,7 @@ struct Builder {
       // Another control, not a panel the parent lies on.
       const PixelRect shown = item.VisibleRect();
       if (item.kind == DrawItem::Kind::Rect && item.raycastTarget && !own && !Inside(t, shown)) {
-        avoid.push_back({shown, 0.1f});
+        avoid.push_back({shown, 1.0f});
       }
     }
     const auto inside = [](float at, float length, float from, float room) {
