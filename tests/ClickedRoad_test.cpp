@@ -20,6 +20,7 @@
 #include "backend/records/GlobalLocationData.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/TitleData.h"
 #include "engine/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
@@ -28,11 +29,10 @@
 #include "market/MarketManager.h"
 #include "market/PopupBuySoftCurrency.h"
 #include "market/SlotMarketBuilding.h"
-#include "core/signin/TitleData.h"
-#include "ui/FadeScreenTransitions.h"
 #include "platform/GameServices.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
+#include "ui/FadeScreenTransitions.h"
 #include "ui/GameHUD.h"
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
@@ -56,6 +56,20 @@ constexpr const char* kDiningHall = "zizeriz_module_dinning_hall";
 
 class ClickedRoadTest : public OffscreenRoadTest {
  protected:
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    GameEvents::OnStartBuildingMode.Add(this, [this](SlotMarketData&) { buildingModeAt_ = client_->engine().time(); });
+  }
+  void TearDown() override {
+    GameEvents::OnStartBuildingMode.RemoveAll(this);
+    OffscreenRoadTest::TearDown();
+  }
+  // BUILD, where it is drawn; the market's dining hall slot it opens on.
+  SlotMarketBuilding* OpenTheBuildings() {
+    TapText("BUILD");
+    StepSeconds(0.5);
+    return MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  }
   // A player past the first-time tutorial (it ends with a gym built), with soft currency to
   // build with.
   void PastTheTutorial() {
@@ -174,6 +188,19 @@ class ClickedRoadTest : public OffscreenRoadTest {
     }
     return std::nullopt;
   }
+  // Taps "Build here" over the empty slot of the frame drawn last; the server then holds a
+  // room building there.
+  void BuildOnTheEmptySlot() {
+    const DrawItem* empty = RoomBox(kEmptySlot);
+    ASSERT_TRUE(empty) << Shown();
+    const std::optional<Vector2> build = ControlOver(*empty, "Build here");
+    ASSERT_TRUE(build) << Shown();
+    Tap(*build);
+    ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
+  }
+  // The game time building mode last opened at.
+  std::optional<double> buildingModeAt_;
+
   bool Selected(const std::string& uid) {
     ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(uid);
     return room && room->UI() && room->UI()->_borderSelection && room->UI()->_borderSelection->activeSelf();
@@ -223,8 +250,7 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
 
   // BUILD opens the market on its buildings: a slot per room kind the server sells, each
   // with the server's counts.
-  TapText("BUILD");
-  StepSeconds(0.5);
+  SlotMarketBuilding* hallSlot = OpenTheBuildings();
   Draw();
   Shot("05-market-buildings");
   ASSERT_TRUE(MarketManager::Instance()->IsOpen());
@@ -232,7 +258,6 @@ TEST_F(ClickedRoadTest, ANewPlayerStartsSelectsBuildsWaitsCollectsAndVisitsTheMa
   ExpectTheServersMarketSlots();
 
   // The dining hall's price tapped: the market closes and building mode points at the slot.
-  SlotMarketBuilding* hallSlot = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
   ASSERT_NE(hallSlot, nullptr);
   const std::optional<Vector2> price = PriceOf(*hallSlot);
   ASSERT_TRUE(price) << "the dining hall's price never took a tap in " << Shown();
@@ -331,12 +356,7 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   ASSERT_TRUE(Launch());
   InstallTouches();
   ASSERT_TRUE(ClickStart());
-  std::optional<double> buildingModeAt;
-  GameEvents::OnStartBuildingMode.Add(this, [&](SlotMarketData&) { buildingModeAt = client_->engine().time(); });
-
-  TapText("BUILD");
-  StepSeconds(0.5);
-  SlotMarketBuilding* hall = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  SlotMarketBuilding* hall = OpenTheBuildings();
   ASSERT_NE(hall, nullptr);
   ASSERT_EQ(hall->Data()->Cost, 150);
   const std::optional<Vector2> price = PriceOf(*hall);
@@ -352,7 +372,7 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   EXPECT_EQ(popup->Amount(), 1);
   EXPECT_EQ(popup->Price(), 1) << "one coin at " << rate << " coins a gold piece, rounded up";
   EXPECT_EQ(popup->_txtAmount->text, "1");
-  EXPECT_FALSE(buildingModeAt) << "no building mode before the coin is bought";
+  EXPECT_FALSE(buildingModeAt_) << "no building mode before the coin is bought";
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 149);
 
   // Buy: the server's reply, then building mode 100 ms of game time later.
@@ -361,11 +381,11 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   ASSERT_TRUE(StepUntil(
       [&] {
         if (!soldAt && Player().Money == 150) soldAt = client_->engine().time();
-        return buildingModeAt.has_value();
+        return buildingModeAt_.has_value();
       },
       5));
   ASSERT_TRUE(soldAt) << "building mode came before the coin";
-  EXPECT_NEAR(*buildingModeAt - *soldAt, 0.1, 1.5 / 60);
+  EXPECT_NEAR(*buildingModeAt_ - *soldAt, 0.1, 1.5 / 60);
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 150);
   EXPECT_EQ(ServerState("virtualCurrency")["HC"], 49);
   StepSeconds(1.0);
@@ -375,16 +395,11 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   EXPECT_NE(Shown().find("[Gold 49]"), std::string::npos) << Shown();
 
   // The room is placed where the shelter turned, and paid at the server's price.
-  const DrawItem* empty = RoomBox(kEmptySlot);
-  ASSERT_TRUE(empty) << Shown();
-  const std::optional<Vector2> build = ControlOver(*empty, "Build here");
-  ASSERT_TRUE(build) << Shown();
-  Tap(*build);
-  ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
+  BuildOnTheEmptySlot();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(StoredRoom(kEmptySlot)["settingsDataUID"], kDiningHall);
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 0);
   EXPECT_EQ(Player().Money, 0);
-  GameEvents::OnStartBuildingMode.RemoveAll(this);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -396,15 +411,11 @@ TEST_F(ClickedRoadTest, ARoomBoughtFromTheWorldViewBringsTheShelterBackBehindAFa
   ASSERT_TRUE(Launch());
   InstallTouches();
   ASSERT_TRUE(ClickStart());
-  std::optional<double> buildingModeAt;
-  GameEvents::OnStartBuildingMode.Add(this, [&](SlotMarketData&) { buildingModeAt = client_->engine().time(); });
   TapText("MAP");
   ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
   StepSeconds(1.5);
 
-  TapText("BUILD");
-  StepSeconds(0.5);
-  SlotMarketBuilding* hall = MarketManager::Instance()->GetSlotByZizerizUID(kDiningHall);
+  SlotMarketBuilding* hall = OpenTheBuildings();
   ASSERT_NE(hall, nullptr);
   const std::optional<Vector2> price = PriceOf(*hall);
   ASSERT_TRUE(price) << Shown();
@@ -417,22 +428,17 @@ TEST_F(ClickedRoadTest, ARoomBoughtFromTheWorldViewBringsTheShelterBackBehindAFa
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
   FadeScreenTransitions& fade = *FadeScreenTransitions::Instance();
   EXPECT_TRUE(fade.isFading());
-  EXPECT_FALSE(buildingModeAt);
+  EXPECT_FALSE(buildingModeAt_);
   Draw();
   Shot("world-build-01-fade");
-  ASSERT_TRUE(StepUntil([&] { return buildingModeAt.has_value(); }, 2));
-  EXPECT_NEAR(*buildingModeAt - tappedAt, 0.1, 2.5 / 60);
+  ASSERT_TRUE(StepUntil([&] { return buildingModeAt_.has_value(); }, 2));
+  EXPECT_NEAR(*buildingModeAt_ - tappedAt, 0.1, 2.5 / 60);
   StepSeconds(1.5);
   Draw();
   Shot("world-build-02-building-mode");
-  const DrawItem* empty = RoomBox(kEmptySlot);
-  ASSERT_TRUE(empty) << Shown();
-  const std::optional<Vector2> build = ControlOver(*empty, "Build here");
-  ASSERT_TRUE(build) << Shown();
-  Tap(*build);
-  ASSERT_TRUE(StepUntil([&] { return StoredRoom(kEmptySlot)["isBuilding"] == true; }, 5));
+  BuildOnTheEmptySlot();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 1000 - 150);
-  GameEvents::OnStartBuildingMode.RemoveAll(this);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

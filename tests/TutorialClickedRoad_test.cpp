@@ -19,8 +19,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/render/DrawList.h"
-#include "player/PlayerData.h"
 #include "market/MarketManager.h"
+#include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -137,13 +137,6 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     EXPECT_TRUE(ClickStart());
     EXPECT_EQ(Current(), step) << FTUEStepName(Current());
     return coins;
-  }
-  json::Value StoredRoom(const std::string& uid) {
-    const json::Value rooms = ServerState("zizerizProgressData");
-    for (const json::Value& room : rooms["modules"]) {
-      if (room["uid"] == uid) return room;
-    }
-    return json::Value();
   }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.
