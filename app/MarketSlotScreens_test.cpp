@@ -18,6 +18,7 @@
 #include "engine/render/DrawList.h"
 #include "market/MarketSlotHooks.h"
 #include "market/SlotMarketBuilding.h"
+#include "market/SlotMarketTesting.h"
 
 namespace burrow {
 namespace {
@@ -29,20 +30,12 @@ constexpr int kWidth = 540, kHeight = 960;
 
 std::shared_ptr<SlotMarketData> Record(const std::string& uid, const std::string& name, int built, int cap,
                                        int level) {
-  auto settings = std::make_shared<ZizerizModuleSettingData>();
-  settings->UID = "zizeriz_module_" + uid;
-  settings->DisplayName = name;
-  settings->ShortInfo = "Makes the shelter's dwellers stronger every day";
-  settings->Description = "Dwellers train here between their missions and come back tougher.";
-  auto data = std::make_shared<SlotMarketData>();
-  data->UID = uid;
-  data->ModuleUID = settings->UID;
-  data->SettingsData = settings;
+  auto data = testing::MarketSlotRecord(uid, name, built, cap, level, [](ZizerizModuleSettingData& kind) {
+    kind.ShortInfo = "Makes the shelter's dwellers stronger every day";
+    kind.Description = "Dwellers train here between their missions and come back tougher.";
+  });
   data->BuildingTime = 3600;
   data->Cost = 12500;
-  data->AmountBuilt = built;
-  data->AmountCap = cap;
-  data->CommandCenterLevelRequired = level;
   data->HasUpdates = true;
   return data;
 }

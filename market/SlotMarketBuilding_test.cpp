@@ -23,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "market/MarketManager.h"
 #include "market/MarketSlotHooks.h"
+#include "market/SlotMarketTesting.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 
@@ -40,20 +41,12 @@ constexpr Color kAvailableEnable{0, 0, 1, 1}, kAvailableDisable{1, 1, 0, 1};
 constexpr Color kCostEnable{0, 1, 1, 1}, kCostDisable{1, 0, 1, 1};
 
 std::shared_ptr<SlotMarketData> Record(const std::string& uid, int built, int cap, int level) {
-  auto settings = std::make_shared<ZizerizModuleSettingData>();
-  settings->UID = "zizeriz_module_" + uid;
-  settings->DisplayName = "Dining Hall";
-  settings->ShortInfo = "Feeds the dwellers";
-  settings->Description = "Where the food is eaten";
-  auto data = std::make_shared<SlotMarketData>();
-  data->UID = uid;
-  data->ModuleUID = settings->UID;
-  data->SettingsData = settings;
+  auto data = testing::MarketSlotRecord(uid, "Dining Hall", built, cap, level, [](ZizerizModuleSettingData& kind) {
+    kind.ShortInfo = "Feeds the dwellers";
+    kind.Description = "Where the food is eaten";
+  });
   data->BuildingTime = 90;
   data->Cost = 300;
-  data->AmountBuilt = built;
-  data->AmountCap = cap;
-  data->CommandCenterLevelRequired = level;
   return data;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/Screen.h"
 #include "market/MarketSlotHooks.h"
 #include "market/SlotMarketBuilding.h"
+#include "market/SlotMarketTesting.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
@@ -34,21 +35,13 @@ constexpr int kWidth = 540, kHeight = 960;
 
 std::shared_ptr<SlotMarketData> Record(const std::string& uid, const std::string& name, int built, int cap,
                                        int level) {
-  auto settings = std::make_shared<ZizerizModuleSettingData>();
-  settings->UID = "zizeriz_module_" + uid;
-  settings->DisplayName = name;
-  settings->ShortInfo = "Makes the dwellers stronger every day";
-  settings->Description = "Dwellers train here between their missions and come back tougher and faster.";
-  settings->PicPreview = engine::Sprite{"icon_room"};
-  auto data = std::make_shared<SlotMarketData>();
-  data->UID = uid;
-  data->ModuleUID = settings->UID;
-  data->SettingsData = settings;
+  auto data = testing::MarketSlotRecord(uid, name, built, cap, level, [](ZizerizModuleSettingData& kind) {
+    kind.ShortInfo = "Makes the dwellers stronger every day";
+    kind.Description = "Dwellers train here between their missions and come back tougher and faster.";
+    kind.PicPreview = engine::Sprite{"icon_room"};
+  });
   data->BuildingTime = 3725;
   data->Cost = 12500;
-  data->AmountBuilt = built;
-  data->AmountCap = cap;
-  data->CommandCenterLevelRequired = level;
   data->HasUpdates = true;
   return data;
 }
