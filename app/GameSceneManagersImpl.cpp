@@ -19,7 +19,7 @@
 #include "ui/FadeScreenTransitions.h"
 #include "ui/services/AdjustManager.h"
 #include "world/map/GlobalLocationsManager.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/ZizerizManager.h"

@@ -70,7 +70,7 @@
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/WorldRotator.h"

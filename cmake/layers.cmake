@@ -29,6 +29,7 @@ set(BURROW_LAYERS
   battle/powerups   # the power-ups used in battle
   world
   world/map        # the world map: its locations and points, the world view, a location's map
+  world/missions   # missions and chapters: the model, its screen and the chapter reward
   workshops
   market
   zizeriz

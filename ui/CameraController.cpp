@@ -28,7 +28,7 @@
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"
 #include "world/map/GlobalLocationsManager.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"

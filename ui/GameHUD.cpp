@@ -33,7 +33,7 @@
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 
 namespace burrow {
 namespace {

@@ -25,7 +25,7 @@
 #include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/PopupMoveUnitTrainingCompletedWarning.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/ZizerizCharacterSelectionUI.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/UpgradeModulesPanel.h"
 #include "zizeriz/ZizerizManager.h"
 

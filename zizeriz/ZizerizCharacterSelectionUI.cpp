@@ -11,7 +11,7 @@
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/ZizerizManager.h"

@@ -24,7 +24,7 @@
 #include "market/SmartPacksManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/GameUtils.h"

@@ -27,7 +27,7 @@
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 

@@ -26,7 +26,7 @@
 #include "workshops/PopupPowerupLab.h"
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/ProgressBarModuleInformation.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/UnlockZizerizModuleSlot.h"

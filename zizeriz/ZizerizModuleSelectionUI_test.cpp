@@ -27,7 +27,7 @@
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "workshops/CraftingUI.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/ProgressBarModuleInformation.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
 #include "zizeriz/UnlockZizerizModuleSlot.h"

@@ -27,7 +27,7 @@
 #include "workshops/PopupRepairWorkshop.h"
 #include "workshops/PowerupManager.h"
 #include "workshops/WorkshopDisplays.h"
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"

@@ -1,4 +1,4 @@
-#include "world/MissionsManager.h"
+#include "world/missions/MissionsManager.h"
 
 #include "core/signin/PlayerProfile.h"
 #include "player/GameSceneManagers.h"
