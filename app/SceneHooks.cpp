@@ -11,12 +11,14 @@
 #include "dwellers/DwellersManager.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketSlotHooks.h"
+#include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
+#include "world/missions/MissionsHooks.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 
@@ -24,6 +26,9 @@ namespace burrow {
 
 void ConnectSceneHooks() {
   ConnectWorldViewHooks();
+  MissionsHooks::checkPacksTriggers = [] {
+    if (auto* packs = SmartPacksManager::Instance()) packs->CheckPacksTriggers();
+  };
   TutorialState::currentStep = [] {
     const FTUEManager* tutorial = FTUEManager::Instance();
     return tutorial ? tutorial->CurrentStep() : FTUEStep::NONE;

@@ -1066,7 +1066,8 @@ void BuildGameScene(engine::Engine& engine) {
   items.AddComponent<FragmentsManager>();
   auto& world = engine.CreateObject("WorldManagers");
   world.AddComponent<AirDropManager>();
-  world.AddComponent<MissionsManager>();
+  world.AddComponent<MissionsManager>()._missionTypes =
+      MissionsManager::LoadMissionTypes(std::string(BURROW_DATA_DIR) + "/world/mission_types.json");
   world.AddComponent<StoryManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();

@@ -636,8 +636,8 @@ void GameHUD::ShowResourcesBuilding() { ShowPopupCounters(false, false, true, tr
 void GameHUD::CheckCratesEnable() {
   if (TutorialInProgress()) return;
   const MissionsManager* missions = MissionsManager::Instance();
-  if (!missions || !missions->featureAvailable || MissionsManager::ACrateMissionWasCompleted() ||
-      MissionsManager::GetCurrentChapterIndex() > 0) {
+  if (!missions || !missions->FeatureAvailable() || missions->ACrateMissionWasCompleted() ||
+      missions->GetCurrentChapterIndex() > 0) {
     canClickMarket = true;
   }
 }

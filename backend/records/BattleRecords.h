@@ -5,6 +5,7 @@
 // amounts after the operation.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,11 @@ struct ClaimMisionRewardResponse {
   int sc = 0;
   int hc = 0;
   int food = 0;
+  std::optional<int> gunpowder;  // the total after the claim (a reward may hold some); none from older servers
   std::string nextMission;  // empty when none follows
   bool chapterWasCompleted = false;
   BURROW_JSON_RECORD(ClaimMisionRewardResponse, success, error, playerMissionsData, now, newPlayerItems, sc, hc, food,
-                     nextMission, chapterWasCompleted)
+                     gunpowder, nextMission, chapterWasCompleted)
 };
 
 // "claimPlayerChapterMissionsReward".
@@ -129,11 +131,12 @@ struct ClaimChapterRewardResponse {
   int sc = 0;
   int hc = 0;
   int food = 0;
+  std::optional<int> gunpowder;  // the total after the claim; none from older servers
   bool storyProgressUpdated = false;
   std::string storyCheckpointUid;
   StoryProgressData storyProgressData;
   BURROW_JSON_RECORD(ClaimChapterRewardResponse, success, error, playerMissionsData, now, newPlayerItems, sc, hc, food,
-                     storyProgressUpdated, storyCheckpointUid, storyProgressData)
+                     gunpowder, storyProgressUpdated, storyCheckpointUid, storyProgressData)
 };
 
 // "generateStoryProgressData".
