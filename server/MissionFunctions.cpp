@@ -39,6 +39,7 @@ Shape MissionClaimShape(int64_t nowMs) {
           {"sc", 0},
           {"hc", 0},
           {"food", 0},
+          {"gunpowder", 0},
           {"nextMission", ""},
           {"chapterWasCompleted", false}};
 }
@@ -51,7 +52,8 @@ Shape ChapterClaimShape(int64_t nowMs) {
                  {"newPlayerItems", json::Value::array()},
                  {"sc", 0},
                  {"hc", 0},
-                 {"food", 0}};
+                 {"food", 0},
+                 {"gunpowder", 0}};
   shape.update(StoryFields());
   return shape;
 }
@@ -124,7 +126,8 @@ class Payout {
     return {{"newPlayerItems", newItems_},
             {"sc", wallet_.sc},
             {"hc", wallet_.hc},
-            {"food", Int(progress_, "foodAmount")}};
+            {"food", Int(progress_, "foodAmount")},
+            {"gunpowder", Int(progress_, "gunpowderAmount")}};
   }
 
  private:

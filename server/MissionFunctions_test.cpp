@@ -304,6 +304,21 @@ TEST_F(MissionFunctionsTest, AMissionClaimPaysWithinTheCapacityButHardCurrencyIn
   EXPECT_EQ(Snapshot(), before);
 }
 
+// Gunpowder is credited by the server only; the reply carries the total for the client's counter.
+TEST_F(MissionFunctionsTest, ClaimRepliesCarryTheGunpowderTotal) {
+  SetProgress("gunpowderAmount", 40);
+  SetMission("mission_1_3", {{"status", "COMPLETED"},
+                             {"objective_current_progress", 1},
+                             {"reward", {{"items", json::Value::array()},
+                                         {"resources", json::Value::array({{{"resource_id", "GUNPOWDER"},
+                                                                            {"amount", 25}}})}}}});
+  const auto r = Decoded<ClaimMisionRewardResponse>(ClaimMission("mission_1_3"));
+  ASSERT_TRUE(r.success) << r.error;
+  ASSERT_TRUE(r.gunpowder.has_value());
+  EXPECT_EQ(*r.gunpowder, 65);
+  EXPECT_EQ(State(p_, kStatePlayerProgressData)["gunpowderAmount"], 65);
+}
+
 TEST_F(MissionFunctionsTest, AMissionClaimGivesItsItemsAndFoodUpToTheCapacity) {
   SetProgress("foodAmount", 900);  // food holds 1000
   SetMission("mission_1_3", {{"status", "COMPLETED"}, {"objective_current_progress", 1}});
