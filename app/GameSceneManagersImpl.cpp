@@ -154,7 +154,7 @@ void GameSceneManagersImpl::LoadZizerizModulesFromBackground(int64_t now) {
   Required<ZizerizManager>("ZizerizManager").LoadZizerizModulesFromBackground(now).Forget();
 }
 void GameSceneManagersImpl::UpdatePlayerMissions(const PlayerMissionsData& data) {
-  Required<MissionsManager>("MissionsManager").UpdatePlayerMissionsData(data);
+  Required<MissionsManager>("MissionsManager").ProcessUpdate(data);
 }
 profile::PlayerItem GameSceneManagersImpl::GetPlayerItemByInstanceId(const std::string& instanceId) {
   return Required<PlayerItemsManager>("PlayerItemsManager").GetPlayerItemByInstanceId(instanceId);

@@ -1,5 +1,5 @@
 // Invasions, generic location events and the air drop on the local backend, against the
-// repository's game data: invasions need the first-time tutorial over and chapter_1
+// repository's game data: invasions need the first-time tutorial over and chapter_0
 // collected, the first one ("invasion_panzer_raid", level 1, at global_location_2) too; later
 // ones wait 21 600 s between starts and
 // run at most two at a time; "invasion_scrap_war" (level 2) shares its location,
@@ -51,8 +51,8 @@ json::Value Missions(const std::string& firstChapterStatus) {
                        {"missions", json::Value::array()}};
   };
   return {{"first_time", false},
-          {"current_chapter_uid", "chapter_2"},
-          {"chapters", {chapter("chapter_1", firstChapterStatus), chapter("chapter_2", "STARTED")}}};
+          {"current_chapter_uid", "chapter_1"},
+          {"chapters", {chapter("chapter_0", firstChapterStatus), chapter("chapter_1", "STARTED")}}};
 }
 
 json::Value LocationEntry(const std::string& uid, int amount, bool completed, bool finished, bool locked) {
@@ -186,7 +186,7 @@ TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
   struct Case {
     const char* what;
     bool tutorialOver;
-    std::string chapter;  // status of chapter_1
+    std::string chapter;  // status of chapter_0
     bool starts;
   };
   const Case cases[] = {
@@ -220,7 +220,7 @@ TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
 TEST_F(EventFunctionsTest, LaterInvasionsPassTheGateTheCooldownAndTheMaximum) {
   struct Case {
     const char* what;
-    std::string chapter;  // status of chapter_1
+    std::string chapter;  // status of chapter_0
     int64_t next;         // ms after now
     json::Value running;
     int shelterLevel;  // player level

@@ -1,7 +1,7 @@
 // Missions, chapters and story checkpoints on the local backend, against the repository's
-// game data and server settings: chapter_1 builds a refrigerator (mission_1_1), upgrades the
+// game data and server settings: chapter_0 builds a refrigerator (mission_1_1), upgrades the
 // command center to 2 (1_2: 400 SC, 10 HC), trains a fighter to 3 (1_3: 200 food), wins
-// local_point_0_4 (1_4: a common weapon, 500 SC) and opens a crate (1_5); chapter_2 starts
+// local_point_0_4 (1_4: a common weapon, 500 SC) and opens a crate (1_5); chapter_1 starts
 // with a vault (2_1) and a move into the print shop (2_2). SC holds 2000, food 1000. The
 // story reaches "build_gym" with a first gym, "command_center_level_2" with that upgrade,
 // "chapter_1_collected" with the first chapter claimed, "unlock_global_location_1" with
@@ -99,12 +99,12 @@ class MissionFunctionsTest : public ServerTest {
   }
   // The first chapter claimed: the second current, its missions started.
   void OnSecondChapter() {
-    SetChapterMissions("chapter_1", "COLLECTED");
-    SetChapterMissions("chapter_2", "STARTED");
-    SetChapter("chapter_1", {{"status", "COLLECTED"}});
-    SetChapter("chapter_2", {{"status", "STARTED"}});
+    SetChapterMissions("chapter_0", "COLLECTED");
+    SetChapterMissions("chapter_1", "STARTED");
+    SetChapter("chapter_0", {{"status", "COLLECTED"}});
+    SetChapter("chapter_1", {{"status", "STARTED"}});
     json::Value record = Missions();
-    record["current_chapter_uid"] = "chapter_2";
+    record["current_chapter_uid"] = "chapter_1";
     SetState(p_, kStatePlayerMissionsData, record);
   }
 
@@ -156,7 +156,7 @@ class MissionFunctionsTest : public ServerTest {
 TEST_F(MissionFunctionsTest, ANewPlayerStartsOnTheFirstChapterWithEveryRewardFixed) {
   const auto record = Decoded<burrow::PlayerMissionsData>(Missions());
   EXPECT_TRUE(record.first_time);
-  EXPECT_EQ(record.current_chapter_uid, "chapter_1");
+  EXPECT_EQ(record.current_chapter_uid, "chapter_0");
   ASSERT_EQ(record.chapters.size(), 5u);
   for (size_t c = 0; c < record.chapters.size(); ++c) {
     const auto& chapter = record.chapters[c];
@@ -197,7 +197,7 @@ TEST_F(MissionFunctionsTest, AnAccountWithoutChaptersGetsThemBuilt) {
   EXPECT_TRUE(r.wasUpdated);
   EXPECT_EQ(r.now, kTestNow);
   EXPECT_EQ(r.playerMissionsData.chapters.size(), 5u);
-  EXPECT_EQ(r.playerMissionsData.current_chapter_uid, "chapter_1");
+  EXPECT_EQ(r.playerMissionsData.current_chapter_uid, "chapter_0");
   EXPECT_EQ(reply["playerMissionsData"], Missions());
 }
 
@@ -366,9 +366,9 @@ TEST_F(MissionFunctionsTest, RefusedClaimsChangeNothing) {
     EXPECT_EQ(r.error, c.error) << c.args.dump();
   }
   const Case chapters[] = {
-      {{{"chapter_uid", "chapter_1"}, {"max_money_capacity", 0}, {"max_food_capacity", 0}}, "REFUSED_NOT_READY"},
-      {{{"chapter_uid", "chapter_2"}, {"max_money_capacity", 0}, {"max_food_capacity", 0}}, "REFUSED_NOT_FOUND"},
-      {{{"chapter_uid", "chapter_1"}, {"max_money_capacity", 0}}, "REFUSED_BAD_REQUEST"},
+      {{{"chapter_uid", "chapter_0"}, {"max_money_capacity", 0}, {"max_food_capacity", 0}}, "REFUSED_NOT_READY"},
+      {{{"chapter_uid", "chapter_1"}, {"max_money_capacity", 0}, {"max_food_capacity", 0}}, "REFUSED_NOT_FOUND"},
+      {{{"chapter_uid", "chapter_0"}, {"max_money_capacity", 0}}, "REFUSED_BAD_REQUEST"},
   };
   for (const Case& c : chapters) {
     const auto r = Decoded<ClaimChapterRewardResponse>(Call(p_, "claimPlayerChapterMissionsReward", c.args));
@@ -380,20 +380,20 @@ TEST_F(MissionFunctionsTest, RefusedClaimsChangeNothing) {
 }
 
 TEST_F(MissionFunctionsTest, TheLastClaimCompletesTheChapterWhoseClaimStartsTheNext) {
-  SetChapterMissions("chapter_1", "COLLECTED");
+  SetChapterMissions("chapter_0", "COLLECTED");
   SetMission("mission_1_5", {{"status", "COMPLETED"}, {"objective_current_progress", 1}});
-  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_vault"}, {"currentLevel", 1}});  // chapter_2's first goal
+  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_vault"}, {"currentLevel", 1}});  // chapter_1's first goal
   const auto last = Decoded<ClaimMisionRewardResponse>(ClaimMission("mission_1_5"));
   ASSERT_TRUE(last.success) << last.error;
   EXPECT_EQ(last.nextMission, "");
   EXPECT_TRUE(last.chapterWasCompleted);
-  EXPECT_EQ(Chapter("chapter_1")["status"], "COMPLETED");
-  EXPECT_EQ(Missions()["current_chapter_uid"], "chapter_1");  // until its reward is claimed
+  EXPECT_EQ(Chapter("chapter_0")["status"], "COMPLETED");
+  EXPECT_EQ(Missions()["current_chapter_uid"], "chapter_0");  // until its reward is claimed
   EXPECT_EQ(Mission("mission_2_1")["status"], "LOCKED");
 
   SetWallet(p_, 0, 0);
-  const std::string itemId = Chapter("chapter_1")["reward"]["items"][0];
-  const json::Value reply = ClaimChapter("chapter_1");  // 1000 SC, 25 HC, a weapon
+  const std::string itemId = Chapter("chapter_0")["reward"]["items"][0];
+  const json::Value reply = ClaimChapter("chapter_0");  // 1000 SC, 25 HC, a weapon
   const auto r = Decoded<ClaimChapterRewardResponse>(reply);
   ASSERT_TRUE(r.success) << r.error;
   EXPECT_EQ(r.sc, 1000);
@@ -401,14 +401,14 @@ TEST_F(MissionFunctionsTest, TheLastClaimCompletesTheChapterWhoseClaimStartsTheN
   ASSERT_EQ(r.newPlayerItems.size(), 1u);
   EXPECT_EQ(r.newPlayerItems[0].itemId, itemId);
   EXPECT_EQ(r.newPlayerItems[0].durability, 5);
-  EXPECT_EQ(r.playerMissionsData.current_chapter_uid, "chapter_2");
-  EXPECT_EQ(Chapter("chapter_1")["status"], "COLLECTED");
-  EXPECT_EQ(Chapter("chapter_2")["status"], "STARTED");
+  EXPECT_EQ(r.playerMissionsData.current_chapter_uid, "chapter_1");
+  EXPECT_EQ(Chapter("chapter_0")["status"], "COLLECTED");
+  EXPECT_EQ(Chapter("chapter_1")["status"], "STARTED");
   // The new chapter's missions are started, and those the shelter already meets are done.
   EXPECT_EQ(Mission("mission_2_1")["status"], "COMPLETED");
   EXPECT_EQ(Mission("mission_2_1")["objective_current_progress"], 1);
   EXPECT_EQ(Mission("mission_2_2")["status"], "STARTED");
-  EXPECT_EQ(Chapter("chapter_3")["status"], "LOCKED");
+  EXPECT_EQ(Chapter("chapter_2")["status"], "LOCKED");
   EXPECT_EQ(reply["playerMissionsData"], Missions());
   // The chapter's checkpoint comes with this reply.
   EXPECT_TRUE(r.storyProgressUpdated);
@@ -417,7 +417,7 @@ TEST_F(MissionFunctionsTest, TheLastClaimCompletesTheChapterWhoseClaimStartsTheN
 
   // Claimed twice: it is no longer the current chapter.
   const json::Value before = Snapshot();
-  const auto again = Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_1"));
+  const auto again = Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_0"));
   EXPECT_EQ(again.error, "REFUSED_NOT_FOUND");
   EXPECT_EQ(Snapshot(), before);
 }
@@ -429,14 +429,14 @@ TEST_F(MissionFunctionsTest, TheLastChapterClaimedLeavesNoCurrentChapter) {
     for (json::Value& m : c["missions"]) m["status"] = "COLLECTED";
   }
   record["chapters"].back()["status"] = "COMPLETED";
-  record["current_chapter_uid"] = "chapter_5";
+  record["current_chapter_uid"] = "chapter_4";
   SetState(p_, kStatePlayerMissionsData, record);
-  const auto r = Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_5"));
+  const auto r = Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_4"));
   ASSERT_TRUE(r.success) << r.error;
   EXPECT_EQ(r.playerMissionsData.current_chapter_uid, "");
-  EXPECT_EQ(Chapter("chapter_5")["status"], "COLLECTED");
+  EXPECT_EQ(Chapter("chapter_4")["status"], "COLLECTED");
   EXPECT_FALSE(r.storyProgressUpdated);  // no checkpoint for this chapter
-  EXPECT_EQ(Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_5")).error, "REFUSED_NOT_FOUND");
+  EXPECT_EQ(Decoded<ClaimChapterRewardResponse>(ClaimChapter("chapter_4")).error, "REFUSED_NOT_FOUND");
 }
 
 // ---- the story

@@ -52,7 +52,7 @@ TEST(MissionRules, MissionsAreBuiltFromTheTitleDataWithTheirRewardItemsDrawn) {
   std::mt19937_64 random(1);
   const json::Value record = missions::Build(system, &catalog, random);
   EXPECT_EQ(record["first_time"], true);
-  EXPECT_EQ(record["current_chapter_uid"], "chapter_1");
+  EXPECT_EQ(record["current_chapter_uid"], "chapter_0");
   ASSERT_EQ(record["chapters"].size(), system["mission_chapters"].size());
   for (size_t c = 0; c < record["chapters"].size(); ++c) {
     const json::Value& chapter = record["chapters"][c];
@@ -67,8 +67,8 @@ TEST(MissionRules, MissionsAreBuiltFromTheTitleDataWithTheirRewardItemsDrawn) {
       EXPECT_EQ(mission["objective_required_count"], title["missions"][m]["objectives"][0]["required_count"]);
     }
   }
-  // chapter_1: a weapon of rarity 2; chapter_2: a cloth of rarity 2; chapter_3: a cloth of 3;
-  // chapter_4: a weapon of 4, which this catalog lacks.
+  // chapter_0: a weapon of rarity 2; chapter_1: a cloth of rarity 2; chapter_2: a cloth of 3;
+  // chapter_3: a weapon of 4, which this catalog lacks.
   EXPECT_EQ(record["chapters"][0]["reward"]["items"], json::Value({"rifle"}));
   EXPECT_EQ(record["chapters"][1]["reward"]["items"], json::Value({"vest"}));
   EXPECT_EQ(record["chapters"][2]["reward"]["items"], json::Value({"coat"}));

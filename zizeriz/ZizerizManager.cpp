@@ -87,7 +87,7 @@ std::shared_ptr<IBackendService> Service() {
 
 void ApplyMissions(bool update, const PlayerMissionsData& data) {
   if (!update) return;
-  if (auto* missions = MissionsManager::Instance()) missions->UpdatePlayerMissionsData(data);
+  if (auto* missions = MissionsManager::Instance()) missions->ProcessUpdate(data);
 }
 
 }  // namespace

@@ -146,16 +146,16 @@ void MissionsManager::ProcessUpdate(const PlayerMissionsData& data) {
   if (!_initRan) {
     // The shelter's loading reply comes before Init, which loads what the profile holds then.
     PlayerProfile::playerMissionsData = data;
+  } else if (!_featureAvailable) {
     return;
-  }
-  if (!_featureAvailable) return;
-  if (!_wasInitialized) {
+  } else if (!_wasInitialized) {
     if (!_toProcessAfterInitialization) _toProcessAfterInitialization.emplace();
     _toProcessAfterInitialization->push_back(data);
     engine::Log::Info("MissionsManager - ProcessUpdateAfterInitialization");
-    return;
+  } else {
+    ApplyUpdate(data);
   }
-  ApplyUpdate(data);
+  Raise(OnPlayerMissionsUpdated);
 }
 
 void MissionsManager::ApplyUpdate(const PlayerMissionsData& data) {
@@ -488,11 +488,6 @@ void MissionsManager::CheckMissionOffersTriggers() {
   engine::SaveFile::SetString(ActiveMissionsKey, active ? engine::json::Dump(*active) : "null");
   engine::SaveFile::Save();
   MissionsHooks::CheckPacksTriggers();
-}
-
-void MissionsManager::UpdatePlayerMissionsData(const PlayerMissionsData& data) {
-  PlayerProfile::playerMissionsData = data;
-  OnPlayerMissionsUpdated.Invoke();
 }
 
 }  // namespace burrow

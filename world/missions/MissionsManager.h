@@ -115,9 +115,8 @@ class MissionsManager : public Singleton<MissionsManager> {
   void UpdateClientMissionRewards(const MissionDataProgress& mission);
   void CheckMissionOffersTriggers();
 
-  // A server reply changed the missions: the profile's copy takes them, then the listeners hear.
+  // A reply's progress was taken (applied, queued or kept for Init); raised when listened to.
   static inline engine::Event<> OnPlayerMissionsUpdated;
-  void UpdatePlayerMissionsData(const PlayerMissionsData& data);
 
  private:
   void BuildConfiguration();
