@@ -404,7 +404,6 @@ engine::Task<void> MissionsManager::ClaimPlayerMissionReward(std::shared_ptr<Mis
       TakeTotals(*now, reply);
       if (!reply.newPlayerItems.empty()) Raise(OnGetNewItemsFromReward, reply.newPlayerItems);
       manager->LoadPlayerMissionsProgress(reply.playerMissionsData);
-      PlayerProfile::playerMissionsData = reply.playerMissionsData;
       const MissionDataConfiguration* configuration = manager->GetMissionDataFromUID(mission->UID);
       MyAnalytics::TrackMissionClaimReward(manager->_playerChapterInProgress->uid, *mission,
                                            configuration ? configuration->Description : "", reply.sc - before.sc,
@@ -457,7 +456,6 @@ engine::Task<void> MissionsManager::ClaimPlayerChapterReward() {
       MyAnalytics::TrackMissionChapterClaimReward(*claimed, reply.sc - before.sc, reply.food - before.food,
                                                   reply.hc - before.hc);
       manager->LoadPlayerMissionsProgress(reply.playerMissionsData);
-      PlayerProfile::playerMissionsData = reply.playerMissionsData;
       if (reply.playerMissionsData.current_chapter_uid.empty()) {
         Raise(OnNoMoreAvailableChapters);
       } else {
