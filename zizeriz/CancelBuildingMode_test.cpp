@@ -313,6 +313,7 @@ TEST_F(BuildersPopupTest, TheCounterHidesUnderOtherScreensAndComesBackWhenNoneIs
        [] { GameEvents::OnCloseZizerizModuleSelection.Invoke(); }, true},
       {"air drop", [] { GameEvents::OnAirDropShowPopup.Invoke(); },
        [] { GameEvents::OnCloseAirDropClaimRewardPopup.Invoke(); }, true},
+      {"missions", [] { MissionsEvents::OnOpenPopup.Invoke(); }, [] { MissionsEvents::OnClosePopup.Invoke(); }, true},
       {"settings", [] { GameEvents::OnOpenSettings.Invoke(); }, [] { GameEvents::OnCloseSettings.Invoke(); }, false},
       {"error message", [] { GameEvents::OnShowErrorMessagePopup.Invoke(); },
        [] { GameEvents::OnCloseErrorMessagePopup.Invoke(); }, false},

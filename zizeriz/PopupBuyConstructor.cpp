@@ -95,8 +95,8 @@ void PopupBuyConstructor::Awake() {
   cover(GameEvents::OnZizerizInformationOptionClosed, &P::_zizerizPopupInformationUpgradeOpen, false);
   cover(GameEvents::OnZizerizUpgradeOptionClosed, &P::_zizerizPopupInformationUpgradeOpen, false);
   cover(GameEvents::OnCloseZizerizModuleSelection, &P::_zizerizPopupInformationUpgradeOpen, false);
-  // The missions pop-up raises no closing yet: its flag stays set once it opened.
   cover(MissionsManager::OnOpenPopup, &P::_missionsPopupIsOpen, true);
+  cover(MissionsManager::OnClosePopup, &P::_missionsPopupIsOpen, false);
   cover(GameEvents::OnAirDropShowPopup, &P::_airDropPopupOpen, true);
   cover(GameEvents::OnAirDropClosePopup, &P::_airDropPopupOpen, false);
   cover(GameEvents::OnCloseAirDropClaimRewardPopup, &P::_airDropPopupOpen, false);
@@ -118,7 +118,8 @@ void PopupBuyConstructor::OnDestroy() {
         &GameEvents::OnIncompleteLootFromWonBattle, &GameEvents::OnOpenIncompleteLoot,
         &GameEvents::OnZizerizInfoOptionSelected, &GameEvents::OnZizerizUpgradeOptionSelected,
         &GameEvents::OnZizerizInformationOptionClosed, &GameEvents::OnZizerizUpgradeOptionClosed,
-        &GameEvents::OnCloseZizerizModuleSelection, &MissionsManager::OnOpenPopup, &GameEvents::OnAirDropShowPopup,
+        &GameEvents::OnCloseZizerizModuleSelection, &MissionsManager::OnOpenPopup, &MissionsManager::OnClosePopup,
+        &GameEvents::OnAirDropShowPopup,
         &GameEvents::OnAirDropClosePopup, &GameEvents::OnCloseAirDropClaimRewardPopup}) {
     event->RemoveAll(this);
   }
