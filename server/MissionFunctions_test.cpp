@@ -1,5 +1,5 @@
 // Missions, chapters and story checkpoints on the local backend, against the repository's
-// game data and server settings: chapter_0 builds a refrigerator (mission_1_1), upgrades the
+// game data and server settings: chapter_0 builds a dining hall (mission_1_1), upgrades the
 // command center to 2 (1_2: 400 SC, 10 HC), trains a fighter to 3 (1_3: 200 food), wins
 // local_point_0_4 (1_4: a common weapon, 500 SC) and opens a crate (1_5); chapter_1 starts
 // with a vault (2_1) and a move into the print shop (2_2). SC holds 2000, food 1000. The
@@ -204,7 +204,7 @@ TEST_F(MissionFunctionsTest, AnAccountWithoutChaptersGetsThemBuilt) {
 // ---- progress
 
 TEST_F(MissionFunctionsTest, ARoomBuiltCompletesItsMissionAndProgressIsNeverLowered) {
-  DueConstruction(kEmpty, "zizeriz_module_refrigerator", 0);
+  DueConstruction(kEmpty, "zizeriz_module_dinning_hall", 0);
   const json::Value reply = Completed(kEmpty);
   const auto r = Decoded<ZizerizUpgradeModuleCompletedResponse>(reply);
   ASSERT_TRUE(r.success) << r.error;
@@ -225,7 +225,7 @@ TEST_F(MissionFunctionsTest, ARoomBuiltCompletesItsMissionAndProgressIsNeverLowe
 }
 
 TEST_F(MissionFunctionsTest, ARoomStillOnItsFirstConstructionIsNotBuilt) {
-  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_refrigerator"},
+  SetRoom(kEmpty, {{"settingsDataUID", "zizeriz_module_dinning_hall"},
                    {"currentLevel", 0},
                    {"isBuilding", true},
                    {"timestampStartBuilding", kTestNow},
