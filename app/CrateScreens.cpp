@@ -92,6 +92,10 @@ std::vector<engine::Ref<CrateInfoSlotItem>> RarityRows(engine::GameObject& paren
   return rows;
 }
 
+}  // namespace
+
+namespace {
+
 // Lays the reward tiles out in rows of four, in child order.
 class RewardGrid : public engine::Component {
  protected:
@@ -110,8 +114,11 @@ class RewardGrid : public engine::Component {
   }
 };
 
-// A reward tile with its parts laid out: the rarity back and border, the icon, the amount
-// and the pips under it.
+}  // namespace
+
+void AddRewardGrid(engine::GameObject& row) { row.AddComponent<RewardGrid>(); }
+
+// The rarity back and border, the icon, the amount and the pips under it.
 PopupCrateRewardSlot& RewardTile(engine::GameObject& parent) {
   PopupCrateRewardSlot& tile = PopupCrateRewardSlot::Build(parent);
   engine::GameObject& o = tile.gameObject();
@@ -140,6 +147,8 @@ PopupCrateRewardSlot& RewardTile(engine::GameObject& parent) {
   }
   return tile;
 }
+
+namespace {
 
 void BuildCrateInfo(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "PopupCrateInfo", 720);
@@ -286,7 +295,7 @@ void BuildOpenCrate(engine::Engine& engine) {
   popup._adCrateAnimation = crateAnimation("crate_ads", {0.45f, 0.6f, 0.85f, 1});
   engine::GameObject& grid = Child(root, "Rewards");
   Place(grid, {0.05f, 0.18f}, {0.95f, 0.64f});
-  grid.AddComponent<RewardGrid>();
+  AddRewardGrid(grid);
   popup.rewardSlotGridParent = grid.ref();
   popup._end = grid.ref();
   engine::GameObject& flight = Child(root, "Flight");

@@ -31,6 +31,7 @@
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
 #include "app/CrateScreens.h"
+#include "app/ChapterRewardScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
@@ -1100,6 +1101,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildDropScreens(engine);
   BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
+  BuildChapterRewardScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
