@@ -626,10 +626,12 @@ void MissionsHUD::OpenPopup() {
   if (WalkthroughRuns()) FirstTimeOpen();
   FirstChapterShowAlerts();
   SetObject(_firstTimeIndicator, false);
+  // The refresh selects the first listed mission; the pop-up reopens at the position it had.
+  const int position = _missionIndexSelected;
   RefreshInformation();
   if (MissionChapterDataProgress* chapter = ChapterInProgress()) {
-    if (_missionIndexSelected >= 0 && static_cast<size_t>(_missionIndexSelected) < chapter->missions.size()) {
-      const std::shared_ptr<MissionDataProgress> mission = chapter->missions[static_cast<size_t>(_missionIndexSelected)];
+    if (position >= 0 && static_cast<size_t>(position) < chapter->missions.size()) {
+      const std::shared_ptr<MissionDataProgress> mission = chapter->missions[static_cast<size_t>(position)];
       if (mission && mission->Status != MissionStatus::COLLECTED) ShowMissionDetailsOf(mission);
     }
   }

@@ -57,6 +57,7 @@ PlayerMissionsData Progress(std::vector<Mission> missions, const std::string& ch
   PlayerMissionChapter c0;
   c0.uid = "chapter_0";
   c0.status = chapterStatus;
+  c0.display_name = "Dig";
   for (size_t i = 0; i < missions.size(); ++i) c0.missions.push_back(Wire("m" + std::to_string(i), missions[i]));
   PlayerMissionChapter c1;
   c1.uid = "chapter_1";
@@ -414,7 +415,9 @@ TEST_F(MissionsHUDTest, WalkthroughStages) {
     EXPECT_EQ(blocked(), c.blockAtStart);
     EXPECT_EQ(hud->_missionInfoItems[0]->_button->interactable, !c.blockAtStart);
     hud->OpenPopup();
-    if (c.blockAtStart) EXPECT_EQ(hud->_btnFirstTimeClaim->interactable, c.firstTime);
+    if (c.blockAtStart) {
+      EXPECT_EQ(hud->_btnFirstTimeClaim->interactable, c.firstTime);
+    }
     MissionsManager::OnCurrentMissionChapterProgressHasChanged.Invoke();
     EXPECT_FALSE(hud->FirstTime());
     EXPECT_EQ(blocked(), c.blockAfterClaimStage);
@@ -487,7 +490,10 @@ TEST_F(MissionsHUDTest, TheButtonStaysHiddenWhereItMayNotShow) {
     Start(Configuration({20, 30, 50}, c.featureOn), Progress({{"STARTED"}, {"LOCKED"}, {"LOCKED"}}));
     GameEvents::OnScreenHasChanged.Invoke(c.screen);
     EXPECT_EQ(hud->ButtonShown(), c.shown);
-    if (!c.featureOn) EXPECT_TRUE(Rows().empty());
+    if (!c.featureOn) {
+      for (const auto& row : hud->_missionInfoItems) EXPECT_TRUE(row->Data().UID.empty());
+      EXPECT_TRUE(hud->_chapterRewardTxtTitle->text.empty());
+    }
     Frame();
   }
   // The first-time tutorial: a show attempt is refused.
@@ -506,7 +512,7 @@ TEST_F(MissionsHUDTest, OverlaysHideTheButtonUntilTheyClose) {
   };
   const std::vector<Case> cases = {
       {"pre-battle", [] { GameEvents::OnOpenPreBattlePopup.Invoke(); }, [] { GameEvents::OnPreBattleCancel.Invoke(); }},
-      {"market", [] { GameEvents::OnOpenMarket.Invoke(); }, [] { GameEvents::OnCloseMarketFromOutside.Invoke(); }},
+      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketFocusType::MODULES); }, [] { GameEvents::OnCloseMarketFromOutside.Invoke(); }},
       {"room information", [] { GameEvents::OnZizerizInfoOptionSelected.Invoke(); },
        [] { GameEvents::OnCloseZizerizModuleSelection.Invoke(); }},
       {"fragments", [] { FragmentsManager::OnOpenPopup.Invoke(); }, [] { FragmentsManager::OnClosePopup.Invoke(); }},
@@ -575,10 +581,10 @@ TEST_F(MissionsHUDTest, TheConfirmationClaimsWhatItWarnedOf) {
     cloud_->calls.clear();
     cloud_->hold = true;
     if (chapter) {
-      GameEvents::OnResourceCapacityNotEnoughForClaimChapterReward.Invoke(manager->CurrentChapter(), Res::SC);
+      GameEvents::OnResourceCapacityNotEnoughForClaimChapterReward.Invoke(manager->CurrentChapter(), Res::MONEY);
     } else {
       GameEvents::OnResourceCapacityNotEnoughForClaimMissionReward.Invoke(*manager->CurrentChapter().missions[0],
-                                                                         Res::SC);
+                                                                         Res::MONEY);
     }
     EXPECT_TRUE(popup.IsOpen());
     EXPECT_EQ(popup._txtChapterMessage->gameObject().activeSelf(), chapter);
@@ -591,7 +597,7 @@ TEST_F(MissionsHUDTest, TheConfirmationClaimsWhatItWarnedOf) {
     for (int i = 0; i < 10; ++i) Frame();
   }
   // Cancel sends nothing.
-  GameEvents::OnResourceCapacityNotEnoughForClaimChapterReward.Invoke(manager->CurrentChapter(), Res::SC);
+  GameEvents::OnResourceCapacityNotEnoughForClaimChapterReward.Invoke(manager->CurrentChapter(), Res::MONEY);
   cloud_->calls.clear();
   popup.Cancel();
   EXPECT_FALSE(popup.IsOpen());
@@ -604,7 +610,7 @@ TEST_F(MissionsHUDTest, ClaimedResourcesFlyFoodThenMoneyThenHardCurrency) {
   std::vector<TypePivotAnimationDestination> flights;
   GameEvents::OnStartResourceAnimationWithPivotDestination.Add(
       this, [&](engine::ui::RectTransform&, TypePivotAnimationDestination d, engine::ui::SpriteRef, float, engine::Ease,
-                Callback, bool, engine::Vector2) { flights.push_back(d); });
+                GameEvents::Callback, bool, engine::Vector2) { flights.push_back(d); });
   Start(Progress({{"STARTED"}, {"LOCKED"}, {"LOCKED"}}));
   MissionsManager::OnShowResourceRewardAnimations.Invoke(5, 7, 0);  // sc, food, hc
   MissionsManager::OnShowResourceRewardAnimations.Invoke(0, 0, 2);
