@@ -22,6 +22,7 @@
 #include "app/LocationMapScene.h"
 #include "app/MarketScreens.h"
 #include "app/MarketSlotScreens.h"
+#include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PreBattleScreens.h"
@@ -1100,6 +1101,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildDropScreens(engine);
   BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
+  BuildMissionScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
