@@ -90,9 +90,14 @@ engine::Ref<Image> Bar(engine::GameObject& parent, const std::string& name, engi
   return fill.refAs<Image>();
 }
 
+// A small red square on its parent's top right corner.
 engine::GameObject& Badge(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& badge = Box(parent, name, kAlertColor);
-  Place(badge, {0.9f, 0.72f}, {1.02f, 1.06f});
+  RectTransform& rt = Rect(badge);
+  rt.anchorMin = rt.anchorMax = {1, 1};
+  rt.pivot = {0.5f, 0.5f};
+  rt.sizeDelta = {30, 30};
+  rt.set_anchoredPosition({-6, -6});
   badge.GetComponent<Image>()->raycastTarget = false;
   badge.SetActive(false);
   return badge;
@@ -115,14 +120,16 @@ MissionInfoItem& Row(engine::GameObject& list, int index) {
   auto& item = row.AddComponent<MissionInfoItem>();
   item._content = row.ref();
   item._background = row.GetComponent<Image>()->refAs<Image>();
-  item._button = row.AddComponent<Button>().refAs<Button>();
+  Button& button = row.AddComponent<Button>();
+  item._button = button.refAs<Button>();
+  OnClick(button, item.refAs<MissionInfoItem>(), &MissionInfoItem::Select);
   item._icon = RowImage(row, "Icon", 0.01f, 0.1f, Color::white());
   item._txtInfo = RowText(row, "Name", "", 0.12f, 0.75f);
   item._txtInfo->fontSize = 38;
   item._txtProgress = RowText(row, "Progress", "", 0.76f, 0.9f);
   item._txtProgress->fontSize = 38;
   engine::GameObject& check = Words(row, "Check", "OK", 34, kBarFillColor).gameObject();
-  Across(*check.GetComponent<Text>(), 0.9f, 0.99f);
+  Across(*check.GetComponent<Text>(), 0.88f, 0.96f);
   item._check = check.ref();
   item._alert = Badge(row, "Alert").ref();
   item._txtColorRegular = kTextColor;

@@ -40,6 +40,7 @@ void SetButtonEnabled(const engine::Ref<engine::ui::Button>& button, bool enable
   if (auto* b = button.get()) b->interactable = enabled;
 }
 
+// The walkthrough's buttons lie over the screen's own: a disabled one is also hidden.
 void SetShownAndEnabled(const engine::Ref<engine::ui::Button>& button, bool on) {
   if (auto* b = button.get()) {
     b->interactable = on;
@@ -500,8 +501,8 @@ void MissionsHUD::SetNavigationEnabled(bool enabled) {
 }
 
 void MissionsHUD::PrepareFirstTime() {
-  SetButtonEnabled(_btnFirstTimeInfo, true);
-  SetButtonEnabled(_btnFirstTimeClaim, false);
+  SetShownAndEnabled(_btnFirstTimeInfo, true);
+  SetShownAndEnabled(_btnFirstTimeClaim, false);
   SetShownAndEnabled(_btnFirstTimeShow, false);
   SetObject(_blockFirstTimeCanvas, true);
   SetNavigationEnabled(false);
@@ -513,22 +514,22 @@ void MissionsHUD::PrepareFirstTime() {
 }
 
 void MissionsHUD::FirstTimeOpen() {
-  SetButtonEnabled(_btnFirstTimeInfo, false);
+  SetShownAndEnabled(_btnFirstTimeInfo, false);
   if (_firstTime) {
-    SetButtonEnabled(_btnFirstTimeClaim, true);
+    SetShownAndEnabled(_btnFirstTimeClaim, true);
     SetShownAndEnabled(_btnFirstTimeShow, false);
     MissionsManager::OnFirstTimeOpen.Invoke();
     MyAnalytics::TrackMissionFirstTime();
   } else {
-    SetButtonEnabled(_btnFirstTimeClaim, false);
+    SetShownAndEnabled(_btnFirstTimeClaim, false);
     SetShownAndEnabled(_btnFirstTimeShow, true);
   }
 }
 
 void MissionsHUD::EndClaimStage() {
   _firstTime = false;
-  SetButtonEnabled(_btnFirstTimeInfo, false);
-  SetButtonEnabled(_btnFirstTimeClaim, false);
+  SetShownAndEnabled(_btnFirstTimeInfo, false);
+  SetShownAndEnabled(_btnFirstTimeClaim, false);
   if (_firstBattleMissionWasShown) {
     // The second mission was done already: no guide to ask for, so the walkthrough ends here
     // rather than leaving the block up.

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "items/PlayerItemsManager.h"
 #include "items/crates/FragmentsManager.h"
+#include "platform/Analytics.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
 #include "world/missions/MissionsManager.h"
@@ -398,18 +399,27 @@ TEST_F(MissionsHUDTest, WalkthroughStages) {
     bool blockAfterClaimStage;  // after the first chapter progress event
     bool blockAfterShow;
     int finishedEvents;
+    std::vector<std::string> analytics;  // the first-time open, then the analytics events
   };
   const std::vector<Case> cases = {
-      {"new player: claim, then ask for the guide", true, "STARTED", true, true, false, 1},
-      {"claimed already: only the guide is left", false, "STARTED", true, true, false, 1},
-      {"second mission done: no walkthrough", false, "COMPLETED", false, false, false, 0},
+      {"new player: claim, then ask for the guide", true, "STARTED", true, true, false, 1,
+       {"first time open", "mission_show_details.0", "missions_first_time_show.0"}},
+      {"claimed already: only the guide is left", false, "STARTED", true, true, false, 1,
+       {"mission_show_details.0", "missions_first_time_show.0"}},
+      {"second mission done: no walkthrough", false, "COMPLETED", false, false, false, 0, {"mission_show_details.0"}},
       // Nothing would ever lift the block here: the claim stage's end does.
-      {"first time with the second mission done", true, "COLLECTED", true, false, false, 1},
+      {"first time with the second mission done", true, "COLLECTED", true, false, false, 1,
+       {"first time open", "mission_show_details.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BuildHUD(3);
     finished = 0;
+    engine::PlayerPrefs::DeleteKey(PlayerData::MissionShowIndicatorFirstTimeKey);
+    auto analytics = std::make_shared<platform::RecordingAnalytics>();
+    platform::ScopedAnalytics scoped(analytics);
+    std::vector<std::string> opened;
+    MissionsManager::OnFirstTimeOpen.Add(this, [&opened] { opened.push_back("first time open"); });
     Start(Progress({{"COMPLETED", 3}, {c.second, 1}, {"LOCKED"}}, "STARTED", c.firstTime));
     const auto blocked = [&] { return hud->_blockFirstTimeCanvas && hud->_blockFirstTimeCanvas->activeSelf(); };
     EXPECT_EQ(blocked(), c.blockAtStart);
@@ -431,6 +441,12 @@ TEST_F(MissionsHUDTest, WalkthroughStages) {
     EXPECT_TRUE(hud->_missionInfoItems[0]->_button->interactable);
     EXPECT_TRUE(hud->_btnBack->interactable);
     EXPECT_EQ(finished, c.finishedEvents);
+    std::vector<std::string> names = opened;
+    for (const auto& e : analytics->events) {
+      if (e.name.rfind("mission", 0) == 0) names.push_back(e.name);
+    }
+    MissionsManager::OnFirstTimeOpen.RemoveAll(this);
+    EXPECT_EQ(names, c.analytics);
     Frame();
   }
 }
