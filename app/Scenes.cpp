@@ -22,6 +22,7 @@
 #include "app/LocationMapScene.h"
 #include "app/MarketScreens.h"
 #include "app/MarketSlotScreens.h"
+#include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PreBattleScreens.h"
@@ -1101,6 +1102,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildDropScreens(engine);
   BuildItemInfoScreens(engine);
   BuildCrateScreens(engine);
+  BuildMissionScreens(engine);
   BuildChapterRewardScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
