@@ -236,7 +236,16 @@ void BuildMissionScreens(engine::Engine& engine) {
   OnClick(info, self, &MissionsHUD::OpenPopup);
   hud._btnInfo = info.gameObject().ref();
   hud._alert = Badge(info.gameObject(), "Alert").ref();
-  hud._firstTimeIndicator = Hint(info.gameObject(), "FirstTimeHint").ref();
+  {
+    // Fixed left of the button rather than laid beside it: laid-beside hands are painted over
+    // every screen, and this one must stay under the pop-up it points the way to.
+    engine::GameObject& hand = TapHand(info.gameObject(), "FirstTimeHint", {1, 0.5f});
+    RectTransform& rt = Rect(hand);
+    rt.anchorMin = rt.anchorMax = {0, 0.5f};
+    rt.set_anchoredPosition({-8, 0});
+    hand.SetActive(false);
+    hud._firstTimeIndicator = hand.ref();
+  }
 
   // ---- the pop-up
   engine::GameObject& popupRoot = Child(root, "MissionsPopup");
@@ -360,8 +369,9 @@ void BuildMissionScreens(engine::Engine& engine) {
   engine::GameObject& block = Child(root, "FirstTimeBlock");
   Rect(block).Stretch();
   block.AddComponent<engine::ui::Canvas>().sortingOrder = 780;
-  block.AddComponent<Image>().color = {0, 0, 0, 0.01f};
-  block.AddComponent<Button>();  // swallows the taps around the buttons
+  // A light shade: the screen under it stays readable while only the walkthrough's buttons take taps.
+  block.AddComponent<Image>().color = {0, 0, 0, 0.35f};
+  block.AddComponent<engine::ui::PointerArea>();  // swallows the taps around the buttons
   block.SetActive(false);
   hud._blockFirstTimeCanvas = block.ref();
   Button& firstInfo = ColouredButton(block, "FirstTimeInfo", "MISSIONS", {0.1f, 0.12f, 0.16f, 0.9f});

@@ -60,6 +60,7 @@ class ClickedShelterRoadTest : public OffscreenRoadTest {
       gym["currentLevel"] = 1;
     });
     EditState("virtualCurrency", [](engine::json::Value& wallet) { wallet["SC"] = 1000; });
+    PastTheMissionsWalkthrough();
   }
 
   // The box drawn for the room of slot `slot`: the largest drawn box of that room's objects

@@ -56,6 +56,7 @@ class DwellerTapsRoadTest : public OffscreenRoadTest {
     EditState("playerProgressData", [](json::Value& progress) {
       PastTheTutorial(progress);
     });
+    PastTheMissionsWalkthrough();
     // The tutorial ends with a gym built; until then its gate keeps dwellers from taps.
     EditState("zizerizProgressData", [](json::Value& rooms) {
       json::Value& gym = Room(rooms, "zizeriz_module_0_2");

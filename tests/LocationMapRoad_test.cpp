@@ -39,6 +39,7 @@ class LocationMapRoadTest : public SeededBattleRoadTest {
         PastTheTutorial(progress);
         progress["globalLocationsProgress"] = json::Value::array({LocationProgress(kCity, 1)});
       });
+      PastTheMissionsWalkthrough();
       // The tutorial counts as seen through only with the room it ends on standing.
       EditState("zizerizProgressData", [](json::Value& rooms) {
         json::Value& room = Room(rooms, "zizeriz_module_2_0");

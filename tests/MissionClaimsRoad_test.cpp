@@ -108,7 +108,7 @@ class MissionClaimsRoadTest : public ClickedShelterRoadTest {
     const char* status;
     int progress;
   };
-  void SetMissions(std::initializer_list<Set> sets, std::optional<bool> firstTime = std::nullopt) {
+  void SetMissions(std::initializer_list<Set> sets) {
     EditState("playerMissionsData", [&](json::Value& record) {
       for (const Set& set : sets) {
         json::Value* mission = MissionIn(record, set.uid);
@@ -116,7 +116,6 @@ class MissionClaimsRoadTest : public ClickedShelterRoadTest {
         (*mission)["status"] = set.status;
         (*mission)["objective_current_progress"] = set.progress;
       }
-      if (firstTime) record["first_time"] = *firstTime;
     });
   }
   // The row showing `uid`; null when no shown row does.
@@ -157,19 +156,13 @@ class MissionClaimsRoadTest : public ClickedShelterRoadTest {
     EXPECT_EQ(Player().Food, std::floor(progress["foodAmount"].get<double>()));
     EXPECT_EQ(Player().Gunpowder, std::floor(progress["gunpowderAmount"].get<double>()));
   }
-  // A player past the first-time tutorial with the missions' walkthrough behind them.
-  void PastTheWalkthrough() {
-    PastTheTutorial();
-    SetMissions({{"mission_1_2", "COLLECTED", 1}}, false);
-  }
-
   std::vector<std::string> helped_;
 };
 
 TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMeetsTheServer) {
   ASSERT_TRUE(Launch());
   Quit();
-  PastTheWalkthrough();
+  PastTheTutorial();  // and the missions' walkthrough
   ASSERT_TRUE(Launch());
   InstallTouches();
   TapText("START");
@@ -184,7 +177,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   ASSERT_TRUE(Hud().PopupOpen());
   EXPECT_FALSE(builders.CounterShown()) << "the pop-up covers the builders' counter";
   Draw();
-  Shot("missions-01-list");
+  Shot("mission-claims-01-list");
   MissionInfoItem* hallRow = Row("mission_1_1");
   ASSERT_TRUE(hallRow);
   EXPECT_EQ(hallRow->_txtProgress->text, "0/1");
@@ -222,7 +215,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   Press(*hallRow->_button);
   ASSERT_EQ(Hud().SelectedMission()->UID, "mission_1_1");
   Draw();
-  Shot("missions-02-completed");
+  Shot("mission-claims-02-completed");
   const int scBefore = ServerState("virtualCurrency")["SC"].get<int>();
   Press(*Hud()._btnClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_1")["status"] == "COLLECTED"; }, 5));
@@ -240,7 +233,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   EXPECT_EQ(Hud().SelectedMission()->UID, Missions().GetFirstMissionAvailable()->UID);
   EXPECT_FALSE(Hud()._alert->activeInHierarchy());
   Draw();
-  Shot("missions-03-claimed");
+  Shot("mission-claims-03-claimed");
   EXPECT_TRUE(Tracked("mission_completed"));
   EXPECT_TRUE(Tracked("mission_claim_reward"));
 
@@ -252,7 +245,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
 TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsksAndGunpowderIsTheServers) {
   ASSERT_TRUE(Launch());
   Quit();
-  PastTheWalkthrough();
+  PastTheTutorial();  // and the missions' walkthrough
   // A weapon to claim with the storage full, and food that would pass its capacity.
   SetMissions({{"mission_1_3", "COMPLETED", 1}, {"mission_1_4", "COMPLETED", 1}});
   ASSERT_TRUE(Launch());
@@ -270,7 +263,7 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   Press(*Hud()._btnClaim);
   StepSeconds(0.5);
   Draw();
-  Shot("missions-04-storage-full");
+  Shot("mission-claims-04-storage-full");
   EXPECT_TRUE(Drawn("Not enough space at Storage for reward items on the Mission rewards.\nDo some space on the "
                     "Storage to claim them"))
       << Shown();
@@ -292,7 +285,7 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   ASSERT_TRUE(confirm.IsOpen());
   EXPECT_FALSE(confirm.IsChapterWarning());
   Draw();
-  Shot("missions-05-capacity");
+  Shot("mission-claims-05-capacity");
   EXPECT_EQ(Calls(log, "claimPlayerMissionReward"), 0) << "asked first";
   TapText("CLAIM");  // the confirmation's, drawn over the pop-up's
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_3")["status"] == "COLLECTED"; }, 5));
@@ -335,7 +328,7 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
 TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheNextChapterAndTheStoryCheckpoint) {
   ASSERT_TRUE(Launch());
   Quit();
-  PastTheWalkthrough();
+  PastTheTutorial();  // and the missions' walkthrough
   SetMissions({{"mission_1_1", "COLLECTED", 1},
                {"mission_1_3", "COLLECTED", 1},
                {"mission_1_4", "COLLECTED", 1},
@@ -366,7 +359,7 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   engine::LogCapture log;
   Press(*Hud()._btnChapterInfo);
   Draw();
-  Shot("missions-06-chapter-reward");
+  Shot("mission-claims-06-chapter-reward");
   Press(*Hud()._btnChapterClaim);
   EXPECT_FALSE(Hud().PopupOpen()) << "the chapter claim closes the pop-up";
   ASSERT_TRUE(StepUntil([&] { return ServerMissions()["chapters"][0]["status"] == "COLLECTED"; }, 5));
@@ -374,7 +367,7 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   ASSERT_TRUE(StepUntil([&] { return Reveal().Shown(); }, 2));
   ASSERT_TRUE(StepUntil([&] { return Reveal().CanClose(); }, 20));
   Draw();
-  Shot("missions-07-chapter-revealed");
+  Shot("mission-claims-07-chapter-revealed");
   TapText("Collect");
   StepSeconds(0.5);
   EXPECT_FALSE(Reveal().Shown());
@@ -388,7 +381,7 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   EXPECT_EQ(StoryManager::Instance()->ReachedCheckpointUid, "chapter_1_collected");
   Press(*Hud()._btnInfo);
   Draw();
-  Shot("missions-08-next-chapter");
+  Shot("mission-claims-08-next-chapter");
   EXPECT_TRUE(Drawn("CHAPTER 2 - 'Digging Deeper'")) << Shown();
   EXPECT_EQ(Hud()._chapterRewardTxtProgress->text, "0%");
   ASSERT_TRUE(Row("mission_2_1"));
@@ -455,13 +448,13 @@ TEST_F(MissionClaimsRoadTest, ANewPlayersTutorialEndAppliesTheQueuedProgressThen
   ASSERT_TRUE(Hud().ButtonShown());
   ASSERT_TRUE(Hud().WalkthroughRuns());
   Draw();
-  Shot("missions-09-walkthrough");
+  Shot("mission-claims-09-walkthrough");
   Press(*Hud()._btnFirstTimeInfo);
   ASSERT_TRUE(Hud().PopupOpen());
   ASSERT_EQ(Hud().SelectedMission()->UID, "mission_1_1");
   EXPECT_FALSE(Hud()._btnFirstTimeShow->gameObject().activeInHierarchy());
   Draw();
-  Shot("missions-10-walkthrough-claim");
+  Shot("mission-claims-10-walkthrough-claim");
   Press(*Hud()._btnFirstTimeClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_1")["status"] == "COLLECTED"; }, 5));
   StepSeconds(0.5);
@@ -474,7 +467,7 @@ TEST_F(MissionClaimsRoadTest, ANewPlayersTutorialEndAppliesTheQueuedProgressThen
   const std::string shown = Hud().SelectedMission()->UID;
   EXPECT_NE(shown, "mission_1_1");
   Draw();
-  Shot("missions-11-walkthrough-show");
+  Shot("mission-claims-11-walkthrough-show");
   Press(*Hud()._btnFirstTimeShow);
   EXPECT_EQ(helped_, std::vector<std::string>{shown});
   EXPECT_FALSE(Hud().PopupOpen());

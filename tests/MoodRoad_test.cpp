@@ -70,6 +70,7 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   ASSERT_TRUE(Launch());
   Quit();
   EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
+  PastTheMissionsWalkthrough();
   ASSERT_TRUE(Launch());
   InstallTouches();
   ASSERT_TRUE(ClickStart());

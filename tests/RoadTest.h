@@ -223,6 +223,16 @@ class RoadTest : public ::testing::Test {
     progress["firstTimePlayingGame"] = false;
     progress["firstTime"] = false;
   }
+  // The missions' walkthrough seen through as well: it blocks the screen after the tutorial
+  // until it is played (the first chapter's second mission done, no more first time).
+  void PastTheMissionsWalkthrough() {
+    EditState("playerMissionsData", [](engine::json::Value& record) {
+      record["first_time"] = false;
+      engine::json::Value& second = record["chapters"][0]["missions"][1];
+      second["status"] = "COLLECTED";
+      second["objective_current_progress"] = second["objective_required_count"];
+    });
+  }
   void EditState(std::string_view key, const std::function<void(engine::json::Value&)>& edit) {
     engine::json::Value value = ServerState(key);
     edit(value);

@@ -49,6 +49,7 @@ class RoomLifeRoadTest : public OffscreenRoadTest {
     EditState("playerProgressData", [](json::Value& progress) {
       PastTheTutorial(progress);
     });
+    PastTheMissionsWalkthrough();
     EditState("zizerizProgressData", [](json::Value& rooms) {
       json::Value& center = Room(rooms, kCommandCenter);
       json::Value inside = json::Value::array();

@@ -99,11 +99,12 @@ void MissionRewardSlot::Show(Kind kind, engine::ui::SpriteRef icon, int amount, 
   AssetManager* assets = AssetManager::Instance();
   const bool rare = rarity != ItemData::ItemRarity::NONE;
   if (auto* back = _imgBackgroundRarity.get()) {
-    if (assets) back->color = assets->GetRarityColor(rarity);
+    // No colour is kept for NONE: asking for one would log a missing asset.
+    if (assets && rare) back->color = assets->GetRarityColor(rarity);
     back->gameObject().SetActive(rare);
   }
   if (auto* border = _imgBorderRarity.get()) {
-    if (assets) border->color = assets->GetRarityBorderColor(rarity);
+    if (assets && rare) border->color = assets->GetRarityBorderColor(rarity);
     border->gameObject().SetActive(rare);
   }
   gameObject().SetActive(true);
