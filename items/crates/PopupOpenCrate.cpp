@@ -297,52 +297,20 @@ PopupCrateRewardSlot& PopupOpenCrate::GetSlot() {
 }
 
 void PopupOpenCrate::AnimateReward(engine::ui::SpriteRef icon, int amount) {
-  engine::GameObject* start = _start.get();
-  engine::GameObject* end = _end.get();
-  engine::GameObject* target = _endTarget.get();
-  if (!start || !end || !target) return;
-  const auto anchor = [&](engine::Ref<engine::GameObject>& pivot, engine::GameObject& under) -> engine::GameObject& {
-    if (!pivot) {
-      engine::GameObject& made = _pivotTemplate ? _pivotTemplate(under) : Child(under, "Pivot");
-      pivot = made.ref();
-    }
-    pivot->SetParent(&under);
-    engine::ui::RectTransform& rect = RectOf(*pivot);
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-    rect.set_anchoredPosition({});
-    return *pivot;
-  };
-  engine::GameObject& startPivot = anchor(_startPivot, *start);
-  engine::GameObject& endPivot = anchor(_endPivot, *end);
-  engine::ui::RectTransform& targetRect = RectOf(*target);
-  const engine::ui::RectTransform& endRect = RectOf(endPivot);
-  targetRect.anchorMin = endRect.anchorMin;
-  targetRect.anchorMax = endRect.anchorMax;
-  targetRect.pivot = endRect.pivot;
-  // Moved under the animation canvas for the moment of the move, unless it already is there
-  // (moving it away and back would change its place among its siblings).
-  engine::GameObject* endParent = end->parent();
-  engine::GameObject* canvas = _animationCanvas.get();
-  const bool lift = canvas && canvas != endParent;
-  if (lift) end->SetParent(canvas);
-  target->transform().set_position(endPivot.transform().position());
-  if (lift) end->SetParent(endParent);
-
-  engine::GameObject* flyParent = startPivot.parent();
-  engine::GameObject& copy =
-      _animableTemplate ? _animableTemplate(*flyParent) : PopupCrateRewardSlot::Build(*flyParent).gameObject();
-  if (auto* tile = copy.GetComponentInChildren<PopupCrateRewardSlot>()) {
-    tile->Show(Type::NONE, std::move(icon), amount, 0, ItemData::ItemRarity::NONE, false, 0);
-  }
-  copy.SetActive(true);
-  engine::Ref<engine::GameObject> flying = copy.ref();
-  ResourceUIAnimations::ExecutePickup(
-      RectOf(copy), RectOf(startPivot), _centerOffsetRadius, {0, 0, 0}, _animationDuration, _animationEase,
-      target->transform(),
-      [flying] {
-        if (engine::GameObject* object = flying.get()) object->engine().Destroy(*object);
-      },
-      _animateScale, _animationDuration + 0.25f, _animateScaleValue);
+  RewardFlight{.start = _start.get(),
+               .end = _end.get(),
+               .endTarget = _endTarget.get(),
+               .animationCanvas = _animationCanvas.get(),
+               .startPivot = &_startPivot,
+               .endPivot = &_endPivot,
+               .pivotTemplate = &_pivotTemplate,
+               .animableTemplate = &_animableTemplate,
+               .centerOffsetRadius = _centerOffsetRadius,
+               .duration = _animationDuration,
+               .ease = _animationEase,
+               .animateScale = _animateScale,
+               .scaleValue = _animateScaleValue}
+      .Fly(std::move(icon), amount);
 }
 
 void PopupOpenCrate::Close() {

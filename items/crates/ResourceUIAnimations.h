@@ -5,6 +5,8 @@
 #include "engine/Ease.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 class Camera;
@@ -30,6 +32,31 @@ class ResourceUIAnimations {
                             float centerOffsetRadius, engine::Vector3 endPosition, float duration, engine::Ease ease,
                             engine::Transform& endContainer, std::function<void()> done, bool animateScale,
                             float scaleDuration, float scaleValue);
+};
+
+// One reward icon flown into the reward row, as the crate opening and the chapter reward do it:
+// the flight's places, the templates it copies and its motion. The two pivots are made on the
+// first flight and kept for the next.
+struct RewardFlight {
+  using Template = std::function<engine::GameObject&(engine::GameObject& parent)>;
+
+  engine::GameObject* start = nullptr;
+  engine::GameObject* end = nullptr;
+  engine::GameObject* endTarget = nullptr;
+  engine::GameObject* animationCanvas = nullptr;
+  engine::Ref<engine::GameObject>* startPivot = nullptr;
+  engine::Ref<engine::GameObject>* endPivot = nullptr;
+  const Template* pivotTemplate = nullptr;     // unset: an empty rectangle
+  const Template* animableTemplate = nullptr;  // unset: a reward tile
+  float centerOffsetRadius = 0;
+  float duration = 0;
+  engine::Ease ease = engine::Ease::Linear;
+  bool animateScale = false;
+  float scaleValue = 1;
+
+  // Flies a copy showing `icon` and `amount` from the start pivot to the end target, where
+  // it goes; nothing when a place is missing.
+  void Fly(engine::ui::SpriteRef icon, int amount) const;
 };
 
 }  // namespace burrow
