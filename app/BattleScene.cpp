@@ -18,7 +18,7 @@
 #include "battle/LoadingBattleScreen.h"
 #include "battle/powerups/PowerUpsBattle.h"
 #include "engine/LayerMask.h"
-#include "workshops/PowerupManager.h"
+#include "workshops/powerups/PowerupManager.h"
 #include "core/PopupLayout.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"

@@ -13,7 +13,7 @@
 #include "pvp/TutorialSteps.h"
 #include "ui/Popup.h"
 #include "workshops/CraftingUI.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "world/missions/MissionsHUD.h"
 
 namespace burrow {

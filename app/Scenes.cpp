@@ -69,6 +69,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
+#include "workshops/powerups/PowerupDisplays.h"
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"

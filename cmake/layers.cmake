@@ -31,6 +31,8 @@ set(BURROW_LAYERS
   world/map        # the world map: its locations and points, the world view, a location's map
   world/missions   # missions and chapters: the model, its screen and the chapter reward
   workshops
+  workshops/repair     # the repair workshop: its pop-up, the item's repair status, the speed-up price
+  workshops/powerups   # the supplies workshop's power-ups: the loadout and spending from it
   market
   zizeriz
   pvp

@@ -23,7 +23,7 @@
 #include "ui/SpinnerController.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupPowerupLab.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"

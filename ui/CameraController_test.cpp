@@ -30,7 +30,7 @@
 #include "ui/SwipeController.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupPowerupLab.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/DialogSystem.h"

@@ -20,7 +20,7 @@
 #include "dwellers/DwellersResourceTraining.h"
 #include "engine/Engine.h"
 #include "items/inventory/InventoryManager.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 
 namespace burrow {
 namespace {

@@ -30,7 +30,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
 #include "workshops/PopupPowerupLab.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"

@@ -38,7 +38,7 @@
 #include "ui/FadeScreenTransitions.h"
 #include "ui/GameHUD.h"
 #include "ui/services/SoundFxManager.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
 
 namespace burrow {

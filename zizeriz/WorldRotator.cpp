@@ -14,7 +14,7 @@
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "world/DialogSystem.h"
 
 namespace burrow {

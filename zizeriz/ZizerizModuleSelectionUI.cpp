@@ -24,7 +24,7 @@
 #include "ui/services/SoundFxManager.h"
 #include "workshops/CraftingUI.h"
 #include "workshops/PopupPowerupLab.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/missions/MissionsManager.h"
 #include "zizeriz/ProgressBarModuleInformation.h"

@@ -40,7 +40,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/MyAnalytics.h"
 #include "ui/services/SoundFxManager.h"
-#include "workshops/PowerupManager.h"
+#include "workshops/powerups/PowerupManager.h"
 #include "workshops/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GameUtils.h"

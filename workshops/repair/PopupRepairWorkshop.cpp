@@ -1,4 +1,4 @@
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "workshops/PowerupManager.h"
+#include "workshops/powerups/PowerupManager.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 // The repair helpers: costs by rarity and missing durability, the speed-up price, the time
 // the workshop's dwellers take off, and the repair block's running and idle displays.
 
-#include "workshops/RepairStatus.h"
+#include "workshops/repair/RepairStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/signin/TitleData.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 
 namespace burrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "workshops/RepairStatus.h"
+#include "workshops/repair/RepairStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "items/PlayerItemsManager.h"
-#include "workshops/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 
 namespace burrow {
 
