@@ -10,6 +10,7 @@
 #include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
+#include "core/SpeedUpPrice.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/DwellersManager.h"
@@ -619,8 +620,7 @@ bool DwellersResourceTrainingManager<Self>::IsAtMaxLevel(const UnitInfoData& dwe
 template <class Self>
 int DwellersResourceTrainingManager<Self>::GetTrainingCost(const UnitInfoData& dweller) const {
   const float left = dweller.*TrackOf<Self>().remaining;
-  if (left <= static_cast<float>(_freeRemainingTime) || _unitTime <= 0) return 0;
-  return _costPerUnitTime * static_cast<int>(std::ceil(left / static_cast<float>(_unitTime)));
+  return SpeedUpPrice(left, _freeRemainingTime, _unitTime, _costPerUnitTime);
 }
 
 template <class Self>

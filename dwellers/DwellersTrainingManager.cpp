@@ -10,6 +10,7 @@
 #include "backend/service/IBackendService.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
+#include "core/SpeedUpPrice.h"
 #include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
@@ -113,12 +114,7 @@ bool DwellersTrainingManager::IsAtMaxGymTrainingLevel(const UnitInfoData& dwelle
 
 int DwellersTrainingManager::GetTrainingCost(const UnitInfoData& dweller) const {
   const float seconds = dweller.TrainingRemainingTime;
-  if (seconds <= static_cast<float>(_freeRemainingTime)) return 0;
-  if (_unitTime <= 0) {
-    engine::Log::Error("The game data's speed-up unit time is not above 0");
-    return 0;
-  }
-  return _costPerUnitTime * static_cast<int>(std::ceil(seconds / static_cast<float>(_unitTime)));
+  return SpeedUpPrice(seconds, _freeRemainingTime, _unitTime, _costPerUnitTime);
 }
 
 bool DwellersTrainingManager::Exist(const std::string& uid) const {

@@ -1,7 +1,6 @@
 #include "workshops/repair/PopupRepairWorkshop.h"
 
-#include <cmath>
-
+#include "core/SpeedUpPrice.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 
@@ -29,9 +28,7 @@ void PopupRepairWorkshop::GetItemRepairCosts(int rarity, int durability, int& co
 
 int PopupRepairWorkshop::GetSpeedUpCost(float remainingSeconds) {
   const auto& game = TitleData::gameData;
-  if (remainingSeconds <= static_cast<float>(game.speedUpFreeTime) || game.speedUpUnitTime <= 0) return 0;
-  return game.speedUpCostPerUnitTime *
-         static_cast<int>(std::ceil(remainingSeconds / static_cast<float>(game.speedUpUnitTime)));
+  return SpeedUpPrice(remainingSeconds, game.speedUpFreeTime, game.speedUpUnitTime, game.speedUpCostPerUnitTime);
 }
 
 }  // namespace burrow

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "backend/records/ZizerizModuleData.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 
 namespace burrow {
@@ -56,6 +60,16 @@ TEST_F(RepairHelpersTest, TheSpeedUpIsFreeUpToTheFreeTimeThenPerStartedUnit) {
     int price;
   } cases[] = {{0, 0}, {60, 0}, {61, 3}, {120, 3}, {121, 6}, {-5, 0}};
   for (const auto& c : cases) EXPECT_EQ(PopupRepairWorkshop::GetSpeedUpCost(c.seconds), c.price) << c.seconds;
+}
+
+TEST_F(RepairHelpersTest, TheSpeedUpPriceSurvivesBadGameDataAndLongWaits) {
+  auto& game = TitleData::gameData;
+  game.speedUpUnitTime = 1;
+  EXPECT_EQ(PopupRepairWorkshop::GetSpeedUpCost(1e9f), std::numeric_limits<int32_t>::max());
+  game.speedUpUnitTime = 0;
+  engine::LogCapture log;
+  EXPECT_EQ(PopupRepairWorkshop::GetSpeedUpCost(600), 0);
+  EXPECT_TRUE(log.Contains("speed-up unit time is not above 0", engine::LogLevel::Error));
 }
 
 TEST_F(RepairHelpersTest, DwellersInTheWorkshopShortenTheTotal) {
