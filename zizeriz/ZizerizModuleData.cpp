@@ -2,6 +2,9 @@
 // they are defined here, above the player data, rather than with the record.
 #include "backend/records/ZizerizModuleData.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/SpeedUpPrice.h"
@@ -29,9 +32,11 @@ int ZizerizModuleSettingData::GetInstantUpgradeCostForNextLevel(int currentLevel
   int currencyPart = 0;
   player->GetConversionBetweenHCAndSC(row.upgradeCostSC, totalSC, currencyPart);
   const auto& game = player->GameData;
-  // An instant upgrade prices its whole time: no free time.
-  return currencyPart +
-         SpeedUpPrice(static_cast<float>(row.upgradeTime), 0, game.speedUpUnitTime, game.speedUpCostPerUnitTime);
+  // An instant upgrade prices its whole time: no free time. The sum stays within 32 bits as
+  // the time's price does.
+  const int64_t total = int64_t{currencyPart} + SpeedUpPrice(static_cast<float>(row.upgradeTime), 0,
+                                                             game.speedUpUnitTime, game.speedUpCostPerUnitTime);
+  return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace burrow
