@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -927,6 +929,13 @@ TEST_F(ShelterOperationsTest, PricesFollowTheSpeedUpRuleAndTheTable) {
   EXPECT_TRUE(log.Contains("Can't get instant updgrade cost for: zizeriz_module_refrigerator, current level 3 is out of bound"));
   player->GameData.speedUpUnitTime = 0;  // bad game data prices no time instead of dividing by 0
   EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(1), 0);
+}
+
+TEST_F(ShelterOperationsTest, AnInstantUpgradeOfAVeryLongTimeStaysWithin32Bits) {
+  auto& kind = *Storage().SettingsData();
+  kind.Levels[0].upgradeTime = 2000000000;  // 2e9 s at 2 per second, plus 3 for the SC
+  player->GameData.speedUpUnitTime = 1;
+  EXPECT_EQ(kind.GetInstantUpgradeCostForNextLevel(1), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ShelterOperationsTest, EachOperationAppliesItsReplyInOrder) {
