@@ -22,20 +22,20 @@
 
 namespace burrow {
 
-Powerup PowerupController::GetPowerup(const std::string& id) const {
-  for (const Powerup& p : TitleData::powerupData.powerups) {
-    if (p.id == id) return p;
+const PowerupController& PowerupManager::Catalogue() const {
+  if (!catalogue_) {
+    PlayerData* player = PlayerData::Instance();
+    catalogue_.emplace(player ? player->BackendService() : nullptr, TitleData::powerupData.powerups,
+                       PlayerProfile::playerPowerupsData.powerupUnlocks, TitleData::powerupData.unlockTypesPerLevel);
   }
+  return *catalogue_;
+}
+
+Powerup PowerupManager::GetPowerup(const std::string& id) const {
+  if (const PowerupDefinition* found = Catalogue().GetPowerup(id)) return *found;
   Powerup unknown;
   unknown.id = id;
   return unknown;
-}
-
-Powerup PowerupController::GetPowerup(Powerup::PowerupType type, int level) const {
-  for (const Powerup& p : TitleData::powerupData.powerups) {
-    if (p.type == type && p.level == level) return p;
-  }
-  return {};
 }
 
 int PowerupStorage::MaxEquipCapacity() const { return PlayerProfile::playerPowerupsData.unlockedEquipSlots; }
@@ -66,8 +66,11 @@ void PowerupStorage::RemoveEquipped(const PlayerPowerupData& entry) {
 std::vector<Powerup> PowerupManager::GetEquippedPowerups() const {
   std::vector<Powerup> out;
   for (const PlayerPowerupData& entry : _storageController.GetEquippedPowerupsData()) {
-    const Powerup kind = _powerupController.GetPowerup(entry.id);
-    out.push_back(_powerupController.GetPowerup(kind.type, _storageController.LevelOf(kind.type)));
+    // A record no definition names is passed over rather than breaking the battle.
+    const PowerupDefinition* kind = Catalogue().GetPowerup(entry.id);
+    if (!kind) continue;
+    const PowerupDefinition* current = Catalogue().GetPowerup(kind->type, _storageController.LevelOf(kind->type));
+    out.push_back(current ? Powerup(*current) : Powerup{});
   }
   return out;
 }
@@ -98,7 +101,8 @@ engine::Task<void> Spend(PlayerPowerupData entry, std::function<void()> onSpent)
 
 bool PowerupManager::SpendPowerup(Powerup::PowerupType type, std::function<void()> onSpent) {
   for (const PlayerPowerupData& entry : _storageController.GetEquippedPowerupsData()) {
-    if (_powerupController.GetPowerup(entry.id).type != type) continue;
+    const PowerupDefinition* kind = Catalogue().FindPowerup(entry.id);
+    if (!kind || kind->type != type) continue;
     PlayerData* player = PlayerData::Instance();
     GameSceneManagers* managers = player ? player->SceneManagers() : nullptr;
     const GlobalLocationData* location = managers ? managers->SelectedGlobalLocation() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "backend/records/ProfileRecordsWorkshops.h"
 #include "battle/powerups/PowerUpsBattle.h"
 #include "core/Singleton.h"
+#include "workshops/powerups/PowerupController.h"
 
 namespace burrow {
 
@@ -16,15 +18,6 @@ namespace burrow {
 struct PowerupCrafting {
   std::string ID;
   int64_t readyTimestamp = 0;
-};
-
-// The power-up definitions of the title data.
-class PowerupController {
- public:
-  // The definition with that id; one with only the id when the table has none.
-  Powerup GetPowerup(const std::string& id) const;
-  // The definition of the kind at the level; none (type NONE) when the table has none.
-  Powerup GetPowerup(Powerup::PowerupType type, int level) const;
 };
 
 // The player's power-ups: the loadout and the stock, as the profile keeps them.
@@ -43,12 +36,14 @@ class PowerupStorage {
 class PowerupManager : public Singleton<PowerupManager>, public IPowerupLoadout {
  public:
   PowerupStorage _storageController;
-  PowerupController _powerupController;
 
   bool Initialized() const { return false; }
   // The power-up being crafted, or null.
   const PowerupCrafting* GetCurrentCraftingPowerup() const { return nullptr; }
-  Powerup GetPowerup(const std::string& id) const { return _powerupController.GetPowerup(id); }
+  // The definition with that id; one with only the id (and an error line) when none has it.
+  Powerup GetPowerup(const std::string& id) const;
+  // The catalogue of the title data's rows, made on first use.
+  const PowerupController& Catalogue() const;
 
   // One per loadout entry in loadout order: the entry's kind at the player's level of it.
   std::vector<Powerup> GetEquippedPowerups() const override;
@@ -56,6 +51,9 @@ class PowerupManager : public Singleton<PowerupManager>, public IPowerupLoadout 
   // entry leaves the loadout and `onSpent` runs only when the server booked it. A failure is
   // fatal. False when the loadout holds none of the kind.
   bool SpendPowerup(Powerup::PowerupType type, std::function<void()> onSpent = {}) override;
+
+ private:
+  mutable std::optional<PowerupController> catalogue_;
 
  protected:
   // The battle's buttons use this manager's loadout while it lives.
