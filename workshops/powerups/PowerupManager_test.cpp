@@ -12,6 +12,7 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "engine/Log.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
@@ -70,7 +71,17 @@ TEST_F(PowerupManagerTest, TheLoadoutIsEachEntrysKindAtThePlayersLevelInOrder) {
   EXPECT_EQ(ids, (std::vector<std::string>{"aid_3", "sniper_2", "sniper_2"}));
   EXPECT_EQ(manager->_storageController.MaxEquipCapacity(), 3);
   EXPECT_EQ(manager->_storageController.GetStoredPowerupsData().size(), 1u);
-  EXPECT_EQ(manager->_powerupController.GetPowerup("aid_3").cooldown, 15);
+  EXPECT_EQ(manager->GetPowerup("aid_3").cooldown, 15);
+}
+
+TEST_F(PowerupManagerTest, ALoadoutEntryNoDefinitionNamesIsPassedOver) {
+  PlayerProfile::playerPowerupsData.powerupEquipped = {{"retired_1", 4}, {"sniper_1", 6}};
+  engine::LogCapture log;
+  std::vector<std::string> ids;
+  for (const Powerup& p : manager->GetEquippedPowerups()) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"sniper_2"}));
+  EXPECT_TRUE(log.Contains("retired_1", engine::LogLevel::Error));
+  EXPECT_EQ(manager->GetPowerup("retired_1").type, Type::NONE);
 }
 
 TEST_F(PowerupManagerTest, SpendingTakesTheFirstEntryOfTheKindOnlyOnceTheServerBookedIt) {
