@@ -55,6 +55,8 @@ TEST_F(PowerupControllerTest, EachKindReadsItsOwnConfigAndFillsItsDescription) {
       {Type::SNIPER, R"({"damage":1500})", Hi("1,500") + "|"},
       {Type::MOTIVATION_SPEECH, R"({"damageMod":0.15,"duration":90})", Hi("15%") + "|" + Hi("1m 30s")},
       {Type::STIMULANT, R"({"damageReceivedMod":0.25,"duration":3600})", Hi("25%") + "|" + Hi("1h 0m 0s")},
+      // Seven significant digits, not six.
+      {Type::STIMULANT, R"({"damageReceivedMod":0.1234567,"duration":0})", Hi("12.34567%") + "|" + Hi("0s")},
       {Type::FIRST_AID, R"({"heal":12000,"duration":59.9})", Hi("12,000") + "|" + Hi("59s")},
       {Type::BARBED_WIRE, R"({"enemiesInmobilizedCount":3,"duration":5})", Hi("3") + "|" + Hi("5s")},
       {Type::AIRSTRIKE, R"({"damage":999})", Hi("999") + "|"},

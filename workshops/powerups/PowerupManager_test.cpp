@@ -27,6 +27,7 @@ Powerup Def(const std::string& id, Type type, int level, float cooldown) {
   p.type = type;
   p.level = level;
   p.cooldown = cooldown;
+  p.config = "{}";
   return p;
 }
 
