@@ -14,11 +14,11 @@ class PowerupDisplay_Queued : public engine::Component {
  public:
   void Setup(const Powerup& powerup, const PowerupCrafting& crafting) {
     _powerupId = powerup.id;
-    _readyTimestamp = crafting.readyTimestamp;
+    _readyTimestamp = crafting.EndTimestamp;
   }
   // Shows the same power-up with the same end time.
   bool IsSamePowerup(const Powerup& powerup, const PowerupCrafting& crafting) const {
-    return _powerupId == powerup.id && _readyTimestamp == crafting.readyTimestamp;
+    return _powerupId == powerup.id && _readyTimestamp == crafting.EndTimestamp;
   }
 
  private:

@@ -10,15 +10,11 @@
 #include "backend/records/ProfileRecordsWorkshops.h"
 #include "battle/powerups/PowerUpsBattle.h"
 #include "core/Singleton.h"
+#include "engine/Event.h"
+#include "workshops/powerups/PowerupCrafting.h"
 #include "workshops/powerups/PowerupController.h"
 
 namespace burrow {
-
-// A power-up in production: its kind's id and when it is done (server ms).
-struct PowerupCrafting {
-  std::string ID;
-  int64_t readyTimestamp = 0;
-};
 
 // The player's power-ups: the loadout and the stock, as the profile keeps them.
 class PowerupStorage {
@@ -36,6 +32,15 @@ class PowerupStorage {
 class PowerupManager : public Singleton<PowerupManager>, public IPowerupLoadout {
  public:
   PowerupStorage _storageController;
+
+  static inline engine::Event<> OnPowerupManagerInitialized;
+  // Every handler has run before the caller of the reply that replaced the record goes on.
+  static inline engine::Event<PlayerPowerupsData> OnPlayerPowerupsUpdated;
+  static inline engine::Event<PowerupCrafting> OnCraftStart;  // never raised
+  static inline engine::Event<PowerupCrafting> OnCraftingUpdated;
+  static inline engine::Event<PowerupCrafting> OnCraftComplete;
+  static inline engine::Event<int> OnMaxEquipSlotsUpdated;
+  static inline engine::Event<> OnUnlockedPowerupsUpdated;
 
   bool Initialized() const { return false; }
   // The power-up being crafted, or null.
