@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "workshops/powerups/PowerupManager.h"
@@ -213,8 +215,7 @@ TEST_F(CraftingTest, AReplyThatReplacesTheRecordCompletesNothingThatEndedMeanwhi
 
 TEST_F(CraftingTest, ATimerLeftByAGoneQueueDoesNothing) {
   Make({{"a", kNow + 1 * kSecond}});
-  Tick();
-  controller.reset();
+  controller.reset();  // its timer still waits to join the service, out of reach of a removal
   for (int i = 0; i < 4; ++i) Tick();
   EXPECT_TRUE(completed.empty());
   EXPECT_TRUE(updated.empty());
@@ -371,13 +372,17 @@ TEST_F(CraftingTest, ARefusedOrFailedOperationChangesNothingRunsNoCallbackAndIsR
       EXPECT_FALSE(PlayerProfile::tutorialsStatesData.powerupFirstProduction);
       EXPECT_FALSE(PlayerProfile::tutorialsStatesData.powerupFirstSpeedUp);
       EXPECT_EQ(Describe(queue.GetEnqueuedPowerups()), (std::vector<std::string>{"aid_1@40000", "sniper_1@80000"}));
-      ASSERT_EQ(reports.size(), 2u);
-      EXPECT_EQ(reports[0].origin, f.serviceOrigin);
-      EXPECT_EQ(reports[0].type, op.type);
-      EXPECT_EQ(reports[1].origin, Origin::CLIENT_LOGIC);
-      EXPECT_EQ(reports[1].type, op.type);
+      // The service's own reports come first (a refusal it also carries on as a fault); the
+      // operation adds exactly one of its own, last.
+      ASSERT_GE(reports.size(), 2u);
+      EXPECT_EQ(reports.front().origin, f.serviceOrigin);
+      EXPECT_EQ(reports.back().origin, Origin::CLIENT_LOGIC);
+      for (const ErrorManager::GameException& r : reports) EXPECT_EQ(r.type, op.type);
+      EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                              [](const ErrorManager::GameException& r) { return r.origin == Origin::CLIENT_LOGIC; }),
+                1);
       if (!f.message.empty()) {
-        EXPECT_EQ(reports[1].extraMessage, f.message);
+        EXPECT_EQ(reports.back().extraMessage, f.message);
         EXPECT_TRUE(log.Contains(op.failurePrefix + f.message, engine::LogLevel::Error));
       } else {
         EXPECT_TRUE(log.Contains(op.failurePrefix, engine::LogLevel::Error));
