@@ -139,19 +139,28 @@ void PowerupCraftingController::StartTimer(const std::shared_ptr<Queue>& queue) 
   const PowerupCrafting& head = queue->entries.front();
   const std::weak_ptr<Queue> weak = queue;
   timers->AddTimerEvent(std::make_shared<TimerEvent>(
-      head.ID, head.EndTimestamp, [weak](float) { Progress(weak); }, [weak] { End(weak); }));
+      head.ID, head.EndTimestamp, [weak, id = head.ID](float) { Progress(weak, id); },
+      [weak, head] { End(weak, head); }));
 }
 
-void PowerupCraftingController::Progress(const std::weak_ptr<Queue>& weak) {
+// A removal does not reach a timer that has not joined the service yet, so two reloads
+// within one tick can leave the previous head's timer running: only the head's own acts.
+void PowerupCraftingController::Progress(const std::weak_ptr<Queue>& weak, const std::string& id) {
   const std::shared_ptr<Queue> queue = weak.lock();
-  if (!queue || queue->entries.empty()) return;
+  if (!queue || queue->entries.empty() || queue->entries.front().ID != id) return;
   PowerupManager::OnCraftingUpdated.Invoke(queue->entries.front());
 }
 
-void PowerupCraftingController::End(const std::weak_ptr<Queue>& weak) {
+void PowerupCraftingController::End(const std::weak_ptr<Queue>& weak, const PowerupCrafting& timed) {
   const std::shared_ptr<Queue> queue = weak.lock();
   if (!queue || queue->entries.empty()) return;
-  const PowerupCrafting done = queue->entries.front();
+  const PowerupCrafting& head = queue->entries.front();
+  if (head.ID != timed.ID || head.EndTimestamp != timed.EndTimestamp) {
+    // An old timer of the head's id kept the head's own from joining: the head needs one.
+    if (head.ID == timed.ID) StartTimer(queue);
+    return;
+  }
+  const PowerupCrafting done = head;
   queue->entries.pop_front();
   PowerupManager::OnCraftComplete.Invoke(done);
   // Joins the timer service at the end of this tick: ended entries complete one per tick.

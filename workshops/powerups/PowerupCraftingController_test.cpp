@@ -162,6 +162,36 @@ TEST_F(CraftingTest, AReloadMovesTheOnlyTimerToTheNewHead) {
   EXPECT_EQ(Describe(queue.GetEnqueuedPowerups()), (std::vector<std::string>{"second@9000", "third@12000"}));
 }
 
+TEST_F(CraftingTest, TwoReloadsWithinOneTickLeaveOnlyTheNewHeadsTimerActing) {
+  // The first load's timer has not joined the service when the second load comes, so it
+  // cannot be removed: it must neither end nor hold up the new head.
+  struct Case {
+    const char* name;
+    std::vector<PlayerPowerupData> first, second;
+  };
+  const std::vector<Case> cases = {
+      {"another id", {{"a", kNow + 1 * kSecond}, {"b", kNow + 4 * kSecond}}, {{"b", kNow + 4 * kSecond}}},
+      {"the same id, a later end", {{"b", kNow + 1 * kSecond}}, {{"b", kNow + 4 * kSecond}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner->clock.Set(kNow);
+    completed.clear();
+    Controller& queue = Make(c.first);
+    queue.LoadPlayerPowerupsData(c.second);
+    for (int i = 0; i < 7; ++i) Tick();  // kNow + 3.5 s
+    EXPECT_TRUE(completed.empty());
+    updated.clear();
+    for (int i = 0; i < 4; ++i) Tick();  // kNow + 5.5 s
+    EXPECT_EQ(completed, std::vector<std::string>{"b@4000"});
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_TRUE(std::all_of(updated.begin(), updated.end(), [](const std::string& id) { return id == "b"; }));
+    controller.reset();
+    PowerupManager::OnPlayerPowerupsUpdated.RemoveAll(this);
+    Tick();
+  }
+}
+
 TEST_F(CraftingTest, EachTickReportsTheHeadAndItsEndCompletesItThenTheNextStarts) {
   // Two entries of one id: the first's timer leaves at the end of its tick, the second's joins then.
   Controller& queue = Make({{"aid_1", kNow + 2 * kSecond}, {"aid_1", kNow + 3 * kSecond}, {"sniper_1", kNow + 90 * kSecond}});
