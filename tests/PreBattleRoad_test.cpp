@@ -43,6 +43,7 @@
 #include "world/map/LocationMap.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -542,6 +543,8 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   for (const Case& c : cases) {
     start();
     c.edit();
+    // The power-up edits arrive as a reply's record would: the profile, then the event.
+    PowerupManager::OnPlayerPowerupsUpdated.Invoke(PlayerProfile::playerPowerupsData);
     popup.Open(point);  // the loadout and the squad as they are now
     told.clear();
     popup.GoToBattle();
@@ -576,6 +579,7 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   ASSERT_TRUE(StepUntil([this] { return SceneUp(); }, 10));
   squad.allUnits = squadAsLoaded;
   PlayerProfile::playerPowerupsData = powerups;
+  PowerupManager::OnPlayerPowerupsUpdated.Invoke(PlayerProfile::playerPowerupsData);
 }
 
 }  // namespace
