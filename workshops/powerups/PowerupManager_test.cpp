@@ -17,6 +17,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Log.h"
+#include "platform/Analytics.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
@@ -240,9 +241,20 @@ TEST_F(PowerupManagerTest, ASpendWithoutAMatchSendsNothing) {
     SCOPED_TRACE(c.name);
     PowerupManager::OnPlayerPowerupsUpdated.Invoke(original);
     bed.cloud->calls.clear();
+    auto analytics = std::make_shared<platform::RecordingAnalytics>();
+    platform::ScopedAnalytics scoped(analytics);
     EXPECT_EQ(c.spend(*manager), !c.sent.empty());
     bed.engine.StepFrames(3, kFrame);
     EXPECT_EQ(SpentIds(), c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent});
+    // The use is counted when it is sent, under the spent record's id.
+    std::vector<std::string> used;
+    for (const auto& e : analytics->events) {
+      if (e.name.rfind("powerup_used", 0) != 0) continue;
+      for (const auto& [key, value] : e.params) {
+        if (key == "idPowerup") used.push_back(value);
+      }
+    }
+    EXPECT_EQ(used, c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent.substr(0, c.sent.find('@'))});
     if (c.sent.empty()) {
       EXPECT_EQ(LoadoutIds(), Ids(original.powerupEquipped));
     }
