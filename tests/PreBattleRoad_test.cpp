@@ -539,6 +539,12 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
          PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
        },
        {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
+      {"a loadout record no definition has leaves its slot open",
+       [&] {
+         PlayerProfile::playerPowerupsData.powerupEquipped.back() = PlayerPowerupData{"powerup_retired_9", 0};
+         PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
+       },
+       {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
   };
   for (const Case& c : cases) {
     start();
