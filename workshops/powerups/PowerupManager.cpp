@@ -393,7 +393,6 @@ void PowerupManager::SpeedupUpgrade(const std::string& powerupId, int hcCost) {
 }
 
 engine::Task<void> PowerupManager::StartUpgradePowerup(std::string powerupID) {
-  const engine::Ref<PowerupManager> self = refAs<PowerupManager>();
   const std::shared_ptr<IBackendService> service = Service();
   GameEvents::OnStartWaiting.Invoke();
   try {
