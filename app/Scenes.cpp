@@ -70,6 +70,7 @@
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"
 #include "workshops/powerups/PowerupDisplays.h"
+#include "workshops/powerups/PowerupManager.h"
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
@@ -1072,6 +1073,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<MissionsManager>()._missionTypes =
       MissionsManager::LoadMissionTypes(std::string(BURROW_DATA_DIR) + "/world/mission_types.json");
   world.AddComponent<StoryManager>();
+  engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();
   FadeScreenTransitions::Build(engine.CreateObject("FadeScreenTransitions"));

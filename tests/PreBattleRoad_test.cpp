@@ -43,6 +43,7 @@
 #include "world/map/LocationMap.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -538,10 +539,18 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
          PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
        },
        {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
+      {"a loadout record no definition has leaves its slot open",
+       [&] {
+         PlayerProfile::playerPowerupsData.powerupEquipped.back() = PlayerPowerupData{"powerup_retired_9", 0};
+         PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
+       },
+       {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
   };
   for (const Case& c : cases) {
     start();
     c.edit();
+    // The power-up edits arrive as a reply's record would: the profile, then the event.
+    PowerupManager::OnPlayerPowerupsUpdated.Invoke(PlayerProfile::playerPowerupsData);
     popup.Open(point);  // the loadout and the squad as they are now
     told.clear();
     popup.GoToBattle();
@@ -576,6 +585,7 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
   ASSERT_TRUE(StepUntil([this] { return SceneUp(); }, 10));
   squad.allUnits = squadAsLoaded;
   PlayerProfile::playerPowerupsData = powerups;
+  PowerupManager::OnPlayerPowerupsUpdated.Invoke(PlayerProfile::playerPowerupsData);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "market/SmartPacksManager.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "workshops/powerups/PowerupManager.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "zizeriz/CAssistantsManager.h"
@@ -536,9 +537,12 @@ void ZizerizManager::UpdateRepairWorkshopData(const RepairWorkshopData& repairWo
 }
 
 void ZizerizManager::UpdatePlayerPowerupsData(const PlayerPowerupsData& playerPowerupsData) {
-  // No power-up manager listens yet: the profile's record is what the game reads.
   PlayerProfile::playerPowerupsData = playerPowerupsData;
   engine::Log::Info("PlayerPowerupsData Updated");
+  // Before initialisation the manager builds itself from the profile.
+  if (const PowerupManager* powerups = PowerupManager::Instance(); powerups && powerups->IsInit()) {
+    PowerupManager::OnPlayerPowerupsUpdated.Invoke(PlayerProfile::playerPowerupsData);
+  }
 }
 
 void ZizerizManager::CheckModuleUpgradeOffersTriggers(const std::string& tModuleID, int tModuleLevel) {

@@ -29,6 +29,7 @@
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
 #include "player/SceneManagersStub.h"
+#include "workshops/powerups/PowerupManager.h"
 #include "world/missions/MissionsManager.h"
 #include "zizeriz/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
@@ -411,6 +412,39 @@ TEST_F(ShelterTest, OneCompletionCallListsEveryFinishedRoomAndItsReplyIsAppliedI
   EXPECT_EQ(packs->PackTriggerChecks, 1);
   EXPECT_EQ(player->Money, 5);  // the reply's currencies are not applied here
   EXPECT_TRUE(log.Contains("Saving this module : zizeriz_module_refrigerator and the new level is : 2"));
+}
+
+TEST_F(ShelterTest, AReplysPowerupRecordReachesThePowerupManagerOnceItIsInitialised) {
+  for (const bool initialised : {false, true}) {
+    SCOPED_TRACE(initialised ? "initialised" : "not initialised");
+    PlayerProfile::playerPowerupsData = {};
+    auto& powerups = engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
+    if (initialised) GameEvents::OnInitialized.Invoke();
+    std::vector<PlayerPowerupsData> heard;
+    PowerupManager::OnPlayerPowerupsUpdated.Add(this, [&heard](PlayerPowerupsData d) { heard.push_back(d); });
+    auto storage = Slot("zizeriz_module_0_0", "zizeriz_module_refrigerator", 1);
+    storage.isBuilding = true;
+    storage.buildingDuration = 30;
+    storage.timestampStartBuilding = kNow - 31'000;
+    PlayerProfile::zizerizProgressData.modules = {storage};
+    if (shelter->_zizerizModules.empty()) Rooms(1);
+    cloud->Answer("markUpgradeZizerizModulesAsCompleted",
+                  R"({"success":true,"repairWorkshopData":{},"playerPowerupsData":{"unlockedEquipSlots":2,)"
+                  R"("powerupEquipped":[{"id":"sniper_1","readyTimestamp":4}]}})");
+    Start();
+    PowerupManager::OnPlayerPowerupsUpdated.RemoveAll(this);
+    EXPECT_EQ(PlayerProfile::playerPowerupsData.unlockedEquipSlots, 2);
+    ASSERT_EQ(heard.size(), initialised ? 1u : 0u);
+    if (initialised) {
+      EXPECT_EQ(heard[0].powerupEquipped.size(), 1u);
+      EXPECT_EQ(powerups.GetEquipedPowerupsMaxCapacity(), 2);
+      ASSERT_EQ(powerups.GetEquippedPowerupsData().size(), 1u);
+      EXPECT_EQ(powerups.GetEquippedPowerupsData()[0].id, "sniper_1");
+    }
+    engine.DestroyImmediate(powerups.gameObject());
+    cloud->replies.clear();
+  }
+  PlayerProfile::playerPowerupsData = {};
 }
 
 TEST_F(ShelterTest, ARefusedCompletionAppliesNothingIsReportedAndTheStartGoesOn) {

@@ -342,10 +342,12 @@ void ZizerizModuleUI::CheckRepairWorkshop() {
 
 void ZizerizModuleUI::CheckSuppliesWorkshop() {
   const PowerupManager* powerups = PowerupManager::Instance();
-  if (!powerups || !powerups->Initialized() || !_powerupDisplayer) return;
-  if (const PowerupCrafting* crafting = powerups->GetCurrentCraftingPowerup()) {
-    const Powerup powerup = powerups->GetPowerup(crafting->ID);
-    if (!_powerupDisplayer->IsSamePowerup(powerup, *crafting)) _powerupDisplayer->Setup(powerup, *crafting);
+  if (!powerups || !powerups->IsInit() || !_powerupDisplayer) return;
+  const PowerupCrafting* crafting = powerups->GetCurrentCraftingPowerup();
+  // A production whose id no definition has shows nothing rather than a blank badge.
+  const PowerupDefinition* powerup = crafting ? powerups->GetPowerup(crafting->ID) : nullptr;
+  if (powerup) {
+    if (!_powerupDisplayer->IsSamePowerup(*powerup, *crafting)) _powerupDisplayer->Setup(*powerup, *crafting);
     _powerupDisplayer->gameObject().SetActive(true);
   } else {
     _powerupDisplayer->gameObject().SetActive(false);

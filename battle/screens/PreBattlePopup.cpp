@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -428,7 +429,7 @@ void PreBattlePopup::LoadNames() {
 void PreBattlePopup::LoadPowerupsDisplay() {
   ShowSquadList();
   const PowerupManager* powerups = PowerupManager::Instance();
-  if (!powerups || powerups->_storageController.MaxEquipCapacity() == 0) {
+  if (!powerups || powerups->GetEquipedPowerupsMaxCapacity() == 0) {
     SetShown(powerupTabObject, false);
     // The unlocked slots are what the supplies check looks at: none, no warning.
     hasUnequippedPowerup = false;
@@ -461,8 +462,12 @@ void PreBattlePopup::RefreshEquippedPowerups() {
     SetShown(unequippedPowerupBadge, false);
     return;
   }
-  const std::vector<PlayerPowerupData> equipped = powerups->_storageController.GetEquippedPowerupsData();
-  const int capacity = powerups->_storageController.MaxEquipCapacity();
+  // A record no definition names (a row gone from the title data) gets no tile.
+  std::vector<std::pair<const PowerupDefinition*, PlayerPowerupData>> equipped;
+  for (const PlayerPowerupData& entry : powerups->GetEquippedPowerupsData()) {
+    if (const PowerupDefinition* definition = powerups->GetPowerup(entry.id)) equipped.emplace_back(definition, entry);
+  }
+  const int capacity = powerups->GetEquipedPowerupsMaxCapacity();
   const engine::Ref<PreBattlePopup> self = refAs<PreBattlePopup>();
   const auto clicked = [self](PowerupDisplay_Equipped& display) {
     if (self) self->OnEquippedPowerupClicked(display);
@@ -485,7 +490,7 @@ void PreBattlePopup::RefreshEquippedPowerups() {
     tile->gameObject().SetActive(true);
     tile->inUse = true;
     if (i < static_cast<int>(equipped.size())) {
-      tile->Setup(powerups->GetPowerup(equipped[i].id), equipped[i], clicked);
+      tile->Setup(*equipped[i].first, equipped[i].second, clicked);
     } else if (i < capacity) {
       tile->SetupEmpty(clicked);
       emptyShown = true;
@@ -494,7 +499,7 @@ void PreBattlePopup::RefreshEquippedPowerups() {
     }
   }
   bool readyStored = false;
-  for (const PlayerPowerupData& stored : powerups->_storageController.GetStoredPowerupsData()) {
+  for (const PlayerPowerupData& stored : powerups->GetStoredPowerupsData()) {
     if (stored.IsReady()) {
       readyStored = true;
       break;
