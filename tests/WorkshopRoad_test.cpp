@@ -1,6 +1,7 @@
-// Roads of the workshops played end to end: power-ups produced and equipped, a weapon crafted
-// and claimed, through the client's backend service against the in-process server on one
-// stepped clock; what the server stores and what the client loads afterwards.
+// Roads of the workshops played end to end against the in-process server on one stepped
+// clock: a power-up produced and equipped through the power-up model, a weapon crafted and
+// claimed through the client's backend service; what the server stores and what the client
+// loads afterwards.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
+#include "workshops/powerups/PowerupManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -48,7 +50,7 @@ class WorkshopRoadTest : public RoadTest {
   }
 };
 
-TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquipped) {
+TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquippedOnceItIsReady) {
   // A level-2 supplies workshop: two kinds at level 1, two equip slots; both tutorials done.
   LaunchWithServerState([this] {
     BuildRoom("zizeriz_module_0_2", "zizeriz_module_supplies_workshop", 2);
@@ -62,34 +64,38 @@ TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquipped) {
     });
     EditState("playerProgressData", [](json::Value& progress) { progress["gunpowderAmount"] = 500; });
   });
+  PowerupManager& powerups = *PowerupManager::Instance();
+  ASSERT_TRUE(powerups.IsInit());
 
   const int64_t askedAt = clock_->UtcMilliseconds();
-  auto made = Finished(Service().PowerupEnqueueAsync("powerup_sniper_1"));
-  ASSERT_TRUE(made.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
-  const PowerupEnqueueResponse enqueued = made.GetResult();
-  ASSERT_TRUE(enqueued.success);
-  EXPECT_EQ(enqueued.gunpowder, 460);
-  ASSERT_EQ(enqueued.playerPowerupsData.powerupStorage.size(), 1u);
-  const PlayerPowerupData record = enqueued.playerPowerupsData.powerupStorage[0];
+  bool made = false;
+  powerups.CraftPowerup("powerup_sniper_1", [&] { made = true; }, [] {});
+  ASSERT_TRUE(StepUntil([&] { return made; }, 5)) << (reports_.empty() ? "" : reports_.front());
+  EXPECT_EQ(Player().Gunpowder, 460);
+  ASSERT_EQ(powerups.GetStoredPowerupsData().size(), 1u);
+  const PlayerPowerupData record = powerups.GetStoredPowerupsData()[0];
   EXPECT_EQ(record.id, "powerup_sniper_1");
   // The server's 120 s from the moment the request arrived (the frame after the ask).
   EXPECT_GE(record.readyTimestamp, askedAt + 120'000);
   EXPECT_LE(record.readyTimestamp, clock_->UtcMilliseconds() + 120'000);
 
-  // Not ready yet: equipping it keeps it in storage.
-  auto early = Finished(Service().PowerupUpdateLoadout({record}, {}));
-  ASSERT_TRUE(early.IsCompletedSuccessfully());
-  EXPECT_TRUE(early.GetResult().playerPowerupsData.powerupEquipped.empty());
-  EXPECT_EQ(early.GetResult().playerPowerupsData.powerupStorage.size(), 1u);
+  // Not ready yet: the server keeps it in storage whatever the loadout sent.
+  const auto save = [&] {
+    bool saved = false;
+    powerups.UpdateLoadoutOnServer([&] { saved = true; });
+    return StepUntil([&] { return saved; }, 5);
+  };
+  powerups.EquipPowerup(record);
+  ASSERT_TRUE(save());
+  EXPECT_TRUE(powerups.GetEquippedPowerupsData().empty());
+  EXPECT_EQ(powerups.GetStoredPowerupsData().size(), 1u);
 
   clock_->Advance(121);
   Step();
-  auto equipped = Finished(Service().PowerupUpdateLoadout({record}, {}));
-  ASSERT_TRUE(equipped.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
-  const PowerupUpdateLoadoutResponse loadout = equipped.GetResult();
-  ASSERT_TRUE(loadout.success);
-  ASSERT_EQ(loadout.playerPowerupsData.powerupEquipped.size(), 1u);
-  EXPECT_TRUE(loadout.playerPowerupsData.powerupStorage.empty());
+  powerups.EquipPowerup(record);
+  ASSERT_TRUE(save()) << (reports_.empty() ? "" : reports_.front());
+  ASSERT_EQ(powerups.GetEquippedPowerupsData().size(), 1u);
+  EXPECT_TRUE(powerups.GetStoredPowerupsData().empty());
   const json::Value stored = ServerState("playerPowerupsData");
   EXPECT_EQ(stored["powerupEquipped"],
             json::Value::array({{{"id", "powerup_sniper_1"}, {"readyTimestamp", record.readyTimestamp}}}));
@@ -99,8 +105,8 @@ TEST_F(WorkshopRoadTest, APowerupIsProducedAndEquipped) {
   // The next start loads the loadout from the server.
   Quit();
   ASSERT_TRUE(Launch());
-  ASSERT_EQ(PlayerProfile::playerPowerupsData.powerupEquipped.size(), 1u);
-  EXPECT_EQ(PlayerProfile::playerPowerupsData.powerupEquipped[0].id, "powerup_sniper_1");
+  ASSERT_EQ(PowerupManager::Instance()->GetEquippedPowerupsData().size(), 1u);
+  EXPECT_EQ(PowerupManager::Instance()->GetEquippedPowerupsData()[0].id, "powerup_sniper_1");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

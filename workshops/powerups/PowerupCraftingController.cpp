@@ -140,15 +140,24 @@ void PowerupCraftingController::StartTimer(const std::shared_ptr<Queue>& queue) 
   const PowerupCrafting& head = queue->entries.front();
   const std::weak_ptr<Queue> weak = queue;
   timers->AddTimerEvent(std::make_shared<TimerEvent>(
-      head.ID, head.EndTimestamp, [weak, id = head.ID](float) { Progress(weak, id); },
+      head.ID, head.EndTimestamp, [weak, head](float) { Progress(weak, head); },
       [weak, head] { End(weak, head); }));
 }
 
 // A removal does not reach a timer that has not joined the service yet, so two reloads
 // within one tick can leave the previous head's timer running: only the head's own acts.
-void PowerupCraftingController::Progress(const std::weak_ptr<Queue>& weak, const std::string& id) {
+void PowerupCraftingController::Progress(const std::weak_ptr<Queue>& weak, const PowerupCrafting& timed) {
   const std::shared_ptr<Queue> queue = weak.lock();
-  if (!queue || queue->entries.empty() || queue->entries.front().ID != id) return;
+  if (!queue || queue->entries.empty()) return;
+  const PowerupCrafting& head = queue->entries.front();
+  if (head.ID != timed.ID) return;
+  if (head.EndTimestamp != timed.EndTimestamp) {
+    // An old timer under the head's id keeps the head's own out until the old end: swap it
+    // for the head's at the end of this tick.
+    if (TimerManager* timers = TimerManager::Instance()) timers->RemoveTimerEvent(timed.ID);
+    StartTimer(queue);
+    return;
+  }
   PowerupManager::OnCraftingUpdated.Invoke(queue->entries.front());
 }
 

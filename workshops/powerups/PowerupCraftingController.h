@@ -57,7 +57,7 @@ class PowerupCraftingController {
 
   void Load(const std::vector<PlayerPowerupData>& powerups);
   static void StartTimer(const std::shared_ptr<Queue>& queue);
-  static void Progress(const std::weak_ptr<Queue>& queue, const std::string& id);
+  static void Progress(const std::weak_ptr<Queue>& queue, const PowerupCrafting& timed);
   static void End(const std::weak_ptr<Queue>& queue, const PowerupCrafting& timed);
 
   std::shared_ptr<Queue> _craftingQueue = std::make_shared<Queue>();

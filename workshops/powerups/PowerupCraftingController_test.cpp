@@ -192,6 +192,19 @@ TEST_F(CraftingTest, TwoReloadsWithinOneTickLeaveOnlyTheNewHeadsTimerActing) {
   }
 }
 
+TEST_F(CraftingTest, AnOldTimerUnderTheHeadsIdDoesNotHoldBackAnEarlierEnd) {
+  // Two loads within one tick with one id, the second ending sooner (a speed-up's reply
+  // right after a production's): the head's end is not put off to the old timer's.
+  Controller& queue = Make({{"b", kNow + 30 * kSecond}});
+  queue.LoadPlayerPowerupsData({{"b", kNow + 1 * kSecond}});
+  for (int i = 0; i < 5; ++i) Tick();  // kNow + 2.5 s
+  EXPECT_EQ(completed, std::vector<std::string>{"b@1000"});
+  EXPECT_TRUE(queue.IsEmpty());
+  for (int i = 0; i < 60; ++i) Tick();  // past the old end: nothing more
+  EXPECT_EQ(completed.size(), 1u);
+  EXPECT_EQ(timers->activeCount(), 0u);
+}
+
 TEST_F(CraftingTest, EachTickReportsTheHeadAndItsEndCompletesItThenTheNextStarts) {
   // Two entries of one id: the first's timer leaves at the end of its tick, the second's joins then.
   Controller& queue = Make({{"aid_1", kNow + 2 * kSecond}, {"aid_1", kNow + 3 * kSecond}, {"sniper_1", kNow + 90 * kSecond}});

@@ -233,6 +233,8 @@ void PowerupManager::OnDestroy() {
   GameEvents::OnZizerizModuleInstantUpgrade.RemoveAll(this);
   GameEvents::OnZizerizModuleSpeedUpUpgrade.RemoveAll(this);
   if (_storageController) OnPlayerPowerupsUpdated.RemoveAll(_storageController.get());
+  if (_craftingController) OnPlayerPowerupsUpdated.RemoveAll(_craftingController.get());
+  _craftingController.reset();  // its timer goes with it
 }
 
 std::shared_ptr<IBackendService> PowerupManager::Service() {
@@ -247,6 +249,7 @@ void PowerupManager::Initialize() {
   _powerupController = std::make_unique<PowerupController>(Service(), TitleData::powerupData.powerups,
                                                            profile.powerupUnlocks,
                                                            TitleData::powerupData.unlockTypesPerLevel);
+  _craftingController = std::make_unique<PowerupCraftingController>(Service(), profile.powerupStorage);
   PowerupStorageData data;
   data.StoredPowerups = profile.powerupStorage;
   data.EquippedPowerups = profile.powerupEquipped;
@@ -256,6 +259,8 @@ void PowerupManager::Initialize() {
                                                         TitleData::powerupData.equipSlotsPerLevel);
   PowerupStorage* storage = _storageController.get();
   OnPlayerPowerupsUpdated.Add(storage, [storage](PlayerPowerupsData d) { storage->ForceUpdatePowerupDataFromServer(d); });
+  PowerupCraftingController* queue = _craftingController.get();
+  OnPlayerPowerupsUpdated.Add(queue, [queue](PlayerPowerupsData d) { queue->ForceUpdatePowerupDataFromServer(d); });
   _isInitialized = true;
   OnPowerupManagerInitialized.Invoke();
 }
@@ -263,6 +268,42 @@ void PowerupManager::Initialize() {
 void PowerupManager::OnSuppliesWorkshopChanged(ZizerizModuleData& module) {
   if (!_isInitialized || module.Type() != ZizerizModuleSettingData::ZizerizModuleTypes::SUPPLIES_WORKSHOP) return;
   _storageController->SuppliesWorkshopUpgraded(module.CurrentLevel);
+}
+
+// ---- the production queue
+
+void PowerupManager::CraftPowerup(const std::string& powerupID, Callback onSuccess, Callback onError) {
+  if (_craftingController) _craftingController->EnqueuePowerup(powerupID, std::move(onSuccess), std::move(onError));
+}
+
+void PowerupManager::CraftTutorialPowerup(Callback onSuccess, Callback onError) {
+  if (_craftingController) _craftingController->EnqueueTutorialPowerup(std::move(onSuccess), std::move(onError));
+}
+
+void PowerupManager::CancelPowerup(const PlayerPowerupData& powerup, Callback onSuccess) {
+  if (_craftingController) _craftingController->CancelPowerup(powerup, std::move(onSuccess));
+}
+
+void PowerupManager::SpeedUpCraftingPowerups(int hcCost, Callback onSuccessCallback) {
+  if (_craftingController) _craftingController->SpeedUpCraftingPowerups(hcCost, std::move(onSuccessCallback));
+}
+
+void PowerupManager::SpeedUpCraftingTutorialPowerups(Callback onSuccess, Callback onError) {
+  if (_craftingController) {
+    _craftingController->SpeedUpCraftingTutorialPowerups(std::move(onSuccess), std::move(onError));
+  }
+}
+
+void PowerupManager::PowerupTutorialFinished(Callback onSuccess, Callback onError) {
+  if (_craftingController) _craftingController->TutorialFinished(std::move(onSuccess), std::move(onError));
+}
+
+std::vector<PowerupCrafting> PowerupManager::GetQueuedPowerups() const {
+  return _craftingController ? _craftingController->GetEnqueuedPowerups() : std::vector<PowerupCrafting>{};
+}
+
+const PowerupCrafting* PowerupManager::GetCurrentCraftingPowerup() const {
+  return _craftingController ? _craftingController->GetCurrentCrafting() : nullptr;
 }
 
 // ---- look-ups

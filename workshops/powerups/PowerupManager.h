@@ -16,6 +16,7 @@
 #include "engine/Task.h"
 #include "workshops/powerups/PowerupCrafting.h"
 #include "workshops/powerups/PowerupController.h"
+#include "workshops/powerups/PowerupCraftingController.h"
 
 namespace burrow {
 
@@ -150,8 +151,17 @@ class PowerupManager : public Singleton<PowerupManager>, public IPowerupLoadout 
   bool SpendPowerup(const PlayerPowerupData& powerup, Callback onSuccessCallback = {});
   static void PowerupUsedAnalytics(const std::string& powerupId);
 
+  // The production queue's operations; nothing happens before initialisation.
+  void CraftPowerup(const std::string& powerupID, Callback onSuccess, Callback onError);
+  void CraftTutorialPowerup(Callback onSuccess, Callback onError);
+  void CancelPowerup(const PlayerPowerupData& powerup, Callback onSuccess);
+  void SpeedUpCraftingPowerups(int hcCost, Callback onSuccessCallback);
+  void SpeedUpCraftingTutorialPowerups(Callback onSuccess, Callback onError);
+  void PowerupTutorialFinished(Callback onSuccess = {}, Callback onError = {});
+  // Head first.
+  std::vector<PowerupCrafting> GetQueuedPowerups() const;
   // The power-up being produced, or null.
-  const PowerupCrafting* GetCurrentCraftingPowerup() const { return nullptr; }
+  const PowerupCrafting* GetCurrentCraftingPowerup() const;
   void OnEnqueuedPowerupUpdated(PowerupCrafting crafting) { OnCraftingUpdated.Invoke(std::move(crafting)); }
   void OnEnqueuedPowerupCompleted(PowerupCrafting crafting) { OnCraftComplete.Invoke(std::move(crafting)); }
 
@@ -178,6 +188,7 @@ class PowerupManager : public Singleton<PowerupManager>, public IPowerupLoadout 
   // The kind of the reply's definition reaches that definition's level.
   void RaiseResearchedLevel(const std::string& id);
 
+  std::unique_ptr<PowerupCraftingController> _craftingController;
   std::unique_ptr<PowerupController> _powerupController;
   std::shared_ptr<PowerupStorage> _storageController;
   std::shared_ptr<IBackendService> _backendService;
