@@ -419,6 +419,22 @@ TEST_F(PowerupManagerTest, SavingTheLoadout) {
   PowerupManager::OnPlayerPowerupsUpdated.RemoveAll(this);
 }
 
+TEST_F(PowerupManagerTest, AReplyRecordWithoutItsArraysReadsThemAsEmpty) {
+  // The storage missing and the loadout null: both lists empty, the slots the reply's.
+  bed.cloud->Answer("PowerupUpdateLoadout", R"({"success":true,"playerPowerupsData":{"powerupEquipped":null,
+      "powerupUnlocks":[{"type":1,"level":2}],"unlockedEquipSlots":1,"powerupLabLevelup":null}})");
+  bool saved = false;
+  manager->UpdateLoadoutOnServer([&] { saved = true; });
+  bed.engine.StepFrames(5, kFrame);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(LoadoutIds().empty());
+  EXPECT_TRUE(StoredIds().empty());
+  EXPECT_EQ(manager->GetEquipedPowerupsMaxCapacity(), 1);
+  EXPECT_TRUE(manager->GetEquippedPowerups().empty());
+  EXPECT_TRUE(PlayerProfile::playerPowerupsData.powerupLabLevelup.empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PowerupManagerTest, ResearchStartsWithTheServersGunpowderAndStep) {
   player->SetGunpowder(500);
   int updates = 0;
