@@ -21,6 +21,8 @@
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
+#include "world/story/DialogSystem.h"
+#include "world/story/StoryManager.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/ZizerizManager.h"
 #include "dwellers/CharacterBase.h"

@@ -76,6 +76,8 @@
 #include "world/map/LocationMap.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
+#include "world/story/DialogSystem.h"
+#include "world/story/StoryManager.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"

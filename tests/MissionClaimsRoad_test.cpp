@@ -26,7 +26,7 @@
 #include "player/PlayerData.h"
 #include "tests/ClickedShelterRoadTest.h"
 #include "ui/FTUEManager.h"
-#include "world/WorldManagers.h"
+#include "world/story/StoryManager.h"
 #include "world/missions/MissionsHUD.h"
 #include "world/missions/MissionsManager.h"
 #include "world/missions/PopupOpenChapterRewards.h"

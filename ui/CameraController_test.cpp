@@ -33,7 +33,7 @@
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/PowerupTutorialManager.h"
 #include "workshops/PowerupZizerizUI.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"
 #include "zizeriz/UpgradeModulesPanel.h"

@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "ui/TutorialStepBase.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow {
 

@@ -17,7 +17,7 @@
 #include "ui/TutorialStepBase.h"
 #include "ui/TutorialUtils.h"
 #include "ui/UICallToAction.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 #include "zizeriz/WorldRotator.h"
 
 namespace burrow {

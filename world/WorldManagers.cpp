@@ -5,10 +5,5 @@
 namespace burrow {
 
 void AirDropManager::Init() { GameSceneManagers::Announce("AirDropManager"); }
-void StoryManager::Init() { GameSceneManagers::Announce("StoryManager"); }
-void StoryManager::ProcessProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints) {
-  ReachedCheckpointUid = checkpointUid;
-  Checkpoints = checkpoints;
-}
 
 }  // namespace burrow

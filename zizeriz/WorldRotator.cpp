@@ -15,7 +15,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow {
 namespace {

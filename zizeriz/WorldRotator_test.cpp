@@ -16,7 +16,7 @@
 #include "player/PlayerData.h"
 #include "platform/Audio.h"
 #include "ui/services/SoundFxManager.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizRotationFTUE.h"
 

@@ -26,7 +26,7 @@
 #include "player/PlayerData.h"
 #include "workshops/powerups/PowerupManager.h"
 #include "world/missions/MissionsManager.h"
-#include "world/WorldManagers.h"
+#include "world/story/StoryManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/GenericWarningEvents.h"

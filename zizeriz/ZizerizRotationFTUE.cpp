@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow {
 namespace {

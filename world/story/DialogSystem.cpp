@@ -1,4 +1,4 @@
-#include "world/DialogSystem.h"
+#include "world/story/DialogSystem.h"
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
