@@ -102,17 +102,20 @@ class DialogBoxTest : public ::testing::Test {
 TEST_F(DialogBoxTest, UseLimitsHoldAcrossLaunchesAndAProfileClean) {
   struct Case {
     const char* id;
-    // Opened or not on each request: two requests, a relaunch, two more, a profile clean, two more.
+    bool relaunchAfterClean;
+    // Opened or not on each request: two requests, a relaunch, two more, a profile clean (and
+    // a relaunch when told), two more.
     std::vector<bool> opened;
     int storedAtEnd;  // -1: none stored
   };
   const Case cases[] = {
-      {"once", {true, false, false, false, true, false}, 1},
-      {"never", {false, false, false, false, false, false}, -1},
-      {"always", {true, true, true, true, true, true}, 2},
+      {"once", false, {true, false, false, false, true, false}, 1},
+      {"once", true, {true, false, false, false, true, false}, 1},
+      {"never", true, {false, false, false, false, false, false}, -1},
+      {"always", false, {true, true, true, true, true, true}, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(std::string(c.id) + (c.relaunchAfterClean ? ", relaunched after the clean" : ""));
     engine::ScopedPreferenceStore prefs;
     DialogSystem* box = &Relaunch();
     engine::LogCapture log;
@@ -132,8 +135,8 @@ TEST_F(DialogBoxTest, UseLimitsHoldAcrossLaunchesAndAProfileClean) {
     ask();
     ask();
     GameEvents::OnPlayerProfileWasCleaned.Invoke();
+    if (c.relaunchAfterClean) box = &Relaunch();
     ask();
-    box = &Relaunch();
     ask();
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(prefs.store().GetInt(c.id, -1), c.storedAtEnd);
