@@ -50,8 +50,8 @@ DialogSystem& BuildDialogBox(engine::Engine& engine) {
   // A tap anywhere reads on: the box holds the screen while a character talks.
   engine::GameObject& tap = Child(root, "Tap");
   Rect(tap).Stretch();
-  tap.AddComponent<Image>().color = {0, 0, 0, 0.35f};
   OnClick(tap.AddComponent<Button>(), self, &DialogSystem::Next);
+  tap.AddComponent<Image>().color = {0, 0, 0, 0.35f};
 
   engine::GameObject& panel = Child(root, "Box");
   Place(panel, {0.03f, 0.03f}, {0.97f, 0.27f});
