@@ -32,6 +32,7 @@
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
 #include "app/CrateScreens.h"
+#include "app/DialogScreens.h"
 #include "app/ChapterRewardScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
@@ -76,7 +77,6 @@
 #include "world/map/LocationMap.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
-#include "world/story/DialogSystem.h"
 #include "world/story/StoryManager.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/WorldRotator.h"
@@ -1038,7 +1038,7 @@ void BuildGameScene(engine::Engine& engine) {
   // them in its own.
   auto& tutorial = engine.CreateObject("FTUEManager").AddComponent<FTUEManager>();
   static_cast<FTUEStepGroups&>(tutorial) = TutorialStepGroups();
-  engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
+  BuildDialogBox(engine);
   engine.CreateObject("TravelDistanceInformation").AddComponent<TravelDistanceInformation>();
   auto& itemModel = engine.CreateObject("PlayerItemsManager").AddComponent<PlayerItemsManager>();
   // Room for a late-game player's stock (60 items nobody wears) with some to spare.

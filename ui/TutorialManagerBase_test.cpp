@@ -23,6 +23,9 @@
 namespace burrow {
 namespace {
 
+// A one-line dialog of one speaker, at most `maxUses` times.
+DialogObjectData Moment(const char* id, int maxUses) { return {id, {"Hello"}, {0}, maxUses, {}, 0}; }
+
 constexpr const char* kKey = "TutorialTest";
 constexpr int kDone = TutorialManagerBase::TUTORIAL_COMPLETED_STATE;
 
@@ -59,7 +62,7 @@ class TutorialTest : public ::testing::Test {
  protected:
   TutorialTest() {
     auto& dialogs = engine_.CreateObject("DialogSystem").AddComponent<DialogSystem>();
-    dialogs.Dialogs = {{"intro", 1}, {"again", 3}, {"never", 0}};
+    dialogs._dialogs = {Moment("intro", 1), Moment("again", 3), Moment("never", 0)};
     dialogs_ = &dialogs;
     manager_ = &engine_.CreateObject("Tutorial").AddComponent<TestTutorial>();
   }
@@ -270,20 +273,20 @@ TEST_F(TutorialTest, TheDialogServiceRefusesAndTheStepKeepsWaiting) {
     const char* id;
     int storedUses;   // -1: none stored
     bool otherOpen;   // "again" is visible first
-    bool warning;
+    const char* warning;  // "": none
   };
   const Case cases[] = {
-      {"another dialog visible", "intro", -1, true, false},
-      {"uses exhausted", "intro", 1, false, false},
-      {"never shown", "never", -1, false, false},
-      {"unknown id", "nosuch", -1, false, true},
+      {"another dialog visible", "intro", -1, true, "There's already a dialog! Ignore </b>: [intro]"},
+      {"uses exhausted", "intro", 1, false, ""},
+      {"never shown", "never", -1, false, ""},
+      {"unknown id", "nosuch", -1, false, "Dialog: [nosuch] not found!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::ScopedPreferenceStore prefs;
     if (c.storedUses >= 0) prefs.store().SetInt(c.id, c.storedUses);
     auto& dialogs = engine_.CreateObject("Dialogs").AddComponent<DialogSystem>();
-    dialogs.Dialogs = {{"intro", 1}, {"again", 3}, {"never", 0}};
+    dialogs._dialogs = {Moment("intro", 1), Moment("again", 3), Moment("never", 0)};
     dialogs.LoadDialogsState();
     if (c.otherOpen) dialogs.ShowDialog("again");
     ASSERT_EQ(dialogs.IsDialogVisible(), c.otherOpen);
@@ -298,8 +301,11 @@ TEST_F(TutorialTest, TheDialogServiceRefusesAndTheStepKeepsWaiting) {
     EXPECT_EQ(dialogs.IsDialogVisible(), c.otherOpen);
     EXPECT_EQ(prefs.store().size(), storedBefore);
     EXPECT_EQ(prefs.store().GetInt(c.id, -1), c.storedUses);
-    EXPECT_EQ(log.Contains("<b>DialogSystem</b> - no dialog with id: nosuch", engine::LogLevel::Warning), c.warning);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warning ? 1u : 0u);
+    const bool warns = *c.warning != '\0';
+    if (warns) {
+      EXPECT_TRUE(log.Contains(c.warning, engine::LogLevel::Warning));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), warns ? 1u : 0u);
     DialogSystem::OnOpen.RemoveAll(this);
     engine_.DestroyImmediate(dialogs.gameObject());
   }

@@ -1,59 +1,145 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GameEvents.h"
 #include "core/Singleton.h"
+#include "engine/Ease.h"
 #include "engine/Event.h"
+#include "engine/Json.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "world/story/StoryData.h"
 
 namespace burrow {
 
-// One game-moment dialog: its id (also the preference key of its use count) and how many
-// times it may be shown; 0 never shows it.
-struct GameMomentDialog {
-  std::string ID;
-  int MaxUses = 1;
-  int Uses = 0;  // loaded from the preferences by LoadDialogsState
+// One game-moment dialog: its id (also the preference key of its use count), its lines with
+// per line the speaker's index and side, and how often it may ever be shown on this device
+// (0 never, below 0 without limit).
+struct DialogObjectData {
+  std::string id;
+  std::vector<std::string> parts;
+  std::vector<int> characterSpriteIndexes;
+  int maxUses = 1;
+  // A line past the end of this list is spoken from the right.
+  std::vector<bool> showAtLeft;
+  int CurrentUses = 0;  // not in the data: loaded from the preferences
+  BURROW_JSON_RECORD(DialogObjectData, id, parts, characterSpriteIndexes, maxUses, showAtLeft)
 };
 
-// The scene's dialog service: shows one game-moment dialog at a time by id and counts its uses.
+// A speaker of the game-moment dialogs: the name shown and the colour of its placeholder portrait.
+struct DialogCharacter {
+  std::string name;
+  std::vector<float> color;
+  BURROW_JSON_RECORD(DialogCharacter, name, color)
+};
+
+// The dialogs file: the speakers, by index, and the dialogs.
+struct DialogsData {
+  std::vector<DialogCharacter> characters;
+  std::vector<DialogObjectData> dialogs;
+  BURROW_JSON_RECORD(DialogsData, characters, dialogs)
+};
+
+// Why ShowDialog did or did not open a dialog.
+enum class DialogShowResult { Opened, Busy, Unknown, Spent };
+
+// The scene's dialog box: one dialog at a time, its lines revealed word by word on game time and
+// read through by taps; game-moment dialogs by id with their use limits, story checkpoints
+// from the story.
 class DialogSystem : public Singleton<DialogSystem> {
  public:
-  // A dialog opened; raised after it became visible.
+  // A line was shown through the opening path: a game-moment dialog's first, every story line.
   static inline engine::Event<>& OnOpen = GameEvents::OnStoryDialogOpen;
-  // A shown dialog closed, with its id; raised after it was hidden, so a handler may show the next one.
+  // The box closed, with the id of the game-moment dialog it showed; "" after a story dialog.
   static inline engine::Event<std::string>& OnClose = GameEvents::OnStoryDialogClose;
 
-  // The dialogs of the game's moments, set in the scene.
-  std::vector<GameMomentDialog> Dialogs;
+  // Reads the dialogs file; a clear error when it is missing, malformed or inconsistent.
+  static DialogsData LoadDialogs(const std::string& path);
 
-  // Loads the dialogs' use counts.
+  // Editor data.
+  std::vector<DialogObjectData> _dialogs;
+  std::vector<engine::ui::SpriteRef> _characterSprites;
+  std::vector<std::string> _characterNames;
+  // The placeholder portraits' tints, same index; a portrait keeps its colour without one.
+  std::vector<engine::Color> _characterColors;
+  engine::Ref<engine::ui::Image> _imgCharacter, _imgCharacterLeft;
+  engine::Ref<engine::ui::Text> _txtDialog, _txtCharacterName, _txtCharacterNameRight;
+  engine::Ref<engine::ui::Image> _imgNextDialog;
+  engine::Ref<engine::GameObject> _indicator;
+  bool _showDialogAnimated = true;
+  float _timePerWord = 0.25f;
+  float _delayToClose = 0.5f;
+  bool _characterHorizontalAnimation = true;
+  float _animationDuration = 0.25f;
+  engine::Ease _animationEase = engine::Ease::InFlash;
+  float _characterAnimationOffset = 500;
+  // Where story lines' texts come from and where a read checkpoint is reported.
+  StoryDialogSource* story = nullptr;
+
+  // Fills the editor data from a dialogs file's contents.
+  void Use(const DialogsData& data);
+
   void LoadDialogsState();
-  // Shows the dialog with that id, unless another one is visible, none has that id (a
-  // warning line), its maximum uses is 0 or its uses are exhausted; a shown dialog counts
-  // one use, stored at once.
-  void ShowDialog(const std::string& dialogID);
-  // Shows a story checkpoint's lines, unless a dialog is visible.
+  // Opens the game-moment dialog with that id unless the box is busy, no dialog has the id or
+  // its uses are spent; an opened dialog counts one use at once.
+  DialogShowResult ShowDialog(const std::string& dialogID);
+  // Plays a story checkpoint's lines.
   void ShowStoryDialog(const StoryCheckpointData& checkpoint);
-  // The player read the dialog to its end: hides it and raises OnClose (with "" after a story
-  // checkpoint, whose end the story hears first). Nothing while none is visible.
+  // The tap on the box: the next line, or the close after the last one, once the line is out.
+  void Next();
+  // Closes whatever the box shows, a story checkpoint without reporting it read.
   void CloseDialog();
 
-  bool IsDialogVisible() const { return visible_; }
-  // The story checkpoint shown, or null.
-  const StoryCheckpointData* VisibleStoryCheckpoint() const { return story_ ? &*story_ : nullptr; }
-  const std::string& VisibleDialogID() const { return visibleID_; }
+  bool DialogIsActive() const { return _dialogIsActive; }
+  bool IsDialogVisible() const { return _dialogVisible; }
+  bool CanClose() const { return _canClose; }
+  // The game-moment dialog on screen; "" for none or a story dialog.
+  const std::string& VisibleDialogID() const { return shownID_; }
+  // The story checkpoint on screen; null for none or a game-moment dialog.
+  const StoryCheckpointData* VisibleStoryCheckpoint() const {
+    return _isStoryCheckpointDialog && _dialogVisible ? &_currentCheckpoint : nullptr;
+  }
+
+  // The power-up tutorial's dialogue (its enumeration's value) for a dialog id; 0 for others.
+  static int GetPowerupDialogStep(const std::string& dialogID);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
-  GameMomentDialog* Find(const std::string& dialogID);
+  void EnsureLoaded();
+  void PlaceSpeaker(engine::ui::SpriteRef sprite, const engine::Color* tint, const std::string& name, bool left,
+                    bool slide);
+  void PlaceMomentSpeaker(int line);
+  void ShowLine(const std::string& text);
+  void OpenLine(const std::string& text);
+  void ShowCheckpointLine(int line);
+  void HideBox();
+  void StopLine();
+  engine::Routine Reveal(std::string line);
+  void SetCanvas(bool shown);
+
+  bool _dialogVisible = false;
+  bool _dialogIsActive = false;
+  bool _canClose = false;
+  DialogObjectData* _currentDialog = nullptr;
+  int _index = 0;
+  int _parts = 0;
+  bool _isStoryCheckpointDialog = false;
+  StoryCheckpointData _currentCheckpoint;
+  bool _showoffStarted = false;
+  std::unordered_map<std::string, DialogObjectData*> _dictionaryGameMomentDialogs;
+  engine::Vector2 _originFromLeft, _destinationFromLeft, _originFromRight, _destinationFromRight;
 
   bool loaded_ = false;
-  bool visible_ = false;
-  std::string visibleID_;
-  std::optional<StoryCheckpointData> story_;
+  std::string shownID_;
+  engine::RoutineHandle reveal_;
 };
 
 }  // namespace burrow

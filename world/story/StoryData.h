@@ -89,4 +89,13 @@ struct StoryContent {
 // Throws std::runtime_error naming the file when it is missing or malformed.
 StoryContent LoadStoryContent(const std::string& path);
 
+// What the dialog box needs of the story: a line's text in the player's language (empty when
+// there is none) and word that a checkpoint was read to its end.
+class StoryDialogSource {
+ public:
+  virtual ~StoryDialogSource() = default;
+  virtual std::string GetDialogTextBasedOnUID(const std::string& uid) const = 0;
+  virtual void DialogHasFinished(const StoryCheckpointData& checkpoint) = 0;
+};
+
 }  // namespace burrow

@@ -217,7 +217,10 @@ void StoryManager::CheckDelayedCheckpoint() {
 }
 
 void StoryManager::Show(const StoryCheckpointData& checkpoint) {
-  if (DialogSystem* dialogs = DialogSystem::Instance()) dialogs->ShowStoryDialog(checkpoint);
+  if (DialogSystem* dialogs = DialogSystem::Instance()) {
+    dialogs->story = this;
+    dialogs->ShowStoryDialog(checkpoint);
+  }
 }
 
 std::string StoryManager::GetDialogTextBasedOnUID(const std::string& uid) const {

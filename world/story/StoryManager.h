@@ -16,7 +16,7 @@ namespace burrow {
 
 // The story: the server's checkpoints, shown in the dialog box when a reply reaches one and
 // nothing covers the screen; also whether any dialog may be shown now.
-class StoryManager : public Singleton<StoryManager> {
+class StoryManager : public Singleton<StoryManager>, public StoryDialogSource {
  public:
   // Requests waiting for a moment without pop-ups; raised once, then emptied.
   static inline engine::Event<> OnDialogCanBeShown;
@@ -30,9 +30,9 @@ class StoryManager : public Singleton<StoryManager> {
   void Init();
   void ProcessProgress(const std::string& checkpointUid, const std::vector<StoryCheckpoint>& checkpoints);
   bool CanDialogBeShown() const;
-  std::string GetDialogTextBasedOnUID(const std::string& uid) const;
+  std::string GetDialogTextBasedOnUID(const std::string& uid) const override;
   // The dialog box read a checkpoint's last line.
-  void DialogHasFinished(const StoryCheckpointData& checkpoint);
+  void DialogHasFinished(const StoryCheckpointData& checkpoint) override;
 
   bool WasInitialized() const { return _wasInitialized; }
   const StoryCheckpointData* Checkpoint(const std::string& uid) const;

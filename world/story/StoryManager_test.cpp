@@ -131,7 +131,8 @@ TEST_F(StoryTest, ADialogAWaitingRequestOpensKeepsTheCheckpointForItsClose) {
   int asked = 0;
   StoryManager::OnDialogCanBeShown.Add(this, [this, &asked] {
     ++asked;
-    dialogs->Dialogs = {{"INVASION", 1, 0}};
+    dialogs->_dialogs = {DialogObjectData{"INVASION", {"Raid!"}, {0}, 1, {true}}};
+    dialogs->LoadDialogsState();
     dialogs->ShowDialog("INVASION");
   });
   GameEvents::OnCloseSettings.Invoke();
