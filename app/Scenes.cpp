@@ -1078,8 +1078,6 @@ void BuildGameScene(engine::Engine& engine) {
   StoryContent storyContent = LoadStoryContent(std::string(BURROW_DATA_DIR) + "/world/story.json");
   story._characters = std::move(storyContent.characters);
   story._dialogData = std::move(storyContent.dialogs);
-  // Off until the dialog box draws its lines: a story dialog nobody can read would hold the screen.
-  story._featureAvailable = false;
   engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();

@@ -26,6 +26,7 @@
 #include "player/PlayerData.h"
 #include "tests/ClickedShelterRoadTest.h"
 #include "ui/FTUEManager.h"
+#include "world/story/DialogSystem.h"
 #include "world/story/StoryManager.h"
 #include "world/missions/MissionsHUD.h"
 #include "world/missions/MissionsManager.h"
@@ -368,9 +369,19 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   ASSERT_TRUE(StepUntil([&] { return Reveal().CanClose(); }, 20));
   Draw();
   Shot("mission-claims-07-chapter-revealed");
+  std::vector<std::string> guided;
+  MissionsManager::OnAskForMissionHelpAssistance.Add(this, [&guided](std::string uid) { guided.push_back(uid); });
   TapText("Collect");
   StepSeconds(0.5);
   EXPECT_FALSE(Reveal().Shown());
+  // The chapter's story checkpoint takes the box once the reveal is gone; read through, it
+  // asks the guide for the next chapter's first mission.
+  const StoryCheckpointData* checkpoint = DialogSystem::Instance()->VisibleStoryCheckpoint();
+  ASSERT_TRUE(checkpoint);
+  EXPECT_EQ(checkpoint->UID, "chapter_1_collected");
+  ASSERT_TRUE(ReadDialogThrough());
+  EXPECT_EQ(guided, (std::vector<std::string>{"mission_2_1"}));
+  MissionsManager::OnAskForMissionHelpAssistance.RemoveAll(this);
   ExpectServerTotals();
   EXPECT_EQ(Player().Money, 1000);
 

@@ -31,12 +31,14 @@
 #include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Query.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
 #include "tests/LargeProfile.h"
 #include "tests/TempDir.h"
 #include "ui/ShowoffManager.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow::tests {
 
@@ -136,6 +138,21 @@ class RoadTest : public ::testing::Test {
       Step();
     }
     return StepUntil([this] { return Intro() == nullptr; }, 2);
+  }
+  // Reads the dialog box through to its close: each line's words let out, then a tap on the
+  // box's own button. False when no dialog shows or a line stalls.
+  bool ReadDialogThrough() {
+    DialogSystem* box = DialogSystem::Instance();
+    if (!box || !box->IsDialogVisible()) return false;
+    engine::GameObject* area = engine::ui::FindChild(box->gameObject(), "Tap");
+    engine::ui::Button* tap = area ? area->GetComponent<engine::ui::Button>() : nullptr;
+    if (!tap) return false;
+    for (int line = 0; line < 50 && box->IsDialogVisible(); ++line) {
+      if (!StepUntil([box] { return box->CanClose(); }, 30)) return false;
+      if (!tap->Click()) return false;
+      Step();
+    }
+    return !box->IsDialogVisible();
   }
   // A new player's first launch, then a second one after `change` edited the server's state.
   void LaunchWithServerState(const std::function<void()>& change) {
