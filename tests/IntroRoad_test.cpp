@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Scenes.h"
+#include "core/signin/ConnectionStatus.h"
 #include "battle/BaseEnemy.h"
 #include "battle/showoff/BattleTester.h"
 #include "battle/units/BattleUnitHUDs.h"
@@ -88,6 +89,8 @@ class IntroRoadTest : public OffscreenRoadTest {
 
 TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenTheTutorialWaitsAtTheFirstRoom) {
   engine::LogCapture log;
+  // A fresh process starts unconnected; an earlier road in this one may have left it connected.
+  ConnectionStatus::connected = false;
   client_ = std::make_unique<Client>(ClientOptions{.dataDir = dir_.string(), .localBackend = backend_}, clock_);
   ASSERT_TRUE(client_->Start());
   InstallTouches();

@@ -104,12 +104,8 @@ void DialogSystem::SetCanvas(bool shown) {
 }
 
 void DialogSystem::LoadDialogsState() {
-  _dictionaryGameMomentDialogs.clear();
-  for (DialogObjectData& dialog : _dialogs) {
-    if (engine::PlayerPrefs::HasKey(dialog.id)) dialog.CurrentUses = engine::PlayerPrefs::GetInt(dialog.id, 0);
-    _dictionaryGameMomentDialogs.emplace(dialog.id, &dialog);
-  }
-  loaded_ = true;
+  loaded_ = false;
+  EnsureLoaded();
   GameSceneManagers::Announce("DialogSystem");
 }
 
