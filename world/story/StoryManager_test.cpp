@@ -124,6 +124,20 @@ TEST_F(StoryTest, UnderAPopupOnlyTheLatestCheckpointWaitsAndShowsAtItsClose) {
   EXPECT_FALSE(story->DelayedCheckpoint().has_value());
 }
 
+TEST_F(StoryTest, InABattleTheCheckpointWaitsForTheWayBack) {
+  Loaded();
+  bed.cloud->Answer("removeFood", R"({"success":true,"playerProgressData":{"foodAmount":10}})");
+  PointLocationData point;
+  player->GoToBattle(point);
+  bed.engine.StepFrames(2, kFrame);
+  Reach("build_gym");
+  EXPECT_EQ(Shown(), "");
+  ASSERT_TRUE(story->DelayedCheckpoint().has_value());
+  player->TransitionToZizerizView(false);
+  EXPECT_EQ(Shown(), "build_gym");
+  EXPECT_FALSE(story->DelayedCheckpoint().has_value());
+}
+
 TEST_F(StoryTest, ADialogAWaitingRequestOpensKeepsTheCheckpointForItsClose) {
   Loaded();
   GameEvents::OnOpenSettings.Invoke();
