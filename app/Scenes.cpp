@@ -33,6 +33,7 @@
 #include "app/ShelterScreens.h"
 #include "app/CrateScreens.h"
 #include "app/ChapterRewardScreens.h"
+#include "app/InvasionScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
@@ -74,6 +75,7 @@
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
+#include "world/events/InvasionEventManager.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "world/story/DialogSystem.h"
@@ -1075,6 +1077,7 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<MissionsManager>()._missionTypes =
       MissionsManager::LoadMissionTypes(std::string(BURROW_DATA_DIR) + "/world/mission_types.json");
   world.AddComponent<StoryManager>();
+  world.AddComponent<InvasionEventManager>();
   engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();
@@ -1109,6 +1112,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildCrateScreens(engine);
   BuildMissionScreens(engine);
   BuildChapterRewardScreens(engine);
+  BuildInvasionScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

@@ -312,15 +312,29 @@ TEST_F(InvasionTest, MoreBattlesThanPointsAreCut) {
   EXPECT_TRUE(log_.Contains("Too many battles set for global location loc_event, related to invasion raid"));
 }
 
-TEST_F(InvasionTest, AnEventThatRanOutWhileAwayIsFinishedNotPlaced) {
-  cloud_->Answer("FinishInvasionEvent", R"({"success":true})");
-  Start("COMPLETED", {Running("raid", -5)});
-  EXPECT_EQ(Requests("FinishInvasionEvent"), std::vector<std::string>{"raid"});
-  EXPECT_TRUE(manager->IsInit());
-  EXPECT_TRUE(manager->CurrentInvokedEvents().empty());
-  EXPECT_FALSE(location->WasStarted);
-  EXPECT_TRUE(location->WasFinished);
-  EXPECT_EQ(location->PointLocations[0]->id_invasion, "");
+// At start-up an event with no time left is finished, not placed; one with time left is placed.
+TEST_F(InvasionTest, AtStartAnEventThatRanOutIsFinishedNotPlaced) {
+  struct Case {
+    int secondsLeft;
+    bool finished;
+  };
+  for (const Case c : {Case{-5, true}, Case{0, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.secondsLeft);
+    cloud_->calls.clear();
+    clock->Set(kNow);
+    location->WasStarted = false;
+    location->WasFinished = false;
+    for (const auto& p : location->PointLocations) p->id_invasion.clear();
+    cloud_->Answer("FinishInvasionEvent", R"({"success":true})");
+    Start("COMPLETED", {Running("raid", c.secondsLeft)});
+    EXPECT_TRUE(manager->IsInit());
+    EXPECT_EQ(Requests("FinishInvasionEvent").size(), c.finished ? 1u : 0u);
+    EXPECT_EQ(manager->CurrentInvokedEvents().size(), c.finished ? 0u : 1u);
+    EXPECT_EQ(location->WasStarted, !c.finished);
+    EXPECT_EQ(location->WasFinished, c.finished);
+    EXPECT_EQ(location->PointLocations[0]->id_invasion, c.finished ? "" : "raid");
+    GameEvents::OnPlayerProfileWasCleaned.Invoke();
+  }
 }
 
 TEST_F(InvasionTest, ResumingKeepsTheWonBattlesAndLocksThoseAfterTheOpenOne) {
