@@ -105,9 +105,10 @@ TEST_F(InvasionRoadTest, TheFirstEventComesAfterTheDelayAndIsFinishedAtItsEnd) {
   const std::vector<json::Value> finished = Calls(*finishes);
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0]["eventId"], kFirstEvent);
-  EXPECT_TRUE(invasions.CurrentInvokedEvents().empty());
+  // Later events may run by now (the server's cooldown is shorter than the event): not this one.
+  for (const PlayerInvasionEvent& e : invasions.CurrentInvokedEvents()) EXPECT_NE(e.id, kFirstEvent);
   const json::Value stored = ServerState("playerInvasionProgress");
-  EXPECT_TRUE(stored["currentInvokedEvents"].empty());
+  for (const json::Value& e : stored["currentInvokedEvents"]) EXPECT_NE(e["id"], kFirstEvent);
   ASSERT_TRUE(stored["oldInvokedEvents"].is_array());
   EXPECT_EQ(stored["oldInvokedEvents"], json::Value::array({kFirstEvent}));
   EXPECT_FALSE(location->WasStarted);
