@@ -99,18 +99,26 @@ TEST_F(InvasionRoadTest, TheFirstEventComesAfterTheDelayAndIsFinishedAtItsEnd) {
   Popup()->Close();
   EXPECT_FALSE(Popup()->Shown());
 
-  // Past the end: finished once, kept among the server's old events.
-  for (int minute = 0; minute < 24 * 60 + 1 && Calls(*finishes).empty(); ++minute) Step(60);
+  // Past the end while the game was closed (a day of stepping would outlive the session):
+  // finished once at the next start, kept among the server's old events.
+  Quit();
+  EditState("playerInvasionProgress", [](json::Value& progress) {
+    for (json::Value& e : progress["currentInvokedEvents"]) {
+      e["timestampStart"] = e["timestampStart"].get<int64_t>() - int64_t(86400) * 1000;
+    }
+  });
+  ASSERT_TRUE(Launch());
   StepSeconds(2);
   const std::vector<json::Value> finished = Calls(*finishes);
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0]["eventId"], kFirstEvent);
-  // Later events may run by now (the server's cooldown is shorter than the event): not this one.
-  for (const PlayerInvasionEvent& e : invasions.CurrentInvokedEvents()) EXPECT_NE(e.id, kFirstEvent);
+  InvasionEventManager& relaunched = *InvasionEventManager::Instance();
+  EXPECT_TRUE(relaunched.CurrentInvokedEvents().empty());
   const json::Value stored = ServerState("playerInvasionProgress");
-  for (const json::Value& e : stored["currentInvokedEvents"]) EXPECT_NE(e["id"], kFirstEvent);
-  ASSERT_TRUE(stored["oldInvokedEvents"].is_array());
+  EXPECT_TRUE(stored["currentInvokedEvents"].empty());
   EXPECT_EQ(stored["oldInvokedEvents"], json::Value::array({kFirstEvent}));
+  location = GlobalLocationsManager::Instance()->GetGlobalLocationDataByUID(kEventLocation);
+  ASSERT_NE(location, nullptr);
   EXPECT_FALSE(location->WasStarted);
   EXPECT_TRUE(reports_.empty());
 }
