@@ -1076,7 +1076,12 @@ void BuildGameScene(engine::Engine& engine) {
   world.AddComponent<AirDropManager>();
   world.AddComponent<MissionsManager>()._missionTypes =
       MissionsManager::LoadMissionTypes(std::string(BURROW_DATA_DIR) + "/world/mission_types.json");
-  world.AddComponent<StoryManager>();
+  StoryManager& story = world.AddComponent<StoryManager>();
+  StoryContent storyContent = LoadStoryContent(std::string(BURROW_DATA_DIR) + "/world/story.json");
+  story._characters = std::move(storyContent.characters);
+  story._dialogData = std::move(storyContent.dialogs);
+  // Off until the dialog box draws its lines: a story dialog nobody can read would hold the screen.
+  story._featureAvailable = false;
   world.AddComponent<InvasionEventManager>();
   engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();

@@ -162,6 +162,8 @@ class Event {
   }
 
   void Clear() { list_.reset(); }
+  // Whether any handler is added (one whose owner has gone still counts until the next raise).
+  bool HasHandlers() const { return list_ && !list_->empty(); }
 
   // Runs the live handlers of the list as it is now. Nothing happens without handlers.
   void Invoke(Args... args) {

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "player/GameSceneManagers.h"
+#include "world/story/StoryManager.h"
 
 namespace burrow {
 
@@ -40,8 +41,21 @@ void DialogSystem::ShowDialog(const std::string& dialogID) {
   OnOpen.Invoke();
 }
 
+void DialogSystem::ShowStoryDialog(const StoryCheckpointData& checkpoint) {
+  if (visible_) return;
+  visible_ = true;
+  visibleID_.clear();
+  story_ = checkpoint;
+  OnOpen.Invoke();
+}
+
 void DialogSystem::CloseDialog() {
   if (!visible_) return;
+  if (story_) {
+    const StoryCheckpointData read = std::move(*story_);
+    story_.reset();
+    if (StoryManager* story = StoryManager::Instance()) story->DialogHasFinished(read);
+  }
   visible_ = false;
   const std::string id = std::move(visibleID_);
   visibleID_.clear();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "world/story/StoryData.h"
 
 namespace burrow {
 
@@ -34,10 +36,15 @@ class DialogSystem : public Singleton<DialogSystem> {
   // warning line), its maximum uses is 0 or its uses are exhausted; a shown dialog counts
   // one use, stored at once.
   void ShowDialog(const std::string& dialogID);
-  // The player read the dialog to its end: hides it and raises OnClose. Nothing while none is visible.
+  // Shows a story checkpoint's lines, unless a dialog is visible.
+  void ShowStoryDialog(const StoryCheckpointData& checkpoint);
+  // The player read the dialog to its end: hides it and raises OnClose (with "" after a story
+  // checkpoint, whose end the story hears first). Nothing while none is visible.
   void CloseDialog();
 
   bool IsDialogVisible() const { return visible_; }
+  // The story checkpoint shown, or null.
+  const StoryCheckpointData* VisibleStoryCheckpoint() const { return story_ ? &*story_ : nullptr; }
   const std::string& VisibleDialogID() const { return visibleID_; }
 
  private:
@@ -46,6 +53,7 @@ class DialogSystem : public Singleton<DialogSystem> {
   bool loaded_ = false;
   bool visible_ = false;
   std::string visibleID_;
+  std::optional<StoryCheckpointData> story_;
 };
 
 }  // namespace burrow
