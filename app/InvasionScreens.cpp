@@ -44,7 +44,7 @@ void BuildInvasionScreens(engine::Engine& engine) {
   OnClick(tapToClose, self, &PopupNewEvent::Close);
   popup._btnTapToClose = tapToClose.refAs<Button>();
   Text& tapText = Label(root, "TapToCloseText", "Tap to close");
-  Place(tapText.gameObject(), {0, 0.12f}, {1, 0.16f});
+  Place(tapText.gameObject(), {0.08f, 0.12f}, {0.92f, 0.16f});
   tapText.fontSize = 30;
   tapText.raycastTarget = false;
   popup._txtTapToClose = tapText.refAs<Text>();
@@ -54,7 +54,7 @@ void BuildInvasionScreens(engine::Engine& engine) {
   content.AddComponent<Image>().color = {0.1f, 0.11f, 0.14f, 0.98f};
   popup._content = content.ref();
   Text& title = Label(content, "Title", "INVASION!");
-  Place(title.gameObject(), {0, 0.86f}, {1, 0.97f});
+  Place(title.gameObject(), {0.06f, 0.86f}, {0.84f, 0.97f});  // clear of the close button
   title.fontSize = 56;
   title.color = kTitleColor;
   engine::GameObject& preview = Child(content, "Preview");
@@ -67,7 +67,7 @@ void BuildInvasionScreens(engine::Engine& engine) {
   description.fontSize = 34;
   popup._txtDescription = description.refAs<Text>();
   Text& timer = Label(content, "Timer", "00:00:00");
-  Place(timer.gameObject(), {0, 0.2f}, {1, 0.3f});
+  Place(timer.gameObject(), {0.06f, 0.2f}, {0.94f, 0.3f});
   timer.fontSize = 52;
   timer.color = kTimerColor;
   popup._txtTimer = timer.refAs<Text>();
