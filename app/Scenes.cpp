@@ -34,6 +34,7 @@
 #include "app/CrateScreens.h"
 #include "app/DialogScreens.h"
 #include "app/ChapterRewardScreens.h"
+#include "app/InvasionScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
@@ -75,6 +76,7 @@
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
+#include "world/events/InvasionEventManager.h"
 #include "world/missions/MissionsManager.h"
 #include "world/WorldManagers.h"
 #include "world/story/StoryManager.h"
@@ -1078,6 +1080,7 @@ void BuildGameScene(engine::Engine& engine) {
   StoryContent storyContent = LoadStoryContent(std::string(BURROW_DATA_DIR) + "/world/story.json");
   story._characters = std::move(storyContent.characters);
   story._dialogData = std::move(storyContent.dialogs);
+  world.AddComponent<InvasionEventManager>();
   engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
   engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();
@@ -1112,6 +1115,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildCrateScreens(engine);
   BuildMissionScreens(engine);
   BuildChapterRewardScreens(engine);
+  BuildInvasionScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

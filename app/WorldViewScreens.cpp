@@ -1,6 +1,7 @@
 #include "app/WorldViewScreens.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/records/GlobalLocationData.h"
@@ -17,6 +18,7 @@
 #include "ui/FadeScreenTransitions.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
+#include "world/events/InvasionEventManager.h"
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
@@ -358,6 +360,11 @@ void ConnectWorldViewHooks() {
   };
   WorldViewHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
     PopupAnimator::OpenAnimated(canvas, content);
+  };
+  WorldViewHooks::eventSecondsLeft = [](const std::string& uid) -> std::optional<float> {
+    const InvasionEventManager* invasions = InvasionEventManager::Instance();
+    if (!invasions) return std::nullopt;
+    return invasions->GetEventRemainingTime(uid);
   };
 }
 

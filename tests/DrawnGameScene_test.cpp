@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
@@ -128,19 +129,32 @@ TEST_F(DrawnGameSceneTest, TheWorldViewShowsTheMapsLocationsOverTheShelter) {
     return nullptr;
   };
   const auto locations = [&](const engine::render::DrawList& frame) {
-    std::set<const GlobalLocation*> drawn;
+    std::set<std::string> drawn;
     for (const DrawItem& item : frame.items) {
       if (item.kind != DrawItem::Kind::Box || !item.source) continue;
-      if (const GlobalLocation* location = locationOf(*item.source)) drawn.insert(location);
+      const GlobalLocation* location = locationOf(*item.source);
+      if (location && location->Data()) drawn.insert(location->Data()->UID);
     }
-    return drawn.size();
+    return drawn;
   };
-  EXPECT_EQ(locations(Draw()), 0u);  // not in the shelter view
+  EXPECT_TRUE(locations(Draw()).empty());  // not in the shelter view
 
   GameEvents::OnChangeGameView.Invoke();  // what the map tab asks for
   Step();
   const engine::render::DrawList frame = Draw();
-  EXPECT_EQ(locations(frame), map->GlobalLocations().size()) << "every location of the look-up list";
+  // Every location of the look-up list but the event ones: those stay hidden until an event
+  // takes them, and a new player has none.
+  std::set<std::string> expected;
+  size_t events = 0;
+  for (const auto& location : map->GlobalLocations()) {
+    if (location->IsEvent) {
+      ++events;
+    } else {
+      expected.insert(location->UID);
+    }
+  }
+  EXPECT_GT(events, 0u);
+  EXPECT_EQ(locations(frame), expected);
   // The ground hides the shelter's rooms below it, the locations lie on it.
   size_t ground = frame.items.size(), rooms = 0, firstLocation = frame.items.size();
   for (size_t i = 0; i < frame.items.size(); ++i) {

@@ -52,8 +52,9 @@ using engine::PlayerPrefs;
 
 // The late-game profile has won every point: the road's two locations are set back so that
 // their maps offer a point (the first, then the next one after a win; the loot location its last).
-constexpr const char* kLocation = "global_location_5";
-constexpr const char* kOpenPoint = "local_point_5_1";
+// Not an event location: those stay hidden on the world view until an event takes them.
+constexpr const char* kLocation = "global_location_7";
+constexpr const char* kOpenPoint = "local_point_7_1";
 constexpr const char* kLootLocation = "global_location_4";
 
 class PreBattleRoadTest : public SeededBattleRoadTest {
