@@ -60,12 +60,6 @@ engine::GameObject& Sheet(engine::GameObject& root, float width, float height, e
   return content;
 }
 
-Button& ColouredButton(engine::GameObject& parent, const std::string& name, const std::string& label, Color color) {
-  Button& button = LabelledButton(parent, name, label);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) text->raycastTarget = false;
-  return button;
-}
 
 // A range row: its caption and its text, in a row object shown and hidden with it.
 engine::Ref<Text> RangeRow(engine::GameObject& parent, const std::string& name, const std::string& caption) {

@@ -21,12 +21,6 @@ constexpr Color kTimerColor{1, 0.45f, 0.35f, 1};
 constexpr Color kShowMeColor{0.3f, 0.55f, 0.35f, 1};
 constexpr Color kLaterColor{0.35f, 0.38f, 0.45f, 1};
 
-Button& PanelButton(engine::GameObject& parent, const char* name, const char* label, Color color) {
-  Button& button = LabelledButton(parent, name, label);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) text->raycastTarget = false;
-  return button;
-}
 
 }  // namespace
 
@@ -72,15 +66,15 @@ void BuildInvasionScreens(engine::Engine& engine) {
   timer.color = kTimerColor;
   popup._txtTimer = timer.refAs<Text>();
 
-  Button& showMe = PanelButton(content, "ShowMe", "Show me", kShowMeColor);
+  Button& showMe = ColouredButton(content, "ShowMe", "Show me", kShowMeColor);
   Place(showMe.gameObject(), {0.52f, 0.04f}, {0.94f, 0.16f});
   OnClick(showMe, self, &PopupNewEvent::ShowMe);
   popup._btnShowMe = showMe.refAs<Button>();
-  Button& later = PanelButton(content, "SeeLater", "Later", kLaterColor);
+  Button& later = ColouredButton(content, "SeeLater", "Later", kLaterColor);
   Place(later.gameObject(), {0.06f, 0.04f}, {0.48f, 0.16f});
   OnClick(later, self, &PopupNewEvent::Close);
   popup._btnSeeLater = later.refAs<Button>();
-  Button& close = PanelButton(content, "Close", "X", kLaterColor);
+  Button& close = ColouredButton(content, "Close", "X", kLaterColor);
   Place(close.gameObject(), {0.86f, 0.9f}, {0.98f, 0.99f});
   OnClick(close, self, &PopupNewEvent::Close);
   popup._btnClose = close.refAs<Button>();

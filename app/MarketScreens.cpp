@@ -104,17 +104,6 @@ class StoreSections : public engine::Component {
   }
 };
 
-Button& ColouredButton(engine::GameObject& parent, const std::string& name, const std::string& label, Color color,
-                       int fontSize) {
-  Button& button = LabelledButton(parent, name, label);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) {
-    text->raycastTarget = false;
-    text->fontSize = fontSize;
-  }
-  return button;
-}
-
 engine::Ref<Text> SlotText(engine::GameObject& row, const std::string& name, float x0, float x1, float y0, float y1,
                            int size, Color color = Color::white()) {
   return inventory_layout::Caption(row, name, x0, x1, y0, y1, size, {}, color).refAs<Text>();

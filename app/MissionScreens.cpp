@@ -53,15 +53,6 @@ engine::GameObject& Box(engine::GameObject& parent, const std::string& name, Col
   return box;
 }
 
-Button& ColouredButton(engine::GameObject& parent, const std::string& name, const std::string& label, Color color) {
-  Button& button = LabelledButton(parent, name, label);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) {
-    text->raycastTarget = false;
-    text->fontSize = 40;
-  }
-  return button;
-}
 
 Text& Words(engine::GameObject& parent, const std::string& name, const std::string& text, int size, Color color) {
   Text& t = Label(parent, name, text);
@@ -231,7 +222,7 @@ void BuildMissionScreens(engine::Engine& engine) {
   hud._iconsManagerData = RewardIcons();
 
   // ---- the HUD button
-  Button& info = ColouredButton(root, "MissionsButton", "MISSIONS", {0.1f, 0.12f, 0.16f, 0.9f});
+  Button& info = ColouredButton(root, "MissionsButton", "MISSIONS", {0.1f, 0.12f, 0.16f, 0.9f}, 40);
   PlaceHudButton(info.gameObject());
   OnClick(info, self, &MissionsHUD::OpenPopup);
   hud._btnInfo = info.gameObject().ref();
@@ -274,7 +265,7 @@ void BuildMissionScreens(engine::Engine& engine) {
   Text& percentage = Words(chapter, "Percentage", "", 40, Color::white());
   Place(percentage.gameObject(), {0.8f, 0.38f}, {0.98f, 0.64f});
   hud._chapterRewardTxtProgress = percentage.refAs<Text>();
-  Button& rewardInfo = ColouredButton(chapter, "ChapterRewardButton", "REWARD", kShowColor);
+  Button& rewardInfo = ColouredButton(chapter, "ChapterRewardButton", "REWARD", kShowColor, 40);
   Place(rewardInfo.gameObject(), {0.03f, 0.05f}, {0.48f, 0.33f});
   OnClick(rewardInfo, self, &MissionsHUD::OpenRewardPopup);
   hud._btnChapterInfo = rewardInfo.refAs<Button>();
@@ -310,17 +301,17 @@ void BuildMissionScreens(engine::Engine& engine) {
     hud._missionDetailRewardSlots.push_back(RewardSlot(tiles, i).refAs<MissionRewardSlot>());
   }
   // The buttons sit on the sheet, so that the walkthrough's copies line up with them.
-  Button& claim = ColouredButton(sheet, "Claim", "CLAIM", kEnabledColor);
+  Button& claim = ColouredButton(sheet, "Claim", "CLAIM", kEnabledColor, 40);
   Place(claim.gameObject(), kClaimMin, kClaimMax);
   OnClick(claim, self, &MissionsHUD::ClaimMissionReward);
   hud._btnClaim = claim.refAs<Button>();
-  Button& show = ColouredButton(sheet, "Show", "SHOW", kShowColor);
+  Button& show = ColouredButton(sheet, "Show", "SHOW", kShowColor, 40);
   Place(show.gameObject(), kShowMin, kShowMax);
   OnClick(show, self, &MissionsHUD::ShowMissionIndication);
   hud._btnShow = show.refAs<Button>();
   hud._showButtonIndicator = Hint(show.gameObject(), "ShowHint").ref();
 
-  Button& back = ColouredButton(sheet, "Back", "BACK", kDisabledColor);
+  Button& back = ColouredButton(sheet, "Back", "BACK", kDisabledColor, 40);
   Place(back.gameObject(), {0.35f, 0.005f}, {0.65f, 0.045f});
   OnClick(back, self, &MissionsHUD::ClosePopup);
   hud._btnBack = back.refAs<Button>();
@@ -353,7 +344,7 @@ void BuildMissionScreens(engine::Engine& engine) {
   Text& rewardPercentage = Words(rewardSheet, "Percentage", "", 40, Color::white());
   Place(rewardPercentage.gameObject(), {0.78f, 0.27f}, {0.97f, 0.41f});
   hud._chapterRewardPopupTxtProgress = rewardPercentage.refAs<Text>();
-  Button& chapterClaim = ColouredButton(rewardSheet, "ChapterClaim", "CLAIM", kDisabledColor);
+  Button& chapterClaim = ColouredButton(rewardSheet, "ChapterClaim", "CLAIM", kDisabledColor, 40);
   Place(chapterClaim.gameObject(), {0.05f, 0.05f}, {0.48f, 0.2f});
   OnClick(chapterClaim, self, &MissionsHUD::ClaimChapterReward);
   hud._btnChapterClaim = chapterClaim.refAs<Button>();
@@ -361,7 +352,7 @@ void BuildMissionScreens(engine::Engine& engine) {
   hud._confirmCollectChapterRewardIndicator = Hint(chapterClaim.gameObject(), "ConfirmHint").ref();
   hud._colorEnabled = kEnabledColor;
   hud._colorDisabled = kDisabledColor;
-  Button& rewardClose = ColouredButton(rewardSheet, "Close", "CLOSE", kDisabledColor);
+  Button& rewardClose = ColouredButton(rewardSheet, "Close", "CLOSE", kDisabledColor, 40);
   Place(rewardClose.gameObject(), {0.52f, 0.05f}, {0.95f, 0.2f});
   OnClick(rewardClose, self, &MissionsHUD::CloseRewardPopup);
 
@@ -374,18 +365,18 @@ void BuildMissionScreens(engine::Engine& engine) {
   block.AddComponent<engine::ui::PointerArea>();  // swallows the taps around the buttons
   block.SetActive(false);
   hud._blockFirstTimeCanvas = block.ref();
-  Button& firstInfo = ColouredButton(block, "FirstTimeInfo", "MISSIONS", {0.1f, 0.12f, 0.16f, 0.9f});
+  Button& firstInfo = ColouredButton(block, "FirstTimeInfo", "MISSIONS", {0.1f, 0.12f, 0.16f, 0.9f}, 40);
   PlaceHudButton(firstInfo.gameObject());
   OnClick(firstInfo, self, &MissionsHUD::OpenPopup);
   hud._btnFirstTimeInfo = firstInfo.refAs<Button>();
   TapHand(firstInfo.gameObject(), "Hand");
   engine::GameObject& frame = Child(block, "Frame");
   Rect(frame).sizeDelta = {kSheetWidth, kSheetHeight};
-  Button& firstClaim = ColouredButton(frame, "FirstTimeClaim", "CLAIM", kEnabledColor);
+  Button& firstClaim = ColouredButton(frame, "FirstTimeClaim", "CLAIM", kEnabledColor, 40);
   Place(firstClaim.gameObject(), kClaimMin, kClaimMax);
   OnClick(firstClaim, self, &MissionsHUD::ClaimMissionReward);
   hud._btnFirstTimeClaim = firstClaim.refAs<Button>();
-  Button& firstShow = ColouredButton(frame, "FirstTimeShow", "SHOW", kShowColor);
+  Button& firstShow = ColouredButton(frame, "FirstTimeShow", "SHOW", kShowColor, 40);
   Place(firstShow.gameObject(), kShowMin, kShowMax);
   OnClick(firstShow, self, &MissionsHUD::ShowMissionIndication);
   hud._btnFirstTimeShow = firstShow.refAs<Button>();
@@ -413,10 +404,10 @@ void BuildMissionScreens(engine::Engine& engine) {
                                kTextColor);
   Place(chapterMessage.gameObject(), {0.05f, 0.4f}, {0.95f, 0.92f});
   confirm._txtChapterMessage = chapterMessage.refAs<Text>();
-  Button& confirmClaim = ColouredButton(confirmSheet, "Claim", "CLAIM", kEnabledColor);
+  Button& confirmClaim = ColouredButton(confirmSheet, "Claim", "CLAIM", kEnabledColor, 40);
   Place(confirmClaim.gameObject(), {0.05f, 0.07f}, {0.48f, 0.3f});
   OnClick(confirmClaim, confirmRef, &PopupConfirmClaimMissionRewardMaxResourceCapacity::Claim);
-  Button& confirmCancel = ColouredButton(confirmSheet, "Cancel", "CANCEL", kDisabledColor);
+  Button& confirmCancel = ColouredButton(confirmSheet, "Cancel", "CANCEL", kDisabledColor, 40);
   Place(confirmCancel.gameObject(), {0.52f, 0.07f}, {0.95f, 0.3f});
   OnClick(confirmCancel, confirmRef, &PopupConfirmClaimMissionRewardMaxResourceCapacity::Cancel);
   confirmRoot.SetActive(true);

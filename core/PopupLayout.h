@@ -35,6 +35,19 @@ inline engine::ui::Button& LabelledButton(engine::GameObject& parent, const std:
   return b;
 }
 
+// A labelled button on a plain colour, its label taking none of its touches; a `fontSize` of
+// 0 leaves the label's own.
+inline engine::ui::Button& ColouredButton(engine::GameObject& parent, const std::string& name, const std::string& label,
+                                          engine::Color color, int fontSize = 0) {
+  engine::ui::Button& button = LabelledButton(parent, name, label);
+  button.gameObject().AddComponent<engine::ui::Image>().color = color;
+  if (auto* text = button.gameObject().GetComponentInChildren<engine::ui::Text>()) {
+    text->raycastTarget = false;
+    if (fontSize > 0) text->fontSize = fontSize;
+  }
+  return button;
+}
+
 // The tutorial's hand where there is no art: a yellow "TAP" marker, taking none of the taps
 // of what it points at. `pivot` places it against its parent's rect.
 inline engine::GameObject& TapHand(engine::GameObject& parent, const std::string& name, engine::Vector2 pivot) {

@@ -421,6 +421,10 @@ TEST_F(InvasionDrawnRoadTest, AWonEventBattleIsPaidFromItsLootboxAndOpensTheNext
   EXPECT_FALSE(after.PointLocations[1]->WasCompleted);
   EXPECT_TRUE(after.PointLocations[2]->IsLocked);
   EXPECT_EQ(ends_, std::vector<bool>{true});
+  // Its items come from the lootbox's grant, asked for once.
+  EXPECT_EQ(Calls(log, "processEndBattle"), 1);
+  EXPECT_EQ(Calls(log, "GrantLootboxRewardItems"), 1);
+  EXPECT_EQ(Calls(log, "getBattleRewardItems"), 0);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
