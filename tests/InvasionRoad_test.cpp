@@ -262,17 +262,9 @@ class InvasionDrawnRoadTest : public InvasionRoad<SeededBattleRoadTest> {
   // The late-game profile's shelter entered by START, then the world view, until the first
   // event runs.
   void ToTheFirstEventOnTheWorldView() {
-    // The late-game profile has the event location's points won outside any event, which a
-    // game never leaves behind (an event's end clears them): a player before the first event.
-    LaunchLateGame([this] {
-      EditState("playerProgressData", [](json::Value& progress) {
-        for (json::Value& entry : progress["globalLocationsProgress"]) {
-          if (entry["uid"] != kEventLocation) continue;
-          entry["mainProgressAmount"] = 0;
-          entry["mainProgressCompleted"] = false;
-        }
-      });
-    });
+    // The late-game profile has the event location's points won: a new event starts from its
+    // first battle all the same.
+    LaunchLateGame();
     InstallTouches();
     ASSERT_TRUE(ClickStart());
     GameEvents::OnChangeGameView.Invoke();

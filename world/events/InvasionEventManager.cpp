@@ -259,6 +259,9 @@ GlobalLocationData* InvasionEventManager::PlaceBattles(const PlayerInvasionEvent
       point->HardCurrencyReward = 0;
       point->FoodReward = 0;
     } else {
+      // A new event starts from its first battle, as the server does: wins of an earlier
+      // event at this location do not carry over.
+      point->WasCompleted = false;
       point->IsLocked = i > 0;
       point->SoftCurrencyReward = reward.GetMaxSC();
       point->HardCurrencyReward = reward.GetMaxHC();
@@ -294,6 +297,7 @@ GlobalLocationData* InvasionEventManager::PlaceBattles(const PlayerInvasionEvent
       point->Enemies.push_back(GetLocalPointEnemyFromInvasionEnemyConfig(scaled));
     }
   }
+  if (!resume) location->BattlesWereCompleted = false;
   location->WasStarted = true;
   location->WasFinished = false;
   location->EventTimeDuration = event.duration;

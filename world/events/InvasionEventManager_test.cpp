@@ -277,6 +277,9 @@ TEST_F(InvasionTest, ARefusalWaitsBeforeAskingAgain) {
 }
 
 TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
+  // An earlier event here was won through.
+  for (const auto& p : location->PointLocations) p->WasCompleted = true;
+  location->BattlesWereCompleted = true;
   AnswerStart("raid");
   Start("COLLECTED");
   Run(kDelay + 2);
@@ -288,6 +291,7 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
     const PointLocationData& p = *location->PointLocations[i];
     if (i < 3) {
       EXPECT_EQ(p.IsLocked, i > 0);
+      EXPECT_FALSE(p.WasCompleted) << "an earlier event's win carried over";
       EXPECT_EQ(p.BattleCost, 10 + i);
       EXPECT_EQ(p.id_invasion, "raid");
       EXPECT_EQ(p.id_battle_invasion, "raid_b" + std::to_string(i));
@@ -302,6 +306,7 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
       EXPECT_EQ(p.SoftCurrencyReward, 99);
     }
   }
+  EXPECT_FALSE(location->BattlesWereCompleted);
   EXPECT_EQ(told, (std::vector<std::string>{"invoked loc_event", "dialog DIALOG_raid"}));
 }
 
