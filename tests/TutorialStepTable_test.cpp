@@ -56,7 +56,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
   constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
-  constexpr const char* kEvents = "the invasion events";
+  // The first event comes only once the tutorial is over (the server's gate), so nothing yet
+  // starts the tutorial's own tank event.
+  constexpr const char* kEvents = "the tutorial's tank event";
   constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
       // The forest's rescued survivor is the dweller the third move is about; no dweller or
