@@ -36,6 +36,13 @@ void ZoomByWheel(engine::Engine& engine, float steps) {
 
 bool HasWindow() { return BURROW_HAS_WINDOW != 0; }
 
+void WindowPause::Follow(engine::Engine& engine, bool away) {
+  if (away == paused_) return;
+  paused_ = away;
+  engine::Log::Info(away ? "Window away: the game pauses" : "Window back: the game resumes");
+  engine.SetApplicationPaused(away);
+}
+
 std::unique_ptr<engine::render::IWindow> OpenWindow(int width, int height, bool visible, std::string& error) {
 #if BURROW_HAS_WINDOW
   const std::string path = engine::BesideExecutable(engine::render::kWindowModuleFile, error);
@@ -74,12 +81,14 @@ int RunWindowed(engine::Engine& engine, engine::render::IWindow& window, const C
   const auto period = std::chrono::duration<double>(1.0 / kFramesPerSecond);
   auto next = std::chrono::steady_clock::now();
   const double start = engine.realtimeSinceStartup();
+  WindowPause pause;
   while (!engine.quitRequested()) {
     if (!window.PumpEvents(input, last)) {
       engine::Log::Info("Window closed");
       engine.RequestQuit();
       break;
     }
+    pause.Follow(engine, window.away());
     if (window.width() != width || window.height() != height) {
       width = window.width();
       height = window.height();

@@ -263,6 +263,9 @@ class IWindow : public IRenderer {
   virtual int height() const = 0;
   // Hands the pending pointer, wheel and key events to `input`; false once the window closed.
   virtual bool PumpEvents(UiInput& input, const DrawList& lastFrame) = 0;
+  // Minimised or without focus, as of the last pump: where a phone's game would be in the
+  // background.
+  virtual bool away() const { return false; }
 };
 
 }  // namespace engine::render

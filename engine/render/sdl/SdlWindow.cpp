@@ -126,6 +126,9 @@ struct SdlWindow::Impl {
   int height = 0;
   bool drawn = false;
   bool closed = false;
+  bool minimised = false;
+  // Taken as focused until told otherwise: a display without a window manager never says.
+  bool focused = true;
   const PixelRect* itemClip = nullptr;  // the part of the window the item being painted shows in
   uint64_t frameNumber = 0;
 
@@ -1292,6 +1295,8 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
   return true;
 }
 
+bool SdlWindow::away() const { return impl_->minimised || !impl_->focused; }
+
 bool SdlWindow::PumpEvents(UiInput& input, const DrawList& lastFrame) {
   Impl& m = *impl_;
   SDL_Event e;
@@ -1306,6 +1311,14 @@ bool SdlWindow::PumpEvents(UiInput& input, const DrawList& lastFrame) {
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
           m.width = e.window.data1;
           m.height = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          m.minimised = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          m.minimised = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          m.focused = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          m.focused = true;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -35,6 +35,7 @@ class SdlWindow final : public IWindow {
   void Render(const DrawList& frame) override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
   bool PumpEvents(UiInput& input, const DrawList& lastFrame) override;
+  bool away() const override;
 
   // The last rendered frame; empty before the first.
   FramePixels ReadPixels();

@@ -110,5 +110,49 @@ TEST(SdlWindowEventsTest, PointerWheelKeysResizeAndQuitReachTheInput) {
   EXPECT_FALSE(window->PumpEvents(input, frame));  // stays closed
 }
 
+void PushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+// Away while minimised or without focus; back only when restored and focused again.
+TEST(SdlWindowEventsTest, MinimisedOrUnfocusedIsAwayUntilBothAreUndone) {
+  WindowOptions options;
+  options.visible = false;
+  options.width = 100;
+  options.height = 80;
+  std::string error;
+  auto window = SdlWindow::Open(options, error);
+  ASSERT_TRUE(window) << error;
+  auto touches = std::make_shared<PointerTouches>();
+  UiInput input(touches);
+  const DrawList frame;
+  ASSERT_TRUE(window->PumpEvents(input, frame));
+  EXPECT_FALSE(window->away()) << "a new window is not away";
+
+  struct Step {
+    const char* name;
+    std::vector<Uint8> events;
+    bool away;
+  };
+  const Step steps[] = {
+      {"minimised", {SDL_WINDOWEVENT_MINIMIZED}, true},
+      {"restored", {SDL_WINDOWEVENT_RESTORED}, false},
+      {"focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, true},
+      {"then minimised", {SDL_WINDOWEVENT_MINIMIZED}, true},
+      {"restored without focus", {SDL_WINDOWEVENT_RESTORED}, true},
+      {"focus back", {SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+      {"minimised and restored between two pumps", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (Uint8 event : step.events) PushWindowEvent(event);
+    ASSERT_TRUE(window->PumpEvents(input, frame));
+    EXPECT_EQ(window->away(), step.away);
+  }
+}
+
 }  // namespace
 }  // namespace engine::render
