@@ -20,7 +20,7 @@
 #include "ui/services/AdjustManager.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"
-#include "world/WorldManagers.h"
+#include "world/events/AirDropManager.h"
 #include "world/story/DialogSystem.h"
 #include "world/story/StoryManager.h"
 #include "world/map/TravelDistanceInformation.h"

@@ -18,6 +18,7 @@
 #include "ui/FadeScreenTransitions.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
+#include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
@@ -43,6 +44,11 @@ void ConnectSceneHooks() {
     if (!shelter) return std::nullopt;
     return upgrading ? shelter->GetZizerizModuleUpgradingRemainingTime(moduleName)
                      : shelter->GetZizerizModuleBuildingRemainingTime(moduleName);
+  };
+  NotificationMgr::airDropRemainingTime = []() -> std::optional<float> {
+    const AirDropManager* airDrop = AirDropManager::Instance();
+    if (!airDrop || !airDrop->FeatureAvailable()) return std::nullopt;
+    return airDrop->Data.RemainingTime;
   };
   DwellersManager::enterFirstRoom = &ZizerizManager::MoveIntoFirstRoom;
   DwellersManager::findRoom = [](const std::string& uid, RoomSlotHint& hint) -> ZizerizModuleData* {

@@ -76,9 +76,9 @@
 #include "world/map/GlobalLocation.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
+#include "world/events/AirDropManager.h"
 #include "world/events/InvasionEventManager.h"
 #include "world/missions/MissionsManager.h"
-#include "world/WorldManagers.h"
 #include "world/story/StoryManager.h"
 #include "world/map/TravelDistanceInformation.h"
 #include "zizeriz/WorldRotator.h"
@@ -1073,7 +1073,9 @@ void BuildGameScene(engine::Engine& engine) {
   items.AddComponent<InventoryManager>();
   items.AddComponent<FragmentsManager>();
   auto& world = engine.CreateObject("WorldManagers");
-  world.AddComponent<AirDropManager>();
+  AirDropManager& airDrop = world.AddComponent<AirDropManager>();
+  airDrop._featureAvailable = true;
+  airDrop.Data = LoadAirDropSystemData(std::string(BURROW_DATA_DIR) + "/world/air_drop.json");
   world.AddComponent<MissionsManager>()._missionTypes =
       MissionsManager::LoadMissionTypes(std::string(BURROW_DATA_DIR) + "/world/mission_types.json");
   StoryManager& story = world.AddComponent<StoryManager>();

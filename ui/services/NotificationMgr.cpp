@@ -1,5 +1,6 @@
 #include "ui/services/NotificationMgr.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -127,6 +128,7 @@ void NotificationMgr::CreateAllNotifications() {
   CreateDeadUserNotifications();
   if (!_ftueCompleted) return;
   engine::Log::Info("<b>NotificationMgr</b> - CreateAllNotifications");
+  CreateAirDropRewardsNotification();
   CreateCrateRegularAvailableNotification();
   CreateCrateAdsAvailableNotification();
   CreateEnergyForTravellingFullNotification();
@@ -156,6 +158,15 @@ void NotificationMgr::CreateDeadUserNotifications() {
   const int64_t now = MyProfile::GetTimeStamp();
   const std::string text = Format("Come back Soldier, We miss u! {0}", kCrying);
   for (const int64_t days : {2, 7, 15}) ScheduleNotification(notifTitle, text, now + days * kDay);
+}
+
+void NotificationMgr::CreateAirDropRewardsNotification() {
+  if (!GameStateKnown() || !airDropRemainingTime) return;
+  const std::optional<float> remaining = airDropRemainingTime();
+  if (!remaining) return;
+  const int64_t ms = static_cast<int64_t>(std::floor(*remaining)) * 1000;
+  if (ms <= 0) return;
+  ScheduleNotification(notifTitle, Format("Air Drop rewards are here! {0}", kPistol), MyProfile::GetTimeStamp() + ms);
 }
 
 void NotificationMgr::CreateCrateNotification(const char* crateType, const char* forgotten, const char* ready,

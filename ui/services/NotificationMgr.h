@@ -32,6 +32,8 @@ class NotificationMgr : public EssentialSingleton<NotificationMgr> {
   // The shelter's remaining ms until its room under construction (or being upgraded) is
   // done, and that room's name (see ZizerizManager); none without a shelter.
   static inline std::function<std::optional<int64_t>(bool upgrading, std::string& moduleName)> shelterRemainingTime;
+  // The air drop's remaining seconds; none without the manager or with its feature off.
+  static inline std::function<std::optional<float>()> airDropRemainingTime;
 
   // Stores the player's choice ("HasNotificationPermission" 1 or 0) and writes it out.
   void ToggleNotifications(bool on);
@@ -49,6 +51,7 @@ class NotificationMgr : public EssentialSingleton<NotificationMgr> {
   void ScheduleNotification(const std::string& title, const std::string& text, int64_t utcMs);
 
   void CreateDeadUserNotifications();
+  void CreateAirDropRewardsNotification();
   void CreateCrateRegularAvailableNotification();
   void CreateCrateAdsAvailableNotification();
   void CreateEnergyForTravellingFullNotification();

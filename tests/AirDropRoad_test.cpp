@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "engine/Json.h"
+#include "items/PlayerItemsManager.h"
+#include "tests/RoadTest.h"
+#include "world/events/AirDropManager.h"
+
+namespace burrow::tests {
+namespace {
+namespace json = engine::json;
+
+struct CallLog {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+};
+
+class AirDropRoadTest : public RoadTest {
+ protected:
+  // Notes every call of `name` from now on, across launches.
+  void Record(const std::string& name) {
+    const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
+    ASSERT_TRUE(inner) << name;
+    backend_->RegisterCloudFunction(name, [inner, log = log_, name](platform::CloudContext& ctx) {
+      {
+        std::lock_guard<std::mutex> lock(log->mutex);
+        log->calls.push_back(name);
+      }
+      return inner(ctx);
+    });
+  }
+  int Sent(const std::string& name) {
+    std::lock_guard<std::mutex> lock(log_->mutex);
+    return static_cast<int>(std::count(log_->calls.begin(), log_->calls.end(), name));
+  }
+  void Pause(bool paused) {
+    client_->engine().SetApplicationPaused(paused);
+    Step();
+  }
+  std::set<std::string> ServerItemIds() {
+    std::set<std::string> ids;
+    for (const json::Value& item : ServerState("items")) ids.insert(item["instanceId"].get<std::string>());
+    return ids;
+  }
+  static std::set<std::string> ClientItemIds() {
+    std::set<std::string> ids;
+    for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
+    return ids;
+  }
+
+  std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
+};
+
+// Past the tutorial with no air drop: the server starts a cycle, the countdown follows the
+// server's end, across a pause and its reminder; past the end the server draws, and the
+// claim leaves the server's storage and the client's items the same.
+TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
+  LaunchWithServerState([this] {
+    EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
+    EditState("playerAirDropData", [](json::Value& record) { record["expirationTime"] = 0; });
+    for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) Record(f);
+  });
+  ASSERT_FALSE(Player().FTUEInProgress());
+  AirDropManager& airDrop = *AirDropManager::Instance();
+  ASSERT_TRUE(StepUntil([&] { return airDrop.IsEnabled(); }, 5));
+  EXPECT_EQ(Sent("generateAirDrop"), 1);
+
+  const json::Value stored = ServerState("playerAirDropData");
+  const int64_t end = stored["expirationTime"].get<int64_t>();
+  ASSERT_GT(end, clock_->UtcMilliseconds());
+  EXPECT_EQ(airDrop.Data.ExpirationTime, end);
+  EXPECT_EQ(airDrop.Data.Duration, stored["duration"].get<int>());
+  EXPECT_EQ(airDrop.Data.RewardsConfiguration.size(), stored["rewardsConfiguration"].size());
+  EXPECT_NEAR(airDrop.Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
+
+  // An hour away: the reminder at the server's end, the countdown the server's time left.
+  Pause(true);
+  bool reminded = false;
+  for (const json::Value& n : Notifications()) {
+    if (n.at("body") != "Air Drop rewards are here! \U0001F52B") continue;
+    reminded = true;
+    EXPECT_NEAR(static_cast<double>(n.at("due").get<int64_t>()), static_cast<double>(end), 1500.0);
+  }
+  EXPECT_TRUE(reminded);
+  clock_->Advance(3600);
+  Pause(false);
+  StepSeconds(0.5);
+  EXPECT_NEAR(airDrop.Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
+  EXPECT_EQ(Sent("generateAirDropRewards"), 0);
+
+  // Away past the end: the draw on the way back.
+  Pause(true);
+  clock_->Advance(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1);
+  Pause(false);
+  ASSERT_TRUE(StepUntil([&] { return airDrop.Data.IsCollectable; }, 5));
+  EXPECT_EQ(Sent("generateAirDropRewards"), 1);
+  std::vector<std::string> drawn;
+  for (const json::Value& id : ServerState("playerAirDropData")["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(airDrop.Data.RewardItemsGenerated, drawn);
+  EXPECT_EQ(airDrop.Data.RemainingTime, 0);
+
+  // The claim: the server's new items land in the client's storage.
+  const std::set<std::string> before = ServerItemIds();
+  ASSERT_EQ(ClientItemIds(), before);
+  std::vector<std::string> claimed;
+  GameEvents::OnAirDropRewardWasClaimed.Add(this, [&](std::vector<std::string>& ids) { claimed = ids; });
+  GameEvents::OnClaimAirDropRewards.Invoke();
+  ASSERT_TRUE(StepUntil([&] { return !claimed.empty(); }, 5));
+  GameEvents::OnAirDropRewardWasClaimed.RemoveAll(this);
+  StepSeconds(0.5);
+  EXPECT_EQ(Sent("claimAirDropRewards"), 1);
+  EXPECT_EQ(claimed, drawn);
+  const std::set<std::string> after = ServerItemIds();
+  EXPECT_EQ(after.size(), before.size() + drawn.size());
+  EXPECT_EQ(ClientItemIds(), after);
+  EXPECT_EQ(ServerState("playerAirDropData")["expirationTime"].get<int64_t>(), 0);
+
+  // The next cycle is the server's, asked for 30 s later.
+  StepSeconds(28);
+  EXPECT_EQ(Sent("generateAirDrop"), 1);
+  ASSERT_TRUE(StepUntil([&] { return Sent("generateAirDrop") == 2 && airDrop.IsEnabled(); }, 4));
+  StepSeconds(0.5);
+  const int64_t next = ServerState("playerAirDropData")["expirationTime"].get<int64_t>();
+  EXPECT_GT(next, end);
+  EXPECT_EQ(airDrop.Data.ExpirationTime, next);
+  EXPECT_FALSE(airDrop.Data.IsCollectable);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
