@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/BattleRecords.h"
 #include "backend/records/PlayerItemReward.h"
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
@@ -128,10 +129,15 @@ class AirDropTest : public testing::BackendServiceTest {
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += 0.5f) engine_.Step(0.5);
   }
-  // Short frames until the manager has scheduled `call` again.
-  void UntilScheduled(const char* call) {
-    for (int i = 0; i < 120 && !manager->IsInvoking(call); ++i) engine_.Step(1.0 / 60);
-    ASSERT_TRUE(manager->IsInvoking(call)) << call;
+  // Tenth-of-a-second frames until `function` has gone out `count` times (for at most
+  // `limit` s); the game time that took.
+  float Until(const std::string& function, int count, float limit) {
+    float waited = 0;
+    while (Calls(function) < count && waited < limit) {
+      engine_.Step(0.1);
+      waited += 0.1f;
+    }
+    return waited;
   }
   Strings AirDropCalls() const {
     Strings out;
@@ -260,11 +266,9 @@ TEST_F(AirDropTest, RefusedConfigurationsAreRetriedAfterTheDelay) {
     cloud_->Answer("generateAirDrop", Reply(false, {}));
     cloud_->Answer("generateAirDrop", Reply(true, Record(kDuration * 1000)));
     Start(Record(std::nullopt));
+    EXPECT_EQ(Calls("generateAirDrop"), 1);
     for (int retry = 1; retry <= 2; ++retry) {
-      UntilScheduled("GenerateNewConfiguration");
-      Run(delay - 0.5f);
-      EXPECT_EQ(Calls("generateAirDrop"), retry) << "asked again too early";
-      Run(1);
+      EXPECT_NEAR(Until("generateAirDrop", retry + 1, 20), delay, 0.25f) << retry;
       EXPECT_EQ(Calls("generateAirDrop"), retry + 1);
     }
     for (int i = 0; i < 5; ++i) engine_.Step(1.0 / 60);
@@ -291,16 +295,12 @@ TEST_F(AirDropTest, TheEndOfTheCountdownDrawsOnceAndRetriesAFailedDrawEveryTenSe
   Run(2);
   EXPECT_NEAR(manager->Data.RemainingTime, 3, 0.01f);
   EXPECT_EQ(Calls("generateAirDropRewards"), 0);
-  Run(3.5f);
-  EXPECT_EQ(Calls("generateAirDropRewards"), 1);
+  EXPECT_NEAR(Until("generateAirDropRewards", 1, 5), 3, 0.15f);
   EXPECT_TRUE(manager->TryingToGenerateRewards());
   for (int retry = 1; retry <= 2; ++retry) {
-    UntilScheduled("GenerateRewardsToBeClaimed");
-    Run(9.5f);
-    EXPECT_EQ(Calls("generateAirDropRewards"), retry) << "retried before 10 s";
-    EXPECT_EQ(manager->Data.RemainingTime, 0);
-    Run(1);
+    EXPECT_NEAR(Until("generateAirDropRewards", retry + 1, 20), 10.0f, 0.25f) << retry;
     EXPECT_EQ(Calls("generateAirDropRewards"), retry + 1);
+    EXPECT_EQ(manager->Data.RemainingTime, 0);
   }
   for (int i = 0; i < 5; ++i) engine_.Step(1.0 / 60);
   EXPECT_EQ(told, (Strings{"initialized", "collectable"}));
@@ -391,7 +391,11 @@ TEST_F(AirDropTest, AClaimChecksTheRoomThenTellsTheOutcome) {
     EXPECT_EQ(AirDropCalls(), c.calls);
     EXPECT_EQ(told, c.events);
     int claims = 0;
-    for (const auto& e : analytics->events) claims += e.name == "air_drop_claim";
+    for (const auto& e : analytics->events) {
+      if (e.name.rfind("air_drop_claim", 0) != 0) continue;
+      ++claims;
+      EXPECT_EQ(e.params, (platform::IAnalytics::Params{{"items", "d1,d2"}}));
+    }
     const bool claimed = c.success && !c.calls.empty();
     EXPECT_EQ(claims, claimed ? 1 : 0);
     EXPECT_EQ(items->StorageItems().size(), size_t(c.stored + (claimed ? c.newItems : 0)));
