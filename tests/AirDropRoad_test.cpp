@@ -83,6 +83,7 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   EXPECT_NEAR(airDrop.Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
 
   // An hour away: the reminder at the server's end, the countdown the server's time left.
+  StepSeconds(5);  // the return from the background is armed a few seconds after the start
   Pause(true);
   bool reminded = false;
   for (const json::Value& n : Notifications()) {

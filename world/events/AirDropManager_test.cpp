@@ -239,6 +239,25 @@ TEST_F(AirDropTest, TheServersRecordIsMappedIntoTheData) {
   EXPECT_TRUE(manager->Data.IsCollectable);
 }
 
+// The data holds the whole of the server's table and drawn ids, however many: the screens
+// show what fits their tiles.
+TEST_F(AirDropTest, TheDataKeepsEveryRowAndIdTheServerSends) {
+  for (const size_t n : {size_t(0), size_t(1), size_t(9), size_t(40)}) {
+    PlayerAirDropData r = Record(5000);
+    r.rewardsConfiguration.clear();
+    for (size_t i = 0; i < n; ++i) r.rewardsConfiguration.push_back({int(i % 6) + 1, int(i), 1});
+    for (size_t i = 0; i < n; ++i) r.rewardsToBeClaimed.push_back("id" + std::to_string(i));
+    manager->Data.Map(r);
+    ASSERT_EQ(manager->Data.RewardsConfiguration.size(), n);
+    ASSERT_EQ(manager->Data.RewardItemsGenerated.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(int(manager->Data.RewardsConfiguration[i].Rarity), int(i % 6) + 1) << i;
+      EXPECT_EQ(manager->Data.RewardsConfiguration[i].currentChance, int(i)) << i;
+      EXPECT_EQ(manager->Data.RewardItemsGenerated[i], "id" + std::to_string(i)) << i;
+    }
+  }
+}
+
 // The countdown is whole seconds of the server's time left, truncated.
 TEST_F(AirDropTest, TheCountdownIsTheServersTimeLeftInWholeSeconds) {
   const struct {
