@@ -87,7 +87,7 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   Pause(true);
   bool reminded = false;
   for (const json::Value& n : Notifications()) {
-    if (n.at("body") != "Air Drop rewards are here! \U0001F52B") continue;
+    if (n.at("body").get<std::string>() != "Air Drop rewards are here! \U0001F52B") continue;
     reminded = true;
     EXPECT_NEAR(static_cast<double>(n.at("due").get<int64_t>()), static_cast<double>(end), 1500.0);
   }
@@ -105,7 +105,8 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   ASSERT_TRUE(StepUntil([&] { return airDrop.Data.IsCollectable; }, 5));
   EXPECT_EQ(Sent("generateAirDropRewards"), 1);
   std::vector<std::string> drawn;
-  for (const json::Value& id : ServerState("playerAirDropData")["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
+  const json::Value afterTheDraw = ServerState("playerAirDropData");
+  for (const json::Value& id : afterTheDraw["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(airDrop.Data.RewardItemsGenerated, drawn);
   EXPECT_EQ(airDrop.Data.RemainingTime, 0);
