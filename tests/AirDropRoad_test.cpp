@@ -66,21 +66,28 @@ class AirDropRoadTest : public RoadTest {
 TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   LaunchWithServerState([this] {
     EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
+    // The tutorial's last room stands.
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& gym = Room(rooms, "zizeriz_module_0_2");
+      gym["settingsDataUID"] = "zizeriz_module_gym";
+      gym["currentLevel"] = 1;
+    });
     EditState("playerAirDropData", [](json::Value& record) { record["expirationTime"] = 0; });
     for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) Record(f);
   });
   ASSERT_FALSE(Player().FTUEInProgress());
-  AirDropManager& airDrop = *AirDropManager::Instance();
-  ASSERT_TRUE(StepUntil([&] { return airDrop.IsEnabled(); }, 5));
+  // A long time away may start the game scene again: the manager is looked up each time.
+  const auto live = [] { return AirDropManager::Instance() && AirDropManager::Instance()->IsEnabled(); };
+  ASSERT_TRUE(StepUntil(live, 5));
   EXPECT_EQ(Sent("generateAirDrop"), 1);
 
   const json::Value stored = ServerState("playerAirDropData");
   const int64_t end = stored["expirationTime"].get<int64_t>();
   ASSERT_GT(end, clock_->UtcMilliseconds());
-  EXPECT_EQ(airDrop.Data.ExpirationTime, end);
-  EXPECT_EQ(airDrop.Data.Duration, stored["duration"].get<int>());
-  EXPECT_EQ(airDrop.Data.RewardsConfiguration.size(), stored["rewardsConfiguration"].size());
-  EXPECT_NEAR(airDrop.Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
+  EXPECT_EQ(AirDropManager::Instance()->Data.ExpirationTime, end);
+  EXPECT_EQ(AirDropManager::Instance()->Data.Duration, stored["duration"].get<int>());
+  EXPECT_EQ(AirDropManager::Instance()->Data.RewardsConfiguration.size(), stored["rewardsConfiguration"].size());
+  EXPECT_NEAR(AirDropManager::Instance()->Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
 
   // An hour away: the reminder at the server's end, the countdown the server's time left.
   StepSeconds(5);  // the return from the background is armed a few seconds after the start
@@ -94,22 +101,23 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   EXPECT_TRUE(reminded);
   clock_->Advance(3600);
   Pause(false);
+  ASSERT_TRUE(StepUntil(live, 30));
   StepSeconds(0.5);
-  EXPECT_NEAR(airDrop.Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
+  EXPECT_NEAR(AirDropManager::Instance()->Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
   EXPECT_EQ(Sent("generateAirDropRewards"), 0);
 
   // Away past the end: the draw on the way back.
   Pause(true);
   clock_->Advance(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1);
   Pause(false);
-  ASSERT_TRUE(StepUntil([&] { return airDrop.Data.IsCollectable; }, 5));
+  ASSERT_TRUE(StepUntil([] { return AirDropManager::Instance() && AirDropManager::Instance()->Data.IsCollectable; }, 30));
   EXPECT_EQ(Sent("generateAirDropRewards"), 1);
   std::vector<std::string> drawn;
   const json::Value afterTheDraw = ServerState("playerAirDropData");
   for (const json::Value& id : afterTheDraw["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
   ASSERT_FALSE(drawn.empty());
-  EXPECT_EQ(airDrop.Data.RewardItemsGenerated, drawn);
-  EXPECT_EQ(airDrop.Data.RemainingTime, 0);
+  EXPECT_EQ(AirDropManager::Instance()->Data.RewardItemsGenerated, drawn);
+  EXPECT_EQ(AirDropManager::Instance()->Data.RemainingTime, 0);
 
   // The claim: the server's new items land in the client's storage.
   const std::set<std::string> before = ServerItemIds();
@@ -130,12 +138,12 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   // The next cycle is the server's, asked for 30 s later.
   StepSeconds(28);
   EXPECT_EQ(Sent("generateAirDrop"), 1);
-  ASSERT_TRUE(StepUntil([&] { return Sent("generateAirDrop") == 2 && airDrop.IsEnabled(); }, 4));
+  ASSERT_TRUE(StepUntil([&] { return Sent("generateAirDrop") == 2 && live(); }, 4));
   StepSeconds(0.5);
   const int64_t next = ServerState("playerAirDropData")["expirationTime"].get<int64_t>();
   EXPECT_GT(next, end);
-  EXPECT_EQ(airDrop.Data.ExpirationTime, next);
-  EXPECT_FALSE(airDrop.Data.IsCollectable);
+  EXPECT_EQ(AirDropManager::Instance()->Data.ExpirationTime, next);
+  EXPECT_FALSE(AirDropManager::Instance()->Data.IsCollectable);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
