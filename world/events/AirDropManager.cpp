@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "backend/records/BattleRecords.h"
-#include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "engine/FileUtil.h"
@@ -16,6 +15,7 @@
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/services/MyAnalytics.h"
+#include "world/events/PlayerService.h"
 
 namespace burrow {
 
@@ -25,12 +25,7 @@ const std::string kPrefix = "[<color=cyan>AirDropManager</color>] ";
 
 void Log(const std::string& line) { engine::Log::Info(kPrefix + line); }
 
-std::shared_ptr<IBackendService> Service() {
-  PlayerData* player = PlayerData::Instance();
-  std::shared_ptr<IBackendService> service = player ? player->BackendService() : nullptr;
-  if (!service) throw std::runtime_error("no backend service");
-  return service;
-}
+using events::PlayerService;
 
 // Whole seconds from `now` to `end`, truncated toward zero.
 int64_t SecondsBetween(int64_t now, int64_t end) { return (end - now) / 1000; }
@@ -89,7 +84,7 @@ void AirDropManager::Init() {
   const PlayerData* player = PlayerData::Instance();
   if (!_featureAvailable || !player || player->FTUEInProgress()) return;
   try {
-    Data.Map(Service()->GetPlayerAirDropData());
+    Data.Map(PlayerService()->GetPlayerAirDropData());
   } catch (const std::exception& e) {
     engine::Log::Error(kPrefix + "Init failed: " + e.what());
     return;
@@ -117,7 +112,7 @@ engine::Task<void> AirDropManager::GenerateNewConfiguration() {
   const engine::Ref<AirDropManager> self = refAs<AirDropManager>();
   AirDropDataResponse reply;
   try {
-    reply = co_await Service()->GenerateAirDropConfiguration();
+    reply = co_await PlayerService()->GenerateAirDropConfiguration();
   } catch (const std::exception& e) {
     // Off until the next start of the game scene.
     engine::Log::Error(kPrefix + "GenerateNewConfiguration failed: " + e.what());
@@ -147,7 +142,7 @@ engine::Task<void> AirDropManager::GenerateRewardsToBeClaimed() {
   _tryingToGenerateRewards = true;
   AirDropDataResponse reply;
   try {
-    reply = co_await Service()->GenerateAirDropRewardsToBeClaimed();
+    reply = co_await PlayerService()->GenerateAirDropRewardsToBeClaimed();
   } catch (const std::exception& e) {
     engine::Log::Error(kPrefix + "GenerateRewardsToBeClaimed failed: " + e.what());
   }
@@ -185,7 +180,7 @@ engine::Task<void> AirDropManager::ClaimRewards() {
   GameEvents::OnStartWaiting.Invoke();
   AirDropClaimDataResponse reply;
   try {
-    reply = co_await Service()->ClaimAirDropRewards();
+    reply = co_await PlayerService()->ClaimAirDropRewards();
   } catch (const std::exception& e) {
     engine::Log::Error(kPrefix + "ClaimRewards failed: " + e.what());
   }

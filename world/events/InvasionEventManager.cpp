@@ -6,7 +6,6 @@
 
 #include "backend/records/BattleRecords.h"
 #include "backend/records/GlobalLocationData.h"
-#include "backend/service/IBackendService.h"
 #include "core/AssetManager.h"
 #include "core/ErrorManager.h"
 #include "core/GameEvents.h"
@@ -18,6 +17,7 @@
 #include "ui/services/MyAnalytics.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"
+#include "world/events/PlayerService.h"
 
 namespace burrow {
 
@@ -27,12 +27,7 @@ const std::string kPrefix = "[<color=magenta>InvasionEventManager</color>] ";
 
 void Log(const std::string& line) { engine::Log::Info(kPrefix + line); }
 
-std::shared_ptr<IBackendService> Service() {
-  PlayerData* player = PlayerData::Instance();
-  std::shared_ptr<IBackendService> service = player ? player->BackendService() : nullptr;
-  if (!service) throw std::runtime_error("no backend service");
-  return service;
-}
+using events::PlayerService;
 
 float SecondsUntil(int64_t serverMs) {
   return static_cast<float>(static_cast<double>(serverMs - MyProfile::ServerNow()) / 1000.0);
@@ -96,13 +91,13 @@ engine::Task<void> InvasionEventManager::Init() {
   Log("Init");
   GameEvents::OnCleanAllGlobalLocationEvents.Invoke();
   try {
-    playerInvasionProgressData = Service()->GetPlayerInvasionProgressData();
+    playerInvasionProgressData = PlayerService()->GetPlayerInvasionProgressData();
     _currentInvokedEvents.clear();
     const std::vector<PlayerInvasionEvent> stored = playerInvasionProgressData.currentInvokedEvents;
     for (const PlayerInvasionEvent& event : stored) {
       if (event.RealTimeRemaining() <= 0) {
         Log("Finishing timed out event [" + event.id + "]");
-        co_await Service()->FinishInvasionEvent(event.id);
+        co_await PlayerService()->FinishInvasionEvent(event.id);
         if (!self) co_return;
       } else {
         _currentInvokedEvents.push_back(event);
@@ -157,7 +152,7 @@ engine::Task<void> InvasionEventManager::CheckNextEventInvocation() {
   const std::string eventId = first ? TitleData::invasionEventData.firstEventId : "";
   Log(std::string("Invoke a new invasion event. First event time: ") + (first ? "True" : "False"));
   if (first) GameEvents::OnStartWaiting.Invoke();
-  const PlayerInvasionProgressResponse reply = co_await Service()->StartInvasionEvent(eventId, false);
+  const PlayerInvasionProgressResponse reply = co_await PlayerService()->StartInvasionEvent(eventId, false);
   if (!self) co_return;
   Log(std::string("Invoked a new invasion event! Success: ") + (reply.success ? "True" : "False"));
   if (reply.success) {
@@ -324,7 +319,7 @@ engine::Task<void> InvasionEventManager::FinishInvasionEvent(std::string eventId
   PlayerInvasionProgressResponse reply;
   std::string failure;
   try {
-    reply = co_await Service()->FinishInvasionEvent(eventId);
+    reply = co_await PlayerService()->FinishInvasionEvent(eventId);
   } catch (const std::exception& e) {
     failure = e.what();
     if (failure.empty()) failure = "unknown";
@@ -386,7 +381,7 @@ void InvasionEventManager::CleanData() {
 
 engine::Task<void> InvasionEventManager::DebugInvokeInvasionEvent(std::string eventId) {
   const engine::Ref<InvasionEventManager> self = refAs<InvasionEventManager>();
-  const PlayerInvasionProgressResponse reply = co_await Service()->StartInvasionEvent(eventId, true);
+  const PlayerInvasionProgressResponse reply = co_await PlayerService()->StartInvasionEvent(eventId, true);
   if (self && reply.success) AddInvasionToPlayerProgress(reply.playerInvasionProgress);
 }
 

@@ -14,6 +14,15 @@
 namespace engine::render {
 namespace {
 
+// A hidden 100 x 80 window; null with `error` set when SDL can't give one.
+std::unique_ptr<SdlWindow> OpenHidden(std::string& error) {
+  WindowOptions options;
+  options.visible = false;
+  options.width = 100;
+  options.height = 80;
+  return SdlWindow::Open(options, error);
+}
+
 void PushButton(Uint32 type, Uint8 button, int x, int y) {
   SDL_Event e{};
   e.type = type;
@@ -41,12 +50,8 @@ void PushText(const char* text) {
 // into it; the pointer is the first touch (y turned up), the wheel reaches the zoom, and a
 // resize and the quit are seen.
 TEST(SdlWindowEventsTest, PointerWheelKeysResizeAndQuitReachTheInput) {
-  WindowOptions options;
-  options.visible = false;
-  options.width = 100;
-  options.height = 80;
   std::string error;
-  auto window = SdlWindow::Open(options, error);
+  auto window = OpenHidden(error);
   ASSERT_TRUE(window) << error;
 
   Engine engine(std::make_shared<ManualClock>());
@@ -119,12 +124,8 @@ void PushWindowEvent(Uint8 event) {
 
 // Away while minimised or without focus; back only when restored and focused again.
 TEST(SdlWindowEventsTest, MinimisedOrUnfocusedIsAwayUntilBothAreUndone) {
-  WindowOptions options;
-  options.visible = false;
-  options.width = 100;
-  options.height = 80;
   std::string error;
-  auto window = SdlWindow::Open(options, error);
+  auto window = OpenHidden(error);
   ASSERT_TRUE(window) << error;
   auto touches = std::make_shared<PointerTouches>();
   UiInput input(touches);
