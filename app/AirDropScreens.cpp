@@ -68,13 +68,14 @@ engine::GameObject& Badge(engine::GameObject& parent, const std::string& name) {
   return badge;
 }
 
-// Under the missions' button on the right, the third of the column below the fragments'.
+// Under the missions' button on the right, the third of the column below the fragments',
+// and above the shelter's top row.
 void PlaceHudButton(engine::GameObject& o) {
   RectTransform& rt = Rect(o);
   rt.anchorMin = rt.anchorMax = {1, 1};
   rt.pivot = {1, 1};
-  rt.sizeDelta = {220, 110};
-  rt.set_anchoredPosition({-24, -604});
+  rt.sizeDelta = {220, 92};
+  rt.set_anchoredPosition({-24, -598});
 }
 
 AirDropInfoSlotItem& TableRow(engine::GameObject& parent, int index) {

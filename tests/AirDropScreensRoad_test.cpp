@@ -100,8 +100,15 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
     pause_.Follow(client_->engine(), true);
     Step();
     clock_->Advance(seconds);
+    Back();
+  }
+  // The window back after a long time away: the game signs in again and starts its scene anew.
+  void Back() {
+    const int before = initialized_;
     pause_.Follow(client_->engine(), false);
-    Step();
+    ASSERT_TRUE(StepUntil([&] { return initialized_ > before; }, 30)) << "the game scene did not start again";
+    StepSeconds(1.5);
+    ASSERT_TRUE(ClickStart());
   }
   std::set<std::string> ServerItemIds() {
     std::set<std::string> ids;
@@ -130,13 +137,14 @@ TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShows
   EXPECT_EQ(Sent("generateAirDrop"), 1);
   StepSeconds(0.5);
   Draw();
+  Shot("airdrop_hud");
   EXPECT_TRUE(ServerCountdown().count(Drawn(*Hud()->_txtTimer))) << "drawn: " << Drawn(*Hud()->_txtTimer);
   EXPECT_FALSE(frame_.Find(*Hud()->_claimAlert->GetComponent<engine::ui::Image>(), DrawItem::Kind::Rect));
 
   // Past the server's end while away: the draw, and the badge on the button.
   StepSeconds(5);  // the return from the background is armed a few seconds after the start
   const int64_t end = ServerState("playerAirDropData")["expirationTime"].get<int64_t>();
-  Away(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1);
+  ASSERT_NO_FATAL_FAILURE(Away(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1));
   ASSERT_TRUE(StepUntil([] { return Manager() && Manager()->Data.IsCollectable; }, 30));
   EXPECT_EQ(Sent("generateAirDropRewards"), 1);
   ASSERT_TRUE(StepUntil([this] { return ButtonShown(); }, 5));
@@ -166,7 +174,8 @@ TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShows
     EXPECT_EQ(Drawn(*row._txtChance), std::to_string(chance) + "%");
   }
   std::vector<std::string> drawn;
-  for (const json::Value& id : ServerState("playerAirDropData")["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
+  const json::Value record = ServerState("playerAirDropData");
+  for (const json::Value& id : record["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
   ASSERT_FALSE(drawn.empty());
   for (size_t i = 0; i < drawn.size() && i < Hud()->_slotsRewardToBeClaimed.size(); ++i) {
     const auto& tile = *Hud()->_slotsRewardToBeClaimed[i];
@@ -232,7 +241,7 @@ TEST_F(AirDropScreensRoadTest, AnHourAwayTheCountdownReadsTheServersTimeLeft) {
   }
   EXPECT_TRUE(reminded);
   clock_->Advance(3600);
-  pause_.Follow(client_->engine(), false);
+  ASSERT_NO_FATAL_FAILURE(Back());
   ASSERT_TRUE(StepUntil([this] { return ButtonShown() && Manager()->IsEnabled(); }, 30));
   StepSeconds(0.5);
   Draw();
@@ -262,7 +271,7 @@ TEST_F(AirDropScreensRoadTest, AFullStorageHoldsTheClaimUntilThereIsRoom) {
       items.push_back(copy);
     }
   });
-  const std::string drawnId = json::Value(ServerState("items")[0])["itemId"].get<std::string>();
+  const std::string drawnId = json::Value(ServerState("items")[0])["id"].get<std::string>();
   EditState("playerAirDropData", [&](json::Value& record) {
     record["duration"] = 3600;
     record["expirationTime"] = clock_->UtcMilliseconds() - 1000;
