@@ -35,6 +35,7 @@
 #include "app/DialogScreens.h"
 #include "app/ChapterRewardScreens.h"
 #include "app/InvasionScreens.h"
+#include "app/AirDropScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
@@ -1118,6 +1119,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildMissionScreens(engine);
   BuildChapterRewardScreens(engine);
   BuildInvasionScreens(engine);
+  BuildAirDropScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

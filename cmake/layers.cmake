@@ -30,7 +30,7 @@ set(BURROW_LAYERS
   world
   world/map        # the world map: its locations and points, the world view, a location's map
   world/missions   # missions and chapters: the model, its screen and the chapter reward
-  world/events     # the invasions: their requests, their battles on the map, the new-event pop-up
+  world/events     # the invasions and the air drop: their requests, their battles on the map, their screens
   world/story      # the dialog box and the story's checkpoints
   workshops
   workshops/repair     # the repair workshop: its pop-up, the item's repair status, the speed-up price

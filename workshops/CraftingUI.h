@@ -5,6 +5,7 @@
 
 #include "backend/records/CraftingTypes.h"
 #include "engine/Event.h"
+#include "player/WorkshopEvents.h"
 
 namespace burrow {
 
@@ -12,9 +13,9 @@ namespace burrow {
 // its open and close events.
 class CraftingUI {
  public:
-  static inline engine::Event<> OnOpenWeaponCraftingUI;
-  static inline engine::Event<> OnOpenArmorCraftingUI;
-  static inline engine::Event<> OnCloseCraftingUI;
+  static inline engine::Event<>& OnOpenWeaponCraftingUI = WorkshopEvents::OnOpenWeaponCraftingUI;
+  static inline engine::Event<>& OnOpenArmorCraftingUI = WorkshopEvents::OnOpenArmorCraftingUI;
+  static inline engine::Event<>& OnCloseCraftingUI = WorkshopEvents::OnCloseCraftingUI;
 
   using CraftingModuleType = crafting::CraftingModuleType;
   using WeaponCraftingType = crafting::WeaponCraftingType;
