@@ -204,7 +204,7 @@ void BuildClaimPopup(engine::Engine& engine) {
   Rect(shade).Stretch();
   shade.AddComponent<Image>().color = {0.04f, 0.05f, 0.07f, 0.95f};
   Text& title = Words(root, "Title", "AIR DROP REWARDS", 56, kTitleColor);
-  Place(title.gameObject(), {0, 0.86f}, {1, 0.92f});
+  Place(title.gameObject(), {0.06f, 0.86f}, {1, 0.92f});
   engine::GameObject& crate = Child(root, "Crate");
   Place(crate, {0.35f, 0.66f}, {0.65f, 0.84f});
   popup._crateAnimationContainer = crate.ref();
