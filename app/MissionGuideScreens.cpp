@@ -30,8 +30,8 @@ using Steps = MissionIndicator::Steps;
 constexpr const char* kHandTemplate = "MissionIndicator/Hand";
 // Over the pop-ups and the HUD, under the intro's cover and the tutorial's blocker.
 constexpr int kSortingOrder = 840;
-// The hand stands on the upper half of a button, clear of most of its label.
-constexpr engine::Vector3 kOverButton{0, 36, 0};
+// The hand stands on a button, right of its label.
+constexpr engine::Vector3 kOverButton{30, 16, 0};
 
 void RegisterHand(engine::Engine& engine) {
   engine.RegisterTemplate(kHandTemplate, [](engine::GameObject& hand) {
@@ -64,6 +64,15 @@ void RegisterHand(engine::Engine& engine) {
   });
 }
 
+// The pre-battle pop-up's battle button, found by its name in the pop-up's build.
+engine::GameObject* Named(engine::GameObject& root, const std::string& name) {
+  for (engine::GameObject* child : root.children()) {
+    if (child->name() == name && child->GetComponent<engine::ui::Button>()) return child;
+    if (engine::GameObject* found = Named(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 engine::GameObject* FixedAnchor(Steps step, const GameHUDFooter* footer, const PreBattlePopup* preBattle) {
   const auto tab = [](const engine::Ref<MainMenuTabController>& t) { return t ? &t->gameObject() : nullptr; };
   switch (step) {
@@ -72,8 +81,7 @@ engine::GameObject* FixedAnchor(Steps step, const GameHUDFooter* footer, const P
     // The build tab opens the market on its rooms, the market tab on its packs and crates.
     case Steps::GO_TO_MARKET: return footer ? tab(footer->menuTabBuild) : nullptr;
     case Steps::GO_TO_CRATES: return footer ? tab(footer->menuTabMarket) : nullptr;
-    case Steps::GO_TO_BATTLE:
-      return preBattle && preBattle->_btnGoToBattle ? &preBattle->_btnGoToBattle->gameObject() : nullptr;
+    case Steps::GO_TO_BATTLE: return preBattle ? Named(preBattle->gameObject(), "GO") : nullptr;
     default: return nullptr;
   }
 }
@@ -135,7 +143,8 @@ void BuildMissionGuide(engine::Engine& engine, engine::Camera& worldCamera) {
   }
   guide._offsetChangeGameView = guide._offsetPreBattle = guide._offsetButtonMarket = guide._offsetButtonCrates =
       kOverButton;
-  guide._localPointIndicatorOffset = {0, 48, 0};
+  // Just over the point's plate, below the marker's pivot above it.
+  guide._localPointIndicatorOffset = {0, -6, 0};
   guide._internalViewBackIndicatorOffset = kOverButton;
   guide._offsetZizerizModuleUI = {0, 0, 0};
   guide._offsetSlotMarket = {0, 0, 0};

@@ -12,6 +12,7 @@
 
 #include "battle/screens/PreBattlePopup.h"
 #include "engine/Camera.h"
+#include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldPointPlacement.h"
@@ -25,6 +26,7 @@
 #include "world/map/LocationMap.h"
 #include "world/missions/MissionsHUD.h"
 #include "world/story/MissionIndicator.h"
+#include "zizeriz/GameUtils.h"
 
 namespace burrow::tests {
 namespace {
@@ -32,7 +34,9 @@ namespace {
 using engine::render::DrawItem;
 using engine::render::PixelRect;
 
-constexpr const char* kMission = "mission_5_4";  // BATTLE at local_point_7_4 of global_location_7
+// A battle mission of the chapter in progress, on the last point of its location, which the
+// road opens again (the profile has every point of it won).
+constexpr const char* kMission = "mission_5_4";
 constexpr const char* kLocation = "global_location_7";
 constexpr const char* kPoint = "local_point_7_4";
 
@@ -79,7 +83,15 @@ class MissionGuideRoadTest : public OffscreenRoadTest {
 
   // The shelter after START, the missions screen, and Show on the battle mission.
   void ShowTheBattleMission() {
-    LaunchLateGame();
+    LaunchLateGame([this] {
+      EditState("playerProgressData", [](engine::json::Value& progress) {
+        for (engine::json::Value& location : progress["globalLocationsProgress"]) {
+          if (location["uid"] != kLocation) continue;
+          location["mainProgressAmount"] = 4;
+          location["mainProgressCompleted"] = false;
+        }
+      });
+    });
     InstallTouches();
     ASSERT_TRUE(ClickStart());
     StepSeconds(1);
@@ -154,14 +166,18 @@ TEST_F(MissionGuideRoadTest, TheHandLeadsFromTheShelterToThePreBattlePopUp) {
   StepSeconds(1);
   const MapGlobalLocation& locationMap = *client_->engine().FindObjectOfType<MapGlobalLocation>();
   MapPointLocation* point = locationMap.GetLocalPointByUID(kPoint);
-  ASSERT_NE(point, nullptr);
+  ASSERT_NE(point, nullptr) << "the map of " << (locationMap.Data() ? locationMap.Data()->UID : "nothing")
+                            << " has no " << kPoint;
   ASSERT_EQ(guide.CurrentStep(), MissionIndicator::Steps::SELECT_LOCAL_POINT);
   ASSERT_TRUE(guide.HandShown());
-  EXPECT_EQ(guide.Hand()->gameObject().parent(), point->PivotTargetIndicator());
+  // The pivot is a world point of the map: the hand follows it on screen.
+  EXPECT_EQ(guide.Target(), point->PivotTargetIndicator());
   Draw();
+  Shot("guide_map_point");
   const auto onPoint = HandRect();
   const auto pointRect = RectOf(*point->_btnSelection);
-  ASSERT_TRUE(onPoint && pointRect) << Shown();
+  ASSERT_TRUE(pointRect) << "the point is not drawn";
+  ASSERT_TRUE(onPoint) << "the hand is not drawn";
   EXPECT_TRUE(Overlap(*onPoint, *pointRect)) << "the hand stands apart from the point";
 
   // The point: the pre-battle pop-up, and the hand on its battle button.
@@ -170,8 +186,14 @@ TEST_F(MissionGuideRoadTest, TheHandLeadsFromTheShelterToThePreBattlePopUp) {
   PreBattlePopup* preBattle = client_->engine().FindObjectOfType<PreBattlePopup>();
   ASSERT_TRUE(preBattle && preBattle->Shown());
   EXPECT_EQ(guide.CurrentStep(), MissionIndicator::Steps::GO_TO_BATTLE);
+  // This player never equipped a first weapon: that help comes first, and its end brings the
+  // hand back on the battle button.
+  ASSERT_TRUE(GameUtils::NeedHelpFirstEquipmentAfterFTUE());
+  EXPECT_FALSE(guide.HandShown());
+  GameUtils::StopHelpForEquipmentAfterFTUE();
   EXPECT_TRUE(guide.HandShown());
-  EXPECT_EQ(guide.Hand()->gameObject().parent(), &preBattle->_btnGoToBattle->gameObject());
+  ASSERT_NE(guide.Hand()->gameObject().parent(), nullptr);
+  EXPECT_EQ(guide.Hand()->gameObject().parent()->name(), "GO") << "not on the battle button";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

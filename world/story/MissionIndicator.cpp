@@ -227,7 +227,12 @@ void MissionIndicator::Subscribe() {
   GameEvents::OnShowNewEventLocation.Add(this, stop);
   InventoryEvents::OnOpen.Add(this, stop);
   GameEvents::OnStartBuildingMode.Add(this, stop);
-  GameEvents::ZizerizModuleRecollection.Add(this, stop);
+  // The player collects only on the shelter's screen: a collection elsewhere is an
+  // assistant's, which the player did not do.
+  GameEvents::ZizerizModuleRecollection.Add(this, [this](auto&&...) {
+    const PlayerData* player = PlayerData::Instance();
+    if (!player || player->CurrentScreen() == ScreenType::ZIZERIZ) HideAndStop();
+  });
   GameEvents::MoveDwellerFromOneModuleToAnother.Add(this, stop);
   FragmentsManager::OnOpenPopup.Add(this, stop);
   PvpEvents::PVPTutorialStarted.Add(this, stop);
@@ -298,10 +303,21 @@ void MissionIndicator::LateUpdate() {
     HideHand();
     BackUnderContent();
   }
-  if (!_isShowingIndicator || !_target) return;
-  const engine::Camera* camera = _camera ? _camera.get() : engine().mainCamera();
-  if (camera) {
-    engine::render::PlaceAtWorldPoint(hand->gameObject(), *camera, _target->transform().position() + _offset);
+  if (!_isShowingIndicator) return;
+  if (!_target) {
+    // What it followed went (the map unloaded).
+    _isShowingIndicator = false;
+    HideHand();
+    return;
+  }
+  Follow(*hand);
+}
+
+void MissionIndicator::Follow(HandIndicatorTemplate& hand) {
+  const engine::Camera* camera = _followMainCamera || !_camera ? engine().mainCamera() : _camera.get();
+  if (camera && _target) {
+    engine::render::PlaceAtWorldPoint(hand.gameObject(), *camera, _target->transform().position() + _offset,
+                                      _screenOffset);
   }
 }
 
@@ -616,11 +632,11 @@ void MissionIndicator::FollowLocation(const std::string& uid, engine::Vector3 of
   hand->transform().localPosition = engine::Vector3{};
   _target = location->gameObject().ref();
   _offset = offset;
+  _screenOffset = {};
+  _followMainCamera = false;
   _isShowingIndicator = true;
   ShowHand();
-  if (const engine::Camera* camera = _camera ? _camera.get() : engine().mainCamera()) {
-    engine::render::PlaceAtWorldPoint(hand->gameObject(), *camera, location->transform().position() + _offset);
-  }
+  Follow(*hand);
   MissionsManager::OnMoveCameraToLocationForGuidance.Invoke(*location->Data());
 }
 
@@ -725,6 +741,20 @@ void MissionIndicator::PlaceAt(engine::GameObject& anchor, engine::Vector3 offse
   if (!hand) return;
   _target = {};
   _isShowingIndicator = false;
+  if (!anchor.GetComponent<engine::ui::RectTransform>()) {
+    // A world point (a map point's pivot): the hand follows it on screen from the content,
+    // through the camera that shows it, with the offset in canvas units.
+    BackUnderContent();
+    if (auto* rect = hand->GetComponent<engine::ui::RectTransform>()) rect->anchoredPosition3D = {};
+    _target = anchor.ref();
+    _offset = {};
+    _screenOffset = {offset.x, -offset.y};
+    _followMainCamera = true;
+    _isShowingIndicator = true;
+    ShowHand();
+    Follow(*hand);
+    return;
+  }
   hand->gameObject().SetParent(&anchor);
   if (auto* rect = hand->GetComponent<engine::ui::RectTransform>()) rect->anchoredPosition3D = offset;
   hand->transform().localPosition = offset;

@@ -185,6 +185,7 @@ class MissionIndicator : public engine::Component {
   void HideHand();
   void PlaceAt(engine::GameObject& anchor, engine::Vector3 offset);
   void BackUnderContent();
+  void Follow(HandIndicatorTemplate& hand);
   // The hand's anchor is destroyed at the end of the frame, or stands in the location map's
   // scene while that unloads (`mapGoing`: it is about to).
   bool AnchorGoing(const engine::GameObject& hand, bool mapGoing) const;
@@ -199,6 +200,8 @@ class MissionIndicator : public engine::Component {
   std::string _currentEventLocationUID, _currentLocalPointUID, _currentMarketBuildingRoomAssistanceID;
   engine::Ref<engine::GameObject> _target;
   engine::Vector3 _offset{};
+  engine::Vector2 _screenOffset{};  // window pixels, for a followed world anchor
+  bool _followMainCamera = false;   // a map's anchor: the camera showing now, not the world view's
   bool _isShowingIndicator = false;
   bool _subscribed = false;
   uint64_t _rotationWait = 0;  // the real-time timer of a room step's shelter rotation

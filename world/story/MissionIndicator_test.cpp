@@ -309,6 +309,12 @@ TEST_F(GuideTest, EventsAdvanceLeaveOrStopThePath) {
       {"a collection", {Steps::GO_TO_GLOBAL_VIEW}, "",
        [] { GameEvents::ZizerizModuleRecollection.Invoke("room", ZizerizModuleSettingData::ZizerizModuleResources::FOOD, 3); },
        After::STOPPED},
+      {"an assistant's collection on the world view", {Steps::GO_TO_GLOBAL_VIEW, Steps::GO_TO_BATTLE}, "",
+       [this] {
+         player->ChangeToGlobalView();
+         GameEvents::ZizerizModuleRecollection.Invoke("room", ZizerizModuleSettingData::ZizerizModuleResources::FOOD, 3);
+       },
+       After::KEPT},
       {"a dweller's move", {Steps::GO_TO_GLOBAL_VIEW}, "",
        [] { GameEvents::MoveDwellerFromOneModuleToAnother.Invoke("d", "a", "b"); }, After::STOPPED},
       {"the backpack", {Steps::GO_TO_GLOBAL_VIEW}, "", [] { GameEvents::OnRecollectResourcesFromBackpack.Invoke(); },
