@@ -22,6 +22,7 @@
 #include "app/LocationMapScene.h"
 #include "app/MarketScreens.h"
 #include "app/MarketSlotScreens.h"
+#include "app/MissionGuideScreens.h"
 #include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
@@ -387,7 +388,7 @@ void BuildTutorialBlocker(engine::Engine& engine) {
   root.AddComponent<FTUEBlocker>();
 }
 
-// The HUD with its footer, the intro's cover, the mission guidance's hand, the start screen,
+// The HUD with its footer, the intro's cover, the start screen,
 // the help overlay and the developer panel. The alert manager comes first, for a game scene
 // loaded without the start scene before it.
 void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
@@ -401,16 +402,6 @@ void BuildHudPieces(engine::Engine& engine, PlayerData& player) {
   showOffCanvas.sortingOrder = 850;
   layout::Label(showOff, "Title", "Get ready");
   showOff.AddComponent<PreShowOff>()._canvas = showOffCanvas.refAs<engine::ui::Canvas>();
-
-  engine::GameObject& hand = engine.CreateObject("HandIndicatorTemplate");
-  hand.AddComponent<engine::ui::RectTransform>();
-  hand.AddComponent<engine::ui::Image>();
-  auto& indicator = hand.AddComponent<HandIndicatorTemplate>();
-  engine::GameObject& bubble = layout::Child(hand, "HelpMessage");
-  indicator._txtMessage = layout::Label(bubble, "Message").refAs<engine::ui::Text>();
-  indicator._helpMessageContainer = bubble.ref();
-  bubble.SetActive(false);
-  hand.SetActive(false);  // the guidance places and shows it
 
   StartScreen::Build(engine.CreateObject("StartScreen"))._playerData = player.refAs<PlayerData>();
   GameSystemHelpMessaging::Build(engine.CreateObject("GameSystemHelpMessaging"))._playButtonClip = [] {
@@ -1123,6 +1114,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
+  BuildMissionGuide(engine, camera);
 }
 
 void RegisterScenes(engine::Engine& engine) {

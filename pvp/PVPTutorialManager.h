@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "player/PvpEvents.h"
 
 namespace burrow {
 
@@ -12,6 +13,8 @@ class PVPTutorialManager : public Singleton<PVPTutorialManager> {
  public:
   // The tutorial wants this location shown.
   static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
+  // Raised when the tutorial starts; the mission guide stops on it.
+  static inline engine::Event<>& PVPTutorialStarted = PvpEvents::PVPTutorialStarted;
 
   // Reads the profile's PvP tutorial state.
   void Init();

@@ -23,13 +23,4 @@ void PreShowOff::Hide(int /*battleTime*/) {
   if (_canvas) _canvas->set_enabled(false);
 }
 
-void HandIndicatorTemplate::ShowMessage(const std::string& message) {
-  if (_txtMessage) _txtMessage->text = message;
-  if (_helpMessageContainer) _helpMessageContainer->SetActive(true);
-}
-
-void HandIndicatorTemplate::HideMessage() {
-  if (_helpMessageContainer) _helpMessageContainer->SetActive(false);
-}
-
 }  // namespace burrow
