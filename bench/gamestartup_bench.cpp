@@ -33,6 +33,12 @@
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
+#include "ui/GameHUD.h"
+#include "world/events/AirDropHUD.h"
+#include "world/events/AirDropManager.h"
+#include "world/missions/MissionsManager.h"
+#include "ui/services/HandIndicatorTemplate.h"
+#include "world/story/MissionIndicator.h"
 
 namespace {
 
@@ -155,7 +161,8 @@ BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iteration
 // One frame of the started game scene with the late-game profile; "frame_share" is its part
 // of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
 // its bars and speed-up price written every frame; with 2 the squad's row of cards is open
-// instead; with 3 the market, on its crates, each crate counting down ("crates_counting").
+// instead; with 3 the market, on its crates, each crate counting down ("crates_counting");
+// with 4 see below.
 // Every registered dweller is wounded first, so the regeneration heals all along;
 // "recovering", "hp_healed" and "cards_updating" tell that the squad's parts did run.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
@@ -229,6 +236,45 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
     if (!market->IsOpen()) state.SkipWithError("the market did not open");
   }
+  // With 4 the world view, the air drop's button counting down and the guide's hand following
+  // a location; "above_plain_share" is what the two add to the same frame without them, as a
+  // part of 16.7 ms.
+  burrow::AirDropHUD* airDropHud = nullptr;
+  burrow::MissionIndicator* guide = nullptr;
+  double plainMs = 0;
+  if (state.range(0) == 4 && initialised.count) {
+    airDropHud = client.engine().FindObjectOfType<burrow::AirDropHUD>();
+    guide = client.engine().FindObjectOfType<burrow::MissionIndicator>();
+    burrow::GameHUD* hud = client.engine().FindObjectOfType<burrow::GameHUD>();
+    const burrow::AirDropManager* airDrop = burrow::AirDropManager::Instance();
+    for (int frame = 0; frame < 600 && !(airDrop && airDrop->IsEnabled()); ++frame) client.engine().Step(kFrame);
+    if (!airDropHud || !guide || !hud || !airDropHud->ButtonShown() || !airDrop || airDrop->Data.IsCollectable) {
+      state.SkipWithError("no air drop counting down");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    burrow::MissionsManager::OnAskForMissionHelpAssistance.Invoke(std::string("mission_5_4"));
+    hud->ChangeGameView();
+    for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+    if (!guide->PathInProgress() || !guide->Target() || !guide->HandShown()) {
+      state.SkipWithError("the hand follows no location");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    // The same frames without the two: their components off, the hand hidden.
+    constexpr int kPlainFrames = 20000;
+    airDropHud->set_enabled(false);
+    guide->set_enabled(false);
+    guide->Hand()->gameObject().SetActive(false);
+    const auto plainStart = Clock::now();
+    for (int frame = 0; frame < kPlainFrames; ++frame) client.engine().Step(kFrame);
+    plainMs = std::chrono::duration<double, std::milli>(Clock::now() - plainStart).count() / kPlainFrames;
+    airDropHud->set_enabled(true);
+    guide->set_enabled(true);
+    guide->Hand()->gameObject().SetActive(true);
+  }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
   } else {
@@ -237,6 +283,12 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (state.iterations() > 0) {
       state.counters["frame_share"] = ms / static_cast<double>(state.iterations()) / kFrameBudgetMs;
+      if (state.range(0) == 4) {
+        state.counters["plain_frame_us"] = plainMs * 1000;
+        state.counters["above_plain_share"] = (ms / static_cast<double>(state.iterations()) - plainMs) / kFrameBudgetMs;
+        state.counters["hand_following"] = guide->HandShown() && guide->Target() ? 1 : 0;
+        state.counters["air_drop_counting"] = airDropHud->ButtonShown() ? 1 : 0;
+      }
     }
     // What the frame carried: the shelter's rooms, those producing, the dwellers inside.
     if (const burrow::ZizerizManager* shelter = burrow::ZizerizManager::Instance()) {
@@ -299,6 +351,6 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
