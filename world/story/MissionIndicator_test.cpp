@@ -98,7 +98,7 @@ struct GuideTest : ::testing::Test {
     guide->_offsetPreBattle = {0, 12, 0};
     for (Steps step : {Steps::GO_TO_ZIZERIZ, Steps::GO_TO_GLOBAL_VIEW, Steps::ENTER_LOCATION, Steps::GO_TO_BATTLE,
                        Steps::GO_TO_MARKET, Steps::GO_TO_CRATES, Steps::SELECT_CRATE_SLOT, Steps::SELECT_LOCAL_POINT,
-                       Steps::BACK_FROM_INTERNAL_VIEW}) {
+                       Steps::BACK_FROM_INTERNAL_VIEW, Steps::SELECT_ZIZERIZ_MODULE}) {
       const auto it = anchors.find(step);
       guide->_pivots.push_back({step, it == anchors.end() ? engine::Ref<engine::GameObject>{} : it->second->ref()});
     }
@@ -359,6 +359,38 @@ TEST_F(GuideTest, TheMarketOpenedOnItsGoldReopensOnTheCrates) {
   EXPECT_EQ(crateTypes, std::vector<std::string>{"big"});
   EXPECT_EQ(HandParent(), crateSlot);
   EXPECT_TRUE(guide->HandShown());
+}
+
+// The tapped room moves the guide on when it is the room the hand pointed at: a gym mission
+// names no room of its own, so its room is the gym.
+TEST_F(GuideTest, TheRoomTheHandPointedAtMovesTheGuideOn) {
+  const struct {
+    const char* type;
+    const char* tapped;
+    bool advances;
+  } cases[] = {
+      {"GYM", "zizeriz_module_gym", true},
+      {"GYM", "zizeriz_module_vault", false},
+      {"UPGRADE_ROOM", "zizeriz_module_vault", true},
+      {"UPGRADE_ROOM", "zizeriz_module_gym", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " tapping " + c.tapped);
+    player->ChangeToZizerizView();
+    guide->_stepsToGeneratePathForMissionUpgradeRoomFromZizeriz = {Steps::SELECT_ZIZERIZ_MODULE, Steps::GO_TO_BATTLE};
+    MissionDataProgress mission = Mission(c.type);
+    if (std::string(c.type) == "GYM") mission.ZizerizModuleUID.clear();
+    Start(mission);
+    ASSERT_TRUE(guide->PathInProgress());
+    ZizerizModuleData tapped;
+    tapped.SettingsDataUID = c.tapped;
+    GameEvents::OnSelectZizerizModule.Invoke(tapped);
+    Step(1.5f);
+    EXPECT_EQ(guide->PathInProgress(), c.advances);
+    if (c.advances) {
+      EXPECT_EQ(guide->CurrentStep(), Steps::GO_TO_BATTLE);
+    }
+  }
 }
 
 // The next step shows exactly `_delayToShowIndicator` of game time after the event.
