@@ -209,16 +209,7 @@ void BuildClaimPopup(engine::Engine& engine) {
   Place(crate, {0.35f, 0.66f}, {0.65f, 0.84f});
   popup._crateAnimationContainer = crate.ref();
   popup._start = crate.ref();
-  popup._crateAnimationTemplate = [](engine::GameObject& parent) -> engine::GameObject& {
-    engine::GameObject& animation = Child(parent, "crate_air_drop");
-    Rect(animation).Stretch();
-    Image& image = animation.AddComponent<Image>();
-    image.color = {0.55f, 0.65f, 0.4f, 1};
-    image.sprite = Sprite("crate_air_drop");
-    image.raycastTarget = false;
-    animation.AddComponent<OpenCrateAnimation>();
-    return animation;
-  };
+  popup._crateAnimationTemplate = CrateAnimation("crate_air_drop", {0.55f, 0.65f, 0.4f, 1});
   engine::GameObject& grid = Child(root, "Rewards");
   Place(grid, {0.05f, 0.18f}, {0.95f, 0.64f});
   AddRewardGrid(grid);

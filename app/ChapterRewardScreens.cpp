@@ -47,16 +47,7 @@ void BuildChapterRewardScreens(engine::Engine& engine) {
   Place(crate, {0.35f, 0.62f}, {0.65f, 0.8f});
   popup._crateAnimationContainer = crate.ref();
   popup._start = crate.ref();
-  popup._crateTemplateAnimation = [](engine::GameObject& parent) -> engine::GameObject& {
-    engine::GameObject& animation = Child(parent, "chapter_crate");
-    Rect(animation).Stretch();
-    Image& image = animation.AddComponent<Image>();
-    image.color = {0.75f, 0.55f, 0.3f, 1};
-    image.sprite = Sprite("chapter_crate");
-    image.raycastTarget = false;
-    animation.AddComponent<OpenCrateAnimation>();
-    return animation;
-  };
+  popup._crateTemplateAnimation = CrateAnimation("chapter_crate", {0.75f, 0.55f, 0.3f, 1});
 
   engine::GameObject& tiles = Child(root, "Rewards");
   Place(tiles, {0.05f, 0.16f}, {0.95f, 0.6f});

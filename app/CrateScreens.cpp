@@ -112,6 +112,19 @@ class RewardGrid : public engine::Component {
 
 void AddRewardGrid(engine::GameObject& row) { row.AddComponent<RewardGrid>(); }
 
+std::function<engine::GameObject&(engine::GameObject& parent)> CrateAnimation(const char* name, engine::Color tint) {
+  return [name, tint](engine::GameObject& parent) -> engine::GameObject& {
+    engine::GameObject& animation = Child(parent, name);
+    Rect(animation).Stretch();
+    Image& image = animation.AddComponent<Image>();
+    image.color = tint;
+    image.sprite = Sprite(name);
+    image.raycastTarget = false;
+    animation.AddComponent<OpenCrateAnimation>();
+    return animation;
+  };
+}
+
 // The rarity back and border, the icon, the amount and the pips under it.
 PopupCrateRewardSlot& RewardTile(engine::GameObject& parent) {
   PopupCrateRewardSlot& tile = PopupCrateRewardSlot::Build(parent);
@@ -275,18 +288,8 @@ void BuildOpenCrate(engine::Engine& engine) {
   Place(crate, {0.35f, 0.66f}, {0.65f, 0.84f});
   popup._crateAnimationContainer = crate.ref();
   popup._start = crate.ref();
-  const auto crateAnimation = [](const char* name, Color color) {
-    return [name, color](engine::GameObject& parent) -> engine::GameObject& {
-      engine::GameObject& animation = Child(parent, name);
-      Rect(animation).Stretch();
-      animation.AddComponent<Image>().color = color;
-      animation.GetComponent<Image>()->sprite = Sprite(name);
-      animation.AddComponent<OpenCrateAnimation>();
-      return animation;
-    };
-  };
-  popup._regularCrateAnimation = crateAnimation("crate_regular", {0.75f, 0.55f, 0.3f, 1});
-  popup._adCrateAnimation = crateAnimation("crate_ads", {0.45f, 0.6f, 0.85f, 1});
+  popup._regularCrateAnimation = CrateAnimation("crate_regular", {0.75f, 0.55f, 0.3f, 1});
+  popup._adCrateAnimation = CrateAnimation("crate_ads", {0.45f, 0.6f, 0.85f, 1});
   engine::GameObject& grid = Child(root, "Rewards");
   Place(grid, {0.05f, 0.18f}, {0.95f, 0.64f});
   AddRewardGrid(grid);

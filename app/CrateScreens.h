@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/Math.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -18,5 +22,7 @@ void BuildCrateScreens(engine::Engine& engine);
 PopupCrateRewardSlot& RewardTile(engine::GameObject& parent);
 // Lays `row`'s shown tiles out in rows of four, in child order.
 void AddRewardGrid(engine::GameObject& row);
+// The template of a crate's opening animation: a tinted picture named `name` filling its parent.
+std::function<engine::GameObject&(engine::GameObject& parent)> CrateAnimation(const char* name, engine::Color tint);
 
 }  // namespace burrow

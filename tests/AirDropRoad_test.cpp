@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,29 +18,8 @@ namespace burrow::tests {
 namespace {
 namespace json = engine::json;
 
-struct CallLog {
-  std::mutex mutex;
-  std::vector<std::string> calls;
-};
-
 class AirDropRoadTest : public RoadTest {
  protected:
-  // Notes every call of `name` from now on, across launches.
-  void Record(const std::string& name) {
-    const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
-    ASSERT_TRUE(inner) << name;
-    backend_->RegisterCloudFunction(name, [inner, log = log_, name](platform::CloudContext& ctx) {
-      {
-        std::lock_guard<std::mutex> lock(log->mutex);
-        log->calls.push_back(name);
-      }
-      return inner(ctx);
-    });
-  }
-  int Sent(const std::string& name) {
-    std::lock_guard<std::mutex> lock(log_->mutex);
-    return static_cast<int>(std::count(log_->calls.begin(), log_->calls.end(), name));
-  }
   void Pause(bool paused) {
     client_->engine().SetApplicationPaused(paused);
     Step();
@@ -56,8 +34,6 @@ class AirDropRoadTest : public RoadTest {
     for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
     return ids;
   }
-
-  std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
 };
 
 // Past the tutorial with no air drop: the server starts a cycle, the countdown follows the
@@ -73,13 +49,13 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
       gym["currentLevel"] = 1;
     });
     EditState("playerAirDropData", [](json::Value& record) { record["expirationTime"] = 0; });
-    for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) Record(f);
+    for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) CountCalls(f);
   });
   ASSERT_FALSE(Player().FTUEInProgress());
   // A long time away may start the game scene again: the manager is looked up each time.
   const auto live = [] { return AirDropManager::Instance() && AirDropManager::Instance()->IsEnabled(); };
   ASSERT_TRUE(StepUntil(live, 5));
-  EXPECT_EQ(Sent("generateAirDrop"), 1);
+  EXPECT_EQ(CallsOf("generateAirDrop"), 1);
 
   const json::Value stored = ServerState("playerAirDropData");
   const int64_t end = stored["expirationTime"].get<int64_t>();
@@ -104,14 +80,14 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   ASSERT_TRUE(StepUntil(live, 30));
   StepSeconds(0.5);
   EXPECT_NEAR(AirDropManager::Instance()->Data.RemainingTime, (end - clock_->UtcMilliseconds()) / 1000.0, 1.0);
-  EXPECT_EQ(Sent("generateAirDropRewards"), 0);
+  EXPECT_EQ(CallsOf("generateAirDropRewards"), 0);
 
   // Away past the end: the draw on the way back.
   Pause(true);
   clock_->Advance(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1);
   Pause(false);
   ASSERT_TRUE(StepUntil([] { return AirDropManager::Instance() && AirDropManager::Instance()->Data.IsCollectable; }, 30));
-  EXPECT_EQ(Sent("generateAirDropRewards"), 1);
+  EXPECT_EQ(CallsOf("generateAirDropRewards"), 1);
   std::vector<std::string> drawn;
   const json::Value afterTheDraw = ServerState("playerAirDropData");
   for (const json::Value& id : afterTheDraw["rewardsToBeClaimed"]) drawn.push_back(id.get<std::string>());
@@ -128,7 +104,7 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
   ASSERT_TRUE(StepUntil([&] { return !claimed.empty(); }, 5));
   GameEvents::OnAirDropRewardWasClaimed.RemoveAll(this);
   StepSeconds(0.5);
-  EXPECT_EQ(Sent("claimAirDropRewards"), 1);
+  EXPECT_EQ(CallsOf("claimAirDropRewards"), 1);
   EXPECT_EQ(claimed, drawn);
   const std::set<std::string> after = ServerItemIds();
   EXPECT_EQ(after.size(), before.size() + drawn.size());
@@ -137,8 +113,8 @@ TEST_F(AirDropRoadTest, TheServersCycleRunsFromTheFirstRequestToTheClaim) {
 
   // The next cycle is the server's, asked for 30 s later.
   StepSeconds(28);
-  EXPECT_EQ(Sent("generateAirDrop"), 1);
-  ASSERT_TRUE(StepUntil([&] { return Sent("generateAirDrop") == 2 && live(); }, 4));
+  EXPECT_EQ(CallsOf("generateAirDrop"), 1);
+  ASSERT_TRUE(StepUntil([&] { return CallsOf("generateAirDrop") == 2 && live(); }, 4));
   StepSeconds(0.5);
   const int64_t next = ServerState("playerAirDropData")["expirationTime"].get<int64_t>();
   EXPECT_GT(next, end);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,11 +30,6 @@ namespace {
 namespace json = engine::json;
 using engine::render::DrawItem;
 
-struct CallLog {
-  std::mutex mutex;
-  std::vector<std::string> calls;
-};
-
 class AirDropScreensRoadTest : public OffscreenRoadTest {
  protected:
   // The late-game player with no air drop yet (unless `change` gives one), the shelter
@@ -44,25 +38,10 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
     LaunchLateGame([&] {
       EditState("playerAirDropData", [](json::Value& record) { record["expirationTime"] = 0; });
       if (change) change();
-      for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) Record(f);
+      for (const char* f : {"generateAirDrop", "generateAirDropRewards", "claimAirDropRewards"}) CountCalls(f);
     });
     InstallTouches();
     ASSERT_TRUE(ClickStart());
-  }
-  void Record(const std::string& name) {
-    const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
-    ASSERT_TRUE(inner) << name;
-    backend_->RegisterCloudFunction(name, [inner, log = log_, name](platform::CloudContext& ctx) {
-      {
-        std::lock_guard<std::mutex> lock(log->mutex);
-        log->calls.push_back(name);
-      }
-      return inner(ctx);
-    });
-  }
-  int Sent(const std::string& name) {
-    std::lock_guard<std::mutex> lock(log_->mutex);
-    return static_cast<int>(std::count(log_->calls.begin(), log_->calls.end(), name));
   }
   // A long time away may start the game scene again: each is looked up when asked for.
   AirDropHUD* Hud() const { return client_->engine().FindObjectOfType<AirDropHUD>(); }
@@ -125,7 +104,6 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
     return data ? data->IconName() : "(no template for " + id + ")";
   }
 
-  std::shared_ptr<CallLog> log_ = std::make_shared<CallLog>();
   WindowPause pause_;
 };
 
@@ -134,7 +112,7 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
 TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShowsTheServersItems) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(StepUntil([this] { return ButtonShown(); }, 5));
-  EXPECT_EQ(Sent("generateAirDrop"), 1);
+  EXPECT_EQ(CallsOf("generateAirDrop"), 1);
   StepSeconds(0.5);
   Draw();
   Shot("airdrop_hud");
@@ -146,7 +124,7 @@ TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShows
   const int64_t end = ServerState("playerAirDropData")["expirationTime"].get<int64_t>();
   ASSERT_NO_FATAL_FAILURE(Away(static_cast<double>(end - clock_->UtcMilliseconds()) / 1000 + 1));
   ASSERT_TRUE(StepUntil([] { return Manager() && Manager()->Data.IsCollectable; }, 30));
-  EXPECT_EQ(Sent("generateAirDropRewards"), 1);
+  EXPECT_EQ(CallsOf("generateAirDropRewards"), 1);
   ASSERT_TRUE(StepUntil([this] { return ButtonShown(); }, 5));
   Draw();
   EXPECT_TRUE(frame_.Find(*Hud()->_claimAlert->GetComponent<engine::ui::Image>(), DrawItem::Kind::Rect));
@@ -188,7 +166,7 @@ TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShows
   const std::set<std::string> before = ServerItemIds();
   ASSERT_NO_FATAL_FAILURE(Click("CLAIM"));
   ASSERT_TRUE(StepUntil([this] { return ClaimPopup()->Shown(); }, 5));
-  EXPECT_EQ(Sent("claimAirDropRewards"), 1);
+  EXPECT_EQ(CallsOf("claimAirDropRewards"), 1);
   EXPECT_FALSE(Hud()->PopupOpen());
   StepSeconds(0.2);
   ASSERT_NO_FATAL_FAILURE(Click("Close"));
@@ -216,8 +194,8 @@ TEST_F(AirDropScreensRoadTest, TheButtonCountsDownThePanelClaimsAndThePopUpShows
 
   // The server's next cycle, asked for 30 s after the claim, brings the button back.
   StepSeconds(26);
-  EXPECT_EQ(Sent("generateAirDrop"), 1);
-  ASSERT_TRUE(StepUntil([this] { return Sent("generateAirDrop") == 2 && ButtonShown(); }, 6));
+  EXPECT_EQ(CallsOf("generateAirDrop"), 1);
+  ASSERT_TRUE(StepUntil([this] { return CallsOf("generateAirDrop") == 2 && ButtonShown(); }, 6));
   StepSeconds(0.5);
   Draw();
   EXPECT_TRUE(ServerCountdown().count(Drawn(*Hud()->_txtTimer))) << "drawn: " << Drawn(*Hud()->_txtTimer);
@@ -246,7 +224,7 @@ TEST_F(AirDropScreensRoadTest, AnHourAwayTheCountdownReadsTheServersTimeLeft) {
   StepSeconds(0.5);
   Draw();
   EXPECT_TRUE(ServerCountdown().count(Drawn(*Hud()->_txtTimer))) << "drawn: " << Drawn(*Hud()->_txtTimer);
-  EXPECT_EQ(Sent("generateAirDropRewards"), 0);
+  EXPECT_EQ(CallsOf("generateAirDropRewards"), 0);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -294,7 +272,7 @@ TEST_F(AirDropScreensRoadTest, AFullStorageHoldsTheClaimUntilThereIsRoom) {
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->_txtMessage->text, message->_notAvailableStorageSlotsForAirDropRewards);
   EXPECT_FALSE(Drawn(*message->_txtMessage).empty()) << Shown();
-  EXPECT_EQ(Sent("claimAirDropRewards"), 0);
+  EXPECT_EQ(CallsOf("claimAirDropRewards"), 0);
   EXPECT_FALSE(ClaimPopup()->Shown());
   ASSERT_NO_FATAL_FAILURE(Click("OK"));
 
@@ -308,7 +286,7 @@ TEST_F(AirDropScreensRoadTest, AFullStorageHoldsTheClaimUntilThereIsRoom) {
   ASSERT_NO_FATAL_FAILURE(Click("CLAIM"));
   ASSERT_TRUE(StepUntil([this] { return ClaimPopup()->Shown(); }, 5));
   StepSeconds(1);
-  EXPECT_EQ(Sent("claimAirDropRewards"), 1);
+  EXPECT_EQ(CallsOf("claimAirDropRewards"), 1);
   EXPECT_EQ(ClientItemIds(), ServerItemIds());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -273,6 +274,24 @@ class RoadTest : public ::testing::Test {
     return backend_->GetPlayerState(PlayerProfile::id, key).value_or(engine::json::Value());
   }
 
+  // Counts every call of `name` the server gets from now on, across launches.
+  void CountCalls(const std::string& name) {
+    const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
+    ASSERT_TRUE(inner) << name;
+    backend_->RegisterCloudFunction(name, [inner, calls = calls_, name](platform::CloudContext& ctx) {
+      {
+        std::lock_guard<std::mutex> lock(calls->mutex);
+        calls->names.push_back(name);
+      }
+      return inner(ctx);
+    });
+  }
+  // How many calls of `name` were counted.
+  int CallsOf(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(calls_->mutex);
+    return static_cast<int>(std::count(calls_->names.begin(), calls_->names.end(), name));
+  }
+
   std::filesystem::path dir_;
   std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
   std::shared_ptr<platform::LocalBackend> backend_;
@@ -280,6 +299,14 @@ class RoadTest : public ::testing::Test {
   std::unique_ptr<e2e::BackendProcess> process_;
   int initialized_ = 0;
   std::vector<std::string> reports_;  // the error reports raised, by their texts
+
+ private:
+  // The server's handlers run on its own thread.
+  struct CalledNames {
+    std::mutex mutex;
+    std::vector<std::string> names;
+  };
+  std::shared_ptr<CalledNames> calls_ = std::make_shared<CalledNames>();
 };
 
 }  // namespace burrow::tests
