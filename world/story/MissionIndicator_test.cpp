@@ -63,6 +63,7 @@ struct GuideTest : ::testing::Test {
       engine::GameObject& bubble = hand.engine().CreateObject("HelpMessage");
       bubble.SetParent(&hand);
       indicator._helpMessageContainer = bubble.ref();
+      indicator._txtMessage = bubble.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
     });
     for (Steps step : {Steps::GO_TO_ZIZERIZ, Steps::GO_TO_GLOBAL_VIEW, Steps::GO_TO_BATTLE, Steps::GO_TO_MARKET,
                        Steps::GO_TO_CRATES}) {
@@ -391,6 +392,45 @@ TEST_F(GuideTest, TheRoomTheHandPointedAtMovesTheGuideOn) {
       EXPECT_EQ(guide->CurrentStep(), Steps::GO_TO_BATTLE);
     }
   }
+}
+
+// A room on another face: the shelter turns first, and the camera and the bubble come a
+// second later; on the face shown they come at once.
+TEST_F(GuideTest, ARoomOnAnotherFaceWaitsForTheTurn) {
+  std::vector<int> turns;
+  std::vector<std::string> focused;
+  GameEvents::OnRotateZizerizToColumn.Add(this, [&](int column) { turns.push_back(column); });
+  GameEvents::OnMoveCameraToZizerizModule.Add(this, [&](ZizerizModuleData& r) { focused.push_back(r.SettingsDataUID); });
+  guide->_upgradeRoomMessage = "Upgrade this room";
+  guide->_stepsToGeneratePathForMissionUpgradeRoomFromZizeriz = {Steps::SELECT_ZIZERIZ_MODULE};
+  const auto bubbleShown = [this] {
+    const engine::GameObject* bubble = guide->Hand() ? guide->Hand()->MessageContainer() : nullptr;
+    return bubble && bubble->activeSelf() && guide->Hand()->Message()->text == "Upgrade this room";
+  };
+
+  player->ChangeToZizerizView();
+  player->CurrentZizerizColumn = 0;
+  room.Column = 2;
+  Start(Mission("UPGRADE_ROOM"));
+  EXPECT_EQ(HandParent(), roomAnchor);
+  EXPECT_EQ(turns, std::vector<int>{2});
+  EXPECT_TRUE(focused.empty());
+  Step(0.9f);
+  EXPECT_TRUE(focused.empty()) << "the camera moved before the turn's second";
+  EXPECT_FALSE(bubbleShown());
+  Step(0.2f);
+  EXPECT_EQ(focused, std::vector<std::string>{"zizeriz_module_vault"});
+  EXPECT_TRUE(bubbleShown());
+
+  turns.clear();
+  focused.clear();
+  room.Column = 0;
+  Start(Mission("UPGRADE_ROOM"));
+  EXPECT_TRUE(turns.empty());
+  EXPECT_EQ(focused, std::vector<std::string>{"zizeriz_module_vault"});
+  EXPECT_TRUE(bubbleShown());
+  GameEvents::OnRotateZizerizToColumn.RemoveAll(this);
+  GameEvents::OnMoveCameraToZizerizModule.RemoveAll(this);
 }
 
 // The next step shows exactly `_delayToShowIndicator` of game time after the event.
