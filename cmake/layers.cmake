@@ -31,7 +31,7 @@ set(BURROW_LAYERS
   world/map        # the world map: its locations and points, the world view, a location's map
   world/missions   # missions and chapters: the model, its screen and the chapter reward
   world/events     # the invasions and the air drop: their requests, their battles on the map, their screens
-  world/story      # the dialog box and the story's checkpoints
+  world/story      # the dialog box, the story's checkpoints and the mission guide
   workshops
   workshops/repair     # the repair workshop: its pop-up, the item's repair status, the speed-up price
   workshops/powerups   # the supplies workshop's power-ups: the loadout and spending from it
