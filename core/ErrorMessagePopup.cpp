@@ -15,6 +15,14 @@ void ErrorMessagePopup::Build(engine::GameObject& root) {
   root.AddComponent<engine::ui::Canvas>().sortingOrder = 960;
   ErrorMessagePopup& popup = root.AddComponent<ErrorMessagePopup>();
 
+  // A dark sheet under the words, so that the screen behind does not read through them; it
+  // lets taps through as before.
+  engine::GameObject& shade = Child(root, "Backdrop");
+  Rect(shade).Stretch();
+  auto& sheet = shade.AddComponent<engine::ui::Image>();
+  sheet.color = {0.04f, 0.05f, 0.07f, 0.92f};
+  sheet.raycastTarget = false;
+
   popup._txtErrorTitle = Label(root, "ErrorTitle", "ERROR").refAs<engine::ui::Text>();
   popup._txtWarningTitle = Label(root, "WarningTitle", "WARNING").refAs<engine::ui::Text>();
   popup._txtMessage = Label(root, "Message").refAs<engine::ui::Text>();
@@ -24,6 +32,14 @@ void ErrorMessagePopup::Build(engine::GameObject& root) {
   engine::ui::Button& market = LabelledButton(root, "GoToMarketButton", "GO TO MARKET");
   engine::ui::Button& inventory = LabelledButton(root, "GoToInventoryButton", "GO TO INVENTORY");
   engine::ui::Button& quit = LabelledButton(root, "ResetGameButton", "QUIT GAME");
+  Place(popup._txtErrorTitle->gameObject(), {0.06f, 0.62f}, {0.94f, 0.66f});
+  Place(popup._txtWarningTitle->gameObject(), {0.06f, 0.62f}, {0.94f, 0.66f});
+  Place(popup._txtMessage->gameObject(), {0.06f, 0.5f}, {0.94f, 0.6f});
+  Place(close.gameObject(), {0.08f, 0.4f}, {0.48f, 0.46f});
+  Place(ok.gameObject(), {0.52f, 0.4f}, {0.92f, 0.46f});
+  Place(market.gameObject(), {0.08f, 0.32f}, {0.92f, 0.38f});
+  Place(inventory.gameObject(), {0.08f, 0.24f}, {0.92f, 0.3f});
+  Place(quit.gameObject(), {0.08f, 0.32f}, {0.92f, 0.38f});
   popup._btnClose = close.refAs<engine::ui::Button>();
   popup._btnOk = ok.refAs<engine::ui::Button>();
   popup._btnGoToMarket = market.refAs<engine::ui::Button>();
