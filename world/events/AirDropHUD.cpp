@@ -199,6 +199,7 @@ void AirDropHUD::Initialized() {
   }
   LoadRewardsConfiguration();
   _wasInitialized = true;
+  _shownSecond = -1;
   ShowButtonInfo();
 }
 
@@ -322,6 +323,10 @@ void AirDropHUD::Flag(bool& flag, bool set) {
 void AirDropHUD::Update() {
   const AirDropManager* manager = Manager();
   if (!_wasInitialized || !manager || manager->Data.IsCollectable) return;
+  // The texts change once a second: the rest of the frames leave them as they are.
+  const int64_t second = static_cast<int64_t>(manager->Data.RemainingTime);
+  if (second == _shownSecond) return;
+  _shownSecond = second;
   const std::string text = TimerText(manager->Data.RemainingTime);
   if (auto* t = _txtTimer.get()) t->text = text;
   if (PopupOpen()) {
@@ -387,6 +392,7 @@ void AirDropHUD::ShowPopup() {
     close->interactable = true;
   }
   // The countdown reads right from the first frame the panel shows.
+  _shownSecond = -1;
   Update();
   GameEvents::OnAirDropShowPopup.Invoke();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ class AirDropHUD : public engine::Component {
 
   bool _wasInitialized = false;
   bool _rewardsConfigured = false;
+  // The whole second the countdown texts show; -1: to be written on the next frame.
+  int64_t _shownSecond = -1;
   engine::Vector2 _startPosition{};
   engine::Vector2 _endPosition{};
   engine::Ref<engine::ui::Tween> _slide;
