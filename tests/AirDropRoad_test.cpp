@@ -24,16 +24,6 @@ class AirDropRoadTest : public RoadTest {
     client_->engine().SetApplicationPaused(paused);
     Step();
   }
-  std::set<std::string> ServerItemIds() {
-    std::set<std::string> ids;
-    for (const json::Value& item : ServerState("items")) ids.insert(item["instanceId"].get<std::string>());
-    return ids;
-  }
-  static std::set<std::string> ClientItemIds() {
-    std::set<std::string> ids;
-    for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
-    return ids;
-  }
 };
 
 // Past the tutorial with no air drop: the server starts a cycle, the countdown follows the

@@ -89,16 +89,6 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
     StepSeconds(1.5);
     ASSERT_TRUE(ClickStart());
   }
-  std::set<std::string> ServerItemIds() {
-    std::set<std::string> ids;
-    for (const json::Value& item : ServerState("items")) ids.insert(item["instanceId"].get<std::string>());
-    return ids;
-  }
-  static std::set<std::string> ClientItemIds() {
-    std::set<std::string> ids;
-    for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
-    return ids;
-  }
   static std::string IconOf(const std::string& id) {
     const ItemData* data = PlayerItemsManager::Instance()->GetItemDataFromCatalog(id);
     return data ? data->IconName() : "(no template for " + id + ")";

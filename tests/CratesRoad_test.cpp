@@ -80,11 +80,6 @@ class CratesRoadTest : public OffscreenRoadTest {
     }
     return json::Value();
   }
-  std::set<std::string> ServerItemIds() {
-    std::set<std::string> ids;
-    for (const json::Value& i : ServerState("items")) ids.insert(i["instanceId"].get<std::string>());
-    return ids;
-  }
   PopupOpenCrate& Opening() { return *client_->engine().FindObjectOfType<PopupOpenCrate>(); }
   // The counters hold the server's totals.
   void ExpectServerTotals() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@
 #include "engine/Random.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Query.h"
+#include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "server/LocalBackend.h"
 #include "tests/BackendProcess.h"
@@ -274,6 +276,17 @@ class RoadTest : public ::testing::Test {
     return backend_->GetPlayerState(PlayerProfile::id, key).value_or(engine::json::Value());
   }
 
+  // The instance ids of the player's items on the server, and in the client.
+  std::set<std::string> ServerItemIds() {
+    std::set<std::string> ids;
+    for (const engine::json::Value& item : ServerState("items")) ids.insert(item["instanceId"].get<std::string>());
+    return ids;
+  }
+  static std::set<std::string> ClientItemIds() {
+    std::set<std::string> ids;
+    for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
+    return ids;
+  }
   // Counts every call of `name` the server gets from now on, across launches.
   void CountCalls(const std::string& name) {
     const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
