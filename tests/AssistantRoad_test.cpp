@@ -14,12 +14,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameEvents.h"
 #include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
+#include "player/RecollectionSource.h"
 #include "tests/OffscreenRoadTest.h"
 #include "zizeriz/CAssistantController.h"
 #include "zizeriz/CAssistantsManager.h"
@@ -119,6 +121,12 @@ TEST_F(AssistantRoadTest, CollectsOutputAndTrainingsThroughTheServerUntilItsTime
   ASSERT_NE(Assistant(), nullptr);
   EXPECT_EQ(AssistantsInScene(), 1u);
   const int accountLevel = StoredDweller(kClerk)["accountLevel"].get<int>();
+  // Nobody taps here: every collection is the assistant's, and says so while it is raised.
+  auto counts = std::make_shared<std::pair<int, int>>();  // collections, those marked the assistant's
+  GameEvents::ZizerizModuleRecollection.Add(this, [counts](auto&&...) {
+    ++counts->first;
+    counts->second += RecollectionSource::assistant ? 1 : 0;
+  });
 
   // A print shop's output: the server credits it and the client's balance is the server's.
   const auto printShopCollected = [&] {
@@ -128,6 +136,10 @@ TEST_F(AssistantRoadTest, CollectsOutputAndTrainingsThroughTheServerUntilItsTime
     return false;
   };
   ASSERT_TRUE(StepCoarse(printShopCollected, 400)) << "collections: " << log_->Copy().size();
+  GameEvents::ZizerizModuleRecollection.RemoveAll(this);
+  EXPECT_GT(counts->first, 0);
+  EXPECT_EQ(counts->second, counts->first);
+  EXPECT_FALSE(RecollectionSource::assistant);
   ASSERT_TRUE(StepCoarse([&] { return ServerState("virtualCurrency")["SC"].get<int>() > 100; }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(Player().Money, ServerState("virtualCurrency")["SC"].get<int>());

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "market/ResourceAnimationsManager.h"
 #include "player/PlayerData.h"
+#include "player/RecollectionSource.h"
 #include "ui/services/SoundFxManager.h"
 #include "zizeriz/CAssistantController.h"
 #include "zizeriz/ZizerizManager.h"
@@ -219,7 +220,11 @@ void ZizerizModule::SpawnAssistantInside(CAssistantController& tAssistant, bool 
 }
 
 void ZizerizModule::AssistantRecollect() {
-  if (ZizerizModuleUI* ui = _ui.get()) ui->Recollect(false);
+  ZizerizModuleUI* ui = _ui.get();
+  if (!ui) return;
+  RecollectionSource::assistant = true;
+  ui->Recollect(false);
+  RecollectionSource::assistant = false;
 }
 
 void ZizerizModule::AssistantTrainingClaim() {

@@ -22,6 +22,7 @@
 #include "player/MissionsEvents.h"
 #include "player/PlayerData.h"
 #include "player/PvpEvents.h"
+#include "player/RecollectionSource.h"
 #include "ui/services/HandIndicatorTemplate.h"
 #include "world/events/InvasionEventManager.h"
 #include "world/map/GlobalLocation.h"
@@ -227,9 +228,10 @@ void MissionIndicator::Subscribe() {
   GameEvents::OnShowNewEventLocation.Add(this, stop);
   InventoryEvents::OnOpen.Add(this, stop);
   GameEvents::OnStartBuildingMode.Add(this, stop);
-  // The player collects only on the shelter's screen: a collection elsewhere is an
-  // assistant's, which the player did not do.
+  // Only the player's own collection stops it: an assistant's is none of the player's doing,
+  // and the player collects only on the shelter's screen.
   GameEvents::ZizerizModuleRecollection.Add(this, [this](auto&&...) {
+    if (RecollectionSource::assistant) return;
     const PlayerData* player = PlayerData::Instance();
     if (!player || player->CurrentScreen() == ScreenType::ZIZERIZ) HideAndStop();
   });

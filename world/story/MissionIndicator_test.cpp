@@ -1,3 +1,4 @@
+#include "player/RecollectionSource.h"
 #include "world/story/MissionIndicator.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,13 @@ TEST_F(GuideTest, EventsAdvanceLeaveOrStopThePath) {
        [this] {
          player->ChangeToGlobalView();
          GameEvents::ZizerizModuleRecollection.Invoke("room", ZizerizModuleSettingData::ZizerizModuleResources::FOOD, 3);
+       },
+       After::KEPT},
+      {"an assistant's collection on the shelter", {Steps::GO_TO_GLOBAL_VIEW, Steps::GO_TO_BATTLE}, "",
+       [] {
+         RecollectionSource::assistant = true;
+         GameEvents::ZizerizModuleRecollection.Invoke("room", ZizerizModuleSettingData::ZizerizModuleResources::FOOD, 3);
+         RecollectionSource::assistant = false;
        },
        After::KEPT},
       {"a dweller's move", {Steps::GO_TO_GLOBAL_VIEW}, "",
