@@ -69,7 +69,7 @@
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/SwipeController.h"
-#include "ui/UICallToAction.h"
+#include "ui/services/UICallToAction.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/WorkshopDisplays.h"

@@ -42,7 +42,7 @@
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
 #include "zizeriz/GenericWarningEvents.h"
-#include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupZizerizUI.h"
 #include "workshops/powerups/PowerupManager.h"
 
 namespace burrow::tests {

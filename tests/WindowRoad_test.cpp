@@ -30,7 +30,7 @@
 #include "ui/GameHUDFooter.h"
 #include "ui/StartScreens.h"
 #include "ui/TutorialUtils.h"
-#include "ui/UICallToAction.h"
+#include "ui/services/UICallToAction.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"

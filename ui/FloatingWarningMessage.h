@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "ui/services/WarningEvents.h"
 
 namespace burrow {
 
@@ -25,7 +26,7 @@ class FloatingWarningMessage : public engine::Component {
   enum class Track { FIGHTER, ACCOUNT, FOOD, GUNPOWDER };
 
   // Any text other parts want shown, unchanged.
-  static inline engine::Event<std::string> ShowGenericWarningMessage;
+  static inline engine::Event<std::string>& ShowGenericWarningMessage = WarningEvents::ShowGenericWarningMessage;
 
   PlayerData* _playerData = nullptr;
   engine::Ref<FloatingBehavior> _floatingBehavior;

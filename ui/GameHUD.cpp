@@ -29,9 +29,9 @@
 #include "ui/GameHUDFooter.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
-#include "workshops/PopupPowerupLab.h"
+#include "workshops/powerups/PopupPowerupLab.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
-#include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/missions/MissionsManager.h"
 

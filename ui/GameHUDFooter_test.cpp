@@ -39,7 +39,7 @@
 #include "ui/GameHUD.h"
 #include "ui/services/SoundFxManager.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
-#include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupZizerizUI.h"
 
 namespace burrow {
 namespace {

@@ -16,7 +16,7 @@
 #include "player/PlayerData.h"
 #include "ui/TutorialStepBase.h"
 #include "ui/TutorialUtils.h"
-#include "ui/UICallToAction.h"
+#include "ui/services/UICallToAction.h"
 #include "world/story/DialogSystem.h"
 #include "zizeriz/WorldRotator.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/Object.h"
 #include "engine/Ref.h"
-#include "ui/CallToActionData.h"
+#include "ui/services/CallToActionData.h"
 #include "ui/TutorialManagerBase.h"
 
 namespace burrow {

@@ -7,7 +7,7 @@
 #include "core/GameEvents.h"
 #include "engine/Log.h"
 #include "player/PlayerData.h"
-#include "ui/UICallToAction.h"
+#include "ui/services/UICallToAction.h"
 #include "zizeriz/WorldRotator.h"
 
 namespace burrow {

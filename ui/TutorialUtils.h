@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/Task.h"
-#include "ui/CallToActionData.h"
+#include "ui/services/CallToActionData.h"
 
 namespace burrow {
 

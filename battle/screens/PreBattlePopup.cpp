@@ -42,7 +42,7 @@
 #include "ui/services/MyAnalytics.h"
 #include "ui/services/SoundFxManager.h"
 #include "workshops/powerups/PowerupManager.h"
-#include "workshops/PowerupZizerizUI.h"
+#include "workshops/powerups/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GameUtils.h"
 #include "zizeriz/GenericWarningEvents.h"

@@ -1,4 +1,4 @@
-#include "ui/UICallToAction.h"
+#include "ui/services/UICallToAction.h"
 
 #include <optional>
 #include <utility>

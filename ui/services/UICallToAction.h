@@ -7,7 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "ui/CallToActionData.h"
+#include "ui/services/CallToActionData.h"
 
 namespace engine::ui {
 class Button;
