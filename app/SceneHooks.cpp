@@ -9,6 +9,7 @@
 #include "backend/records/ItemData.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellersManager.h"
+#include "engine/Engine.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketSlotHooks.h"
 #include "market/SmartPacksManager.h"
@@ -16,17 +17,31 @@
 #include "player/TutorialState.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
+#include "ui/Popup.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
 #include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
+#include "workshops/powerups/PowerupScreenHooks.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModuleSelectionUI.h"
 
 namespace burrow {
 
 void ConnectSceneHooks() {
   ConnectWorldViewHooks();
+  PowerupScreenHooks::roomOfType = [](ZizerizModuleSettingData::ZizerizModuleTypes type) -> ZizerizModuleData* {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetZizerizModuleDataByType(type) : nullptr;
+  };
+  PowerupScreenHooks::suppliesOpener = []() -> engine::GameObject* {
+    auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();
+    return panel ? panel->GetOpenSuppliesButton() : nullptr;
+  };
+  PowerupScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
+    PopupAnimator::OpenAnimated(canvas, content);
+  };
   MissionsHooks::checkPacksTriggers = [] {
     if (auto* packs = SmartPacksManager::Instance()) packs->CheckPacksTriggers();
   };
