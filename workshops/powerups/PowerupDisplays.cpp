@@ -91,7 +91,9 @@ void PowerupDisplay_Produce::Setup(const Powerup& powerup, bool isUnlocked, OnPo
 
 void PowerupDisplay_Queued::OnEnable() { PowerupManager::OnCraftingUpdated.Add(this, &PowerupDisplay_Queued::OnCraftingUpdated); }
 
-void PowerupDisplay_Queued::OnDisable() { PowerupManager::OnCraftingUpdated.RemoveAll(this); }
+void PowerupDisplay_Queued::OnDisable() {
+  PowerupManager::OnCraftingUpdated.Remove(this, &PowerupDisplay_Queued::OnCraftingUpdated);
+}
 
 void PowerupDisplay_Queued::Setup(const Powerup& powerup, const PowerupCrafting& crafting,
                                   OnPowerupClicked onClickCallback) {
