@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -101,11 +102,7 @@ struct SuppliesScreenTest : ::testing::Test {
     TitleData::powerupData.storageLimit = 9;
     TitleData::powerupData.equipSlotsPerLevel = {0, 1, 3};
     TitleData::powerupData.unlockTypesPerLevel = {{1, {Type::SNIPER, Type::FIRST_AID}}, {3, {Type::MEDIC}}};
-    PlayerPowerupsData& data = PlayerProfile::playerPowerupsData;
-    data.powerupUnlocks = {{Type::SNIPER, 2}, {Type::FIRST_AID, 1}};
-    data.unlockedEquipSlots = 2;
-    data.powerupEquipped = {{"aid_1", kNow - 9 * kSecond}};
-    data.powerupStorage = {{"sniper_2", kNow - 5 * kSecond}, {"aid_1", kNow - 4 * kSecond}};
+    DefaultProfile();
 
     GameEvents::OnGunpowderNotEnough.Add(this, [this](float missing) { gunpowderShort.push_back(missing); });
     GameEvents::OnErrorHardCurrencyNotEnough.Add(this, [this] { ++hcShort; });
@@ -123,8 +120,25 @@ struct SuppliesScreenTest : ::testing::Test {
     TitleData::gameData = {};
   }
 
+  // Two stored, one equipped, two of three slots unlocked.
+  static void DefaultProfile() {
+    PlayerPowerupsData& data = PlayerProfile::playerPowerupsData;
+    data = {};
+    data.powerupUnlocks = {{Type::SNIPER, 2}, {Type::FIRST_AID, 1}};
+    data.unlockedEquipSlots = 2;
+    data.powerupEquipped = {{"aid_1", kNow - 9 * kSecond}};
+    data.powerupStorage = {{"sniper_2", kNow - 5 * kSecond}, {"aid_1", kNow - 4 * kSecond}};
+  }
+  // The screen and the model gone, for the next case.
+  void Stop() {
+    bed.engine.DestroyImmediate(ui->gameObject());
+    bed.engine.DestroyImmediate(manager->gameObject());
+    DefaultProfile();
+  }
+
   // The model from the profile as it is now, then the screen, opened.
   void Start() {
+    player->Gunpowder = 1000;
     manager = &bed.engine.CreateObject("Powerups").AddComponent<PowerupManager>();
     GameEvents::OnInitialized.Invoke();
     Build();
@@ -204,12 +218,25 @@ struct SuppliesScreenTest : ::testing::Test {
     }
     return shown;
   }
-  // The record the server sends back: the profile's own lists after `change`.
-  std::string Record(const std::vector<PlayerPowerupData>& storage, const std::vector<PlayerPowerupData>& equipped) {
-    PlayerPowerupsData data = PlayerProfile::playerPowerupsData;
-    data.powerupStorage = storage;
-    data.powerupEquipped = equipped;
-    return engine::json::Dump(data);
+  // The record the server sends back, with the profile's unlocks and slots.
+  static std::string Record(const std::vector<PlayerPowerupData>& storage,
+                            const std::vector<PlayerPowerupData>& equipped) {
+    const auto list = [](const std::vector<PlayerPowerupData>& records) {
+      std::string out = "[";
+      for (const auto& r : records) {
+        if (out.size() > 1) out += ",";
+        out += R"({"id":")" + r.id + R"(","readyTimestamp":)" + std::to_string(r.readyTimestamp) + "}";
+      }
+      return out + "]";
+    };
+    std::string unlocks = "[";
+    for (const auto& u : PlayerProfile::playerPowerupsData.powerupUnlocks) {
+      if (unlocks.size() > 1) unlocks += ",";
+      unlocks += R"({"type":)" + std::to_string(static_cast<int>(u.type)) + R"(,"level":)" + std::to_string(u.level) + "}";
+    }
+    return R"({"powerupStorage":)" + list(storage) + R"(,"powerupEquipped":)" + list(equipped) +
+           R"(,"powerupUnlocks":)" + unlocks + "]" + R"(,"unlockedEquipSlots":)" +
+           std::to_string(PlayerProfile::playerPowerupsData.unlockedEquipSlots) + "}";
   }
 
   testing::CloudTestBed bed;
@@ -253,7 +280,9 @@ TEST_F(SuppliesScreenTest, TheSpeedUpButtonShowsZeroFreeOrThePriceAndAPressSends
     EXPECT_EQ(ui->speedUpQueueButton->interactable, c.interactable);
     bed.cloud->calls.clear();
     hcShort = 0;
-    if (c.interactable) ASSERT_TRUE(ui->speedUpQueueButton->Click());
+    if (c.interactable) {
+      ASSERT_TRUE(ui->speedUpQueueButton->Click());
+    }
     Replies();
     if (c.sent.empty()) {
       EXPECT_TRUE(bed.cloud->calls.empty());
@@ -262,8 +291,7 @@ TEST_F(SuppliesScreenTest, TheSpeedUpButtonShowsZeroFreeOrThePriceAndAPressSends
       EXPECT_EQ(bed.cloud->calls[0].parameters, testing::WithGatewayKeys(c.sent));
     }
     EXPECT_EQ(hcShort, c.hcShort);
-    bed.engine.DestroyImmediate(ui->gameObject());
-    bed.engine.DestroyImmediate(manager->gameObject());
+    Stop();
   }
 }
 
@@ -374,11 +402,7 @@ TEST_F(SuppliesScreenTest, AnEditedLoadoutIsSavedBeforeTheProductionWhichFollows
     Replies();
     EXPECT_EQ(bed.cloud->functions(), c.stillEdited ? std::vector<std::string>{"PowerupUpdateLoadout"}
                                                     : std::vector<std::string>{});
-    bed.engine.DestroyImmediate(ui->gameObject());
-    bed.engine.DestroyImmediate(manager->gameObject());
-    PlayerProfile::playerPowerupsData.powerupEquipped = {{"aid_1", kNow - 9 * kSecond}};
-    PlayerProfile::playerPowerupsData.powerupStorage = {{"sniper_2", kNow - 5 * kSecond},
-                                                        {"aid_1", kNow - 4 * kSecond}};
+    Stop();
   }
 }
 
@@ -409,8 +433,7 @@ TEST_F(SuppliesScreenTest, TheLoadoutRowShowsFilledEmptyAndLockedSlots) {
       EXPECT_EQ(tile->button->interactable, tile->Shows() == Slot::POWERUP);
     }
     EXPECT_EQ(shown, c.slots);
-    bed.engine.DestroyImmediate(ui->gameObject());
-    bed.engine.DestroyImmediate(manager->gameObject());
+    Stop();
   }
 }
 
@@ -420,13 +443,13 @@ TEST_F(SuppliesScreenTest, EachTileKindOpensTheMenuWithItsOwnEntries) {
   struct Case {
     const char* name;
     PowerupDisplay* tile;
-    void (PowerupZizerizUI::*tap)(PowerupDisplay&);
+    std::function<void(PowerupDisplay&)> tap;
     std::vector<std::string> entries;
   };
   const std::vector<Case> cases = {
-      {"stored", ui->ShownStored()[0], &PowerupZizerizUI::OnStoredPowerupClicked, {"Info", "Add"}},
-      {"queued", ui->ShownQueued()[0], &PowerupZizerizUI::OnQueuedPowerupClicked, {"Cancel", "Info"}},
-      {"equipped", ui->ShownEquipped()[0], &PowerupZizerizUI::OnEquippedPowerupClicked, {"Info", "Remove"}},
+      {"stored", ui->ShownStored()[0], [this](PowerupDisplay& t) { ui->OnStoredPowerupClicked(t); }, {"Info", "Add"}},
+      {"queued", ui->ShownQueued()[0], [this](PowerupDisplay& t) { ui->OnQueuedPowerupClicked(t); }, {"Cancel", "Info"}},
+      {"equipped", ui->ShownEquipped()[0], [this](PowerupDisplay& t) { ui->OnEquippedPowerupClicked(t); }, {"Info", "Remove"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,7 +462,7 @@ TEST_F(SuppliesScreenTest, EachTileKindOpensTheMenuWithItsOwnEntries) {
     EXPECT_EQ(entries, expected);
     EXPECT_EQ(menu->gameObject().parent(), c.tile->ContextMenuPivot());
     menu->Close();
-    (ui->*c.tap)(*c.tile);
+    c.tap(*c.tile);
     EXPECT_EQ(MenuButtons().size(), c.entries.size());
     menu->infoButton->Click();
     EXPECT_TRUE(popup->IsOpen());
@@ -498,8 +521,7 @@ TEST_F(SuppliesScreenTest, EquippingIntoAFullLoadoutMovesNothingButStillCountsAs
     ui->ClosePanel();
     Replies();
     EXPECT_EQ(bed.cloud->functions(), std::vector<std::string>{"PowerupUpdateLoadout"});
-    bed.engine.DestroyImmediate(ui->gameObject());
-    bed.engine.DestroyImmediate(manager->gameObject());
+    Stop();
   }
 }
 
@@ -536,9 +558,11 @@ TEST_F(SuppliesScreenTest, ALockedKindOpensThePopupWithoutProduceButton) {
   Start();
   // Sniper, first aid and medic, in the kinds' order; only the first two are unlocked.
   std::vector<std::pair<std::string, bool>> tiles;
+  ASSERT_FALSE(ui->producePowerupButtons[0]->button->Click()) << "the hidden panel lets taps through";
+  ui->OpenProductionPanel();
   for (const auto& tile : ui->producePowerupButtons) {
     if (!tile->gameObject().activeSelf()) continue;
-    tile->button->Click();
+    ASSERT_TRUE(tile->button->Click());
     ASSERT_TRUE(popup->IsOpen());
     tiles.emplace_back(popup->Shown()->id, popup->HasBuyAction());
     popup->ClosePopup();
@@ -550,33 +574,39 @@ TEST_F(SuppliesScreenTest, ALockedKindOpensThePopupWithoutProduceButton) {
 TEST_F(SuppliesScreenTest, ATutorialHookWhoseStepIsDoneLogsAndTakesTheErrorPath) {
   struct Case {
     const char* name;
-    bool production, speedUp;
-    void (PowerupZizerizUI::*hook)(PowerupZizerizUI::Action, PowerupZizerizUI::Action);
+    bool productionDone, speedUpDone;
+    bool speedUp;  // the hook: the free speed-up, else the free production
     std::vector<std::string> sent;
     int errors;
   };
   const std::vector<Case> cases = {
-      {"production done", true, false, &PowerupZizerizUI::FTUEEnqueueFreePowerup, {}, 1},
-      {"speed-up done", false, true, &PowerupZizerizUI::FTUESpeedUp, {}, 1},
-      {"production open", false, true, &PowerupZizerizUI::FTUEEnqueueFreePowerup, {"PowerupTutorialEnqueue"}, 0},
-      {"speed-up open", true, false, &PowerupZizerizUI::FTUESpeedUp, {"PowerupTutorialSpeedupCraft"}, 0},
+      {"production done", true, false, false, {}, 1},
+      {"speed-up done", false, true, true, {}, 1},
+      {"production open", false, true, false, {"PowerupTutorialEnqueue"}, 0},
+      {"speed-up open", true, false, true, {"PowerupTutorialSpeedupCraft"}, 0},
   };
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerProfile::tutorialsStatesData.powerupFirstProduction = c.production;
-    PlayerProfile::tutorialsStatesData.powerupFirstSpeedUp = c.speedUp;
+    PlayerProfile::tutorialsStatesData.powerupFirstProduction = c.productionDone;
+    PlayerProfile::tutorialsStatesData.powerupFirstSpeedUp = c.speedUpDone;
     bed.cloud->calls.clear();
     bed.cloud->hold = true;
     ui->FTUESpeedUpFreeCost();
     engine::LogCapture log;
     int errors = 0;
-    (ui->*c.hook)([] {}, [&errors] { ++errors; });
+    if (c.speedUp) {
+      ui->FTUESpeedUp([] {}, [&errors] { ++errors; });
+    } else {
+      ui->FTUEEnqueueFreePowerup([] {}, [&errors] { ++errors; });
+    }
     bed.engine.StepFrames(2, kFrame);
     EXPECT_EQ(bed.cloud->functions(), c.sent);
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(log.Contains("Powerups Tutorial Error: step already done", engine::LogLevel::Error), c.errors == 1);
-    if (c.hook == &PowerupZizerizUI::FTUESpeedUp) EXPECT_EQ(ui->ShowingFTUEFreeText(), c.errors == 0);
+    if (c.speedUp) {
+      EXPECT_EQ(ui->ShowingFTUEFreeText(), c.errors == 0);
+    }
     bed.cloud->hold = false;
     bed.cloud->calls.clear();
   }
