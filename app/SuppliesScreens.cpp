@@ -100,6 +100,9 @@ engine::ui::ScrollRect& TileList(engine::GameObject& parent, const std::string& 
   grid.columns = columns;
   grid.cell = cell;
   scroll.content = Rect(content).refAs<engine::ui::RectTransform>();
+  // Nine tiles at most fit the area; a scrolling view would clip the context menu the tiles
+  // open above themselves.
+  scroll.set_enabled(false);
   return scroll;
 }
 

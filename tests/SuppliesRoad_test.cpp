@@ -91,6 +91,8 @@ class SuppliesRoadTest : public OffscreenRoadTest {
   void ClickWorkshop() {
     ZizerizModuleData* data = ZizerizManager::Instance()->GetZizerizModuleDataByUID(kWorkshop);
     ASSERT_NE(data, nullptr);
+    GameEvents::OnRotateZizerizToColumn.Invoke(data->Column);
+    StepSeconds(1.5);
     GameEvents::OnMoveCameraToZizerizModule.Invoke(*data);
     StepSeconds(2);
     Draw();
@@ -208,7 +210,8 @@ TEST_F(SuppliesRoadTest, AProductionAndTheSpeedUpShowWhatTheServerCharged) {
   ASSERT_EQ(CallsOf("PowerupSpeedupCraft"), 1);
   EXPECT_EQ(shown, std::to_string(hcBefore - StoredHC()));
   EXPECT_EQ(Player().HardCurrency, StoredHC());
-  EXPECT_TRUE(ui.ShownQueued().empty());
+  // The server ends the queue at its own now, which the client's clock reaches within a tick.
+  EXPECT_TRUE(StepUntil([&ui] { return ui.ShownQueued().empty(); }, 2));
   EXPECT_EQ(ui.ShownStored().size(), 8u);
 }
 

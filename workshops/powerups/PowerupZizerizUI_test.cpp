@@ -334,7 +334,7 @@ TEST_F(SuppliesScreenTest, AFullStorageCountsProductionAndRefusesToProduce) {
   EXPECT_TRUE(gunpowderShort.empty());
 }
 
-TEST_F(SuppliesScreenTest, ShortOfGunpowderRaisesTheMissingAmountBeforeAnyOtherCheck) {
+TEST_F(SuppliesScreenTest, ShortOfGunpowderRaisesTheExactMissingAmountAndSendsNothing) {
   struct Case {
     float gunpowder;
     std::vector<float> missing;
@@ -527,6 +527,14 @@ TEST_F(SuppliesScreenTest, EquippingIntoAFullLoadoutMovesNothingButStillCountsAs
 
 TEST_F(SuppliesScreenTest, ClosingSendsNothingUnlessEditedAndFollowsTheMarketAndCapacityOffers) {
   Start();
+  ui->TryStorePowerup(*ui->ShownEquipped()[0]);
+  bed.cloud->calls.clear();
+  ui->ClosePanel();
+  Replies();
+  EXPECT_EQ(bed.cloud->functions(), std::vector<std::string>{"PowerupUpdateLoadout"});
+  // Opening again starts without an edit.
+  PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.Invoke();
+  EXPECT_FALSE(ui->DidAdjustLoadout());
   bed.cloud->calls.clear();
   ui->OpenProductionPanel();
   EXPECT_TRUE(ui->IsProductionPanelShown());
