@@ -41,6 +41,7 @@
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
+#include "app/SuppliesScreens.h"
 #include "app/StoreScreens.h"
 #include "app/WorldViewScreens.h"
 #include "core/CConstants.h"
@@ -1115,6 +1116,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildChapterRewardScreens(engine);
   BuildInvasionScreens(engine);
   BuildAirDropScreens(engine);
+  BuildSuppliesScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
