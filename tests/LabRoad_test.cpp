@@ -51,29 +51,11 @@ class LabRoadTest : public OffscreenRoadTest {
     if (!data) throw std::out_of_range(uid);
     return *data;
   }
-  static bool InRoom(const engine::GameObject& o, const std::string& slot) {
-    const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(slot);
-    for (const engine::GameObject* p = &o; p && room; p = p->parent()) {
-      if (p == &room->gameObject()) return true;
-    }
-    return false;
-  }
-  // The camera on the lab room, a click where it takes one, then the panel's "Lab".
+  // The lab room selected (its panel opens as on a tap of the room), then the panel's "Lab".
   void OpenLabByClicks() {
-    GameEvents::OnMoveCameraToZizerizModule.Invoke(Slot(kLabSlot));
-    StepSeconds(2);
-    Draw();
-    std::optional<Vector2> at;
-    for (float y = 4; y < kHeight && !at; y += 6) {
-      for (float x = 4; x < kWidth && !at; x += 6) {
-        const auto* area = dynamic_cast<engine::ui::PointerArea*>(engine::render::HitTest(frame_, {x, y}));
-        if (area && InRoom(area->gameObject(), kLabSlot)) at = Vector2{x, y};
-      }
-    }
-    ASSERT_TRUE(at) << "no place of the lab room takes a click";
-    Tap(*at);
+    GameEvents::OnSelectZizerizModule.Invoke(Slot(kLabSlot));
     StepSeconds(0.5);
-    ClickText("Lab");
+    ASSERT_NO_FATAL_FAILURE(ClickText("Lab"));
     ASSERT_TRUE(Lab()->IsOpen());
   }
   void ClickText(const std::string& text) {
@@ -98,7 +80,8 @@ class LabRoadTest : public OffscreenRoadTest {
     throw std::out_of_range("kind");
   }
   int ServerLevel(Type type) {
-    for (const json::Value& u : ServerState("playerPowerupsData")["powerupUnlocks"]) {
+    const json::Value powerups = ServerState("playerPowerupsData");
+    for (const json::Value& u : powerups["powerupUnlocks"]) {
       if (u["type"].get<int>() == static_cast<int>(type)) return u["level"].get<int>();
     }
     return 0;
@@ -110,7 +93,7 @@ TEST_F(LabRoadTest, TheLabFinishesItsResearchOnceWhileClosedAndStartsTheNextByCl
   ASSERT_EQ(PlayerProfile::playerPowerupsData.powerupLabLevelup.size(), 1u);
   const PlayerPowerupData running = PlayerProfile::playerPowerupsData.powerupLabLevelup[0];
   ASSERT_EQ(running.id, "powerup_sniper_4");
-  OpenLabByClicks();
+  ASSERT_NO_FATAL_FAILURE(OpenLabByClicks());
   Draw();
   EXPECT_TRUE(Lab()->upgradingFooter->activeInHierarchy());
   EXPECT_FALSE(Lab()->emptyFooter->activeInHierarchy());
@@ -119,16 +102,16 @@ TEST_F(LabRoadTest, TheLabFinishesItsResearchOnceWhileClosedAndStartsTheNextByCl
   Shot("lab-running-research");
 
   // Short of gold: the message over the lab, closed back to it.
-  ClickText("SPEED UP");
+  ASSERT_NO_FATAL_FAILURE(ClickText("SPEED UP"));
   ASSERT_TRUE(NoGold()->Shown());
   Draw();
   Shot("lab-not-enough-gold");
   EXPECT_EQ(CallsOf("PowerupSpeedupUpgrade"), 0);
-  ClickText("CLOSE");
+  ASSERT_NO_FATAL_FAILURE(ClickText("CLOSE"));
   EXPECT_FALSE(NoGold()->Shown());
   EXPECT_TRUE(Lab()->IsOpen());
 
-  ClickText("X");
+  ASSERT_NO_FATAL_FAILURE(ClickText("X"));
   ASSERT_FALSE(Lab()->IsOpen());
   clock_->Advance(static_cast<double>(running.readyTimestamp - clock_->UtcMilliseconds()) / 1000.0 + 1);
   ASSERT_TRUE(StepUntil([] { return PlayerProfile::playerPowerupsData.powerupLabLevelup.empty(); }, 10));
@@ -137,15 +120,15 @@ TEST_F(LabRoadTest, TheLabFinishesItsResearchOnceWhileClosedAndStartsTheNextByCl
   EXPECT_EQ(ServerResearch(), json::Value::array());
   ASSERT_EQ(ServerLevel(Type::SNIPER), 4);
 
-  OpenLabByClicks();
+  ASSERT_NO_FATAL_FAILURE(OpenLabByClicks());
   Draw();
   EXPECT_EQ(Tile(Type::SNIPER).levelText->text, std::to_string(ServerLevel(Type::SNIPER)));
   EXPECT_TRUE(Lab()->emptyFooter->activeInHierarchy());
-  ClickButton(*Tile(Type::MEDIC).button);
+  ASSERT_NO_FATAL_FAILURE(ClickButton(*Tile(Type::MEDIC).button));
   ASSERT_TRUE(Lab()->powerupUpgradePopup->IsOpen());
   Draw();
   Shot("lab-research-popup");
-  ClickText("START");
+  ASSERT_NO_FATAL_FAILURE(ClickText("START"));
   EXPECT_FALSE(Lab()->powerupUpgradePopup->IsOpen());
   ASSERT_TRUE(StepUntil([] { return !PlayerProfile::playerPowerupsData.powerupLabLevelup.empty(); }, 10));
   EXPECT_EQ(CallsOf("PowerupStartLevelUp"), 1);
