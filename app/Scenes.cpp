@@ -25,6 +25,7 @@
 #include "app/MissionGuideScreens.h"
 #include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
+#include "app/LabScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
 #include "app/PreBattleScreens.h"
@@ -1117,6 +1118,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildInvasionScreens(engine);
   BuildAirDropScreens(engine);
   BuildSuppliesScreens(engine);
+  BuildLabScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
