@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PowerupTiles.h"
 #include "backend/records/GlobalLocationData.h"
 #include "battle/screens/EnemyInformation.h"
 #include "battle/screens/PreBattlePopup.h"
@@ -181,17 +182,8 @@ CrateInfoSlotItem& ItemRow(engine::GameObject& strip, int i) {
 PowerupDisplay_Equipped* LoadoutTile(engine::GameObject& content) {
   const int i = static_cast<int>(content.children().size());
   const float from = 0.005f + 0.165f * static_cast<float>(i % 6);
-  engine::GameObject& o = Span(Child(content, "Loadout " + std::to_string(i)), from, from + 0.16f, 0, 1);
-  o.AddComponent<Image>().color = kCardColor;
-  auto& button = o.AddComponent<Button>();
-  auto& tile = o.AddComponent<PowerupDisplay_Equipped>();
-  tile._button = button.refAs<Button>();
-  const engine::Ref<PowerupDisplay_Equipped> self = tile.refAs<PowerupDisplay_Equipped>();
-  button.onClick.AddListener([self] {
-    if (self) self->Click();
-  });
-  tile._imgIcon = Part(o, "Icon", 0.2f, 0.8f, 0.4f, 0.9f, {0.5f, 0.7f, 0.85f, 1}).refAs<Image>();
-  tile._txtName = Caption(o, "Name", "", 0.02f, 0.98f, 0.05f, 0.38f, 20).refAs<Text>();
+  PowerupDisplay_Equipped& tile = EquippedPowerupTile(content, "Loadout " + std::to_string(i));
+  Span(tile.gameObject(), from, from + 0.16f, 0, 1);
   return &tile;
 }
 

@@ -26,6 +26,7 @@
 #include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
+#include "app/PowerupTiles.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -746,8 +747,11 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   ui._txtProgressTime = layout::Label(progress, "Time").refAs<engine::ui::Text>();
   ui.objectRepairInProgressIndicator = layout::Child(canvas, "Repair In Progress").ref();
   ui.objectRepairReadyToClaimIndicator = layout::Child(canvas, "Repair Ready To Claim").ref();
-  ui._powerupDisplayer =
-      layout::Child(canvas, "Powerup").AddComponent<PowerupDisplay_Queued>().refAs<PowerupDisplay_Queued>();
+  // The production's head over the supplies workshop, in the room's upper right.
+  PowerupDisplay_Queued& powerupBadge = QueuedPowerupTile(canvas, "Powerup");
+  layout::Place(powerupBadge.gameObject(), {0.8f, 0.6f}, {0.98f, 0.92f});
+  powerupBadge.gameObject().SetActive(false);
+  ui._powerupDisplayer = powerupBadge.refAs<PowerupDisplay_Queued>();
   ui._craftingDisplayer =
       layout::Child(canvas, "Crafting").AddComponent<CraftingModuleDisplayer>().refAs<CraftingModuleDisplayer>();
   // Below the room's name and the tutorial's controls at its top, above the dwellers.

@@ -129,42 +129,6 @@ const std::string& RewardInformation::Text() const {
   return _txtAmount ? _txtAmount->text : none;
 }
 
-// ---- loadout tile
-
-void PowerupDisplay_Equipped::Setup(const Powerup& powerup, const PlayerPowerupData& data, Clicked onClick) {
-  _state = State::POWERUP;
-  _data = data;
-  _onClick = std::move(onClick);
-  engine::ui::SpriteRef sprite;
-  engine::Color color = engine::Color::white(), background = engine::Color::white();
-  if (AssetManager* assets = AssetManager::Instance()) assets->GetPowerupAsset(powerup.type, sprite, color, background);
-  if (engine::ui::Image* i = _imgIcon.get()) {
-    i->sprite = sprite;
-    i->color = color;
-  }
-  SetText(_txtName, UIUsePowerUpButton::KindName(powerup.type));
-}
-
-void PowerupDisplay_Equipped::SetupEmpty(Clicked onClick) {
-  _state = State::EMPTY;
-  _data = {};
-  _onClick = std::move(onClick);
-  if (engine::ui::Image* i = _imgIcon.get()) i->sprite = nullptr;
-  SetText(_txtName, "EMPTY");
-}
-
-void PowerupDisplay_Equipped::SetupLocked() {
-  _state = State::LOCKED;
-  _data = {};
-  _onClick = nullptr;
-  if (engine::ui::Image* i = _imgIcon.get()) i->sprite = nullptr;
-  SetText(_txtName, "LOCKED");
-}
-
-void PowerupDisplay_Equipped::Click() {
-  if (_onClick) _onClick(*this);
-}
-
 // ---- pre-battle pop-up
 
 void PreBattlePopup::Awake() {
@@ -453,7 +417,7 @@ void PreBattlePopup::RefreshEquippedPowerups() {
   for (const auto& tile : equippedDisplayPool) {
     if (!tile) continue;
     tile->gameObject().SetActive(false);
-    tile->inUse = false;
+    tile->isActive = false;
   }
   const int slots = TitleData::powerupData.MaxEquipSlots();
   const PowerupManager* powerups = PowerupManager::Instance();
@@ -469,14 +433,14 @@ void PreBattlePopup::RefreshEquippedPowerups() {
   }
   const int capacity = powerups->GetEquipedPowerupsMaxCapacity();
   const engine::Ref<PreBattlePopup> self = refAs<PreBattlePopup>();
-  const auto clicked = [self](PowerupDisplay_Equipped& display) {
+  const auto clicked = [self](PowerupDisplay& display) {
     if (self) self->OnEquippedPowerupClicked(display);
   };
   bool emptyShown = false;
   for (int i = 0; i < slots; ++i) {
     PowerupDisplay_Equipped* tile = nullptr;
     for (const auto& pooled : equippedDisplayPool) {
-      if (pooled && !pooled->inUse) {
+      if (pooled && !pooled->isActive) {
         tile = pooled.get();
         break;
       }
@@ -488,7 +452,7 @@ void PreBattlePopup::RefreshEquippedPowerups() {
     }
     if (!tile) break;
     tile->gameObject().SetActive(true);
-    tile->inUse = true;
+    tile->isActive = true;
     if (i < static_cast<int>(equipped.size())) {
       tile->Setup(*equipped[i].first, equipped[i].second, clicked);
     } else if (i < capacity) {
@@ -509,7 +473,7 @@ void PreBattlePopup::RefreshEquippedPowerups() {
   SetShown(unequippedPowerupBadge, hasUnequippedPowerup);
 }
 
-void PreBattlePopup::OnEquippedPowerupClicked(PowerupDisplay_Equipped&) {
+void PreBattlePopup::OnEquippedPowerupClicked(PowerupDisplay&) {
   engine::Log::Info("Powerup Clicked in PreBattlePoup. Open the Powerup Workshop UI");
   PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.Invoke();
 }

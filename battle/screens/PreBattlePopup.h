@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "workshops/powerups/PowerupDisplays.h"
 
 namespace engine::ui {
 class Button;
@@ -38,31 +39,6 @@ class RewardInformation : public engine::Component {
   void Show(engine::ui::SpriteRef icon, const std::string& text);
   void Hide();
   const std::string& Text() const;
-};
-
-// One slot of the squad's power-up loadout: a power-up, an open slot or a locked one.
-class PowerupDisplay_Equipped : public engine::Component {
- public:
-  enum class State { POWERUP, EMPTY, LOCKED };
-  using Clicked = std::function<void(PowerupDisplay_Equipped&)>;
-
-  engine::Ref<engine::ui::Image> _imgIcon;
-  engine::Ref<engine::ui::Text> _txtName;
-  engine::Ref<engine::ui::Button> _button;
-  // The pool's mark: taken by the refresh under way.
-  bool inUse = false;
-
-  void Setup(const Powerup& powerup, const PlayerPowerupData& data, Clicked onClick);
-  void SetupEmpty(Clicked onClick);
-  void SetupLocked();
-  void Click();
-  State Shows() const { return _state; }
-  const PlayerPowerupData& Data() const { return _data; }
-
- private:
-  State _state = State::LOCKED;
-  PlayerPowerupData _data;
-  Clicked _onClick;
 };
 
 // The screen between choosing a battle point and fighting there: squad, enemies, rewards,
@@ -101,7 +77,7 @@ class PreBattlePopup : public engine::Component {
   void StartBattle();
   void Close();
   void ExplorerSelected(UnitInfoData& dweller);
-  void OnEquippedPowerupClicked(PowerupDisplay_Equipped& display);
+  void OnEquippedPowerupClicked(PowerupDisplay& display);
   void RefreshEquippedPowerups();
   void ShowSquadList();
   void ShowPowerupList();
