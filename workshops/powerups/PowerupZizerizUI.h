@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/records/GameUiTypes.h"
@@ -125,9 +126,9 @@ class PowerupZizerizUI : public engine::Component {
 
  private:
   void SetProduceTiles();
-  void OnPlayerPowerupsUpdated(PlayerPowerupsData data);
-  void OnCraftComplete(PowerupCrafting crafting);
-  void OnOpenMarket(MarketFocusType type);
+  void OnPlayerPowerupsUpdated(const PlayerPowerupsData& data);
+  void OnCraftComplete(const PowerupCrafting& crafting);
+  void OnOpenMarket(const MarketFocusType& type);
   void OnBuyResourceMaxCapacity();
   void UpdateSpeedUpPrice();
   void Enqueue(const std::string& id);
@@ -147,7 +148,7 @@ class PowerupZizerizUI : public engine::Component {
   int speedUpCostPerUnitTime = 0;
   bool _showingFTUEFreeText = false;
   bool initialised_ = false;
-  std::vector<uint64_t> buttonListeners_;
+  std::vector<std::pair<engine::Ref<engine::ui::Button>, uint64_t>> buttonListeners_;
 };
 
 }  // namespace burrow
