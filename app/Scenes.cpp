@@ -27,6 +27,7 @@
 #include "app/ItemInfoScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
+#include "app/PowerupTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -1115,6 +1116,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildChapterRewardScreens(engine);
   BuildInvasionScreens(engine);
   BuildAirDropScreens(engine);
+  BuildPowerupTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
