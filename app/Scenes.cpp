@@ -42,6 +42,7 @@
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
+#include "app/SuppliesScreens.h"
 #include "app/StoreScreens.h"
 #include "app/WorldViewScreens.h"
 #include "core/CConstants.h"
@@ -1116,6 +1117,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildChapterRewardScreens(engine);
   BuildInvasionScreens(engine);
   BuildAirDropScreens(engine);
+  BuildSuppliesScreens(engine);
   BuildPowerupTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
