@@ -37,8 +37,6 @@ Dialogue DialogueOf(Step step) {
   }
 }
 
-engine::GameObject* ObjectOf(PowerupDisplay* tile) { return tile ? &tile->gameObject() : nullptr; }
-
 }  // namespace
 
 void PowerupTutorialManager::Awake() { Subscribe(); }
@@ -87,6 +85,13 @@ void PowerupTutorialManager::LaunchTutorial() {
   if (IsTutorialCompleted()) return;
   if (ShouldSkipTutorial()) {
     SkipTutorial();
+    return;
+  }
+  // The free production was used already (another device, or preferences lost) but the step is
+  // before it: the screen would refuse it at step 50, after replaying the steps up to there.
+  if (static_cast<int>(_currentStep) <= 50 && PlayerProfile::tutorialsStatesData.powerupFirstProduction) {
+    engine::Log::Info("[PowerupTutorialManager]: the free production was used; the tutorial is over");
+    UpdateCurrentStep(Step::COMPLETED, true);
     return;
   }
   RecoverTutorialState();

@@ -56,7 +56,9 @@ struct TutorialBed {
     TitleData::powerupData.equipSlotsPerLevel = {0, 1, 2, 3};
     PlayerProfile::playerPowerupsData.unlockedEquipSlots = 3;
     PlayerProfile::tutorialsStatesData = {};
-    PowerupScreenHooks::roomOfType = [this](Types type) { return type == Types::SUPPLIES_WORKSHOP ? supplies : nullptr; };
+    PowerupScreenHooks::roomOfType = [this](Types type) -> ZizerizModuleData* {
+      return type == Types::SUPPLIES_WORKSHOP ? supplies.get() : nullptr;
+    };
     PowerupScreenHooks::suppliesOpener = [this] { return opener; };
     spotlight = &UICallToAction::Build(bed.engine.CreateObject("UICallToAction"));
     opener = &bed.engine.CreateObject("Opener");
@@ -128,12 +130,16 @@ TEST(PowerupTutorial, AStartResumesByTheStoredStep) {
     std::optional<int> saved;
     bool checkSelected, checkOpen, ended;
     bool skippedLog;
+    bool produced = true;  // the free production used (the server's flag)
   };
   const Case cases[] = {
-      {"nothing stored, no room", std::nullopt, false, false, 0, std::nullopt, false, false, false, false},
-      {"0 without the room", 0, false, false, 0, 0, false, false, false, false},
-      {"0 with the room", 0, true, false, 20, 20, true, false, false, false},
-      {"40", 40, true, false, 20, 20, true, false, false, false},
+      {"nothing stored, no room", std::nullopt, false, false, 0, std::nullopt, false, false, false, false, false},
+      {"0 without the room", 0, false, false, 0, 0, false, false, false, false, false},
+      {"0 with the room", 0, true, false, 20, 20, true, false, false, false, false},
+      {"40", 40, true, false, 20, 20, true, false, false, false, false},
+      // Before the free production, which the server says was used: nothing left to replay.
+      {"0 with the room, produced", 0, true, false, 9999, 9999, false, false, false, false},
+      {"50, produced", 50, true, false, 9999, 9999, false, false, false, false},
       {"60 producing", 60, true, true, 60, 60, false, true, false, false},
       {"60 produced", 60, true, false, 70, 70, false, true, false, true},
       {"80", 80, true, false, 70, 70, false, true, false, false},
@@ -143,7 +149,7 @@ TEST(PowerupTutorial, AStartResumesByTheStoredStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TutorialBed t;
-    PlayerProfile::tutorialsStatesData.powerupFirstProduction = true;
+    PlayerProfile::tutorialsStatesData.powerupFirstProduction = c.produced;
     if (c.queued) PlayerProfile::playerPowerupsData.powerupStorage = {{"sniper_1", kFuture}};
     if (c.room) t.supplies = Room(Types::SUPPLIES_WORKSHOP);
     engine::LogCapture log;
@@ -175,15 +181,18 @@ TEST(PowerupTutorial, PowerupsOwnedWithoutTheFreeOperationSkipTheTutorial) {
       {false, false, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.stored << c.equipped << c.firstProduction << c.firstSpeedUp);
+    SCOPED_TRACE(::testing::Message() << c.stored << c.equipped << c.firstProduction << c.firstSpeedUp);
     TutorialBed t;
     if (c.stored) PlayerProfile::playerPowerupsData.powerupStorage = {{"sniper_1", kPast}};
     if (c.equipped) PlayerProfile::playerPowerupsData.powerupEquipped = {{"sniper_1", kPast}};
     PlayerProfile::tutorialsStatesData.powerupFirstProduction = c.firstProduction;
     PlayerProfile::tutorialsStatesData.powerupFirstSpeedUp = c.firstSpeedUp;
     t.Start(std::nullopt);
-    EXPECT_EQ(t.tutorial->CurrentStep(), c.skip ? Step::COMPLETED : Step::WAITING_SUPPLIES_BUILT);
-    EXPECT_EQ(t.Saved(), c.skip ? std::optional<int>(9999) : std::nullopt);
+    EXPECT_EQ(t.tutorial->ShouldSkipTutorial(), c.skip);
+    if (c.skip) {
+      EXPECT_EQ(t.tutorial->CurrentStep(), Step::COMPLETED);
+      EXPECT_EQ(t.Saved(), 9999);
+    }
     EXPECT_EQ(t.bed.cloud->functions(),
               c.skip ? std::vector<std::string>{"PowerupTutorialFinished"} : std::vector<std::string>{});
     // A skip leaves the rotation, the camera and the subscriptions alone.
@@ -268,6 +277,11 @@ TEST_F(PowerupTutorialTest, ABusyBoxIsAskedAgainWhenItClosesAndThatDialogsCloseG
 }
 
 TEST_F(PowerupTutorialTest, OnlyTheCurrentStepsDialogStartsItsSpotlight) {
+  engine::GameObject& producePanel = bed.engine.CreateObject("PRODUCE");
+  producePanel.AddComponent<engine::ui::RectTransform>();
+  auto& button = producePanel.AddComponent<engine::ui::Button>();
+  bed.engine.CreateObject("Supplies").AddComponent<PowerupZizerizUI>().openProductionPanelButton =
+      button.refAs<engine::ui::Button>();
   AtOpenDialog(DialogShowResult::Opened);
   for (const char* other : {"POWERUP_TUTORIAL_THIRD_DIALOG", "POWERUP_TUTORIAL_FOURTH_DIALOG",
                             "POWERUP_TUTORIAL_FIFTH_DIALOG", "POWERUP_TUTORIAL_ZERO_DIALOG", ""}) {
@@ -285,8 +299,14 @@ TEST_F(PowerupTutorialTest, OnlyTheCurrentStepsDialogStartsItsSpotlight) {
   PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.RemoveAll(this);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(Saved(), 30);
+  // Step 30 points at the production panel's button; the opener's dialog closing again changes nothing.
+  ASSERT_TRUE(Spotlit());
   Close("POWERUP_TUTORIAL_SECOND_DIALOG");
   EXPECT_EQ(Saved(), 30);
+  ASSERT_TRUE(Spotlit());
+  spotlight->ButtonCopy()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+  EXPECT_EQ(Saved(), 40);
+  EXPECT_EQ(asked, (std::vector<D>{D::SUPPLIES_OPEN, D::POWERUP_INFO}));
 }
 
 TEST(PowerupTutorial, NoStoredTileToEquipEndsTheTutorialWithAnError) {
