@@ -28,6 +28,7 @@
 #include "app/LabScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
+#include "app/PowerupTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -1119,6 +1120,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildAirDropScreens(engine);
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
+  BuildPowerupTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

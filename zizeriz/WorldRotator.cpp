@@ -14,6 +14,7 @@
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
+#include "workshops/powerups/PowerupTutorialManager.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "world/story/DialogSystem.h"
 
@@ -110,6 +111,7 @@ void WorldRotator::Subscribe(bool add) {
     GameEvents::OnEnableAllZizerizFaces.RemoveAll(this);
     GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
     TutorialState::OnCompleted.RemoveAll(this);
+    PowerupTutorialManager::OnToggleRotationTutorial.RemoveAll(this);
     return;
   }
   // Closing the crate also closes the market it was opened from.
@@ -126,6 +128,7 @@ void WorldRotator::Subscribe(bool add) {
   GameEvents::OnScreenHasChanged.Add(this, [this](ScreenType screen) { ScreenHasChanged(screen); });
   GameEvents::OnEnableAllZizerizFaces.Add(this, [this](bool all) { EnableFaces(all); });
   GameEvents::OnFTUEStepWasCompleted.Add(this, [this] { FTUEResetState(); });
+  PowerupTutorialManager::OnToggleRotationTutorial.Add(this, [this](bool free) { LockRotation(!free); });
   TutorialState::OnCompleted.Add(this, [this] {
     FTUEResetState();
     FTUECompleted();

@@ -368,6 +368,9 @@ void PowerupZizerizUI::UpdateSpeedUpPrice() {
 }
 
 void PowerupZizerizUI::OnSpeedUpQueueClicked() {
+  // The tutorial's free speed-up owns the button while it reads "FREE"; the spotlight's copy of
+  // the button still runs this listener, which must not buy a paid one beside it.
+  if (_showingFTUEFreeText) return;
   PowerupManager* manager = Manager();
   PlayerData* player = PlayerData::Instance();
   if (!manager || !player) return;

@@ -84,6 +84,7 @@ void DialogSystem::Awake() {
   GameEvents::OnShowOffStarts.Add(this, [this] { _showoffStarted = true; });
   GameEvents::OnStartGameFromShowOff.Add(this, [this] { _showoffStarted = false; });
   GameEvents::OnCloseDialogFromOutside.Add(this, [this] { CloseDialog(); });
+  PowerupTutorialDialogEvents::ShowTutorialDialog.Add(this, &DialogSystem::ShowPowerupTutorialDialog);
   GameEvents::OnPlayerProfileWasCleaned.Add(this, [this] {
     for (DialogObjectData& dialog : _dialogs) {
       if (engine::PlayerPrefs::HasKey(dialog.id)) engine::PlayerPrefs::DeleteKey(dialog.id);
@@ -97,6 +98,7 @@ void DialogSystem::OnDestroy() {
   GameEvents::OnStartGameFromShowOff.RemoveAll(this);
   GameEvents::OnCloseDialogFromOutside.RemoveAll(this);
   GameEvents::OnPlayerProfileWasCleaned.RemoveAll(this);
+  PowerupTutorialDialogEvents::ShowTutorialDialog.RemoveAll(this);
 }
 
 void DialogSystem::SetCanvas(bool shown) {
@@ -327,14 +329,34 @@ void DialogSystem::HideBox() {
   OnClose.Invoke(id);
 }
 
+namespace {
+
+// The power-up tutorial's dialogues and the dialog each shows, both ways.
+constexpr std::pair<const char*, PowerupTutorialDialogues> kPowerupDialogs[] = {
+    {"POWERUP_TUTORIAL_ZERO_DIALOG", PowerupTutorialDialogues::SUPPLIES_START_BUILD},
+    {"POWERUP_TUTORIAL_FIRST_DIALOG", PowerupTutorialDialogues::SUPPLIES_READY},
+    {"POWERUP_TUTORIAL_SECOND_DIALOG", PowerupTutorialDialogues::SUPPLIES_OPEN},
+    {"POWERUP_TUTORIAL_THIRD_DIALOG", PowerupTutorialDialogues::POWERUP_INFO},
+    {"POWERUP_TUTORIAL_FOURTH_DIALOG", PowerupTutorialDialogues::POWERUP_SPEED_UP},
+    {"POWERUP_TUTORIAL_FIFTH_DIALOG", PowerupTutorialDialogues::POWERUP_EQUIP},
+};
+
+}  // namespace
+
 int DialogSystem::GetPowerupDialogStep(const std::string& dialogID) {
-  static const std::unordered_map<std::string, int> steps = {
-      {"POWERUP_TUTORIAL_ZERO_DIALOG", 1},  {"POWERUP_TUTORIAL_FIRST_DIALOG", 2},
-      {"POWERUP_TUTORIAL_SECOND_DIALOG", 3}, {"POWERUP_TUTORIAL_THIRD_DIALOG", 4},
-      {"POWERUP_TUTORIAL_FOURTH_DIALOG", 5}, {"POWERUP_TUTORIAL_FIFTH_DIALOG", 6},
-  };
-  const auto found = steps.find(dialogID);
-  return found == steps.end() ? 0 : found->second;
+  for (const auto& [id, dialogue] : kPowerupDialogs) {
+    if (dialogID == id) return static_cast<int>(dialogue);
+  }
+  return 0;
+}
+
+void DialogSystem::ShowPowerupTutorialDialog(PowerupTutorialDialogues dialogue, DialogShowResult& result) {
+  for (const auto& [id, known] : kPowerupDialogs) {
+    if (known == dialogue) {
+      result = ShowDialog(id);
+      return;
+    }
+  }
 }
 
 }  // namespace burrow

@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "world/story/PowerupTutorialDialogs.h"
 #include "world/story/StoryData.h"
 
 namespace burrow {
@@ -107,6 +108,8 @@ class DialogSystem : public Singleton<DialogSystem> {
 
   // The power-up tutorial's dialogue (its enumeration's value) for a dialog id; 0 for others.
   static int GetPowerupDialogStep(const std::string& dialogID);
+  // The power-up tutorial's request: the dialog of that dialogue; other values ask for nothing.
+  void ShowPowerupTutorialDialog(PowerupTutorialDialogues dialogue, DialogShowResult& result);
 
  protected:
   void Awake() override;

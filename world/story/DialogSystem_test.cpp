@@ -189,6 +189,42 @@ TEST_F(DialogBoxTest, AnUnknownIdIsRefusedWithAWarning) {
   EXPECT_FALSE(Shown());
 }
 
+TEST_F(DialogBoxTest, ThePowerupTutorialsDialoguesOpenTheirDialogsAndMapBack) {
+  using D = PowerupTutorialDialogues;
+  struct Case {
+    D dialogue;
+    const char* id;  // "" asks for nothing
+  };
+  const Case cases[] = {{D::SUPPLIES_START_BUILD, "POWERUP_TUTORIAL_ZERO_DIALOG"},
+                        {D::SUPPLIES_READY, "POWERUP_TUTORIAL_FIRST_DIALOG"},
+                        {D::SUPPLIES_OPEN, "POWERUP_TUTORIAL_SECOND_DIALOG"},
+                        {D::POWERUP_INFO, "POWERUP_TUTORIAL_THIRD_DIALOG"},
+                        {D::POWERUP_SPEED_UP, "POWERUP_TUTORIAL_FOURTH_DIALOG"},
+                        {D::POWERUP_EQUIP, "POWERUP_TUTORIAL_FIFTH_DIALOG"},
+                        {D::UNDEFINED, ""},
+                        {static_cast<D>(7), ""}};
+  std::vector<DialogObjectData> dialogs;
+  for (const Case& c : cases) {
+    if (*c.id) dialogs.push_back(Moment(c.id, 1));
+  }
+  engine_.DestroyImmediate(box_->gameObject());
+  box_ = &MakeBox(dialogs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    DialogShowResult result = DialogShowResult::Unknown;
+    PowerupTutorialDialogEvents::ShowTutorialDialog.Invoke(c.dialogue, result);
+    EXPECT_EQ(result, *c.id ? DialogShowResult::Opened : DialogShowResult::Unknown);
+    EXPECT_EQ(box_->VisibleDialogID(), c.id);
+    EXPECT_EQ(DialogSystem::GetPowerupDialogStep(c.id), static_cast<int>(*c.id ? c.dialogue : D::UNDEFINED));
+    if (*c.id) ReadThrough(*box_);
+  }
+  // The answer is the box's own: a second request of a dialog shown once is refused as spent.
+  DialogShowResult again = DialogShowResult::Opened;
+  PowerupTutorialDialogEvents::ShowTutorialDialog.Invoke(D::POWERUP_INFO, again);
+  EXPECT_EQ(again, DialogShowResult::Spent);
+  EXPECT_EQ(DialogSystem::GetPowerupDialogStep("POWERUP_TUTORIAL_SIXTH_DIALOG"), 0);
+}
+
 TEST_F(DialogBoxTest, WordsComeOutOnGameTimeAndTapsWaitForTheLastOne) {
   DialogSystem& box = *box_;
   box._dialogs = {Moment("talk", -1, {"one two three", "four"})};
