@@ -299,9 +299,9 @@ TEST_F(PowerupsRoadTest, ResearchRaisesTheLevelOnceOnBothSidesAndASpeedUpCostsTh
   EXPECT_EQ(PlayerProfile::playerPowerupsData.powerupLabLevelup, running);
   EXPECT_EQ(running[0].id, "powerup_sniper_2");
 
+  // The scene's lab asks the finish itself once the time is over.
   AdvanceTo(running[0].readyTimestamp + 1000);
   Step();
-  Powerups().UpgradePowerupFinished();
   ASSERT_TRUE(StepUntil([] { return PlayerProfile::playerPowerupsData.powerupLabLevelup.empty(); }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(Calls(*finishes), 1u);
