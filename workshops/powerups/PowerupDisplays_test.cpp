@@ -11,6 +11,7 @@
 #include "core/PowerupAssetCollection.h"
 #include "core/ServerClock.h"
 #include "core/signin/TitleData.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/render/DrawList.h"
@@ -114,7 +115,8 @@ class PowerupTilesTest : public ::testing::Test {
     return tile;
   }
 
-  engine::Engine engine_;
+  // A stopped clock: the remaining times read exactly.
+  engine::Engine engine_{std::make_shared<engine::ManualClock>()};
   engine::GameObject* screen_ = nullptr;
   engine::LogCapture log_;
 };

@@ -40,9 +40,10 @@ bool SameRecord(const PlayerPowerupData& a, const PlayerPowerupData& b) {
 
 void PowerupZizerizUI::Awake() {
   if (canvas) canvas->set_enabled(false);
+  // Runtime listeners: a tutorial spotlight's copy of a button must not act as the button.
   const auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (PowerupZizerizUI::*op)()) {
     if (!button) return;
-    buttonListeners_.emplace_back(button, button->onClick.AddSceneListener(*this, op));
+    buttonListeners_.emplace_back(button, button->onClick.AddListener([this, op] { (this->*op)(); }));
   };
   wire(closeButton, &PowerupZizerizUI::ClosePanel);
   wire(openProductionPanelButton, &PowerupZizerizUI::OpenProductionPanel);
@@ -368,9 +369,6 @@ void PowerupZizerizUI::UpdateSpeedUpPrice() {
 }
 
 void PowerupZizerizUI::OnSpeedUpQueueClicked() {
-  // The tutorial's free speed-up owns the button while it reads "FREE"; the spotlight's copy of
-  // the button still runs this listener, which must not buy a paid one beside it.
-  if (_showingFTUEFreeText) return;
   PowerupManager* manager = Manager();
   PlayerData* player = PlayerData::Instance();
   if (!manager || !player) return;
