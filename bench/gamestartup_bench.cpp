@@ -39,6 +39,10 @@
 #include "world/missions/MissionsManager.h"
 #include "ui/services/HandIndicatorTemplate.h"
 #include "world/story/MissionIndicator.h"
+#include "core/signin/MyProfile.h"
+#include "workshops/powerups/PopupPowerupLab.h"
+#include "workshops/powerups/PowerupManager.h"
+#include "workshops/powerups/PowerupZizerizUI.h"
 
 namespace {
 
@@ -162,7 +166,7 @@ BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iteration
 // of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
 // its bars and speed-up price written every frame; with 2 the squad's row of cards is open
 // instead; with 3 the market, on its crates, each crate counting down ("crates_counting");
-// with 4 see below.
+// with 4 to 6 see below.
 // Every registered dweller is wounded first, so the regeneration heals all along;
 // "recovering", "hp_healed" and "cards_updating" tell that the squad's parts did run.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
@@ -275,6 +279,60 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     guide->set_enabled(true);
     guide->Hand()->gameObject().SetActive(true);
   }
+  // With 5 the supplies workshop open on nine ready power-ups and a queue of three, its queue
+  // price written every frame; with 6 the research lab open on the running research.
+  // "above_plain_share" is what the open screen adds to the same frames with it closed.
+  if ((state.range(0) == 5 || state.range(0) == 6) && initialised.count) {
+    burrow::PowerupManager* powerups = burrow::PowerupManager::Instance();
+    burrow::PowerupZizerizUI* supplies = client.engine().FindObjectOfType<burrow::PowerupZizerizUI>();
+    burrow::PopupPowerupLab* lab = client.engine().FindObjectOfType<burrow::PopupPowerupLab>();
+    if (!powerups || !powerups->IsInit() || !supplies || !lab) {
+      state.SkipWithError("no power-up screens");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    if (state.range(0) == 5) {
+      burrow::PlayerPowerupsData data = burrow::PlayerProfile::playerPowerupsData;
+      const std::vector<burrow::PlayerPowerupData> stored = data.powerupStorage;
+      if (stored.empty()) {
+        state.SkipWithError("no stored power-up to copy");
+        client.Stop();
+        engine::Log::SetSink(std::move(previousSink));
+        return;
+      }
+      data.powerupStorage.clear();
+      const int64_t now = burrow::MyProfile::ServerNow();
+      for (int i = 0; i < 12; ++i) {
+        burrow::PlayerPowerupData record = stored[static_cast<size_t>(i) % stored.size()];
+        // The last three end far apart, days from now.
+        record.readyTimestamp = i < 9 ? 0 : now + (i - 8) * 86'400'000LL;
+        data.powerupStorage.push_back(record);
+      }
+      burrow::PlayerProfile::playerPowerupsData = data;
+      burrow::PowerupManager::OnPlayerPowerupsUpdated.Invoke(data);
+    }
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    constexpr int kPlainFrames = 20000;
+    const auto plainStart = Clock::now();
+    for (int frame = 0; frame < kPlainFrames; ++frame) client.engine().Step(kFrame);
+    plainMs = std::chrono::duration<double, std::milli>(Clock::now() - plainStart).count() / kPlainFrames;
+    if (state.range(0) == 5) {
+      burrow::PowerupZizerizUI::OnOpenSuppliesWorkshopPopup.Invoke();
+    } else {
+      burrow::PopupPowerupLab::OnOpenSuppliesLabPopup.Invoke();
+    }
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    const bool open = state.range(0) == 5 ? supplies->IsOpen() : lab->IsOpen();
+    if (!open) {
+      state.SkipWithError("the screen did not open");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    state.counters["queued"] = static_cast<double>(powerups->GetQueuedPowerups().size());
+    state.counters["stored"] = static_cast<double>(powerups->GetStorageCurrentCapacity());
+  }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
   } else {
@@ -283,11 +341,13 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (state.iterations() > 0) {
       state.counters["frame_share"] = ms / static_cast<double>(state.iterations()) / kFrameBudgetMs;
-      if (state.range(0) == 4) {
+      if (state.range(0) >= 4) {
         state.counters["plain_frame_us"] = plainMs * 1000;
         state.counters["above_plain_share"] = (ms / static_cast<double>(state.iterations()) - plainMs) / kFrameBudgetMs;
-        state.counters["hand_following"] = guide->HandShown() && guide->Target() ? 1 : 0;
-        state.counters["air_drop_counting"] = airDropHud->ButtonShown() ? 1 : 0;
+        if (guide && airDropHud) {
+          state.counters["hand_following"] = guide->HandShown() && guide->Target() ? 1 : 0;
+          state.counters["air_drop_counting"] = airDropHud->ButtonShown() ? 1 : 0;
+        }
       }
     }
     // What the frame carried: the shelter's rooms, those producing, the dwellers inside.
@@ -351,6 +411,6 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
