@@ -16,12 +16,16 @@
 
 #include "app/DrawingTable.h"
 #include "app/SceneDrawing.h"
+#include "core/GameEvents.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Screen.h"
 #include "tests/RoadTest.h"
+#include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModule.h"
 
 namespace burrow::tests {
 
@@ -128,6 +132,36 @@ class OffscreenRoadTest : public RoadTest {
       if (!painted.rect.Intersect(hand).Empty()) return "the hand covers \"" + painted.text + "\" of " + target.name();
     }
     return {};
+  }
+  // The room's face turned to the front and the camera on it, then a click where the room's
+  // tap area is the top-most control.
+  void ClickRoom(const std::string& uid) {
+    ZizerizManager* shelter = ZizerizManager::Instance();
+    ASSERT_NE(shelter, nullptr);
+    ZizerizModuleData* data = shelter->GetZizerizModuleDataByUID(uid);
+    const ZizerizModule* room = shelter->GetZizerizModuleByUID(uid);
+    ASSERT_TRUE(data && room) << uid;
+    GameEvents::OnRotateZizerizToColumn.Invoke(data->Column);
+    StepSeconds(3);
+    GameEvents::OnMoveCameraToZizerizModule.Invoke(*data);
+    StepSeconds(2);
+    Draw();
+    const auto inRoom = [&](const engine::GameObject& o) {
+      for (const engine::GameObject* p = &o; p; p = p->parent()) {
+        if (p == &room->gameObject()) return true;
+      }
+      return false;
+    };
+    std::optional<engine::Vector2> at;
+    for (float y = 4; y < static_cast<float>(kHeight) && !at; y += 6) {
+      for (float x = 4; x < static_cast<float>(kWidth) && !at; x += 6) {
+        const auto* area = dynamic_cast<engine::ui::PointerArea*>(engine::render::HitTest(frame_, {x, y}));
+        if (area && inRoom(area->gameObject())) at = engine::Vector2{x, y};
+      }
+    }
+    ASSERT_TRUE(at) << "no place of " << uid << " takes a click";
+    Tap(*at);
+    StepSeconds(0.5);
   }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {

@@ -72,12 +72,6 @@ class PowerupTutorialRoadTest : public ClickedShelterRoadTest {
   }
   PowerupTutorialManager& Tutorial() { return *PowerupTutorialManager::Instance(); }
   DialogSystem& Box() { return *DialogSystem::Instance(); }
-  static bool Under(const engine::GameObject& o, const engine::GameObject& root) {
-    for (const engine::GameObject* p = &o; p; p = p->parent()) {
-      if (p == &root) return true;
-    }
-    return false;
-  }
   // The box shows `id`; read through with taps where its tap area is drawn.
   void CloseDialog(const std::string& id) {
     ASSERT_TRUE(StepUntil([&] { return Box().IsDialogVisible(); }, 3)) << "no dialog for " << id;
@@ -108,28 +102,6 @@ class PowerupTutorialRoadTest : public ClickedShelterRoadTest {
     ASSERT_EQ(engine::render::HitTest(frame_, at), copy) << "the copy does not take the click";
     Tap(at);
     StepSeconds(0.3);
-  }
-  void SelectWorkshop() {
-    ZizerizModuleData* data = ZizerizManager::Instance()->GetZizerizModuleDataByUID(kWorkshopSlot);
-    ASSERT_NE(data, nullptr);
-    // Its face turned to the front first: the camera only moves up and down.
-    GameEvents::OnRotateZizerizToColumn.Invoke(data->Column);
-    StepSeconds(3);
-    GameEvents::OnMoveCameraToZizerizModule.Invoke(*data);
-    StepSeconds(2);
-    Draw();
-    const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshopSlot);
-    ASSERT_NE(room, nullptr);
-    std::optional<Vector2> at;
-    for (float y = 4; y < kHeight && !at; y += 6) {
-      for (float x = 4; x < kWidth && !at; x += 6) {
-        const auto* area = dynamic_cast<engine::ui::PointerArea*>(engine::render::HitTest(frame_, {x, y}));
-        if (area && Under(area->gameObject(), room->gameObject())) at = Vector2{x, y};
-      }
-    }
-    ASSERT_TRUE(at) << "no place of the workshop takes a click";
-    Tap(*at);
-    StepSeconds(0.5);
   }
   int Saved() { return engine::PlayerPrefs::GetInt(PowerupTutorialManager::TUTORIAL_POWERUP_STEP_ID, -1); }
 };
@@ -173,7 +145,7 @@ TEST_F(PowerupTutorialRoadTest, TheBuiltWorkshopLeadsThroughAFreeProductionSpeed
   const json::Value serverWallet = ServerState("virtualCurrency");
   const json::Value serverGunpowder = ServerState("playerProgressData")["gunpowderAmount"];
 
-  ASSERT_NO_FATAL_FAILURE(SelectWorkshop());
+  ASSERT_NO_FATAL_FAILURE(ClickRoom(kWorkshopSlot));
   ASSERT_EQ(Tutorial().CurrentStep(), Step::TAP_SUPPLIES_OPEN);
   EXPECT_TRUE(WorldRotator::Instance()->RotationLocked());
   ASSERT_NO_FATAL_FAILURE(CloseDialog("POWERUP_TUTORIAL_SECOND_DIALOG"));
@@ -234,7 +206,7 @@ TEST_F(PowerupTutorialRoadTest, ARelaunchMidWayResumesAtTheRoom) {
   EXPECT_EQ(Saved(), 20);
   EXPECT_TRUE(Tutorial().CheckModuleSelected());
   EXPECT_FALSE(Box().IsDialogVisible());
-  ASSERT_NO_FATAL_FAILURE(SelectWorkshop());
+  ASSERT_NO_FATAL_FAILURE(ClickRoom(kWorkshopSlot));
   ASSERT_NO_FATAL_FAILURE(CloseDialog("POWERUP_TUTORIAL_SECOND_DIALOG"));
   ASSERT_NO_FATAL_FAILURE(ClickSpotlight());
   EXPECT_EQ(Tutorial().CurrentStep(), Step::TAP_PRODUCE_BUTTON);

@@ -19,6 +19,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "market/PopupResourceIsNotEnough.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/services/WarningEvents.h"
@@ -81,34 +82,6 @@ class SuppliesRoadTest : public OffscreenRoadTest {
   }
   PowerupZizerizUI* Screen() const { return client_->engine().FindObjectOfType<PowerupZizerizUI>(); }
 
-  static bool Under(const engine::GameObject& o, const engine::GameObject& root) {
-    for (const engine::GameObject* p = &o; p; p = p->parent()) {
-      if (p == &root) return true;
-    }
-    return false;
-  }
-  // The camera on the workshop, then a click where the room takes it.
-  void ClickWorkshop() {
-    ZizerizModuleData* data = ZizerizManager::Instance()->GetZizerizModuleDataByUID(kWorkshop);
-    ASSERT_NE(data, nullptr);
-    GameEvents::OnRotateZizerizToColumn.Invoke(data->Column);
-    StepSeconds(1.5);
-    GameEvents::OnMoveCameraToZizerizModule.Invoke(*data);
-    StepSeconds(2);
-    Draw();
-    const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop);
-    ASSERT_NE(room, nullptr);
-    std::optional<Vector2> at;
-    for (float y = 4; y < kHeight && !at; y += 6) {
-      for (float x = 4; x < kWidth && !at; x += 6) {
-        const auto* area = dynamic_cast<engine::ui::PointerArea*>(engine::render::HitTest(frame_, {x, y}));
-        if (area && Under(area->gameObject(), room->gameObject())) at = Vector2{x, y};
-      }
-    }
-    ASSERT_TRUE(at) << "no place of the workshop takes a click";
-    Tap(*at);
-    StepSeconds(0.5);
-  }
   void ClickButton(const engine::ui::Button& button) {
     Draw();
     const engine::render::DrawItem* item = frame_.Find(button);
@@ -131,7 +104,7 @@ class SuppliesRoadTest : public OffscreenRoadTest {
   }
   // The room, its panel's "Supplies" opener, the screen.
   void OpenScreen() {
-    ASSERT_NO_FATAL_FAILURE(ClickWorkshop());
+    ASSERT_NO_FATAL_FAILURE(ClickRoom(kWorkshop));
     engine::GameObject* opener = PowerupScreenHooks::suppliesOpener ? PowerupScreenHooks::suppliesOpener() : nullptr;
     ASSERT_NE(opener, nullptr);
     ASSERT_NO_FATAL_FAILURE(Click("Supplies"));
@@ -238,7 +211,7 @@ TEST_F(SuppliesRoadTest, ALoadoutEditIsSavedOnceWhenTheScreenCloses) {
   EXPECT_EQ(Records(server["powerupEquipped"]), Records(PlayerProfile::playerPowerupsData.powerupEquipped));
 }
 
-TEST_F(SuppliesRoadTest, ASpeedUpShortOfHardCurrencyRaisesTheOfferAndSendsNothing) {
+TEST_F(SuppliesRoadTest, ASpeedUpShortOfHardCurrencyShowsTheMessageAndItsCloseReturnsToTheScreen) {
   ASSERT_NO_FATAL_FAILURE(Start(0, 0));
   ASSERT_NO_FATAL_FAILURE(OpenScreen());
   PowerupZizerizUI& ui = *Screen();
@@ -248,6 +221,20 @@ TEST_F(SuppliesRoadTest, ASpeedUpShortOfHardCurrencyRaisesTheOfferAndSendsNothin
   ASSERT_NO_FATAL_FAILURE(ClickButton(*ui.speedUpQueueButton));
   StepSeconds(1);
   EXPECT_EQ(hcShort_, 1);
+  EXPECT_EQ(CallsOf("PowerupSpeedupCraft"), 0);
+  // The drawn message over the screen; its close goes back to the screen.
+  PopupResourceIsNotEnough* message = client_->engine().FindObjectOfType<PopupResourceIsNotEnough>();
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(message->Shown());
+  Draw();
+  ASSERT_TRUE(message->_txtTitle && frame_.Find(*message->_txtTitle, engine::render::DrawItem::Kind::Text));
+  EXPECT_EQ(Drawn(*message->_txtTitle), PopupResourceIsNotEnough::TitleText());
+  const std::optional<Vector2> close = Control("CLOSE");
+  ASSERT_TRUE(close);
+  Tap(*close);
+  Step();
+  EXPECT_FALSE(message->Shown());
+  EXPECT_TRUE(ui.IsOpen());
   EXPECT_EQ(CallsOf("PowerupSpeedupCraft"), 0);
 }
 
