@@ -14,6 +14,7 @@
 
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
+#include "core/Utils.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Json.h"
 #include "engine/render/DrawList.h"
@@ -29,6 +30,7 @@
 #include "workshops/powerups/PowerupZizerizUI.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
 namespace {
@@ -170,6 +172,27 @@ TEST_F(SuppliesRoadTest, AProductionAndTheSpeedUpShowWhatTheServerCharged) {
   EXPECT_EQ(ui.FurthestTimestamp(), furthest);
   Draw();
   EXPECT_EQ(Drawn(*ui.currentStorageUsedText), "8");
+
+  // Closed, the room's badge shows the production's head as it counts down.
+  ui.CloseProductionPanel();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(*ui.closeButton));
+  ASSERT_FALSE(ui.IsOpen());
+  StepSeconds(1.5);
+  const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop);
+  ASSERT_TRUE(room && room->UI() && room->UI()->_powerupDisplayer);
+  const PowerupDisplay_Queued& badge = *room->UI()->_powerupDisplayer;
+  const PowerupCrafting* head = PowerupManager::Instance()->GetCurrentCraftingPowerup();
+  ASSERT_NE(head, nullptr);
+  EXPECT_TRUE(badge.gameObject().activeInHierarchy());
+  EXPECT_EQ(badge.Crafting().EndTimestamp, head->EndTimestamp);
+  EXPECT_GT(badge.Progress(), 0.0f) << "the badge follows the head's ticks";
+  Draw();
+  ASSERT_TRUE(frame_.Find(*badge.powerupImage, engine::render::DrawItem::Kind::Rect));
+  EXPECT_EQ(Drawn(*badge.progressTimeText), Utils::FormatTime(head->RemainingSeconds()));
+  Shot("supplies_room_badge");
+  ASSERT_NO_FATAL_FAILURE(Click("Supplies"));
+  StepSeconds(0.5);
+  ASSERT_TRUE(ui.IsOpen());
 
   // The whole queue finished now, at the price drawn.
   ASSERT_NO_FATAL_FAILURE(ui.CloseProductionPanel());
