@@ -98,7 +98,7 @@ void DialogSystem::OnDestroy() {
   GameEvents::OnStartGameFromShowOff.RemoveAll(this);
   GameEvents::OnCloseDialogFromOutside.RemoveAll(this);
   GameEvents::OnPlayerProfileWasCleaned.RemoveAll(this);
-  PowerupTutorialDialogEvents::ShowTutorialDialog.RemoveAll(this);
+  PowerupTutorialDialogEvents::ShowTutorialDialog.Remove(this, &DialogSystem::ShowPowerupTutorialDialog);
 }
 
 void DialogSystem::SetCanvas(bool shown) {
