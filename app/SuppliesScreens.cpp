@@ -165,23 +165,25 @@ void BuildMenu(engine::GameObject& root, PowerupZizerizUI& ui) {
 }
 
 void BuildProductionPanel(engine::GameObject& content, PowerupZizerizUI& ui) {
-  engine::GameObject& panel = Box(content, "ProductionPanel", {0.06f, 0.07f, 0.09f, 0.97f});
-  Rect(panel).Stretch();
+  // Over the loadout and the produce button only: the queue and the stored list stay in view
+  // while producing, as the tutorial points at them with the panel open.
+  engine::GameObject& panel = Box(content, "ProductionPanel", {0.06f, 0.07f, 0.09f, 0.98f});
+  Place(panel, {0, 0}, {1, 0.39f});
   panel.GetComponent<Image>()->raycastTarget = true;
   ui.productionPanel = panel.AddComponent<engine::ui::CanvasGroup>().refAs<engine::ui::CanvasGroup>();
-  Words(panel, "Title", "PRODUCE SUPPLIES", 52, kTitle, {0.04f, 0.9f}, {0.84f, 0.97f});
+  Words(panel, "Title", "PRODUCE SUPPLIES", 44, kTitle, {0.04f, 0.84f}, {0.84f, 0.98f});
   ui.closeProductionPanelButton =
-      PlacedButton(panel, "Close", "X", kGrey, 44, {0.86f, 0.9f}, {0.97f, 0.97f}).refAs<Button>();
+      PlacedButton(panel, "Close", "X", kGrey, 40, {0.86f, 0.83f}, {0.97f, 0.98f}).refAs<Button>();
   engine::GameObject& grid = Child(panel, "Tiles");
-  Place(grid, {0.06f, 0.18f}, {0.94f, 0.88f});
+  Place(grid, {0.02f, 0.1f}, {0.98f, 0.82f});
   for (int i = 0; i < 9; ++i) {
     PowerupDisplay_Produce& tile = ProducePowerupTile(grid, "Produce " + std::to_string(i));
-    const float x = 0.02f + 0.33f * static_cast<float>(i % 3);
-    const float top = 0.98f - 0.33f * static_cast<float>(i / 3);
-    Place(tile.gameObject(), {x, top - 0.3f}, {x + 0.3f, top});
+    const float x = 0.01f + 0.198f * static_cast<float>(i % 5);
+    const float top = 0.99f - 0.5f * static_cast<float>(i / 5);
+    Place(tile.gameObject(), {x, top - 0.48f}, {x + 0.19f, top});
     ui.producePowerupButtons.push_back(tile.refAs<PowerupDisplay_Produce>());
   }
-  Words(panel, "Hint", "Tap a supply to see it and produce it.", 30, kDim, {0.05f, 0.1f}, {0.95f, 0.16f});
+  Words(panel, "Hint", "Tap a supply to see it and produce it.", 26, kDim, {0.04f, 0.01f}, {0.96f, 0.09f});
 }
 
 }  // namespace
