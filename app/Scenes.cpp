@@ -507,6 +507,7 @@ constexpr float kTopRowHeight = 0.35f;
 constexpr float kRowSpacing = 4.0f;
 constexpr int kRows = 8;
 constexpr int kFaces = 4;
+constexpr float kMiddleRowHeight = kTopRowHeight - kRowSpacing * static_cast<float>(kRows - 1) / 2;
 // The camera stands this much below the row it frames, so that the row shows in the upper
 // part of the screen, just under the HUD's texts, and the rows below it fill the rest.
 constexpr float kFramingDrop = 1.0f;
@@ -773,6 +774,9 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
   std::vector<engine::GameObject*> faces;
   for (int face = 0; face < kFaces; ++face) {
     engine::GameObject& f = Node(root, "Zizeriz Face " + std::to_string(face));
+    // At the height of the middle row: the camera judges a one-sided face by its line of sight
+    // to the face's own place, which from the top or bottom row stays within 45 degrees only so.
+    f.transform().localPosition = {0, kMiddleRowHeight, 0};
     f.transform().localRotation = engine::Quaternion::Euler(0, -90.0f * static_cast<float>(face), 0);
     f.AddComponent<engine::OneSided>();  // the camera sees the face turned towards it, not those beside
     faces.push_back(&f);
@@ -781,7 +785,8 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
   for (const auto& slot : shelter._zizerizModulesData) {
     const int face = std::clamp(slot->Column, 0, kFaces - 1);
     engine::GameObject& room = Node(*faces[static_cast<size_t>(face)], slot->UID);
-    room.transform().localPosition = {0, kTopRowHeight - kRowSpacing * static_cast<float>(slot->Row), -kFaceDistance};
+    room.transform().localPosition = {
+        0, kTopRowHeight - kRowSpacing * static_cast<float>(slot->Row) - kMiddleRowHeight, -kFaceDistance};
     auto& module = room.AddComponent<ZizerizModule>();
     module._data = slot;
     module._modelContainer = Node(room, "Model Container").ref();

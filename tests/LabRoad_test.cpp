@@ -51,10 +51,9 @@ class LabRoadTest : public OffscreenRoadTest {
     if (!data) throw std::out_of_range(uid);
     return *data;
   }
-  // The lab room selected (its panel opens as on a tap of the room), then the panel's "Lab".
+  // A click on the lab room, then its panel's "Lab".
   void OpenLabByClicks() {
-    GameEvents::OnSelectZizerizModule.Invoke(Slot(kLabSlot));
-    StepSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickRoom(kLabSlot));
     ASSERT_NO_FATAL_FAILURE(ClickText("Lab"));
     ASSERT_TRUE(Lab()->IsOpen());
   }

@@ -134,6 +134,25 @@ TEST_F(ShelterFacesRoadTest, AHorizontalDragTurnsToTheNextFaceAndTheWindowDrawsI
   GameEvents::OnStartZizerizRotation.RemoveAll(this);
 }
 
+TEST_F(ShelterFacesRoadTest, EveryRowIsDrawnAndTakesAClickWithTheCameraOnIt) {
+  LaunchInTheShelter();
+  // Down to the bottom row of the first and the last face: the face stays in sight all the way.
+  for (const int face : {0, 3}) {
+    for (int row = 0; row < 8; ++row) {
+      const std::string uid = "zizeriz_module_" + std::to_string(face) + "_" + std::to_string(row);
+      const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(uid);
+      ASSERT_NE(room, nullptr) << uid;
+      int selected = 0;
+      GameEvents::OnSelectZizerizModule.Add(this, [&](ZizerizModuleData& d) { selected += d.UID == uid; });
+      ASSERT_NO_FATAL_FAILURE(ClickRoom(uid));
+      GameEvents::OnSelectZizerizModule.RemoveAll(this);
+      EXPECT_EQ(selected, 1) << uid;
+      GameEvents::OnCloseZizerizModuleSelection.Invoke();
+      Step();
+    }
+  }
+}
+
 TEST_F(ShelterFacesRoadTest, TheMapBringsTheFirstFaceBack) {
   LaunchInTheShelter();
   DragAcross(true);
