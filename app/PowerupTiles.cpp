@@ -99,9 +99,9 @@ PowerupDisplay_Equipped& EquippedPowerupTile(engine::GameObject& parent, const s
 PowerupDisplay_Upgrade& UpgradePowerupTile(engine::GameObject& parent, const std::string& name) {
   auto& tile = Tile<PowerupDisplay_Upgrade>(parent, name);
   engine::GameObject& badge =
-      Picture(tile.gameObject(), "Level", {0.62f, 0.74f}, {0.98f, 0.98f}, {0.08f, 0.09f, 0.12f, 0.9f}).gameObject();
+      Picture(tile.gameObject(), "Level", {0.66f, 0.7f}, {0.98f, 0.98f}, {0.08f, 0.09f, 0.12f, 0.9f}).gameObject();
   tile.levelDisplayParent = badge.ref();
-  tile.levelText = Words(badge, "Text", "", {0, 0}, {1, 1}, 20, {1, 0.85f, 0.35f, 1}).refAs<Text>();
+  tile.levelText = Words(badge, "Text", "", {0.12f, 0.05f}, {1, 0.95f}, 30, {1, 0.85f, 0.35f, 1}).refAs<Text>();
   engine::GameObject& locked = Picture(tile.gameObject(), "Locked", {0, 0.3f}, {1, 1}, kShade).gameObject();
   Words(locked, "Label", "LOCKED", {0, 0.3f}, {1, 0.7f}, 20, {1, 0.85f, 0.5f, 1});
   tile.lockedDisplay = locked.ref();
