@@ -402,49 +402,38 @@ engine::GameObject& PivotOf(PowerupDisplay& display) {
 
 }  // namespace
 
+std::function<void()> PowerupZizerizUI::MenuEntry(PowerupDisplay& display, TileOp op) {
+  return OnTile(display, [self = refAs<PowerupZizerizUI>(), op](PowerupDisplay& tile) {
+    if (self) (self.get()->*op)(tile);
+  });
+}
+
+void PowerupZizerizUI::CancelQueued(PowerupDisplay& tile) {
+  PowerupManager* manager = Manager();
+  if (!manager) return;
+  manager->CancelPowerup(tile.GetPlayerPowerupData(), [self = refAs<PowerupZizerizUI>()] {
+    if (!self) return;
+    self->RefreshStorageDisplay();
+    self->RefreshQueuedPowerups();
+  });
+}
+
 void PowerupZizerizUI::OnStoredPowerupClicked(PowerupDisplay& display) {
   if (!powerupDisplayContextMenu) return;
-  const auto self = refAs<PowerupZizerizUI>();
-  powerupDisplayContextMenu->Setup(
-      PivotOf(display), {}, OnTile(display, [self](PowerupDisplay& tile) {
-        if (self) self->ShowInfoPopup(tile);
-      }),
-      OnTile(display, [self](PowerupDisplay& tile) {
-        if (self) self->TryEquipPowerup(tile);
-      }),
-      {}, {});
+  powerupDisplayContextMenu->Setup(PivotOf(display), {}, MenuEntry(display, &PowerupZizerizUI::ShowInfoPopup),
+                                   MenuEntry(display, &PowerupZizerizUI::TryEquipPowerup), {}, {});
 }
 
 void PowerupZizerizUI::OnQueuedPowerupClicked(PowerupDisplay& display) {
   if (!powerupDisplayContextMenu) return;
-  const auto self = refAs<PowerupZizerizUI>();
-  powerupDisplayContextMenu->Setup(
-      PivotOf(display), OnTile(display, [self](PowerupDisplay& tile) {
-        if (!self || !Manager()) return;
-        Manager()->CancelPowerup(tile.GetPlayerPowerupData(), [self] {
-          if (!self) return;
-          self->RefreshStorageDisplay();
-          self->RefreshQueuedPowerups();
-        });
-      }),
-      OnTile(display, [self](PowerupDisplay& tile) {
-        if (self) self->ShowInfoPopup(tile);
-      }),
-      {}, {}, {});
+  powerupDisplayContextMenu->Setup(PivotOf(display), MenuEntry(display, &PowerupZizerizUI::CancelQueued),
+                                   MenuEntry(display, &PowerupZizerizUI::ShowInfoPopup), {}, {}, {});
 }
 
 void PowerupZizerizUI::OnEquippedPowerupClicked(PowerupDisplay& display) {
   if (!powerupDisplayContextMenu) return;
-  const auto self = refAs<PowerupZizerizUI>();
-  powerupDisplayContextMenu->Setup(
-      PivotOf(display), {}, OnTile(display, [self](PowerupDisplay& tile) {
-        if (self) self->ShowInfoPopup(tile);
-      }),
-      {},
-      OnTile(display, [self](PowerupDisplay& tile) {
-        if (self) self->TryStorePowerup(tile);
-      }),
-      {});
+  powerupDisplayContextMenu->Setup(PivotOf(display), {}, MenuEntry(display, &PowerupZizerizUI::ShowInfoPopup), {},
+                                   MenuEntry(display, &PowerupZizerizUI::TryStorePowerup), {});
 }
 
 void PowerupZizerizUI::TryEquipPowerup(PowerupDisplay& display) {

@@ -132,6 +132,10 @@ class PowerupZizerizUI : public engine::Component {
   void OnBuyResourceMaxCapacity();
   void UpdateSpeedUpPrice();
   void Enqueue(const std::string& id);
+  using TileOp = void (PowerupZizerizUI::*)(PowerupDisplay&);
+  // A menu entry running `op` on the tile while it still shows the tapped record.
+  std::function<void()> MenuEntry(PowerupDisplay& display, TileOp op);
+  void CancelQueued(PowerupDisplay& tile);
   void SetProductionPanelShown(bool shown);
   template <class T>
   T& TakeTile(std::vector<engine::Ref<T>>& pool, const TileTemplate<T>& make, const engine::Ref<engine::ui::ScrollRect>& list);
