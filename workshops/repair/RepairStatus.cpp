@@ -44,17 +44,6 @@ std::string Duration(int64_t seconds) {
 }
 }  // namespace
 
-float RepairSlotController::CalculateModdedRemainingRepairTime(float totalSeconds, float elapsedSeconds) {
-  const std::vector<float>& table = TitleData::gameData.repairWorkshop.reductionPerDweller;
-  float reduction = 0;
-  if (!table.empty()) {
-    const ZizerizModuleData* room = PopupRepairWorkshop::WorkshopModuleData();
-    const size_t dwellers = room ? room->DwellersInside.size() : 0;
-    reduction = std::clamp(table[std::min(dwellers, table.size() - 1)], 0.0f, 1.0f);
-  }
-  return (1 - reduction) * totalSeconds - elapsedSeconds;
-}
-
 void RepairStatus::Setup(Callback adSpeedUp, Callback hardCurrencySpeedUp, Callback claim) {
   _adSpeedUp = std::move(adSpeedUp);
   _hardCurrencySpeedUp = std::move(hardCurrencySpeedUp);

@@ -7,15 +7,9 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "items/inventory/ItemInfoPopup.h"
+#include "workshops/repair/RepairSlotController.h"
 
 namespace burrow {
-
-// How much a repair slot's dwellers shorten a repair.
-class RepairSlotController {
- public:
-  // (1 − the reduction for the dwellers in the repair workshop) × total − elapsed.
-  static float CalculateModdedRemainingRepairTime(float totalSeconds, float elapsedSeconds);
-};
 
 // The repair progress block of the details pop-up: progress, the two speed-ups and the
 // claim once the repair is done; the idle display otherwise.
