@@ -29,6 +29,7 @@
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
 #include "app/PowerupTutorialScreens.h"
+#include "app/RepairScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -1125,6 +1126,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildAirDropScreens(engine);
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
+  BuildRepairWorkshopScreen(engine);
   BuildPowerupTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
