@@ -53,6 +53,7 @@ class PickerTest : public testing::RepairScene {
     block->speedUpHCCostText = NewText();
     picker->repairStatus = block->refAs<RepairStatus>();
     o.SetActive(true);
+    workshop->selectRepairItemPopup = picker->refAs<PopupSelectRepairItem>();
     player->Money = 10'000;
     player->HardCurrency = 10'000;
     player->GameData.equivalenceHCtoSC = 10;
