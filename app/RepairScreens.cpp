@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/InventoryScreens.h"
+#include "app/RepairPickerScreens.h"
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,7 @@
 #include "items/inventory/InventoryWidgets.h"
 #include "ui/GameHUD.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupSelectRepairItem.h"
 #include "workshops/repair/RepairSlotController.h"
 
 namespace burrow {
@@ -160,6 +162,7 @@ PopupRepairWorkshop& BuildRepairWorkshopScreen(engine::Engine& engine) {
     const float top = kListTop - kRowHeight * static_cast<float>(position);
     Place(slot.gameObject(), {0.03f, top - kRowHeight + 0.01f}, {0.97f, top});
   };
+  workshop.selectRepairItemPopup = BuildRepairPickerScreen(engine).refAs<PopupSelectRepairItem>();
   root.SetActive(true);
   return workshop;
 }
