@@ -115,7 +115,8 @@ void PlaceListTile(engine::GameObject& tile, engine::GameObject& content, int in
 
 RepairStatus& BuildRepairStatusBlock(engine::GameObject& parent, int fontSize) {
   RepairStatus& block = parent.AddComponent<RepairStatus>();
-  engine::GameObject& running = Group(parent, "Running");
+  // Its panel shows only with a repair running: otherwise what it replaces shows through.
+  engine::GameObject& running = Box(parent, "Running", kPanel, {0, 0}, {1, 1});
   block.displayDuringRepairs.push_back(running.ref());
 
   engine::GameObject& progress = Group(running, "In Progress");
@@ -186,7 +187,8 @@ PopupSelectRepairItem& BuildRepairPickerScreen(engine::Engine& engine) {
   picker.noAvailableSlotsWarning = warning.ref();
   warning.SetActive(false);
 
-  engine::GameObject& status = Box(sheet, "Repair Status", kPanel, {0.04f, 0.4f}, {0.96f, 0.58f});
+  engine::GameObject& status = Child(sheet, "Repair Status");
+  Place(status, {0.04f, 0.4f}, {0.96f, 0.58f});
   RepairStatus& block = BuildRepairStatusBlock(status, 32);
   block.hideDuringRepairs.push_back(actions.ref());
   picker.repairStatus = block.refAs<RepairStatus>();

@@ -304,6 +304,11 @@ class RoadTest : public ::testing::Test {
     std::lock_guard<std::mutex> lock(calls_->mutex);
     return static_cast<int>(std::count(calls_->names.begin(), calls_->names.end(), name));
   }
+  // The counted functions' calls, in the order the server took them.
+  std::vector<std::string> CountedCalls() const {
+    std::lock_guard<std::mutex> lock(calls_->mutex);
+    return calls_->names;
+  }
 
   std::filesystem::path dir_;
   std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
