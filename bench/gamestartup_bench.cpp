@@ -26,6 +26,7 @@
 #include "dwellers/DwellersManager.h"
 #include "dwellers/HealthRecoveryManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
+#include "items/PlayerItemsManager.h"
 #include "items/inventory/ExplorerCards.h"
 #include "market/MarketManager.h"
 #include "market/SlotMarketCrate.h"
@@ -41,6 +42,9 @@
 #include "world/story/MissionIndicator.h"
 #include "core/signin/MyProfile.h"
 #include "workshops/powerups/PopupPowerupLab.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupSelectRepairItem.h"
+#include "workshops/repair/RepairSlotController.h"
 #include "workshops/powerups/PowerupManager.h"
 #include "workshops/powerups/PowerupZizerizUI.h"
 
@@ -166,7 +170,7 @@ BENCHMARK(BM_GameSceneStartupLateGame)->Unit(benchmark::kMillisecond)->Iteration
 // of a 16.7 ms frame. With room_selected 1 the panel of the first room of the shelter is open,
 // its bars and speed-up price written every frame; with 2 the squad's row of cards is open
 // instead; with 3 the market, on its crates, each crate counting down ("crates_counting");
-// with 4 to 6 see below.
+// with 4 to 7 see below.
 // Every registered dweller is wounded first, so the regeneration heals all along;
 // "recovering", "hp_healed" and "cards_updating" tell that the squad's parts did run.
 void BM_GameSceneFrameLateGame(benchmark::State& state) {
@@ -333,6 +337,53 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     state.counters["queued"] = static_cast<double>(powerups->GetQueuedPowerups().size());
     state.counters["stored"] = static_cast<double>(powerups->GetStorageCurrentCapacity());
   }
+  // With 7 the repair workshop open on three running repairs, each counting down and pricing
+  // its speed-up every frame, and the picker over it on one of them, its block running.
+  if (state.range(0) == 7 && initialised.count) {
+    burrow::PopupRepairWorkshop* workshop = burrow::PopupRepairWorkshop::Instance();
+    const burrow::PlayerItemsManager* items = burrow::PlayerItemsManager::Instance();
+    if (!workshop || !workshop->selectRepairItemPopup || !items) {
+      state.SkipWithError("no repair screens");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    // The idle slot takes a worn item that no slot holds, ending in a day.
+    for (auto& slot : burrow::PlayerProfile::repairWorkshopData.slotDatas) {
+      if (!slot.playerItemInstanceId.empty()) continue;
+      for (const std::string& id : items->StorageItems()) {
+        if (items->GetPlayerItemByInstanceId(id).durability > 4 || burrow::PlayerProfile::IsItemInRepairWorkshop(id)) continue;
+        slot.playerItemInstanceId = id;
+        slot.expirationTimestamp = burrow::MyProfile::ServerNow() + 86'400'000LL;
+        break;
+      }
+    }
+    for (auto& slot : burrow::PlayerProfile::repairWorkshopData.slotDatas) {
+      if (!slot.playerItemInstanceId.empty()) slot.expirationTimestamp = burrow::MyProfile::ServerNow() + 86'400'000LL;
+    }
+    burrow::GameEvents::OnRepairWorkshopUpdated.Invoke();
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    constexpr int kPlainFrames = 20000;
+    const auto plainStart = Clock::now();
+    for (int frame = 0; frame < kPlainFrames; ++frame) client.engine().Step(kFrame);
+    plainMs = std::chrono::duration<double, std::milli>(Clock::now() - plainStart).count() / kPlainFrames;
+    burrow::PopupRepairWorkshop::OnOpenRepairWorkshopPopup.Invoke();
+    const std::string repaired = burrow::PlayerProfile::repairWorkshopData.slotDatas.front().playerItemInstanceId;
+    workshop->selectRepairItemPopup->OpenPopup(repaired);
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    double active = 0;
+    for (const auto& slot : workshop->SlotControllers()) {
+      active += slot && slot->State() == burrow::RepairSlotController::RepairSlotState::ACTIVE ? 1 : 0;
+    }
+    if (!workshop->IsOpen() || !workshop->selectRepairItemPopup->IsOpen()) {
+      state.SkipWithError("the repair screens did not open");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    state.counters["repairs_active"] = active;
+    state.counters["picker_on"] = workshop->selectRepairItemPopup->SelectedItemId() == repaired ? 1 : 0;
+  }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
   } else {
@@ -411,6 +462,6 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
