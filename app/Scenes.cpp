@@ -750,8 +750,22 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   ui._buildingProgress = progress.ref();
   ui._imgFillProgressBar = layout::Child(progress, "Fill").AddComponent<engine::ui::Image>().refAs<engine::ui::Image>();
   ui._txtProgressTime = layout::Label(progress, "Time").refAs<engine::ui::Text>();
-  ui.objectRepairInProgressIndicator = layout::Child(canvas, "Repair In Progress").ref();
-  ui.objectRepairReadyToClaimIndicator = layout::Child(canvas, "Repair Ready To Claim").ref();
+  // The repair workshop's news, in the room's upper right: a repair runs, or one waits.
+  const auto repairBadge = [&canvas](const char* name, const char* words, engine::Color color) {
+    engine::GameObject& badge = layout::Child(canvas, name);
+    layout::Place(badge, {0.72f, 0.54f}, {0.98f, 0.7f});
+    engine::ui::Image& back = badge.AddComponent<engine::ui::Image>();
+    back.color = color;
+    back.raycastTarget = false;
+    engine::ui::Text& text = layout::Label(badge, "Text", words);
+    layout::Place(text.gameObject(), {0, 0}, {1, 1});
+    text.fontSize = 22;
+    text.raycastTarget = false;
+    badge.SetActive(false);
+    return badge.ref();
+  };
+  ui.objectRepairInProgressIndicator = repairBadge("Repair In Progress", "REPAIRING", {0.25f, 0.35f, 0.55f, 0.95f});
+  ui.objectRepairReadyToClaimIndicator = repairBadge("Repair Ready To Claim", "READY!", {0.3f, 0.6f, 0.35f, 0.95f});
   // The production's head over the supplies workshop, in the room's upper right.
   PowerupDisplay_Queued& powerupBadge = QueuedPowerupTile(canvas, "Powerup");
   layout::Place(powerupBadge.gameObject(), {0.8f, 0.6f}, {0.98f, 0.92f});

@@ -28,6 +28,7 @@
 #include "workshops/repair/RepairSlotController.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
+#include "zizeriz/ZizerizModuleUI.h"
 
 namespace burrow::tests {
 namespace {
@@ -79,6 +80,8 @@ class RepairWorkshopRoadTest : public OffscreenRoadTest {
   }
   void OpenWorkshop() {
     ASSERT_NO_FATAL_FAILURE(ClickRoom(kWorkshop));
+    Draw();
+    Shot("repair_room_panel");
     ASSERT_NO_FATAL_FAILURE(Click("Repairs"));
     StepSeconds(0.5);
     ASSERT_NE(Workshop(), nullptr);
@@ -130,6 +133,11 @@ TEST_F(RepairWorkshopRoadTest, TheSlotsShowTheServersRecordsAndTheDwellersShareM
   EXPECT_EQ(Slot("repair_slot_1").PlayerItemInstanceId(), ServerSlot("repair_slot_1")["playerItemInstanceId"]);
   EXPECT_EQ(Slot("repair_slot_2").PlayerItemInstanceId(), ServerSlot("repair_slot_2")["playerItemInstanceId"]);
   EXPECT_EQ(Drawn(*workshop.titleText), "Repair Workshop (Level 6)");
+  const ZizerizModuleUI* roomUi =
+      ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop)->UI();
+  ASSERT_NE(roomUi, nullptr);
+  EXPECT_TRUE(roomUi->objectRepairInProgressIndicator->activeSelf()) << "the room's badge: repairs run";
+  EXPECT_FALSE(roomUi->objectRepairReadyToClaimIndicator->activeSelf());
   EXPECT_EQ(Drawn(*Slot("repair_slot_3").titleText), "Empty Slot");
   EXPECT_EQ(Drawn(*Slot("repair_slot_premium").titleText), "PREMIUM SLOT");
   EXPECT_EQ(Drawn(*Slot("repair_slot_premium").buyPriceText), "250");
@@ -158,6 +166,11 @@ TEST_F(RepairWorkshopRoadTest, TheSlotsShowTheServersRecordsAndTheDwellersShareM
   StepSeconds(readyIn + 0.5);
   ASSERT_EQ(knife.State(), State::READY);
   EXPECT_GT(UntilEnd("repair_slot_1"), 20) << "ready before the server's own end";
+  // The room's badge tells of it too.
+  const ZizerizModuleUI* badges = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop)->UI();
+  ASSERT_NE(badges, nullptr);
+  EXPECT_TRUE(badges->objectRepairReadyToClaimIndicator->activeSelf());
+  EXPECT_FALSE(badges->objectRepairInProgressIndicator->activeSelf());
   ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop);
   away->MoveDweller("dweller_49", kWorkshop);
   StepSeconds(1);
