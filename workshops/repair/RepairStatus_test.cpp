@@ -47,7 +47,7 @@ class RepairHelpersTest : public ::testing::Test {
 TEST_F(RepairHelpersTest, CostsCountTheMissingPointsOfTheRaritysFirstRow) {
   const struct {
     int rarity, durability, cost, duration;
-  } cases[] = {{1, 4, 20, 60}, {1, 1, 80, 240}, {4, 2, 300, 1800}, {3, 2, 0, 0}};
+  } cases[] = {{1, 4, 20, 60}, {1, 1, 80, 240}, {1, 0, 100, 300}, {1, 5, 0, 0}, {4, 2, 300, 1800}, {3, 2, 0, 0}};
   for (const auto& c : cases) {
     int cost = -1, duration = -1;
     PopupRepairWorkshop::GetItemRepairCosts(c.rarity, c.durability, cost, duration);
