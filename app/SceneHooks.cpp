@@ -23,6 +23,7 @@
 #include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
 #include "workshops/powerups/PowerupScreenHooks.h"
+#include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
@@ -41,6 +42,12 @@ void ConnectSceneHooks() {
   };
   PowerupScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
     PopupAnimator::OpenAnimated(canvas, content);
+  };
+  RepairWorkshopTutorialManager::speedUpSelectedRoom = [] {
+    auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();
+    if (!panel) return false;
+    panel->SpeedUp();
+    return true;
   };
   MissionsHooks::checkPacksTriggers = [] {
     if (auto* packs = SmartPacksManager::Instance()) packs->CheckPacksTriggers();
