@@ -1,5 +1,7 @@
 #include "app/ItemInfoScreens.h"
 
+#include "app/RepairPickerScreens.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -201,24 +203,11 @@ void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
 
   // The repair block: progress, its two speed-ups and the claim.
   engine::GameObject& repairObject = Box(content, "Repair Status", 0.02f, 0.98f, 0.14f, 0.2f, kPanelColor).gameObject();
-  RepairStatus& repair = repairObject.AddComponent<RepairStatus>();
-  const Ref<RepairStatus> block = repair.refAs<RepairStatus>();
-  repair._idle = Caption(repairObject, "Idle", 0.02f, 0.98f, 0, 1, 22, "Worn items are repaired in the repair workshop",
-                         {0.7f, 0.72f, 0.78f, 1}).gameObject().ref();
-  engine::GameObject& running = Span(Child(repairObject, "Running"), 0, 1, 0, 1);
-  engine::GameObject& bar = Box(running, "Bar", 0.02f, 0.3f, 0.3f, 0.7f, kPipEmpty).gameObject();
-  Image& fill = Box(bar, "Fill", 0, 1, 0, 1, kGoodColor);
-  fill.type = Image::Type::Filled;
-  repair._imgProgress = fill.refAs<Image>();
-  repair._txtRemaining = Caption(bar, "Remaining", 0, 1, 0, 1, 22).refAs<Text>();
-  repair._btnAdSpeedUp = Pressable(running, "Ad", "AD", 0.32f, 0.5f, 0.1f, 0.9f, block, &RepairStatus::AdSpeedUp).refAs<Button>();
-  repair._txtAdReduction = Caption(running, "Ad Reduction", 0.5f, 0.62f, 0, 1, 20).refAs<Text>();
-  Button& hc = Pressable(running, "Speed Up", "", 0.64f, 0.82f, 0.1f, 0.9f, block, &RepairStatus::HardCurrencySpeedUp);
-  repair._txtSpeedUpPrice = hc.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>()->refAs<Text>();
-  repair._btnHardCurrencySpeedUp = hc.refAs<Button>();
-  repair._btnClaim = Pressable(running, "Claim", "CLAIM", 0.84f, 0.98f, 0.1f, 0.9f, block, &RepairStatus::ClaimRepaired).refAs<Button>();
-  repair._progressBlock = running.ref();
-  running.SetActive(false);
+  RepairStatus& repair = BuildRepairStatusBlock(repairObject, 22);
+  repair.hideDuringRepairs.push_back(Caption(repairObject, "Idle", 0.02f, 0.98f, 0, 1, 22,
+                                             "Worn items are repaired in the repair workshop", {0.7f, 0.72f, 0.78f, 1})
+                                         .gameObject()
+                                         .ref());
   popup._repairStatus = repair.refAs<ItemRepairBlock>();
 
   // The buttons.
@@ -275,6 +264,7 @@ void SlotTaps(InventoryManager& inventory) {
 void ConnectSeams() {
   ItemInfoPopup::animateOpen = &PopupAnimator::OpenAnimated;
   ItemInfoPopup::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  RepairScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
   PopupRepairWorkshop::findWorkshopRoom = []() -> const ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     const ZizerizModule* room = shelter ? shelter->GetZizerizModuleBySettingsUID(kRepairWorkshopKind) : nullptr;
@@ -284,7 +274,7 @@ void ConnectSeams() {
   ItemInfoPopup::repairSlotIdOf = &PopupRepairWorkshop::GetRepairSlotIdFromItemInstance;
   ItemInfoPopup::itemRepairCosts = &PopupRepairWorkshop::GetItemRepairCosts;
   ItemInfoPopup::speedUpCost = &PopupRepairWorkshop::GetSpeedUpCost;
-  ItemInfoPopup::moddedRemainingRepairTime = &RepairSlotController::CalculateModdedRemainingRepairTime;
+  ItemInfoPopup::remainingRepairTime = &PopupRepairWorkshop::RemainingRepairTime;
   ItemInfoPopup::findRoomByKind = [](const std::string& kind) -> ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     const ZizerizModule* room = shelter ? shelter->GetZizerizModuleBySettingsUID(kind) : nullptr;

@@ -44,6 +44,7 @@
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
 #include "app/SuppliesScreens.h"
+#include "app/RepairPickerScreens.h"
 #include "app/StoreScreens.h"
 #include "app/WorldViewScreens.h"
 #include "core/CConstants.h"
@@ -1125,6 +1126,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildAirDropScreens(engine);
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
+  BuildRepairPickerScreen(engine);
   BuildPowerupTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);

@@ -441,14 +441,14 @@ int ItemInfoPopup::SpeedUpPrice() const {
       break;
     }
   }
-  const int64_t remaining = (expiration - MyProfile::ServerNow()) / 1000;
   int cost = 0;
   int duration = 0;
   if (itemRepairCosts)
     itemRepairCosts(static_cast<int>(_itemData.Rarity), RecordOf(_itemInstanceId).durability, cost, duration);
   const float total = static_cast<float>(duration);
-  const float left = moddedRemainingRepairTime ? moddedRemainingRepairTime(total, total - static_cast<float>(remaining))
-                                               : static_cast<float>(remaining);
+  const float left = remainingRepairTime
+                         ? remainingRepairTime(total, expiration)
+                         : static_cast<float>(static_cast<double>(expiration - MyProfile::ServerNow()) / 1000.0);
   return speedUpCost ? speedUpCost(left) : 0;
 }
 

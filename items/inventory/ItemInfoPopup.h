@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,8 +74,9 @@ class ItemInfoPopup : public engine::Component {
   static inline std::function<void(int rarity, int durability, int& cost, int& duration)> itemRepairCosts;
   // Hard currency to finish a remaining time.
   static inline std::function<int(float remainingSeconds)> speedUpCost;
-  // The time left once the workshop's dwellers shorten a repair.
-  static inline std::function<float(float totalSeconds, float elapsedSeconds)> moddedRemainingRepairTime;
+  // The time left of a repair of `totalSeconds` ending at `expirationMs` (server clock), once the
+  // workshop's dwellers shorten it; to the millisecond, as the server prices it.
+  static inline std::function<float(float totalSeconds, int64_t expirationMs)> remainingRepairTime;
   // A room of the shelter by its kind.
   static inline std::function<ZizerizModuleData*(const std::string& settingsUID)> findRoomByKind;
 

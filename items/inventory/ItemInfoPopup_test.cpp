@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/records/ZizerizModuleData.h"
@@ -119,7 +120,7 @@ class ItemInfoPopupTest : public ::testing::Test, protected testing::InventorySc
     ItemInfoPopup::repairSlotIdOf = nullptr;
     ItemInfoPopup::itemRepairCosts = nullptr;
     ItemInfoPopup::speedUpCost = nullptr;
-    ItemInfoPopup::moddedRemainingRepairTime = nullptr;
+    ItemInfoPopup::remainingRepairTime = nullptr;
     ItemInfoPopup::findRoomByKind = nullptr;
   }
 
@@ -272,16 +273,20 @@ TEST_F(ItemInfoPopupTest, TheTutorialHidesTheDropButton) {
 }
 
 TEST_F(ItemInfoPopupTest, TheHardCurrencySpeedUpPaysTheRemainingTimesPrice) {
-  // 600 s left of a 900 s repair; the price counts what remains of the shortened total.
-  const int64_t now = MyProfile::ServerNow();
-  PutInRepair("s", now + 600'000);
-  std::vector<float> priced;
+  // A 900 s repair ending 600.5 s from now: the price reads the slot's end to the millisecond.
+  const int64_t expiration = MyProfile::ServerNow() + 600'500;
+  PutInRepair("s", expiration);
+  std::vector<std::pair<float, int64_t>> asked;
   ItemInfoPopup::repairSlotIdOf = [](const std::string& id) { return id == "s" ? "repair_slot_1" : ""; };
   ItemInfoPopup::itemRepairCosts = [](int, int durability, int& cost, int& duration) {
     cost = 0;
     duration = (5 - durability) * 300;
   };
-  ItemInfoPopup::moddedRemainingRepairTime = [](float total, float elapsed) { return 0.9f * total - elapsed; };
+  ItemInfoPopup::remainingRepairTime = [&](float total, int64_t end) {
+    asked.emplace_back(total, end);
+    return 510.5f;
+  };
+  std::vector<float> priced;
   ItemInfoPopup::speedUpCost = [&](float seconds) {
     priced.push_back(seconds);
     return static_cast<int>(seconds / 10);
@@ -289,17 +294,16 @@ TEST_F(ItemInfoPopupTest, TheHardCurrencySpeedUpPaysTheRemainingTimesPrice) {
   popup->Show(suit(), &character(), "s");
   EXPECT_TRUE(repair->isRepairing);
   ASSERT_TRUE(repair->hardCurrencySpeedUp);
-  player->HardCurrency = 10;
+  player->HardCurrency = 50;
   repair->hardCurrencySpeedUp();
   EXPECT_EQ(told, std::vector<std::string>{"no hc"});
-  ASSERT_FALSE(priced.empty());
-  // 0.9 × 900 − (900 − 600): the clock may have moved a second meanwhile.
-  EXPECT_NEAR(priced.back(), 510, 1.5f);
-  const int price = static_cast<int>(priced.back() / 10);
-  player->HardCurrency = price;
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), std::make_pair(900.0f, expiration));
+  EXPECT_EQ(priced.back(), 510.5f);
+  player->HardCurrency = 51;
   told.clear();
   repair->hardCurrencySpeedUp();
-  EXPECT_EQ(told, std::vector<std::string>{"speed up repair_slot_1 s " + std::to_string(price)});
+  EXPECT_EQ(told, std::vector<std::string>{"speed up repair_slot_1 s 51"});
 }
 
 TEST_F(ItemInfoPopupTest, TheGymGuidanceClosesAndPointsAtTheGymFromTheShelterOnly) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backend/records/ItemData.h"
 #include "engine/Ref.h"
@@ -11,40 +12,55 @@
 
 namespace burrow {
 
-// The repair progress block of the details pop-up: progress, the two speed-ups and the
-// claim once the repair is done; the idle display otherwise.
+// One item's repair progress: its countdown on game time, the two speed-ups and the claim once
+// ready. The picker and the item details own it and give it their own callbacks.
 class RepairStatus : public ItemRepairBlock {
  public:
-  engine::Ref<engine::GameObject> _idle;
-  engine::Ref<engine::GameObject> _progressBlock;
-  engine::Ref<engine::ui::Image> _imgProgress;
-  engine::Ref<engine::ui::Text> _txtRemaining;
-  engine::Ref<engine::ui::Text> _txtAdReduction;
-  engine::Ref<engine::ui::Text> _txtSpeedUpPrice;
-  engine::Ref<engine::ui::Button> _btnAdSpeedUp, _btnHardCurrencySpeedUp, _btnClaim;
+  using RepairSlotState = RepairSlotController::RepairSlotState;
 
-  void Setup(Callback adSpeedUp, Callback hardCurrencySpeedUp, Callback claim) override;
+  // ---- set in the scene; any of the three buttons may be absent
+  engine::Ref<engine::ui::Button> speedUpAdButton;
+  engine::Ref<engine::ui::Text> speedUpAdTimeText;
+  engine::Ref<engine::ui::Button> speedUpHCButton;
+  engine::Ref<engine::ui::Text> speedUpHCCostText;
+  engine::Ref<engine::GameObject> readyToClaim;
+  engine::Ref<engine::ui::Button> claimRepairedItemButton;
+  engine::Ref<engine::GameObject> repairInProgress;
+  engine::Ref<engine::ui::Image> progressBarFillImage;
+  engine::Ref<engine::ui::Text> progressBarText;
+  // Shown only while the item is in a repair slot, and hidden then.
+  std::vector<engine::Ref<engine::GameObject>> displayDuringRepairs;
+  std::vector<engine::Ref<engine::GameObject>> hideDuringRepairs;
+
+  void Setup(Callback speedUpAdButtonCallback, Callback speedUpHCButtonCallback, Callback claimButtonCallback) override;
   void SetItem(const ItemData& item, const std::string& instanceId, bool isRepairing) override;
   void Teardown() override;
 
-  void AdSpeedUp() { if (_adSpeedUp) _adSpeedUp(); }
-  void HardCurrencySpeedUp() { if (_hardCurrencySpeedUp) _hardCurrencySpeedUp(); }
-  void ClaimRepaired() { if (_claim) _claim(); }
+  // ---- the buttons: one callback per press
+  void SpeedUpAdPressed();
+  void SpeedUpHCPressed();
+  void ClaimPressed();
 
-  bool Available() const { return _available; }
-  bool Repairing() const { return _repairing; }
+  RepairSlotState State() const { return state; }
+  bool IsRepairing() const { return isRepairing; }
+  float TotalRepairDuration() const { return totalRepairDuration; }
+  float CurrentRepairElapsedTime() const { return currentRepairElapsedTime; }
+  const std::string& InstanceId() const { return instanceId_; }
 
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
-  void Refresh();
+  void ToggleRepairDispay(bool repairing);
 
-  Callback _adSpeedUp, _hardCurrencySpeedUp, _claim;
-  ItemData _item;
-  std::string _instanceId;
-  bool _repairing = false;
-  bool _available = false;
+  Callback speedUpAdButtonCallback, speedUpHCButtonCallback, claimButtonCallback;
+  bool isRepairing = false;
+  float totalRepairDuration = 0;
+  float currentRepairElapsedTime = 0;
+  RepairSlotState state = RepairSlotState::UNAVAILABLE;
+  ItemData item_;
+  std::string instanceId_;
 };
 
 }  // namespace burrow
