@@ -29,6 +29,7 @@
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
 #include "app/PowerupTutorialScreens.h"
+#include "app/RepairTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -1128,6 +1129,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildLabScreens(engine);
   BuildRepairPickerScreen(engine);
   BuildPowerupTutorialScreens(engine);
+  BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

@@ -363,6 +363,10 @@ void RepairWorkshopTutorialManager::FocusWorkshop(std::function<void()> onComple
 }
 
 engine::Routine RepairWorkshopTutorialManager::FocusModule(std::function<void()> onComplete) {
+  const Steps focusedFor = currentTutorialStep;
+  // The room may have gone (a scene change), or the step moved on while waiting (the room
+  // finished meanwhile): an overlay of a past step would stand over the wrong screen.
+  const auto stillWanted = [this, focusedFor] { return currentTutorialStep == focusedFor && WorkshopRoom(); };
   ZizerizModuleData* room = WorkshopRoom();
   if (!room) {
     engine::Log::Error(kPrefix + "no repair workshop room to focus");
@@ -374,13 +378,12 @@ engine::Routine RepairWorkshopTutorialManager::FocusModule(std::function<void()>
     co_await engine::WaitForSecondsRealtime{0.5f};
   }
   co_await engine::WaitForSecondsRealtime{0.1f};
-  // The room may have gone meanwhile (a scene change): looked up again after each wait.
-  if (!(room = WorkshopRoom())) co_return;
+  if (!stillWanted()) co_return;
   OnToggleRotationRepairWorkshopTutorial.Invoke(false);
-  GameEvents::OnMoveCameraToZizerizModule.Invoke(*room);
+  GameEvents::OnMoveCameraToZizerizModule.Invoke(*WorkshopRoom());
   co_await engine::WaitForSecondsRealtime{0.1f};
-  if (!(room = WorkshopRoom())) co_return;
-  GameEvents::OnSelectZizerizModule.Invoke(*room);
+  if (!stillWanted()) co_return;
+  GameEvents::OnSelectZizerizModule.Invoke(*WorkshopRoom());
   if (onComplete) onComplete();
 }
 
