@@ -372,6 +372,8 @@ void ListenToTutorial(InventoryCarouselSelector& carousel, const std::vector<S>&
 
 }  // namespace
 
+void BuildItemTile(engine::GameObject& o) { BuildTile(o); }
+
 void BuildInventoryScreens(engine::Engine& engine) {
   InventoryManager* inventory = engine.FindObjectOfType<InventoryManager>();
   if (!inventory) return;

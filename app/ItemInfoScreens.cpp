@@ -264,7 +264,6 @@ void SlotTaps(InventoryManager& inventory) {
 void ConnectSeams() {
   ItemInfoPopup::animateOpen = &PopupAnimator::OpenAnimated;
   ItemInfoPopup::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
-  RepairScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
   PopupRepairWorkshop::findWorkshopRoom = []() -> const ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     const ZizerizModule* room = shelter ? shelter->GetZizerizModuleBySettingsUID(kRepairWorkshopKind) : nullptr;

@@ -7,11 +7,13 @@
 #include "app/WorldViewScreens.h"
 #include "backend/records/FTUEStep.h"
 #include "backend/records/ItemData.h"
+#include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
 #include "items/PlayerItemsManager.h"
 #include "market/MarketSlotHooks.h"
+#include "market/RewardedAdsManager.h"
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
@@ -23,6 +25,7 @@
 #include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
 #include "workshops/powerups/PowerupScreenHooks.h"
+#include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
@@ -42,6 +45,20 @@ void ConnectSceneHooks() {
   };
   PowerupScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
     PopupAnimator::OpenAnimated(canvas, content);
+  };
+  RepairScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
+    PopupAnimator::OpenAnimated(canvas, content);
+  };
+  RepairScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  // The inventory's repair countdowns: the workshop's reduced time once a scene has one.
+  PlayerProfile::getRemainingRepairTime = [](const std::string& instanceId) -> float {
+    if (PopupRepairWorkshop::Instance()) return PopupRepairWorkshop::GetRemainingRepairTime(instanceId);
+    for (const auto& slot : PlayerProfile::repairWorkshopData.slotDatas) {
+      if (slot.playerItemInstanceId == instanceId) {
+        return static_cast<float>(static_cast<double>(slot.expirationTimestamp - MyProfile::ServerNow()) / 1000.0);
+      }
+    }
+    return 0;
   };
   RepairWorkshopTutorialManager::speedUpSelectedRoom = [] {
     auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();

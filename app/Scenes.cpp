@@ -29,6 +29,7 @@
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
 #include "app/PowerupTutorialScreens.h"
+#include "app/RepairScreens.h"
 #include "app/RepairTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
@@ -45,7 +46,6 @@
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
 #include "app/SuppliesScreens.h"
-#include "app/RepairPickerScreens.h"
 #include "app/StoreScreens.h"
 #include "app/WorldViewScreens.h"
 #include "core/CConstants.h"
@@ -1127,7 +1127,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildAirDropScreens(engine);
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
-  BuildRepairPickerScreen(engine);
+  BuildRepairWorkshopScreen(engine);
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);

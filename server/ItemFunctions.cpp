@@ -39,23 +39,6 @@ int64_t AdSpeedupsPerJob(const json::Value& settings) {
   return std::max<int64_t>(0, Int64(value));
 }
 
-// The price and time of bringing an item back to full durability.
-struct RepairTerms {
-  int64_t cost = 0;
-  int64_t seconds = 0;
-};
-RepairTerms TermsOf(const json::Value& gameData, const std::vector<CatalogItem>* catalog, const json::Value& item) {
-  const auto facts = FactsOf(catalog, Text(item, "id"));
-  const int rarity = facts ? facts->rarity : 0;
-  const int64_t missing = std::clamp<int64_t>(kFullDurability - Int(item, "durability"), 0, kFullDurability);
-  for (const json::Value& row : List(Field(gameData, "repairWorkshop"), "repairCosts")) {
-    const json::Value& r = Field(row, "rarity");
-    if ((r.is_string() ? RarityFromText(r.get<std::string>()) : Int(r)) != rarity) continue;
-    return {missing * std::max<int64_t>(0, Int64(row, "cost")), missing * std::max<int64_t>(0, Int64(row, "duration"))};
-  }
-  return {};
-}
-
 bool InAnySlot(const json::Value& repair, std::string_view instanceId) {
   const json::Value& slots = List(repair, "slotDatas");
   return std::any_of(slots.begin(), slots.end(),
@@ -281,7 +264,7 @@ json::Value StartItemRepairs(CloudContext& ctx) {
   json::Value* slot = call.FirstIdleSlot();
   if (!slot) params.Refuse(kNoFreeSlot);
   const bool tutorial = IsTutorialItem(call.repairView(), instanceId);
-  const RepairTerms terms = TermsOf(call.game(), ctx.catalog("Items"), item);
+  const RepairTerms terms = RepairTermsOf(call.game(), ctx.catalog("Items"), item);
   const int64_t cost = tutorial ? 0 : terms.cost;
   Wallet wallet = LoadWallet(ctx);
   if (wallet.sc < cost) params.Refuse(kCannotAfford);
@@ -345,7 +328,7 @@ json::Value InstantItemRepair(CloudContext& ctx) {
   RepairCall call(ctx, shape);
   json::Value items = LoadSlice(ctx, kStateItems);
   json::Value& item = RepairableItem(params, items, call.repairView(), instanceId);
-  const RepairTerms terms = TermsOf(call.game(), ctx.catalog("Items"), item);
+  const RepairTerms terms = RepairTermsOf(call.game(), ctx.catalog("Items"), item);
   const std::optional<int64_t> speedUp = SpeedUpPrice(call.game(), static_cast<double>(terms.seconds));
   if (!speedUp) params.Refuse(kConfig);
   const int64_t equivalence = Int64(call.game(), "equivalenceHCtoSC");

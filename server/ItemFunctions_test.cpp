@@ -426,6 +426,27 @@ TEST_F(ItemFunctionsTest, SpeedUpsPriceTheReducedTimeLeft) {
   }
 }
 
+// A slot written without its job (an older state, a seeded profile) still counts the
+// dwellers' share of the item's whole repair time, as the client does.
+TEST_F(ItemFunctionsTest, ARunningSlotWithoutItsJobCountsTheDwellersShareOfTheItemsTime) {
+  now_ = kTestNow;
+  // 240 s of work ending in 200 s, three dwellers inside: 200 − 0.3 × 240 − 2 = 126 s → 6.
+  json::Value slot = Slot("repair_slot_1");
+  slot["playerItemInstanceId"] = "pistol";
+  slot["expirationTimestamp"] = kTestNow + 200'000;
+  const Player p = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({slot}), {"dweller_0", "dweller_1", "dweller_2"});
+  const auto reply = Decoded<burrow::SpeedUpRepairSlotResponse>(
+      Call(p, "speedUpRepairSlot", {{"slotId", "repair_slot_1"}, {"playerItemInstanceId", "pistol"}, {"hcCost", 0}}));
+  ASSERT_TRUE(reply.success) << reply.errorCode;
+  EXPECT_EQ(reply.hc, 1000 - 6);
+
+  // The same slot is claimable once the reduced time has passed: 200 − 72 = 128 s.
+  const Player q = Workshop(1, {Item("pistol", kPistol, 3)}, Repair({slot}), {"dweller_0", "dweller_1", "dweller_2"});
+  now_ = kTestNow + 126'500;
+  EXPECT_TRUE(Call(q, "claimRepairItem", {{"playerItemInstanceId", "pistol"}, {"repairSlotId", "repair_slot_1"}})["success"]);
+  EXPECT_EQ(ItemState(q, "pistol")["durability"], 5);
+}
+
 TEST_F(ItemFunctionsTest, AnInstantRepairCostsTheWholeTimeAndTheSoftCurrencyInHardCurrency) {
   struct Case {
     const char* catalogId;

@@ -306,6 +306,19 @@ bool RecomputeRepairSlots(const json::Value& gameData, const json::Value& rooms,
   return true;
 }
 
+RepairTerms RepairTermsOf(const json::Value& gameData, const std::vector<CatalogItem>* catalog, const json::Value& item) {
+  constexpr int kFullDurability = 5;
+  const auto facts = FactsOf(catalog, Text(item, "id"));
+  const int rarity = facts ? facts->rarity : 0;
+  const int64_t missing = std::clamp<int64_t>(kFullDurability - Int(item, "durability"), 0, kFullDurability);
+  for (const json::Value& row : List(Field(gameData, "repairWorkshop"), "repairCosts")) {
+    const json::Value& r = Field(row, "rarity");
+    if ((r.is_string() ? RarityFromText(r.get<std::string>()) : Int(r)) != rarity) continue;
+    return {missing * std::max<int64_t>(0, Int64(row, "cost")), missing * std::max<int64_t>(0, Int64(row, "duration"))};
+  }
+  return {};
+}
+
 double RepairSecondsLeft(const json::Value& gameData, const json::Value& rooms, const json::Value& slot,
                          const json::Value& jobs, int64_t nowMs) {
   const json::Value& job = Field(jobs, Text(slot, "slotId"));
@@ -445,8 +458,27 @@ void RoomEdited(Shelter& shelter, const json::Value* room) {
 }
 
 json::Value LoadRepairJobs(CloudContext& ctx) {
-  std::optional<json::Value> jobs = ctx.Get(kStateRepairJobs);
-  return jobs && jobs->is_object() ? std::move(*jobs) : json::Value::object();
+  std::optional<json::Value> stored = ctx.Get(kStateRepairJobs);
+  json::Value jobs = stored && stored->is_object() ? std::move(*stored) : json::Value::object();
+  const std::optional<json::Value> repair = ctx.Get(kStateRepairWorkshopData);
+  const json::Value* gameData = ctx.titleData("gameData");
+  if (!repair || !gameData) return jobs;
+  std::optional<json::Value> items;
+  for (const json::Value& slot : List(*repair, "slotDatas")) {
+    const std::string item = Text(slot, "playerItemInstanceId");
+    if (item.empty()) continue;
+    json::Value& job = Ensure(jobs, Text(slot, "slotId"), json::Value::object());
+    if (Text(job, "itemInstanceId") == item && Number(job, "totalSec") > 0) continue;
+    if (!items) items = ctx.Get(kStateItems).value_or(json::Value::array());
+    const json::Value* owned = nullptr;
+    for (const json::Value& candidate : *items) {
+      if (Text(candidate, "instanceId") == item) owned = &candidate;
+    }
+    if (!owned) continue;
+    if (Text(job, "itemInstanceId") != item) job = {{"itemInstanceId", item}, {"adSpeedups", 0}, {"readyAtMs", 0}};
+    job["totalSec"] = RepairTermsOf(*gameData, ctx.catalog("Items"), *owned).seconds;
+  }
+  return jobs;
 }
 
 json::Value EmptyMarket() { return {{"slots", json::Value::array()}, {"purchaseLog", json::Value::array()}}; }

@@ -141,6 +141,12 @@ json::Value NormalizedRepair(const json::Value& repair);
 // Adds the level slots the repair room's level has reached, keeping the records in
 // game-data order; true when the slice changed.
 bool RecomputeRepairSlots(const json::Value& gameData, const json::Value& rooms, json::Value& repair);
+// The price and time of bringing an item back to full durability (its catalog rarity's row).
+struct RepairTerms {
+  int64_t cost = 0;
+  int64_t seconds = 0;
+};
+RepairTerms RepairTermsOf(const json::Value& gameData, const std::vector<CatalogItem>* catalog, const json::Value& item);
 // The seconds a running slot still needs, the dwellers' reduction applied; 0 once latched.
 double RepairSecondsLeft(const json::Value& gameData, const json::Value& rooms, const json::Value& slot,
                          const json::Value& jobs, int64_t nowMs);
@@ -171,7 +177,9 @@ void StoreShelter(CloudContext& ctx, const Shelter& shelter);
 std::shared_ptr<const json::Value> StoreShelterHandingRooms(CloudContext& ctx, Shelter& shelter);
 // Notes `room` (an entry of shelter.rooms) as changed in place alone.
 void RoomEdited(Shelter& shelter, const json::Value* room);
-// The repair jobs; a stored value of another kind reads as none.
+// The repair jobs; a stored value of another kind reads as none. A running slot whose job
+// lacks its whole time (a state written before jobs were kept, a seeded one) gets it from
+// the item, so the dwellers' share counts for it as the client counts it.
 json::Value LoadRepairJobs(CloudContext& ctx);
 
 // ---- the room replies' records, every field at its empty value
