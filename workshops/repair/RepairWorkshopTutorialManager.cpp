@@ -281,6 +281,11 @@ void RepairWorkshopTutorialManager::AfterDialog(const std::string& moment) {  //
 }
 
 void RepairWorkshopTutorialManager::OnRecivedBrokenItem(std::string itemInstanceId) {
+  // A reply that names no weapon granted nothing: the later requests would name none either.
+  if (itemInstanceId.empty()) {
+    engine::Log::Error(kPrefix + "the server granted no repair tutorial item; the tutorial waits");
+    return;
+  }
   repairTutorialItemInstanceId = std::move(itemInstanceId);
   GoTo(Steps::GO_TO_REPAIR_WORKSHOP);
 }

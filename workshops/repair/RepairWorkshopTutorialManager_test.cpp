@@ -34,9 +34,9 @@ class RepairTutorialTest : public testing::RepairScene {
     room_.Column = 2;
     other_.LoadSettings(std::make_shared<ZizerizModuleSettingData>());
     // The player data's own handlers of the tutorial's requests make server calls: the test hears them instead.
-    GameEvents::OnGrantRepairTutorialItem.RemoveAll(player);
-    GameEvents::OnStartItemRepair.RemoveAll(player);
-    GameEvents::OnSpeedUpRepairSlot.RemoveAll(player);
+    GameEvents::OnGrantRepairTutorialItem.Remove(player, &PlayerData::GrantRepairTutorialItem);
+    GameEvents::OnStartItemRepair.Remove(player, &PlayerData::StartItemRepairs);
+    GameEvents::OnSpeedUpRepairSlot.Remove(player, &PlayerData::SpeedUpRepairSlot);
     GameEvents::OnGrantRepairTutorialItem.Add(this, [this](std::function<void(std::string)> done) {
       told.push_back("grant");
       grantDone = std::move(done);
@@ -189,7 +189,7 @@ TEST_F(RepairTutorialTest, AnInactiveTutorialWaitsForTheWorkshopsConstructionOnl
   DialogSystem::OnClose.Invoke("START_BUILDING_REPAIR_WORKSHOP");
   EXPECT_EQ(Step(), Steps::BUILD_WORKSHOP_SPEEDUP);
   EXPECT_EQ(told, Told{"rotate 2"});
-  engine.StepFrames(30, 0.02);  // 0.6 s: past the turn, still before the camera
+  engine.StepFrames(28, 0.02);  // 0.56 s: past the turn, still before the camera
   EXPECT_EQ(told, Told{"rotate 2"});
   Wait(0.1);
   EXPECT_EQ(told, (Told{"rotate 2", "rotation locked", "camera"}));
@@ -329,6 +329,8 @@ TEST_F(RepairTutorialTest, TheOverlayButtonsLeadFromTheGrantToTheEnd) {
   Start(Steps::BUILD_WORKSHOP_COMPLETE);
   ASSERT_EQ(Step(), Steps::RECIEVE_ITEMS);
   told.clear();
+  grantDone("");  // nothing granted (the server names no item): no repair of "" later
+  EXPECT_EQ(Step(), Steps::RECIEVE_ITEMS);
   grantDone("w0");
   EXPECT_EQ(Step(), Steps::GO_TO_REPAIR_WORKSHOP);
   Wait(0.15);
@@ -374,7 +376,7 @@ TEST_F(RepairTutorialTest, TheOverlayButtonsLeadFromTheGrantToTheEnd) {
 
 // The dialog box's four moments, each its own dialog.
 TEST(RepairTutorialDialogs, EachMomentShowsItsDialog) {
-  CloudTestBed bed;
+  testing::CloudTestBed bed;
   DialogSystem& box = bed.engine.CreateObject("DialogSystem").AddComponent<DialogSystem>();
   const std::pair<engine::Event<DialogShowResult&>*, const char*> moments[] = {
       {&RepairWorkshopTutorialManager::OnBuildRepairWorkshopStart, "START_BUILDING_REPAIR_WORKSHOP"},
