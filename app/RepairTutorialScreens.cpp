@@ -44,7 +44,7 @@ class ControlCover : public engine::Component {
     engine::render::PlaceOver(*button, *at);
     if (!hint) return;
     const auto layout = engine::render::ScreenLayout::Current();
-    constexpr float kHintHeight = 150, kGap = 110;
+    constexpr float kHintHeight = 64, kGap = 40;  // window pixels
     const float width = static_cast<float>(layout.width) * 0.9f;
     const float x = (static_cast<float>(layout.width) - width) / 2;
     // Above the control when it sits low on the screen, below it otherwise.
@@ -125,7 +125,7 @@ void BuildRepairTutorialScreens(engine::Engine& engine) {
         return picker && picker->IsOpen() ? ObjectOf(picker->repairStartButton) : nullptr;
       });
   const Overlay repairSpeedUp =
-      BuildOverlay(engine, "RepairTutorialRepairSpeedUp", "SPEED UP", "No need to wait: finish it for free.", [] {
+      BuildOverlay(engine, "RepairTutorialRepairSpeedUp", "SPEED UP  FREE", "No need to wait: finish it for free.", [] {
         const RepairWorkshopTutorialManager* tutorial = RepairWorkshopTutorialManager::Instance();
         RepairSlotController* slot = tutorial ? Slot(State::ACTIVE, tutorial->RepairTutorialItemInstanceId()) : nullptr;
         return slot ? ObjectOf(slot->speedUpGoldButton) : nullptr;

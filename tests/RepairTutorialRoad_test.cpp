@@ -20,10 +20,12 @@
 #include "player/PlayerData.h"
 #include "tests/ClickedShelterRoadTest.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
+#include "workshops/repair/PopupSelectRepairItem.h"
 #include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "world/story/DialogSystem.h"
 #include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
+#include "zizeriz/ZizerizModuleSelectionUI.h"
 
 namespace burrow::tests {
 namespace {
