@@ -26,6 +26,7 @@
 #include "world/missions/MissionsHooks.h"
 #include "workshops/powerups/PowerupScreenHooks.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
+#include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
@@ -58,6 +59,12 @@ void ConnectSceneHooks() {
       }
     }
     return 0;
+  };
+  RepairWorkshopTutorialManager::speedUpSelectedRoom = [] {
+    auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();
+    if (!panel) return false;
+    panel->SpeedUp();
+    return true;
   };
   MissionsHooks::checkPacksTriggers = [] {
     if (auto* packs = SmartPacksManager::Instance()) packs->CheckPacksTriggers();

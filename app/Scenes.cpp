@@ -30,6 +30,7 @@
 #include "app/PowerupTiles.h"
 #include "app/PowerupTutorialScreens.h"
 #include "app/RepairScreens.h"
+#include "app/RepairTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -1142,6 +1143,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildLabScreens(engine);
   BuildRepairWorkshopScreen(engine);
   BuildPowerupTutorialScreens(engine);
+  BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);

@@ -16,6 +16,7 @@
 #include "ui/services/SoundFxManager.h"
 #include "workshops/powerups/PowerupTutorialManager.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
+#include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "world/story/DialogSystem.h"
 
 namespace burrow {
@@ -112,6 +113,7 @@ void WorldRotator::Subscribe(bool add) {
     GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
     TutorialState::OnCompleted.RemoveAll(this);
     PowerupTutorialManager::OnToggleRotationTutorial.RemoveAll(this);
+    RepairWorkshopTutorialManager::OnToggleRotationRepairWorkshopTutorial.RemoveAll(this);
     return;
   }
   // Closing the crate also closes the market it was opened from.
@@ -129,6 +131,8 @@ void WorldRotator::Subscribe(bool add) {
   GameEvents::OnEnableAllZizerizFaces.Add(this, [this](bool all) { EnableFaces(all); });
   GameEvents::OnFTUEStepWasCompleted.Add(this, [this] { FTUEResetState(); });
   PowerupTutorialManager::OnToggleRotationTutorial.Add(this, [this](bool free) { LockRotation(!free); });
+  RepairWorkshopTutorialManager::OnToggleRotationRepairWorkshopTutorial.Add(this,
+                                                                            [this](bool free) { LockRotation(!free); });
   TutorialState::OnCompleted.Add(this, [this] {
     FTUEResetState();
     FTUECompleted();

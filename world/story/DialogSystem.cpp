@@ -12,6 +12,7 @@
 #include "engine/ui/Tween.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "world/story/RepairTutorialDialogs.h"
 
 namespace burrow {
 
@@ -26,6 +27,17 @@ engine::ui::RectTransform* RectOf(const engine::Ref<engine::ui::Image>& image) {
 template <class G>
 void Enable(const engine::Ref<G>& graphic, bool on) {
   if (graphic) graphic->set_enabled(on);
+}
+
+// The repair workshop tutorial's moments and the dialog each shows.
+const std::pair<engine::Event<DialogShowResult&>*, const char*> (&RepairTutorialMoments())[4] {
+  static const std::pair<engine::Event<DialogShowResult&>*, const char*> moments[] = {
+      {&RepairTutorialDialogEvents::OnBuildRepairWorkshopStart, "START_BUILDING_REPAIR_WORKSHOP"},
+      {&RepairTutorialDialogEvents::OnBuildRepairWorkshopFinish, "FINISH_BUILDING_REPAIR_WORKSHOP"},
+      {&RepairTutorialDialogEvents::OnResumeRepairWorkshopTutorial, "RESUME_REPAIR_WORKSHOP_TUTORIAL"},
+      {&RepairTutorialDialogEvents::OnRequireSpeedUpRepairWorkshopTutorial, "SPEED_UP_REPAIR_TUTORIAL"},
+  };
+  return moments;
 }
 
 }  // namespace
@@ -85,6 +97,9 @@ void DialogSystem::Awake() {
   GameEvents::OnStartGameFromShowOff.Add(this, [this] { _showoffStarted = false; });
   GameEvents::OnCloseDialogFromOutside.Add(this, [this] { CloseDialog(); });
   PowerupTutorialDialogEvents::ShowTutorialDialog.Add(this, &DialogSystem::ShowPowerupTutorialDialog);
+  for (const auto& [moment, id] : RepairTutorialMoments()) {
+    moment->Add(this, [this, id = id](DialogShowResult& result) { result = ShowDialog(id); });
+  }
   GameEvents::OnPlayerProfileWasCleaned.Add(this, [this] {
     for (DialogObjectData& dialog : _dialogs) {
       if (engine::PlayerPrefs::HasKey(dialog.id)) engine::PlayerPrefs::DeleteKey(dialog.id);
@@ -99,6 +114,7 @@ void DialogSystem::OnDestroy() {
   GameEvents::OnCloseDialogFromOutside.RemoveAll(this);
   GameEvents::OnPlayerProfileWasCleaned.RemoveAll(this);
   PowerupTutorialDialogEvents::ShowTutorialDialog.Remove(this, &DialogSystem::ShowPowerupTutorialDialog);
+  for (const auto& [moment, id] : RepairTutorialMoments()) moment->RemoveAll(this);
 }
 
 void DialogSystem::SetCanvas(bool shown) {
