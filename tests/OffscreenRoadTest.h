@@ -22,6 +22,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "tests/RoadTest.h"
 #include "zizeriz/ZizerizManager.h"
@@ -162,6 +163,29 @@ class OffscreenRoadTest : public RoadTest {
     ASSERT_TRUE(at) << "no place of " << uid << " takes a click";
     Tap(*at);
     StepSeconds(0.5);
+  }
+  // A click at the middle of `button` as drawn; it must be the top-most control there.
+  void ClickButton(const engine::ui::Button& button) {
+    Draw();
+    const engine::render::DrawItem* item = frame_.Find(button);
+    ASSERT_NE(item, nullptr) << button.gameObject().name() << "; shown: " << Shown();
+    const engine::Vector2 at = Centre(item->VisibleRect());
+    ASSERT_EQ(engine::render::HitTest(frame_, at), &button) << button.gameObject().name() << " is covered";
+    Tap(at);
+    Step();
+  }
+  // A click on the control drawn with `text`.
+  void Click(const std::string& text) {
+    Draw();
+    const auto at = Control(text);
+    ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked; shown: " << Shown();
+    Tap(*at);
+    Step();
+  }
+  // The words drawn for `text` in the frame drawn last; empty when it is not drawn.
+  std::string Drawn(const engine::ui::Text& text) const {
+    const engine::render::DrawItem* item = frame_.Find(text, engine::render::DrawItem::Kind::Text);
+    return item ? PlainText(*item) : std::string();
   }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {

@@ -84,26 +84,6 @@ class SuppliesRoadTest : public OffscreenRoadTest {
   }
   PowerupZizerizUI* Screen() const { return client_->engine().FindObjectOfType<PowerupZizerizUI>(); }
 
-  void ClickButton(const engine::ui::Button& button) {
-    Draw();
-    const engine::render::DrawItem* item = frame_.Find(button);
-    ASSERT_NE(item, nullptr) << button.gameObject().name() << "; shown: " << Shown();
-    const Vector2 at = Centre(item->VisibleRect());
-    ASSERT_EQ(engine::render::HitTest(frame_, at), &button) << button.gameObject().name() << " is covered";
-    Tap(at);
-    Step();
-  }
-  void Click(const std::string& text) {
-    Draw();
-    const auto at = Control(text);
-    ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked; shown: " << Shown();
-    Tap(*at);
-    Step();
-  }
-  std::string Drawn(const engine::ui::Text& text) const {
-    const engine::render::DrawItem* item = frame_.Find(text, engine::render::DrawItem::Kind::Text);
-    return item ? PlainText(*item) : std::string();
-  }
   // The room, its panel's "Supplies" opener, the screen.
   void OpenScreen() {
     ASSERT_NO_FATAL_FAILURE(ClickRoom(kWorkshop));
