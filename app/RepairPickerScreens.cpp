@@ -37,7 +37,6 @@ constexpr Color kDim{0.7f, 0.72f, 0.78f, 1};
 constexpr Color kGo{0.3f, 0.55f, 0.35f, 1};
 constexpr Color kHc{0.25f, 0.45f, 0.75f, 1};
 constexpr Color kAd{0.55f, 0.4f, 0.15f, 1};
-constexpr Color kAlert{0.8f, 0.3f, 0.25f, 1};
 constexpr Color kPipEmpty{0.25f, 0.25f, 0.28f, 1};
 constexpr Color kTile{0.2f, 0.22f, 0.27f, 1};
 

@@ -151,11 +151,9 @@ TEST_F(RepairWorkshopRoadTest, TheSlotsShowTheServersRecordsAndTheDwellersShareM
   ASSERT_NE(badges, nullptr);
   EXPECT_TRUE(badges->objectRepairReadyToClaimIndicator->activeSelf());
   EXPECT_FALSE(badges->objectRepairInProgressIndicator->activeSelf());
-  ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop);
   away->MoveDweller("dweller_49", kWorkshop);
   StepSeconds(1);
   EXPECT_EQ(knife.State(), State::READY);
-  (void)room;
 
   // The claim is accepted on the reduced time: full durability on both sides, the slot empty.
   Draw();
@@ -174,6 +172,7 @@ TEST_F(RepairWorkshopRoadTest, SpeedUpsAnAdvertAndThePremiumSlotAreChargedWhatTh
 
   // A skipped advert sends nothing; a finished one takes the server's five minutes off.
   RepairSlotController& rifle = Slot("repair_slot_2");
+  ASSERT_EQ(rifle.PlayerItemInstanceId(), kRifle);
   const int64_t before = ServerSlot("repair_slot_2")["expirationTimestamp"].get<int64_t>();
   const float shownBefore = rifle.RemainingTime();
   ads.SetAnswer(platform::ShowResult::Skipped);
