@@ -34,6 +34,11 @@ inline engine::ui::Text& Caption(engine::GameObject& parent, const std::string& 
 // the top, grows with what is placed in it.
 inline engine::ui::ScrollRect& VerticalScroll(engine::GameObject& panel, const std::string& name) {
   engine::GameObject& view = layout::Span(layout::Child(panel, name), 0, 1, 0, 1);
+  // An unseen surface under the rows, so a drag that starts between them or on a row that
+  // takes no taps still moves the list.
+  engine::ui::Image& surface = view.AddComponent<engine::ui::Image>();
+  surface.color = {0, 0, 0, 0};
+  surface.raycastTarget = true;
   auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
   engine::ui::RectTransform& content = layout::Rect(layout::Child(view, "Content"));
   content.anchorMin = {0, 1};

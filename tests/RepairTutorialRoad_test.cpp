@@ -145,7 +145,14 @@ TEST_F(RepairTutorialRoadTest, TheBuiltWorkshopLeadsThroughAFreeRepairAndItsFree
   SlotMarketBuilding* market = MarketManager::Instance()->GetSlotByZizerizUID(kRepairWorkshop);
   ASSERT_NE(market, nullptr);
   ASSERT_TRUE(market->_btnSelect);
-  ASSERT_TRUE(market->_btnSelect->Click());
+  // The list is long: drawn up until the workshop's price shows, then clicked there.
+  const auto clickable = [&] {
+    Draw();
+    const DrawItem* item = frame_.Find(*market->_btnSelect);
+    return item && engine::render::HitTest(frame_, Centre(item->VisibleRect())) == market->_btnSelect.get();
+  };
+  for (int i = 0; i < 12 && !clickable(); ++i) Drag({kWidth * 0.25f, kHeight * 0.75f}, {kWidth * 0.25f, kHeight * 0.45f});
+  ASSERT_NO_FATAL_FAILURE(ClickButton(*market->_btnSelect));
   StepSeconds(1.0);
   ZizerizModuleData* target = ZizerizManager::Instance()->GetZizerizModuleDataByUID(kWorkshopSlot);
   ASSERT_NE(target, nullptr);

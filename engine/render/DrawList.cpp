@@ -809,11 +809,20 @@ const ScrollView* ScrollViewAt(const DrawList& frame, Vector2 pixel) {
     return nullptr;
   }
   // The nearest list above the top-most graphic, inside its canvas.
+  // A canvas nested in a list's row (a footer drawn on its own) does not end the search; the
+  // screen's own canvas does.
+  const auto rootCanvas = [](const GameObject& o) {
+    if (!o.GetComponent<ui::Canvas>()) return false;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+      if (p->GetComponent<ui::Canvas>()) return false;
+    }
+    return true;
+  };
   for (const GameObject* o = &hits.front()->gameObject(); o; o = o->parent()) {
     if (const auto* scroll = o->GetComponent<ui::ScrollRect>()) {
       if (const ScrollView* view = viewOf(scroll); view && view->viewport.Contains(pixel)) return view;
     }
-    if (o->GetComponent<ui::Canvas>()) break;
+    if (rootCanvas(*o)) break;
   }
   return nullptr;
 }

@@ -137,6 +137,23 @@ TEST_F(ScrollListTest, AFingerDragsTheListWithoutTappingTheRowItStartedOn) {
   EXPECT_NEAR(Offset(Draw()), 50, 0.01f);
 }
 
+// A row may draw part of itself on a canvas of its own (a price footer): a drag that starts
+// there still moves the list, while a canvas over the list that is not inside it does not.
+TEST_F(ScrollListTest, ADragOnACanvasInsideARowMovesTheListButOneOnAnOverlayDoesNot) {
+  GameObject& footer = At(rows[1]->gameObject(), "Footer", {0, 50, 600, 50});
+  footer.AddComponent<ui::Canvas>();
+  footer.AddComponent<ui::Button>();
+  UiInput input(nullptr);
+  Drag(input, {300, 375}, {300, 225});  // on row 1's footer, up by 150
+  EXPECT_FLOAT_EQ(list.normalizedPosition().y, 0.75f);
+
+  list.set_normalizedPosition({0, 1});
+  GameObject& overlay = Screen("Overlay", 10);
+  At(overlay, "Sheet", {0, 0, 800, 800}).AddComponent<ui::Image>();
+  Drag(input, {300, 450}, {300, 300});
+  EXPECT_FLOAT_EQ(list.normalizedPosition().y, 1) << "the sheet over the list takes the drag";
+}
+
 TEST_F(ScrollListTest, DragsAndTheWheelStopAtTheEnds) {
   UiInput input(nullptr);
   Drag(input, {300, 590}, {300, -4000});
