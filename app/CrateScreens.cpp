@@ -19,7 +19,7 @@
 #include "market/RewardedAdsManager.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 
 namespace burrow {
 

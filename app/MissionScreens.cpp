@@ -12,7 +12,7 @@
 #include "app/InventoryLayout.h"
 #include "pvp/TutorialSteps.h"
 #include "ui/Popup.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "world/missions/MissionsHUD.h"
 

@@ -78,7 +78,7 @@
 #include "ui/services/UICallToAction.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
-#include "workshops/WorkshopDisplays.h"
+#include "workshops/crafting/CraftingDisplays.h"
 #include "workshops/powerups/PowerupDisplays.h"
 #include "workshops/powerups/PowerupManager.h"
 #include "world/map/GlobalLocation.h"

@@ -35,6 +35,7 @@ set(BURROW_LAYERS
   workshops
   workshops/repair     # the repair workshop: its pop-up, the item's repair status, the speed-up price
   workshops/powerups   # the supplies workshop's power-ups: the loadout and spending from it
+  workshops/crafting   # the weapon and outfit workshops: the crafting screen, its counters, tabs and badge
   market
   zizeriz
   pvp

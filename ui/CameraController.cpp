@@ -21,7 +21,7 @@
 #include "pvp/PvpPillageReportUI.h"
 #include "ui/FTUEManager.h"
 #include "ui/SpinnerController.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PopupPowerupLab.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/powerups/PowerupTutorialManager.h"

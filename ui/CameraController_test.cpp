@@ -28,7 +28,7 @@
 #include "ui/FTUEManager.h"
 #include "ui/SpinnerController.h"
 #include "ui/SwipeController.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PopupPowerupLab.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/powerups/PowerupTutorialManager.h"

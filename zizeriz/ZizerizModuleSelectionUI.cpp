@@ -22,7 +22,7 @@
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/SoundFxManager.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PopupPowerupLab.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/powerups/PowerupZizerizUI.h"

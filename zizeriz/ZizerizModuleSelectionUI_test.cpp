@@ -26,7 +26,7 @@
 #include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
-#include "workshops/CraftingUI.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "world/missions/MissionsManager.h"
 #include "zizeriz/ProgressBarModuleInformation.h"
 #include "zizeriz/SpeedUpDwellerTrainingButton.h"
