@@ -79,6 +79,7 @@
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/FTUEIndicator.h"
 #include "workshops/crafting/CraftingDisplays.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PowerupDisplays.h"
 #include "workshops/powerups/PowerupManager.h"
 #include "world/map/GlobalLocation.h"
@@ -772,8 +773,43 @@ void WireRoomCanvas(engine::GameObject& canvas, ZizerizModuleUI& ui) {
   layout::Place(powerupBadge.gameObject(), {0.8f, 0.6f}, {0.98f, 0.92f});
   powerupBadge.gameObject().SetActive(false);
   ui._powerupDisplayer = powerupBadge.refAs<PowerupDisplay_Queued>();
-  ui._craftingDisplayer =
-      layout::Child(canvas, "Crafting").AddComponent<CraftingModuleDisplayer>().refAs<CraftingModuleDisplayer>();
+  // The crafting line's badge, in the room's upper right: its time and progress, then READY.
+  engine::GameObject& crafting = layout::Child(canvas, "Crafting");
+  layout::Place(crafting, {0.62f, 0.54f}, {0.98f, 0.72f});
+  crafting.SetActive(false);
+  auto& badge = crafting.AddComponent<CraftingModuleDisplayer>();
+  const auto part = [](engine::GameObject& parent, const char* name, engine::Vector2 min, engine::Vector2 max,
+                       engine::Color color) -> engine::ui::Image& {
+    engine::GameObject& o = layout::Child(parent, name);
+    layout::Place(o, min, max);
+    engine::ui::Image& image = o.AddComponent<engine::ui::Image>();
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+  };
+  const auto words = [](engine::GameObject& parent, const char* name, const char* text, engine::Vector2 min,
+                        engine::Vector2 max) -> engine::ui::Text& {
+    engine::ui::Text& t = layout::Label(parent, name, text);
+    layout::Place(t.gameObject(), min, max);
+    t.fontSize = 22;
+    t.raycastTarget = false;
+    return t;
+  };
+  engine::GameObject& running = part(crafting, "Progress", {0, 0}, {1, 1}, {0.25f, 0.35f, 0.55f, 0.95f}).gameObject();
+  badge._craftingProgress = running.ref();
+  badge._craftingIcon = part(running, "Icon", {0.02f, 0.1f}, {0.28f, 0.9f}, engine::Color::white()).refAs<engine::ui::Image>();
+  engine::ui::Image& track = part(running, "Track", {0.3f, 0.12f}, {0.97f, 0.42f}, {0.08f, 0.08f, 0.1f, 1});
+  engine::ui::Image& fill = part(track.gameObject(), "Fill", {0, 0}, {1, 1}, {0.35f, 0.7f, 0.4f, 1});
+  fill.type = engine::ui::Image::Type::Filled;
+  badge._slider = fill.refAs<engine::ui::Image>();
+  badge._timeLeftText = words(running, "Time", "", {0.3f, 0.46f}, {0.98f, 0.96f}).refAs<engine::ui::Text>();
+  engine::GameObject& done = part(crafting, "Completed", {0, 0}, {1, 1}, {0.3f, 0.6f, 0.35f, 0.95f}).gameObject();
+  badge._craftingCompleted = done.ref();
+  badge._craftingCompletedIcon =
+      part(done, "Icon", {0.02f, 0.1f}, {0.28f, 0.9f}, engine::Color::white()).refAs<engine::ui::Image>();
+  words(done, "Ready", "READY!", {0.3f, 0}, {1, 1});
+  done.SetActive(false);
+  ui._craftingDisplayer = badge.refAs<CraftingModuleDisplayer>();
   // Below the room's name and the tutorial's controls at its top, above the dwellers.
   engine::GameObject& squad = layout::Child(canvas, "Squad HUD");
   auto& squadRect = *squad.GetComponent<engine::ui::RectTransform>();
@@ -1142,6 +1178,8 @@ void BuildGameScene(engine::Engine& engine) {
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
   BuildRepairWorkshopScreen(engine);
+  // The crafting screen: so far what the workshops' badges read of the two lines.
+  engine.CreateObject("CraftingUI").AddComponent<CraftingUI>();
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);

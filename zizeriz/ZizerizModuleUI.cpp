@@ -359,10 +359,12 @@ void ZizerizModuleUI::CheckCraftingItemStatus() {
   if (!badge) return;
   const Types type = _zizerizModuleData->Type();
   using Crafting = CraftingUI::CraftingModuleType;
-  if (_craftingUI && type == Types::WEAPON_WORKSHOP && _craftingUI->IsCrafting(Crafting::WEAPONS_CRAFTING)) {
-    badge->Show(Types::WEAPON_WORKSHOP, _craftingUI->IsReady(Crafting::WEAPONS_CRAFTING));
-  } else if (_craftingUI && type == Types::OUTFIT_WORKSHOP && _craftingUI->IsCrafting(Crafting::OUTFIT_CRAFTING)) {
-    badge->Show(Types::OUTFIT_WORKSHOP, _craftingUI->IsReady(Crafting::OUTFIT_CRAFTING));
+  // The scene's crafting screen, looked up once and kept by its singleton.
+  const CraftingUI* crafting = CraftingUI::Instance();
+  if (crafting && type == Types::WEAPON_WORKSHOP && crafting->IsCrafting(Crafting::WEAPONS_CRAFTING)) {
+    badge->Show(Types::WEAPON_WORKSHOP, crafting->IsReady(Crafting::WEAPONS_CRAFTING));
+  } else if (crafting && type == Types::OUTFIT_WORKSHOP && crafting->IsCrafting(Crafting::OUTFIT_CRAFTING)) {
+    badge->Show(Types::OUTFIT_WORKSHOP, crafting->IsReady(Crafting::OUTFIT_CRAFTING));
   } else {
     badge->Hide();
   }

@@ -132,7 +132,6 @@ class ZizerizModuleUI : public engine::Component {
   const std::string& DwellerSelectedForMovement() const { return _dwellerSelectedForMovement; }
 
   // The scene's crafting screen; none until the crafting screen exists.
-  CraftingUI* _craftingUI = nullptr;
 
  protected:
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "core/AssetKeys.h"
 #include "core/AssetManager.h"
 #include "core/GameEvents.h"
+#include "core/IconsManagerData.h"
 #include "core/Utils.h"
 #include "engine/Animator.h"
 #include "engine/ui/Controls.h"
@@ -20,7 +21,7 @@ namespace {
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
   if (text) text->text = value;
 }
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 }  // namespace
@@ -88,8 +89,8 @@ void CraftingBlueprintCurrencyDisplay::UpdateHCDisplay() {
 }
 
 void CraftingBlueprintCurrencyDisplay::ToggleCraftingView(bool isCrafting) {
-  Show(startCraftingCurrencyDisplay, !isCrafting);
-  Show(inProgressCraftingCurrencyDisplay, isCrafting);
+  SetShown(startCraftingCurrencyDisplay, !isCrafting);
+  SetShown(inProgressCraftingCurrencyDisplay, isCrafting);
 }
 
 // ---- the sub-type tabs
@@ -140,6 +141,73 @@ void CraftCostDisplayController::Setup(const titledata::CraftingConfig& config) 
   SetText(blueprintCostText, Utils::FormatN0(config.blueprintsRequiredAmount));
   SetText(gunpowdercostText, Utils::FormatN0(config.gunpowderRequired));
   SetText(timeCostText, Utils::FormatTime(config.timeRequiredSec));
+}
+
+// ---- the room's badge
+
+void CraftingModuleDisplayer::Awake() { Screen(); }
+
+CraftingUI* CraftingModuleDisplayer::Screen() {
+  if (!_craftingUI) {
+    if (CraftingUI* screen = CraftingUI::Instance()) _craftingUI = screen->refAs<CraftingUI>();
+  }
+  return _craftingUI.get();
+}
+
+void CraftingModuleDisplayer::Show(ModuleTypes type, bool isReady) {
+  Init(type, isReady);
+  gameObject().SetActive(true);
+}
+
+void CraftingModuleDisplayer::Hide() { gameObject().SetActive(false); }
+
+void CraftingModuleDisplayer::Init(ModuleTypes type, bool isReady) {
+  _craftingType = type == ModuleTypes::WEAPON_WORKSHOP ? crafting::CraftingModuleType::WEAPONS_CRAFTING
+                                                       : crafting::CraftingModuleType::OUTFIT_CRAFTING;
+  UpdateIcon();
+  UpdateReadyState(isReady);
+}
+
+void CraftingModuleDisplayer::UpdateIcon() {
+  const CConstants::IconsType kind = _craftingType == crafting::CraftingModuleType::WEAPONS_CRAFTING
+                                         ? CConstants::IconsType::ICON_WEAPON
+                                         : CConstants::IconsType::ICON_OUTFIT;
+  engine::ui::SpriteRef icon;
+  if (_iconsData) {
+    icon = _iconsData->GetIconByType(kind);
+  } else if (AssetManager* assets = AssetManager::Instance()) {
+    icon = assets->GetIconByType(kind);
+  }
+  if (_craftingIcon) _craftingIcon->sprite = icon;
+  if (_craftingCompletedIcon) _craftingCompletedIcon->sprite = icon;
+}
+
+void CraftingModuleDisplayer::UpdateReadyState(bool isReady) {
+  _isReady = isReady;
+  SetShown(_craftingProgress, !isReady);
+  SetShown(_craftingCompleted, isReady);
+}
+
+void CraftingModuleDisplayer::UpdateTimeLeft(float timeleft) {
+  SetText(_timeLeftText, Utils::FormatTime(timeleft));
+  if (timeleft <= 0) UpdateReadyState(true);
+}
+
+void CraftingModuleDisplayer::UpdateSlider(float percentaje) {
+  if (_slider) _slider->set_fillAmount(percentaje);
+}
+
+void CraftingModuleDisplayer::Update() {
+  const CraftingUI* screen = Screen();
+  if (screen && screen->IsCrafting(_craftingType)) OnCraftingUpdated();
+}
+
+void CraftingModuleDisplayer::OnCraftingUpdated() {
+  const CraftingUI* screen = Screen();
+  if (!screen) return;
+  UpdateTimeLeft(screen->GetTimeLeft(_craftingType));
+  UpdateSlider(_craftingType == crafting::CraftingModuleType::WEAPONS_CRAFTING ? screen->GetNormalizedWeaponCraftProgress()
+                                                                               : screen->GetNormalizedOutfitCraftProgress());
 }
 
 }  // namespace burrow

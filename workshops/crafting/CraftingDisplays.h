@@ -20,6 +20,9 @@ class Text;
 
 namespace burrow {
 
+class CraftingUI;
+class IconsManagerData;
+
 // The crafting screen's counters: the player's five blueprint counts, gunpowder and hard
 // currency, and which of its two groups shows (start or in progress).
 class CraftingBlueprintCurrencyDisplay : public engine::Component {
@@ -105,20 +108,43 @@ class CraftCostDisplayController : public engine::Component {
   void Setup(const titledata::CraftingConfig& config);
 };
 
-// The crafting badge over the weapon and outfit workshops.
+// The crafting badge over the weapon and outfit workshops: the line's icon, its progress and
+// time left while it crafts, the completed group once it is done.
 class CraftingModuleDisplayer : public engine::Component {
  public:
-  void Show(ZizerizModuleSettingData::ZizerizModuleTypes type, bool isReady) {
-    _type = type;
-    _isReady = isReady;
-    gameObject().SetActive(true);
-  }
-  void Hide() { gameObject().SetActive(false); }
-  ZizerizModuleSettingData::ZizerizModuleTypes Type() const { return _type; }
+  using ModuleTypes = ZizerizModuleSettingData::ZizerizModuleTypes;
+
+  // ---- set in the scene
+  engine::Ref<engine::GameObject> _craftingProgress;
+  engine::Ref<engine::ui::Image> _craftingIcon;
+  engine::Ref<engine::ui::Image> _slider;  // its fill is the progress
+  engine::Ref<engine::ui::Text> _timeLeftText;
+  engine::Ref<engine::GameObject> _craftingCompleted;
+  engine::Ref<engine::ui::Image> _craftingCompletedIcon;
+  // The icons; unset, the asset manager's.
+  IconsManagerData* _iconsData = nullptr;
+
+  void Show(ModuleTypes type, bool isReady);
+  void Hide();
+  void Init(ModuleTypes type, bool isReady);
+  void UpdateIcon();
+  void UpdateReadyState(bool isReady);
+  void UpdateTimeLeft(float timeleft);
+  void UpdateSlider(float percentaje);
+  void OnCraftingUpdated();
+
+  crafting::CraftingModuleType CraftingType() const { return _craftingType; }
   bool IsReady() const { return _isReady; }
 
+ protected:
+  void Awake() override;
+  void Update() override;
+
  private:
-  ZizerizModuleSettingData::ZizerizModuleTypes _type = ZizerizModuleSettingData::ZizerizModuleTypes::NONE;
+  CraftingUI* Screen();
+
+  engine::Ref<CraftingUI> _craftingUI;
+  crafting::CraftingModuleType _craftingType = crafting::CraftingModuleType::WEAPONS_CRAFTING;
   bool _isReady = false;
 };
 

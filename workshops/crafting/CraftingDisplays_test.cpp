@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backend/service/FakeCloud.h"
 #include "core/AssetManager.h"
 #include "core/GameEvents.h"
+#include "core/ServerClock.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
 #include "core/Utils.h"
 #include "engine/Animator.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "player/PlayerData.h"
+#include "workshops/crafting/CraftingUI.h"
 
 namespace burrow {
 namespace {
@@ -146,6 +151,87 @@ TEST_F(CraftingDisplaysTest, ACostRowWritesItsRecipe) {
   EXPECT_EQ(row.gunpowdercostText->text, "12,000");
   EXPECT_EQ(row.timeCostText->text, Utils::FormatTime(5400));
   EXPECT_FALSE(row.timeCostText->text.empty());
+}
+
+class CraftingLinesTest : public CraftingDisplaysTest {
+ protected:
+  static constexpr int64_t kNow = 1'767'225'600'000;
+  CraftingLinesTest() {
+    saved_ = TitleData::craftingData;
+    clockOwner_ = &bed.engine.CreateObject("Server Clock").AddComponent<engine::Component>();
+    clock_.Set(kNow);
+    clock_.Run(clockOwner_->ref());
+    screen = &bed.engine.CreateObject("Crafting").AddComponent<CraftingUI>();
+    titledata::CraftingConfig recipe;
+    recipe.workshopLevel = 2;
+    recipe.resultItemRarity = ItemData::ItemRarity::RARE;
+    recipe.timeRequiredSec = 100;
+    TitleData::craftingData.weaponConfigs = {recipe};
+  }
+  ~CraftingLinesTest() override {
+    TitleData::craftingData = saved_;
+    PlayerProfile::playerCraftingData = {};
+  }
+  static profile::PlayerCurrentCraftingProgress Line(ItemData::ItemRarity rarity, int level, int64_t leftMs) {
+    profile::PlayerCurrentCraftingProgress line;
+    line.rarity = rarity;
+    line.workshopLevel = level;
+    line.timestamp = kNow + leftMs;
+    return line;
+  }
+
+  ServerClock clock_;
+  engine::Component* clockOwner_ = nullptr;
+  CraftingUI* screen = nullptr;
+  titledata::CraftingData saved_;
+};
+
+TEST_F(CraftingLinesTest, ALinesProgressIsTheShareOfItsOwnRecipesTimeThatHasPassed) {
+  using Type = crafting::CraftingModuleType;
+  struct Case {
+    const char* name;
+    profile::PlayerCurrentCraftingProgress line;
+    float progress;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"idle", Line(ItemData::ItemRarity::NONE, 2, 0), 0, ""},
+      {"a quarter left", Line(ItemData::ItemRarity::RARE, 2, 25'000), 0.75f, Utils::FormatTime(25)},
+      {"done", Line(ItemData::ItemRarity::RARE, 2, -1'000), 1, "READY"},
+      // Started at another level, whose recipe is gone: nothing to measure against.
+      {"no recipe, running", Line(ItemData::ItemRarity::RARE, 3, 25'000), 0, Utils::FormatTime(25)},
+      {"no recipe, done", Line(ItemData::ItemRarity::RARE, 3, 0), 1, "READY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerProfile::playerCraftingData.weaponCraftingProgress = c.line;
+    EXPECT_FLOAT_EQ(screen->GetNormalizedWeaponCraftProgress(), c.progress);
+    EXPECT_EQ(screen->GetWeaponCraftingTimeLeftText(), c.text);
+    EXPECT_FLOAT_EQ(screen->GetNormalizedOutfitCraftProgress(), 0) << "the other line is idle";
+  }
+  EXPECT_THROW(screen->GetCraftingProgress(static_cast<Type>(7)), std::logic_error);
+}
+
+TEST_F(CraftingLinesTest, TheBadgeCountsDownAndTurnsReadyInTheFrameTheCraftEnds) {
+  PlayerProfile::playerCraftingData.outfitCraftingProgress = Line(ItemData::ItemRarity::RARE, 2, 30'000);
+  engine::GameObject& o = bed.engine.CreateObject("Badge");
+  o.SetActive(false);
+  auto& badge = o.AddComponent<CraftingModuleDisplayer>();
+  badge._craftingProgress = bed.engine.CreateObject("Progress").ref();
+  badge._craftingCompleted = bed.engine.CreateObject("Completed").ref();
+  badge._timeLeftText = NewText("Time");
+  badge.Show(ZizerizModuleSettingData::ZizerizModuleTypes::OUTFIT_WORKSHOP, false);
+  EXPECT_EQ(badge.CraftingType(), crafting::CraftingModuleType::OUTFIT_CRAFTING);
+  bed.engine.Step(1.0f / 60);
+  EXPECT_EQ(badge._timeLeftText->text, Utils::FormatTime(30 - 1.0f / 60)) << "the frame's time has passed";
+  EXPECT_TRUE(badge._craftingProgress->activeSelf());
+  EXPECT_FALSE(badge._craftingCompleted->activeSelf());
+
+  clock_.Set(kNow + 30'000);
+  bed.engine.Step(1.0f / 60);
+  EXPECT_TRUE(badge.IsReady()) << "within the frame, before the room asks again";
+  EXPECT_FALSE(badge._craftingProgress->activeSelf());
+  EXPECT_TRUE(badge._craftingCompleted->activeSelf());
 }
 
 }  // namespace
