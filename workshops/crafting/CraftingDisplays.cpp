@@ -45,6 +45,8 @@ void CraftingBlueprintCurrencyDisplay::OnEnable() {
   GameEvents::OnBlueprintCurrencyChanged.Add(this, &CraftingBlueprintCurrencyDisplay::UpdateBlueprintsDisplay);
   GameEvents::OnGunpowderHasChanged.Add(this, &CraftingBlueprintCurrencyDisplay::UpdateGunpowderDisplay);
   GameEvents::OnHardCurrencyHasChanged.Add(this, &CraftingBlueprintCurrencyDisplay::UpdateHCDisplay);
+  // Shown, the counter is current at once rather than at the next change.
+  UpdateHCDisplay();
 }
 
 void CraftingBlueprintCurrencyDisplay::OnDisable() {

@@ -54,7 +54,10 @@ TEST_F(CraftingDisplaysTest, TheCountersShowThePlayersCurrenciesOnlyWhileEnabled
   counters.hcText = NewText("HC", "old");
   counters.startCraftingCurrencyDisplay = bed.engine.CreateObject("Start").ref();
   counters.inProgressCraftingCurrencyDisplay = bed.engine.CreateObject("In Progress").ref();
+  player->HardCurrency = 1200;
   o.SetActive(true);
+  EXPECT_EQ(counters.hcText->text, "1,200") << "current as soon as it is shown";
+  counters.hcText->text = "old";
 
   player->UpdatePlayerBlueprintCurrencies(profile::Blueprints(12, 3, 4500, 6, 1'000'000));
   EXPECT_EQ(counters.commonBlueprintText->text, "12");
