@@ -29,34 +29,16 @@ using engine::ui::Text;
 constexpr Color kSheetColor{0.11f, 0.13f, 0.17f, 0.98f};
 constexpr Color kFooterColor{0.16f, 0.18f, 0.23f, 1};
 constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
-constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
 constexpr Color kSoftColor{0.75f, 0.78f, 0.85f, 1};
 constexpr Color kGreyColor{0.35f, 0.35f, 0.38f, 1};
 constexpr Color kGoColor{0.3f, 0.55f, 0.35f, 1};
 constexpr Color kGoldColor{0.75f, 0.58f, 0.15f, 1};
-
-Text& Words(engine::GameObject& parent, const std::string& name, const std::string& text, Vector2 min, Vector2 max,
-            int size, Color color = kTextColor) {
-  Text& t = Label(parent, name, text);
-  Place(t.gameObject(), min, max);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
 
 engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, Vector2 min, Vector2 max, Color color) {
   engine::GameObject& o = Child(parent, name);
   Place(o, min, max);
   o.AddComponent<Image>().color = color;
   return o;
-}
-
-Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, Vector2 min,
-                  Vector2 max, Color color, int size) {
-  Button& b = ColouredButton(parent, name, label, color, size);
-  Place(b.gameObject(), min, max);
-  return b;
 }
 
 // Below the HUD's header, which shows the currencies while the lab is open.
@@ -67,8 +49,8 @@ void BuildLab(engine::Engine& engine, const engine::Ref<PowerupZizerizUIPopup>& 
   lab.powerupUpgradePopup = popup;
   engine::GameObject& content = Panel(root, "Content", {0, 0}, {1, GameHUD::kHeaderBottom}, kSheetColor);
 
-  Words(content, "Title", "RESEARCH LAB", {0.04f, 0.92f}, {0.84f, 0.99f}, 44, kTitleColor);
-  lab.closeButton = Pressable(content, "Close", "X", {0.86f, 0.925f}, {0.98f, 0.99f}, kGreyColor, 36).refAs<Button>();
+  LabelAt(content, "Title", "RESEARCH LAB", {0.04f, 0.92f}, {0.84f, 0.99f}, 44, kTitleColor);
+  lab.closeButton = ButtonAt(content, "Close", "X", {0.86f, 0.925f}, {0.98f, 0.99f}, kGreyColor, 36).refAs<Button>();
 
   // The kinds in their list order, three by three.
   engine::GameObject& grid = Child(content, "Tiles");
@@ -82,26 +64,26 @@ void BuildLab(engine::Engine& engine, const engine::Ref<PowerupZizerizUIPopup>& 
   }
 
   engine::GameObject& empty = Panel(content, "EmptyFooter", {0.04f, 0.02f}, {0.96f, 0.41f}, kFooterColor);
-  Words(empty, "Text", "No research under way.\nTap a supply to research its next level.", {0.05f, 0.2f},
+  LabelAt(empty, "Text", "No research under way.\nTap a supply to research its next level.", {0.05f, 0.2f},
         {0.95f, 0.8f}, 28, kSoftColor);
   lab.emptyFooter = empty.ref();
 
   engine::GameObject& upgrading = Panel(content, "UpgradingFooter", {0.04f, 0.02f}, {0.96f, 0.41f}, kFooterColor);
   upgrading.SetActive(false);
-  Words(upgrading, "Caption", "RESEARCHING", {0.04f, 0.86f}, {0.96f, 0.98f}, 26, kTitleColor);
-  lab.upgradingDisplay.nameText = Words(upgrading, "Name", "", {0.34f, 0.72f}, {0.96f, 0.86f}, 32).refAs<Text>();
+  LabelAt(upgrading, "Caption", "RESEARCHING", {0.04f, 0.86f}, {0.96f, 0.98f}, 26, kTitleColor);
+  lab.upgradingDisplay.nameText = LabelAt(upgrading, "Name", "", {0.34f, 0.72f}, {0.96f, 0.86f}, 32).refAs<Text>();
   lab.upgradingDisplay.levelText =
-      Words(upgrading, "Level", "", {0.34f, 0.6f}, {0.96f, 0.72f}, 26, kTitleColor).refAs<Text>();
+      LabelAt(upgrading, "Level", "", {0.34f, 0.6f}, {0.96f, 0.72f}, 26, kTitleColor).refAs<Text>();
   lab.upgradingDisplay.descriptionText =
-      Words(upgrading, "Description", "", {0.34f, 0.3f}, {0.96f, 0.6f}, 22, kSoftColor).refAs<Text>();
+      LabelAt(upgrading, "Description", "", {0.34f, 0.3f}, {0.96f, 0.6f}, 22, kSoftColor).refAs<Text>();
   PowerupDisplay_Queued& queued = QueuedPowerupTile(upgrading, "InProgress");
   Place(queued.gameObject(), {0.03f, 0.3f}, {0.31f, 0.85f});
   lab.inProgressDisplay = queued.refAs<PowerupDisplay_Queued>();
-  Button& speedUp = Pressable(upgrading, "SpeedUp", "SPEED UP", {0.3f, 0.04f}, {0.7f, 0.27f}, kGoldColor, 26);
+  Button& speedUp = ButtonAt(upgrading, "SpeedUp", "SPEED UP", {0.3f, 0.04f}, {0.7f, 0.27f}, kGoldColor, 26);
   if (auto* label = speedUp.gameObject().GetComponentInChildren<Text>()) {
     Place(label->gameObject(), {0, 0.5f}, {1, 1});
   }
-  lab.speedupUpgradeCostText = Words(speedUp.gameObject(), "Price", "", {0, 0}, {1, 0.5f}, 26).refAs<Text>();
+  lab.speedupUpgradeCostText = LabelAt(speedUp.gameObject(), "Price", "", {0, 0}, {1, 0.5f}, 26).refAs<Text>();
   lab.speedupUpgradeButton = speedUp.refAs<Button>();
   lab.upgradingFooter = upgrading.ref();
   root.SetActive(true);
@@ -120,21 +102,21 @@ PowerupZizerizUIPopup& BuildLabPopup(engine::Engine& engine) {
 
   engine::GameObject& sheet = Panel(root, "Content", {0.06f, 0.22f}, {0.94f, 0.78f}, kSheetColor);
   PowerupDisplay_Details& details = popup.powerupDisplay;
-  details.nameText = Words(sheet, "Name", "", {0.05f, 0.88f}, {0.95f, 0.97f}, 40, kTitleColor).refAs<Text>();
+  details.nameText = LabelAt(sheet, "Name", "", {0.05f, 0.88f}, {0.95f, 0.97f}, 40, kTitleColor).refAs<Text>();
   PowerupDisplay& tile = StoredPowerupTile(sheet, "Powerup");
   Place(tile.gameObject(), {0.05f, 0.6f}, {0.33f, 0.86f});
   details.powerupDisplay = tile.refAs<PowerupDisplay>();
-  details.levelText = Words(sheet, "Level", "", {0.36f, 0.76f}, {0.62f, 0.85f}, 28).refAs<Text>();
-  Words(sheet, "Arrow", ">>", {0.6f, 0.76f}, {0.7f, 0.85f}, 28, kTitleColor);
-  details.nextLevelText = Words(sheet, "NextLevel", "", {0.7f, 0.76f}, {0.96f, 0.85f}, 28, kTitleColor).refAs<Text>();
+  details.levelText = LabelAt(sheet, "Level", "", {0.36f, 0.76f}, {0.62f, 0.85f}, 28).refAs<Text>();
+  LabelAt(sheet, "Arrow", ">>", {0.6f, 0.76f}, {0.7f, 0.85f}, 28, kTitleColor);
+  details.nextLevelText = LabelAt(sheet, "NextLevel", "", {0.7f, 0.76f}, {0.96f, 0.85f}, 28, kTitleColor).refAs<Text>();
   details.descriptionText =
-      Words(sheet, "Description", "", {0.36f, 0.58f}, {0.96f, 0.75f}, 22, kSoftColor).refAs<Text>();
-  Words(sheet, "TimeCaption", "Research time", {0.05f, 0.49f}, {0.5f, 0.56f}, 24, kSoftColor);
-  details.buildTimeText = Words(sheet, "Time", "", {0.5f, 0.49f}, {0.95f, 0.56f}, 26).refAs<Text>();
-  Words(sheet, "CostCaption", "Gunpowder", {0.05f, 0.41f}, {0.5f, 0.48f}, 24, kSoftColor);
-  details.gunpowerderCostText = Words(sheet, "Cost", "", {0.5f, 0.41f}, {0.95f, 0.48f}, 26).refAs<Text>();
-  popup.footerText = Words(sheet, "Footer", "", {0.05f, 0.22f}, {0.95f, 0.38f}, 24, kTitleColor).refAs<Text>();
-  popup.buyButton = Pressable(sheet, "Start", "START", {0.25f, 0.04f}, {0.75f, 0.18f}, kGoColor, 36).refAs<Button>();
+      LabelAt(sheet, "Description", "", {0.36f, 0.58f}, {0.96f, 0.75f}, 22, kSoftColor).refAs<Text>();
+  LabelAt(sheet, "TimeCaption", "Research time", {0.05f, 0.49f}, {0.5f, 0.56f}, 24, kSoftColor);
+  details.buildTimeText = LabelAt(sheet, "Time", "", {0.5f, 0.49f}, {0.95f, 0.56f}, 26).refAs<Text>();
+  LabelAt(sheet, "CostCaption", "Gunpowder", {0.05f, 0.41f}, {0.5f, 0.48f}, 24, kSoftColor);
+  details.gunpowerderCostText = LabelAt(sheet, "Cost", "", {0.5f, 0.41f}, {0.95f, 0.48f}, 26).refAs<Text>();
+  popup.footerText = LabelAt(sheet, "Footer", "", {0.05f, 0.22f}, {0.95f, 0.38f}, 24, kTitleColor).refAs<Text>();
+  popup.buyButton = ButtonAt(sheet, "Start", "START", {0.25f, 0.04f}, {0.75f, 0.18f}, kGoColor, 36).refAs<Button>();
   root.SetActive(true);
   return popup;
 }

@@ -29,7 +29,6 @@ using engine::ui::Text;
 
 constexpr Color kSheetColor{0.11f, 0.13f, 0.17f, 0.98f};
 constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
-constexpr Color kTextColor{0.95f, 0.95f, 0.95f, 1};
 constexpr Color kSoftColor{0.75f, 0.78f, 0.85f, 1};
 constexpr Color kGreyColor{0.35f, 0.35f, 0.38f, 1};
 constexpr Color kGoColor{0.3f, 0.55f, 0.35f, 1};
@@ -45,16 +44,6 @@ constexpr Color kFillColor{0.35f, 0.7f, 0.4f, 1};
 constexpr float kListTop = 0.9f;
 constexpr float kRowHeight = 0.215f;
 
-Text& Words(engine::GameObject& parent, const std::string& name, const std::string& text, Vector2 min, Vector2 max,
-            int size, Color color = kTextColor) {
-  Text& t = Label(parent, name, text);
-  Place(t.gameObject(), min, max);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
-
 engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, Vector2 min, Vector2 max, Color color) {
   engine::GameObject& o = Child(parent, name);
   Place(o, min, max);
@@ -64,13 +53,6 @@ engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, V
   return o;
 }
 
-Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, Vector2 min,
-                  Vector2 max, Color color, int size) {
-  Button& b = ColouredButton(parent, name, label, color, size);
-  Place(b.gameObject(), min, max);
-  return b;
-}
-
 // A button with a caption over a value: "SPEED UP" over its price.
 Text& TwoLineButton(Button& button, const std::string& caption, int size) {
   if (auto* label = button.gameObject().GetComponentInChildren<Text>()) {
@@ -78,7 +60,7 @@ Text& TwoLineButton(Button& button, const std::string& caption, int size) {
     label->fontSize = size;
     Place(label->gameObject(), {0, 0.5f}, {1, 1});
   }
-  return Words(button.gameObject(), "Value", "", {0, 0.04f}, {1, 0.5f}, size + 4);
+  return LabelAt(button.gameObject(), "Value", "", {0, 0.04f}, {1, 0.5f}, size + 4);
 }
 
 RepairSlotController& BuildSlot(engine::GameObject& container, int index) {
@@ -95,11 +77,11 @@ RepairSlotController& BuildSlot(engine::GameObject& container, int index) {
   slot.lockedBackground = Panel(inactive, "Locked", {0, 0}, {1, 1}, kLockedColor).ref();
   slot.unlockedBackground = Panel(inactive, "Unlocked", {0, 0}, {1, 1}, kOpenColor).ref();
   slot.premiumBackground = Panel(inactive, "Premium", {0, 0}, {1, 1}, kPremiumColor).ref();
-  slot.detailsText = Words(inactive, "Details", "", {0.04f, 0.08f}, {0.62f, 0.7f}, 26, kSoftColor).refAs<Text>();
-  Button& add = Pressable(inactive, "AddItem", "ADD ITEM", {0.64f, 0.2f}, {0.97f, 0.7f}, kGoColor, 28);
+  slot.detailsText = LabelAt(inactive, "Details", "", {0.04f, 0.08f}, {0.62f, 0.7f}, 26, kSoftColor).refAs<Text>();
+  Button& add = ButtonAt(inactive, "AddItem", "ADD ITEM", {0.64f, 0.2f}, {0.97f, 0.7f}, kGoColor, 28);
   OnClick(add, self, &RepairSlotController::AddItemPressed);
   slot.addItemButton = add.refAs<Button>();
-  Button& buy = Pressable(inactive, "Buy", "BUY", {0.64f, 0.2f}, {0.97f, 0.7f}, kGoldColor, 24);
+  Button& buy = ButtonAt(inactive, "Buy", "BUY", {0.64f, 0.2f}, {0.97f, 0.7f}, kGoldColor, 24);
   slot.buyPriceText = TwoLineButton(buy, "BUY", 24).refAs<Text>();
   OnClick(buy, self, &RepairSlotController::BuyPressed);
   slot.buyButton = buy.refAs<Button>();
@@ -115,22 +97,22 @@ RepairSlotController& BuildSlot(engine::GameObject& container, int index) {
   Image& fill = *Panel(bar, "Fill", {0, 0}, {1, 1}, kFillColor).GetComponent<Image>();
   fill.type = Image::Type::Filled;
   slot.progressFill = fill.refAs<Image>();
-  slot.progressText = Words(bar, "Time", "", {0, 0}, {1, 1}, 26).refAs<Text>();
+  slot.progressText = LabelAt(bar, "Time", "", {0, 0}, {1, 1}, 26).refAs<Text>();
   slot.progressBar = bar.ref();
-  Button& ad = Pressable(active, "SpeedUpAd", "AD", {0.39f, 0.06f}, {0.63f, 0.45f}, kAdColor, 22);
+  Button& ad = ButtonAt(active, "SpeedUpAd", "AD", {0.39f, 0.06f}, {0.63f, 0.45f}, kAdColor, 22);
   slot.speedUpAdText = TwoLineButton(ad, "WATCH AD", 20).refAs<Text>();
   OnClick(ad, self, &RepairSlotController::SpeedUpAdPressed);
   slot.speedUpAdButton = ad.refAs<Button>();
-  Button& gold = Pressable(active, "SpeedUpGold", "SPEED UP", {0.66f, 0.06f}, {0.97f, 0.45f}, kGoldColor, 22);
+  Button& gold = ButtonAt(active, "SpeedUpGold", "SPEED UP", {0.66f, 0.06f}, {0.97f, 0.45f}, kGoldColor, 22);
   slot.speedUpGoldText = TwoLineButton(gold, "SPEED UP", 20).refAs<Text>();
   OnClick(gold, self, &RepairSlotController::SpeedUpGoldPressed);
   slot.speedUpGoldButton = gold.refAs<Button>();
-  slot.readyMarker = Words(active, "Ready", "READY!", {0.39f, 0.5f}, {0.97f, 0.72f}, 34, kFillColor).gameObject().ref();
-  Button& claim = Pressable(active, "Claim", "CLAIM", {0.52f, 0.06f}, {0.97f, 0.45f}, kGoColor, 30);
+  slot.readyMarker = LabelAt(active, "Ready", "READY!", {0.39f, 0.5f}, {0.97f, 0.72f}, 34, kFillColor).gameObject().ref();
+  Button& claim = ButtonAt(active, "Claim", "CLAIM", {0.52f, 0.06f}, {0.97f, 0.45f}, kGoColor, 30);
   OnClick(claim, self, &RepairSlotController::ClaimPressed);
   slot.claimButton = claim.refAs<Button>();
 
-  slot.titleText = Words(o, "Title", "", {0.04f, 0.74f}, {0.96f, 0.97f}, 28, kTitleColor).refAs<Text>();
+  slot.titleText = LabelAt(o, "Title", "", {0.04f, 0.74f}, {0.96f, 0.97f}, 28, kTitleColor).refAs<Text>();
   o.SetActive(true);
   return slot;
 }
@@ -147,8 +129,8 @@ PopupRepairWorkshop& BuildRepairWorkshopScreen(engine::Engine& engine) {
   engine::GameObject& content = Panel(root, "Content", {0, 0}, {1, GameHUD::kHeaderBottom}, kSheetColor);
   content.GetComponent<Image>()->raycastTarget = true;  // the shelter below takes no taps
   workshop.content = content.ref();
-  workshop.titleText = Words(content, "Title", "", {0.04f, 0.92f}, {0.84f, 0.99f}, 40, kTitleColor).refAs<Text>();
-  Button& close = Pressable(content, "Close", "X", {0.86f, 0.925f}, {0.98f, 0.99f}, kGreyColor, 36);
+  workshop.titleText = LabelAt(content, "Title", "", {0.04f, 0.92f}, {0.84f, 0.99f}, 40, kTitleColor).refAs<Text>();
+  Button& close = ButtonAt(content, "Close", "X", {0.86f, 0.925f}, {0.98f, 0.99f}, kGreyColor, 36);
   OnClick(close, self, &PopupRepairWorkshop::CloseButtonPressed);
   workshop.closeButton = close.refAs<Button>();
 

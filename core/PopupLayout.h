@@ -120,6 +120,25 @@ inline engine::Ref<engine::ui::Image> RowImage(engine::GameObject& row, const st
   return image.refAs<engine::ui::Image>();
 }
 
+// Words between two anchors, taking none of the taps.
+inline engine::ui::Text& LabelAt(engine::GameObject& parent, const std::string& name, const std::string& text,
+                                 engine::Vector2 min, engine::Vector2 max, int size,
+                                 engine::Color color = {0.95f, 0.95f, 0.95f, 1}) {
+  engine::ui::Text& t = Label(parent, name, text);
+  Place(t.gameObject(), min, max);
+  t.fontSize = size;
+  t.color = color;
+  t.raycastTarget = false;
+  return t;
+}
+// A coloured button between two anchors.
+inline engine::ui::Button& ButtonAt(engine::GameObject& parent, const std::string& name, const std::string& label,
+                                    engine::Vector2 min, engine::Vector2 max, engine::Color color, int size) {
+  engine::ui::Button& b = ColouredButton(parent, name, label, color, size);
+  Place(b.gameObject(), min, max);
+  return b;
+}
+
 // A full-screen canvas of its own, drawn in `sortingOrder` among the others.
 inline engine::GameObject& Overlay(engine::Engine& engine, const std::string& name, int sortingOrder) {
   engine::GameObject& root = engine.CreateObject(name);

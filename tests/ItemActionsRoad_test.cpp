@@ -104,13 +104,6 @@ class ItemActionsRoadTest : public OffscreenRoadTest {
   static bool Sent(const std::vector<Call>& calls, const std::string& function) {
     return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.function == function; });
   }
-  Value ServerItem(const std::string& instanceId) {
-    const Value items = ServerState("items");
-    for (const Value& i : items) {
-      if (i["instanceId"] == instanceId) return i;
-    }
-    return Value();
-  }
   Value ServerDweller(const std::string& uid) {
     const Value dwellers = ServerState("playerDwellersData");
     for (const Value& d : dwellers["dwellers"]) {

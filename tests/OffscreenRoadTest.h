@@ -23,8 +23,10 @@
 #include "engine/render/sdl/SdlWindow.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
 #include "tests/RoadTest.h"
+#include "world/story/DialogSystem.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -186,6 +188,22 @@ class OffscreenRoadTest : public RoadTest {
   std::string Drawn(const engine::ui::Text& text) const {
     const engine::render::DrawItem* item = frame_.Find(text, engine::render::DrawItem::Kind::Text);
     return item ? PlainText(*item) : std::string();
+  }
+  // The dialog box shows `id`; read through with taps where its tap area is drawn.
+  void CloseDialog(const std::string& id) {
+    DialogSystem& box = *DialogSystem::Instance();
+    ASSERT_TRUE(StepUntil([&] { return box.IsDialogVisible(); }, 3)) << "no dialog for " << id;
+    ASSERT_EQ(box.VisibleDialogID(), id);
+    engine::GameObject* area = engine::ui::FindChild(box.gameObject(), "Tap");
+    ASSERT_NE(area, nullptr);
+    for (int line = 0; line < 20 && box.IsDialogVisible(); ++line) {
+      ASSERT_TRUE(StepUntil([&] { return box.CanClose(); }, 30));
+      Draw();
+      const engine::render::DrawItem* item = frame_.Find(*area->GetComponent<engine::ui::Button>());
+      ASSERT_NE(item, nullptr) << "the dialog's tap area is not drawn";
+      Tap(Centre(item->VisibleRect()));
+    }
+    ASSERT_FALSE(box.IsDialogVisible());
   }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {

@@ -41,18 +41,7 @@ class PowerupTutorialRoadTest : public ClickedShelterRoadTest {
   void Start() {
     LaunchLateGame([this] {
       EditState("assistantData", [](json::Value& assistant) { assistant["expiration"] = 0; });
-      EditState("zizerizProgressData", [](json::Value& rooms) {
-        json::Value& slot = Room(rooms, kWorkshopSlot);
-        slot["settingsDataUID"] = "";
-        slot["currentLevel"] = 0;
-        slot["dwellersInside"] = json::Value::array();
-        Room(rooms, "zizeriz_module_2_3")["isBuilding"] = false;
-      });
-      EditState("marketProgressData", [](json::Value& market) {
-        for (json::Value& slot : market["slots"]) {
-          if (slot["uid"] == "supplies_0") slot["built"] = 0;
-        }
-      });
+      EmptyForBuilding(kWorkshopSlot, "supplies_0");
       EditState("playerPowerupsData", [](json::Value& data) {
         data["powerupStorage"] = json::Value::array();
         data["powerupEquipped"] = json::Value::array();
@@ -72,21 +61,6 @@ class PowerupTutorialRoadTest : public ClickedShelterRoadTest {
   }
   PowerupTutorialManager& Tutorial() { return *PowerupTutorialManager::Instance(); }
   DialogSystem& Box() { return *DialogSystem::Instance(); }
-  // The box shows `id`; read through with taps where its tap area is drawn.
-  void CloseDialog(const std::string& id) {
-    ASSERT_TRUE(StepUntil([&] { return Box().IsDialogVisible(); }, 3)) << "no dialog for " << id;
-    ASSERT_EQ(Box().VisibleDialogID(), id);
-    engine::GameObject* area = engine::ui::FindChild(Box().gameObject(), "Tap");
-    ASSERT_NE(area, nullptr);
-    for (int line = 0; line < 20 && Box().IsDialogVisible(); ++line) {
-      ASSERT_TRUE(StepUntil([&] { return Box().CanClose(); }, 30));
-      Draw();
-      const engine::render::DrawItem* item = frame_.Find(*area->GetComponent<engine::ui::Button>());
-      ASSERT_NE(item, nullptr) << "the dialog's tap area is not drawn";
-      Tap(Centre(item->VisibleRect()));
-    }
-    ASSERT_FALSE(Box().IsDialogVisible());
-  }
   // The spotlight's copy, clicked where it is drawn; the step it leads to.
   void ClickSpotlight(const std::string& shot = {}) {
     UICallToAction& spotlight = *UICallToAction::Instance();

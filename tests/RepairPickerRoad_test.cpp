@@ -84,20 +84,6 @@ class RepairPickerRoadTest : public OffscreenRoadTest {
     }
     FAIL() << instanceId << " is not listed";
   }
-  json::Value ServerItem(const std::string& instanceId) {
-    const json::Value items = ServerState("items");
-    for (const json::Value& item : items) {
-      if (item["instanceId"] == instanceId) return item;
-    }
-    return json::Value();
-  }
-  json::Value ServerSlot(const std::string& id) {
-    const json::Value repair = ServerState("repairWorkshopData");
-    for (const json::Value& s : repair["slotDatas"]) {
-      if (s["slotId"] == id) return s;
-    }
-    return json::Value();
-  }
   // The listed items at durability 1, in list order.
   std::vector<std::string> ListedAtOne() const {
     std::vector<std::string> ids;
@@ -186,7 +172,7 @@ TEST_F(RepairPickerRoadTest, TheWornItemsAreListedAndTheServerChargesWhatThePick
   EXPECT_EQ(PlayerData::Instance()->Money, 0);
 
   // The server's slot and end; two dwellers inside leave four fifths of the time.
-  const json::Value slot = ServerSlot("repair_slot_3");
+  const json::Value slot = ServerRepairSlot("repair_slot_3");
   EXPECT_EQ(slot["playerItemInstanceId"], kSword);
   EXPECT_NEAR(static_cast<double>(slot["expirationTimestamp"].get<int64_t>() - clock_->UtcMilliseconds()) / 1000,
               shownDuration, 1.5);
@@ -228,7 +214,7 @@ TEST_F(RepairPickerRoadTest, TheItemDetailsSpeedUpIsChargedWhatItsBlockShows) {
   EXPECT_GT(hc - Wallet("HC"), 0);
   EXPECT_EQ(ServerItem(kKnife)["durability"], 5);
   EXPECT_EQ(PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(kKnife).durability, 5);
-  EXPECT_EQ(ServerSlot("repair_slot_1")["playerItemInstanceId"], "");
+  EXPECT_EQ(ServerRepairSlot("repair_slot_1")["playerItemInstanceId"], "");
 }
 
 }  // namespace

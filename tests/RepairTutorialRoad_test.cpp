@@ -43,18 +43,7 @@ class RepairTutorialRoadTest : public ClickedShelterRoadTest {
   void Start() {
     LaunchLateGame([this] {
       EditState("assistantData", [](json::Value& assistant) { assistant["expiration"] = 0; });
-      EditState("zizerizProgressData", [](json::Value& rooms) {
-        json::Value& slot = Room(rooms, kWorkshopSlot);
-        slot["settingsDataUID"] = "";
-        slot["currentLevel"] = 0;
-        slot["dwellersInside"] = json::Value::array();
-        Room(rooms, "zizeriz_module_2_3")["isBuilding"] = false;
-      });
-      EditState("marketProgressData", [](json::Value& market) {
-        for (json::Value& slot : market["slots"]) {
-          if (slot["uid"] == "repair_0") slot["built"] = 0;
-        }
-      });
+      EmptyForBuilding(kWorkshopSlot, "repair_0");
       EditState("repairWorkshopData", [](json::Value& repair) {
         repair["repairWorkshopTutorialState"] = 0;
         repair["repairItemInstanceId"] = "";
@@ -72,21 +61,6 @@ class RepairTutorialRoadTest : public ClickedShelterRoadTest {
   RepairWorkshopTutorialManager* Tutorial() { return RepairWorkshopTutorialManager::Instance(); }
   Steps StepNow() { return Tutorial() ? Tutorial()->CurrentTutorialStep() : Steps::COMPLETE; }
   DialogSystem& Box() { return *DialogSystem::Instance(); }
-  // The box shows `id`; read through with taps where its tap area is drawn.
-  void CloseDialog(const std::string& id) {
-    ASSERT_TRUE(StepUntil([&] { return Box().IsDialogVisible(); }, 3)) << "no dialog for " << id;
-    ASSERT_EQ(Box().VisibleDialogID(), id);
-    engine::GameObject* area = engine::ui::FindChild(Box().gameObject(), "Tap");
-    ASSERT_NE(area, nullptr);
-    for (int line = 0; line < 20 && Box().IsDialogVisible(); ++line) {
-      ASSERT_TRUE(StepUntil([&] { return Box().CanClose(); }, 30));
-      Draw();
-      const engine::render::DrawItem* item = frame_.Find(*area->GetComponent<engine::ui::Button>());
-      ASSERT_NE(item, nullptr) << "the dialog's tap area is not drawn";
-      Tap(Centre(item->VisibleRect()));
-    }
-    ASSERT_FALSE(Box().IsDialogVisible());
-  }
   // The overlay's own button, drawn over `control` (the real one it stands for) and taking the
   // click there.
   void ClickOverlay(const engine::Ref<engine::ui::Button>& button, const engine::GameObject* control,
@@ -114,12 +88,6 @@ class RepairTutorialRoadTest : public ClickedShelterRoadTest {
     StepSeconds(0.3);
   }
   ZizerizModuleSelectionUI& Panel() { return *engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>(); }
-  int ServerDurability(const std::string& instanceId) {
-    for (const json::Value& item : ServerState("items")) {
-      if (item["instanceId"] == instanceId) return item["durability"].get<int>();
-    }
-    return -1;
-  }
   RepairSlotController* SlotHolding(const std::string& item) {
     for (RepairSlotController* slot : PopupRepairWorkshop::Instance()->ShownSlots()) {
       if (slot->PlayerItemInstanceId() == item) return slot;

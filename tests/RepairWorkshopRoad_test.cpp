@@ -75,24 +75,10 @@ class RepairWorkshopRoadTest : public OffscreenRoadTest {
     ADD_FAILURE() << "no slot " << id;
     return *Workshop()->SlotControllers().front();
   }
-  json::Value ServerSlot(const std::string& id) {
-    const json::Value repair = ServerState("repairWorkshopData");
-    for (const json::Value& s : repair["slotDatas"]) {
-      if (s["slotId"] == id) return s;
-    }
-    return json::Value();
-  }
-  int ServerDurability(const std::string& instanceId) {
-    const json::Value items = ServerState("items");
-    for (const json::Value& item : items) {
-      if (item["instanceId"] == instanceId) return item["durability"].get<int>();
-    }
-    return -1;
-  }
   int ServerHC() { return ServerState("virtualCurrency")["HC"].get<int>(); }
   // Seconds to the server's end of a slot, by the test's clock.
   double UntilEnd(const std::string& slotId) {
-    return static_cast<double>(ServerSlot(slotId)["expirationTimestamp"].get<int64_t>() - clock_->UtcMilliseconds()) / 1000;
+    return static_cast<double>(ServerRepairSlot(slotId)["expirationTimestamp"].get<int64_t>() - clock_->UtcMilliseconds()) / 1000;
   }
 };
 
@@ -110,8 +96,8 @@ TEST_F(RepairWorkshopRoadTest, TheSlotsShowTheServersRecordsAndTheDwellersShareM
   }
   EXPECT_EQ(order, (std::vector<std::string>{"repair_slot_1", "repair_slot_2", "repair_slot_3", "repair_slot_premium"}));
   EXPECT_EQ(states, (std::vector<State>{State::ACTIVE, State::ACTIVE, State::IDLE, State::UNAVAILABLE}));
-  EXPECT_EQ(Slot("repair_slot_1").PlayerItemInstanceId(), ServerSlot("repair_slot_1")["playerItemInstanceId"]);
-  EXPECT_EQ(Slot("repair_slot_2").PlayerItemInstanceId(), ServerSlot("repair_slot_2")["playerItemInstanceId"]);
+  EXPECT_EQ(Slot("repair_slot_1").PlayerItemInstanceId(), ServerRepairSlot("repair_slot_1")["playerItemInstanceId"]);
+  EXPECT_EQ(Slot("repair_slot_2").PlayerItemInstanceId(), ServerRepairSlot("repair_slot_2")["playerItemInstanceId"]);
   EXPECT_EQ(Drawn(*workshop.titleText), "Repair Workshop (Level 6)");
   const ZizerizModuleUI* roomUi =
       ZizerizManager::Instance()->GetZizerizModuleByUID(kWorkshop)->UI();
@@ -161,7 +147,7 @@ TEST_F(RepairWorkshopRoadTest, TheSlotsShowTheServersRecordsAndTheDwellersShareM
   ASSERT_TRUE(StepUntil([&] { return CallsOf("claimRepairItem") == 1 && knife.State() == State::IDLE; }, 5));
   EXPECT_EQ(ServerDurability(kKnife), 5);
   EXPECT_EQ(PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(kKnife).durability, 5);
-  EXPECT_EQ(ServerSlot("repair_slot_1")["playerItemInstanceId"], "");
+  EXPECT_EQ(ServerRepairSlot("repair_slot_1")["playerItemInstanceId"], "");
   EXPECT_EQ(CallsOf("claimRepairItem"), 1);
 }
 
@@ -173,7 +159,7 @@ TEST_F(RepairWorkshopRoadTest, SpeedUpsAnAdvertAndThePremiumSlotAreChargedWhatTh
   // A skipped advert sends nothing; a finished one takes the server's five minutes off.
   RepairSlotController& rifle = Slot("repair_slot_2");
   ASSERT_EQ(rifle.PlayerItemInstanceId(), kRifle);
-  const int64_t before = ServerSlot("repair_slot_2")["expirationTimestamp"].get<int64_t>();
+  const int64_t before = ServerRepairSlot("repair_slot_2")["expirationTimestamp"].get<int64_t>();
   const float shownBefore = rifle.RemainingTime();
   ads.SetAnswer(platform::ShowResult::Skipped);
   ASSERT_NO_FATAL_FAILURE(ClickButton(*rifle.speedUpAdButton));
@@ -183,7 +169,7 @@ TEST_F(RepairWorkshopRoadTest, SpeedUpsAnAdvertAndThePremiumSlotAreChargedWhatTh
   ASSERT_NO_FATAL_FAILURE(ClickButton(*rifle.speedUpAdButton));
   ASSERT_TRUE(StepUntil([&] { return CallsOf("speedUpRepairSlotWatchAd") == 1; }, 5));
   StepSeconds(0.5);
-  EXPECT_EQ(ServerSlot("repair_slot_2")["expirationTimestamp"].get<int64_t>(), before - 300000);
+  EXPECT_EQ(ServerRepairSlot("repair_slot_2")["expirationTimestamp"].get<int64_t>(), before - 300000);
   // Less than five minutes were left of it: the new end makes it ready.
   ASSERT_LT(shownBefore, 300);
   EXPECT_EQ(rifle.State(), State::READY) << "the slot reads the new end";
@@ -208,7 +194,7 @@ TEST_F(RepairWorkshopRoadTest, SpeedUpsAnAdvertAndThePremiumSlotAreChargedWhatTh
   ASSERT_NO_FATAL_FAILURE(ClickButton(*premium.buyButton));
   ASSERT_TRUE(StepUntil([&] { return premium.State() == State::IDLE; }, 5));
   EXPECT_EQ(hcBefore - ServerHC(), 250);
-  EXPECT_EQ(ServerSlot("repair_slot_premium")["slotId"], "repair_slot_premium");
+  EXPECT_EQ(ServerRepairSlot("repair_slot_premium")["slotId"], "repair_slot_premium");
   EXPECT_EQ(CallsOf("purchaseRepairSlot"), 1);
 }
 

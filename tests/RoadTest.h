@@ -287,6 +287,42 @@ class RoadTest : public ::testing::Test {
     for (const auto& item : PlayerItemsManager::Instance()->PlayerItems()) ids.insert(item.instanceId);
     return ids;
   }
+  // The server's record of the item with that instance id; null when it has none.
+  engine::json::Value ServerItem(std::string_view instanceId) {
+    const engine::json::Value items = ServerState("items");
+    for (const engine::json::Value& item : items) {
+      if (item["instanceId"] == instanceId) return item;
+    }
+    return engine::json::Value();
+  }
+  // The server's durability of the item; -1 when it has no such item.
+  int ServerDurability(std::string_view instanceId) {
+    const engine::json::Value item = ServerItem(instanceId);
+    return item.is_object() ? item["durability"].get<int>() : -1;
+  }
+  // The server's record of the repair slot; null when the player does not own it.
+  engine::json::Value ServerRepairSlot(std::string_view slotId) {
+    const engine::json::Value repair = ServerState("repairWorkshopData");
+    for (const engine::json::Value& slot : repair["slotDatas"]) {
+      if (slot["slotId"] == slotId) return slot;
+    }
+    return engine::json::Value();
+  }
+  // Empties a shelter slot and puts its kind back on sale, so that a road builds it anew.
+  void EmptyForBuilding(std::string_view slotUid, std::string_view marketUid) {
+    EditState("zizerizProgressData", [slotUid](engine::json::Value& rooms) {
+      engine::json::Value& slot = Room(rooms, slotUid);
+      slot["settingsDataUID"] = "";
+      slot["currentLevel"] = 0;
+      slot["dwellersInside"] = engine::json::Value::array();
+      Room(rooms, "zizeriz_module_2_3")["isBuilding"] = false;  // the late-game's busy builder
+    });
+    EditState("marketProgressData", [marketUid](engine::json::Value& market) {
+      for (engine::json::Value& slot : market["slots"]) {
+        if (slot["uid"] == marketUid) slot["built"] = 0;
+      }
+    });
+  }
   // Counts every call of `name` the server gets from now on, across launches.
   void CountCalls(const std::string& name) {
     const platform::CloudFunction inner = backend_->RegisteredCloudFunction(name);
