@@ -22,12 +22,14 @@
 #include "ui/Popup.h"
 #include "ui/services/ItemTemplateLookup.h"
 #include "ui/services/NotificationMgr.h"
+#include "tutorial/TutorialUtils.h"
 #include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
 #include "workshops/powerups/PowerupScreenHooks.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/repair/RepairWorkshopTutorialManager.h"
 #include "zizeriz/CAssistantsManager.h"
+#include "zizeriz/WorldRotator.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
 
@@ -59,6 +61,12 @@ void ConnectSceneHooks() {
       }
     }
     return 0;
+  };
+  TutorialUtils::lockShelterRotation = [](bool locked) {
+    WorldRotator* rotator = WorldRotator::Instance();
+    if (!rotator) return false;
+    rotator->LockRotation(locked);
+    return true;
   };
   RepairWorkshopTutorialManager::speedUpSelectedRoom = [] {
     auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();

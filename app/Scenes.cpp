@@ -102,7 +102,7 @@
 #include "engine/ui/Query.h"
 #include "ui/GameMainMusic.h"
 #include "ui/Popup.h"
-#include "ui/PopupGenericWarning.h"
+#include "core/PopupGenericWarning.h"
 #include "ui/PopupSettings.h"
 #include "ui/QuickNotificationPopup.h"
 #include "ui/SpinnerController.h"

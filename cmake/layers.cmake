@@ -32,6 +32,7 @@ set(BURROW_LAYERS
   world/missions   # missions and chapters: the model, its screen and the chapter reward
   world/events     # the invasions and the air drop: their requests, their battles on the map, their screens
   world/story      # the dialog box, the story's checkpoints and the mission guide
+  tutorial         # the step-by-step tutorials' framework: steps, their manager, the spotlight and shelter helpers
   workshops
   workshops/repair     # the repair workshop: its pop-up, the item's repair status, the speed-up price
   workshops/powerups   # the supplies workshop's power-ups: the loadout and spending from it

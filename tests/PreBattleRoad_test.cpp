@@ -41,7 +41,7 @@
 #include "world/map/GlobalLocationHUD.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/LocationMap.h"
-#include "zizeriz/GenericWarningEvents.h"
+#include "core/GenericWarningEvents.h"
 #include "workshops/powerups/PowerupZizerizUI.h"
 #include "workshops/powerups/PowerupManager.h"
 

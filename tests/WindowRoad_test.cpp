@@ -29,7 +29,7 @@
 #include "ui/GameHUD.h"
 #include "ui/GameHUDFooter.h"
 #include "ui/StartScreens.h"
-#include "ui/TutorialUtils.h"
+#include "tutorial/TutorialUtils.h"
 #include "ui/services/UICallToAction.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"

@@ -29,7 +29,7 @@
 #include "world/story/StoryManager.h"
 #include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/GameUtils.h"
-#include "zizeriz/GenericWarningEvents.h"
+#include "core/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow {

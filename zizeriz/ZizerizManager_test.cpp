@@ -31,7 +31,7 @@
 #include "player/SceneManagersStub.h"
 #include "workshops/powerups/PowerupManager.h"
 #include "world/missions/MissionsManager.h"
-#include "zizeriz/GenericWarningEvents.h"
+#include "core/GenericWarningEvents.h"
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow {

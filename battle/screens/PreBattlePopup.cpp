@@ -45,7 +45,7 @@
 #include "workshops/powerups/PowerupZizerizUI.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "zizeriz/GameUtils.h"
-#include "zizeriz/GenericWarningEvents.h"
+#include "core/GenericWarningEvents.h"
 
 namespace burrow {
 

@@ -1,4 +1,4 @@
-#include "ui/TutorialManagerBase.h"
+#include "tutorial/TutorialManagerBase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,10 @@
 #include "engine/Preferences.h"
 #include "engine/ui/Controls.h"
 #include "player/PlayerData.h"
-#include "ui/TutorialStepBase.h"
-#include "ui/TutorialUtils.h"
+#include "tutorial/TutorialStepBase.h"
+#include "tutorial/TutorialUtils.h"
 #include "ui/services/UICallToAction.h"
 #include "world/story/DialogSystem.h"
-#include "zizeriz/WorldRotator.h"
 
 namespace burrow {
 namespace {
@@ -376,7 +375,12 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
   auto& player = engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
   player.set_enabled(false);  // only its column is read here
   player.CurrentZizerizColumn = 2;
-  auto& rotator = engine_.CreateObject("Rotator").AddComponent<WorldRotator>();
+  // The shelter's rotator, as the scene hooks it up.
+  bool locked = false;
+  TutorialUtils::lockShelterRotation = [&locked](bool l) {
+    locked = l;
+    return true;
+  };
   std::vector<std::string> seen;
   GameEvents::OnRotateZizerizToColumn.Add(this, [&seen](int c) { seen.push_back("rotate " + std::to_string(c)); });
   GameEvents::OnMoveCameraToZizerizModule.Add(this, [&seen](ZizerizModuleData& m) { seen.push_back("camera " + m.UID); });
@@ -387,7 +391,7 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
   auto atOnce = TutorialUtils::ZizerizFocusCameraAsync(inView, true);
   EXPECT_TRUE(atOnce.IsCompletedSuccessfully());
   EXPECT_EQ(seen, (std::vector<std::string>{"camera zizeriz_module_2_5"}));
-  EXPECT_TRUE(rotator.RotationLocked());
+  EXPECT_TRUE(locked);
 
   seen.clear();
   engine_.set_timeScale(0.0f);  // the wait is real time
@@ -399,15 +403,16 @@ TEST_F(TutorialTest, FocusTurnsTheShelterWaitsHalfASecondOfRealTimeThenMovesTheC
   EXPECT_EQ(seen, (std::vector<std::string>{"rotate 3"}));
   Frame(0.45);
   EXPECT_FALSE(turning.IsCompleted());
-  EXPECT_TRUE(rotator.RotationLocked());
+  EXPECT_TRUE(locked);
   Frame(0.06);
   EXPECT_TRUE(turning.IsCompletedSuccessfully());
   EXPECT_EQ(seen, (std::vector<std::string>{"rotate 3", "camera zizeriz_module_3_0"}));
-  EXPECT_FALSE(rotator.RotationLocked());
+  EXPECT_FALSE(locked);
 
   EXPECT_TRUE(TutorialUtils::ZizerizFocusCameraAsync(nullptr, true).IsFaulted());
   GameEvents::OnRotateZizerizToColumn.RemoveAll(this);
   GameEvents::OnMoveCameraToZizerizModule.RemoveAll(this);
+  TutorialUtils::lockShelterRotation = nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "ui/TutorialStepBase.h"
+#include "tutorial/TutorialStepBase.h"
 
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/TypeName.h"
-#include "ui/TutorialUtils.h"
+#include "tutorial/TutorialUtils.h"
 
 namespace burrow {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "zizeriz/GenericWarningEvents.h"
+#include "core/GenericWarningEvents.h"
 
 namespace burrow {
 

@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "ui/services/CallToActionData.h"
-#include "ui/TutorialManagerBase.h"
+#include "tutorial/TutorialManagerBase.h"
 
 namespace burrow {
 

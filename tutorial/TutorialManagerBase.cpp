@@ -1,4 +1,4 @@
-#include "ui/TutorialManagerBase.h"
+#include "tutorial/TutorialManagerBase.h"
 
 #include <algorithm>
 #include <cxxabi.h>
@@ -8,7 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "ui/TutorialStepBase.h"
+#include "tutorial/TutorialStepBase.h"
 #include "world/story/DialogSystem.h"
 
 namespace burrow {

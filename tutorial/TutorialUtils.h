@@ -15,6 +15,10 @@ class TutorialUtils {
  public:
   TutorialUtils() = delete;
 
+  // The shelter's rotator sits above the tutorials: the scene sets this to lock or free it,
+  // answering false when the scene has no rotator.
+  static inline std::function<bool(bool)> lockShelterRotation;
+
   // True forbids every turn of the shelter between its faces; false allows them again.
   static void LockZizerizRotation(bool locked);
   static bool IsOnModuleColumn(int moduleColumn);

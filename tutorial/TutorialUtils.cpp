@@ -1,4 +1,4 @@
-#include "ui/TutorialUtils.h"
+#include "tutorial/TutorialUtils.h"
 
 #include <stdexcept>
 #include <utility>
@@ -8,17 +8,13 @@
 #include "engine/Log.h"
 #include "player/PlayerData.h"
 #include "ui/services/UICallToAction.h"
-#include "zizeriz/WorldRotator.h"
 
 namespace burrow {
 
 void TutorialUtils::LockZizerizRotation(bool locked) {
-  WorldRotator* rotator = WorldRotator::Instance();
-  if (!rotator) {
+  if (!lockShelterRotation || !lockShelterRotation(locked)) {
     engine::Log::Error("[TutorialUtils]: no shelter rotator to lock");
-    return;
   }
-  rotator->LockRotation(locked);
 }
 
 bool TutorialUtils::IsOnModuleColumn(int moduleColumn) {

@@ -1,4 +1,4 @@
-#include "ui/ProgressBarController.h"
+#include "core/ProgressBarController.h"
 
 namespace burrow {
 

@@ -1,4 +1,4 @@
-#include "ui/PopupGenericWarning.h"
+#include "core/PopupGenericWarning.h"
 
 #include "engine/Log.h"
 
