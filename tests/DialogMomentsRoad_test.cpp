@@ -16,7 +16,10 @@
 namespace burrow::tests {
 namespace {
 
-class DialogMomentsRoadTest : public ClickedShelterRoadTest {};
+class DialogMomentsRoadTest : public ClickedShelterRoadTest {
+ protected:
+  DialogMomentsRoadTest() { closeMomentDialogs_ = false; }
+};
 
 TEST_F(DialogMomentsRoadTest, AnInvasionUnderTheOpenMarketShowsItsDialogWhenTheMarketCloses) {
   ASSERT_TRUE(Launch());

@@ -60,6 +60,8 @@ bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), st
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
  protected:
+  TutorialClickedRoadTest() { closeMomentDialogs_ = false; }
+
   FTUEManager& Tutorial() { return *FTUEManager::Instance(); }
 
   // Reads through every dialog the box shows now (a moment's, then whatever follows it),
