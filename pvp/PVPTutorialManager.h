@@ -15,6 +15,9 @@ class PVPTutorialManager : public Singleton<PVPTutorialManager> {
   static inline engine::Event<GlobalLocationData&> OnMoveCameraToLocationForGuidance;
   // Raised when the tutorial starts; the mission guide stops on it.
   static inline engine::Event<>& PVPTutorialStarted = PvpEvents::PVPTutorialStarted;
+  using PVPTutorialSteps = burrow::PVPTutorialSteps;
+  // Raised at the tutorial's dialog steps; the dialog box shows each step's dialog.
+  static inline engine::Event<PVPTutorialSteps>& ShowTutorialDialog = PvpEvents::ShowTutorialDialog;
 
   // Reads the profile's PvP tutorial state.
   void Init();

@@ -21,6 +21,8 @@ using engine::render::DrawItem;
 
 class DialogBoxRoadTest : public OffscreenRoadTest {
  protected:
+  DialogBoxRoadTest() { closeMomentDialogs_ = false; }
+
   void TearDown() override {
     DialogSystem::OnClose.RemoveAll(this);
     OffscreenRoadTest::TearDown();

@@ -36,6 +36,8 @@ constexpr const char* kSupplies = "zizeriz_module_supplies_workshop";
 
 class PowerupTutorialRoadTest : public ClickedShelterRoadTest {
  protected:
+  PowerupTutorialRoadTest() { dialogsReadByTheRoad_ = "POWERUP_TUTORIAL_"; }
+
   // The late-game player with the workshop's slot empty, no power-ups and neither free
   // operation used: the tutorial waits for the workshop.
   void Start() {

@@ -38,6 +38,8 @@ constexpr const char* kRepairWorkshop = "zizeriz_module_repair_workshop";
 
 class RepairTutorialRoadTest : public ClickedShelterRoadTest {
  protected:
+  RepairTutorialRoadTest() { closeMomentDialogs_ = false; }
+
   // The late-game player with the workshop's slot empty, its market slot unbuilt and the
   // repair record new: the tutorial waits for the workshop.
   void Start() {

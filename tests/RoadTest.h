@@ -157,6 +157,19 @@ class RoadTest : public ::testing::Test {
     }
     return !box->IsDialogVisible();
   }
+  // A game-moment dialog (a first time's, an invasion's) that comes up over a road about
+  // something else is closed in its first frame, as though read through; the intro closes its
+  // own. Roads about the dialogs turn this off, or name the ids they read themselves by
+  // their common start.
+  void CloseMomentDialog() {
+    DialogSystem* box = DialogSystem::Instance();
+    if (!box || !box->IsDialogVisible() || box->VisibleDialogID().empty() || Intro()) return;
+    if (!dialogsReadByTheRoad_.empty() && box->VisibleDialogID().starts_with(dialogsReadByTheRoad_)) return;
+    box->CloseDialog();
+  }
+  bool closeMomentDialogs_ = true;
+  std::string dialogsReadByTheRoad_;
+
   // A new player's first launch, then a second one after `change` edited the server's state.
   void LaunchWithServerState(const std::function<void()>& change) {
     ASSERT_TRUE(Launch());
@@ -181,7 +194,10 @@ class RoadTest : public ::testing::Test {
     client_.reset();
   }
 
-  void Step(double seconds = 1.0 / 60) { client_->engine().Step(seconds); }
+  void Step(double seconds = 1.0 / 60) {
+    client_->engine().Step(seconds);
+    if (closeMomentDialogs_) CloseMomentDialog();
+  }
   void StepSeconds(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) Step();
   }

@@ -27,6 +27,8 @@ constexpr const char* kGymLine =
 
 class StoryRoadTest : public ClickedShelterRoadTest {
  protected:
+  StoryRoadTest() { closeMomentDialogs_ = false; }
+
   void SetUp() override {
     ClickedShelterRoadTest::SetUp();
     MissionsManager::OnAskForMissionHelpAssistance.Add(this, [this](std::string uid) { guided_.push_back(uid); });

@@ -24,6 +24,7 @@
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 #include "ui/ftue/FTUEElementListener.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow::tests {
 namespace {
@@ -59,7 +60,32 @@ bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), st
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
  protected:
+  TutorialClickedRoadTest() { closeMomentDialogs_ = false; }
+
   FTUEManager& Tutorial() { return *FTUEManager::Instance(); }
+
+  // Reads through every dialog the box shows now (a moment's, then whatever follows it),
+  // noting each moment's id; false when one stalls.
+  bool ReadDialogs() {
+    for (int guard = 0; guard < 10; ++guard) {
+      DialogSystem* box = DialogSystem::Instance();
+      if (!box || !box->IsDialogVisible()) return true;
+      if (!box->VisibleDialogID().empty()) dialogsRead_.push_back(box->VisibleDialogID());
+      if (!ReadDialogThrough()) return false;
+      Step();
+    }
+    return false;
+  }
+  std::vector<std::string> dialogsRead_;
+  // Each played step that has a dialog of its own showed it, once.
+  void ExpectEachStepsDialogOnce(const std::vector<S>& played) {
+    for (S step : played) {
+      const std::string id = DialogSystem::FTUEStepDialogID(step);
+      if (id.empty()) continue;
+      EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), id), 1)
+          << id << " of " << FTUEStepName(step) << "; read: " << ::testing::PrintToString(dialogsRead_);
+    }
+  }
   int IndexOf(S step) { return Tutorial().GetStepIndex(step); }
   S Current() { return Tutorial().CurrentStep(); }
 
@@ -161,6 +187,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     std::optional<DrawItem> sign;
     for (int wait = 0; wait < 4 && !sign; ++wait) {
       StepSeconds(0.5);
+      EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
       Draw();
       for (const DrawItem& item : frame_.items) {
         if (item.kind == DrawItem::Kind::Text && PlainText(item).starts_with("SWIPE TO ")) sign = item;
@@ -190,6 +217,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     // The hand fades in after its step is announced (some a second later).
     for (int wait = 0; wait < 8 && hands.empty(); ++wait) {
       StepSeconds(0.5);
+      EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
       Draw();
       hands = DrawnHands();
     }
@@ -207,6 +235,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     }
     // The picture once the hand has faded in whole.
     StepSeconds(1.6);
+    EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
     Draw();
     hands = DrawnHands();
     for (const Hand& hand : hands) {
@@ -334,6 +363,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheFirstBatt
     }
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
+  ExpectEachStepsDialogOnce(played);
+  EXPECT_NE(std::find(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsRead_.end());
 
   // The battle was won and paid: the city's first point is the server's progress, and the
   // victory screen shows. The first loot's steps wait for the loot that opens the inventory.
@@ -407,6 +438,8 @@ TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands
   }
   EXPECT_EQ(played, (std::vector<S>{S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
                                     S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}));
+  ExpectEachStepsDialogOnce(played);
+  EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_MARKET"), 1);
   EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
   const json::Value hall = StoredRoom("zizeriz_module_1_2");
   EXPECT_EQ(hall["settingsDataUID"], "zizeriz_module_dinning_hall") << json::Dump(hall);
@@ -445,6 +478,8 @@ TEST_F(TutorialClickedRoadTest, TheMarketsTrainingTabAndTheGymsSlotBuildTheGymAt
     }
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(road), std::end(road)));
+  ExpectEachStepsDialogOnce(played);
+  EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EMPTY_BUILDING_SLOT"), 1);
   EXPECT_EQ(Current(), S::SELECT_SPEED_UP_FIRST_BUILDING);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

@@ -12,7 +12,16 @@
 #include "engine/ui/Tween.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
+#include "backend/records/PointLocationData.h"
+#include "backend/records/UnitInfoData.h"
+#include "backend/records/ZizerizModuleData.h"
+#include "dwellers/SquadTeamUnitsManager.h"
+#include "player/GameSceneManagers.h"
+#include "player/TutorialState.h"
+#include "world/map/GlobalLocationsManager.h"
+#include "world/missions/MissionsManager.h"
 #include "world/story/RepairTutorialDialogs.h"
+#include "world/story/StoryManager.h"
 
 namespace burrow {
 
@@ -93,28 +102,84 @@ void DialogSystem::Awake() {
     _destinationFromRight = rect->anchoredPosition();
     _originFromRight = _destinationFromRight + engine::Vector2{_characterAnimationOffset, 0};
   }
-  GameEvents::OnShowOffStarts.Add(this, [this] { _showoffStarted = true; });
-  GameEvents::OnStartGameFromShowOff.Add(this, [this] { _showoffStarted = false; });
-  GameEvents::OnCloseDialogFromOutside.Add(this, [this] { CloseDialog(); });
-  PowerupTutorialDialogEvents::ShowTutorialDialog.Add(this, &DialogSystem::ShowPowerupTutorialDialog);
+  // "START_GAME" is asked before the show-off's end clears the flag on the same event.
+  GameEvents::OnStartGameFromShowOff.Add(this, &DialogSystem::OnStartGameMoment);
+  GameEvents::OnShowOffStarts.Add(this, &DialogSystem::OnShowOffStarts);
+  GameEvents::OnStartGameFromShowOff.Add(this, &DialogSystem::OnStartGameFromShowOff);
+  GameEvents::OnCloseDialogFromOutside.Add(this, &DialogSystem::OnCloseDialogFromOutside);
+  GameEvents::OnZizerizModuleRegularUpgrade.Add(this, &DialogSystem::OnRegularUpgrade);
+  GameEvents::OnZizerizModuleSpeedUpUpgrade.Add(this, &DialogSystem::OnSpeedUpUpgrade);
+  GameEvents::OnGlobalView.Add(this, &DialogSystem::OnGlobalView);
+  GameEvents::ScoutGoalReached.Add(this, &DialogSystem::OnScoutGoalReached);
+  GameEvents::OnOpenPreBattleDetails.Add(this, &DialogSystem::OnOpenPreBattleDetails);
+  GameEvents::OnBattleWinPopupWasClosed.Add(this, &DialogSystem::OnBattleWinPopupWasClosed);
+  GameEvents::OnZizerizView.Add(this, &DialogSystem::OnZizerizView);
+  GameEvents::OnZizerizModuleRegularUpgradeCompleted.Add(this, &DialogSystem::OnRegularUpgradeCompleted);
+  GameEvents::OnZizerizModuleInstantUpgrade.Add(this, &DialogSystem::OnInstantUpgrade);
+  GameEvents::OnFirstScoutingEventHasStarted.Add(this, &DialogSystem::OnFirstScoutingEventHasStarted);
+  GameEvents::OnNotifyDeadDwellersOnBattle.Add(this, &DialogSystem::OnNotifyDeadDwellersOnBattle);
+  GameEvents::MoveDwellerFromOneModuleToAnother.Add(this, &DialogSystem::OnMoveDweller);
+  GameEvents::OnFighterAttributeNotAllowed.Add(this, &DialogSystem::OnFighterAttributeNotAllowed);
+  GameEvents::OnRecollectTrainingCompleted.Add(this, &DialogSystem::OnRecollectTrainingCompleted);
+  GameEvents::OnFoodIsNotEnoughForBattle.Add(this, &DialogSystem::OnFoodIsNotEnoughForBattle);
+  GameEvents::OnPlayerProfileWasCleaned.Add(this, &DialogSystem::OnPlayerProfileWasCleaned);
+  GameEvents::OnEventHasFinishedWhilePlayerOff.Add(this, &DialogSystem::OnEventHasFinishedWhilePlayerOff);
+  GameEvents::OnEventWherePlayerIsHasFinished.Add(this, &DialogSystem::OnEventWherePlayerIsHasFinished);
+  GameEvents::OnItemWasBrokenAfterBattle.Add(this, &DialogSystem::OnItemWasBrokenAfterBattle);
+  GameEvents::OnShowoffGoBackToZizeriz.Add(this, &DialogSystem::OnShowoffGoBackToZizeriz);
+  GameEvents::OnShowoffExplorersDied.Add(this, &DialogSystem::OnShowoffExplorersDied);
+  GameEvents::OnBattleWillStart.Add(this, &DialogSystem::OnBattleWillStart);
+  GameEvents::BackFromBattle.Add(this, &DialogSystem::OnBackFromBattle);
   for (const auto& [moment, id] : RepairTutorialMoments()) {
     moment->Add(this, [this, id = id](DialogShowResult& result) { result = ShowDialog(id); });
   }
-  GameEvents::OnPlayerProfileWasCleaned.Add(this, [this] {
-    for (DialogObjectData& dialog : _dialogs) {
-      if (engine::PlayerPrefs::HasKey(dialog.id)) engine::PlayerPrefs::DeleteKey(dialog.id);
-      dialog.CurrentUses = 0;
-    }
-  });
+  PvpEvents::ShowTutorialDialog.Add(this, &DialogSystem::OnPvpTutorialDialog);
+  PowerupTutorialDialogEvents::ShowTutorialDialog.Add(this, &DialogSystem::ShowPowerupTutorialDialog);
+  TutorialState::OnStepApplied.Add(this, &DialogSystem::OnFTUEStepApplied);
+  TutorialState::OnCompleted.Add(this, &DialogSystem::OnFTUECompleted);
+  MissionsManager::OnFirstTimeOpen.Add(this, &DialogSystem::OnFirstTimeMissionsOpen);
+  MissionsManager::OnFirstMissionRewardWithItems.Add(this, &DialogSystem::OnFirstMissionRewardWithItems);
+  GameEvents::OnStartInvasionDialog.Add(this, &DialogSystem::OnStartInvasionDialog);
 }
 
 void DialogSystem::OnDestroy() {
-  GameEvents::OnShowOffStarts.RemoveAll(this);
-  GameEvents::OnStartGameFromShowOff.RemoveAll(this);
-  GameEvents::OnCloseDialogFromOutside.RemoveAll(this);
-  GameEvents::OnPlayerProfileWasCleaned.RemoveAll(this);
-  PowerupTutorialDialogEvents::ShowTutorialDialog.Remove(this, &DialogSystem::ShowPowerupTutorialDialog);
+  GameEvents::OnStartGameFromShowOff.Remove(this, &DialogSystem::OnStartGameMoment);
+  GameEvents::OnShowOffStarts.Remove(this, &DialogSystem::OnShowOffStarts);
+  GameEvents::OnStartGameFromShowOff.Remove(this, &DialogSystem::OnStartGameFromShowOff);
+  GameEvents::OnCloseDialogFromOutside.Remove(this, &DialogSystem::OnCloseDialogFromOutside);
+  GameEvents::OnZizerizModuleRegularUpgrade.Remove(this, &DialogSystem::OnRegularUpgrade);
+  GameEvents::OnZizerizModuleSpeedUpUpgrade.Remove(this, &DialogSystem::OnSpeedUpUpgrade);
+  GameEvents::OnGlobalView.Remove(this, &DialogSystem::OnGlobalView);
+  GameEvents::ScoutGoalReached.Remove(this, &DialogSystem::OnScoutGoalReached);
+  GameEvents::OnOpenPreBattleDetails.Remove(this, &DialogSystem::OnOpenPreBattleDetails);
+  GameEvents::OnBattleWinPopupWasClosed.Remove(this, &DialogSystem::OnBattleWinPopupWasClosed);
+  GameEvents::OnZizerizView.Remove(this, &DialogSystem::OnZizerizView);
+  GameEvents::OnZizerizModuleRegularUpgradeCompleted.Remove(this, &DialogSystem::OnRegularUpgradeCompleted);
+  GameEvents::OnZizerizModuleInstantUpgrade.Remove(this, &DialogSystem::OnInstantUpgrade);
+  GameEvents::OnFirstScoutingEventHasStarted.Remove(this, &DialogSystem::OnFirstScoutingEventHasStarted);
+  GameEvents::OnNotifyDeadDwellersOnBattle.Remove(this, &DialogSystem::OnNotifyDeadDwellersOnBattle);
+  GameEvents::MoveDwellerFromOneModuleToAnother.Remove(this, &DialogSystem::OnMoveDweller);
+  GameEvents::OnFighterAttributeNotAllowed.Remove(this, &DialogSystem::OnFighterAttributeNotAllowed);
+  GameEvents::OnRecollectTrainingCompleted.Remove(this, &DialogSystem::OnRecollectTrainingCompleted);
+  GameEvents::OnFoodIsNotEnoughForBattle.Remove(this, &DialogSystem::OnFoodIsNotEnoughForBattle);
+  GameEvents::OnPlayerProfileWasCleaned.Remove(this, &DialogSystem::OnPlayerProfileWasCleaned);
+  GameEvents::OnEventHasFinishedWhilePlayerOff.Remove(this, &DialogSystem::OnEventHasFinishedWhilePlayerOff);
+  GameEvents::OnEventWherePlayerIsHasFinished.Remove(this, &DialogSystem::OnEventWherePlayerIsHasFinished);
+  GameEvents::OnItemWasBrokenAfterBattle.Remove(this, &DialogSystem::OnItemWasBrokenAfterBattle);
+  GameEvents::OnShowoffGoBackToZizeriz.Remove(this, &DialogSystem::OnShowoffGoBackToZizeriz);
+  GameEvents::OnShowoffExplorersDied.Remove(this, &DialogSystem::OnShowoffExplorersDied);
+  GameEvents::OnBattleWillStart.Remove(this, &DialogSystem::OnBattleWillStart);
+  GameEvents::BackFromBattle.Remove(this, &DialogSystem::OnBackFromBattle);
   for (const auto& [moment, id] : RepairTutorialMoments()) moment->RemoveAll(this);
+  PvpEvents::ShowTutorialDialog.Remove(this, &DialogSystem::OnPvpTutorialDialog);
+  PowerupTutorialDialogEvents::ShowTutorialDialog.Remove(this, &DialogSystem::ShowPowerupTutorialDialog);
+  TutorialState::OnStepApplied.Remove(this, &DialogSystem::OnFTUEStepApplied);
+  TutorialState::OnCompleted.Remove(this, &DialogSystem::OnFTUECompleted);
+  MissionsManager::OnFirstTimeOpen.Remove(this, &DialogSystem::OnFirstTimeMissionsOpen);
+  MissionsManager::OnFirstMissionRewardWithItems.Remove(this, &DialogSystem::OnFirstMissionRewardWithItems);
+  GameEvents::OnStartInvasionDialog.Remove(this, &DialogSystem::OnStartInvasionDialog);
+  // The invasion dialogs still waiting for the story.
+  StoryManager::OnDialogCanBeShown.RemoveAll(this);
 }
 
 void DialogSystem::SetCanvas(bool shown) {
@@ -373,6 +438,274 @@ void DialogSystem::ShowPowerupTutorialDialog(PowerupTutorialDialogues dialogue, 
       return;
     }
   }
+}
+
+// ---- the game's moments
+
+namespace {
+
+using Types = ZizerizModuleSettingData::ZizerizModuleTypes;
+using Resources = ZizerizModuleSettingData::ZizerizModuleResources;
+
+ZizerizModuleData* RoomByUID(const std::string& uid) {
+  PlayerData* player = PlayerData::Instance();
+  GameSceneManagers* managers = player ? player->SceneManagers() : nullptr;
+  return managers && !uid.empty() ? managers->GetZizerizModuleDataByUID(uid) : nullptr;
+}
+
+constexpr std::pair<PVPTutorialSteps, const char*> kPvpDialogs[] = {
+    {PVPTutorialSteps::FIRST_DIALOG, "PVP_TUTORIAL_FIRST_DIALOG"},
+    {PVPTutorialSteps::SECOND_DIALOG, "PVP_TUTORIAL_SECOND_DIALOG"},
+    {PVPTutorialSteps::THIRD_DIALOG, "PVP_TUTORIAL_THIRD_DIALOG"},
+    {PVPTutorialSteps::FOURTH_DIALOG, "PVP_TUTORIAL_FOURTH_DIALOG"},
+    {PVPTutorialSteps::FIFTH_DIALOG, "PVP_TUTORIAL_FIFTH_DIALOG"},
+};
+
+constexpr std::pair<FTUEStep, const char*> kFTUEDialogs[] = {
+    {FTUEStep::SELECT_DWELLER_INVENTORY, "FIRST_TIME_EQUIP_UNITS"},
+    {FTUEStep::SELECT_SECOND_LOCAL_POINT, "BEFORE_GOING_SECOND_BATTLE"},
+    {FTUEStep::SELECT_INTERNAL_VIEW_BACK_BUTTON, "FIRST_GO_BACK_TO_GLOBAL_VIEW"},
+    {FTUEStep::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, "FIRST_TIME_ZIZERIZ_ROTATION"},
+    {FTUEStep::SELECT_MARKET_FIRST_TIME, "FIRST_TIME_MARKET"},
+    {FTUEStep::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, "FIRST_TIME_EMPTY_BUILDING_SLOT"},
+    {FTUEStep::SELECT_SPEED_UP_FIRST_BUILDING, "SPEED_UP_REMEMBER"},
+    {FTUEStep::SELECT_RECOLLECTION_BUTTON, "RECOLLECT_RESOURCES_FROM_BACKPACK"},
+    {FTUEStep::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, "FIRST_TIME_ZIZERIZ_MODULE_MONEY_PRODUCTION_RECOLLECTION"},
+    {FTUEStep::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, "FIRST_CRATE"},
+    {FTUEStep::SELECT_MARKET_SECOND_TIME, "START_BUILDING_TRAINING_MODULE"},
+};
+
+}  // namespace
+
+const char* DialogSystem::PvpTutorialDialogID(PVPTutorialSteps step) {
+  for (const auto& [known, id] : kPvpDialogs) {
+    if (known == step) return id;
+  }
+  return "";
+}
+
+const char* DialogSystem::FTUEStepDialogID(FTUEStep step) {
+  for (const auto& [known, id] : kFTUEDialogs) {
+    if (known == step) return id;
+  }
+  return "";
+}
+
+bool DialogSystem::InTutorial() const {
+  const PlayerData* player = PlayerData::Instance();
+  return player && player->FTUEInProgress();
+}
+
+void DialogSystem::AskOnce(bool& flag, const char* dialogID) {
+  if (flag) return;
+  flag = true;
+  ShowDialog(dialogID);
+}
+
+void DialogSystem::CommandCenterRule(const ZizerizModuleData& room) {
+  if (!room.SettingsData()) return;
+  const ZizerizModuleData::Level& level = room.GetLevelData(room.CurrentLevel - 1);
+  for (const auto& unlock : level.levelUpUnlocks) {
+    if (unlock.action == ZizerizModuleSettingData::PlayerActions::BUILD) {
+      ShowDialog("COMMAND_CENTER_UPGRADE_UNLOCKS");
+      return;
+    }
+  }
+}
+
+void DialogSystem::OnStartGameMoment() { ShowDialog("START_GAME"); }
+void DialogSystem::OnShowOffStarts() { _showoffStarted = true; }
+void DialogSystem::OnStartGameFromShowOff() { _showoffStarted = false; }
+void DialogSystem::OnCloseDialogFromOutside() { CloseDialog(); }
+
+void DialogSystem::OnRegularUpgrade(ZizerizModuleData&, int) {
+  if (InTutorial()) AskOnce(_firstZizerizModuleUpgrade, "AFTER_FIRST_UPGRADE");
+}
+
+void DialogSystem::OnSpeedUpUpgrade(ZizerizModuleData& room, int) {
+  if (room.Type() == Types::COMMAND_CENTER) {
+    CommandCenterRule(room);
+    return;
+  }
+  if (!InTutorial()) return;
+  if (room.Type() == Types::TRAINING && !_firstTimeGymBuilding) {
+    AskOnce(_firstTimeGymBuilding, "FIRST_TIME_BUILDING_GYM");
+    return;
+  }
+  AskOnce(_firstZizerizModuleUpgradeCompleted, "FIRST_UPGRADE_COMPLETED");
+}
+
+void DialogSystem::OnGlobalView() {
+  if (InTutorial()) AskOnce(_firstTimeAtGlobalView, "FIRST_TIME_AT_GLOBAL_VIEW");
+}
+
+void DialogSystem::OnScoutGoalReached() {
+  if (InTutorial()) AskOnce(_firstTimeGoalReached, "FIRST_GOAL_REACHED");
+}
+
+void DialogSystem::OnOpenPreBattleDetails(PointLocationData&) {
+  if (InTutorial()) AskOnce(_firstTimePreBattle, "FIRST_PRE_BATTLE");
+}
+
+void DialogSystem::OnBattleWinPopupWasClosed() {
+  if (InTutorial()) {
+    AskOnce(_firstTimeCloseWinBattlePopup, "FIRST_CLOSE_WIN_BATTLE_POPUP");
+    return;
+  }
+  const GlobalLocationsManager* locations = GlobalLocationsManager::Instance();
+  const PointLocationData* point = locations ? locations->CurrentLocalPoint() : nullptr;
+  if (point && !point->CharactersUIDReward.empty()) ShowDialog("FIRST_WIN_BATTLE_REWARD_UNITS");
+}
+
+void DialogSystem::OnZizerizView() {
+  if (InTutorial()) AskOnce(_firstTimeOpenZizerizView, "FIRST_TIME_OPEN_ZIZERIZ_AFTER_GOING_BACK");
+}
+
+void DialogSystem::OnRegularUpgradeCompleted(ZizerizModuleData& room) {
+  if (room.Type() == Types::COMMAND_CENTER) {
+    CommandCenterRule(room);
+    return;
+  }
+  if (!InTutorial()) return;
+  if (room.Type() == Types::TRAINING) {
+    AskOnce(_firstTimeGymBuilding, "FIRST_TIME_BUILDING_GYM");
+  } else if (room.Type() == Types::PRODUCTION && room.Resource() == Resources::FOOD) {
+    AskOnce(_firstTimeDinnerHallBuilding, "FIRST_TIME_BUILDING_DINNER_HALL");
+  }
+}
+
+void DialogSystem::OnInstantUpgrade(ZizerizModuleData& room, int) {
+  if (room.Type() == Types::COMMAND_CENTER) {
+    CommandCenterRule(room);
+    return;
+  }
+  if (InTutorial() && room.Type() == Types::TRAINING) AskOnce(_firstTimeGymBuilding, "FIRST_TIME_BUILDING_GYM");
+}
+
+void DialogSystem::OnFirstScoutingEventHasStarted() {
+  if (InTutorial()) AskOnce(_firstTimeEventOcurred, "FIRST_TIME_EVENT_OCURRED");
+}
+
+void DialogSystem::OnNotifyDeadDwellersOnBattle() {
+  if (InTutorial()) AskOnce(_firstDeadUnitsOnWonBattle, "FIRST_TIME_WIN_BATTLE_BUT_UNITS_DIE");
+}
+
+void DialogSystem::OnMoveDweller(std::string, std::string, std::string to) {
+  if (!InTutorial()) return;
+  const ZizerizModuleData* room = RoomByUID(to);
+  if (!room) return;
+  if (room->Type() == Types::TRAINING) {
+    AskOnce(_firstTimeMoveUnitAtGym, "FIRST_TIME_MOVE_UNIT_AT_GYM");
+  } else if (room->Type() == Types::PRODUCTION && room->Resource() == Resources::FOOD) {
+    AskOnce(_firstTimeMoveUnitAtDinningHall, "FIRST_TIME_MOVE_UNIT_AT_DINNER_HALL");
+  } else if (room->Type() == Types::PRODUCTION && room->Resource() == Resources::MONEY) {
+    AskOnce(_firstTimeMoveUnitAtPrintShop, "FIRST_TIME_MOVE_UNIT_AT_PRINT_SHOP");
+  }
+}
+
+void DialogSystem::OnFighterAttributeNotAllowed() {
+  AskOnce(_firstTimeFighterAttributeNotAllowed, "FIRST_TIME_ITEM_FIGHTER_ATTRIBUTE_NOT_ALLOWED");
+}
+
+void DialogSystem::OnRecollectTrainingCompleted(UnitInfoData& dweller) {
+  const ZizerizModuleData* room = RoomByUID(dweller.ModuleUID);
+  if (room && dweller.TrainingLevel == room->GetCurrentLevelData().maxTrainingLevel) {
+    ShowDialog("FIGHTER_LEVEL_UP_COLLECT_GYM_MAX_LEVEL");
+    return;
+  }
+  if (_firstTimeFighterLevelUpCollect) return;
+  _firstTimeFighterLevelUpCollect = true;
+  // Real time: the collection's own animations play first, also with the game slowed.
+  StartCoroutine(AskAfterRealtime(2.0f, "FIGHTER_LEVEL_UP_COLLECT"));
+}
+
+engine::Routine DialogSystem::AskAfterRealtime(float seconds, std::string dialogID) {
+  co_await engine::WaitForSecondsRealtime{seconds};
+  ShowDialog(dialogID);
+}
+
+void DialogSystem::OnFoodIsNotEnoughForBattle(float) {
+  AskOnce(_foodIsNotEnoughForBattle, "FOOD_IS_NOT_ENOUGH_FOR_BATTLE");
+}
+
+void DialogSystem::OnPlayerProfileWasCleaned() {
+  for (DialogObjectData& dialog : _dialogs) {
+    if (engine::PlayerPrefs::HasKey(dialog.id)) engine::PlayerPrefs::DeleteKey(dialog.id);
+    dialog.CurrentUses = 0;
+  }
+}
+
+void DialogSystem::OnEventHasFinishedWhilePlayerOff(std::string) {
+  ShowDialog("CURRENT_EVENT_HAS_FINISHED_WHILE_PLAYER_OFF");
+}
+
+void DialogSystem::OnEventWherePlayerIsHasFinished(GlobalLocationData&) {
+  ShowDialog("CURRENT_EVENT_WHERE_EXPLORER_TEAM_IS_HAS_FINISHED");
+}
+
+void DialogSystem::OnItemWasBrokenAfterBattle() { ShowDialog("ITEM_BROKEN_AFTER_BATTLE"); }
+void DialogSystem::OnShowoffGoBackToZizeriz() { ShowDialog("SHOWOFF_BACK_TO_ZIZERIZ"); }
+void DialogSystem::OnShowoffExplorersDied() { ShowDialog("SHOWOFF_EXPLORERS_DIED"); }
+
+void DialogSystem::OnBattleWillStart(int) {
+  if (!_showoffStarted) return;
+  ShowDialog("SHOWOFF_START_BATTLE");
+  // The show-off takes no taps: its battle dialog goes by itself.
+  Invoke("showoffBattle", [this] {
+    if (_showoffStarted) CloseDialog();
+  }, 3.0f);
+}
+
+void DialogSystem::OnBackFromBattle(PointLocationData&, bool won) {
+  if (!won) {
+    ShowDialog("FIRST_TIME_LOSE_BATTLE");
+    return;
+  }
+  const SquadTeamUnitsManager* squad = SquadTeamUnitsManager::Instance();
+  if (squad && !squad->DeadUnits().empty()) ShowDialog("FIRST_TIME_WIN_BATTLE_BUT_UNITS_DIE");
+}
+
+void DialogSystem::OnPvpTutorialDialog(PVPTutorialSteps step) {
+  const std::string id = PvpTutorialDialogID(step);
+  if (!id.empty()) ShowDialog(id);
+}
+
+void DialogSystem::OnFTUEStepApplied(FTUEStep step) {
+  if (!InTutorial()) return;
+  const std::string id = FTUEStepDialogID(step);
+  if (!id.empty()) ShowDialog(id);
+}
+
+void DialogSystem::OnFTUECompleted() { ShowDialog("FTUE_FINALIZATION"); }
+void DialogSystem::OnFirstTimeMissionsOpen() { ShowDialog("FIRST_TIME_MISSIONS_OPEN"); }
+void DialogSystem::OnFirstMissionRewardWithItems() { ShowDialog("FIRST_TIME_CLAIM_MISSION_REWARD_WITH_ITEMS"); }
+
+void DialogSystem::OnStartInvasionDialog(std::string dialogID) { AskInvasionDialog(dialogID, false); }
+
+void DialogSystem::AskInvasionDialog(const std::string& dialogID, bool fromStory) {
+  const StoryManager* story = StoryManager::Instance();
+  if ((!story || story->CanDialogBeShown()) && ShowDialog(dialogID) != DialogShowResult::Busy) return;
+  if (!fromStory) {
+    WaitForStory(dialogID);
+    return;
+  }
+  // The story forgets its requests right after this raise, also one added now: ask it
+  // again from the next frame, or the dialog would be lost.
+  waitingInvasions_.push_back(dialogID);
+  if (!waitScheduled_) {
+    waitScheduled_ = true;
+    StartCoroutine(WaitForStoryNextFrame());
+  }
+}
+
+void DialogSystem::WaitForStory(const std::string& dialogID) {
+  StoryManager::OnDialogCanBeShown.Add(this, [this, dialogID] { AskInvasionDialog(dialogID, true); });
+}
+
+engine::Routine DialogSystem::WaitForStoryNextFrame() {
+  co_await engine::NextFrame{};
+  waitScheduled_ = false;
+  for (const std::string& id : std::exchange(waitingInvasions_, {})) AskInvasionDialog(id, false);
 }
 
 }  // namespace burrow

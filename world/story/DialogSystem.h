@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/records/FTUEStep.h"
 #include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Ease.h"
@@ -13,6 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "player/PvpEvents.h"
 #include "world/story/PowerupTutorialDialogs.h"
 #include "world/story/StoryData.h"
 
@@ -110,6 +112,11 @@ class DialogSystem : public Singleton<DialogSystem> {
   static int GetPowerupDialogStep(const std::string& dialogID);
   // The power-up tutorial's request: the dialog of that dialogue; other values ask for nothing.
   void ShowPowerupTutorialDialog(PowerupTutorialDialogues dialogue, DialogShowResult& result);
+  // The dialog of a PvP tutorial step, of a first-time tutorial step; "" for the other steps.
+  static const char* PvpTutorialDialogID(PVPTutorialSteps step);
+  static const char* FTUEStepDialogID(FTUEStep step);
+  // Invasion dialogs waiting for a moment when the story lets a dialog show.
+  const std::vector<std::string>& WaitingInvasionDialogs() const { return waitingInvasions_; }
 
  protected:
   void Awake() override;
@@ -128,6 +135,50 @@ class DialogSystem : public Singleton<DialogSystem> {
   engine::Routine Reveal(std::string line);
   void SetCanvas(bool shown);
 
+  // ---- the game's moments, in the order the box follows them
+  bool InTutorial() const;
+  // A moment shown once per scene: sets its flag (even when the box then refuses) and asks.
+  void AskOnce(bool& flag, const char* dialogID);
+  void CommandCenterRule(const ZizerizModuleData& room);
+  void OnStartGameMoment();
+  void OnShowOffStarts();
+  void OnStartGameFromShowOff();
+  void OnCloseDialogFromOutside();
+  void OnRegularUpgrade(ZizerizModuleData& room, int cost);
+  void OnSpeedUpUpgrade(ZizerizModuleData& room, int cost);
+  void OnGlobalView();
+  void OnScoutGoalReached();
+  void OnOpenPreBattleDetails(PointLocationData& point);
+  void OnBattleWinPopupWasClosed();
+  void OnZizerizView();
+  void OnRegularUpgradeCompleted(ZizerizModuleData& room);
+  void OnInstantUpgrade(ZizerizModuleData& room, int cost);
+  void OnFirstScoutingEventHasStarted();
+  void OnNotifyDeadDwellersOnBattle();
+  void OnMoveDweller(std::string dweller, std::string from, std::string to);
+  void OnFighterAttributeNotAllowed();
+  void OnRecollectTrainingCompleted(UnitInfoData& dweller);
+  engine::Routine AskAfterRealtime(float seconds, std::string dialogID);
+  void OnFoodIsNotEnoughForBattle(float foodNeeded);
+  void OnPlayerProfileWasCleaned();
+  void OnEventHasFinishedWhilePlayerOff(std::string eventUID);
+  void OnEventWherePlayerIsHasFinished(GlobalLocationData& location);
+  void OnItemWasBrokenAfterBattle();
+  void OnShowoffGoBackToZizeriz();
+  void OnShowoffExplorersDied();
+  void OnBattleWillStart(int battleSeconds);
+  void OnBackFromBattle(PointLocationData& point, bool won);
+  void OnPvpTutorialDialog(PVPTutorialSteps step);
+  void OnFTUEStepApplied(FTUEStep step);
+  void OnFTUECompleted();
+  void OnFirstTimeMissionsOpen();
+  void OnFirstMissionRewardWithItems();
+  void OnStartInvasionDialog(std::string dialogID);
+  // Asks for an invasion dialog when the story allows one; otherwise it waits for the story.
+  void AskInvasionDialog(const std::string& dialogID, bool fromStory);
+  void WaitForStory(const std::string& dialogID);
+  engine::Routine WaitForStoryNextFrame();
+
   bool _dialogVisible = false;
   bool _dialogIsActive = false;
   bool _canClose = false;
@@ -140,7 +191,30 @@ class DialogSystem : public Singleton<DialogSystem> {
   std::unordered_map<std::string, DialogObjectData*> _dictionaryGameMomentDialogs;
   engine::Vector2 _originFromLeft, _destinationFromLeft, _originFromRight, _destinationFromRight;
 
+  // Scene flags: each moment of the game that shows once per scene.
+  bool _firstZizerizModuleUpgrade = false;
+  bool _firstZizerizModuleUpgradeCompleted = false;
+  bool _firstTimeAtGlobalView = false;
+  bool _firstTimeGoalReached = false;
+  bool _firstTimePreBattle = false;
+  bool _firstTimeCloseWinBattlePopup = false;
+  bool _firstTimeOpenZizerizView = false;
+  bool _firstTimeGymBuilding = false;
+  bool _firstTimeDinnerHallBuilding = false;
+  bool _firstTimeEventOcurred = false;
+  bool _firstDeadUnitsOnWonBattle = false;
+  bool _firstTimeMoveUnitAtGym = false;
+  bool _firstTimeMoveUnitAtDinningHall = false;
+  bool _firstTimeMoveUnitAtPrintShop = false;
+  bool _firstTimeFighterAttributeNotAllowed = false;
+  bool _firstTimeFighterLevelUpCollect = false;
+  bool _foodIsNotEnoughForBattle = false;
+
   bool loaded_ = false;
+  // Invasion dialogs that found the box taken when the story let them show: they ask the
+  // story again from the next frame (it forgets its requests right after raising them).
+  std::vector<std::string> waitingInvasions_;
+  bool waitScheduled_ = false;
   std::string shownID_;
   engine::RoutineHandle reveal_;
 };

@@ -477,6 +477,24 @@ TEST(DialogsFile, HoldsEveryMomentWithAValidSpeakerPerLine) {
   }
 }
 
+TEST(DialogsFile, HoldsTheDialogOfEveryInvasion) {
+  const DialogsData data = DialogSystem::LoadDialogs(std::string(BURROW_DATA_DIR) + "/world/dialogs.json");
+  std::set<std::string> ids;
+  for (const DialogObjectData& dialog : data.dialogs) ids.insert(dialog.id);
+  bool missing = false;
+  std::string error;
+  const auto text = engine::ReadWholeFile(std::string(BURROW_DATA_DIR) + "/title-data/invasionEventData.json", missing, error);
+  ASSERT_TRUE(text) << error;
+  const engine::json::Value invasions = engine::json::ParseValue(*text);
+  int events = 0;
+  for (const engine::json::Value& event : invasions["eventConfigs"]) {
+    const std::string id = event["dialog_id"].get<std::string>();
+    EXPECT_TRUE(ids.count(id)) << id;
+    ++events;
+  }
+  EXPECT_GT(events, 0);
+}
+
 TEST(DialogsFile, AnInconsistentFileIsAClearError) {
   struct Case {
     const char* name;
