@@ -15,6 +15,7 @@
 #include "app/CharacterHUDLayout.h"
 #include "app/BattleScene.h"
 #include "app/CharacterLooks.h"
+#include "app/CraftingTutorialScreens.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
@@ -1180,6 +1181,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildRepairWorkshopScreen(engine);
   // The crafting screen: so far what the workshops' badges read of the two lines.
   engine.CreateObject("CraftingUI").AddComponent<CraftingUI>();
+  BuildCraftingTutorialScreens(engine);
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);

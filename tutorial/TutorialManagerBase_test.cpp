@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -307,6 +308,43 @@ TEST_F(TutorialTest, TheDialogServiceRefusesAndTheStepKeepsWaiting) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), warns ? 1u : 0u);
     DialogSystem::OnOpen.RemoveAll(this);
     engine_.DestroyImmediate(dialogs.gameObject());
+  }
+}
+
+// A dialog the box refuses must not leave its step waiting for a close that never comes.
+TEST_F(TutorialTest, ARefusedDialogGoesOnOrWaitsForTheBox) {
+  struct Case {
+    const char* name;
+    const char* id;
+    bool otherOpen;  // "again" is visible first
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"uses spent", "never", false, {"done"}},
+      {"unknown id", "nosuch", false, {"done"}},
+      {"box busy", "intro", true, {"closed again", "shown intro", "closed intro", "done"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::ScopedPreferenceStore prefs;
+    dialogs_->LoadDialogsState();
+    std::vector<std::string> seen;
+    DialogSystem::OnOpen.Add(this, [this, &seen] { seen.push_back("shown " + dialogs_->VisibleDialogID()); });
+    DialogSystem::OnClose.Add(this, [&seen](const std::string& id) { seen.push_back("closed " + id); });
+    if (c.otherOpen) ASSERT_EQ(dialogs_->ShowDialog("again"), DialogShowResult::Opened);
+    seen.clear();
+    JournalStep& step = AddStep(0);
+    step.LaunchDialogue(c.id, [&seen] { seen.push_back("done"); });
+    EXPECT_EQ(step.WaitsForDialogBox(), c.otherOpen);
+    for (int i = 0; i < 3 && dialogs_->IsDialogVisible(); ++i) dialogs_->CloseDialog();
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_FALSE(step.WaitsForDialogBox());
+    DialogSystem::OnClose.Invoke(c.id);  // nothing is left listening
+    EXPECT_EQ(seen.back(), "done");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "done"), 1);
+    DialogSystem::OnOpen.RemoveAll(this);
+    DialogSystem::OnClose.RemoveAll(this);
+    engine_.DestroyImmediate(step.gameObject());
   }
 }
 
