@@ -317,33 +317,29 @@ TEST_F(TutorialTest, ARefusedDialogGoesOnOrWaitsForTheBox) {
     const char* name;
     const char* id;
     bool otherOpen;  // "again" is visible first
-    std::vector<std::string> seen;
   };
-  const Case cases[] = {
-      {"uses spent", "never", false, {"done"}},
-      {"unknown id", "nosuch", false, {"done"}},
-      {"box busy", "intro", true, {"closed again", "shown intro", "closed intro", "done"}},
-  };
+  const Case cases[] = {{"uses spent", "never", false}, {"unknown id", "nosuch", false}, {"box busy", "intro", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::ScopedPreferenceStore prefs;
-    dialogs_->LoadDialogsState();
     std::vector<std::string> seen;
-    DialogSystem::OnOpen.Add(this, [this, &seen] { seen.push_back("shown " + dialogs_->VisibleDialogID()); });
-    DialogSystem::OnClose.Add(this, [&seen](const std::string& id) { seen.push_back("closed " + id); });
     if (c.otherOpen) ASSERT_EQ(dialogs_->ShowDialog("again"), DialogShowResult::Opened);
-    seen.clear();
+    DialogSystem::OnOpen.Add(this, [this, &seen] { seen.push_back("shown " + dialogs_->VisibleDialogID()); });
     JournalStep& step = AddStep(0);
     step.LaunchDialogue(c.id, [&seen] { seen.push_back("done"); });
     EXPECT_EQ(step.WaitsForDialogBox(), c.otherOpen);
-    for (int i = 0; i < 3 && dialogs_->IsDialogVisible(); ++i) dialogs_->CloseDialog();
-    EXPECT_EQ(seen, c.seen);
-    EXPECT_FALSE(step.WaitsForDialogBox());
+    if (c.otherOpen) {
+      EXPECT_TRUE(seen.empty());
+      dialogs_->CloseDialog();  // the other one: the step's own comes up in its place
+      EXPECT_EQ(seen, std::vector<std::string>{"shown intro"});
+      EXPECT_FALSE(step.WaitsForDialogBox());
+      dialogs_->CloseDialog();
+      EXPECT_EQ(seen, (std::vector<std::string>{"shown intro", "done"}));
+    } else {
+      EXPECT_EQ(seen, std::vector<std::string>{"done"});
+    }
     DialogSystem::OnClose.Invoke(c.id);  // nothing is left listening
-    EXPECT_EQ(seen.back(), "done");
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "done"), 1);
     DialogSystem::OnOpen.RemoveAll(this);
-    DialogSystem::OnClose.RemoveAll(this);
     engine_.DestroyImmediate(step.gameObject());
   }
 }
