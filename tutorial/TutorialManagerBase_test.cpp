@@ -322,7 +322,9 @@ TEST_F(TutorialTest, ARefusedDialogGoesOnOrWaitsForTheBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> seen;
-    if (c.otherOpen) ASSERT_EQ(dialogs_->ShowDialog("again"), DialogShowResult::Opened);
+    if (c.otherOpen) {
+      ASSERT_EQ(dialogs_->ShowDialog("again"), DialogShowResult::Opened);
+    }
     DialogSystem::OnOpen.Add(this, [this, &seen] { seen.push_back("shown " + dialogs_->VisibleDialogID()); });
     JournalStep& step = AddStep(0);
     step.LaunchDialogue(c.id, [&seen] { seen.push_back("done"); });

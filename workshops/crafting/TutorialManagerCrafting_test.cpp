@@ -58,6 +58,8 @@ struct Game {
     box = &root.AddComponent<DialogSystem>();
     box->_dialogs = {Moment(kInfo, kInfoLines, 4), Moment(kBlueprints, kBlueprintLines, 1),
                      Moment("OTHER", kOtherLines, -1)};
+    box->_characterNames = {"Mara"};
+    box->_characterSprites = {layout::Sprite("mara")};
     box->_showDialogAnimated = false;
     line = &layout::Label(root, "Line");
     box->_txtDialog = line->refAs<engine::ui::Text>();
