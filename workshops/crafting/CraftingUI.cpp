@@ -112,7 +112,7 @@ std::shared_ptr<IBackendService> Service() {
 // applied reported as the client's fault.
 template <class Reply>
 engine::Task<void> Run(const char* prefix, ExceptionType type, std::function<engine::Task<Reply>(IBackendService&)> call,
-                       std::function<void(const Reply&)> apply) {
+                       std::function<void(const Reply&)> apply, std::function<void()> always = nullptr) {
   GameEvents::OnStartWaiting.Invoke();
   std::string failure;
   bool failed = false;
@@ -131,6 +131,7 @@ engine::Task<void> Run(const char* prefix, ExceptionType type, std::function<eng
     engine::Log::Error(Prefixed(prefix) + failure);
     GameEvents::OnThrowException.Invoke({ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, type, failure});
   }
+  if (always) always();
   GameEvents::OnEndWaiting.Invoke();
 }
 
@@ -263,9 +264,8 @@ void CraftingUI::Awake() {
   OnOpenWeaponCraftingUI.Add(this, &CraftingUI::OpenWeaponCrafting);
   OnOpenArmorCraftingUI.Add(this, &CraftingUI::OpenArmorCrafting);
   OnCloseCraftingUI.Add(this, &CraftingUI::ClosePanel);
-  const auto onTab = [self](CraftTypeTabController& tab) {
-    if (self) self->OnCraftTypeTabButtonClicked(tab);
-  };
+  // The tabs live as long as the screen.
+  const auto onTab = [screen = this](CraftTypeTabController& tab) { screen->OnCraftTypeTabButtonClicked(tab); };
   for (auto* tabs : {&weaponTabButtons, &armorTabButtons}) {
     for (size_t i = 0; i < tabs->size(); ++i) {
       if ((*tabs)[i]) (*tabs)[i]->Setup(onTab, i == 0);
@@ -572,12 +572,12 @@ void CraftingUI::HandleCraftButtonClicked() {
                              std::to_string(subtype) + " , ItemRarity " + assetkeys::MemberName(rarity) + ", Level [" +
                              std::to_string(recipe.minResultItemLevel) + "-" + std::to_string(recipe.maxResultItemLevel) +
                              "]"));
-  const engine::Ref<CraftingUI> self = refAs<CraftingUI>();
   const int moduleType = static_cast<int>(craftingModuleType);
   Run<CraftingStartResponse>(
       "TryStartCrafting Error: ", ExceptionType::CRAFTING_START,
       [moduleType, recipe, subtype](IBackendService& s) { return s.CraftingStart(moduleType, recipe, subtype); },
-      [self](const CraftingStartResponse& reply) {
+      [](const CraftingStartResponse& reply) {
+        CraftingUI* self = CraftingUI::Instance();
         if (!self) return;
         self->SetLine(PlayerCurrentCraftingProgress(reply.craftingProgress));
         if (PlayerData* p = PlayerData::Instance()) {
@@ -596,12 +596,12 @@ void CraftingUI::HandleSpeedupHCButtonClicked() {
     GameEvents::OnErrorHardCurrencyNotEnough.Invoke();
     return;
   }
-  const engine::Ref<CraftingUI> self = refAs<CraftingUI>();
   const int moduleType = static_cast<int>(craftingModuleType);
   Run<CraftingSpeedupHCResponse>(
       "TrySpeedupHC Error: ", ExceptionType::CRAFTING_SPEEDUP_HC,
       [moduleType, price](IBackendService& s) { return s.CraftingSpeedupHC(moduleType, price); },
-      [self](const CraftingSpeedupHCResponse& reply) {
+      [](const CraftingSpeedupHCResponse& reply) {
+        CraftingUI* self = CraftingUI::Instance();
         if (PlayerData* p = PlayerData::Instance()) p->HardCurrency = reply.hc;
         GameEvents::OnHardCurrencyHasChanged.Invoke();
         if (!self) return;
@@ -626,9 +626,9 @@ void CraftingUI::HandleSpeedupAdButtonClicked() {
     Run<CraftingSpeedupAdResponse>(
         "TrySpeedupAd Error: ", ExceptionType::CRAFTING_SPEEDUP_AD,
         [moduleType](IBackendService& s) { return s.CraftingSpeedupAd(moduleType); },
-        [self](const CraftingSpeedupAdResponse& reply) {
+        [](const CraftingSpeedupAdResponse& reply) {
           PlayerProfile::playerCraftingData = PlayerProfile::PlayerCraftingData(reply.playerCraftingData);
-          if (self) self->SetupView();
+          if (CraftingUI* self = CraftingUI::Instance()) self->SetupView();
         })
         .Forget();
   });
@@ -637,21 +637,21 @@ void CraftingUI::HandleSpeedupAdButtonClicked() {
 void CraftingUI::RechargeAds() {
   if (rechargeInFlight_ || rechargeSpent_) return;
   rechargeInFlight_ = true;
-  const engine::Ref<CraftingUI> self = refAs<CraftingUI>();
-  [](engine::Ref<CraftingUI> self) -> engine::Task<void> {
-    co_await Run<CraftingSpeedupAdResponse>(
-        "TryRechargeAds Error: ", ExceptionType::CRAFTING_UPDATE_AD_CHARGES,
-        [](IBackendService& s) { return s.CraftingUpdateAdCharges(); },
-        [self](const CraftingSpeedupAdResponse& reply) {
-          PlayerProfile::playerCraftingData = PlayerProfile::PlayerCraftingData(reply.playerCraftingData);
-          if (!self) return;
-          self->rechargeInFlight_ = false;
-          // A reply that leaves the recharge due is not asked again in this opening.
-          if (self->CraftingProgress().ShouldRefreshAdCharges()) self->rechargeSpent_ = true;
-          self->SetupView();
-        });
-    if (self) self->rechargeInFlight_ = false;
-  }(self)
+  Run<CraftingSpeedupAdResponse>(
+      "TryRechargeAds Error: ", ExceptionType::CRAFTING_UPDATE_AD_CHARGES,
+      [](IBackendService& s) { return s.CraftingUpdateAdCharges(); },
+      [](const CraftingSpeedupAdResponse& reply) {
+        PlayerProfile::playerCraftingData = PlayerProfile::PlayerCraftingData(reply.playerCraftingData);
+        CraftingUI* self = CraftingUI::Instance();
+        if (!self) return;
+        self->rechargeInFlight_ = false;
+        // A reply that leaves the recharge due is not asked again in this opening.
+        if (self->CraftingProgress().ShouldRefreshAdCharges()) self->rechargeSpent_ = true;
+        self->SetupView();
+      },
+      [] {
+        if (CraftingUI* self = CraftingUI::Instance()) self->rechargeInFlight_ = false;
+      })
       .Forget();
 }
 
@@ -663,12 +663,12 @@ void CraftingUI::HandleClaimButtonClicked() {
     engine::Log::Error(Prefixed("The catalog holds no item of the workshop's class: nothing to claim"));
     return;
   }
-  const engine::Ref<CraftingUI> self = refAs<CraftingUI>();
   const int moduleType = static_cast<int>(type);
   Run<CraftingClaimResponse>(
       "TryClaimItem Error: ", ExceptionType::CRAFTING_CLAIM,
       [moduleType, itemId](IBackendService& s) { return s.CraftingClaim(moduleType, itemId); },
-      [self](const CraftingClaimResponse& reply) {
+      [](const CraftingClaimResponse& reply) {
+        CraftingUI* self = CraftingUI::Instance();
         if (!self) return;
         self->SetLine(PlayerCurrentCraftingProgress{});
         self->rechargeSpent_ = false;  // the cleared line is a new one to recharge

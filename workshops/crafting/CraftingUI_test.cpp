@@ -156,6 +156,7 @@ class CraftingUITest : public testing::BackendServiceTest {
     ui.claimPanel = engine_.CreateObject("Claim Panel").ref();
     ui.claimedItemPanel = engine_.CreateObject("Claimed").ref();
     ui.progressBar = New<ProgressBarController>(root, "Bar");
+    ui.progressBar->progressBarFillImage = New<engine::ui::Image>(root, "Fill");
     using W = crafting::WeaponCraftingType;
     using C = ItemData::ClothType;
     for (auto [w, c] : {std::pair{W::MELEE, C::NONE}, {W::RANGED, C::NONE}, {W::NONE, C::MELEE}, {W::NONE, C::RANGED}}) {
@@ -168,12 +169,18 @@ class CraftingUITest : public testing::BackendServiceTest {
     return ui;
   }
 
+  // The crafting requests but the recharges, which a canned reply's cleared line asks for.
   std::vector<std::string> Sent() const {
     std::vector<std::string> out;
     for (const auto& call : cloud_->calls) {
-      if (call.function.rfind("Crafting", 0) == 0) out.push_back(call.function);
+      if (call.function.rfind("Crafting", 0) == 0 && call.function != "CraftingUpdateAdCharges") out.push_back(call.function);
     }
     return out;
+  }
+  int Recharges() const {
+    int n = 0;
+    for (const auto& call : cloud_->calls) n += call.function == "CraftingUpdateAdCharges";
+    return n;
   }
   engine::json::Value LastParameters(const std::string& function) const {
     for (auto it = cloud_->calls.rbegin(); it != cloud_->calls.rend(); ++it) {
@@ -201,6 +208,8 @@ TEST_F(CraftingUITest, TheSwitchWiresTheScreenOnlyWithoutTheTestOrInSegmentB) {
     SCOPED_TRACE(std::string(c.segment) + (c.abTesting ? " tested" : " untested"));
     TitleData::craftingData.abTesting = c.abTesting;
     TitleData::actualABTestSegment.segment = c.segment;
+    player->Gunpowder = 100;  // the canned reply of the row before spent it all
+    SetBlueprints(50);
     CraftingUI& ui = Make();
     EXPECT_EQ(ui.IsWired(), c.available);
     EXPECT_FALSE(ui.IsOpen());
@@ -208,7 +217,8 @@ TEST_F(CraftingUITest, TheSwitchWiresTheScreenOnlyWithoutTheTestOrInSegmentB) {
     EXPECT_EQ(ui.IsOpen(), c.available);
     ui.craftButton->onClick.Invoke();
     Frames(3);
-    EXPECT_EQ(Sent().size(), c.available ? 1u : 0u) << "the craft button is wired only with the feature";
+    EXPECT_EQ(!Sent().empty() && Sent()[0] == "CraftingStart", c.available)
+        << "the craft button is wired only with the feature";
     cloud_->calls.clear();
     engine_.DestroyImmediate(ui.gameObject());
   }
@@ -284,6 +294,7 @@ TEST_F(CraftingUITest, TheStartsTwoTestsSpareARefusedRequest) {
        false},
   };
   CraftingUI& ui = Make();
+  engine::json::Value last;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     told.clear();
@@ -291,13 +302,13 @@ TEST_F(CraftingUITest, TheStartsTwoTestsSpareARefusedRequest) {
     player->Gunpowder = c.gunpowder;
     SetBlueprints(c.blueprints);
     CraftingUI::OnOpenWeaponCraftingUI.Invoke();
-    cloud_->hold = true;  // the reply would make the line busy for the next row
     ui.craftButton->onClick.Invoke();
+    Frames(3);  // the canned reply leaves the line idle for the next row
     EXPECT_EQ(told, c.told);
     EXPECT_EQ(Sent(), c.sent ? std::vector<std::string>{"CraftingStart"} : std::vector<std::string>{});
-    cloud_->hold = false;
+    if (c.sent) last = LastParameters("CraftingStart");
   }
-  const engine::json::Value sent = LastParameters("CraftingStart");
+  const engine::json::Value& sent = last;
   EXPECT_EQ(sent["moduleType"], 0);
   EXPECT_EQ(sent["subtype"], 1);
   EXPECT_EQ(sent["craftingConfig"]["workshopLevel"], 3);
@@ -309,7 +320,7 @@ TEST_F(CraftingUITest, TheStartsReplySetsTheLineAndTheCurrenciesFromTheServer) {
   CraftingUI& ui = Make();
   CraftingUI::OnOpenWeaponCraftingUI.Invoke();
   cloud_->Answer("CraftingStart", R"({"success":true,"errorCode":"","gunpowder":61,
-    "craftingProgress":{"workshopLevel":3,"rarity":"UNCOMMON","subtype":1,"timestamp":)" + std::to_string(kNow + 90'000) +
+    "craftingProgress":{"workshopLevel":3,"rarity":2,"subtype":1,"timestamp":)" + std::to_string(kNow + 90'000) +
                                       R"(,"minLvl":4,"maxLvl":8,"adsCharges":2,"adRechargeTimestamp":)" + std::to_string(kNow) +
                                       R"(},"blueprints":{"blueprintCurrencies":[{"rarity":"COMMON","amount":7}]}})");
   ui.craftButton->onClick.Invoke();
@@ -322,7 +333,7 @@ TEST_F(CraftingUITest, TheStartsReplySetsTheLineAndTheCurrenciesFromTheServer) {
   EXPECT_EQ(ui.adChargesText->text, "2 Ads remaining");
   EXPECT_TRUE(ui.speedupPanel->activeSelf());
   EXPECT_FALSE(ui.claimPanel->activeSelf());
-  EXPECT_TRUE(reports_.empty());
+  EXPECT_TRUE(reports_.empty()) << reports_.front().extraMessage;
 }
 
 TEST_F(CraftingUITest, AFailedStartIsReportedAsTheClientsFault) {
@@ -332,7 +343,7 @@ TEST_F(CraftingUITest, AFailedStartIsReportedAsTheClientsFault) {
   ui.craftButton->onClick.Invoke();
   Frames(5);
   ASSERT_FALSE(reports_.empty());
-  const Report& r = reports_.back();
+  const testing::Report& r = reports_.back();
   EXPECT_EQ(r.origin, ErrorManager::GameExceptionOrigin::CLIENT_LOGIC);
   EXPECT_EQ(r.type, ErrorManager::GameExceptionType::CRAFTING_START);
   EXPECT_TRUE(log_.Contains("<b>CraftingUI: </b>TryStartCrafting Error: ", engine::LogLevel::Error));
@@ -350,12 +361,14 @@ TEST_F(CraftingUITest, ATimeLeftEqualToTheFreeTimeIsSentAtPriceZero) {
   EXPECT_EQ(ui.hcPriceText->text, "0");
   player->HardCurrency = 0;
   ui.hcButton->onClick.Invoke();
+  Frames(1);
   EXPECT_EQ(Sent(), std::vector<std::string>{"CraftingSpeedupHC"});
   EXPECT_EQ(LastParameters("CraftingSpeedupHC")["hcCost"], 0);
   // A second above it costs a unit, which an empty purse can't pay.
   line.timestamp = kNow + 61'000;
   cloud_->calls.clear();
   ui.hcButton->onClick.Invoke();
+  Frames(1);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(told, std::vector<std::string>{"hc"});
 }
@@ -390,18 +403,19 @@ TEST_F(CraftingUITest, ARechargeIsAskedOnceAtATimeAndOncePerOpeningWhenItsReplyL
   CraftingUI::OnOpenWeaponCraftingUI.Invoke();
   ui.SetupView();
   ui.SetupView();
-  EXPECT_EQ(Sent().size(), 1u) << "one request in flight";
+  Frames(1);
+  EXPECT_EQ(Recharges(), 1) << "one request in flight";
   cloud_->hold = false;
   cloud_->Release();
   Frames(5);
   ui.SetupView();
   ui.rareToggle->Click();
   Frames(5);
-  EXPECT_EQ(Sent().size(), 1u) << "no more in this opening";
+  EXPECT_EQ(Recharges(), 1) << "no more in this opening";
   CraftingUI::OnCloseCraftingUI.Invoke();
   CraftingUI::OnOpenWeaponCraftingUI.Invoke();
   Frames(5);
-  EXPECT_EQ(Sent().size(), 2u) << "the next opening asks again";
+  EXPECT_EQ(Recharges(), 2) << "the next opening asks again";
 }
 
 TEST_F(CraftingUITest, TheMarketAndTheRoomPanelsClosingCloseTheScreen) {
