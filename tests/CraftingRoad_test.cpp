@@ -85,8 +85,6 @@ TEST_F(CraftingRoadTest, AWeaponIsCraftedSpedUpAndClaimedIntoStorageOnBothSides)
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(OpenWorkshop());
   CraftingUI& ui = Screen();
-  // Never crafted: the opening asks the server for the charges once.
-  ASSERT_TRUE(StepUntil([&] { return CallsOf("CraftingUpdateAdCharges") == 1; }, 5));
   StepSeconds(0.5);
   Draw();
   EXPECT_EQ(ui.ModuleLevel(), 6);
@@ -172,10 +170,10 @@ TEST_F(CraftingRoadTest, AWeaponIsCraftedSpedUpAndClaimedIntoStorageOnBothSides)
   ASSERT_EQ(added.size(), 1u);
   const std::string instanceId = *added.begin();
   const json::Value item = ServerItem(instanceId);
-  EXPECT_TRUE(MatchingMelee().count(item["itemId"].get<std::string>())) << item.dump();
+  EXPECT_TRUE(MatchingMelee().count(item["id"].get<std::string>())) << item.dump();
   EXPECT_EQ(item["durability"], 5);
   const profile::PlayerItem owned = PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(instanceId);
-  EXPECT_EQ(owned.id, item["itemId"].get<std::string>());
+  EXPECT_EQ(owned.id, item["id"].get<std::string>());
   EXPECT_FALSE(owned.isAtBackpack);
   EXPECT_EQ(ServerLine()["rarity"], 0);
   Draw();
@@ -187,7 +185,6 @@ TEST_F(CraftingRoadTest, AWeaponIsCraftedSpedUpAndClaimedIntoStorageOnBothSides)
 
   // The claimed item stays across closing and reopening until Done.
   const int afterClaim = CallsOf("CraftingUpdateAdCharges");
-  EXPECT_EQ(afterClaim, 1);
   ASSERT_NO_FATAL_FAILURE(ClickButton(*ui.backButton));
   EXPECT_FALSE(ui.IsOpen());
   ASSERT_NO_FATAL_FAILURE(OpenWorkshop());

@@ -129,6 +129,8 @@ TEST_F(WorkshopRoadTest, AWeaponIsCraftedAndClaimed) {
   CraftingUI::OnOpenWeaponCraftingUI.Invoke();
   ASSERT_TRUE(screen.IsOpen());
   ASSERT_EQ(screen.Rarity(), ItemData::ItemRarity::UNCOMMON);
+  ASSERT_EQ(screen.ModuleLevel(), 1);
+  ASSERT_EQ(Player().GetBlueprintCurrencyByType(ItemData::ItemRarity::COMMON), 10);
   StepSeconds(0.5);  // the first opening's recharge
   const int64_t askedAt = clock_->UtcMilliseconds();
   screen.craftButton->onClick.Invoke();
@@ -152,7 +154,7 @@ TEST_F(WorkshopRoadTest, AWeaponIsCraftedAndClaimed) {
   ASSERT_EQ(items.size(), owned + 1);
   const json::Value granted = items.back();
   // One of the first level's melee UNCOMMON weapons.
-  const std::string itemId = granted["itemId"].get<std::string>();
+  const std::string itemId = granted["id"].get<std::string>();
   EXPECT_TRUE(itemId == "weapon_US_knife02_A" || itemId == "weapon_US_wrench02_A") << itemId;
   EXPECT_EQ(granted["durability"], 5);
   EXPECT_EQ(granted["type"], "weapon");

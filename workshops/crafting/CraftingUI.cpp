@@ -569,7 +569,7 @@ void CraftingUI::HandleCraftButtonClicked() {
     return;
   }
   engine::Log::Info(Prefixed("Craft item: Type: " + ModuleTypeName(craftingModuleType) + ", Subtype: " +
-                             std::to_string(subtype) + " , ItemRarity " + assetkeys::MemberName(rarity) + ", Level [" +
+                             std::to_string(subtype) + " , Rarity " + assetkeys::MemberName(rarity) + ", Level [" +
                              std::to_string(recipe.minResultItemLevel) + "-" + std::to_string(recipe.maxResultItemLevel) +
                              "]"));
   const int moduleType = static_cast<int>(craftingModuleType);
