@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Controls.h"
+#include "workshops/crafting/CraftingDisplays.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/crafting/TutorialManagerCrafting.h"
 #include "workshops/crafting/TutorialStepsCrafting.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
@@ -33,11 +35,18 @@ void BuildCraftingTutorialScreens(engine::Engine& engine) {
   auto& ranged = engine.CreateObject("StepRangedWeapons").AddComponent<StepRangedWeapons>(&manager);
   engine.CreateObject("StepBlueprints").AddComponent<StepBlueprints>(&manager);
 
-  // The room panel's "Weapons" opener; the hand sits a little above it, as over "Supplies".
+  // The room panel's "Weapons" opener; the hand sits under its label.
   const auto* panel = engine.FindObjectOfType<ZizerizModuleSelectionUI>();
-  PointAt(open, panel ? panel->_btnWeaponWorkshop : engine::Ref<engine::ui::Button>(), {0, 25, 0},
+  PointAt(open, panel ? panel->_btnWeaponWorkshop : engine::Ref<engine::ui::Button>(), {0, -30, 0},
           "weapon workshop opener");
-  (void)ranged;
+  // The crafting screen's RANGED tab.
+  engine::Ref<engine::ui::Button> rangedTab;
+  if (const auto* screen = engine.FindObjectOfType<CraftingUI>()) {
+    for (const auto& tab : screen->weaponTabButtons) {
+      if (tab && tab->WeaponCraftingType() == CraftingUI::WeaponCraftingType::RANGED) rangedTab = tab->_button;
+    }
+  }
+  PointAt(ranged, rangedTab, {0, 25, 0}, "ranged weapons tab");
 }
 
 }  // namespace burrow

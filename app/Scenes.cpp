@@ -26,6 +26,7 @@
 #include "app/MissionGuideScreens.h"
 #include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
+#include "app/CraftingScreens.h"
 #include "app/LabScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
@@ -1179,8 +1180,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
   BuildRepairWorkshopScreen(engine);
-  // The crafting screen: so far what the workshops' badges read of the two lines.
-  engine.CreateObject("CraftingUI").AddComponent<CraftingUI>();
+  BuildCraftingScreens(engine);
   BuildCraftingTutorialScreens(engine);
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);

@@ -183,6 +183,11 @@ class RoadTest : public ::testing::Test {
     prefs.SetInt(key, value);
     prefs.Save();
   }
+  void DeleteClientPreference(const std::string& key) {
+    engine::PreferenceStore prefs((dir_ / "preferences.json").string());
+    prefs.DeleteKey(key);
+    prefs.Save();
+  }
   // Quits the client (its preferences saved); the backend and its database stay.
   void Quit() {
     client_->Stop();
