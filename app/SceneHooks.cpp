@@ -25,6 +25,7 @@
 #include "tutorial/TutorialUtils.h"
 #include "world/events/AirDropManager.h"
 #include "world/missions/MissionsHooks.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PowerupScreenHooks.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/repair/RepairWorkshopTutorialManager.h"
@@ -52,6 +53,14 @@ void ConnectSceneHooks() {
     PopupAnimator::OpenAnimated(canvas, content);
   };
   RepairScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  CraftingScreenHooks::roomOfType = [](ZizerizModuleSettingData::ZizerizModuleTypes type) -> const ZizerizModuleData* {
+    const ZizerizManager* shelter = ZizerizManager::Instance();
+    return shelter ? shelter->GetZizerizModuleDataByType(type) : nullptr;
+  };
+  CraftingScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  CraftingScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
+    PopupAnimator::OpenAnimated(canvas, content);
+  };
   // The inventory's repair countdowns: the workshop's reduced time once a scene has one.
   PlayerProfile::getRemainingRepairTime = [](const std::string& instanceId) -> float {
     if (PopupRepairWorkshop::Instance()) return PopupRepairWorkshop::GetRemainingRepairTime(instanceId);

@@ -15,6 +15,7 @@
 #include "app/CharacterHUDLayout.h"
 #include "app/BattleScene.h"
 #include "app/CharacterLooks.h"
+#include "app/CraftingTutorialScreens.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
 #include "app/GameSceneManagersImpl.h"
@@ -25,6 +26,7 @@
 #include "app/MissionGuideScreens.h"
 #include "app/MissionScreens.h"
 #include "app/ItemInfoScreens.h"
+#include "app/CraftingScreens.h"
 #include "app/LabScreens.h"
 #include "app/MoodLayout.h"
 #include "app/PowerupTiles.h"
@@ -1178,8 +1180,8 @@ void BuildGameScene(engine::Engine& engine) {
   BuildSuppliesScreens(engine);
   BuildLabScreens(engine);
   BuildRepairWorkshopScreen(engine);
-  // The crafting screen: so far what the workshops' badges read of the two lines.
-  engine.CreateObject("CraftingUI").AddComponent<CraftingUI>();
+  BuildCraftingScreens(engine);
+  BuildCraftingTutorialScreens(engine);
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);
   BuildStoreScreens(engine);

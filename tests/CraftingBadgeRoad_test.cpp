@@ -13,6 +13,7 @@
 #include "engine/Json.h"
 #include "tests/OffscreenRoadTest.h"
 #include "workshops/crafting/CraftingDisplays.h"
+#include "workshops/crafting/TutorialManagerCrafting.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleUI.h"
@@ -30,6 +31,8 @@ TEST_F(CraftingBadgeRoadTest, AServerCraftCountsDownOverTheRoomAndTurnsReady) {
   constexpr int64_t kLeftMs = 90'000;
   ASSERT_NO_FATAL_FAILURE(LaunchLateGame([this] {
     EditState("assistantData", [](json::Value& assistant) { assistant["expiration"] = 0; });
+    // Selecting the workshop would start its tutorial, another road's subject.
+    StoreClientPreference(TutorialManagerCrafting::_fileName, TutorialManagerBase::TUTORIAL_COMPLETED_STATE);
     EditState("playerCraftingData", [this](json::Value& data) {
       // An uncommon weapon of the level-6 recipe (5700 s), 90 s from its end.
       data["weaponCraftingProgress"] = {{"workshopLevel", 6}, {"rarity", 2}, {"subtype", 1},

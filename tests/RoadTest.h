@@ -31,6 +31,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Clock.h"
 #include "engine/Json.h"
+#include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Query.h"
@@ -187,6 +188,18 @@ class RoadTest : public ::testing::Test {
     MakeBackend();
     if (change) change();
     ASSERT_TRUE(Launch());
+  }
+  // An integer preference of the client's data folder, set while the client is stopped: the
+  // next launch reads it.
+  void StoreClientPreference(const std::string& key, int value) {
+    engine::PreferenceStore prefs((dir_ / "preferences.json").string());
+    prefs.SetInt(key, value);
+    prefs.Save();
+  }
+  void DeleteClientPreference(const std::string& key) {
+    engine::PreferenceStore prefs((dir_ / "preferences.json").string());
+    prefs.DeleteKey(key);
+    prefs.Save();
   }
   // Quits the client (its preferences saved); the backend and its database stay.
   void Quit() {

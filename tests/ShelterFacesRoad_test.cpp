@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
+#include "workshops/crafting/TutorialManagerCrafting.h"
 #include "engine/Camera.h"
 #include "engine/ui/Controls.h"
 #include "engine/Json.h"
@@ -42,7 +43,10 @@ class ShelterFacesRoadTest : public OffscreenRoadTest {
  protected:
   // A player well past the first-time tutorial, with rooms on every face, in the shelter view.
   void LaunchInTheShelter() {
-    LaunchLateGame();
+    // A click on the weapon workshop would start its tutorial, which is not these roads' subject.
+    LaunchLateGame([this] {
+      StoreClientPreference(TutorialManagerCrafting::_fileName, TutorialManagerBase::TUTORIAL_COMPLETED_STATE);
+    });
     InstallTouches();
     ASSERT_TRUE(ClickStart());
   }

@@ -1,6 +1,6 @@
 // Roads of the workshops played end to end against the in-process server on one stepped
 // clock: a power-up produced and equipped through the power-up model, a weapon crafted and
-// claimed through the client's backend service; what the server stores and what the client
+// claimed with the crafting screen's buttons; what the server stores and what the client
 // loads afterwards.
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "items/PlayerItemsManager.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/powerups/PowerupManager.h"
 
 namespace burrow::tests {
@@ -123,38 +124,51 @@ TEST_F(WorkshopRoadTest, AWeaponIsCraftedAndClaimed) {
       TitleData::craftingData.GetWeaponCraftingConfig(1, ItemData::ItemRarity::UNCOMMON);
   ASSERT_EQ(recipe.gunpowderRequired, 60);
 
+  // The screen's own buttons: opened on melee and UNCOMMON, the craft started.
+  CraftingUI& screen = *CraftingUI::Instance();
+  CraftingUI::OnOpenWeaponCraftingUI.Invoke();
+  ASSERT_TRUE(screen.IsOpen());
+  ASSERT_EQ(screen.Rarity(), ItemData::ItemRarity::UNCOMMON);
+  ASSERT_EQ(screen.ModuleLevel(), 1);
+  ASSERT_EQ(Player().GetBlueprintCurrencyByType(ItemData::ItemRarity::COMMON), 10);
+  StepSeconds(0.5);  // the first opening's recharge
   const int64_t askedAt = clock_->UtcMilliseconds();
-  auto started = Finished(Service().CraftingStart(0, recipe, 1));
-  ASSERT_TRUE(started.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
-  const CraftingStartResponse start = started.GetResult();
-  ASSERT_TRUE(start.success);
-  EXPECT_EQ(start.gunpowder, 40);
-  EXPECT_EQ(start.craftingProgress.rarity, 2);
-  EXPECT_GE(start.craftingProgress.timestamp, askedAt + 900'000);
-  EXPECT_LE(start.craftingProgress.timestamp, clock_->UtcMilliseconds() + 900'000);
-  ASSERT_FALSE(start.blueprints.blueprintCurrencies.empty());
-  EXPECT_EQ(start.blueprints.blueprintCurrencies[0].amount, 2);
+  screen.craftButton->onClick.Invoke();
+  ASSERT_TRUE(StepUntil([&] { return screen.IsCrafting(crafting::CraftingModuleType::WEAPONS_CRAFTING); }, 5))
+      << (reports_.empty() ? "" : reports_.front());
+  const PlayerProfile::PlayerCurrentCraftingProgress start = screen.GetCraftingProgress(crafting::CraftingModuleType::WEAPONS_CRAFTING);
+  EXPECT_EQ(Player().Gunpowder, 40);
+  EXPECT_EQ(ServerState("playerProgressData")["gunpowderAmount"], 40);
+  EXPECT_EQ(start.rarity, ItemData::ItemRarity::UNCOMMON);
+  EXPECT_GE(start.timestamp, askedAt + 900'000);
+  EXPECT_LE(start.timestamp, clock_->UtcMilliseconds() + 900'000);
+  EXPECT_EQ(Player().GetBlueprintCurrencyByType(ItemData::ItemRarity::COMMON), 2);
 
   const size_t owned = ServerState("items").size();
   clock_->Advance(901);
-  Step();
-  auto claimed = Finished(Service().CraftingClaim(0, "weapon_US_knife02_A"));
-  ASSERT_TRUE(claimed.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
-  const CraftingClaimResponse claim = claimed.GetResult();
-  ASSERT_TRUE(claim.success);
-  EXPECT_EQ(claim.grantedItem.itemId, "weapon_US_knife02_A");
-  EXPECT_EQ(claim.grantedItem.durability, 5);
+  StepSeconds(0.5);
+  ASSERT_TRUE(screen.claimPanel && screen.claimPanel->activeSelf()) << "the ended craft shows its claim";
+  screen.claimButton->onClick.Invoke();
+  ASSERT_TRUE(StepUntil([&] { return screen.claimedItemPanel->activeSelf(); }, 5)) << (reports_.empty() ? "" : reports_.front());
   const json::Value items = ServerState("items");
   ASSERT_EQ(items.size(), owned + 1);
-  EXPECT_EQ(items.back()["instanceId"], claim.grantedItem.instanceId);
-  EXPECT_EQ(items.back()["type"], "weapon");
+  const json::Value granted = items.back();
+  // One of the first level's melee UNCOMMON weapons.
+  const std::string itemId = granted["id"].get<std::string>();
+  EXPECT_TRUE(itemId == "weapon_US_knife02_A" || itemId == "weapon_US_wrench02_A") << itemId;
+  EXPECT_EQ(granted["durability"], 5);
+  EXPECT_EQ(granted["type"], "weapon");
+  const std::string instanceId = granted["instanceId"].get<std::string>();
+  EXPECT_EQ(PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(instanceId).id, itemId);
   EXPECT_EQ(ServerState("playerCraftingData")["weaponCraftingProgress"]["rarity"], 0);
+  screen.doneButton->onClick.Invoke();
+  EXPECT_TRUE(screen.startPanel->activeSelf());
 
   // The next start holds the item in storage.
   Quit();
   ASSERT_TRUE(Launch());
-  const profile::PlayerItem item = PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(claim.grantedItem.instanceId);
-  EXPECT_EQ(item.id, "weapon_US_knife02_A");
+  const profile::PlayerItem item = PlayerItemsManager::Instance()->GetPlayerItemByInstanceId(instanceId);
+  EXPECT_EQ(item.id, itemId);
   EXPECT_FALSE(item.isAtBackpack);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

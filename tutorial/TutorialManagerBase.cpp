@@ -187,13 +187,13 @@ void TutorialManagerBase::RemoveTutorialStep(int stepID) {
   DebugLog("Tutorial step removed: " + TextOf(step));
 }
 
-void TutorialManagerBase::LaunchDialog(const std::string& dialogID) {
+DialogShowResult TutorialManagerBase::LaunchDialog(const std::string& dialogID) {
   DialogSystem* dialogs = DialogSystem::Instance();
   if (!dialogs) {
     engine::Log::Error("[" + ClassName() + "]: no dialog service to show dialog " + dialogID);
-    return;
+    return DialogShowResult::Unknown;
   }
-  dialogs->ShowDialog(dialogID);
+  return dialogs->ShowDialog(dialogID);
 }
 
 void TutorialManagerBase::HandleCloseDialog(const std::string& dialogID) { OnDialogEnd.Invoke(dialogID); }

@@ -10,6 +10,7 @@
 namespace burrow {
 
 class TutorialStepBase;
+enum class DialogShowResult;
 
 // A step-by-step tutorial: the registered steps in ascending id order, the current one, and
 // its id kept in the preferences. A concrete tutorial derives from it and names its key.
@@ -61,7 +62,8 @@ class TutorialManagerBase : public engine::Component {
   void IncrementTutorialStep(int lastStepIndexCompleted);
   void TutorialCompleted();
 
-  void LaunchDialog(const std::string& dialogID);
+  // What the dialog box answered; Unknown when the scene has none.
+  DialogShowResult LaunchDialog(const std::string& dialogID);
   void HandleCloseDialog(const std::string& dialogID);
 
   void DeleteTutorialProgress();

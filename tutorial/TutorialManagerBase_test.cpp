@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -307,6 +308,41 @@ TEST_F(TutorialTest, TheDialogServiceRefusesAndTheStepKeepsWaiting) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), warns ? 1u : 0u);
     DialogSystem::OnOpen.RemoveAll(this);
     engine_.DestroyImmediate(dialogs.gameObject());
+  }
+}
+
+// A dialog the box refuses must not leave its step waiting for a close that never comes.
+TEST_F(TutorialTest, ARefusedDialogGoesOnOrWaitsForTheBox) {
+  struct Case {
+    const char* name;
+    const char* id;
+    bool otherOpen;  // "again" is visible first
+  };
+  const Case cases[] = {{"uses spent", "never", false}, {"unknown id", "nosuch", false}, {"box busy", "intro", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    if (c.otherOpen) {
+      ASSERT_EQ(dialogs_->ShowDialog("again"), DialogShowResult::Opened);
+    }
+    DialogSystem::OnOpen.Add(this, [this, &seen] { seen.push_back("shown " + dialogs_->VisibleDialogID()); });
+    JournalStep& step = AddStep(0);
+    step.LaunchDialogue(c.id, [&seen] { seen.push_back("done"); });
+    EXPECT_EQ(step.WaitsForDialogBox(), c.otherOpen);
+    if (c.otherOpen) {
+      EXPECT_TRUE(seen.empty());
+      dialogs_->CloseDialog();  // the other one: the step's own comes up in its place
+      EXPECT_EQ(seen, std::vector<std::string>{"shown intro"});
+      EXPECT_FALSE(step.WaitsForDialogBox());
+      dialogs_->CloseDialog();
+      EXPECT_EQ(seen, (std::vector<std::string>{"shown intro", "done"}));
+    } else {
+      EXPECT_EQ(seen, std::vector<std::string>{"done"});
+    }
+    DialogSystem::OnClose.Invoke(c.id);  // nothing is left listening
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "done"), 1);
+    DialogSystem::OnOpen.RemoveAll(this);
+    engine_.DestroyImmediate(step.gameObject());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/TypeName.h"
 #include "tutorial/TutorialUtils.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow {
 
@@ -75,15 +76,45 @@ void TutorialStepBase::LaunchDialogue(const std::string& dialogueID, std::functi
   owner->OnDialogEnd.Add(this, &TutorialStepBase::OnDialogueEnd);
   _onDialogueEndCallback = std::move(onEndCallback);
   _sentDialogueID = dialogueID;
-  owner->LaunchDialog(dialogueID);
+  AskForDialogue();
+}
+
+void TutorialStepBase::AskForDialogue() {
+  TutorialManagerBase* owner = _tutorialManagerOwner.get();
+  if (!owner) return;
+  waitsForBox_ = false;
+  switch (owner->LaunchDialog(_sentDialogueID)) {
+    case DialogShowResult::Opened:
+      break;
+    case DialogShowResult::Busy:
+      // Refused while another dialog is up: the next close frees the box.
+      waitsForBox_ = true;
+      DebugLog("Dialog box busy, waiting to show " + _sentDialogueID);
+      break;
+    case DialogShowResult::Spent:
+    case DialogShowResult::Unknown:
+      // No close would ever come, and the step (with whatever it locked) would wait for good.
+      DebugLog("Dialog " + _sentDialogueID + " not shown, going on");
+      EndDialogue();
+      break;
+  }
 }
 
 void TutorialStepBase::OnDialogueEnd(const std::string& dialogueID) {
+  if (waitsForBox_) {
+    AskForDialogue();
+    return;
+  }
   if (dialogueID != _sentDialogueID) return;
+  EndDialogue();
+}
+
+void TutorialStepBase::EndDialogue() {
   if (TutorialManagerBase* owner = _tutorialManagerOwner.get()) {
     owner->OnDialogEnd.Remove(this, &TutorialStepBase::OnDialogueEnd);
   }
   _sentDialogueID.clear();
+  waitsForBox_ = false;
   // Taken out before it runs, so a callback that launches the next dialog keeps that dialog's callback.
   auto callback = std::move(_onDialogueEndCallback);
   _onDialogueEndCallback = nullptr;

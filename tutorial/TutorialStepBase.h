@@ -20,7 +20,9 @@ class TutorialStepBase : public engine::Component {
 
   void DoStep();
   void Finish();
-  // Shows a dialog and runs `onEndCallback` once it has closed.
+  // Shows a dialog and runs `onEndCallback` once it has closed. A box busy with another dialog
+  // is asked again when that one closes; a dialog it will never show (uses spent, no such id)
+  // runs the callback at once, as if it had closed.
   void LaunchDialogue(const std::string& dialogueID, std::function<void()> onEndCallback);
   // Points the spotlight at the next entry of the call-to-action list.
   void CallToAction(std::function<void()> onButtonPressed, bool updateIndex);
@@ -37,6 +39,8 @@ class TutorialStepBase : public engine::Component {
   std::vector<CallToActionData> _callToActions;
 
   const std::string& SentDialogueID() const { return _sentDialogueID; }
+  // The dialog is waiting for the box to close another one.
+  bool WaitsForDialogBox() const { return waitsForBox_; }
   int CurrentCallToActionIndex() const { return _currentCallToActionIndex; }
 
  protected:
@@ -57,11 +61,14 @@ class TutorialStepBase : public engine::Component {
 
  private:
   void OnDialogueEnd(const std::string& dialogueID);
+  void AskForDialogue();
+  void EndDialogue();
 
   int id_ = 0;
   std::function<void()> _onDialogueEndCallback;
   std::string _sentDialogueID;
   int _currentCallToActionIndex = 0;
+  bool waitsForBox_ = false;
 };
 
 }  // namespace burrow
