@@ -105,7 +105,7 @@ CraftTypeTabController& Tab(engine::GameObject& parent, const std::string& name,
   Image& face = o.AddComponent<Image>();
   face.color = kTabColor;
   Button& button = o.AddComponent<Button>();
-  o.AddComponent<engine::Animator>();
+  o.AddComponent<engine::Animator>().AddBool(CraftTypeTabController::kSelectedParameter);
   auto& tab = o.AddComponent<CraftTypeTabController>();
   tab.weaponCraftType = weapon;
   tab.outfitCraftType = outfit;
