@@ -29,7 +29,7 @@ using engine::ui::Toggle;
 using Rarity = ItemData::ItemRarity;
 
 constexpr int kScreenOrder = 670;  // over the room panel and the lab, under the market
-constexpr Color kSheetColor{0.11f, 0.13f, 0.17f, 0.99f};
+constexpr Color kSheetColor{0.11f, 0.13f, 0.17f, 1};
 constexpr Color kBandColor{0.16f, 0.19f, 0.24f, 1};
 constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
 constexpr Color kSoftColor{0.75f, 0.78f, 0.85f, 1};
@@ -105,7 +105,7 @@ CraftTypeTabController& Tab(engine::GameObject& parent, const std::string& name,
   Image& face = o.AddComponent<Image>();
   face.color = kTabColor;
   Button& button = o.AddComponent<Button>();
-  o.AddComponent<engine::Animator>();
+  o.AddComponent<engine::Animator>().AddBool(CraftTypeTabController::kSelectedParameter);
   auto& tab = o.AddComponent<CraftTypeTabController>();
   tab.weaponCraftType = weapon;
   tab.outfitCraftType = outfit;
@@ -182,9 +182,10 @@ void BuildCounters(engine::GameObject& content, CraftingUI& ui) {
     const float from = 0.2f * static_cast<float>(i);
     engine::GameObject& cell = Panel(start, assetkeys::MemberName(rarity), {from + 0.01f, 0}, {from + 0.19f, 1},
                                      RarityColor(rarity));
-    *slots[i].first = cell.GetComponent<Image>()->refAs<Image>();
-    LabelAt(cell, "Kind", assetkeys::MemberName(rarity).substr(0, 3), {0, 0.55f}, {1, 1}, 16, kDarkText);
-    *slots[i].second = LabelAt(cell, "Count", "", {0, 0}, {1, 0.6f}, 22, kDarkText).refAs<Text>();
+    LabelAt(cell, "Kind", assetkeys::MemberName(rarity).substr(0, 3), {0.06f, 0.6f}, {1, 1}, 14, kDarkText);
+    *slots[i].second = LabelAt(cell, "Count", "", {0.06f, 0.02f}, {0.6f, 0.58f}, 22, kDarkText).refAs<Text>();
+    *slots[i].first =
+        Panel(cell, "Icon", {0.6f, 0.1f}, {0.96f, 0.6f}, {1, 1, 1, 0.9f}).GetComponent<Image>()->refAs<Image>();
   }
   engine::GameObject& running = Group(row, "In Progress", {0, 0}, {0.66f, 1});
   LabelAt(running, "Words", "CRAFTING...", {0, 0}, {1, 1}, 26, kSoftColor);

@@ -130,7 +130,10 @@ TEST_F(WorkshopRoadTest, AWeaponIsCraftedAndClaimed) {
   ASSERT_TRUE(screen.IsOpen());
   ASSERT_EQ(screen.Rarity(), ItemData::ItemRarity::UNCOMMON);
   ASSERT_EQ(screen.ModuleLevel(), 1);
-  ASSERT_EQ(Player().GetBlueprintCurrencyByType(ItemData::ItemRarity::COMMON), 10);
+  // This edited new account starts as a first-time player, whose start-up skips the stored
+  // blueprints and gunpowder: the client is given the server's, as a returning player loads them.
+  Player().UpdatePlayerBlueprintCurrencies(profile::Blueprints(10, 0, 0, 0, 0));
+  Player().SetGunpowder(100);
   StepSeconds(0.5);  // the first opening's recharge
   const int64_t askedAt = clock_->UtcMilliseconds();
   screen.craftButton->onClick.Invoke();
