@@ -971,11 +971,20 @@ void BuildGenericWarning(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "PopupGenericWarning", 800);
   auto& popup = root.AddComponent<PopupGenericWarning>();
   popup.canvas = root.GetComponent<engine::ui::Canvas>()->refAs<engine::ui::Canvas>();
-  popup.headerText = Label(root, "Header").refAs<engine::ui::Text>();
-  popup.bodyText = Label(root, "Body").refAs<engine::ui::Text>();
-  for (auto [name, button, text] : {std::tuple{"YesButton", &popup.yesButton, &popup.yesBtnText},
-                                    std::tuple{"NoButton", &popup.noButton, &popup.noBtnText}}) {
-    engine::ui::Button& b = LabelledButton(root, name, {});
+  // A modal box: the screen under it dimmed and out of reach, its words on a panel of their own.
+  engine::GameObject& backdrop = Child(root, "Backdrop");
+  backdrop.GetComponent<engine::ui::RectTransform>()->Stretch();
+  backdrop.AddComponent<engine::ui::Image>().color = {0.03f, 0.03f, 0.05f, 0.78f};
+  engine::GameObject& panel = Child(root, "Panel");
+  Place(panel, {0.05f, 0.34f}, {0.95f, 0.66f});
+  panel.AddComponent<engine::ui::Image>().color = {0.14f, 0.15f, 0.19f, 1};
+  popup.headerText = LabelAt(panel, "Header", "", {0.05f, 0.76f}, {0.95f, 0.95f}, 40, {0.98f, 0.8f, 0.3f, 1})
+                         .refAs<engine::ui::Text>();
+  popup.bodyText = LabelAt(panel, "Body", "", {0.05f, 0.3f}, {0.95f, 0.74f}, 32).refAs<engine::ui::Text>();
+  for (auto [name, button, text, from, to, color] :
+       {std::tuple{"YesButton", &popup.yesButton, &popup.yesBtnText, 0.05f, 0.48f, engine::Color{0.3f, 0.55f, 0.35f, 1}},
+        std::tuple{"NoButton", &popup.noButton, &popup.noBtnText, 0.52f, 0.95f, engine::Color{0.4f, 0.4f, 0.45f, 1}}}) {
+    engine::ui::Button& b = ButtonAt(panel, name, "", {from, 0.06f}, {to, 0.26f}, color, 36);
     *button = b.refAs<engine::ui::Button>();
     *text = b.gameObject().GetComponentInChildren<engine::ui::Text>()->refAs<engine::ui::Text>();
   }

@@ -42,6 +42,8 @@
 #include "world/story/MissionIndicator.h"
 #include "core/signin/MyProfile.h"
 #include "workshops/powerups/PopupPowerupLab.h"
+#include "workshops/crafting/CraftingDisplays.h"
+#include "workshops/crafting/CraftingUI.h"
 #include "workshops/repair/PopupRepairWorkshop.h"
 #include "workshops/repair/PopupSelectRepairItem.h"
 #include "workshops/repair/RepairSlotController.h"
@@ -384,6 +386,45 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     state.counters["repairs_active"] = active;
     state.counters["picker_on"] = workshop->selectRepairItemPopup->SelectedItemId() == repaired ? 1 : 0;
   }
+  // With 8 both workshops crafting, each room's badge counting down every frame, and the
+  // crafting screen open on the weapon craft, its bar filling and its price written each frame.
+  if (state.range(0) == 8 && initialised.count) {
+    burrow::CraftingUI* crafting = burrow::CraftingUI::Instance();
+    if (!crafting) {
+      state.SkipWithError("no crafting screen");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    constexpr int kPlainFrames = 20000;
+    const auto plainStart = Clock::now();
+    for (int frame = 0; frame < kPlainFrames; ++frame) client.engine().Step(kFrame);
+    plainMs = std::chrono::duration<double, std::milli>(Clock::now() - plainStart).count() / kPlainFrames;
+    // A day from its end each, with charges full, so that no reply is asked for.
+    burrow::PlayerProfile::PlayerCurrentCraftingProgress line;
+    line.workshopLevel = 6;
+    line.rarity = burrow::ItemData::ItemRarity::UNCOMMON;
+    line.subtype = 1;
+    line.timestamp = burrow::MyProfile::ServerNow() + 86'400'000LL;
+    line.adsCharges = 99;
+    line.adRechargeTimestamp = burrow::MyProfile::ServerNow();
+    burrow::PlayerProfile::playerCraftingData.weaponCraftingProgress = line;
+    burrow::PlayerProfile::playerCraftingData.outfitCraftingProgress = line;
+    burrow::CraftingUI::OnOpenWeaponCraftingUI.Invoke();
+    for (int frame = 0; frame < 60; ++frame) client.engine().Step(kFrame);
+    double badges = 0;
+    for (const auto* badge : client.engine().FindObjectsOfType<burrow::CraftingModuleDisplayer>()) {
+      badges += badge->_craftingProgress && badge->_craftingProgress->activeInHierarchy() ? 1 : 0;
+    }
+    if (!crafting->IsOpen() || !crafting->IsCrafting(burrow::CraftingUI::CraftingModuleType::WEAPONS_CRAFTING)) {
+      state.SkipWithError("the crafting screen did not open on the craft");
+      client.Stop();
+      engine::Log::SetSink(std::move(previousSink));
+      return;
+    }
+    state.counters["crafting_badges"] = badges;
+  }
   if (!initialised.count) {
     state.SkipWithError("the game was not initialised");
   } else {
@@ -462,6 +503,6 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));
 }
-BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrameLateGame)->ArgName("room_selected")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

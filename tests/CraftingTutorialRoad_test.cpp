@@ -32,6 +32,8 @@ constexpr const char* kWeaponWorkshop = "zizeriz_module_3_6";  // level 6
 
 class CraftingTutorialRoadTest : public OffscreenRoadTest {
  protected:
+  CraftingTutorialRoadTest() { dialogsReadByTheRoad_ = "CRAFTING_"; }
+
   int Stored() { return engine::PlayerPrefs::GetInt(TutorialManagerCrafting::_fileName, -1); }
   // The dialog box shows `id`; read through with taps on its own button.
   void ReadThrough(const std::string& id) {
