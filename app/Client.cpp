@@ -23,6 +23,7 @@
 #include "server/LocalBackendClient.h"
 #include "platform/Analytics.h"
 #include "platform/Attribution.h"
+#include "platform/InAppStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/RewardedVideo.h"
 #include "ui/services/MyAnalytics.h"
@@ -83,6 +84,8 @@ std::string UsageText() {
          "                          client announces (default: 0, no update needed)\n"
          "  --rewarded-video ANSWER how every rewarded advert ends: finished, skipped, failed or\n"
          "                          none (never ready) (default: finished)\n"
+         "  --store OUTCOME         how every real-money purchase ends: complete, fail, cancel,\n"
+         "                          or failed-initialise (the store never opens) (default: complete)\n"
          "  --window                show the client in a desktop window (default: headless)\n"
          "  --window-size WxH       the window's size in pixels (default: 540x960)\n"
          "  --screenshot FILE       when the run ends, write its last frame to FILE as a PNG\n"
@@ -131,6 +134,11 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
         return "option '--rewarded-video' needs finished, skipped, failed or none, not '" + std::string(value) + "'";
       }
       o.rewardedVideo = std::string(value);
+    } else if (name == "--store") {
+      if (!platform::LocalInAppStore::ParseOutcome(value)) {
+        return "option '--store' needs complete, fail, cancel or failed-initialise, not '" + std::string(value) + "'";
+      }
+      o.store = std::string(value);
     } else if (name == "--window-size") {
       if (!ParseWindowSize(value, o.windowWidth, o.windowHeight)) {
         return "option '--window-size' needs WIDTHxHEIGHT, each from 64 to 8192, not '" + std::string(value) + "'";
@@ -148,7 +156,8 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   // "--window" is the one option without a value; the rest go to the common reader.
   constexpr std::string_view kValued[] = {"--data-dir",   "--seconds",           "--log-level",   "--backend",
                                           "--web-host",   "--web-status",        "--web-android-version",
-                                          "--window-size", "--screenshot", "--rewarded-video"};
+                                          "--window-size", "--screenshot", "--rewarded-video",
+                                          "--store"};
   std::vector<const char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
@@ -164,7 +173,7 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   result.error = platform::ReadOptions(static_cast<int>(rest.size()), rest.data(),
                                        {"--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
                                         "--web-status", "--web-android-version", "--window-size", "--screenshot",
-                                        "--rewarded-video"},
+                                        "--rewarded-video", "--store"},
                                        o.showHelp, apply);
   if (result.ok() && !HasWindow() && (o.window || !o.screenshotPath.empty())) {
     result.error = std::string(o.window ? "option '--window'" : "option '--screenshot'") +
@@ -285,6 +294,10 @@ void Client::InstallAppServices() {
   const auto advertAnswer = platform::LocalRewardedVideo::ParseAnswer(options_.rewardedVideo);
   previousRewardedVideo_ = platform::RewardedVideo::Set(std::make_shared<platform::LocalRewardedVideo>(
       advertAnswer.value_or(platform::ShowResult::Finished)));
+  // Unconfirmed purchases wait in the data folder for the next start.
+  auto store = std::make_shared<platform::LocalInAppStore>((dir / "store_pending.json").string());
+  store->outcome = platform::LocalInAppStore::ParseOutcome(options_.store).value_or(store->outcome);
+  previousStore_ = platform::InAppStore::Set(std::move(store));
   // The sign-in and the error screen report through the core; they stay connected after
   // the stop, as the facade itself stays reachable.
   MyAnalytics::ConnectReports();
@@ -325,6 +338,7 @@ void Client::Stop() {
     platform::Attribution::SetCurrent(std::move(previousAttribution_));
     platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
     platform::RewardedVideo::Set(std::move(previousRewardedVideo_));
+    platform::InAppStore::Set(std::move(previousStore_));
     appServicesInstalled_ = false;
   }
   if (audioInstalled_) {

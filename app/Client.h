@@ -22,6 +22,7 @@ class LocalBackend;
 class IAnalytics;
 class IAttribution;
 class ILocalNotifications;
+class IInAppStore;
 }
 
 namespace burrow {
@@ -45,6 +46,8 @@ struct ClientOptions {
   std::optional<int> webAndroidVersion{};
   // How every rewarded advert ends: "finished", "skipped", "failed", or "none" (never ready).
   std::string rewardedVideo = "finished";
+  // How every real-money purchase ends: "complete", "fail", "cancel" or "failed-initialise".
+  std::string store = "complete";
   // A desktop window of this size instead of running headless.
   bool window = false;
   int windowWidth = 540;
@@ -116,6 +119,7 @@ class Client {
   std::shared_ptr<platform::IAttribution> previousAttribution_;
   std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
   std::shared_ptr<platform::IRewardedVideo> previousRewardedVideo_;
+  std::shared_ptr<platform::IInAppStore> previousStore_;
   bool appServicesInstalled_ = false;
   std::shared_ptr<platform::IAudio> previousAudio_;
   bool audioInstalled_ = false;

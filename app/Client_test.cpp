@@ -213,10 +213,23 @@ TEST(ParseArgumentsTest, TheRewardedVideoAnswerIsOneOfItsFourWords) {
       << p.error;
 }
 
+TEST(ParseArgumentsTest, TheStoreOutcomeIsOneOfItsFourWords) {
+  EXPECT_EQ(Parse({}).options.store, "complete");
+  for (const char* outcome : {"complete", "fail", "cancel", "failed-initialise"}) {
+    const ParsedArguments p = Parse({"--store", outcome});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.store, outcome);
+  }
+  const ParsedArguments p = Parse({"--store", "refund"});
+  EXPECT_NE(p.error.find("option '--store' needs complete, fail, cancel or failed-initialise, not 'refund'"),
+            std::string::npos)
+      << p.error;
+}
+
 TEST(ParseArgumentsTest, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--help", "--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
-                             "--web-status", "--web-android-version", "--rewarded-video"}) {
+                             "--web-status", "--web-android-version", "--rewarded-video", "--store"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -70,6 +70,7 @@
 #include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
+#include "platform/InAppStore.h"
 #include "market/SmartPacksManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
@@ -152,6 +153,16 @@ void BuildStartScene(engine::Engine& engine) {
   // The catalog's real-money products go to the store.
   Catalog::registerProducts = [](std::vector<std::string> ids) {
     Purchaser::Instance().InitializePurchasing(std::move(ids));
+  };
+  // The local store sells what the catalog prices in "RM".
+  platform::LocalInAppStore::prices = [](const std::string& id) -> std::optional<int> {
+    const Catalog* catalog = Catalog::Instance();
+    if (!catalog) return std::nullopt;
+    for (const auto& pack : catalog->hcPacks) {
+      if (pack.id == id) return pack.price;
+    }
+    if (const auto offer = catalog->GetSmartPack(id)) return offer->price;
+    return std::nullopt;
   };
   engine.CreateObject("Catalog").AddComponent<Catalog>();
   engine.CreateObject("NotificationMgr").AddComponent<NotificationMgr>();

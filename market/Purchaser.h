@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace burrow {
 
 // The game's store: registers the catalog's real-money products with the platform's in-app
-// store. So far only the registration; buying comes with the market.
+// store, buys them, credits completed purchases by product id and gives the price texts.
 class Purchaser : public platform::IStoreListener {
  public:
   // Created on first use, lives for the whole process.
@@ -20,14 +21,31 @@ class Purchaser : public platform::IStoreListener {
   // store is already initialised, else by initialising the store with them.
   void InitializePurchasing(std::vector<std::string> ids);
 
-  bool IsInitialized() const;
+  // Shows the waiting spinner and starts the purchase; nothing while the store is down or
+  // does not sell the product.
+  void BuyProductID(const std::string& productId);
 
-  void OnInitialized() override;
+  // "EUR 4.99", or none while the store is down or does not sell the product.
+  std::optional<std::string> GetItemLocalizedPrice(const std::string& id) const;
+  // The former price before `discount` (a fraction), or empty in the same cases and for a
+  // discount of 1 or more.
+  std::string GetItemLocalizedFakePrice(const std::string& id, float discount) const;
+
+  bool IsInitialized() const;
+  bool ProductExist(const std::string& productId) const;
+
   void OnInitializeFailed(const std::string& reason) override;
+  platform::PurchaseProcessingResult ProcessPurchase(const platform::Product& purchase) override;
+  void OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason reason) override;
+  void OnInitialized() override;
 
  private:
   Purchaser() = default;
   static engine::Task<void> RegisterWhenLoaded(Purchaser& self, std::vector<std::string> ids);
+  // Credits by id, reports and confirms; a purchase left unconfirmed comes again at the
+  // next start.
+  void Credit(const platform::Product& purchase);
+  std::optional<platform::Product> Available(const std::string& id) const;
 };
 
 }  // namespace burrow

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/Singleton.h"
 #include "items/PlayerItemsManager.h"
 #include "ui/services/MyAnalytics.h"
@@ -20,6 +23,9 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
   // A room upgrade may trigger an offer (the upgrade is in the local save file).
   void CheckPacksTriggers();
   int PackTriggerChecks = 0;  // how often an upgrade asked
+  // A bought offer, to be granted through "consumePacks" once the offers exist; counted.
+  void PackWasConsumed(const std::string& productId);
+  std::vector<std::string> ConsumedPacks;
 };
 
 }  // namespace burrow
