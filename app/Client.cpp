@@ -297,7 +297,7 @@ void Client::InstallAppServices() {
   // Unconfirmed purchases wait in the data folder for the next start.
   auto store = std::make_shared<platform::LocalInAppStore>((dir / "store_pending.json").string());
   store->outcome = platform::LocalInAppStore::ParseOutcome(options_.store).value_or(store->outcome);
-  previousStore_ = platform::InAppStore::Set(std::move(store));
+  previousInAppStore_ = platform::InAppStore::Set(std::move(store));
   // The sign-in and the error screen report through the core; they stay connected after
   // the stop, as the facade itself stays reachable.
   MyAnalytics::ConnectReports();
@@ -338,7 +338,7 @@ void Client::Stop() {
     platform::Attribution::SetCurrent(std::move(previousAttribution_));
     platform::LocalNotifications::SetCurrent(std::move(previousNotifications_));
     platform::RewardedVideo::Set(std::move(previousRewardedVideo_));
-    platform::InAppStore::Set(std::move(previousStore_));
+    platform::InAppStore::Set(std::move(previousInAppStore_));
     appServicesInstalled_ = false;
   }
   if (audioInstalled_) {

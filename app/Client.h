@@ -119,7 +119,7 @@ class Client {
   std::shared_ptr<platform::IAttribution> previousAttribution_;
   std::shared_ptr<platform::ILocalNotifications> previousNotifications_;
   std::shared_ptr<platform::IRewardedVideo> previousRewardedVideo_;
-  std::shared_ptr<platform::IInAppStore> previousStore_;
+  std::shared_ptr<platform::IInAppStore> previousInAppStore_;
   bool appServicesInstalled_ = false;
   std::shared_ptr<platform::IAudio> previousAudio_;
   bool audioInstalled_ = false;
