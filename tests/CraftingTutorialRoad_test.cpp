@@ -35,13 +35,6 @@ class CraftingTutorialRoadTest : public OffscreenRoadTest {
   CraftingTutorialRoadTest() { dialogsReadByTheRoad_ = "CRAFTING_"; }
 
   int Stored() { return engine::PlayerPrefs::GetInt(TutorialManagerCrafting::_fileName, -1); }
-  // The dialog box shows `id`; read through with taps on its own button.
-  void ReadThrough(const std::string& id) {
-    DialogSystem& box = *DialogSystem::Instance();
-    ASSERT_TRUE(StepUntil([&] { return box.IsDialogVisible(); }, 3)) << "no dialog for " << id;
-    ASSERT_EQ(box.VisibleDialogID(), id);
-    ASSERT_TRUE(ReadDialogThrough()) << id;
-  }
   // The spotlight's copy of `source`, drawn with the hand beside it, clicked where the hand
   // points at it.
   void ClickSpotlight(const engine::GameObject& source, const std::string& shot) {
@@ -90,7 +83,7 @@ TEST_F(CraftingTutorialRoadTest, AReadyWeaponWorkshopLeadsToTheRangedTabAndTheBl
   EXPECT_FALSE(box.IsDialogVisible());
 
   ASSERT_NO_FATAL_FAILURE(ClickRoom(kWeaponWorkshop));
-  ASSERT_NO_FATAL_FAILURE(ReadThrough("CRAFTING_INFO"));
+  ASSERT_NO_FATAL_FAILURE(CloseDialog("CRAFTING_INFO"));
   EXPECT_TRUE(WorldRotator::Instance()->RotationLocked());
   EXPECT_EQ(Stored(), 10);
   auto* panel = engine::Engine::Current().FindObjectOfType<ZizerizModuleSelectionUI>();
@@ -100,7 +93,7 @@ TEST_F(CraftingTutorialRoadTest, AReadyWeaponWorkshopLeadsToTheRangedTabAndTheBl
   CraftingUI& screen = *CraftingUI::Instance();
   ASSERT_TRUE(StepUntil([&] { return screen.IsOpen(); }, 2)) << "the crafting screen did not open";
   EXPECT_EQ(Stored(), 20);
-  ASSERT_NO_FATAL_FAILURE(ReadThrough("CRAFTING_INFO"));
+  ASSERT_NO_FATAL_FAILURE(CloseDialog("CRAFTING_INFO"));
   CraftTypeTabController* ranged = nullptr;
   for (const auto& tab : screen.weaponTabButtons) {
     if (tab && tab->WeaponCraftingType() == CraftingUI::WeaponCraftingType::RANGED) ranged = tab.get();
@@ -118,7 +111,7 @@ TEST_F(CraftingTutorialRoadTest, AReadyWeaponWorkshopLeadsToTheRangedTabAndTheBl
 
   EXPECT_EQ(Stored(), 30);
   EXPECT_TRUE(WorldRotator::Instance()->RotationLocked());
-  ASSERT_NO_FATAL_FAILURE(ReadThrough("CRAFTING_BLUEPRINTS"));
+  ASSERT_NO_FATAL_FAILURE(CloseDialog("CRAFTING_BLUEPRINTS"));
   EXPECT_EQ(Stored(), TutorialManagerBase::TUTORIAL_COMPLETED_STATE);
   EXPECT_FALSE(WorldRotator::Instance()->RotationLocked());
   EXPECT_TRUE(screen.IsOpen());
