@@ -40,6 +40,7 @@ using Section = MarketPackSlots::Section;
 
 class HudRoadTest : public OffscreenRoadTest {
  protected:
+  using OffscreenRoadTest::Drawn;
   bool Drawn(std::string_view text) const {
     return std::any_of(frame_.items.begin(), frame_.items.end(), [&](const DrawItem& item) {
       return item.kind == DrawItem::Kind::Text && PlainText(item) == text;
