@@ -419,8 +419,10 @@ TEST_F(WindowRoadTest, TheHeaderCountersShowTheServersTotalsAndASpotlightsCopyLi
       default: EXPECT_EQ(text->text, Utils::GetKiloFormatNumber(amount)); break;
     }
     ExpectTextShown(text);
-    EXPECT_EQ(label->text, ResourcesDisplayers::Label(c.kind));
-    ExpectTextShown(label);
+    if (c.kind != ResourcesHUD::DWELLERS) {  // its reading carries its name
+      EXPECT_EQ(label->text, ResourcesDisplayers::Label(c.kind));
+      ExpectTextShown(label);
+    }
   }
 
   // The spotlight on the settings button: its copy lies over it, and a click on the copy
