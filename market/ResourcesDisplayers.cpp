@@ -1,6 +1,8 @@
 #include "market/ResourcesDisplayers.h"
 
 #include "core/CustomNumberFormat.h"
+#include "market/CurrencyHUD.h"
+#include "market/TextNumericUpdateAnimated.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "core/ResourceWords.h"
@@ -16,22 +18,18 @@ namespace {
 
 size_t Index(ResourcesHUD kind) { return static_cast<size_t>(kind); }
 
-std::string Amount(ResourcesHUD kind) {
-  const PlayerData* player = PlayerData::Instance();
-  if (!player) return "-";
-  double value = 0;
-  switch (kind) {
-    case ResourcesHUD::SOFT_COINS: value = player->Money; break;
-    case ResourcesHUD::HARD_COINS: value = player->HardCurrency; break;
-    case ResourcesHUD::FOOD: value = player->Food; break;
-    case ResourcesHUD::GUNPOWDER: value = player->Gunpowder; break;
-    case ResourcesHUD::DWELLERS: {
-      const DwellersManager* dwellers = DwellersManager::Instance();
-      value = dwellers ? static_cast<double>(dwellers->AllDwellersUID.size()) : 0;  // the owned ones
-      break;
-    }
-  }
-  return detail::FormatCustomNumber(value, "#,0");
+void Place(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max, engine::Vector2 inset = {}) {
+  auto& rt = *o.GetComponent<engine::ui::RectTransform>();
+  rt.anchorMin = min;
+  rt.anchorMax = max;
+  rt.sizeDelta = {-inset.x, -inset.y};
+}
+
+engine::ui::Text& Reading(engine::GameObject& parent, const char* name, const std::string& text, int fontSize) {
+  engine::ui::Text& t = layout::Label(parent, name, text);
+  t.fontSize = fontSize;
+  t.raycastTarget = false;  // a reading: taps reach the button, or what lies behind
+  return t;
 }
 
 }  // namespace
@@ -48,26 +46,30 @@ const char* ResourcesDisplayers::Label(ResourcesHUD kind) {
 }
 
 void ResourcesDisplayers::Awake() {
-  for (engine::Event<>* changed : {&GameEvents::OnSoftCurrencyHasChanged, &GameEvents::OnHardCurrencyHasChanged,
-                                   &GameEvents::OnFoodHasChanged, &GameEvents::OnGunpowderHasChanged,
-                                   &GameEvents::OnDwellersAmountHasChanged, &GameEvents::OnInitialized}) {
-    changed->Add(this, &ResourcesDisplayers::Refresh);
-  }
+  GameEvents::OnDwellersAmountHasChanged.Add(this, &ResourcesDisplayers::Refresh);
+  GameEvents::OnInitialized.Add(this, &ResourcesDisplayers::Refresh);
+  UpdateDisplayersCount();
 }
 
 void ResourcesDisplayers::OnDestroy() {
-  for (engine::Event<>* changed : {&GameEvents::OnSoftCurrencyHasChanged, &GameEvents::OnHardCurrencyHasChanged,
-                                   &GameEvents::OnFoodHasChanged, &GameEvents::OnGunpowderHasChanged,
-                                   &GameEvents::OnDwellersAmountHasChanged, &GameEvents::OnInitialized}) {
-    changed->Remove(this, &ResourcesDisplayers::Refresh);
-  }
+  GameEvents::OnDwellersAmountHasChanged.Remove(this, &ResourcesDisplayers::Refresh);
+  GameEvents::OnInitialized.Remove(this, &ResourcesDisplayers::Refresh);
 }
 
 void ResourcesDisplayers::Refresh() {
-  for (size_t i = 0; i < kKinds; ++i) {
-    const auto kind = static_cast<ResourcesHUD>(i);
-    if (_texts[i]) _texts[i]->text = std::string(Label(kind)) + " " + Amount(kind);
+  engine::ui::Text* text = _texts[Index(ResourcesHUD::DWELLERS)].get();
+  if (!text) return;
+  const DwellersManager* dwellers = DwellersManager::Instance();
+  const double owned = dwellers ? static_cast<double>(dwellers->AllDwellersUID.size()) : 0;
+  text->text = std::string(Label(ResourcesHUD::DWELLERS)) + " " + detail::FormatCustomNumber(owned, "#,0");
+}
+
+void ResourcesDisplayers::UpdateDisplayersCount() {
+  _displayersEnabledCount = 0;
+  for (const auto& counter : _displayers) {
+    if (counter && counter->activeSelf()) ++_displayersEnabledCount;
   }
+  OnDisplayersCountChanged();
 }
 
 void ResourcesDisplayers::EnableResourcesDisplayer(bool enable) { gameObject().SetActive(enable); }
@@ -75,64 +77,118 @@ void ResourcesDisplayers::EnableResourcesDisplayer(bool enable) { gameObject().S
 bool ResourcesDisplayers::Enabled() const { return gameObject().activeSelf(); }
 
 bool ResourcesDisplayers::Shown(ResourcesHUD kind) const {
-  const auto& counter = _displayers[Index(kind)];
+  const size_t i = Index(kind);
+  if (i >= kKinds) return false;
+  const auto& counter = _displayers[i];
   return counter && counter->activeSelf();
 }
 
 void ResourcesDisplayers::ShowDisplayer(bool show, ResourcesHUD kind) {
-  const auto& counter = _displayers[Index(kind)];
+  const size_t i = Index(kind);
+  if (i >= kKinds) return;
+  const auto& counter = _displayers[i];
   if (!counter || counter->activeSelf() == show) return;
+  _displayersEnabledCount += show ? 1 : -1;
+  OnDisplayersCountChanged();
   counter->SetActive(show);
-  visible_ += show ? 1 : -1;
 }
 
 void ResourcesDisplayers::ShowDisplayer(bool show, const std::vector<ResourcesHUD>& kinds) {
   for (ResourcesHUD kind : kinds) ShowDisplayer(show, kind);
 }
 
-ResourcesDisplayers& ResourcesDisplayers::Build(engine::GameObject& parent, const std::string& name, bool vertical) {
+void ResourcesDisplayerHeader::OnDisplayersCountChanged() {
+  if (_auxLayoutObject) _auxLayoutObject->SetActive(_displayersEnabledCount < _maxDisplayersCount);
+}
+
+ResourcesDisplayerHeader& ResourcesDisplayerHeader::Build(engine::GameObject& parent, const std::string& name) {
   engine::GameObject& bar = layout::Child(parent, name);
   bar.SetActive(false);  // wakes with its counters in place
-  auto& displayers = bar.AddComponent<ResourcesDisplayers>();
+  auto& displayers = bar.AddComponent<ResourcesDisplayerHeader>();
+  displayers._auxLayoutObject = layout::Child(bar, "AuxLayout").ref();
+  displayers.Furnish(false);
+  bar.SetActive(true);
+  return displayers;
+}
+
+ResourcesDisplayerSide& ResourcesDisplayerSide::Build(engine::GameObject& parent, const std::string& name) {
+  engine::GameObject& bar = layout::Child(parent, name);
+  bar.SetActive(false);
+  auto& displayers = bar.AddComponent<ResourcesDisplayerSide>();
+  displayers.Furnish(true);
+  bar.SetActive(true);
+  return displayers;
+}
+
+void ResourcesDisplayers::Furnish(bool vertical) {
+  engine::GameObject& bar = gameObject();
   for (size_t i = 0; i < kKinds; ++i) {
     const auto kind = static_cast<ResourcesHUD>(i);
-    const bool tappable = kind == ResourcesHUD::SOFT_COINS || kind == ResourcesHUD::FOOD || kind == ResourcesHUD::GUNPOWDER;
+    const bool capped = kind == ResourcesHUD::SOFT_COINS || kind == ResourcesHUD::FOOD || kind == ResourcesHUD::GUNPOWDER;
     engine::GameObject* counter = nullptr;
-    engine::ui::Text* text = nullptr;
-    if (tappable) {
+    if (capped) {
+      // A button (to buy more): the name over the amount and "/" capacity, the bar below.
       engine::ui::Button& button = layout::LabelledButton(bar, Label(kind), "");
-      text = button.gameObject().GetComponentInChildren<engine::ui::Text>();
-      // Over the whole button, not flowed below its margin: the reading keeps its size.
-      auto& label = *text->GetComponent<engine::ui::RectTransform>();
-      label.anchorMin = {0, 0};
-      label.anchorMax = {1, 1};
-      label.sizeDelta = {-16, 0};
-      displayers._buttons[i] = button.refAs<engine::ui::Button>();
       counter = &button.gameObject();
+      engine::ui::Text& label = *counter->GetComponentInChildren<engine::ui::Text>();
+      label.text = Label(kind);
+      label.fontSize = 24;
+      label.raycastTarget = false;
+      Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
+      engine::ui::Text& amount = Reading(*counter, "Amount", "", 34);
+      Place(amount.gameObject(), {0, 0.2f}, {0.5f, 0.62f}, {8, 0});
+      amount.gameObject().AddComponent<TextNumericUpdateAnimated>();
+      engine::ui::Text& capacity = Reading(*counter, "Capacity", "", 26);
+      Place(capacity.gameObject(), {0.5f, 0.2f}, {1, 0.62f}, {8, 0});
+      engine::GameObject& track = layout::Child(*counter, "Bar");
+      Place(track, {0, 0.04f}, {1, 0.18f}, {16, 0});
+      auto& back = track.AddComponent<engine::ui::Image>();
+      back.color = {0.08f, 0.08f, 0.1f, 1};
+      back.raycastTarget = false;
+      engine::GameObject& fillObject = layout::Child(track, "Fill");
+      Place(fillObject, {0, 0}, {1, 1});
+      auto& fill = fillObject.AddComponent<engine::ui::Image>();
+      fill.type = engine::ui::Image::Type::Filled;
+      fill.color = {0.35f, 0.75f, 0.35f, 1};
+      fill.raycastTarget = false;
+      fill.set_fillAmount(0);
+      CurrencyHUD* hud = nullptr;
+      if (kind == ResourcesHUD::SOFT_COINS) hud = &counter->AddComponent<CurrencyHUD_SC>();
+      if (kind == ResourcesHUD::FOOD) hud = &counter->AddComponent<CurrencyHUD_Food>();
+      if (kind == ResourcesHUD::GUNPOWDER) hud = &counter->AddComponent<CurrencyHUD_Gunpowder>();
+      hud->currentCurrencyText = amount.refAs<engine::ui::Text>();
+      hud->maxCapacityText = capacity.refAs<engine::ui::Text>();
+      hud->_imgProgressBarFill = fill.refAs<engine::ui::Image>();
+      _buttons[i] = button.refAs<engine::ui::Button>();
+      _texts[i] = amount.refAs<engine::ui::Text>();
+      _labels[i] = label.refAs<engine::ui::Text>();
+      _capacities[i] = capacity.refAs<engine::ui::Text>();
+      _fills[i] = fill.refAs<engine::ui::Image>();
+    } else if (kind == ResourcesHUD::HARD_COINS) {
+      counter = &layout::Child(bar, Label(kind));
+      engine::ui::Text& label = Reading(*counter, "Label", Label(kind), 24);
+      Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
+      engine::ui::Text& amount = Reading(*counter, "Amount", "", 34);
+      Place(amount.gameObject(), {0, 0.2f}, {1, 0.62f}, {16, 0});
+      counter->AddComponent<MainHardCurrencyHUD>()._txtAmount = amount.refAs<engine::ui::Text>();
+      _texts[i] = amount.refAs<engine::ui::Text>();
+      _labels[i] = label.refAs<engine::ui::Text>();
     } else {
-      text = &layout::Label(bar, Label(kind), Label(kind));
-      counter = &text->gameObject();
+      engine::ui::Text& text = Reading(bar, Label(kind), Label(kind), 36);
+      counter = &text.gameObject();
+      _texts[i] = text.refAs<engine::ui::Text>();
+      _labels[i] = _texts[i];
     }
-    text->fontSize = 36;
-    text->raycastTarget = false;  // a reading: taps reach the button, or what lies behind
     // An equal share of the bar each, so that buttons and readings line up alike.
-    auto& rt = *counter->GetComponent<engine::ui::RectTransform>();
     const float n = static_cast<float>(kKinds);
     const float from = static_cast<float>(i) / n, to = static_cast<float>(i + 1) / n;
     if (vertical) {
-      rt.anchorMin = {0, 1 - to};
-      rt.anchorMax = {1, 1 - from};
-      rt.sizeDelta = {0, -6};
+      Place(*counter, {0, 1 - to}, {1, 1 - from}, {0, 6});
     } else {
-      rt.anchorMin = {from, 0};
-      rt.anchorMax = {to, 1};
-      rt.sizeDelta = {-8, 0};
+      Place(*counter, {from, 0}, {to, 1}, {8, 0});
     }
-    displayers._displayers[i] = counter->ref();
-    displayers._texts[i] = text->refAs<engine::ui::Text>();
+    _displayers[i] = counter->ref();
   }
-  bar.SetActive(true);
-  return displayers;
 }
 
 }  // namespace burrow

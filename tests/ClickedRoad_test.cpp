@@ -28,6 +28,7 @@
 #include "engine/ui/Screen.h"
 #include "market/MarketManager.h"
 #include "market/PopupBuySoftCurrency.h"
+#include "market/ResourcesDisplayers.h"
 #include "market/SlotMarketBuilding.h"
 #include "platform/GameServices.h"
 #include "player/PlayerData.h"
@@ -232,11 +233,18 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   EXPECT_NEAR(*buildingModeAt_ - *soldAt, 0.1, 1.5 / 60);
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 150);
   EXPECT_EQ(ServerState("virtualCurrency")["HC"], 49);
-  StepSeconds(1.0);
+  StepSeconds(2.5);  // the counters have counted to the new totals
   Draw();
   Shot("buy-money-02-building-mode");
-  EXPECT_NE(Control("Money 150"), std::nullopt) << Shown();
-  EXPECT_NE(Shown().find("[Gold 49]"), std::string::npos) << Shown();
+  const GameHUD& hud = *GameHUD::Instance();
+  const ResourcesDisplayers& bar =
+      hud._resourcesDisplayerSide->Enabled() ? *hud._resourcesDisplayerSide : *hud._resourcesDisplayerHeader;
+  const auto at = [](ResourcesHUD kind) { return static_cast<size_t>(kind); };
+  EXPECT_EQ(Drawn(*bar._texts[at(ResourcesHUD::SOFT_COINS)]), "150") << Shown();
+  EXPECT_EQ(Drawn(*bar._labels[at(ResourcesHUD::SOFT_COINS)]), "Money") << Shown();
+  EXPECT_NE(Control("Money"), std::nullopt) << "the money counter takes clicks; " << Shown();
+  EXPECT_EQ(Drawn(*bar._texts[at(ResourcesHUD::HARD_COINS)]), "49") << Shown();
+  EXPECT_EQ(Drawn(*bar._labels[at(ResourcesHUD::HARD_COINS)]), "Gold") << Shown();
 
   // The room is placed where the shelter turned, and paid at the server's price.
   BuildOnTheEmptySlot();

@@ -604,14 +604,13 @@ TEST_F(GameScenePictureTest, PricesAndRewardsUseTheWordsOfTheHudsCounters) {
   LaunchLateGame();
   PressStart();
   Paint(kWidth, kHeight);
-  // The HUD's word for each counter, as drawn ("Money 1,200").
+  // The HUD's word for each counter, as drawn ("Money" over "1,200").
   const GameHUD* hud = GameHUD::Instance();
   ASSERT_TRUE(hud && hud->_resourcesDisplayerSide);
   const auto hudWord = [&](ResourcesHUD kind) {
-    const engine::ui::Text* text = hud->_resourcesDisplayerSide->_texts[static_cast<size_t>(kind)].get();
+    const engine::ui::Text* text = hud->_resourcesDisplayerSide->_labels[static_cast<size_t>(kind)].get();
     EXPECT_TRUE(text && frame_.Find(*text)) << static_cast<int>(kind) << " is drawn";
-    const std::string shown = text ? text->text : "";
-    return shown.substr(0, shown.find(' '));
+    return text ? text->text : std::string();
   };
   const std::string money = hudWord(ResourcesHUD::SOFT_COINS), gold = hudWord(ResourcesHUD::HARD_COINS),
                     food = hudWord(ResourcesHUD::FOOD);

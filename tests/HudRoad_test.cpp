@@ -16,6 +16,7 @@
 #include "core/CustomNumberFormat.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
+#include "core/Utils.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "engine/Log.h"
@@ -39,6 +40,7 @@ using Section = MarketPackSlots::Section;
 
 class HudRoadTest : public OffscreenRoadTest {
  protected:
+  using OffscreenRoadTest::Drawn;
   bool Drawn(std::string_view text) const {
     return std::any_of(frame_.items.begin(), frame_.items.end(), [&](const DrawItem& item) {
       return item.kind == DrawItem::Kind::Text && PlainText(item) == text;
@@ -54,8 +56,15 @@ class HudRoadTest : public OffscreenRoadTest {
   }
   GameHUD& Hud() { return *GameHUD::Instance(); }
   MarketPackSlots& Packs() { return *client_->engine().FindObjectOfType<MarketPackSlots>(); }
-  std::string CounterText(ResourcesHUD kind) {
-    return Hud()._resourcesDisplayerSide->_texts[static_cast<size_t>(kind)]->text;
+  // The shelter's counter tapped on its name, where it is drawn.
+  void TapCounter(ResourcesHUD kind) {
+    const engine::ui::Text& name = *Hud()._resourcesDisplayerSide->_labels[static_cast<size_t>(kind)];
+    EXPECT_EQ(name.text, ResourcesDisplayers::Label(kind));
+    Draw();
+    const DrawItem* drawn = frame_.Find(name, DrawItem::Kind::Text);
+    ASSERT_NE(drawn, nullptr) << Shown();
+    Tap(Centre(drawn->VisibleRect()));
+    Step();
   }
   static int Calls(const engine::LogCapture& log, const std::string& function) {
     const std::string line = "functionName: <i>" + function + "</i>";
@@ -122,7 +131,7 @@ TEST_F(HudRoadTest, EachCappedCounterOpensTheStoreOnItsResourcesPacks) {
     SCOPED_TRACE(c.title);
     ASSERT_FALSE(c.items->empty()) << "the sample title data has packs";
     // The counter as the shelter shows it, tapped where it is drawn.
-    TapText(CounterText(c.counter));
+    TapCounter(c.counter);
     Draw();
     Shot(c.shot);
     ASSERT_EQ(Packs().ShownSection(), c.section) << Shown();
@@ -149,7 +158,7 @@ TEST_F(HudRoadTest, AMoneyPackBoughtByClickLeavesTheServersTotalsOnTheCounters) 
   InstallTouches();
   ASSERT_TRUE(ClickStart());
   ASSERT_EQ(Player().Money, 100);
-  TapText(CounterText(ResourcesHUD::SOFT_COINS));
+  TapCounter(ResourcesHUD::SOFT_COINS);
   ASSERT_EQ(Packs().ShownSection(), Section::SC);
   const SlotMarketExchangePack& pack = *Packs().Slots(Section::SC).front();
   const int amount = pack.pack().amount, price = pack.pack().price;
@@ -161,7 +170,7 @@ TEST_F(HudRoadTest, AMoneyPackBoughtByClickLeavesTheServersTotalsOnTheCounters) 
   engine::LogCapture log;
   Tap(Centre(buy->VisibleRect()));
   ASSERT_TRUE(StepUntil([&] { return Calls(log, "buySCPackWithHC") == 1 && Player().Money != 100; })) << Shown();
-  StepSeconds(0.5);
+  StepSeconds(2.5);  // the counters count to the new totals
   Draw();
   Shot("hud-06-money-pack-bought");
 
@@ -175,9 +184,11 @@ TEST_F(HudRoadTest, AMoneyPackBoughtByClickLeavesTheServersTotalsOnTheCounters) 
   for (const auto& [kind, total] : {std::pair{ResourcesHUD::SOFT_COINS, wallet["SC"].get<int>()},
                                     std::pair{ResourcesHUD::HARD_COINS, wallet["HC"].get<int>()}}) {
     const std::string expected =
-        std::string(ResourcesDisplayers::Label(kind)) + " " + detail::FormatCustomNumber(total, "#,0");
-    EXPECT_EQ(header._texts[static_cast<size_t>(kind)]->text, expected);
-    EXPECT_TRUE(Drawn(expected)) << Shown();
+        kind == ResourcesHUD::HARD_COINS ? std::to_string(total) : Utils::GetKiloFormatNumber(total);
+    const engine::ui::Text& amount = *header._texts[static_cast<size_t>(kind)];
+    EXPECT_EQ(amount.text, expected);
+    EXPECT_EQ(Drawn(amount), expected) << Shown();
+    EXPECT_EQ(Drawn(*header._labels[static_cast<size_t>(kind)]), ResourcesDisplayers::Label(kind)) << Shown();
   }
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
 #include "core/CustomNumberFormat.h"
+#include "core/Utils.h"
 #include "engine/Preferences.h"
 #include "market/ResourcesDisplayers.h"
 #include "tests/OffscreenRoadTest.h"
@@ -392,6 +393,7 @@ TEST_F(WindowRoadTest, TheHeaderCountersShowTheServersTotalsAndASpotlightsCopyLi
   ASSERT_TRUE(Launch());
   PressStart();
   GameHUD& hud = *client_->engine().FindObjectOfType<GameHUD>();
+  StepSeconds(2.5);  // the counters have counted to the loaded totals
   Draw();
   const engine::json::Value wallet = ServerState("virtualCurrency");
   ResourcesDisplayers& counters = *hud._resourcesDisplayerSide;
@@ -406,9 +408,21 @@ TEST_F(WindowRoadTest, TheHeaderCountersShowTheServersTotalsAndASpotlightsCopyLi
                            Counter{ResourcesHUD::HARD_COINS, wallet["HC"].get<double>()},
                            Counter{ResourcesHUD::DWELLERS, owned}}) {
     engine::ui::Text* text = counters._texts[static_cast<size_t>(c.kind)].get();
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->text, std::string(ResourcesDisplayers::Label(c.kind)) + " " + detail::FormatCustomNumber(c.amount, "#,0"));
+    engine::ui::Text* label = counters._labels[static_cast<size_t>(c.kind)].get();
+    ASSERT_TRUE(text && label);
+    const int amount = static_cast<int>(c.amount);
+    switch (c.kind) {
+      case ResourcesHUD::HARD_COINS: EXPECT_EQ(text->text, std::to_string(amount)); break;
+      case ResourcesHUD::DWELLERS:
+        EXPECT_EQ(text->text, std::string(ResourcesDisplayers::Label(c.kind)) + " " + detail::FormatCustomNumber(c.amount, "#,0"));
+        break;
+      default: EXPECT_EQ(text->text, Utils::GetKiloFormatNumber(amount)); break;
+    }
     ExpectTextShown(text);
+    if (c.kind != ResourcesHUD::DWELLERS) {  // its reading carries its name
+      EXPECT_EQ(label->text, ResourcesDisplayers::Label(c.kind));
+      ExpectTextShown(label);
+    }
   }
 
   // The spotlight on the settings button: its copy lies over it, and a click on the copy

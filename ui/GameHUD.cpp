@@ -141,12 +141,12 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   Anchor(squad.gameObject(), {0, 0}, {1, 0.5f}, {4, 2});
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
-  ResourcesDisplayers& headerCounters = ResourcesDisplayers::Build(headerBar, "ResourcesDisplayerHeader", false);
+  ResourcesDisplayers& headerCounters = ResourcesDisplayerHeader::Build(headerBar, "ResourcesDisplayerHeader");
   Anchor(headerCounters.gameObject(), {0, 0}, {1, 1});
 
   engine::GameObject& side = Child(all, "Side");
   Anchor(side, {0, kStatusBottom}, {0.42f, kHeaderBottom}, {8, 4});
-  ResourcesDisplayers& sideCounters = ResourcesDisplayers::Build(side, "ResourcesDisplayerSide", true);
+  ResourcesDisplayers& sideCounters = ResourcesDisplayerSide::Build(side, "ResourcesDisplayerSide");
   Anchor(sideCounters.gameObject(), {0, 0}, {1, 1});
   // Under the header, and on its canvas, so that it goes with it (over the inventory): the
   // status band's upper middle, between the counters and the dwellers' counter.

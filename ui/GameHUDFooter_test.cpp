@@ -417,7 +417,9 @@ TEST_F(FooterTest, EachViewShowsItsCounters) {
   // The counters read the player's totals.
   player_->Money = 1234;
   GameEvents::OnSoftCurrencyHasChanged.Invoke();
-  EXPECT_EQ(hud_->_resourcesDisplayerSide->_texts[0]->text, "Money 1,234");
+  EXPECT_EQ(hud_->_resourcesDisplayerSide->_labels[0]->text, "Money");
+  Frames(25, 0.1);  // counted to it
+  EXPECT_EQ(hud_->_resourcesDisplayerSide->_texts[0]->text, "1,234");
 }
 
 TEST_F(FooterTest, TheVersionTextIsTheApplicationsVersionAsWritten) {
