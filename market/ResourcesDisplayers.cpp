@@ -134,14 +134,23 @@ void ResourcesDisplayers::Furnish(bool vertical) {
       label.text = Label(kind);
       label.fontSize = 24;
       label.raycastTarget = false;
-      Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
       engine::ui::Text& amount = Reading(*counter, "Amount", "", 34);
-      Place(amount.gameObject(), {0, 0.2f}, {0.5f, 0.62f}, {8, 0});
       amount.gameObject().AddComponent<TextNumericUpdateAnimated>();
       engine::ui::Text& capacity = Reading(*counter, "Capacity", "", 26);
-      Place(capacity.gameObject(), {0.5f, 0.2f}, {1, 0.62f}, {8, 0});
       engine::GameObject& track = layout::Child(*counter, "Bar");
-      Place(track, {0, 0.04f}, {1, 0.18f}, {16, 0});
+      if (vertical) {
+        // A row of the narrow column: name, amount and capacity abreast over a thin bar, as
+        // three stacked lines would shrink below legible in a small window.
+        Place(label.gameObject(), {0, 0.22f}, {0.4f, 1}, {8, 0});
+        Place(amount.gameObject(), {0.4f, 0.22f}, {0.7f, 1}, {4, 0});
+        Place(capacity.gameObject(), {0.7f, 0.22f}, {1, 1}, {4, 0});
+        Place(track, {0, 0.04f}, {1, 0.2f}, {8, 0});
+      } else {
+        Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
+        Place(amount.gameObject(), {0, 0.2f}, {0.5f, 0.62f}, {8, 0});
+        Place(capacity.gameObject(), {0.5f, 0.2f}, {1, 0.62f}, {8, 0});
+        Place(track, {0, 0.04f}, {1, 0.18f}, {16, 0});
+      }
       auto& back = track.AddComponent<engine::ui::Image>();
       back.color = {0.08f, 0.08f, 0.1f, 1};
       back.raycastTarget = false;
@@ -167,9 +176,14 @@ void ResourcesDisplayers::Furnish(bool vertical) {
     } else if (kind == ResourcesHUD::HARD_COINS) {
       counter = &layout::Child(bar, Label(kind));
       engine::ui::Text& label = Reading(*counter, "Label", Label(kind), 24);
-      Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
       engine::ui::Text& amount = Reading(*counter, "Amount", "", 34);
-      Place(amount.gameObject(), {0, 0.2f}, {1, 0.62f}, {16, 0});
+      if (vertical) {
+        Place(label.gameObject(), {0, 0.22f}, {0.4f, 1}, {8, 0});
+        Place(amount.gameObject(), {0.4f, 0.22f}, {1, 1}, {4, 0});
+      } else {
+        Place(label.gameObject(), {0, 0.6f}, {1, 1}, {16, 0});
+        Place(amount.gameObject(), {0, 0.2f}, {1, 0.62f}, {16, 0});
+      }
       counter->AddComponent<MainHardCurrencyHUD>()._txtAmount = amount.refAs<engine::ui::Text>();
       _texts[i] = amount.refAs<engine::ui::Text>();
       _labels[i] = label.refAs<engine::ui::Text>();
