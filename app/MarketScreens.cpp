@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/InventoryLayout.h"
+#include "app/StoreScreens.h"
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -161,6 +162,11 @@ MarketManager& BuildMarketScreens(engine::Engine& engine) {
   const engine::Ref<MarketManager> self = market.refAs<MarketManager>();
   market._crateSlotTemplate = kMarketCrateSlotTemplate;
   market._lootboxSlotTemplate = kMarketLootboxSlotTemplate;
+  BuildStoreScreens(engine);
+  market._hcPackSlotTemplate = kHcPackSlotTemplate;
+  market._scPackSlotTemplate = kScPackSlotTemplate;
+  market._foodPackSlotTemplate = kFoodPackSlotTemplate;
+  market._gunpowderPackSlotTemplate = kGunpowderPackSlotTemplate;
   engine::GameObject& shade = Child(root, "Backdrop");
   Place(shade, {0, 0}, {1, GameHUD::kHeaderBottom});
   shade.AddComponent<Image>().color = kShadeColor;
@@ -195,7 +201,7 @@ MarketManager& BuildMarketScreens(engine::Engine& engine) {
   market._tresauresScrollView = market._marketScrollView;
   const std::pair<engine::Ref<engine::GameObject>*, const char*> lists[] = {
       {&market._offerList, "OFFER"},         {&market._assistantList, "ASSISTANT"}, {&market._cratesList, "CRATES"},
-      {&market._lootboxList, "LOOTBOXES"},   {&market._hcList, "GOLD"},             {&market._scList, "COINS"},
+      {&market._lootboxList, "LOOTBOXES"},   {&market._hcList, "GOLD"},             {&market._scList, "MONEY"},
       {&market._foodList, "FOOD"},           {&market._gunpowderList, "GUNPOWDER"},
   };
   for (const auto& [ref, caption] : lists) {

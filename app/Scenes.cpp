@@ -1204,7 +1204,6 @@ void BuildGameScene(engine::Engine& engine) {
   BuildCraftingTutorialScreens(engine);
   BuildPowerupTutorialScreens(engine);
   BuildRepairTutorialScreens(engine);
-  BuildStoreScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
   BuildMissionGuide(engine, camera);

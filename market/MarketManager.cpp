@@ -10,6 +10,7 @@
 #include "backend/records/SlotData.h"
 #include "backend/service/IBackendService.h"
 #include "core/GameEvents.h"
+#include "core/signin/Catalog.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/TitleData.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketCrate.h"
+#include "market/SlotMarketCurrencyPack.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -126,10 +128,92 @@ void MarketManager::Init() {
   }
   SetEnabled(_buildingsPanel, true);
   SetEnabled(_storePanel, false);
+  BuildPackSlots();
   UpdateListsContentHeight();
   SetEnabled(_canvas, false);
   SetEnabled(_safeAreaCanvas, false);
   _initialized = true;
+}
+
+namespace {
+
+size_t PackListIndex(MarketFocusType focus) {
+  switch (focus) {
+    case MarketFocusType::GOLD: return 0;
+    case MarketFocusType::MONEY: return 1;
+    case MarketFocusType::FOOD: return 2;
+    case MarketFocusType::GUNPOWDER: return 3;
+    default: return 4;
+  }
+}
+
+}  // namespace
+
+void MarketManager::BuildPackSlots() {
+  const auto place = [this](size_t list, const std::string& path, engine::GameObject* under) -> engine::GameObject* {
+    engine::GameObject* object = NewSlot(path, under);
+    auto* slot = object ? object->GetComponent<SlotMarketCurrencyPack>() : nullptr;
+    if (!slot) {
+      if (object) engine().Destroy(*object);
+      return nullptr;
+    }
+    _packSlots[list].push_back(slot->refAs<SlotMarketCurrencyPack>());
+    return object;
+  };
+  if (const Catalog* catalog = Catalog::Instance()) {
+    for (const Catalog::CurrencyPack& pack : catalog->hcPacks) {
+      engine::GameObject* object = place(0, _hcPackSlotTemplate, _hcList.get());
+      if (!object) break;
+      object->set_name("Pack " + pack.id);
+      const PackInfo info = GetCurrencyPackInfo(pack.id);
+      _packSlots[0].back()->Init(pack, info.title, info.preview);
+    }
+  }
+  const auto& packs = TitleData::storeData.storePacksData;
+  const struct {
+    const std::vector<titledata::CurrencyExchangeItem>* items;
+    const std::string* path;
+    engine::GameObject* under;
+  } exchanges[] = {{&packs.shopConversionSC, &_scPackSlotTemplate, _scList.get()},
+                   {&packs.shopConversionFood, &_foodPackSlotTemplate, _foodList.get()},
+                   {&packs.shopConversionGunpowder, &_gunpowderPackSlotTemplate, _gunpowderList.get()}};
+  for (size_t list = 1; list <= 3; ++list) {
+    for (const titledata::CurrencyExchangeItem& item : *exchanges[list - 1].items) {
+      engine::GameObject* object = place(list, *exchanges[list - 1].path, exchanges[list - 1].under);
+      auto* slot = object ? object->GetComponent<SlotMarketExchangePack>() : nullptr;
+      if (!slot) {
+        if (object) {
+          engine::Log::Error("No money, food or gunpowder pack slot in the template " + *exchanges[list - 1].path);
+          _packSlots[list].pop_back();
+          engine().Destroy(*object);
+        }
+        break;
+      }
+      object->set_name("Pack " + item.id);
+      const PackInfo info = GetCurrencyPackInfo(item.id);
+      slot->Init(item, info.title, info.preview);
+    }
+  }
+}
+
+const std::vector<engine::Ref<SlotMarketCurrencyPack>>& MarketManager::PackSlots(MarketFocusType focus) const {
+  static const std::vector<engine::Ref<SlotMarketCurrencyPack>> none;
+  const size_t index = PackListIndex(focus);
+  return index < 4 ? _packSlots[index] : none;
+}
+
+engine::GameObject* MarketManager::ListOf(MarketFocusType focus) const {
+  switch (focus) {
+    case MarketFocusType::MODULES: return nullptr;
+    case MarketFocusType::CRATES: return _cratesList.get();
+    case MarketFocusType::GOLD: return _hcList.get();
+    case MarketFocusType::MONEY: return _scList.get();
+    case MarketFocusType::FOOD: return _foodList.get();
+    case MarketFocusType::ASSISTANT: return _assistantList.get();
+    case MarketFocusType::SMARTPACK: return _offerList.get();
+    case MarketFocusType::GUNPOWDER: return _gunpowderList.get();
+  }
+  return nullptr;
 }
 
 float MarketManager::RemainingTime(const SlotCrateData& crate, int64_t nowMs) {

@@ -22,6 +22,7 @@ namespace burrow {
 
 class SlotMarketBuilding;
 class SlotMarketCrate;
+class SlotMarketCurrencyPack;
 struct SlotCrateData;
 
 // The market screen: the buildings panel and the store panel, built once when the game has
@@ -45,6 +46,8 @@ class MarketManager : public Singleton<MarketManager> {
   std::string _buildingSlotTemplate = "market/building_slot";
   std::string _crateSlotTemplate;
   std::string _lootboxSlotTemplate;
+  // Each carries its kind of pack slot: hard currency, money, food, gunpowder.
+  std::string _hcPackSlotTemplate, _scPackSlotTemplate, _foodPackSlotTemplate, _gunpowderPackSlotTemplate;
   engine::Ref<engine::ui::Canvas> _buildingsPanel;
   engine::Ref<engine::ui::Canvas> _storePanel;
   engine::Ref<engine::GameObject> _productionList;
@@ -88,6 +91,11 @@ class MarketManager : public Singleton<MarketManager> {
   SlotMarketBuilding* GetSlotByZizerizUID(const std::string& zizerizModuleUID) const;
   // Entry `index` of the crate slots (0 daily, 1 advertisement); null when empty.
   SlotMarketCrate* CrateSlot(size_t index) const;
+  // The pack slots made under one of the four pack lists, in list order; none for any other
+  // focus.
+  const std::vector<engine::Ref<SlotMarketCurrencyPack>>& PackSlots(MarketFocusType focus) const;
+  // The list a focus scrolls to; null for the buildings.
+  engine::GameObject* ListOf(MarketFocusType focus) const;
 
   void EnableMarketOffer();
   void UpdateListsContentHeight();
@@ -114,6 +122,7 @@ class MarketManager : public Singleton<MarketManager> {
 
  private:
   void BuildCrateSlots();
+  void BuildPackSlots();
   void SetCrateSlot(size_t index, SlotCrateData& crate, float remaining);
   void ShowPanel(engine::ui::Canvas* panel);
   void RestrictForTutorial(bool closeEnabled);
@@ -128,6 +137,8 @@ class MarketManager : public Singleton<MarketManager> {
   std::vector<std::shared_ptr<SlotCrateData>> _crateSlots;
   std::vector<engine::Ref<SlotMarketCrate>> _marketCrateSlots;
   std::vector<engine::Ref<SlotMarketBuilding>> _slotsMarketBuilding;
+  // Gold, money, food, gunpowder.
+  std::vector<engine::Ref<SlotMarketCurrencyPack>> _packSlots[4];
   std::vector<float> _pendingAlerts;  // game seconds left before each crate alert
 };
 

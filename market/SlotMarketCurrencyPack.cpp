@@ -13,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/RectTransform.h"
+#include "market/Purchaser.h"
 #include "player/PlayerData.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
@@ -90,7 +92,15 @@ catalog::CurrencyPack SlotMarketExchangePack::GetCurrencyPackConfig(const titled
         item.id);
     modifier = 1;
   }
-  const float unit = 1.0f / (modifier * static_cast<float>(rate));
+  // A rate of 0 or less can't price anything (nor can the server): the pack offers nothing,
+  // which keeps its button off.
+  const float perHc = modifier * static_cast<float>(rate);
+  if (!(perHc > 0)) {
+    engine::Log::Error("No price for the pack " + item.id + ": the exchange rate is " + std::to_string(rate) +
+                       " with the modifier " + std::to_string(modifier));
+    return catalog::CurrencyPack(item.id, 0, 0);
+  }
+  const float unit = 1.0f / perHc;
   // Three decimals first, so that single-precision noise (21 / 7 = 3.0000002) adds no HC.
   const float scaled = std::nearbyint(unit * amount * 1000.0f);
   if (!std::isfinite(amount) || !std::isfinite(scaled) || amount > 2e9f || std::fabs(scaled) > 2e9f) {
@@ -181,5 +191,32 @@ const Resource kGunpowder{&Gunpowder,
 SlotMarketSCPack::SlotMarketSCPack() : SlotMarketExchangePack(kSC) {}
 SlotMarketFoodPack::SlotMarketFoodPack() : SlotMarketExchangePack(kFood) {}
 SlotMarketGunpowderPack::SlotMarketGunpowderPack() : SlotMarketExchangePack(kGunpowder) {}
+
+// ---- the hard-currency packs
+
+void SlotMarketHCPack::Buy() {
+  // The tutorial's manager reads the same flag: no real-money purchase before it ends.
+  const PlayerData* player = PlayerData::Instance();
+  if (player && player->FTUEInProgress()) return;
+  if (_pack.id.empty()) return;
+  PlaySceneSfx(Sfx::GENERIC_BUTTON);
+  Purchaser::Instance().BuyProductID(_pack.id);
+}
+
+std::optional<std::string> SlotMarketHCPack::GetPrice() {
+  if (std::optional<std::string> price = Purchaser::Instance().GetItemLocalizedPrice(_pack.id)) return price;
+  // The product is taken in single precision, then widened: 499 shows as 4.99.
+  const float price = static_cast<float>(_pack.price) * 0.01f;
+  return "$" + Utils::GetFormattedNumber(static_cast<double>(price));
+}
+
+void SlotMarketHCPack::AnimatePurchase() {
+  auto& event = GameEvents::OnStartResourceAnimationWithPivotDestination;
+  engine::ui::RectTransform* start = _startPivotForPurchaseAnimation.get();
+  if (event.empty() || !start) return;
+  const engine::ui::SpriteRef icon = _iconsManagerData ? _iconsManagerData->GetIconByType(CConstants::IconsType::HC) : nullptr;
+  event.Invoke(*start, TypePivotAnimationDestination::GAME_HUD_HC, icon, _animationToHUDDuration, engine::Ease::InFlash,
+               GameEvents::Callback{}, false, engine::Vector2{0, 0});
+}
 
 }  // namespace burrow

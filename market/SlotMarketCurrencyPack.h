@@ -120,4 +120,17 @@ class SlotMarketGunpowderPack : public SlotMarketExchangePack {
   SlotMarketGunpowderPack();
 };
 
+// A catalog pack of hard currency bought with real money through the store; its price is in
+// hundredths of the store's currency.
+class SlotMarketHCPack : public SlotMarketCurrencyPack {
+ public:
+  std::shared_ptr<IconsManagerData> _iconsManagerData;
+
+  void Buy() override;
+  // The store's price ("EUR 4.99"); "$4.99" while the store can't price it.
+  std::optional<std::string> GetPrice() override;
+  bool CanHoldPurchase() override { return true; }
+  void AnimatePurchase() override;
+};
+
 }  // namespace burrow

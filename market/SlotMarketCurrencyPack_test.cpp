@@ -1,6 +1,6 @@
-// The store's money, food and gunpowder packs: the pack each makes of the player's storage
-// and the exchange rate, which changes it follows, what its buy button does, and the section
-// that shows them.
+// The store's packs: the money, food and gunpowder pack each makes of the player's storage
+// and the exchange rate, which changes it follows, what its buy button does; the gold packs'
+// prices and purchase; the market's four lists that hold them.
 
 #include "market/SlotMarketCurrencyPack.h"
 
@@ -20,7 +20,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "market/MarketManager.h"
-#include "market/MarketPackSlots.h"
+#include "market/Purchaser.h"
+#include "platform/InAppStore.h"
+#include "core/signin/Catalog.h"
+#include "core/signin/PlayerProfile.h"
 #include "player/PlayerData.h"
 
 namespace burrow {
@@ -360,35 +363,192 @@ TEST_F(PackTest, ADisabledSlotsButtonBuysNothing) {
   EXPECT_EQ(told, std::vector<std::string>{"buy money pack 300 for 3"});
 }
 
-// ---- the section
+TEST_F(PackTest, ARateOfZeroOrLessOffersNothingAndSaysWhy) {
+  for (int rate : {0, -5}) {
+    for (float modifier : {1.0f, 0.0f}) {
+      SCOPED_TRACE(std::to_string(rate) + " with the modifier " + std::to_string(modifier));
+      engine::LogCapture log;
+      Storage(Kind::FOOD, 1000, 0);
+      RateOf(Kind::FOOD, rate);
+      player->HardCurrency = 1000;
+      SlotMarketExchangePack& slot = Slot(Kind::FOOD, Item{"food_bad", 0.5f, modifier});
+      EXPECT_EQ(slot.pack().amount, 0);
+      EXPECT_EQ(slot.pack().price, 0);
+      EXPECT_FALSE(Interactable(slot));
+      EXPECT_TRUE(log.Contains("No price for the pack food_bad: the exchange rate is " + std::to_string(rate),
+                               engine::LogLevel::Error))
+          << "no line";
+      told.clear();
+      slot._buyButton->Click();
+      EXPECT_TRUE(told.empty()) << "a pack of nothing is not bought";
+    }
+  }
+  // The same slot prices again once the rate is sound.
+  RateOf(Kind::FOOD, 100);
+  SlotMarketExchangePack& slot = Slot(Kind::FOOD, Item{"food_fine", 0.5f, 1});
+  EXPECT_EQ(slot.pack().price, 5);
+  EXPECT_TRUE(Interactable(slot));
+}
 
-class PackSectionTest : public PackTest {
+// ---- the hard-currency packs
+
+// Remembers what it was asked to sell.
+class RecordingStore : public platform::LocalInAppStore {
+ public:
+  void InitiatePurchase(const std::string& id) override {
+    purchased.push_back(id);
+    LocalInAppStore::InitiatePurchase(id);
+  }
+  std::vector<std::string> purchased;
+};
+
+class HCPackTest : public PackTest {
  protected:
-  PackSectionTest() {
-    auto& market = engine.CreateObject("MarketManager").AddComponent<MarketManager>();
-    market.PacksInfo = {{"sc_small", nullptr, "Small Money Pack"}, {"food_small", nullptr, "Small Food Pack"}};
+  HCPackTest() {
+    previous = platform::InAppStore::Set(store);
+    platform::LocalInAppStore::prices = [](const std::string& id) -> std::optional<int> {
+      if (id == "hc_small") return 499;
+      if (id == "hc_big") return 1000;
+      return std::nullopt;
+    };
+    Catalog::loaded = false;
+    PlayerProfile::loaded = false;
+  }
+  ~HCPackTest() override {
+    platform::InAppStore::Set(std::move(previous));
+    platform::LocalInAppStore::prices = nullptr;
+    Catalog::loaded = false;
+    PlayerProfile::loaded = false;
+  }
+  SlotMarketHCPack& HcSlot(const catalog::CurrencyPack& pack) {
+    SlotMarketHCPack& slot = MakeSlot<SlotMarketHCPack>(engine);
+    slot.Init(pack, "Gold", nullptr);
+    return slot;
+  }
+  void StoreUp() {
+    Catalog::loaded = true;
+    PlayerProfile::loaded = true;
+    Purchaser::Instance().InitializePurchasing({"hc_small", "hc_big"});
+    for (int i = 0; i < 12; ++i) engine.Step(1.0 / 60);
+    ASSERT_TRUE(Purchaser::Instance().IsInitialized());
+  }
+  std::shared_ptr<RecordingStore> store = std::make_shared<RecordingStore>();
+  std::shared_ptr<platform::IInAppStore> previous;
+};
+
+TEST_F(HCPackTest, ThePriceIsTheStoresOnceItIsUpAndTheCatalogsInDollarsBefore) {
+  struct Case {
+    catalog::CurrencyPack pack;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {{"hc_small", 80, 499}, "$4.99", "EUR 4.99"},
+      {{"hc_big", 200, 1000}, "$10", "EUR 10"},
+      // The store doesn't sell it: the catalog's price stays.
+      {{"hc_unsold", 500, 1999}, "$19.99", "$19.99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pack.id);
+    SlotMarketHCPack& slot = HcSlot(c.pack);
+    EXPECT_EQ(slot._txtPrice->text, c.before);
+    EXPECT_EQ(slot._txtAmount->text, std::to_string(c.pack.amount));
+    EXPECT_EQ(slot._txtTitle->text, "Gold");
+    EXPECT_TRUE(slot._buyButton->interactable);
+  }
+  StoreUp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pack.id);
+    SlotMarketHCPack& slot = HcSlot(c.pack);
+    EXPECT_EQ(slot._txtPrice->text, c.after);
+    EXPECT_EQ(slot.GetPrice(), c.after);
+  }
+}
+
+TEST_F(HCPackTest, TheBuyButtonStartsTheStoresPurchaseOutsideTheTutorialOnly) {
+  StoreUp();
+  struct Case {
+    const char* name;
+    std::string id;
+    bool tutorial;
+    bool purchases;
+  };
+  const Case cases[] = {
+      {"during the tutorial", "hc_small", true, false},
+      {"a pack without id", "", false, false},
+      {"after the tutorial", "hc_small", false, true},
+      {"another pack", "hc_big", false, true},
+  };
+  store->outcome = platform::LocalInAppStore::Outcome::Cancel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->SetFTUEWasCompleted(!c.tutorial);
+    SlotMarketHCPack& slot = HcSlot({c.id, 80, 499});
+    store->purchased.clear();
+    EXPECT_TRUE(slot._buyButton->Click());
+    EXPECT_EQ(store->purchased, c.purchases ? std::vector<std::string>{c.id} : std::vector<std::string>{});
+    for (int i = 0; i < 12; ++i) engine.Step(1.0 / 60);  // the cancellation comes back
+  }
+}
+
+TEST_F(HCPackTest, AFlightGoesToTheGoldCounter) {
+  SlotMarketHCPack& slot = HcSlot({"hc_small", 80, 499});
+  slot._animationToHUDDuration = 0.5f;
+  slot.AnimatePurchase();  // nobody flies icons: nothing to do
+  std::vector<TypePivotAnimationDestination> flown;
+  GameEvents::OnStartResourceAnimationWithPivotDestination.Add(
+      this, [&](engine::ui::RectTransform& from, TypePivotAnimationDestination to, engine::ui::SpriteRef, float duration,
+                engine::Ease, GameEvents::Callback, bool worldSpace, engine::Vector2) {
+        EXPECT_EQ(&from, slot._startPivotForPurchaseAnimation.get());
+        EXPECT_EQ(duration, 0.5f);
+        EXPECT_FALSE(worldSpace);
+        flown.push_back(to);
+      });
+  slot.AnimatePurchase();
+  EXPECT_EQ(flown, std::vector<TypePivotAnimationDestination>{TypePivotAnimationDestination::GAME_HUD_HC});
+}
+
+// ---- the market's four lists
+
+class PackListsTest : public PackTest {
+ protected:
+  PackListsTest() {
+    catalog = &engine.CreateObject("Catalog").AddComponent<Catalog>();
+    catalog->hcPacks = {{"hc_small", 80, 499}, {"hc_big", 200, 1000}};
     auto& packs = TitleData::storeData.storePacksData;
     packs.shopConversionSC = {{"sc_small", 0.1f, 1}, {"sc_fill", 1, 1}};
     packs.shopConversionFood = {{"food_small", 0.1f, 1}};
     packs.shopConversionGunpowder = {{"gp_small", 0.1f, 1}, {"gp_half", 0.5f, 1}, {"gp_fill", 1, 1}};
-    const char* templates[] = {"Test/SC", "Test/Food", "Test/Gunpowder"};
-    engine.RegisterTemplate(templates[0], [](engine::GameObject& o) { Row<SlotMarketSCPack>(o); });
-    engine.RegisterTemplate(templates[1], [](engine::GameObject& o) { Row<SlotMarketFoodPack>(o); });
-    engine.RegisterTemplate(templates[2], [](engine::GameObject& o) { Row<SlotMarketGunpowderPack>(o); });
-    engine::GameObject& root = engine.CreateObject("Packs");
+    const char* templates[] = {"Test/HC", "Test/SC", "Test/Food", "Test/Gunpowder"};
+    engine.RegisterTemplate(templates[0], [](engine::GameObject& o) { Row<SlotMarketHCPack>(o); });
+    engine.RegisterTemplate(templates[1], [](engine::GameObject& o) { Row<SlotMarketSCPack>(o); });
+    engine.RegisterTemplate(templates[2], [](engine::GameObject& o) { Row<SlotMarketFoodPack>(o); });
+    engine.RegisterTemplate(templates[3], [](engine::GameObject& o) { Row<SlotMarketGunpowderPack>(o); });
+    engine::GameObject& root = engine.CreateObject("Market");
     root.SetActive(false);
     root.AddComponent<engine::ui::RectTransform>();
     root.AddComponent<engine::ui::Canvas>();
-    section = &root.AddComponent<MarketPackSlots>();
-    section->_txtTitle = root.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
-    for (size_t i = 0; i < MarketPackSlots::kSections; ++i) {
-      engine::GameObject& list = engine.CreateObject("List");
-      list.SetParent(&root);
-      list.AddComponent<engine::ui::RectTransform>();
-      section->_lists[i] = list.ref();
-      section->_slotTemplates[i] = templates[i];
+    market = &root.AddComponent<MarketManager>();
+    market->PacksInfo = {{"sc_small", nullptr, "Small Money Pack"},
+                         {"food_small", nullptr, "Small Food Pack"},
+                         {"hc_big", nullptr, "Chest of Gold"}};
+    market->_hcPackSlotTemplate = templates[0];
+    market->_scPackSlotTemplate = templates[1];
+    market->_foodPackSlotTemplate = templates[2];
+    market->_gunpowderPackSlotTemplate = templates[3];
+    market->_storePanel = Under(root).AddComponent<engine::ui::Canvas>().refAs<engine::ui::Canvas>();
+    market->_buildingsPanel = Under(root).AddComponent<engine::ui::Canvas>().refAs<engine::ui::Canvas>();
+    for (auto* list : {&market->_hcList, &market->_scList, &market->_foodList, &market->_gunpowderList}) {
+      *list = Under(market->_storePanel->gameObject()).ref();
     }
     root.SetActive(true);
+  }
+  ~PackListsTest() override { TitleData::lootboxData = {}; }
+  engine::GameObject& Under(engine::GameObject& parent) {
+    engine::GameObject& o = engine.CreateObject("List");
+    o.SetParent(&parent);
+    o.AddComponent<engine::ui::RectTransform>();
+    return o;
   }
   template <class Slot>
   static void Row(engine::GameObject& o) {
@@ -396,66 +556,71 @@ class PackSectionTest : public PackTest {
     auto& slot = o.AddComponent<Slot>();
     slot._txtTitle = o.AddComponent<engine::ui::Text>().template refAs<engine::ui::Text>();
   }
-  std::vector<std::string> SlotIds(MarketPackSlots::Section s) const {
+  engine::GameObject* ListOf(MarketFocusType focus) const { return market->ListOf(focus); }
+  std::vector<std::string> SlotIds(MarketFocusType focus) const {
     std::vector<std::string> ids;
-    for (const auto& slot : section->Slots(s)) {
-      EXPECT_EQ(slot->gameObject().parent(), section->_lists[static_cast<size_t>(s)].get());
+    for (const auto& slot : market->PackSlots(focus)) {
+      EXPECT_EQ(slot->gameObject().parent(), ListOf(focus));
       ids.push_back(slot->pack().id);
     }
+    EXPECT_EQ(ListOf(focus)->children().size(), ids.size()) << "nothing else under the list";
     return ids;
   }
-  bool ListShown(MarketPackSlots::Section s) const { return section->_lists[static_cast<size_t>(s)]->activeSelf(); }
 
-  MarketPackSlots* section = nullptr;
+  Catalog* catalog = nullptr;
+  MarketManager* market = nullptr;
 };
 
-TEST_F(PackSectionTest, TheGameStartMakesOneSlotPerPackOfEachListOnce) {
-  using S = MarketPackSlots::Section;
+TEST_F(PackListsTest, TheGameStartMakesOneSlotPerPackOfEachListOnce) {
+  using F = MarketFocusType;
   GameEvents::OnInitialized.Invoke();
   GameEvents::OnInitialized.Invoke();
-  EXPECT_EQ(SlotIds(S::SC), (std::vector<std::string>{"sc_small", "sc_fill"}));
-  EXPECT_EQ(SlotIds(S::FOOD), std::vector<std::string>{"food_small"});
-  EXPECT_EQ(SlotIds(S::GUNPOWDER), (std::vector<std::string>{"gp_small", "gp_half", "gp_fill"}));
-  EXPECT_EQ(section->Slots(S::SC)[0]->_txtTitle->text, "Small Money Pack");
-  EXPECT_EQ(section->Slots(S::FOOD)[0]->_txtTitle->text, "Small Food Pack");
-  EXPECT_EQ(section->Slots(S::GUNPOWDER)[0]->_txtTitle->text, "") << "a pack the market has no look for";
-  EXPECT_FALSE(section->Shown());
-  // A slot of a section is of that section's kind: it reads that resource.
+  EXPECT_EQ(SlotIds(F::GOLD), (std::vector<std::string>{"hc_small", "hc_big"}));
+  EXPECT_EQ(SlotIds(F::MONEY), (std::vector<std::string>{"sc_small", "sc_fill"}));
+  EXPECT_EQ(SlotIds(F::FOOD), std::vector<std::string>{"food_small"});
+  EXPECT_EQ(SlotIds(F::GUNPOWDER), (std::vector<std::string>{"gp_small", "gp_half", "gp_fill"}));
+  EXPECT_TRUE(market->PackSlots(F::CRATES).empty());
+  EXPECT_EQ(market->PackSlots(F::GOLD)[1]->_txtTitle->text, "Chest of Gold");
+  EXPECT_EQ(market->PackSlots(F::GOLD)[1]->pack().price, 1000) << "the catalog's pack as it is";
+  EXPECT_EQ(market->PackSlots(F::MONEY)[0]->_txtTitle->text, "Small Money Pack");
+  EXPECT_EQ(market->PackSlots(F::FOOD)[0]->_txtTitle->text, "Small Food Pack");
+  EXPECT_EQ(market->PackSlots(F::GUNPOWDER)[0]->_txtTitle->text, "") << "a pack the market has no look for";
+  EXPECT_FALSE(market->IsOpen());
+  // A slot of a list is of that list's kind: it reads that resource.
+  EXPECT_NE(dynamic_cast<SlotMarketHCPack*>(market->PackSlots(F::GOLD)[0].get()), nullptr);
   player->MaxGunpowderCapacity = 2000;
   GameEvents::OnMaxGunpowderCapacityChanged.Invoke(2000);
-  EXPECT_EQ(section->Slots(S::GUNPOWDER)[0]->pack().amount, 200);
-  EXPECT_EQ(section->Slots(S::SC)[0]->pack().amount, 5000);
+  EXPECT_EQ(market->PackSlots(F::GUNPOWDER)[0]->pack().amount, 200);
+  EXPECT_EQ(market->PackSlots(F::MONEY)[0]->pack().amount, 5000);
+  EXPECT_EQ(market->PackSlots(F::FOOD)[0]->pack().amount, 4000);
 }
 
-TEST_F(PackSectionTest, EachPackFocusOpensItsSectionAndAnyOtherFocusOrCloseHidesIt) {
-  using S = MarketPackSlots::Section;
-  struct Case {
-    MarketFocusType focus;
-    std::optional<S> shown;
-    const char* title;
-  };
-  const Case cases[] = {
-      {MarketFocusType::FOOD, S::FOOD, "FOOD"},
-      {MarketFocusType::MONEY, S::SC, "MONEY"},
-      {MarketFocusType::GUNPOWDER, S::GUNPOWDER, "GUNPOWDER"},
-      {MarketFocusType::CRATES, std::nullopt, ""},
-      {MarketFocusType::GOLD, std::nullopt, ""},
-      {MarketFocusType::MONEY, S::SC, "MONEY"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.focus));
-    GameEvents::OnOpenMarket.Invoke(c.focus);
-    EXPECT_EQ(section->ShownSection(), c.shown);
-    if (!c.shown) continue;
-    EXPECT_EQ(section->_txtTitle->text, c.title);
-    for (S s : {S::SC, S::FOOD, S::GUNPOWDER}) EXPECT_EQ(ListShown(s), s == *c.shown);
+TEST_F(PackListsTest, WithoutTheCatalogOrAListNoSlotIsMade) {
+  engine.DestroyImmediate(catalog->gameObject());
+  TitleData::storeData.storePacksData.shopConversionFood.clear();
+  GameEvents::OnInitialized.Invoke();
+  EXPECT_TRUE(SlotIds(MarketFocusType::GOLD).empty());
+  EXPECT_TRUE(SlotIds(MarketFocusType::FOOD).empty());
+  EXPECT_EQ(SlotIds(MarketFocusType::MONEY).size(), 2u);
+}
+
+TEST_F(PackListsTest, EachPackFocusOpensTheStorePanelAndCloseHidesIt) {
+  GameEvents::OnInitialized.Invoke();
+  for (MarketFocusType focus : {MarketFocusType::FOOD, MarketFocusType::GOLD, MarketFocusType::MONEY,
+                                MarketFocusType::GUNPOWDER}) {
+    SCOPED_TRACE(static_cast<int>(focus));
+    GameEvents::OnOpenMarket.Invoke(focus);
+    EXPECT_TRUE(market->IsOpen());
+    EXPECT_EQ(market->CurrentPanel(), 2) << "the store panel";
+    EXPECT_FALSE(market->PackSlots(focus).empty());
+    GameEvents::OnOpenMarket.Invoke(MarketFocusType::MODULES);
+    EXPECT_EQ(market->CurrentPanel(), 1);
   }
-  EXPECT_EQ(SlotIds(S::SC).size(), 2u) << "an open before the game's start makes the slots";
-  GameEvents::OnCloseMarket.Invoke();
-  EXPECT_FALSE(section->Shown());
+  market->Close();
+  EXPECT_FALSE(market->IsOpen());
   GameEvents::OnOpenMarket.Invoke(MarketFocusType::FOOD);
   GameEvents::OnCloseMarketFromOutside.Invoke();
-  EXPECT_FALSE(section->Shown());
+  EXPECT_FALSE(market->IsOpen());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Roads of the HUD's header clicked in the off-screen window on the late-game profile: the
-// squad button opens the inventory on the squad, each capped counter opens the store on its
-// resource's packs, and a money pack bought by click leaves the server's totals on the
-// counters. Each step's frame is saved under screens/.
+// squad button opens the inventory on the squad, each capped counter and the gold button open
+// the market's store on that resource's packs, and packs bought by click leave the server's
+// totals on the counters. Each step's frame is saved under screens/.
 
 #if BURROW_HAS_WINDOW
 
@@ -24,7 +24,9 @@
 #include "engine/ui/Controls.h"
 #include "items/inventory/InventoryManager.h"
 #include "market/MarketManager.h"
-#include "market/MarketPackSlots.h"
+#include "market/Purchaser.h"
+#include "platform/InAppStore.h"
+#include "core/signin/Catalog.h"
 #include "market/ResourcesDisplayers.h"
 #include "market/SlotMarketCurrencyPack.h"
 #include "player/PlayerData.h"
@@ -36,7 +38,7 @@ namespace {
 
 namespace json = engine::json;
 using engine::render::DrawItem;
-using Section = MarketPackSlots::Section;
+using Focus = MarketFocusType;
 
 class HudRoadTest : public OffscreenRoadTest {
  protected:
@@ -55,7 +57,27 @@ class HudRoadTest : public OffscreenRoadTest {
     StepSeconds(0.5);
   }
   GameHUD& Hud() { return *GameHUD::Instance(); }
-  MarketPackSlots& Packs() { return *client_->engine().FindObjectOfType<MarketPackSlots>(); }
+  MarketManager& Market() { return *MarketManager::Instance(); }
+  // The market shows its store panel.
+  bool StoreShown() { return Market().IsOpen() && Market().CurrentPanel() == 2; }
+  const SlotMarketExchangePack& Exchange(Focus focus, size_t i) {
+    return dynamic_cast<const SlotMarketExchangePack&>(*Market().PackSlots(focus).at(i));
+  }
+  // The HC counter's button, tapped where it is drawn.
+  void TapGold() {
+    Draw();
+    const DrawItem* drawn = frame_.Find(*Hud()._btnHC);
+    ASSERT_NE(drawn, nullptr) << Shown();
+    Tap(Centre(drawn->VisibleRect()));
+    Step();
+  }
+  // A pack's buy button tapped where it is drawn.
+  void TapBuy(const SlotMarketCurrencyPack& slot) {
+    Draw();
+    const DrawItem* buy = frame_.Find(*slot._buyButton);
+    ASSERT_NE(buy, nullptr) << Shown();
+    Tap(Centre(buy->VisibleRect()));
+  }
   // The shelter's counter tapped on its name, where it is drawn.
   void TapCounter(ResourcesHUD kind) {
     const engine::ui::Text& name = *Hud()._resourcesDisplayerSide->_labels[static_cast<size_t>(kind)];
@@ -72,7 +94,7 @@ class HudRoadTest : public OffscreenRoadTest {
                                           [&](const engine::LogEntry& e) { return e.text.find(line) != std::string::npos; }));
   }
   // A frame shows a pack's title, amount and price, all within the window.
-  void ExpectPackDrawn(const SlotMarketExchangePack& slot) {
+  void ExpectPackDrawn(const SlotMarketCurrencyPack& slot) {
     SCOPED_TRACE(slot.pack().id);
     for (const engine::ui::Text* text : {slot._txtTitle.get(), slot._txtAmount.get(), slot._txtPrice.get()}) {
       ASSERT_NE(text, nullptr);
@@ -114,41 +136,58 @@ TEST_F(HudRoadTest, EachCappedCounterOpensTheStoreOnItsResourcesPacks) {
   InstallTouches();
   ASSERT_TRUE(ClickStart());
   struct Case {
-    ResourcesHUD counter;
-    Section section;
+    std::optional<ResourcesHUD> counter;  // none: the gold button
+    Focus focus;
     const char* title;
-    const std::vector<titledata::CurrencyExchangeItem>* items;
+    size_t packs;
     const char* shot;
   };
   const auto& store = TitleData::storeData.storePacksData;
   const Case cases[] = {
-      {ResourcesHUD::SOFT_COINS, Section::SC, "MONEY", &store.shopConversionSC, "hud-03-money-packs"},
-      {ResourcesHUD::FOOD, Section::FOOD, "FOOD", &store.shopConversionFood, "hud-04-food-packs"},
-      {ResourcesHUD::GUNPOWDER, Section::GUNPOWDER, "GUNPOWDER", &store.shopConversionGunpowder,
+      {ResourcesHUD::SOFT_COINS, Focus::MONEY, "MONEY", store.shopConversionSC.size(), "hud-03-money-packs"},
+      {ResourcesHUD::FOOD, Focus::FOOD, "FOOD", store.shopConversionFood.size(), "hud-04-food-packs"},
+      {ResourcesHUD::GUNPOWDER, Focus::GUNPOWDER, "GUNPOWDER", store.shopConversionGunpowder.size(),
        "hud-05-gunpowder-packs"},
+      {std::nullopt, Focus::GOLD, "GOLD", Catalog::Instance()->hcPacks.size(), "hud-05b-gold-packs"},
   };
+  const Focus lists[] = {Focus::GOLD, Focus::MONEY, Focus::FOOD, Focus::GUNPOWDER};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    ASSERT_FALSE(c.items->empty()) << "the sample title data has packs";
-    // The counter as the shelter shows it, tapped where it is drawn.
-    TapCounter(c.counter);
+    ASSERT_GT(c.packs, 0u) << "the sample data has packs";
+    if (c.counter) {
+      TapCounter(*c.counter);  // the counter as the shelter shows it, tapped where it is drawn
+    } else {
+      TapGold();
+    }
+    StepSeconds(0.2);
     Draw();
     Shot(c.shot);
-    ASSERT_EQ(Packs().ShownSection(), c.section) << Shown();
+    ASSERT_TRUE(StoreShown()) << Shown();
     EXPECT_TRUE(Drawn(c.title)) << Shown();
-    const auto& slots = Packs().Slots(c.section);
-    ASSERT_EQ(slots.size(), c.items->size());
+    const auto& slots = Market().PackSlots(c.focus);
+    ASSERT_EQ(slots.size(), c.packs);
     for (size_t i = 0; i < slots.size(); ++i) {
-      EXPECT_EQ(slots[i]->pack().id, (*c.items)[i].id);
-      ExpectPackDrawn(*slots[i]);
+      if (c.focus == Focus::GOLD) {
+        EXPECT_EQ(slots[i]->pack().id, Catalog::Instance()->hcPacks[i].id);
+      } else {
+        const auto& items = c.focus == Focus::MONEY  ? store.shopConversionSC
+                            : c.focus == Focus::FOOD ? store.shopConversionFood
+                                                     : store.shopConversionGunpowder;
+        EXPECT_EQ(slots[i]->pack().id, items[i].id);
+      }
     }
-    // The other resources' packs are not on the sheet.
-    for (Section other : {Section::SC, Section::FOOD, Section::GUNPOWDER}) {
-      if (other == c.section) continue;
-      for (const auto& slot : Packs().Slots(other)) EXPECT_EQ(frame_.Find(*slot->_txtTitle), nullptr);
+    // The list stands at the top of the view: its first pack is drawn, the lists before it
+    // are scrolled out of sight.
+    ExpectPackDrawn(*slots.front());
+    for (Focus other : lists) {
+      if (other == c.focus) break;
+      for (const auto& slot : Market().PackSlots(other)) {
+        const DrawItem* title = frame_.Find(*slot->_txtTitle);
+        EXPECT_TRUE(title == nullptr || title->VisibleRect().h <= 0) << slot->pack().id << " still in sight";
+      }
     }
     TapText("Close");
-    EXPECT_FALSE(Packs().Shown());
+    EXPECT_FALSE(Market().IsOpen());
   }
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -159,8 +198,8 @@ TEST_F(HudRoadTest, AMoneyPackBoughtByClickLeavesTheServersTotalsOnTheCounters) 
   ASSERT_TRUE(ClickStart());
   ASSERT_EQ(Player().Money, 100);
   TapCounter(ResourcesHUD::SOFT_COINS);
-  ASSERT_EQ(Packs().ShownSection(), Section::SC);
-  const SlotMarketExchangePack& pack = *Packs().Slots(Section::SC).front();
+  ASSERT_TRUE(StoreShown());
+  const SlotMarketExchangePack& pack = Exchange(Focus::MONEY, 0);
   const int amount = pack.pack().amount, price = pack.pack().price;
   ASSERT_GT(amount, 0);
   ASSERT_TRUE(pack._buyButton->interactable);

@@ -1,0 +1,204 @@
+// Packs bought by clicks in the off-screen window on the late-game profile: a gold pack
+// through the store (completed, cancelled, stopped before its confirmation) and the food pack
+// that fills the storage, each against the in-process server.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "core/signin/Catalog.h"
+#include "engine/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Controls.h"
+#include "market/MarketManager.h"
+#include "market/Purchaser.h"
+#include "market/ResourcesDisplayers.h"
+#include "market/SlotMarketCurrencyPack.h"
+#include "platform/InAppStore.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/GameHUD.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::render::DrawItem;
+using Focus = MarketFocusType;
+
+class PackRoadTest : public OffscreenRoadTest {
+ protected:
+  void TearDown() override {
+    GameEvents::OnHCWasUpdatedAfterPurchase.RemoveAll(this);
+    OffscreenRoadTest::TearDown();
+  }
+  platform::LocalInAppStore& Store() { return dynamic_cast<platform::LocalInAppStore&>(platform::InAppStore::Current()); }
+  GameHUD& Hud() { return *GameHUD::Instance(); }
+  MarketManager& Market() { return *MarketManager::Instance(); }
+  void LaunchToStore(bool late = true) {
+    if (late) {
+      LaunchLateGame();
+    } else {
+      ASSERT_TRUE(Launch());
+    }
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    ASSERT_TRUE(StepUntil([&] { return Catalog::loaded && Purchaser::Instance().IsInitialized(); }, 5));
+    StepSeconds(1);
+  }
+  void TapDrawn(const engine::Component& what) {
+    Draw();
+    const DrawItem* drawn = frame_.Find(what);
+    ASSERT_NE(drawn, nullptr) << Shown();
+    Tap(Centre(drawn->VisibleRect()));
+  }
+  // The gold button, then the cheapest gold pack's buy button; that pack.
+  const SlotMarketCurrencyPack& BuyCheapestGold() {
+    TapDrawn(*Hud()._btnHC);
+    StepSeconds(0.3);
+    EXPECT_TRUE(Market().IsOpen() && Market().CurrentPanel() == 2) << Shown();
+    const auto& slots = Market().PackSlots(Focus::GOLD);
+    EXPECT_FALSE(slots.empty());
+    const SlotMarketCurrencyPack& slot = *slots.front();
+    EXPECT_EQ(slot.pack().id, Catalog::Instance()->hcPacks.front().id);
+    EXPECT_EQ(slot._txtPrice->text, *Purchaser::Instance().GetItemLocalizedPrice(slot.pack().id));
+    TapDrawn(*slot._buyButton);
+    return slot;
+  }
+  size_t Redeemed() {
+    const json::Value ledger = ServerState("_purchases");
+    return ledger.is_array() ? ledger.size() : 0;
+  }
+  int ServerHc() { return ServerState("virtualCurrency")["HC"].get<int>(); }
+  const engine::ui::Text& HeaderText(ResourcesHUD kind) {
+    return *Hud()._resourcesDisplayerHeader->_texts[static_cast<size_t>(kind)];
+  }
+};
+
+TEST_F(PackRoadTest, AGoldPackBoughtByClickIsRedeemedOnceCreditedAndConfirmed) {
+  LaunchToStore();
+  const int before = ServerHc();
+  const Catalog::CurrencyPack pack = Catalog::Instance()->hcPacks.front();
+  ASSERT_GT(pack.amount, 0);
+  BuyCheapestGold();
+  StepSeconds(1);
+  EXPECT_EQ(Redeemed(), 1u);
+  EXPECT_EQ(ServerHc(), before + pack.amount);
+  EXPECT_TRUE(Store().pending().empty()) << "confirmed";
+  StepSeconds(2.5);  // the counter counts to its total
+  Draw();
+  Shot("packs-01-gold-bought");
+  EXPECT_EQ(Player().HardCurrency, before + pack.amount);
+  EXPECT_EQ(Drawn(HeaderText(ResourcesHUD::HARD_COINS)), std::to_string(before + pack.amount)) << Shown();
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(PackRoadTest, ACancelledGoldPackChangesNothing) {
+  LaunchToStore();
+  const int before = ServerHc();
+  Store().outcome = platform::LocalInAppStore::Outcome::Cancel;
+  BuyCheapestGold();
+  StepSeconds(1);
+  EXPECT_EQ(Redeemed(), 0u);
+  EXPECT_TRUE(Store().pending().empty());
+  EXPECT_EQ(ServerHc(), before);
+  EXPECT_EQ(Player().HardCurrency, before);
+}
+
+TEST_F(PackRoadTest, AGoldPackStoppedBeforeItsConfirmationComesAgainAndIsCreditedOnce) {
+  LaunchToStore();
+  const int before = ServerHc();
+  const Catalog::CurrencyPack pack = Catalog::Instance()->hcPacks.front();
+  GameEvents::OnHCWasUpdatedAfterPurchase.Add(this, [](int, std::string) { throw std::runtime_error("stopped"); });
+  BuyCheapestGold();
+  StepSeconds(1);
+  GameEvents::OnHCWasUpdatedAfterPurchase.RemoveAll(this);
+  ASSERT_EQ(Store().pending().size(), 1u);
+  Quit();
+
+  // The next start.
+  int delivered = 0;
+  GameEvents::OnHCWasUpdatedAfterPurchase.Add(this, [&](int, std::string id) { delivered += id == pack.id; });
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([&] { return Catalog::loaded && Purchaser::Instance().IsInitialized(); }, 5));
+  StepSeconds(1);
+  EXPECT_EQ(delivered, 1);
+  EXPECT_TRUE(Store().pending().empty());
+  EXPECT_EQ(Redeemed(), 1u);
+  EXPECT_EQ(ServerHc(), before + pack.amount);
+}
+
+TEST_F(PackRoadTest, TheFoodPackThatFillsTheStorageIsChargedAsShownAndCounted) {
+  LaunchLateGame();
+  const float capacity = Player().MaxFoodCapacity;
+  ASSERT_GT(capacity, 749.5f);
+  Quit();
+  // 749.5 free: the filling pack offers the whole units of it.
+  json::Value progress = ServerState("playerProgressData");
+  progress["foodAmount"] = static_cast<double>(capacity) - 749.5;
+  ASSERT_TRUE(backend_->SetPlayerState(PlayerId(), "playerProgressData", progress));
+  backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 400}, {"SC", 100}});
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+
+  const float stock = Player().Food;
+  ASSERT_FLOAT_EQ(stock, capacity - 749.5f);
+  const engine::ui::Text& counter = *Hud()._resourcesDisplayerSide->_texts[static_cast<size_t>(ResourcesHUD::FOOD)];
+  Draw();
+  const DrawItem* drawn = frame_.Find(*Hud()._resourcesDisplayerSide->_labels[static_cast<size_t>(ResourcesHUD::FOOD)],
+                                      DrawItem::Kind::Text);
+  ASSERT_NE(drawn, nullptr) << Shown();
+  Tap(Centre(drawn->VisibleRect()));
+  StepSeconds(0.3);
+  ASSERT_TRUE(Market().IsOpen() && Market().CurrentPanel() == 2) << Shown();
+  const SlotMarketCurrencyPack* fill = nullptr;
+  for (const auto& slot : Market().PackSlots(Focus::FOOD)) {
+    if (slot->pack().id == "food_pack_fill") fill = slot.get();
+  }
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->pack().amount, 749);
+  EXPECT_EQ(fill->_txtAmount->text, "749");
+  ASSERT_TRUE(fill->_buyButton->interactable);
+  const int price = fill->pack().price;
+  const std::string shownBefore = Drawn(counter);
+
+  engine::LogCapture log;
+  TapDrawn(*fill->_buyButton);
+  ASSERT_TRUE(StepUntil([&] { return Player().Food != stock; }, 5)) << Shown();
+  // From the reply on, the drawn counter read each frame.
+  std::vector<std::pair<double, std::string>> changes;
+  std::string last = Drawn(counter);
+  for (double t = 0; t < 2.6; t += 1.0 / 60) {
+    Step();
+    Draw();
+    const std::string now = Drawn(counter);
+    if (now != last) changes.emplace_back(t, now);
+    last = now;
+  }
+  Shot("packs-02-food-filled");
+  for (const engine::LogEntry& e : log.entries()) {
+    EXPECT_EQ(e.text.find("buyFoodPackWithHC charges"), std::string::npos) << "the server charged another price: " << e.text;
+  }
+  const json::Value wallet = ServerState("virtualCurrency");
+  EXPECT_EQ(wallet["HC"].get<int>(), 400 - price);
+  EXPECT_DOUBLE_EQ(ServerState("playerProgressData")["foodAmount"].get<double>(),
+                   static_cast<double>(capacity) - 749.5 + 749);
+  EXPECT_FLOAT_EQ(Player().Food, stock + 749);
+  ASSERT_FALSE(changes.empty()) << "the counter never moved from " << shownBefore;
+  EXPECT_GE(changes.front().first, 0.5 - 1.0 / 30) << "counted before its wait";
+  EXPECT_LE(changes.back().first, 2.0 + 1.0 / 30) << "still counting after 2 s";
+  EXPECT_EQ(changes.back().second, counter.text);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
