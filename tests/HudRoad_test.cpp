@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/RectTransform.h"
 #include "items/inventory/InventoryManager.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
@@ -150,7 +151,6 @@ TEST_F(HudRoadTest, EachCappedCounterOpensTheStoreOnItsResourcesPacks) {
        "hud-05-gunpowder-packs"},
       {std::nullopt, Focus::GOLD, "GOLD", Catalog::Instance()->hcPacks.size(), "hud-05b-gold-packs"},
   };
-  const Focus lists[] = {Focus::GOLD, Focus::MONEY, Focus::FOOD, Focus::GUNPOWDER};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     ASSERT_GT(c.packs, 0u) << "the sample data has packs";
@@ -176,16 +176,16 @@ TEST_F(HudRoadTest, EachCappedCounterOpensTheStoreOnItsResourcesPacks) {
         EXPECT_EQ(slots[i]->pack().id, items[i].id);
       }
     }
-    // The list stands at the top of the view: its first pack is drawn, the lists before it
-    // are scrolled out of sight.
+    // The list stands at the top of the view, or as near as the content's end lets it: its
+    // caption and its first pack are drawn.
     ExpectPackDrawn(*slots.front());
-    for (Focus other : lists) {
-      if (other == c.focus) break;
-      for (const auto& slot : Market().PackSlots(other)) {
-        const DrawItem* title = frame_.Find(*slot->_txtTitle);
-        EXPECT_TRUE(title == nullptr || title->VisibleRect().h <= 0) << slot->pack().id << " still in sight";
-      }
-    }
+    const engine::ui::ScrollRect& view = *Market()._marketScrollView;
+    const float content = view.content->rect().height;
+    const float shown = view.gameObject().GetComponent<engine::ui::RectTransform>()->rect().height;
+    const float wanted = -Market().ListOf(c.focus)->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y;
+    ASSERT_GT(wanted, 0) << "the list is not the first";
+    const float at = MarketManager::ClampScroll(wanted, content, shown);
+    EXPECT_NEAR(MarketManager::ScrollOffset(view), at, 1.0f);
     TapText("Close");
     EXPECT_FALSE(Market().IsOpen());
   }

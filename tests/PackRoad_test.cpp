@@ -76,8 +76,9 @@ class PackRoadTest : public OffscreenRoadTest {
     return ledger.is_array() ? ledger.size() : 0;
   }
   int ServerHc() { return ServerState("virtualCurrency")["HC"].get<int>(); }
-  const engine::ui::Text& HeaderText(ResourcesHUD kind) {
-    return *Hud()._resourcesDisplayerHeader->_texts[static_cast<size_t>(kind)];
+  // The shelter shows the side group's counters.
+  const engine::ui::Text& SideText(ResourcesHUD kind) {
+    return *Hud()._resourcesDisplayerSide->_texts[static_cast<size_t>(kind)];
   }
 };
 
@@ -95,7 +96,7 @@ TEST_F(PackRoadTest, AGoldPackBoughtByClickIsRedeemedOnceCreditedAndConfirmed) {
   Draw();
   Shot("packs-01-gold-bought");
   EXPECT_EQ(Player().HardCurrency, before + pack.amount);
-  EXPECT_EQ(Drawn(HeaderText(ResourcesHUD::HARD_COINS)), std::to_string(before + pack.amount)) << Shown();
+  EXPECT_EQ(Drawn(SideText(ResourcesHUD::HARD_COINS)), std::to_string(before + pack.amount)) << Shown();
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -135,22 +136,31 @@ TEST_F(PackRoadTest, AGoldPackStoppedBeforeItsConfirmationComesAgainAndIsCredite
 }
 
 TEST_F(PackRoadTest, TheFoodPackThatFillsTheStorageIsChargedAsShownAndCounted) {
-  LaunchLateGame();
-  const float capacity = Player().MaxFoodCapacity;
-  ASSERT_GT(capacity, 749.5f);
-  Quit();
-  // 749.5 free: the filling pack offers the whole units of it.
-  json::Value progress = ServerState("playerProgressData");
-  progress["foodAmount"] = static_cast<double>(capacity) - 749.5;
-  ASSERT_TRUE(backend_->SetPlayerState(PlayerId(), "playerProgressData", progress));
-  backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 400}, {"SC", 100}});
-  ASSERT_TRUE(Launch());
+  // A player past the tutorial with 250.5 of the first storage's 1,000 food.
+  LaunchWithServerState([this] {
+    EditState("playerProgressData", [](json::Value& progress) {
+      PastTheTutorial(progress);
+      progress["foodAmount"] = 250.5;
+    });
+    // The tutorial's last room stands.
+    EditState("zizerizProgressData", [](json::Value& rooms) {
+      json::Value& gym = Room(rooms, "zizeriz_module_0_2");
+      gym["settingsDataUID"] = "zizeriz_module_gym";
+      gym["currentLevel"] = 1;
+    });
+    PastTheMissionsWalkthrough();
+    backend_->SetPlayerState(PlayerId(), "virtualCurrency", {{"HC", 400}, {"SC", 100}});
+  });
   InstallTouches();
   ASSERT_TRUE(ClickStart());
-
-  const float stock = Player().Food;
-  ASSERT_FLOAT_EQ(stock, capacity - 749.5f);
-  const engine::ui::Text& counter = *Hud()._resourcesDisplayerSide->_texts[static_cast<size_t>(ResourcesHUD::FOOD)];
+  ASSERT_FALSE(Player().FTUEInProgress());
+  ASSERT_FLOAT_EQ(Player().MaxFoodCapacity, 1000);
+  // The start reads whole units; the half comes as a battle's reply leaves it.
+  const float stock = 250.5f;
+  ASSERT_FLOAT_EQ(Player().Food, 250);
+  Player().Food = stock;
+  GameEvents::OnFoodHasChanged.Invoke();
+  StepSeconds(2.5);
   Draw();
   const DrawItem* drawn = frame_.Find(*Hud()._resourcesDisplayerSide->_labels[static_cast<size_t>(ResourcesHUD::FOOD)],
                                       DrawItem::Kind::Text);
@@ -167,7 +177,11 @@ TEST_F(PackRoadTest, TheFoodPackThatFillsTheStorageIsChargedAsShownAndCounted) {
   EXPECT_EQ(fill->_txtAmount->text, "749");
   ASSERT_TRUE(fill->_buyButton->interactable);
   const int price = fill->pack().price;
+  // Over the market, the header's counter is the one drawn.
+  const engine::ui::Text& counter = *Hud()._resourcesDisplayerHeader->_texts[static_cast<size_t>(ResourcesHUD::FOOD)];
+  Draw();
   const std::string shownBefore = Drawn(counter);
+  ASSERT_EQ(shownBefore, "250") << Shown();
 
   engine::LogCapture log;
   TapDrawn(*fill->_buyButton);
@@ -188,13 +202,14 @@ TEST_F(PackRoadTest, TheFoodPackThatFillsTheStorageIsChargedAsShownAndCounted) {
   }
   const json::Value wallet = ServerState("virtualCurrency");
   EXPECT_EQ(wallet["HC"].get<int>(), 400 - price);
-  EXPECT_DOUBLE_EQ(ServerState("playerProgressData")["foodAmount"].get<double>(),
-                   static_cast<double>(capacity) - 749.5 + 749);
-  EXPECT_FLOAT_EQ(Player().Food, stock + 749);
+  EXPECT_DOUBLE_EQ(ServerState("playerProgressData")["foodAmount"].get<double>(), 250.5 + 749);
+  EXPECT_FLOAT_EQ(Player().Food, 999) << "whole units, as the reply is read";
   ASSERT_FALSE(changes.empty()) << "the counter never moved from " << shownBefore;
   EXPECT_GE(changes.front().first, 0.5 - 1.0 / 30) << "counted before its wait";
   EXPECT_LE(changes.back().first, 2.0 + 1.0 / 30) << "still counting after 2 s";
-  EXPECT_EQ(changes.back().second, counter.text);
+  EXPECT_EQ(changes.back().second, "999");
+  EXPECT_GT(changes.size(), 2u) << "counted, not jumped";
+  EXPECT_GE(changes.back().first, 1.5) << "ended early";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
