@@ -98,7 +98,8 @@ void PackRow(engine::GameObject& row, const Look& look, const std::shared_ptr<Ic
     slot._txtPrice = Reading(buy.gameObject(), "Price", "", 40, {0.04f, 0}, {0.5f, 1}).refAs<Text>();
     Reading(buy.gameObject(), "Currency", look.currency, 32, {0.5f, 0}, {0.96f, 1});
   } else {
-    slot._txtPrice = Reading(buy.gameObject(), "Price", "", 40, {0.04f, 0}, {0.96f, 1}).refAs<Text>();
+    // A real-money price, named apart from the prices in the game's currencies.
+    slot._txtPrice = Reading(buy.gameObject(), "Store Price", "", 40, {0.04f, 0}, {0.96f, 1}).refAs<Text>();
   }
   slot._buyButton = buy.refAs<Button>();
 }
