@@ -172,6 +172,23 @@ TEST_F(FlightTest, AnIconMidwayIsMidwayAndOneLeavingAtOrAfterTheDurationStaysAtT
   EXPECT_EQ(still, 2);
 }
 
+TEST_F(FlightTest, WithScalingOnEachIconScalesOverAQuarterSecondMoreThanItLives) {
+  HandOverHud();
+  manager_->_animateScale = true;
+  manager_->_animateScaleValue = 0.6f;
+  Fly(Destination::GAME_HUD_HC, 1.0f);
+  engine::GameObject* first = Icons().front();
+  const engine::Ref<engine::GameObject> icon = first->ref().As<engine::GameObject>();
+  for (int frame = 0; frame < 10; ++frame) Step(0.05);
+  // Linear over 1.25 s: 1 + (0.6 - 1) * 0.5 / 1.25 at half a second.
+  EXPECT_NEAR(icon->transform().localScale.x, 0.84f, 0.005f);
+  for (int frame = 0; frame < 9; ++frame) Step(0.05);
+  ASSERT_TRUE(icon);
+  EXPECT_NEAR(icon->transform().localScale.x, 1 - 0.4f * 0.95f / 1.25f, 0.005f);
+  Step(0.05);
+  EXPECT_FALSE(icon) << "gone at 1 s, its scale short of 0.6";
+}
+
 TEST_F(FlightTest, ADestinationNotHandedOverLogsItsNameAndCreatesNothing) {
   struct Case {
     Destination to;
