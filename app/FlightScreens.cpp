@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "market/ResourceAnimationsManager.h"
 
@@ -27,6 +28,18 @@ ResourceAnimationsManager& BuildResourceFlights(engine::Engine& engine) {
   manager._centerOffsetRadius = 30;
   manager._animateScale = true;
   manager._animateScaleValue = 0.6f;
+  // The resource's sprite, tinted warm: the drawing table knows few reward sprites, and a
+  // bare white square over the rooms reads as a glitch.
+  manager._animatedResourceTemplate = [&engine](engine::GameObject& parent) -> engine::GameObject& {
+    engine::GameObject& icon = engine.CreateObject("Flying Resource");
+    icon.SetParent(&parent);
+    icon.AddComponent<engine::ui::RectTransform>().sizeDelta = {64, 64};
+    auto& image = icon.AddComponent<engine::ui::Image>();
+    image.color = {1, 0.85f, 0.25f, 1};
+    image.raycastTarget = false;
+    icon.AddComponent<AnimatedResource>()._imgIcon = image.refAs<engine::ui::Image>();
+    return icon;
+  };
   return manager;
 }
 

@@ -17,6 +17,7 @@
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
+#include "ui/GameHUD.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 
@@ -60,7 +61,14 @@ TEST_F(FlightRoadTest, OnTheShelterACollectionsCoinsLandOnTheDrawnSideCounterNot
   Quit();
   EditState("playerProgressData", [](json::Value& progress) { PastTheTutorial(progress); });
   PastTheMissionsWalkthrough();
-  clock_->Advance(3600);  // an hour of coins in the print shop
+  EditState("zizerizProgressData", [](json::Value& rooms) {
+    // A gym stands: past the first play, whose rooms catch nothing up.
+    json::Value& gym = Room(rooms, "zizeriz_module_0_2");
+    gym["settingsDataUID"] = "zizeriz_module_gym";
+    gym["currentLevel"] = 1;
+    Room(rooms, kPrintShop)["currentProductionAmount"] = 100;
+  });
+  clock_->Advance(600);
   ASSERT_TRUE(Launch());
   InstallTouches();
   ASSERT_TRUE(ClickStart());
@@ -69,8 +77,10 @@ TEST_F(FlightRoadTest, OnTheShelterACollectionsCoinsLandOnTheDrawnSideCounterNot
   StepSeconds(1);
   ASSERT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
 
-  const auto* side = client_->engine().FindObjectOfType<ResourcesDisplayerSide>();
-  const auto* header = client_->engine().FindObjectOfType<ResourcesDisplayerHeader>();
+  const auto* hud = client_->engine().FindObjectOfType<GameHUD>();
+  ASSERT_NE(hud, nullptr);
+  const ResourcesDisplayers* side = hud->_resourcesDisplayerSide.get();
+  const ResourcesDisplayers* header = hud->_resourcesDisplayerHeader.get();
   ASSERT_NE(side, nullptr);
   ASSERT_NE(header, nullptr);
   const size_t coins = static_cast<size_t>(ResourcesHUD::SOFT_COINS);
@@ -92,7 +102,8 @@ TEST_F(FlightRoadTest, OnTheShelterACollectionsCoinsLandOnTheDrawnSideCounterNot
     Draw();
     const auto icons = DrawnIcons();
     for (const auto& [icon, rect] : icons) last[icon] = rect;
-    if (!shot && icons.size() >= 3) {
+    // The room stands right of the view: mid-flight all of them are in it.
+    if (!shot && frame == 40 && icons.size() >= 3) {
       Shot("flights-01-coins-in-flight");
       shot = true;
     }

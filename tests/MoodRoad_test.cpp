@@ -187,7 +187,15 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
       flights->GetPivotBasedOnType(TypePivotAnimationDestination::GAME_HUD_DWELLERS);
   ASSERT_NE(destination, nullptr);
   // The counter the shelter draws, not a hidden one.
-  ASSERT_NE(DrawnUnder(destination->gameObject()), nullptr);
+  const auto drawn = [this](const engine::GameObject& object) {
+    for (const DrawItem& item : frame_.items) {
+      for (const engine::GameObject* o = item.source ? &item.source->gameObject() : nullptr; o; o = o->parent()) {
+        if (o == &object) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawn(destination->gameObject()));
   const auto counter = engine::render::LaidOutRect(destination->gameObject());
   ASSERT_TRUE(counter);
   const engine::Vector2 end = Centre(*counter);
