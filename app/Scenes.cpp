@@ -18,6 +18,7 @@
 #include "app/CraftingTutorialScreens.h"
 #include "app/DwellerPanels.h"
 #include "app/ErrorScreens.h"
+#include "app/FlightScreens.h"
 #include "app/GameSceneManagersImpl.h"
 #include "app/InventoryScreens.h"
 #include "app/LocationMapScene.h"
@@ -1137,6 +1138,7 @@ void BuildGameScene(engine::Engine& engine) {
   dwellers.AddComponent<DwellersTrainingFoodManager>();
   dwellers.AddComponent<DwellersTrainingGunpowderManager>();
   BuildDwellerMoods(dwellers);
+  BuildResourceFlights(engine);
   dwellers.AddComponent<SquadTeamUnitsManager>();
   auto& shelter = engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
   shelter._zizerizModuleSettingsData = ShelterKinds();

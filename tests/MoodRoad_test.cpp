@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/DrawingTable.h"
-#include "app/MoodLayout.h"
 #include "core/GameEvents.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
@@ -23,6 +22,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "market/ResourceAnimationsManager.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
 
@@ -57,7 +57,8 @@ class MoodRoadTest : public OffscreenRoadTest {
   }
   const DrawItem* Flying() const {
     for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Rect && item.source && item.source->gameObject().name() == "Flying Emoji") {
+      if (item.kind == DrawItem::Kind::Rect && item.source &&
+          item.source->gameObject().GetComponent<AnimatedResource>()) {
         return &item;
       }
     }
@@ -180,10 +181,22 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   EXPECT_EQ(sprite(*flying), emoji);
   EXPECT_EQ(flying->icon, icon);
   const engine::Vector2 start = Centre(flying->rect);
-  const auto* flights = client_->engine().FindObjectOfType<DwellerMoodFlights>();
+  const auto* flights = client_->engine().FindObjectOfType<ResourceAnimationsManager>();
   ASSERT_NE(flights, nullptr);
-  ASSERT_NE(flights->_destination.get(), nullptr);
-  const auto counter = engine::render::LaidOutRect(flights->_destination->gameObject());
+  const engine::ui::RectTransform* destination =
+      flights->GetPivotBasedOnType(TypePivotAnimationDestination::GAME_HUD_DWELLERS);
+  ASSERT_NE(destination, nullptr);
+  // The counter the shelter draws, not a hidden one.
+  const auto drawn = [this](const engine::GameObject& object) {
+    for (const DrawItem& item : frame_.items) {
+      for (const engine::GameObject* o = item.source ? &item.source->gameObject() : nullptr; o; o = o->parent()) {
+        if (o == &object) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawn(destination->gameObject()));
+  const auto counter = engine::render::LaidOutRect(destination->gameObject());
   ASSERT_TRUE(counter);
   const engine::Vector2 end = Centre(*counter);
   StepSeconds(0.3);
@@ -193,9 +206,10 @@ TEST_F(MoodRoadTest, AMoodShowsOverItsDwellerWithinItsWaitAndAClickCollectsAndRe
   const engine::Vector2 midway = Centre(Flying()->rect);
   EXPECT_LT(engine::Vector2::Distance(midway, end), engine::Vector2::Distance(start, end) * 0.8f);
   EXPECT_GT(engine::Vector2::Distance(midway, end), 10);
-  StepSeconds(0.25);
+  // Each icon lands 0.5 s after it left; the last leaves four spawn delays after the first.
+  StepSeconds(0.25 + 4 * flights->_delayToSpawnEachResource);
   Draw();
-  EXPECT_EQ(Flying(), nullptr) << "landed by 0.5 s";
+  EXPECT_EQ(Flying(), nullptr) << "all landed";
 
   bool reported = false;
   for (const json::Value& line : AnalyticsLines()) {

@@ -38,6 +38,31 @@
 namespace burrow {
 namespace {
 
+// The shown bar's counters become the flying icons' destinations (the dwellers' counter
+// stands for the travel energy, which has none of its own).
+void AimFlightsAt(GameHUD& hud, ResourcesDisplayers& bar) {
+  const auto pivot = [&](ResourcesHUD kind) -> engine::Ref<engine::ui::RectTransform> {
+    engine::GameObject* counter = bar._displayers[static_cast<size_t>(kind)].get();
+    auto* rect = counter ? counter->GetComponent<engine::ui::RectTransform>() : nullptr;
+    return rect ? rect->refAs<engine::ui::RectTransform>() : engine::Ref<engine::ui::RectTransform>{};
+  };
+  hud._pivotFood = pivot(ResourcesHUD::FOOD);
+  hud._pivotSC = pivot(ResourcesHUD::SOFT_COINS);
+  hud._pivotHC = pivot(ResourcesHUD::HARD_COINS);
+  hud._pivotEnergy = pivot(ResourcesHUD::DWELLERS);
+  hud._pivotGunpowder = pivot(ResourcesHUD::GUNPOWDER);
+  hud._pivotDwellerEmoji = pivot(ResourcesHUD::DWELLERS);
+}
+
+// A later hand-over replaces the earlier one's counters.
+void HandOverCounters(const GameHUD& hud) {
+  engine::ui::RectTransform* anchors[] = {hud._pivotFood.get(),   hud._pivotSC.get(),        hud._pivotHC.get(),
+                                          hud._pivotEnergy.get(), hud._pivotGunpowder.get(), hud._pivotDwellerEmoji.get()};
+  if (std::all_of(std::begin(anchors), std::end(anchors), [](auto* a) { return a != nullptr; })) {
+    GameEvents::OnInitializedGameHUD.Invoke(*anchors[0], *anchors[1], *anchors[2], *anchors[3], *anchors[4], *anchors[5]);
+  }
+}
+
 using Tab = GameHUDFooter::MenuTabType;
 using View = PlayerData::ScreenType;
 using Kind = ResourcesHUD;
@@ -243,17 +268,9 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
     bind(Kind::FOOD, &GameHUD::OpenMarketFromFood);
     bind(Kind::GUNPOWDER, &GameHUD::OpenMarketFromGunpowder);
   }
-  // The counters' anchors for the flying icons: the header bar's counters.
-  const auto pivot = [&](ResourcesHUD kind) {
-    return headerCounters._displayers[static_cast<size_t>(kind)]->GetComponent<engine::ui::RectTransform>()
-        ->refAs<engine::ui::RectTransform>();
-  };
-  hud._pivotFood = pivot(Kind::FOOD);
-  hud._pivotSC = pivot(Kind::SOFT_COINS);
-  hud._pivotHC = pivot(Kind::HARD_COINS);
-  hud._pivotEnergy = pivot(Kind::DWELLERS);
-  hud._pivotGunpowder = pivot(Kind::GUNPOWDER);
-  hud._pivotDwellerEmoji = pivot(Kind::DWELLERS);
+  // The flying icons' counters: the side bar's, which the shelter shows first; each switch of
+  // bar hands over the shown one's.
+  AimFlightsAt(hud, sideCounters);
 
   hud._crateAlertNotification =
       Badge(footer.menuTabMarket->gameObject(), "CrateAlert", AlertManager::AlertType::CRATE_AVAILABLE)
@@ -423,14 +440,7 @@ void GameHUD::Subscribe(bool add) {
 }
 
 void GameHUD::Initialize() {
-  const auto anchor = [](const engine::Ref<engine::ui::RectTransform>& r) -> engine::ui::RectTransform* {
-    return r.get();
-  };
-  engine::ui::RectTransform* anchors[] = {anchor(_pivotFood),     anchor(_pivotSC),         anchor(_pivotHC),
-                                          anchor(_pivotEnergy),   anchor(_pivotGunpowder),  anchor(_pivotDwellerEmoji)};
-  if (std::all_of(std::begin(anchors), std::end(anchors), [](auto* a) { return a != nullptr; })) {
-    GameEvents::OnInitializedGameHUD.Invoke(*anchors[0], *anchors[1], *anchors[2], *anchors[3], *anchors[4], *anchors[5]);
-  }
+  HandOverCounters(*this);
   layout::SetText(_txtUserId, PlayerProfile::id);
   CheckCratesEnable();
   UpdateColumnText();
@@ -573,12 +583,16 @@ void GameHUD::SwitchResourcesDisplayerSide(bool showProfileDisplay) {
   EnableResourcesDisplayerHeader(false);
   EnableResourcesDisplayerSide(true);
   ShowProfileDisplay(showProfileDisplay);
+  if (ResourcesDisplayers* side = _resourcesDisplayerSide.get()) AimFlightsAt(*this, *side);
+  HandOverCounters(*this);
 }
 
 void GameHUD::SwitchResourcesDisplayerHeader(bool showProfileDisplay) {
   EnableResourcesDisplayerHeader(true);
   EnableResourcesDisplayerSide(false);
   ShowProfileDisplay(showProfileDisplay);
+  if (ResourcesDisplayers* header = _resourcesDisplayerHeader.get()) AimFlightsAt(*this, *header);
+  HandOverCounters(*this);
 }
 
 void GameHUD::EnableResourcesDisplayerHeader(bool enable) {

@@ -32,6 +32,13 @@ class ResourceUIAnimations {
                             float centerOffsetRadius, engine::Vector3 endPosition, float duration, engine::Ease ease,
                             engine::Transform& endContainer, std::function<void()> done, bool animateScale,
                             float scaleDuration, float scaleValue);
+
+  // Moves an icon already in the animation canvas: scatters it within `centerOffsetRadius`
+  // of where it stands, tweens its scale (when `animateScale`) and, while both still exist,
+  // tweens it onto the end rectangle's place as it is now.
+  static void ExecuteAnimation(engine::ui::RectTransform* icon, const engine::ui::RectTransform* end,
+                               float animationDuration, engine::Ease animationEase, bool animateScale,
+                               float animationScaleDuration, float animateScaleValue, float centerOffsetRadius);
 };
 
 // One reward icon flown into the reward row, as the crate opening and the chapter reward do it:
