@@ -848,6 +848,17 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
     faces.push_back(&f);
   }
   shelter._zizerizModules.clear();
+  // What a room's collection flies to its counter.
+  static const std::shared_ptr<IconsManagerData> kCollectedIcons = [] {
+    auto icons = std::make_shared<IconsManagerData>();
+    using Icon = CConstants::IconsType;
+    for (const auto& [type, name] :
+         {std::pair{Icon::FOOD_REWARD, "icons/food_reward"}, std::pair{Icon::MONEY_REWARD, "icons/money_reward"},
+          std::pair{Icon::GUNPOWDER_REWARD, "icons/gunpowder_reward"}}) {
+      icons->Icons.push_back({layout::Sprite(name), type});
+    }
+    return icons;
+  }();
   for (const auto& slot : shelter._zizerizModulesData) {
     const int face = std::clamp(slot->Column, 0, kFaces - 1);
     engine::GameObject& room = Node(*faces[static_cast<size_t>(face)], slot->UID);
@@ -855,6 +866,7 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
         0, kTopRowHeight - kRowSpacing * static_cast<float>(slot->Row) - kMiddleRowHeight, -kFaceDistance};
     auto& module = room.AddComponent<ZizerizModule>();
     module._data = slot;
+    module._iconsManagerData = kCollectedIcons;
     module._modelContainer = Node(room, "Model Container").ref();
     module._noBuildingCover =
         Shape(room, "No Building Cover", {0, 0, -kRoomSize.z / 2}, {kRoomSize.x, kRoomSize.y, 0.2f}, {0.3f, 0.3f, 0.32f, 1})
