@@ -98,7 +98,7 @@ void BuildOffer(engine::Engine& engine, const std::string& name, const std::stri
   Place(buy.gameObject(), {0.52f, 0.08f}, {0.92f, 0.34f});
   buy.gameObject().AddComponent<Image>().color = kEnabledColor;
   RowText(buy.gameObject(), "Caption", "BUY", 0.05f, 0.45f)->fontSize = 32;
-  RowImage(buy.gameObject(), "HC", 0.47f, 0.62f, Color::white())->sprite = Sprite("icons/gold");
+  RowImage(buy.gameObject(), "HC", 0.47f, 0.62f, Color::white())->sprite = Sprite("icons/hc");
   popup._txtCost = RowText(buy.gameObject(), "Price", "", 0.64f, 0.98f);
   popup._txtCost->fontSize = 34;
   for (Text* text : {buy.gameObject().GetComponentInChildren<Text>(), popup._txtCost.get()}) {
@@ -176,7 +176,7 @@ void BuildNotEnoughGold(engine::Engine& engine) {
   Place(row.gameObject(), {0.25f, 0.3f}, {0.75f, 0.41f});
   row.color = kRowColor;
   row.raycastTarget = false;
-  RowImage(row.gameObject(), "HC", 0.04f, 0.2f, Color::white())->sprite = Sprite("icons/gold");
+  RowImage(row.gameObject(), "HC", 0.04f, 0.2f, Color::white())->sprite = Sprite("icons/hc");
   popup._txtAmount = RowText(row.gameObject(), "Amount", "", 0.24f, 0.96f);
   popup._txtAmount->fontSize = 36;
   Button& buy = Child(content, "Buy").AddComponent<Button>();

@@ -68,7 +68,11 @@ void PopupResourceIsNotEnough::NotEnoughHardCurrency() {
   const Catalog::CurrencyPack pack = OfferPack();
   if (_txtAmount) _txtAmount->text = Utils::FormatN0(pack.amount);
   if (_txtPrice) _txtPrice->text = PriceText(pack.id, pack.price);
-  if (_imgIcon) _imgIcon->sprite = PreviewOf(pack.id);
+  if (_imgIcon) {
+    _imgIcon->sprite = PreviewOf(pack.id);
+    // No picture rather than a blank sheet.
+    _imgIcon->set_enabled(_imgIcon->sprite != nullptr);
+  }
   if (_txtTitle) _txtTitle->text = _titleHardCurrency;
   if (_canvas) PopupOpening::Open(*_canvas, _content.get());
 }
