@@ -97,7 +97,7 @@ void BuildOffer(engine::Engine& engine, const std::string& name, const std::stri
   Button& buy = Child(content, "Buy").AddComponent<Button>();
   Place(buy.gameObject(), {0.52f, 0.08f}, {0.92f, 0.34f});
   buy.gameObject().AddComponent<Image>().color = kEnabledColor;
-  RowText(buy.gameObject(), "Caption", "BUY", 0.05f, 0.45f)->fontSize = 32;
+  RowText(buy.gameObject(), "Caption", "Buy", 0.05f, 0.45f)->fontSize = 32;
   RowImage(buy.gameObject(), "HC", 0.47f, 0.62f, Color::white())->sprite = Sprite("icons/hc");
   popup._txtCost = RowText(buy.gameObject(), "Price", "", 0.64f, 0.98f);
   popup._txtCost->fontSize = 34;
@@ -108,7 +108,7 @@ void BuildOffer(engine::Engine& engine, const std::string& name, const std::stri
   popup._btnBuy = buy.refAs<Button>();
   popup._colorEnable = kEnabledColor;
   popup._colorDisable = kDisabledColor;
-  Button& cancel = ColouredButton(content, "Cancel", "CANCEL", kGreyColor, 32);
+  Button& cancel = ColouredButton(content, "Cancel", "Cancel", kGreyColor, 32);
   Place(cancel.gameObject(), {0.08f, 0.08f}, {0.48f, 0.34f});
   OnClick(cancel, self, &PopupBuyResource::Cancel);
   popup._btnCancel = cancel.refAs<Button>();

@@ -119,7 +119,7 @@ TEST_F(BuyFoodRoadTest, ABattleShortOfFoodBuysWhatFitsAtTheServersPrice) {
   EXPECT_EQ(Drawn(*offer._txtCost), std::to_string(clientPrice));
   EXPECT_EQ(Calls(log, "buyFoodwithHC"), 0);
 
-  ASSERT_NO_FATAL_FAILURE(Click("BUY"));
+  ASSERT_NO_FATAL_FAILURE(Click("Buy"));
   EXPECT_FALSE(offer.Shown());
   ASSERT_TRUE(StepUntil([&] { return ServerFood() != 40; }, 5)) << "nothing bought";
   StepSeconds(1);
