@@ -192,7 +192,7 @@ void BuildCrateInfo(engine::Engine& engine) {
   OnClick(close, self, &PopupCrateInfo::Close);
   popup._btnClose = close.refAs<Button>();
   PopupCrateInfo::animateOpen = &PopupAnimator::OpenAnimated;
-  PopupCrateInfo::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  PopupCrateInfo::showRewardedAd = &RewardedAdsManager::Show;
   // The tutorial's first crate opens through Open alone.
   engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
@@ -261,10 +261,11 @@ void BuildOverflowQuestion(engine::Engine& engine) {
   Image& picture = Child(content, "Picture").AddComponent<Image>();
   picture.color = {0.8f, 0.6f, 0.3f, 1};
   picture.raycastTarget = false;
-  popup._imgCrate = picture.refAs<Image>();
+  popup._imgCratePreview = picture.refAs<Image>();
+  popup._content = content.ref();
   popup._txtMessage = Label(content, "Message").refAs<Text>();
   Button& open = ColouredButton(content, "Open", "Open anyway", kEnabledColor);
-  OnClick(open, self, &PopupConfirmOpenCrateMaxResourceCapacity::OpenAnyway);
+  OnClick(open, self, &PopupConfirmOpenCrateMaxResourceCapacity::Open);
   popup._btnOpen = open.refAs<Button>();
   Button& cancel = ColouredButton(content, "Cancel", "Cancel", kDisabledColor);
   OnClick(cancel, self, &PopupConfirmOpenCrateMaxResourceCapacity::Cancel);

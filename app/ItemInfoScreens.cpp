@@ -263,7 +263,7 @@ void SlotTaps(InventoryManager& inventory) {
 // The pop-up's and the repair block's needs that sit above the items.
 void ConnectSeams() {
   ItemInfoPopup::animateOpen = &PopupAnimator::OpenAnimated;
-  ItemInfoPopup::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  ItemInfoPopup::showRewardedAd = &RewardedAdsManager::Show;
   PopupRepairWorkshop::findWorkshopRoom = []() -> const ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     const ZizerizModule* room = shelter ? shelter->GetZizerizModuleBySettingsUID(kRepairWorkshopKind) : nullptr;

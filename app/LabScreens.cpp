@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/NotEnoughScreens.h"
 #include "app/PowerupTiles.h"
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
@@ -126,8 +125,6 @@ PowerupZizerizUIPopup& BuildLabPopup(engine::Engine& engine) {
 void BuildLabScreens(engine::Engine& engine) {
   PowerupZizerizUIPopup& popup = BuildLabPopup(engine);
   BuildLab(engine, popup.refAs<PowerupZizerizUIPopup>());
-  // The lab's start and speed-up are the first to send players to these.
-  BuildNotEnoughScreens(engine);
 }
 
 }  // namespace burrow

@@ -12,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
-#include "market/PopupBuySoftCurrency.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "zizeriz/ProgressBarModuleInformation.h"
@@ -347,41 +346,10 @@ void BuildSelectionPanel(engine::Engine& engine) {
   root.SetActive(true);
 }
 
-void BuildBuySoftCurrency(engine::Engine& engine) {
-  engine::GameObject& root = Overlay(engine, "PopupBuySoftCurrency", 790);
-  root.SetActive(false);
-  auto& popup = root.AddComponent<PopupBuySoftCurrency>();
-  const engine::Ref<PopupBuySoftCurrency> self = popup.refAs<PopupBuySoftCurrency>();
-  engine::GameObject& content = Sheet(root, "Sheet", 430, nullptr);
-  popup._content = content.ref();
-  Text& title = Label(content, "Title", "NOT ENOUGH MONEY");
-  title.fontSize = 40;
-  title.color = kTitleColor;
-  Label(content, "Message", "Buy the money you lack with hard currency?");
-  Image& amountRow = Child(content, "AmountRow").AddComponent<Image>();
-  amountRow.color = kBarBackColor;
-  amountRow.raycastTarget = false;
-  Label(amountRow.gameObject(), "Caption", "Money").raycastTarget = false;
-  popup._txtAmount = RowText(amountRow.gameObject(), "Amount", "", 0.55f, 1);
-  Button& buy = Child(content, "Buy").AddComponent<Button>();
-  buy.gameObject().AddComponent<Image>().color = kEnabledColor;
-  Label(buy.gameObject(), "Caption", "Buy").raycastTarget = false;
-  RowImage(buy.gameObject(), "HC", 0.55f, 0.67f, kHardCurrencyColor)->sprite = Sprite("icon_hc");
-  popup._txtPrice = RowText(buy.gameObject(), "Price", "", 0.68f, 1);
-  OnClick(buy, self, &PopupBuySoftCurrency::Buy);
-  popup._btnBuy = buy.refAs<Button>();
-  Button& cancel = LabelledButton(content, "Cancel", "Cancel");
-  OnClick(cancel, self, &PopupBuySoftCurrency::Hide);
-  popup._btnCancel = cancel.refAs<Button>();
-  PopupBuySoftCurrency::animateOpen = &PopupAnimator::OpenAnimated;
-  root.SetActive(true);
-}
-
 }  // namespace
 
 void BuildRoomPanels(engine::Engine& engine) {
   BuildSelectionPanel(engine);
-  BuildBuySoftCurrency(engine);
 }
 
 }  // namespace burrow

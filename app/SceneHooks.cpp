@@ -52,12 +52,12 @@ void ConnectSceneHooks() {
   RepairScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
     PopupAnimator::OpenAnimated(canvas, content);
   };
-  RepairScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  RepairScreenHooks::showRewardedAd = &RewardedAdsManager::Show;
   CraftingScreenHooks::roomOfType = [](ZizerizModuleSettingData::ZizerizModuleTypes type) -> const ZizerizModuleData* {
     const ZizerizManager* shelter = ZizerizManager::Instance();
     return shelter ? shelter->GetZizerizModuleDataByType(type) : nullptr;
   };
-  CraftingScreenHooks::showRewardedAd = &RewardedAdsManager::ShowRewardedAd;
+  CraftingScreenHooks::showRewardedAd = &RewardedAdsManager::Show;
   CraftingScreenHooks::openAnimated = [](engine::ui::Canvas& canvas, engine::Transform& content) {
     PopupAnimator::OpenAnimated(canvas, content);
   };

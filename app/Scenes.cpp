@@ -12,6 +12,7 @@
 
 #include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
+#include "app/BuyPopupScreens.h"
 #include "app/CharacterHUDLayout.h"
 #include "app/BattleScene.h"
 #include "app/CharacterLooks.h"
@@ -1112,6 +1113,7 @@ void BuildSoundAndWidgets(engine::Engine& engine) {
   BuildSettings(engine);
   BuildDwellerPanels(engine);
   BuildRoomPanels(engine);
+  BuildBuyPopupScreens(engine);
 }
 
 }  // namespace

@@ -1,47 +1,39 @@
 #include "market/PopupBuyGunpowder.h"
 
-#include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "core/GameEvents.h"
-#include "core/Utils.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Controls.h"
+#include "ui/services/SoundFxManager.h"
 
 namespace burrow {
 
-std::string PopupBuyGunpowder::Message(float missing) {
-  std::string text = messageFormat;
-  const double amount = std::ceil(std::max(0.0, static_cast<double>(missing)));
-  text.replace(text.find("{0}"), 3, Utils::FormatN0(amount));
-  return text;
-}
-
 void PopupBuyGunpowder::Awake() {
-  if (auto* canvas = GetComponent<engine::ui::Canvas>()) {
-    _canvas = canvas->refAs<engine::ui::Canvas>();
-    canvas->set_enabled(false);
-  }
-  if (_btnClose) _closeListener = _btnClose->onClick.AddListener([this] { Hide(); });
-  GameEvents::OnGunpowderNotEnough.Add(this, [this](float missing) { ShowPopup(missing); });
+  PopupBuyResource::Awake();
+  GameEvents::OnGunpowderNotEnough.Add(this, [this](float needed) { GunpowderNotEnough(needed); });
 }
 
 void PopupBuyGunpowder::OnDestroy() {
-  if (_btnClose) _btnClose->onClick.RemoveListener(_closeListener);
+  PopupBuyResource::OnDestroy();
   GameEvents::OnGunpowderNotEnough.RemoveAll(this);
 }
 
-bool PopupBuyGunpowder::Shown() const { return _canvas && _canvas->enabled(); }
-
-void PopupBuyGunpowder::ShowPopup(float missing) {
-  if (_txtTitle) _txtTitle->text = titleText;
-  if (_txtMessage) _txtMessage->text = Message(missing);
-  if (_canvas) _canvas->set_enabled(true);
+void PopupBuyGunpowder::GunpowderNotEnough(float amountNeeded) {
+  const int amount = static_cast<int>(std::ceil(amountNeeded));
+  const PlayerData* player = Player();
+  Open(amount, player ? player->GetConversionHCtoGunpowder(amount) : 0);
 }
 
-void PopupBuyGunpowder::Hide() {
-  if (_canvas) _canvas->set_enabled(false);
+void PopupBuyGunpowder::Buy() {
+  PlaySceneSfx(Sfx::GENERIC_BUTTON);
+  const PlayerData* player = Player();
+  if (player && !SentToTheMarket(MarketFocusType::GUNPOWDER)) {
+    if (player->Gunpowder + static_cast<float>(_amount) > player->MaxGunpowderCapacity) {
+      GameEvents::OnMaxCapacityWillBeSurpased.Invoke(ZizerizModuleSettingData::ZizerizModuleResources::GUNPOWDER);
+    } else {
+      GameEvents::OnBuyGunpowderWithHardCurrency.Invoke(_amount, _amountHC, nullptr);
+    }
+  }
+  Hide();
 }
 
 }  // namespace burrow

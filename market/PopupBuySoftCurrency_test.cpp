@@ -34,8 +34,8 @@ class PopupBuySoftCurrencyTest : public ::testing::Test {
       child.SetParent(&object);
       return child.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
     };
-    popup->_txtAmount = text("Amount");
-    popup->_txtPrice = text("Price");
+    popup->_txtNewAmount = text("Amount");
+    popup->_txtCost = text("Price");
     object.SetActive(true);
     GameEvents::OnOpenMarket.Add(this, [this](MarketFocusType f) {
       told.push_back("market " + std::to_string(static_cast<int>(f)));
@@ -79,8 +79,8 @@ TEST_F(PopupBuySoftCurrencyTest, TheBuyGoesToTheMarketTheCapacityWarningOrThePur
     told.clear();
     GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.Invoke(250, 3, [this] { told.push_back("continued"); });
     ASSERT_TRUE(popup->Shown());
-    EXPECT_EQ(popup->_txtAmount->text, "250");
-    EXPECT_EQ(popup->_txtPrice->text, "3");
+    EXPECT_EQ(popup->_txtNewAmount->text, "250");
+    EXPECT_EQ(popup->_txtCost->text, "3");
     popup->Buy();
     EXPECT_EQ(told, c.told);
     EXPECT_FALSE(popup->Shown());
@@ -88,7 +88,7 @@ TEST_F(PopupBuySoftCurrencyTest, TheBuyGoesToTheMarketTheCapacityWarningOrThePur
   // Cancelled, it buys nothing.
   told.clear();
   GameEvents::OnSoftCurrencyIsNotEnoughToUpgradeZizerizModule.Invoke(100, 1, [this] { told.push_back("continued"); });
-  popup->Hide();
+  popup->Cancel();
   EXPECT_FALSE(popup->Shown());
   EXPECT_TRUE(told.empty());
 }
@@ -112,8 +112,8 @@ TEST_F(PopupBuySoftCurrencyTest, AnUpgradeAndAMarketBuildingBothOpenTheOffer) {
     told.clear();
     c.ask.Invoke(1, 2, [this, &c] { told.push_back(std::string("continued ") + c.name); });
     ASSERT_TRUE(popup->Shown());
-    EXPECT_EQ(popup->_txtAmount->text, "1");
-    EXPECT_EQ(popup->_txtPrice->text, "2");
+    EXPECT_EQ(popup->_txtNewAmount->text, "1");
+    EXPECT_EQ(popup->_txtCost->text, "2");
     popup->Buy();
     EXPECT_EQ(told, (std::vector<std::string>{"buy 1 for 2", std::string("continued ") + c.name}));
   }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "market/PopupOpening.h"
 #include "ui/services/SoundFxManager.h"
 
 namespace burrow {
@@ -20,7 +21,7 @@ void PopupConfirmOpenCrateMaxResourceCapacity::Awake() {
   }
   GameEvents::OnResourceCapacityNotEnoughForCrateOpening.Add(
       this, [this](std::string image, Resources resource, Callback accept, Callback refuse) {
-        Show(image, resource, std::move(accept), std::move(refuse));
+        OpenPopup(image, resource, std::move(accept), std::move(refuse));
       });
 }
 
@@ -30,31 +31,37 @@ void PopupConfirmOpenCrateMaxResourceCapacity::OnDestroy() {
 
 bool PopupConfirmOpenCrateMaxResourceCapacity::Shown() const { return _canvas && _canvas->enabled(); }
 
-void PopupConfirmOpenCrateMaxResourceCapacity::Show(const std::string& imageId, Resources resource, Callback accept,
-                                                    Callback refuse) {
-  _accept = std::move(accept);
-  _refuse = std::move(refuse);
-  if (auto* image = _imgCrate.get()) {
-    if (AssetManager* assets = AssetManager::Instance()) image->sprite = assets->GetLootboxSprite(imageId);
+void PopupConfirmOpenCrateMaxResourceCapacity::OpenPopup(const std::string& crateId, Resources resource,
+                                                         Callback accept, Callback refuse) {
+  onAccept = std::move(accept);
+  onRefuse = std::move(refuse);
+  if (auto* image = _imgCratePreview.get()) {
+    if (AssetManager* assets = AssetManager::Instance()) image->sprite = assets->GetLootboxSprite(crateId);
   }
   if (auto* text = _txtMessage.get()) {
     const char* name = resource == Resources::MONEY ? "coins" : resource == Resources::FOOD ? "food" : "gunpowder";
     text->text = std::string("Not all the ") + name + " fits in your storage: the rest will be lost. Open anyway?";
   }
-  if (_canvas) _canvas->set_enabled(true);
+  if (_canvas) PopupOpening::Open(*_canvas, _content.get());
 }
 
-void PopupConfirmOpenCrateMaxResourceCapacity::OpenAnyway() {
+void PopupConfirmOpenCrateMaxResourceCapacity::Open() {
   PlaySceneSfx(Sfx::GENERIC_BUTTON);
-  if (auto accept = std::exchange(_accept, nullptr)) accept();
-  _refuse = nullptr;
-  if (_canvas) _canvas->set_enabled(false);
+  Callback accept = std::move(onAccept);
+  ClosePopup();
+  if (accept) accept();
 }
 
 void PopupConfirmOpenCrateMaxResourceCapacity::Cancel() {
   PlaySceneSfx(Sfx::GENERIC_BUTTON);
-  if (auto refuse = std::exchange(_refuse, nullptr)) refuse();
-  _accept = nullptr;
+  Callback refuse = std::move(onRefuse);
+  ClosePopup();
+  if (refuse) refuse();
+}
+
+void PopupConfirmOpenCrateMaxResourceCapacity::ClosePopup() {
+  onAccept = nullptr;
+  onRefuse = nullptr;
   if (_canvas) _canvas->set_enabled(false);
 }
 

@@ -20,14 +20,17 @@ namespace burrow {
 class PopupConfirmOpenCrateMaxResourceCapacity : public engine::Component {
  public:
   using Callback = std::function<void()>;
-  engine::Ref<engine::ui::Image> _imgCrate;
+  engine::Ref<engine::GameObject> _content;
+  engine::Ref<engine::ui::Image> _imgCratePreview;
   engine::Ref<engine::ui::Text> _txtMessage;
   engine::Ref<engine::ui::Button> _btnOpen;
   engine::Ref<engine::ui::Button> _btnCancel;
 
-  void Show(const std::string& imageId, ZizerizModuleSettingData::ZizerizModuleResources resource, Callback accept,
-            Callback refuse);
-  void OpenAnyway();
+  // A new question drops the answers of the one before.
+  void OpenPopup(const std::string& crateId, ZizerizModuleSettingData::ZizerizModuleResources resource, Callback onAccept,
+                 Callback onRefuse);
+  // Bound to the open and cancel buttons; each answer runs at most once.
+  void Open();
   void Cancel();
   bool Shown() const;
 
@@ -37,7 +40,9 @@ class PopupConfirmOpenCrateMaxResourceCapacity : public engine::Component {
 
  private:
   engine::Ref<engine::ui::Canvas> _canvas;
-  Callback _accept, _refuse;
+  void ClosePopup();
+
+  Callback onAccept, onRefuse;
 };
 
 }  // namespace burrow

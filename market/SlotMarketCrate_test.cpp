@@ -157,8 +157,8 @@ TEST(PopupConfirmOpenCrateMaxResourceCapacityTest, EachAnswerRunsItsActionOnceAn
   };
   ask();
   EXPECT_TRUE(popup.Shown());
-  popup.OpenAnyway();
-  popup.OpenAnyway();
+  popup.Open();
+  popup.Open();
   EXPECT_FALSE(popup.Shown());
   ask();
   popup.Cancel();

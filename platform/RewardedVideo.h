@@ -21,7 +21,8 @@ const char* ShowResultName(ShowResult result);
 class IRewardedVideo {
  public:
   virtual ~IRewardedVideo() = default;
-  virtual void Initialize() = 0;
+  // The service's game id and whether it serves test adverts.
+  virtual void Initialize(const std::string& gameId, bool testMode) = 0;
   virtual bool initialized() const = 0;
   // An advert can be shown now.
   virtual bool IsReady() const = 0;
@@ -35,8 +36,16 @@ class LocalRewardedVideo : public IRewardedVideo {
   explicit LocalRewardedVideo(std::optional<ShowResult> answer = ShowResult::Finished) : answer_(answer) {}
   ~LocalRewardedVideo() override { *alive_ = false; }
 
-  void Initialize() override { initialized_ = true; }
+  void Initialize(const std::string& gameId, bool testMode) override {
+    initialized_ = true;
+    gameId_ = gameId;
+    testMode_ = testMode;
+    ++initializations_;
+  }
   bool initialized() const override { return initialized_; }
+  const std::string& gameId() const { return gameId_; }
+  bool testMode() const { return testMode_; }
+  int initializations() const { return initializations_; }
   bool IsReady() const override { return initialized_ && answer_.has_value(); }
   void Show(std::function<void(ShowResult)> done) override;
 
@@ -50,6 +59,9 @@ class LocalRewardedVideo : public IRewardedVideo {
  private:
   std::optional<ShowResult> answer_;
   bool initialized_ = false;
+  std::string gameId_;
+  bool testMode_ = false;
+  int initializations_ = 0;
   int shown_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -380,7 +380,8 @@ engine::Task<void> PlayerData::BuyConstructor(int hcCost, Callback onSuccessCall
         PlayerData* player = self.get();
         if (!player) return;
         StoreThenRaise(player->HardCurrency, reply.hc, GameEvents::OnHardCurrencyHasChanged);
-        player->_playerProgress.constructorsUnlocked += 1;
+        // The server's count: a request repeated or refused halfway must not count twice.
+        player->_playerProgress.constructorsUnlocked = reply.constructorsUnlocked;
         if (onSuccessCallback) onSuccessCallback();
       },
       [onErrorCallback](const BuyConstructorResponse&) {

@@ -483,14 +483,15 @@ TEST_F(RequestsTest, AStorePurchaseShowsTheServersBalanceNeverTheCatalogAmountAd
 
 // ---- builders, travel, market slots, developer credits
 
-TEST_F(RequestsTest, ABuilderBoughtTakesTheServersHardCurrencyAndAddsOneBuilder) {
+TEST_F(RequestsTest, ABuilderBoughtTakesTheServersHardCurrencyAndBuilderCount) {
   std::vector<std::string> calls;
   cloud->Answer("BuyConstructor", R"({"success":true,"hc":20,"constructorsUnlocked":9})");
   const int before = player->PlayerProgressData().constructorsUnlocked;
+  ASSERT_NE(before + 1, 9) << "the reply must differ from one more than the local count";
   player->BuyConstructor(30, [&] { calls.push_back("ok"); }, [&] { calls.push_back("error"); }).Forget();
   Run();
   EXPECT_EQ(player->HardCurrency, 20);
-  EXPECT_EQ(player->PlayerProgressData().constructorsUnlocked, before + 1);
+  EXPECT_EQ(player->PlayerProgressData().constructorsUnlocked, 9);
   EXPECT_EQ(calls, std::vector<std::string>{"ok"});
   EXPECT_EQ(events, (std::vector<std::string>{"start", "HC", "end"}));
 }

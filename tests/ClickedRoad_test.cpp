@@ -216,7 +216,7 @@ TEST_F(ClickedRoadTest, OneCoinShortTheBuyPopupSellsItAndBuildingModeFollowsTheS
   ASSERT_GT(rate, 1);
   EXPECT_EQ(popup->Amount(), 1);
   EXPECT_EQ(popup->Price(), 1) << "one coin at " << rate << " coins a gold piece, rounded up";
-  EXPECT_EQ(popup->_txtAmount->text, "1");
+  EXPECT_EQ(popup->_txtNewAmount->text, "1");
   EXPECT_FALSE(buildingModeAt_) << "no building mode before the coin is bought";
   EXPECT_EQ(ServerState("virtualCurrency")["SC"], 149);
 

@@ -238,8 +238,8 @@ TEST_F(RoomPanelRoadTest, ShortOfSoftCurrencyTheBuyUpgradesTheRoomTheSheetWasFor
   EXPECT_TRUE(panel_->UpgradeShown()) << "the sheet stays open";
   StepSeconds(0.5);
   ASSERT_TRUE(offer->Shown());
-  EXPECT_EQ(offer->_txtAmount->text, "11000");
-  EXPECT_EQ(offer->_txtPrice->text, "110");
+  EXPECT_EQ(offer->_txtNewAmount->text, "11000");
+  EXPECT_EQ(offer->_txtCost->text, "110");
   Draw();
   Shot("room-panel-05-buy-soft-currency");
   const int hc = StoredHC();

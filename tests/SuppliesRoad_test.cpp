@@ -231,7 +231,7 @@ TEST_F(SuppliesRoadTest, ASpeedUpShortOfHardCurrencyShowsTheMessageAndItsCloseRe
   ASSERT_TRUE(message->Shown());
   Draw();
   ASSERT_TRUE(message->_txtTitle && frame_.Find(*message->_txtTitle, engine::render::DrawItem::Kind::Text));
-  EXPECT_EQ(Drawn(*message->_txtTitle), PopupResourceIsNotEnough::TitleText());
+  EXPECT_EQ(Drawn(*message->_txtTitle), "BUY GOLD");
   const std::optional<Vector2> close = Control("CLOSE");
   ASSERT_TRUE(close);
   Tap(*close);

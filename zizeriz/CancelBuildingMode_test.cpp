@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "backend/records/GameUiTypes.h"
+#include "backend/records/GlobalLocationData.h"
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/SlotData.h"
 #include "backend/records/ZizerizModuleData.h"
 #include "core/GameEvents.h"
 #include "core/signin/TitleData.h"
+#include "items/crates/FragmentsManager.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Canvas.h"
@@ -288,53 +290,89 @@ TEST_F(BuildersPopupTest, TooLittleHardCurrencyAsksForMoreAndKeepsThePopupOpen) 
   EXPECT_EQ(player->PlayerProgressData().constructorsUnlocked, 1);
 }
 
+// Every cover of the counter, each of its opening events with each of its closing ones. A cover
+// that hides takes the counter away and gives it back when it was the last; a flag-only one only
+// keeps the next try to show it from succeeding.
 TEST_F(BuildersPopupTest, TheCounterHidesUnderOtherScreensAndComesBackWhenNoneIsLeft) {
   GameEvents::OnInitialized.Invoke();
   ASSERT_TRUE(builders->CounterShown());
+  using Step = std::function<void()>;
+  const auto raise = [](engine::Event<>& event) -> Step { return [&event] { event.Invoke(); }; };
+  GlobalLocationData location;
   const struct {
     const char* name;
-    std::function<void()> open, close;
-    bool hides;  // false: it only keeps the counter from coming back
+    std::vector<Step> opens, closes;
+    bool hides;  // false: flag only
   } cases[] = {
-      {"world view", [] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::GLOBAL_VIEW); },
-       [] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::ZIZERIZ); }, true},
-      {"pre-battle", [] { GameEvents::OnOpenPreBattlePopup.Invoke(); }, [] { GameEvents::OnPreBattleCancel.Invoke(); },
+      {"world view", {[] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::GLOBAL_VIEW); }},
+       {[] { GameEvents::OnScreenHasChanged.Invoke(ScreenType::ZIZERIZ); }}, true},
+      {"pre-battle", {raise(GameEvents::OnOpenPreBattlePopup)},
+       {raise(GameEvents::OnClosePreBattlePopup), raise(GameEvents::OnPreBattleCancel)}, true},
+      {"new location", {raise(GameEvents::OnOpenUnlockNewLocationPopup)},
+       {[&location] { GameEvents::OnShowNewEventLocation.Invoke(location); }}, true},
+      {"new event", {raise(GameEvents::OnOpenNewEventPopup)}, {raise(GameEvents::OnCloseNewEventPopup)}, true},
+      {"explorers' equipment", {raise(GameEvents::OnOpenExplorersEquipmentWarningPopup)},
+       {raise(GameEvents::OnCloseExplorersEquipmentWarningPopup)}, true},
+      {"location selection", {raise(GameEvents::OnOpenGlobalLocationSelectionPopup)},
+       {raise(GameEvents::OnCloseGlobalLocationSelectionPopup)}, false},
+      {"training warning", {raise(GameEvents::OnOpenTrainingWarningMovementPopup)},
+       {raise(GameEvents::OnCloseTrainingWarningMovementPopup)}, false},
+      {"settings", {raise(GameEvents::OnOpenSettings)}, {raise(GameEvents::OnCloseSettings)}, false},
+      {"error message", {raise(GameEvents::OnShowErrorMessagePopup)}, {raise(GameEvents::OnCloseErrorMessagePopup)},
+       false},
+      {"market", {[] { GameEvents::OnOpenMarket.Invoke(MarketFocusType{}); }},
+       {raise(GameEvents::OnCloseMarket), raise(GameEvents::OnCloseMarketFromOutside),
+        raise(GameEvents::OnCloseOpenCratePopup)},
        true},
-      {"market", [] { GameEvents::OnOpenMarket.Invoke(MarketFocusType{}); },
-       [] { GameEvents::OnCloseMarketFromOutside.Invoke(); }, true},
-      {"market then crate", [] {
-         GameEvents::OnOpenMarket.Invoke(MarketFocusType{});
-         std::vector<PlayerItem> items;
-         GameEvents::OnCrateWasOpenedByPlayer.Invoke(PlayerCrateRewardData{}, items);
-       },
-       [] { GameEvents::OnCloseOpenCratePopup.Invoke(); }, true},
-      {"inventory", [] { InventoryEvents::OnOpen.Invoke(); }, [] { InventoryEvents::OnClose.Invoke(); }, true},
-      {"room's upgrade sheet", [] { GameEvents::OnZizerizUpgradeOptionSelected.Invoke(); },
-       [] { GameEvents::OnCloseZizerizModuleSelection.Invoke(); }, true},
-      {"air drop", [] { GameEvents::OnAirDropShowPopup.Invoke(); },
-       [] { GameEvents::OnCloseAirDropClaimRewardPopup.Invoke(); }, true},
-      {"missions", [] { MissionsEvents::OnOpenPopup.Invoke(); }, [] { MissionsEvents::OnClosePopup.Invoke(); }, true},
-      {"settings", [] { GameEvents::OnOpenSettings.Invoke(); }, [] { GameEvents::OnCloseSettings.Invoke(); }, false},
-      {"error message", [] { GameEvents::OnShowErrorMessagePopup.Invoke(); },
-       [] { GameEvents::OnCloseErrorMessagePopup.Invoke(); }, false},
+      {"crate opened",
+       {[] {
+          std::vector<PlayerItem> items;
+          GameEvents::OnCrateWasOpenedByPlayer.Invoke(PlayerCrateRewardData{}, items);
+        },
+        [] {
+          GameEvents::OnOpenMarket.Invoke(MarketFocusType{});
+          std::vector<PlayerItem> items;
+          GameEvents::OnCrateWasOpenedByPlayer.Invoke(PlayerCrateRewardData{}, items);
+        }},
+       {raise(GameEvents::OnCloseOpenCratePopup)}, true},
+      {"inventory", {raise(InventoryEvents::OnOpen)}, {raise(InventoryEvents::OnClose)}, true},
+      {"loot to claim", {raise(GameEvents::OnIncompleteLootFromWonBattle)}, {raise(GameEvents::OnOpenIncompleteLoot)},
+       false},
+      {"room's sheets", {raise(GameEvents::OnZizerizInfoOptionSelected), raise(GameEvents::OnZizerizUpgradeOptionSelected)},
+       {raise(GameEvents::OnZizerizInformationOptionClosed), raise(GameEvents::OnZizerizUpgradeOptionClosed),
+        raise(GameEvents::OnCloseZizerizModuleSelection)},
+       true},
+      {"missions", {raise(MissionsEvents::OnOpenPopup)}, {raise(MissionsEvents::OnClosePopup)}, true},
+      {"fragments", {raise(FragmentsManager::OnOpenPopup)}, {raise(FragmentsManager::OnClosePopup)}, true},
+      {"air drop", {raise(GameEvents::OnAirDropShowPopup)},
+       {raise(GameEvents::OnAirDropClosePopup), raise(GameEvents::OnCloseAirDropClaimRewardPopup)}, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    builders->OpenPopup();
-    c.open();
-    EXPECT_EQ(builders->CounterShown(), !c.hides);
-    // Another cover cleared meanwhile does not bring the counter back over this one.
-    GameEvents::OnOpenNewEventPopup.Invoke();
-    GameEvents::OnCloseNewEventPopup.Invoke();
-    EXPECT_FALSE(builders->CounterShown());
-    c.close();
-    if (c.hides) {
-      EXPECT_TRUE(builders->CounterShown());
-    } else {
-      // The cover was flag only: the next event that tries to show the counter does.
-      EXPECT_FALSE(builders->CounterShown());
-      GameEvents::OnCloseNewEventPopup.Invoke();
-      EXPECT_TRUE(builders->CounterShown());
+    for (size_t o = 0; o < c.opens.size(); ++o) {
+      for (size_t k = 0; k < c.closes.size(); ++k) {
+        SCOPED_TRACE(std::string(c.name) + " open " + std::to_string(o) + " close " + std::to_string(k));
+        // Another cover, the pre-battle one unless that is the one tried, cleared meanwhile.
+        const bool preBattle = std::string(c.name) == "pre-battle";
+        const Step otherOpen = raise(preBattle ? GameEvents::OnOpenNewEventPopup : GameEvents::OnOpenPreBattlePopup);
+        const Step otherClose = raise(preBattle ? GameEvents::OnCloseNewEventPopup : GameEvents::OnPreBattleCancel);
+        ASSERT_TRUE(builders->CounterShown());
+        builders->OpenPopup();
+        c.opens[o]();
+        EXPECT_EQ(builders->CounterShown(), !c.hides);
+        // Another cover cleared meanwhile does not bring the counter back over this one.
+        otherOpen();
+        otherClose();
+        EXPECT_FALSE(builders->CounterShown());
+        c.closes[k]();
+        if (c.hides) {
+          EXPECT_TRUE(builders->CounterShown());
+        } else {
+          // The cover was flag only: the next event that tries to show the counter does.
+          EXPECT_FALSE(builders->CounterShown());
+          otherClose();
+          EXPECT_TRUE(builders->CounterShown());
+        }
+      }
     }
   }
   // The market closes the pop-up too; the tutorial keeps the counter away.

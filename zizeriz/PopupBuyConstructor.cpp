@@ -10,6 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "items/crates/FragmentsManager.h"
 #include "items/inventory/InventoryManager.h"
 #include "player/PlayerData.h"
 #include "world/missions/MissionsManager.h"
@@ -97,6 +98,8 @@ void PopupBuyConstructor::Awake() {
   cover(GameEvents::OnCloseZizerizModuleSelection, &P::_zizerizPopupInformationUpgradeOpen, false);
   cover(MissionsManager::OnOpenPopup, &P::_missionsPopupIsOpen, true);
   cover(MissionsManager::OnClosePopup, &P::_missionsPopupIsOpen, false);
+  cover(FragmentsManager::OnOpenPopup, &P::_fragmentsPopupOpen, true);
+  cover(FragmentsManager::OnClosePopup, &P::_fragmentsPopupOpen, false);
   cover(GameEvents::OnAirDropShowPopup, &P::_airDropPopupOpen, true);
   cover(GameEvents::OnAirDropClosePopup, &P::_airDropPopupOpen, false);
   cover(GameEvents::OnCloseAirDropClaimRewardPopup, &P::_airDropPopupOpen, false);
@@ -119,6 +122,7 @@ void PopupBuyConstructor::OnDestroy() {
         &GameEvents::OnZizerizInfoOptionSelected, &GameEvents::OnZizerizUpgradeOptionSelected,
         &GameEvents::OnZizerizInformationOptionClosed, &GameEvents::OnZizerizUpgradeOptionClosed,
         &GameEvents::OnCloseZizerizModuleSelection, &MissionsManager::OnOpenPopup, &MissionsManager::OnClosePopup,
+        &FragmentsManager::OnOpenPopup, &FragmentsManager::OnClosePopup,
         &GameEvents::OnAirDropShowPopup,
         &GameEvents::OnAirDropClosePopup, &GameEvents::OnCloseAirDropClaimRewardPopup}) {
     event->RemoveAll(this);
@@ -246,7 +250,7 @@ void PopupBuyConstructor::TryShowButtonInfo() {
                        _explorersEquipmentWarningPopupIsOpen, _globalLocationSelectionPopupIsOpen,
                        _trainingWarningMovementPopupIsOpen, _popupSettingsIsOpen, _errorMessagePopupIsOpen,
                        _marketPopupIsOpen, _openCratePopupIsOpen, _inventoryOpened, _claimLootPopupIsOpen,
-                       _zizerizPopupInformationUpgradeOpen, _missionsPopupIsOpen, _airDropPopupOpen}) {
+                       _zizerizPopupInformationUpgradeOpen, _missionsPopupIsOpen, _fragmentsPopupOpen, _airDropPopupOpen}) {
     if (covered) return;
   }
   if (mainHudDisplay) mainHudDisplay->SetActive(true);

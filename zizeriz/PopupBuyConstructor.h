@@ -88,6 +88,7 @@ class PopupBuyConstructor : public engine::Component {
   bool _claimLootPopupIsOpen = false;
   bool _zizerizPopupInformationUpgradeOpen = false;
   bool _missionsPopupIsOpen = false;
+  bool _fragmentsPopupOpen = false;
   bool _airDropPopupOpen = false;
 };
 
