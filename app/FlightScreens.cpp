@@ -1,5 +1,7 @@
 #include "app/FlightScreens.h"
 
+#include "core/IconsManagerData.h"
+#include "core/PopupLayout.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -41,6 +43,24 @@ ResourceAnimationsManager& BuildResourceFlights(engine::Engine& engine) {
     return icon;
   };
   return manager;
+}
+
+engine::ui::RectTransform& PurchaseStartPoint(ResourceAnimationsManager& flights) {
+  engine::GameObject& canvas = flights._animationCanvas->gameObject();
+  if (engine::Transform* point = canvas.transform().Find("Purchase Start Point")) {
+    return *point->gameObject().GetComponent<engine::ui::RectTransform>();
+  }
+  engine::GameObject& point = flights.gameObject().engine().CreateObject("Purchase Start Point");
+  point.SetParent(&canvas);
+  auto& rect = point.AddComponent<engine::ui::RectTransform>();
+  rect.sizeDelta = {64, 64};  // centred: the anchors' default
+  return rect;
+}
+
+std::shared_ptr<IconsManagerData> PurchaseIcons() {
+  auto icons = std::make_shared<IconsManagerData>();
+  icons->Icons.push_back({layout::Sprite("icons/hc"), CConstants::IconsType::HC});
+  return icons;
 }
 
 }  // namespace burrow

@@ -1152,7 +1152,7 @@ void BuildGameScene(engine::Engine& engine) {
   dwellers.AddComponent<DwellersTrainingFoodManager>();
   dwellers.AddComponent<DwellersTrainingGunpowderManager>();
   BuildDwellerMoods(dwellers);
-  BuildResourceFlights(engine);
+  ResourceAnimationsManager& flights = BuildResourceFlights(engine);
   dwellers.AddComponent<SquadTeamUnitsManager>();
   auto& shelter = engine.CreateObject("ZizerizManager").AddComponent<ZizerizManager>();
   shelter._zizerizModuleSettingsData = ShelterKinds();
@@ -1189,6 +1189,8 @@ void BuildGameScene(engine::Engine& engine) {
   auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
   tutorial._playerData = player.refAs<PlayerData>();
   player._zizerizCamera = camera.refAs<engine::Camera>();
+  player._startPivotForPurchaseHCAnimation = &PurchaseStartPoint(flights);
+  player._iconsManagerData = PurchaseIcons();
   player.SlotsMarketData = MarketSlots();
   // Each building slot offers one of the shelter's own kinds.
   for (const auto& slot : player.SlotsMarketData) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/Controls.h"
 #include "market/MarketManager.h"
 #include "market/Purchaser.h"
+#include "market/ResourceAnimationsManager.h"
 #include "market/ResourcesDisplayers.h"
 #include "market/SlotMarketCurrencyPack.h"
 #include "platform/InAppStore.h"
@@ -88,7 +90,20 @@ TEST_F(PackRoadTest, AGoldPackBoughtByClickIsRedeemedOnceCreditedAndConfirmed) {
   const Catalog::CurrencyPack pack = Catalog::Instance()->hcPacks.front();
   ASSERT_GT(pack.amount, 0);
   BuyCheapestGold();
-  StepSeconds(1);
+  // The bought gold flies from the middle of the window to the shown gold counter.
+  const ResourceAnimationsManager& flights = *client_->engine().FindObjectOfType<ResourceAnimationsManager>();
+  size_t mostInFlight = 0;
+  bool allGold = true;
+  for (int frame = 0; frame < 60; ++frame) {
+    StepSeconds(1.0 / 60);
+    const auto icons = client_->engine().FindObjectsOfType<AnimatedResource>();
+    mostInFlight = std::max(mostInFlight, icons.size());
+    for (const AnimatedResource* icon : icons) {
+      allGold = allGold && icon->_imgIcon && icon->_imgIcon->sprite && icon->_imgIcon->sprite->name == "icons/hc";
+    }
+  }
+  EXPECT_EQ(mostInFlight, static_cast<size_t>(flights._amountAnimations));
+  EXPECT_TRUE(allGold);
   EXPECT_EQ(Redeemed(), 1u);
   EXPECT_EQ(ServerHc(), before + pack.amount);
   EXPECT_TRUE(Store().pending().empty()) << "confirmed";
