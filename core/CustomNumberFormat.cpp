@@ -111,21 +111,38 @@ Decimal ToDecimal(double magnitude) {
 
 std::string Group(const std::string& integer, const engine::NumberFormatInfo& info) {
   if (info.groupSizes.empty()) return integer;
-  size_t sizeIndex = 0;
-  int size = info.groupSizes[0];
-  size_t end = integer.size();  // digits not yet written, counted from the left
-  std::vector<std::string_view> groups;
-  while (size > 0 && end > static_cast<size_t>(size)) {
-    groups.push_back(std::string_view(integer).substr(end - static_cast<size_t>(size), static_cast<size_t>(size)));
-    end -= static_cast<size_t>(size);
-    // The last size repeats; a 0 leaves the remaining digits ungrouped.
-    if (sizeIndex + 1 < info.groupSizes.size()) size = info.groupSizes[++sizeIndex];
+  // The group boundaries, counted from the right; the last size repeats, a 0 leaves the
+  // remaining digits ungrouped. Written left to right without a list of groups.
+  size_t separators = 0;
+  {
+    size_t sizeIndex = 0;
+    int size = info.groupSizes[0];
+    size_t end = integer.size();
+    while (size > 0 && end > static_cast<size_t>(size)) {
+      end -= static_cast<size_t>(size);
+      ++separators;
+      if (sizeIndex + 1 < info.groupSizes.size()) size = info.groupSizes[++sizeIndex];
+    }
   }
-  std::string out = integer.substr(0, end);
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+  if (separators == 0) return integer;
+  std::string out;
+  out.reserve(integer.size() + separators * info.groupSeparator.size());
+  // The digits before boundary k (from the left) are those left of the (separators - k)th
+  // boundary from the right; walk the sizes again to find each.
+  size_t written = 0;
+  for (size_t k = separators; k > 0; --k) {
+    size_t sizeIndex = 0;
+    int size = info.groupSizes[0];
+    size_t end = integer.size();
+    for (size_t i = 0; i < k; ++i) {
+      end -= static_cast<size_t>(size);
+      if (sizeIndex + 1 < info.groupSizes.size()) size = info.groupSizes[++sizeIndex];
+    }
+    out.append(integer, written, end - written);
     out += info.groupSeparator;
-    out += *it;
+    written = end;
   }
+  out.append(integer, written, std::string::npos);
   return out;
 }
 

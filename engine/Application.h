@@ -29,7 +29,8 @@ class IApplicationHost {
   virtual std::string deviceUniqueIdentifier() const = 0;
   virtual std::string persistentDataPath() const = 0;  // folder for preferences and caches
   virtual RuntimePlatform platform() const = 0;
-  virtual NumberFormatInfo numberFormat() const = 0;
+  // A reference: number texts are formatted every frame while they count.
+  virtual const NumberFormatInfo& numberFormat() const = 0;
 
   virtual void OpenURL(const std::string& url) = 0;
   virtual void Quit() = 0;
@@ -50,7 +51,7 @@ class Application {
   static std::string deviceUniqueIdentifier() { return Host().deviceUniqueIdentifier(); }
   static std::string persistentDataPath() { return Host().persistentDataPath(); }
   static RuntimePlatform platform() { return Host().platform(); }
-  static NumberFormatInfo numberFormat() { return Host().numberFormat(); }
+  static const NumberFormatInfo& numberFormat() { return Host().numberFormat(); }
   static void OpenURL(const std::string& url) { Host().OpenURL(url); }
   static void Quit() { Host().Quit(); }
 };
@@ -74,7 +75,7 @@ class BasicApplicationHost : public IApplicationHost {
   std::string deviceUniqueIdentifier() const override { return deviceId; }
   std::string persistentDataPath() const override { return dataPath; }
   RuntimePlatform platform() const override { return runtimePlatform; }
-  NumberFormatInfo numberFormat() const override { return numbers; }
+  const NumberFormatInfo& numberFormat() const override { return numbers; }
   void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
   void Quit() override { quitRequested = true; }
   void SetKeepAwake(bool keep_awake) override { screenKeptAwake = keep_awake; }

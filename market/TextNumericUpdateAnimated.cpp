@@ -17,7 +17,12 @@ engine::ui::Text* TextNumericUpdateAnimated::Text() {
 }
 
 void TextNumericUpdateAnimated::Show(int num) {
-  if (engine::ui::Text* text = Text()) text->text = Utils::GetKiloFormatNumber(num);
+  engine::ui::Text* text = Text();
+  if (!text) return;
+  // A count holds one value over several frames: format it once.
+  if (shown_ && *shown_ == num) return;
+  text->text = Utils::GetKiloFormatNumber(num);
+  shown_ = num;
 }
 
 void TextNumericUpdateAnimated::SetNumber(int num) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -32,6 +34,7 @@ class TextNumericUpdateAnimated : public engine::Component {
   engine::RoutineHandle routine_;
   bool _isAnimating = false;
   bool isInit = false;
+  std::optional<int> shown_;  // the number the text shows
 };
 
 }  // namespace burrow

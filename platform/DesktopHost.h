@@ -19,7 +19,7 @@ class DesktopHost final : public engine::IApplicationHost {
   std::string deviceUniqueIdentifier() const override { return deviceId_; }
   std::string persistentDataPath() const override { return dataDir_; }
   engine::RuntimePlatform platform() const override { return engine::RuntimePlatform::Desktop; }
-  engine::NumberFormatInfo numberFormat() const override { return numbers_; }
+  const engine::NumberFormatInfo& numberFormat() const override { return numbers_; }
 
   // Only logged: a headless client has nothing to open it with, and the text never goes
   // near a shell.
