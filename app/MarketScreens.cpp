@@ -7,6 +7,7 @@
 #include "app/InventoryLayout.h"
 #include "app/StoreScreens.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -162,8 +163,9 @@ void AssistantOffer(engine::GameObject& o) {
   offer._timeText = SlotText(o, "Days", 0.04f, 0.68f, 0.1f, 0.9f, 44);
   engine::GameObject& price = inventory_layout::Box(o, "Price Box", 0.7f, 0.97f, 0.15f, 0.85f, {0.3f, 0.6f, 0.35f, 1})
                                   .gameObject();
-  offer._priceText = SlotText(price, "Price", 0, 0.62f, 0, 1, 48);
-  inventory_layout::Caption(price, "Currency", 0.6f, 0.98f, 0, 1, 32, "HC", kTitleColor);
+  // The price stays a bare number; the HUD's word for the currency stands beside it.
+  offer._priceText = SlotText(price, "Offer Price", 0.04f, 0.5f, 0, 1, 48);
+  inventory_layout::Caption(price, "Currency", 0.5f, 0.98f, 0, 1, 36, ResourceWords::kGold, kTitleColor);
 }
 
 engine::ui::Canvas& Panel(engine::GameObject& sheet, const std::string& name) {
