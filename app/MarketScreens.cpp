@@ -7,12 +7,14 @@
 #include "app/InventoryLayout.h"
 #include "app/StoreScreens.h"
 #include "core/PopupLayout.h"
+#include "core/ResourceWords.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "market/MarketManager.h"
 #include "market/SlotMarketCrate.h"
+#include "market/UIStoreAssistantPanel.h"
 #include "ui/GameHUD.h"
 #include "ui/ftue/FTUEElementListener.h"
 
@@ -140,6 +142,32 @@ void LootboxSlot(engine::GameObject& o) {
   OnClick(button, slot.refAs<SlotMarketLootbox>(), &SlotMarketLootbox::View);
 }
 
+// The assistant's time left, a row of the assistant list above the offers' rows, which the
+// panel makes beside itself; the row is the countdown's container, hidden while no time runs.
+void AssistantPanel(engine::GameObject& o) {
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Image>().color = kRowColor;
+  auto& panel = o.AddComponent<UIStoreAssistantPanel>();
+  panel._rowTemplate = kMarketAssistantOfferTemplate;
+  inventory_layout::Caption(o, "Caption", 0.04f, 0.5f, 0.1f, 0.9f, 40, "TIME LEFT", kTitleColor);
+  panel._timeLeftText = SlotText(o, "Time Left", 0.5f, 0.96f, 0.1f, 0.9f, 48);
+  panel._timeLeftContainer = o.ref();
+}
+
+// One offer of assistant time: its days and, on the right, its price; the whole row buys.
+void AssistantOffer(engine::GameObject& o) {
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Image>().color = kRowColor;
+  o.AddComponent<Button>();
+  auto& offer = o.AddComponent<UIStoreAssistantButton>();
+  offer._timeText = SlotText(o, "Days", 0.04f, 0.68f, 0.1f, 0.9f, 44);
+  engine::GameObject& price = inventory_layout::Box(o, "Price Box", 0.7f, 0.97f, 0.15f, 0.85f, {0.3f, 0.6f, 0.35f, 1})
+                                  .gameObject();
+  // The price stays a bare number; the HUD's word for the currency stands beside it.
+  offer._priceText = SlotText(price, "Offer Price", 0.04f, 0.5f, 0, 1, 48);
+  inventory_layout::Caption(price, "Currency", 0.5f, 0.98f, 0, 1, 36, ResourceWords::kGold, kTitleColor);
+}
+
 engine::ui::Canvas& Panel(engine::GameObject& sheet, const std::string& name) {
   engine::GameObject& panel = Child(sheet, name);
   Place(panel, {0, 0.11f}, {1, 0.89f});
@@ -154,6 +182,8 @@ engine::ui::Canvas& Panel(engine::GameObject& sheet, const std::string& name) {
 MarketManager& BuildMarketScreens(engine::Engine& engine) {
   engine.RegisterTemplate(kMarketCrateSlotTemplate, &CrateSlot);
   engine.RegisterTemplate(kMarketLootboxSlotTemplate, &LootboxSlot);
+  engine.RegisterTemplate(kMarketAssistantPanelTemplate, &AssistantPanel);
+  engine.RegisterTemplate(kMarketAssistantOfferTemplate, &AssistantOffer);
 
   // Under the HUD's header, whose counters stay in sight.
   engine::GameObject& root = Overlay(engine, "Market", 690);
@@ -162,6 +192,7 @@ MarketManager& BuildMarketScreens(engine::Engine& engine) {
   const engine::Ref<MarketManager> self = market.refAs<MarketManager>();
   market._crateSlotTemplate = kMarketCrateSlotTemplate;
   market._lootboxSlotTemplate = kMarketLootboxSlotTemplate;
+  market._assistantPanelTemplate = kMarketAssistantPanelTemplate;
   BuildStoreScreens(engine);
   market._hcPackSlotTemplate = kHcPackSlotTemplate;
   market._scPackSlotTemplate = kScPackSlotTemplate;

@@ -21,6 +21,7 @@
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketCrate.h"
 #include "market/SlotMarketCurrencyPack.h"
+#include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -116,6 +117,9 @@ void MarketManager::Init() {
     }
   }
   EnableMarketOffer();
+  if (engine::GameObject* object = NewSlot(_assistantPanelTemplate, _assistantList.get())) {
+    if (auto* panel = object->GetComponent<UIStoreAssistantPanel>()) panel->Init();
+  }
   if (player) BuildCrateSlots();
   const auto& lootboxes = TitleData::lootboxData.lootboxes;
   if (lootboxes.empty()) engine::Log::Error("Error in loading lootboxes");

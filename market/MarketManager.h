@@ -46,6 +46,7 @@ class MarketManager : public Singleton<MarketManager> {
   std::string _buildingSlotTemplate = "market/building_slot";
   std::string _crateSlotTemplate;
   std::string _lootboxSlotTemplate;
+  std::string _assistantPanelTemplate;
   // Each carries its kind of pack slot: hard currency, money, food, gunpowder.
   std::string _hcPackSlotTemplate, _scPackSlotTemplate, _foodPackSlotTemplate, _gunpowderPackSlotTemplate;
   engine::Ref<engine::ui::Canvas> _buildingsPanel;

@@ -231,6 +231,9 @@ TEST_F(CratesRoadTest, ALootboxBoughtWithHardCurrencyIsChargedTheServersPriceAnd
   RoomForTheReward();
   engine::LogCapture log;
   OpenMarket();
+  // The crates' section at the top: the lootboxes follow it, below the assistant's rows.
+  GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
+  StepSeconds(0.5);
   TapText("Officer's Footlocker");
   StepSeconds(0.5);
   Draw();

@@ -359,6 +359,29 @@ TEST_F(ShelterFacesRoadTest, RecruitingABuilderIsChargedByTheServerAndTheCounter
   StepSeconds(0.5);
   Draw();
   EXPECT_TRUE(Control("2/2"));
+
+  // The last builder of the list: the counter opens the pop-up again, the server charges the
+  // second price and counts three; nothing is left to recruit.
+  TapText("2/2");
+  StepSeconds(0.5);
+  ASSERT_TRUE(builders->PopupShown());
+  TapText("RECRUIT");
+  ASSERT_TRUE(StepUntil([this] { return ServerState("playerProgressData")["constructorsUnlocked"] == 3; }, 5));
+  StepSeconds(0.5);
+  EXPECT_EQ(ServerState("virtualCurrency")["HC"], 100);
+  EXPECT_EQ(Player().HardCurrency, 100);
+  EXPECT_TRUE(builders->PopupShown());
+  EXPECT_EQ(builders->recruitedConstructorsText->text, "RECRUITED: 3/3");
+  EXPECT_TRUE(builders->ConstructorDisplayToggles()[2]->isOn());
+  EXPECT_EQ(builders->constructorsUsedText->text, "3/3");
+  EXPECT_FALSE(builders->buyButton->gameObject().activeInHierarchy());
+  Draw();
+  EXPECT_FALSE(Control("RECRUIT")) << Shown();
+  Shot("shelter-faces-09b-all-recruited");
+  TapText("CLOSE");
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_TRUE(Control("3/3")) << Shown();
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
