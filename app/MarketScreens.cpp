@@ -134,16 +134,16 @@ void CrateSlot(engine::GameObject& o) {
   slot._txtTimeTitle = SlotText(o, "Time Title", 0.29f, 0.5f, 0.08f, 0.52f, 34, {0.75f, 0.78f, 0.85f, 1});
   slot._txtTimeTitle->text = "Opens in";
   slot._txtTimer = SlotText(o, "Timer", 0.5f, 0.75f, 0.08f, 0.52f, 38);
-  slot._txtAvailable = SlotText(o, "Available", 0.23f, 0.6f, 0.08f, 0.52f, 38, {0.45f, 0.9f, 0.45f, 1});
+  slot._txtAvailable = SlotText(o, "Available", 0.29f, 0.6f, 0.08f, 0.52f, 38, {0.45f, 0.9f, 0.45f, 1});
   slot._txtAvailable->text = "available";
   slot._txtAvailable->gameObject().SetActive(false);
-  slot._txtFree = SlotText(o, "Free", 0.6f, 0.8f, 0.08f, 0.52f, 34, {0.45f, 0.9f, 0.45f, 1});
+  slot._txtFree = SlotText(o, "Free", 0.82f, 0.98f, 0.08f, 0.52f, 34, {0.45f, 0.9f, 0.45f, 1});
   slot._txtFree->text = "FREE";
   // The advert button goes with the adverts still needed: shown with them, hidden with them.
-  engine::ui::Text& ads = *SlotText(o, "Ads Remaining", 0.23f, 0.6f, 0.08f, 0.52f, 36, {1, 0.75f, 0.4f, 1});
+  engine::ui::Text& ads = *SlotText(o, "Ads Remaining", 0.29f, 0.6f, 0.08f, 0.52f, 36, {1, 0.75f, 0.4f, 1});
   ads.gameObject().SetActive(false);
   slot._txtAdsRemaining = ads.refAs<Text>();
-  Button& watch = ButtonAt(ads.gameObject(), "Watch Ad", "WATCH AD", {1.05f, 0}, {2.0f, 1}, {0.2f, 0.5f, 0.3f, 1}, 34);
+  Button& watch = ButtonAt(ads.gameObject(), "Watch Ad", "WATCH AD", {1.06f, 0}, {2.2f, 1}, {0.2f, 0.5f, 0.3f, 1}, 34);
   OnClick(watch, self, &SlotMarketCrate::WatchAd);
   slot._btnWatchAd = watch.refAs<Button>();
   engine::GameObject& badge = inventory_layout::Box(o, "New", 0.82f, 0.98f, 0.55f, 0.9f, kBadgeColor).gameObject();

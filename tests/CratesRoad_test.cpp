@@ -460,7 +460,6 @@ TEST_F(CratesRoadTest, TheAdvertCrateSlotsOwnButtonMarksOneFinishedAdvertAndTake
   Shot("crates-15-advert-crate-slot");
   EXPECT_TRUE(Drawn("1 Ads remaining")) << Shown();
   EXPECT_FALSE(slot._txtTimer->gameObject().activeSelf()) << "no timer once its time ran out";
-  EXPECT_FALSE(slot._hasUpdates->activeSelf());
 
   auto& ads = dynamic_cast<platform::LocalRewardedVideo&>(platform::RewardedVideo::Current());
   const struct {

@@ -352,6 +352,7 @@ TEST_F(CrateInfoTest, AMarkedAdvertTakesTheCountOfTheServersReply) {
        "3 Ads remaining"},
   };
   for (const auto& c : cases) {
+    cloud_->replies.erase("markAdCrateAsWatched");
     cloud_->Answer("markAdCrateAsWatched", c.reply);
     SlotCrateData slot = Slot("ads", Reward({50}), 0, 3, 0);
     popup.OpenPopup(slot);
