@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "market/MarketManager.h"
 #include "market/SlotMarketCrate.h"
+#include "market/SlotMarketLootbox.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "ui/GameHUD.h"
 #include "ui/ftue/FTUEElementListener.h"
@@ -112,34 +113,82 @@ engine::Ref<Text> SlotText(engine::GameObject& row, const std::string& name, flo
   return inventory_layout::Caption(row, name, x0, x1, y0, y1, size, {}, color).refAs<Text>();
 }
 
-// A crate's row: its picture, its name over its countdown, and the "new" badge.
+// A crate's row: its picture, its name over its countdown or what it waits for, the "new"
+// badge, and the advert button beside the adverts it still needs. A tap on the row views
+// the crate; the "i" shows a short word on it.
 void CrateSlot(engine::GameObject& o) {
   o.AddComponent<RectTransform>();
   o.AddComponent<Image>().color = kRowColor;
   Button& button = o.AddComponent<Button>();
   auto& slot = o.AddComponent<SlotMarketCrate>();
+  const engine::Ref<SlotMarketCrate> self = slot.refAs<SlotMarketCrate>();
   slot._btnView = button.refAs<Button>();
-  slot._imgIcon = inventory_layout::Box(o, "Picture", 0.02f, 0.22f, 0.1f, 0.9f, {0.8f, 0.6f, 0.3f, 1}).refAs<Image>();
-  slot._txtTitle = SlotText(o, "Title", 0.25f, 0.8f, 0.5f, 0.95f, 40, kTitleColor);
-  slot._txtStatus = SlotText(o, "Status", 0.25f, 0.8f, 0.05f, 0.5f, 38);
+  slot.Pivot = o.ref();
+  slot._imgDailyCrate = inventory_layout::Box(o, "Daily Picture", 0.02f, 0.2f, 0.1f, 0.9f, {0.8f, 0.6f, 0.3f, 1})
+                            .refAs<Image>();
+  slot._imgAdsCrate = inventory_layout::Box(o, "Advert Picture", 0.02f, 0.2f, 0.1f, 0.9f, {0.45f, 0.7f, 0.95f, 1})
+                          .refAs<Image>();
+  slot._imgAdsCrate->gameObject().SetActive(false);
+  slot._txtTitle = SlotText(o, "Title", 0.23f, 0.8f, 0.55f, 0.95f, 40, kTitleColor);
+  slot._timerIcon = inventory_layout::Box(o, "Timer Icon", 0.23f, 0.27f, 0.15f, 0.45f, {0.85f, 0.85f, 0.9f, 1})
+                        .gameObject()
+                        .ref();
+  slot._txtTimeTitle = SlotText(o, "Time Title", 0.29f, 0.5f, 0.08f, 0.52f, 34, {0.75f, 0.78f, 0.85f, 1});
+  slot._txtTimeTitle->text = "Opens in";
+  slot._txtTimer = SlotText(o, "Timer", 0.5f, 0.75f, 0.08f, 0.52f, 38);
+  slot._txtAvailable = SlotText(o, "Available", 0.29f, 0.6f, 0.08f, 0.52f, 38, {0.45f, 0.9f, 0.45f, 1});
+  slot._txtAvailable->text = "available";
+  slot._txtAvailable->gameObject().SetActive(false);
+  slot._txtFree = SlotText(o, "Free", 0.82f, 0.98f, 0.08f, 0.52f, 34, {0.45f, 0.9f, 0.45f, 1});
+  slot._txtFree->text = "FREE";
+  // The advert button goes with the adverts still needed: shown with them, hidden with them.
+  engine::ui::Text& ads = *SlotText(o, "Ads Remaining", 0.29f, 0.6f, 0.08f, 0.52f, 36, {1, 0.75f, 0.4f, 1});
+  ads.gameObject().SetActive(false);
+  slot._txtAdsRemaining = ads.refAs<Text>();
+  Button& watch = ButtonAt(ads.gameObject(), "Watch Ad", "WATCH AD", {1.06f, 0}, {2.2f, 1}, {0.2f, 0.5f, 0.3f, 1}, 34);
+  OnClick(watch, self, &SlotMarketCrate::WatchAd);
+  slot._btnWatchAd = watch.refAs<Button>();
   engine::GameObject& badge = inventory_layout::Box(o, "New", 0.82f, 0.98f, 0.55f, 0.9f, kBadgeColor).gameObject();
   inventory_layout::Caption(badge, "Label", 0, 1, 0, 1, 30, "NEW");
   badge.SetActive(false);
   slot._hasUpdates = badge.ref();
-  OnClick(button, slot.refAs<SlotMarketCrate>(), &SlotMarketCrate::View);
+
+  // The footer's "i" and the word it opens over the row.
+  engine::GameObject& footer = Child(o, "Footer");
+  Place(footer, {0, 0}, {1, 1});
+  auto& footerCanvas = footer.AddComponent<engine::ui::Canvas>();
+  footerCanvas.sortingOrder = 692;
+  slot._footerCanvas = footerCanvas.refAs<engine::ui::Canvas>();
+  Button& info = ButtonAt(footer, "Info", "i", {0.14f, 0.62f}, {0.2f, 0.9f}, kTabColor, 30);
+  OnClick(info, self, &SlotMarketCrate::ShowInfo);
+  slot._btnOpen = info.gameObject().ref();
+  engine::GameObject& panel = Child(o, "Information");
+  Place(panel, {0, 0}, {1, 1});
+  auto& infoCanvas = panel.AddComponent<engine::ui::Canvas>();
+  infoCanvas.sortingOrder = 693;
+  infoCanvas.set_enabled(false);
+  panel.AddComponent<Image>().color = {0.1f, 0.11f, 0.15f, 0.97f};
+  inventory_layout::Caption(panel, "Words", 0.03f, 0.8f, 0.1f, 0.9f, 32,
+                            "A free crate: when its time is up, open it for its rewards.");
+  Button& closeInfo = ButtonAt(panel, "Close Information", "X", {0.84f, 0.2f}, {0.97f, 0.8f}, kCloseColor, 36);
+  OnClick(closeInfo, self, &SlotMarketCrate::CloseInfo);
+  slot._infoCanvas = infoCanvas.refAs<engine::ui::Canvas>();
+  slot._btnCloseInfo = closeInfo.refAs<Button>();
+  OnClick(button, self, &SlotMarketCrate::View);
 }
 
-// A lootbox's row: its picture, its name and its price.
+// A lootbox's row: its picture, its name, and its price beside the currency's icon.
 void LootboxSlot(engine::GameObject& o) {
   o.AddComponent<RectTransform>();
   o.AddComponent<Image>().color = {0.2f, 0.22f, 0.3f, 1};
   Button& button = o.AddComponent<Button>();
   auto& slot = o.AddComponent<SlotMarketLootbox>();
   slot._btnView = button.refAs<Button>();
-  slot._imgIcon = inventory_layout::Box(o, "Picture", 0.02f, 0.22f, 0.1f, 0.9f, {0.5f, 0.6f, 0.9f, 1}).refAs<Image>();
-  slot._txtTitle = SlotText(o, "Title", 0.25f, 0.98f, 0.5f, 0.95f, 40, kTitleColor);
-  slot._txtPrice = SlotText(o, "Price", 0.25f, 0.98f, 0.05f, 0.5f, 38);
-  OnClick(button, slot.refAs<SlotMarketLootbox>(), &SlotMarketLootbox::View);
+  slot._imgLootbox = inventory_layout::Box(o, "Picture", 0.02f, 0.2f, 0.1f, 0.9f, {0.5f, 0.6f, 0.9f, 1}).refAs<Image>();
+  slot._txtName = SlotText(o, "Name", 0.23f, 0.98f, 0.5f, 0.95f, 40, kTitleColor);
+  slot._imgCostCurrency =
+      inventory_layout::Box(o, "Currency", 0.23f, 0.29f, 0.12f, 0.45f, {1, 0.85f, 0.3f, 1}).refAs<Image>();
+  slot._txtCost = SlotText(o, "Cost", 0.31f, 0.98f, 0.05f, 0.5f, 38);
 }
 
 // The assistant's time left, a row of the assistant list above the offers' rows, which the

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketCrate.h"
+#include "market/SlotMarketLootbox.h"
 #include "market/SlotMarketCurrencyPack.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
@@ -337,7 +338,7 @@ engine::Task<void> MarketManager::GenerateNewCrate(std::string type) {
     SlotCrateData* target = current->GetSlotCrateDataByType(daily ? "regular" : type);
     const SlotCrateSettingData* settings = current->GetCrateSettingsBasedOnType(daily ? "regular" : "ads");
     if (!target || !settings) throw std::runtime_error("no crate slot or settings for it");
-    target->SetData(*record, *settings, 0);
+    target->SetData(*record, *settings);
     const auto duration = static_cast<float>(settings->duration);
     target->RealRemainingTime = duration;
     if (self) self->SetCrateSlot(type == "ads" ? 1 : 0, *target, duration);

@@ -22,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketCrate.h"
+#include "market/SlotMarketLootbox.h"
 #include "player/PlayerData.h"
 #include "ui/ftue/FTUEElementListener.h"
 
@@ -56,7 +57,7 @@ class MarketManagerTest : public testing::BackendServiceTest {
     engine_.RegisterTemplate("test/crate", [](engine::GameObject& o) {
       o.AddComponent<RectTransform>();
       auto& slot = o.AddComponent<SlotMarketCrate>();
-      slot._txtStatus = o.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
+      slot._txtTimer = o.AddComponent<engine::ui::Text>().refAs<engine::ui::Text>();
     });
     engine_.RegisterTemplate("test/lootbox", [](engine::GameObject& o) {
       o.AddComponent<RectTransform>();
@@ -395,7 +396,7 @@ TEST_F(MarketManagerTest, TheResumeRecountsTheSlotsFromTheServerClock) {
   EXPECT_EQ(player->SlotsCrateData[0]->RealRemainingTime, 40.0f);
   EXPECT_EQ(market->CrateSlot(0)->RemainingToBeAvailable(), 40.0f);
   EXPECT_EQ(market->CrateSlot(1)->RemainingToBeAvailable(), 2940.0f);
-  EXPECT_EQ(market->CrateSlot(0)->_txtStatus->text, "00:40");
+  EXPECT_EQ(market->CrateSlot(0)->_txtTimer->text, "00:40");
 }
 
 TEST_F(MarketManagerTest, TheCrateSlotOfATypeIsItsOwnOrSlotZeroWhenThatHoldsACrate) {

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "backend/records/TitleDataRecordsStore.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "platform/RewardedVideo.h"
 
 namespace engine::ui {
 class Button;
+class Canvas;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -18,15 +19,29 @@ namespace burrow {
 class PlayerData;
 struct SlotCrateData;
 
-// One timed crate of the store panel: its name, its own countdown beside the market's, what
-// it still waits for, and the tap that shows its information.
+// One timed crate of the store panel: its name and picture, its own countdown beside the
+// market's, the adverts it still waits for, the advert watched from the slot itself, its
+// information panel and the tap that shows the crate's contents.
 class SlotMarketCrate : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> _txtTitle;
-  engine::Ref<engine::ui::Text> _txtStatus;  // countdown, adverts left or "OPEN"
-  engine::Ref<engine::ui::Image> _imgIcon;
+  engine::Ref<engine::ui::Text> _txtTimer;
+  engine::Ref<engine::ui::Text> _txtTimeTitle;
+  engine::Ref<engine::GameObject> _timerIcon;
+  engine::Ref<engine::ui::Text> _txtAvailable;
+  engine::Ref<engine::ui::Text> _txtAdsRemaining;
+  engine::Ref<engine::ui::Text> _txtFree;
+  engine::Ref<engine::ui::Image> _imgDailyCrate;
+  engine::Ref<engine::ui::Image> _imgAdsCrate;
   engine::Ref<engine::GameObject> _hasUpdates;  // the "new" badge
+  engine::Ref<engine::ui::Canvas> _infoCanvas;
+  engine::Ref<engine::ui::Button> _btnCloseInfo;
+  engine::Ref<engine::GameObject> _btnOpen;
+  engine::Ref<engine::ui::Canvas> _footerCanvas;
   engine::Ref<engine::ui::Button> _btnView;
+  engine::Ref<engine::ui::Button> _btnWatchAd;
+  engine::Ref<engine::GameObject> _ftueIndicator;
+  engine::Ref<engine::GameObject> Pivot;  // where the mission guide points
 
   void SetData(PlayerData& player, SlotCrateData& data, float remainingTime);
   SlotCrateData* Data() const;
@@ -35,26 +50,40 @@ class SlotMarketCrate : public engine::Component {
   float RemainingToBeAvailable() const { return _remainingTimeToBeAvailable; }
 
   void View();
+  void WatchAd();
+  void ShowInfo();
+  void CloseInfo();
+  // How the advert asked for by WatchAd ended.
+  void OnWatchedAdCallback(platform::ShowResult result);
+  // After an advert was counted: the look of the crate, complete or not.
+  void OnAdvertCounted();
+
   // The tutorial's first crate: this slot alone takes taps.
   void FTUEEnableFirstCrate();
   void FTUEDisableButtons();
   void FTUEResetState();
 
-  static std::string CrateTitle(const std::string& type);
-  // What the slot reads under its title for a countdown of `remaining` seconds.
-  static std::string Status(const SlotCrateData& data, float remaining);
+  static std::string GetNameBasedOnType(const std::string& type);
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  void Refresh();
-  void WatchedAd(const SlotCrateData& data);
+  void LoadInformation();
+  void DailyLook(const SlotCrateData& data);
+  void AdsLook(const SlotCrateData& data);
+  void UpdateTimerText();
+  void EnableCrateToBeOpen();
+  void EnableCrateAdsToBeOpen();
+  void ShowRemainingAds();
+  void WatchedAdElsewhere(const SlotCrateData& data);
   std::weak_ptr<SlotCrateData> _data;
   float _remainingTimeToBeAvailable = 0;
   int _shownSecond = -1;  // the countdown's whole second last written: its text changes once a second
+  float _closeInfoDelay = -1;  // game time left before the information's close button takes taps
   bool _ftueState = false;
 };
 
@@ -68,22 +97,6 @@ class MarketCratesTutorial : public engine::Component {
 
  private:
   bool _ftueState = false;
-};
-
-// One lootbox of the store panel, bought from its information pop-up.
-class SlotMarketLootbox : public engine::Component {
- public:
-  engine::Ref<engine::ui::Text> _txtTitle;
-  engine::Ref<engine::ui::Text> _txtPrice;
-  engine::Ref<engine::ui::Image> _imgIcon;
-  engine::Ref<engine::ui::Button> _btnView;
-
-  void Setup(const titledata::LootboxData& entry);
-  const titledata::LootboxData& Data() const { return _data; }
-  void View();
-
- private:
-  titledata::LootboxData _data;
 };
 
 }  // namespace burrow

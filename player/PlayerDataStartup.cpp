@@ -451,7 +451,6 @@ void PlayerData::CleanCratesData() {
 void PlayerData::LoadPlayerCratesDataFromServer() {
   RunLoader("Load player crates data from server. Error: ", Type::LOAD_PLAYER_CRATES_DATA_FROM_SERVER, [this] {
     CleanCratesData();
-    const int64_t now = ServerNow();
     size_t j = 0;
     for (const PlayerCrateData& crate : PlayerProfile::playerCratesData.crates) {
       if (j >= SlotsCrateData.size()) break;
@@ -459,7 +458,7 @@ void PlayerData::LoadPlayerCratesDataFromServer() {
       const SlotCrateSettingData* setting = GetCrateSettingsBasedOnType(crate.type);
       if (!setting) continue;
       if (!SlotsCrateData[j]) SlotsCrateData[j] = std::make_shared<SlotCrateData>();
-      SlotsCrateData[j]->SetData(crate, *setting, now);
+      SlotsCrateData[j]->SetData(crate, *setting);
       ++j;
     }
   });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/signin/TitleData.h"
 #include "engine/Log.h"
 #include "engine/render/DrawList.h"
 #include "items/PlayerItemsManager.h"
@@ -23,6 +24,7 @@
 #include "items/crates/PopupOpenCrate.h"
 #include "market/MarketManager.h"
 #include "market/SlotMarketCrate.h"
+#include "platform/RewardedVideo.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
@@ -406,10 +408,10 @@ TEST_F(CratesRoadTest, TheFirstSuppliesCrateOpenedBringsADailyCrateWhoseEndRaise
   OpenMarket();
   Draw();
   Shot("crates-13-fresh-daily-crate");
-  const std::string status = slot._txtStatus->text;
+  const std::string status = slot._txtTimer->text;
   EXPECT_TRUE(Drawn(status)) << Shown();
   StepSeconds(2.0);
-  EXPECT_NE(slot._txtStatus->text, status) << "counting down";
+  EXPECT_NE(slot._txtTimer->text, status) << "counting down";
   EXPECT_FALSE(slot._hasUpdates->activeSelf());
 
   // The countdown's end, on the stepped clock; the market stays shut meanwhile.
@@ -421,7 +423,7 @@ TEST_F(CratesRoadTest, TheFirstSuppliesCrateOpenedBringsADailyCrateWhoseEndRaise
   EXPECT_NEAR(slot.RemainingToBeAvailable(), daily.RealRemainingTime, 1.0f) << "the slot counts with its record";
   alert.HideAlert();  // what the opening left: only the coming alert counts
   ASSERT_TRUE(StepUntil([&] { return slot.RemainingToBeAvailable() <= 0; }, 40));
-  EXPECT_TRUE(slot._hasUpdates->activeSelf());
+  EXPECT_TRUE(daily.HasUpdates);  // its badge comes with the market's next opening
   EXPECT_FALSE(alert.shown()) << "not before its second";
   StepSeconds(1.2);
   EXPECT_TRUE(alert.shown());
@@ -430,6 +432,87 @@ TEST_F(CratesRoadTest, TheFirstSuppliesCrateOpenedBringsADailyCrateWhoseEndRaise
   Shot("crates-14-daily-crate-ready");
   EXPECT_TRUE(Drawn("NEW")) << Shown();
   EXPECT_EQ(Calls(log, "generateCrate"), 1);
+}
+
+
+// The advert crate's own button in the store panel, one advert short and its time run out: a
+// skipped advert and one not ready send nothing; a finished one marks it once, and the
+// slot takes the server's count.
+TEST_F(CratesRoadTest, TheAdvertCrateSlotsOwnButtonMarksOneFinishedAdvertAndTakesTheServersCount) {
+  LaunchLateGame([this] {
+    EditState("playerCratesData", [this](json::Value& crates) {
+      json::Value& list = crates["crates"];
+      json::Value kept = json::Value::array();
+      for (json::Value& crate : list) {
+        if (crate["type"] != "ads") kept.push_back(crate);
+      }
+      kept.push_back({{"type", "ads"}, {"items", json::Value::array()}, {"itemsDurability", json::Value::array()},
+                      {"food", 0}, {"hc", 0}, {"sc", 0}, {"duration", 3600},
+                      {"timestampStart", clock_->UtcMilliseconds() - 3'700'000}, {"watchedAds", 2},
+                      {"adsToBeOpened", 3}, {"minItemDurability", 3}, {"maxItemDurability", 5}});
+      list = kept;
+    });
+  });
+  InstallTouches();
+  ClickStart();
+  OpenMarket();
+  MarketManager& market = *MarketManager::Instance();
+  const SlotMarketCrate& slot = *market.CrateSlot(1);
+  ASSERT_EQ(slot.Data()->Type, "ads");
+  Draw();
+  Shot("crates-15-advert-crate-slot");
+  EXPECT_TRUE(Drawn("1 Ads remaining")) << Shown();
+  EXPECT_FALSE(slot._txtTimer->gameObject().activeSelf()) << "no timer once its time ran out";
+
+  auto& ads = dynamic_cast<platform::LocalRewardedVideo&>(platform::RewardedVideo::Current());
+  const struct {
+    std::optional<platform::ShowResult> answer;
+    bool notReadyLine;
+  } unfinished[] = {{platform::ShowResult::Skipped, false}, {std::nullopt, true}};
+  for (const auto& c : unfinished) {
+    engine::LogCapture log;
+    ads.SetAnswer(c.answer);
+    TapText("WATCH AD");
+    StepSeconds(1.0);
+    EXPECT_EQ(Calls(log, "markAdCrateAsWatched"), 0);
+    EXPECT_EQ(log.Contains("Ad not ready, consider waiting a bit more... or going online"), c.notReadyLine);
+    EXPECT_EQ(ServerCrate("ads")["watchedAds"], 2);
+    EXPECT_EQ(slot.Data()->WatchedAds, 2);
+    EXPECT_TRUE(Drawn("1 Ads remaining")) << Shown();
+  }
+
+  engine::LogCapture log;
+  ads.SetAnswer(platform::ShowResult::Finished);
+  TapText("WATCH AD");
+  ASSERT_TRUE(StepUntil([&] { return ServerCrate("ads")["watchedAds"] == 3; }));
+  StepSeconds(0.5);
+  EXPECT_EQ(Calls(log, "markAdCrateAsWatched"), 1);
+  EXPECT_EQ(slot.Data()->WatchedAds, 3) << "the server's count";
+  Draw();
+  Shot("crates-16-advert-crate-available");
+  EXPECT_TRUE(Drawn("available")) << Shown();
+  EXPECT_FALSE(Drawn("1 Ads remaining"));
+  EXPECT_TRUE(Drawn("NEW")) << Shown();
+  EXPECT_TRUE(slot._hasUpdates->activeSelf());
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The store panel's crate and lootbox rows, read in a frame: names, prices and states.
+TEST_F(CratesRoadTest, TheCrateAndLootboxRowsReadInTheStorePanel) {
+  LaunchLateGame();
+  InstallTouches();
+  ClickStart();
+  TapText("MARKET");
+  StepSeconds(0.5);
+  TapText("STORE");
+  StepSeconds(0.5);
+  Draw();
+  EXPECT_TRUE(Drawn("Daily Crate") || Drawn("First Supplies Crate")) << Shown();
+  EXPECT_TRUE(Drawn("Watch Ad Crate")) << Shown();
+  Shot("crates-17-store-crates-and-lootboxes");
+  const auto& boxes = TitleData::lootboxData.lootboxes;
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_TRUE(Drawn(boxes.front().name)) << Shown();
 }
 
 

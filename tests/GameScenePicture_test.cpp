@@ -20,6 +20,8 @@
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/PreBattlePopup.h"
 #include "battle/showoff/BattleTester.h"
+#include "core/AssetManager.h"
+#include "core/CConstants.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "dwellers/CharacterBase.h"
@@ -40,6 +42,7 @@
 #include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "market/ResourcesDisplayers.h"
+#include "market/SlotMarketLootbox.h"
 #include "tests/PlayerText.h"
 #include "ui/GameHUD.h"
 #include "world/map/GlobalLocation.h"
@@ -617,20 +620,28 @@ TEST_F(GameScenePictureTest, PricesAndRewardsUseTheWordsOfTheHudsCounters) {
   ASSERT_FALSE(money.empty());
   ASSERT_NE(money, gold);
 
-  // The market's prices end in one of them.
+  // The market's lootbox prices: a whole number beside its currency's icon, the HUD's own.
   GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
   StepSeconds(0.5);
   Paint(kWidth, kHeight);
   int prices = 0;
   for (const engine::render::DrawItem& item : frame_.items) {
-    if (item.kind != engine::render::DrawItem::Kind::Text || !item.source || item.source->gameObject().name() != "Price") {
+    if (item.kind != engine::render::DrawItem::Kind::Text || !item.source || item.source->gameObject().name() != "Cost") {
       continue;
     }
     const std::string price = PlainText(item);
     if (price == "FREE") continue;
     ++prices;
-    const std::string word = price.substr(price.rfind(' ') + 1);
-    EXPECT_TRUE(word == money || word == gold) << "'" << price << "' against the HUD's " << money << " and " << gold;
+    EXPECT_EQ(price.find_first_not_of("0123456789"), std::string::npos) << price;
+    const engine::GameObject* row = item.source->gameObject().parent();
+    const auto* slot = row ? row->GetComponent<SlotMarketLootbox>() : nullptr;
+    ASSERT_TRUE(slot && slot->_imgCostCurrency) << price;
+    const engine::ui::Image& icon = *slot->_imgCostCurrency;
+    EXPECT_TRUE(icon.gameObject().activeInHierarchy()) << price;
+    AssetManager& assets = *AssetManager::Instance();
+    const auto hc = assets.GetIconByType(CConstants::IconsType::HC), sc = assets.GetIconByType(CConstants::IconsType::SC);
+    ASSERT_TRUE(icon.sprite && hc && sc) << price;
+    EXPECT_TRUE(icon.sprite->name == hc->name || icon.sprite->name == sc->name) << price;
   }
   EXPECT_GT(prices, 0) << Shown();
   Shot("names_late_market");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ struct SlotCrateSettingData {
     durabilityFixed = record.durabilityFixed;
     boxReward = record.boxReward;
   }
+
+  // The reward id of the range holding the level (the player's own when none is given); out
+  // of every range, with a warning, the closest one: the first range's below them all, the
+  // range below for a gap, the last one's above them all. Empty for an empty table.
+  std::string GetRewardId(std::optional<int> playerLevel = std::nullopt) const;
+  // The title data's reward of that id; none (every maximum 0) when the table gives no id.
+  titledata::LootboxReward GetReward(std::optional<int> playerLevel = std::nullopt) const;
 };
 
 // One crate slot of the player.
@@ -84,15 +92,30 @@ struct SlotCrateData {
   int AdsToBeOpened = 0;
   int WatchedAds = 0;
 
-  // Copies the profile's crate; the time left is counted from `serverNow` (ms).
-  void SetData(const PlayerCrateData& crate, const SlotCrateSettingData& setting, int64_t serverNow) {
+  // Copies the profile's crate. The badge and the time left stay: the market counts the time.
+  void SetData(const PlayerCrateData& crate, const SlotCrateSettingData& setting) {
     Type = crate.type;
     SettingsData = std::make_shared<SlotCrateSettingData>(setting);
     TimestampStart = crate.timestampStart;
     AdsToBeOpened = crate.adsToBeOpened;
     WatchedAds = crate.watchedAds;
-    const int64_t end = crate.timestampStart + static_cast<int64_t>(setting.duration) * 1000;
-    RealRemainingTime = std::max<float>(0, static_cast<float>(end - serverNow) / 1000.0f);
+  }
+
+  // The most of each resource the crate may give at the player's level.
+  int Food() const;
+  int SoftCurrency() const;
+  int HardCurrency() const;
+  int Gunpowder() const;
+
+  // Takes this crate's advert count from a server's crate list, which caps it at the need.
+  // False, the count unchanged, when the list holds no crate of this type.
+  bool TakeWatchedAds(const PlayerCratesData& crates) {
+    for (const PlayerCrateData& crate : crates.crates) {
+      if (crate.type != Type) continue;
+      WatchedAds = crate.watchedAds;
+      return true;
+    }
+    return false;
   }
 };
 

@@ -320,12 +320,12 @@ void PopupCrateInfo::WatchAd() {
 namespace {
 
 engine::Task<void> WatchCrateAdTask(engine::Ref<PopupCrateInfo> self, std::shared_ptr<IBackendService> service,
-                                    std::string type, std::function<void()> counted) {
+                                    std::string type, std::function<void(const WatchCrateAdResponse&)> counted) {
   try {
     if (!service) throw std::runtime_error("no backend service");
     engine::Task<WatchCrateAdResponse> call = service->WatchCrateAd(type);
     const WatchCrateAdResponse reply = co_await call;
-    if (reply.success && self.get()) counted();
+    if (reply.success && self.get()) counted(reply);
   } catch (const std::exception& e) {
     GameEvents::OnThrowException.Invoke(ErrorManager::GameException{
         ErrorManager::GameExceptionOrigin::CLIENT_LOGIC, ErrorManager::GameExceptionType::WATCH_CRATE_AD, e.what()});
@@ -345,11 +345,14 @@ void PopupCrateInfo::OnWatchedAdCallback(platform::ShowResult result) {
   const PlayerData* player = PlayerData::Instance();
   engine::Ref<PopupCrateInfo> self = refAs<PopupCrateInfo>();
   WatchCrateAdTask(self, player ? player->BackendService() : nullptr, _data->Type,
-                   [self] {
+                   [self](const WatchCrateAdResponse& reply) {
                      PopupCrateInfo* popup = self.get();
                      if (!popup || !popup->_data) return;
                      SlotCrateData& data = *popup->_data;
-                     ++data.WatchedAds;
+                     // The server caps its count at the need: its count, not one more than ours.
+                     if (!data.TakeWatchedAds(reply.playerCratesData)) {
+                       engine::Log::Error("The advert mark's reply holds no crate of type " + data.Type);
+                     }
                      if (data.WatchedAds == data.AdsToBeOpened) {
                        popup->EnableCrateToBeOpen();
                      } else {

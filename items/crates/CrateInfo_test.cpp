@@ -305,7 +305,8 @@ TEST_F(CrateInfoTest, TheAdCrateOneAdvertShortOpensAfterAFinishedAdvertOnly) {
     done(answer);
   };
   HearWaiting();
-  cloud_->Answer("markAdCrateAsWatched", R"({"success":true,"playerCratesData":{}})");
+  cloud_->Answer("markAdCrateAsWatched",
+                 R"({"success":true,"playerCratesData":{"crates":[{"type":"ads","watchedAds":3,"adsToBeOpened":3}]}})");
   SlotCrateData slot = Slot("ads", Reward({50}), 0, 3, 2);
   popup.OpenPopup(slot);
   EXPECT_EQ(popup._txtUnavailableAdsInfo->text, "1 Ads remaining");
@@ -332,6 +333,37 @@ TEST_F(CrateInfoTest, TheAdCrateOneAdvertShortOpensAfterAFinishedAdvertOnly) {
   EXPECT_TRUE(popup._btnOpen->gameObject().activeSelf());
   EXPECT_TRUE(popup._btnOpen->interactable);
   EXPECT_FALSE(popup._btnWatchAd->gameObject().activeSelf());
+}
+
+// The server's count, capped at the need, wins over one more than the local count.
+TEST_F(CrateInfoTest, AMarkedAdvertTakesTheCountOfTheServersReply) {
+  PopupCrateInfo& popup = CratePopup();
+  PopupCrateInfo::showRewardedAd = [](PopupCrateInfo::AdCallback done) { done(platform::ShowResult::Finished); };
+  const struct {
+    const char* reply;
+    int watched;
+    const char* shown;
+  } cases[] = {
+      {R"({"success":true,"playerCratesData":{"crates":[{"type":"ads","watchedAds":3,"adsToBeOpened":3}]}})", 3, ""},
+      {R"({"success":true,"playerCratesData":{"crates":[{"type":"ads","watchedAds":1,"adsToBeOpened":3}]}})", 1,
+       "2 Ads remaining"},
+      // No record of the crate: the count stays.
+      {R"({"success":true,"playerCratesData":{"crates":[{"type":"regular","watchedAds":3}]}})", 0,
+       "3 Ads remaining"},
+  };
+  for (const auto& c : cases) {
+    cloud_->replies.erase("markAdCrateAsWatched");
+    cloud_->Answer("markAdCrateAsWatched", c.reply);
+    SlotCrateData slot = Slot("ads", Reward({50}), 0, 3, 0);
+    popup.OpenPopup(slot);
+    popup.WatchAd();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(popup.Data()->WatchedAds, c.watched) << c.reply;
+    if (*c.shown) {
+      EXPECT_EQ(popup._txtUnavailableAdsInfo->text, c.shown);
+    }
+    EXPECT_EQ(popup._btnOpen->gameObject().activeSelf(), c.watched == 3);
+  }
 }
 
 TEST_F(CrateInfoTest, AnAdCrateWithTimeLeftShowsItsTimeOnADisabledWatchButton) {
