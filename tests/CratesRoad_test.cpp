@@ -506,6 +506,9 @@ TEST_F(CratesRoadTest, TheCrateAndLootboxRowsReadInTheStorePanel) {
   StepSeconds(0.5);
   TapText("STORE");
   StepSeconds(0.5);
+  // The assistant's rows come first: the panel opened on its crates shows the lootboxes too.
+  GameEvents::OnOpenMarket.Invoke(MarketFocusType::CRATES);
+  StepSeconds(0.5);
   Draw();
   EXPECT_TRUE(Drawn("Daily Crate") || Drawn("First Supplies Crate")) << Shown();
   EXPECT_TRUE(Drawn("Watch Ad Crate")) << Shown();
