@@ -31,19 +31,6 @@ constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 class AssistantStoreRoadTest : public OffscreenRoadTest {
  protected:
-  bool Drawn(std::string_view text) {
-    Draw();
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == text) return true;
-    }
-    return false;
-  }
-  void TapText(std::string_view text) {
-    Draw();
-    const std::optional<engine::Vector2> at = Control(text);
-    ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
-    Tap(*at);
-  }
   static bool AssistantIn() {
     const CAssistantsManager* manager = CAssistantsManager::Instance();
     return manager && manager->ActiveAssistant();

@@ -52,19 +52,6 @@ class CratesRoadTest : public OffscreenRoadTest {
     OffscreenRoadTest::TearDown();
   }
 
-  bool Drawn(std::string_view text) {
-    Draw();
-    for (const DrawItem& item : frame_.items) {
-      if (item.kind == DrawItem::Kind::Text && PlainText(item) == text) return true;
-    }
-    return false;
-  }
-  void TapText(std::string_view text) {
-    Draw();
-    const std::optional<engine::Vector2> at = Control(text);
-    ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
-    Tap(*at);
-  }
   // The footer's market button: the store panel, its crates in sight.
   void OpenMarket() {
     TapText("MARKET");

@@ -83,6 +83,22 @@ class OffscreenRoadTest : public RoadTest {
     return std::nullopt;
   }
 
+  // Whether a freshly drawn frame reads `text` as one whole line.
+  bool Drawn(std::string_view text) {
+    Draw();
+    for (const engine::render::DrawItem& item : frame_.items) {
+      if (item.kind == engine::render::DrawItem::Kind::Text && PlainText(item) == text) return true;
+    }
+    return false;
+  }
+  // Taps the control drawn reading `text` in a freshly drawn frame; fails the test when none.
+  void TapText(std::string_view text) {
+    Draw();
+    const std::optional<engine::Vector2> at = Control(text);
+    ASSERT_TRUE(at) << "no control reads \"" << text << "\" in " << Shown();
+    Tap(*at);
+  }
+
   // A press and a release at `at` of the frame drawn last, a frame apart.
   void Tap(engine::Vector2 at) {
     input_.PointerDown(at, frame_);
