@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace engine::ui {
 
@@ -46,6 +47,13 @@ class Image : public Graphic {
 
  private:
   float fillAmount_ = 1;
+};
+
+// A picture fetched at run time (an offer's image), stretched over its rectangle; nothing
+// drawn while it has none.
+class RawImage : public Graphic {
+ public:
+  TextureRef texture;
 };
 
 using engine::IsRichTextTag;
