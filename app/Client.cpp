@@ -15,6 +15,7 @@
 #include "engine/FileUtil.h"
 #include "engine/SaveFile.h"
 #include "engine/ui/Screen.h"
+#include "market/UIOfferImageManager.h"
 #include "core/signin/ConnectionStatus.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopHost.h"
@@ -265,6 +266,7 @@ bool Client::InstallWebClient() {
       auto host = std::make_shared<platform::WebHost>();
       if (const auto setting = platform::WebHost::ParseStatusSetting(options_.webStatus)) host->Apply(*setting);
       if (options_.webAndroidVersion) host->SetAndroidVersion(*options_.webAndroidVersion);
+      host->SetOffersFolder(BURROW_DATA_DIR "/offers");
       client = std::make_shared<platform::LocalWebClient>(host, engine_->sharedQueue());
       base = platform::kLocalWebHostBase;
       webHost_ = std::move(host);
@@ -276,6 +278,8 @@ bool Client::InstallWebClient() {
   engine::Log::Info("Web host: " + base);
   previousWebClient_ = platform::WebClient::Set(std::move(client));
   previousWebHosts_ = std::exchange(ConnectionStatus::defaultHosts, {base});
+  // The offers' hostless picture links resolve against the same host.
+  UIOfferImageManager::webHostBase = base;
   webInstalled_ = true;
   return true;
 }

@@ -603,7 +603,8 @@ class Session final : public std::enable_shared_from_this<Session> {
   // The web host's files, and clear errors for everything else that is not an API call.
   void AnswerOther() {
     const bool get = method_ == bhttp::verb::get || method_ == bhttp::verb::head;
-    if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile || path_ == WebHost::kTokenInfo)) {
+    if (get && (path_ == WebHost::kVersionFile || path_ == WebHost::kStatusFile || path_ == WebHost::kTokenInfo ||
+                path_.starts_with(WebHost::kOffersPrefix))) {
       // The query stays out of the log: it may carry an id token.
       WebReply reply = run_.web.Answer(path_, query_);
       run_.log.Add(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));

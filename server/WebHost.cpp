@@ -1,5 +1,9 @@
 #include "server/WebHost.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/Json.h"
 
 namespace platform {
@@ -51,7 +55,40 @@ void WebHost::Apply(const StatusSetting& setting) {
   failing_ = setting.failing;
 }
 
+void WebHost::SetOffersFolder(std::string folder) {
+  std::lock_guard lock(mutex_);
+  offers_ = std::move(folder);
+}
+
+std::string WebHost::offersFolder() const {
+  std::lock_guard lock(mutex_);
+  return offers_;
+}
+
 namespace {
+
+// A plain file name: nothing that could step out of the folder or name another one.
+bool PlainFileName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+WebReply OfferFile(const std::string& folder, std::string_view name) {
+  const WebReply missing{404, "not found", "text/plain"};
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::path(folder) / std::string(name);
+  if (!std::filesystem::is_regular_file(path, ec)) return missing;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return missing;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return missing;
+  return WebReply{200, std::move(bytes), name.ends_with(".png") ? "image/png" : "application/octet-stream"};
+}
 
 constexpr std::string_view kLocalIdTokenPrefix = "idtoken:";
 
@@ -76,6 +113,12 @@ WebReply TokenInfo(std::string_view query) {
 
 WebReply WebHost::Answer(std::string_view path, std::string_view query) {
   std::lock_guard lock(mutex_);
+  if (path.starts_with(kOffersPrefix)) {
+    const std::string_view name = path.substr(std::string_view(kOffersPrefix).size());
+    if (offers_.empty() || !PlainFileName(name)) return WebReply{404, "not found", "text/plain"};
+    if (failing_) return WebReply{503, "unavailable", "text/plain"};
+    return OfferFile(offers_, name);
+  }
   const bool known = path == kVersionFile || path == kStatusFile || path == kTokenInfo;
   if (!known) return WebReply{404, "not found", "text/plain"};
   if (failing_) return WebReply{503, "unavailable", "text/plain"};

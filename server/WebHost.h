@@ -7,6 +7,8 @@
 //   /oauth2/v3/tokeninfo?id_token=T   the identity provider's look-up of the local game
 //                    services' id tokens ("idtoken:<user>"): {"sub": user, ...}, else 400
 //                    with an "error_description"
+//   /offers/NAME     a file of the offers' folder (the offers' pictures), when one is given:
+//                    NAME of letters, digits, "_", "." and "-" only, never ".."
 //
 // In the failing mode all answer 503. Other paths get 404. Safe to use from any thread.
 
@@ -24,6 +26,7 @@ class WebHost final : public IWebContent {
   static constexpr const char* kVersionFile = "/version2.html";
   static constexpr const char* kStatusFile = "/status.html";
   static constexpr const char* kTokenInfo = "/oauth2/v3/tokeninfo";
+  static constexpr const char* kOffersPrefix = "/offers/";
 
   // What --web-status takes: "ok" and "um" set the status text, "fail" the failing mode.
   // None for anything else.
@@ -43,6 +46,9 @@ class WebHost final : public IWebContent {
   void SetFailing(bool failing);
   bool failing() const;
   void Apply(const StatusSetting& setting);
+  // The folder "/offers/" serves; empty (the default): none.
+  void SetOffersFolder(std::string folder);
+  std::string offersFolder() const;
 
   WebReply Answer(std::string_view path, std::string_view query = {}) override;
 
@@ -52,6 +58,7 @@ class WebHost final : public IWebContent {
   int android_ = 0;  // no build is ever told to update
   int ios_ = 0;
   bool failing_ = false;
+  std::string offers_;
 };
 
 }  // namespace platform

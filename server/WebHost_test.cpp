@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/Engine.h"
@@ -32,6 +37,45 @@ TEST(WebHostTest, ServesTheTwoFilesAsSet) {
   EXPECT_EQ(host.Answer("/status.html").status, 503);
   EXPECT_EQ(host.Answer("/version2.html").status, 503);
   EXPECT_EQ(host.Answer("/index.html").status, 404);
+}
+
+// A folder of its own with one picture's bytes (binary: a NUL, a high byte, CR LF) in it.
+struct OffersFolder {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("burrow-offers-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+  std::string bytes = std::string("\x89PNG\r\n\x1a\n\0\xff body", 17);
+  OffersFolder() {
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "a_b-1.png", std::ios::binary) << bytes;
+    std::ofstream(dir / "notes.txt", std::ios::binary) << "text";
+    std::ofstream(dir / "sub" / "b.png", std::ios::binary) << bytes;
+    std::ofstream(dir.parent_path() / "outside.png", std::ios::binary) << bytes;
+  }
+  ~OffersFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+TEST(WebHostTest, ServesTheOffersFolderByPlainNamesOnly) {
+  OffersFolder folder;
+  WebHost host;
+  EXPECT_EQ(host.Answer("/offers/a_b-1.png").status, 404) << "no folder given";
+  host.SetOffersFolder(folder.dir.string());
+  const WebReply png = host.Answer("/offers/a_b-1.png");
+  EXPECT_EQ(png.status, 200);
+  EXPECT_EQ(png.body, folder.bytes);
+  EXPECT_EQ(png.contentType, "image/png");
+  EXPECT_EQ(host.Answer("/offers/notes.txt").status, 200);
+  EXPECT_NE(host.Answer("/offers/notes.txt").contentType, "image/png");
+  for (const char* path : {"/offers/../outside.png", "/offers/..", "/offers/sub/b.png", "/offers/sub", "/offers/",
+                           "/offers/%2e%2e/outside.png", "/offers/a%5fb-1.png", "/offers/missing.png",
+                           "/offers/a_b-1.png/", "/offers/sub\\b.png", "/offers/a_b-1..png", "/offersa_b-1.png"}) {
+    EXPECT_EQ(host.Answer(path).status, 404) << path;
+  }
+  host.SetFailing(true);
+  EXPECT_EQ(host.Answer("/offers/a_b-1.png").status, 503);
+  EXPECT_EQ(host.Answer("/offers/../outside.png").status, 404);
 }
 
 TEST(WebHostTest, StatusSettingsOfTheCommandLine) {
@@ -90,6 +134,19 @@ TEST_F(WebOverHttpTest, BurrowBackendServesTheWebFilesWithTheQueryIgnored) {
 
   web->SetStatusText("um");
   EXPECT_EQ(Get("/status.html").body, "um");
+}
+
+TEST_F(WebOverHttpTest, BurrowBackendServesTheOffersPicturesByteForByte) {
+  OffersFolder folder;
+  web->SetOffersFolder(folder.dir.string());
+  const WebFetch png = Get("/offers/a_b-1.png");
+  EXPECT_EQ(png.status, 200);
+  EXPECT_EQ(png.error, "");
+  EXPECT_EQ(png.body, folder.bytes);
+  EXPECT_EQ(Get("/offers/%2e%2e/outside.png").status, 404);
+  EXPECT_EQ(Get("/offers/missing.png").status, 404);
+  web->SetFailing(true);
+  EXPECT_EQ(Get("/offers/a_b-1.png").status, 503);
 }
 
 TEST_F(WebOverHttpTest, BurrowBackendReadsTheLocalIdTokensWithTheirQuery) {

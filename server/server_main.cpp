@@ -159,6 +159,7 @@ int Serve(const ServerOptions& o) {
     auto web = std::make_shared<platform::WebHost>();
     web->Apply(o.webStatus);
     web->SetAndroidVersion(o.webAndroidVersion);
+    web->SetOffersFolder((std::filesystem::path(o.gameData) / "offers").string());
     platform::HttpServer server(backend, web);
     const platform::ListenAddress bound{o.listen->host, server.Start(o.listen->host, o.listen->port)};
     std::cout << "burrow-backend listening on http://" << bound.ToString() << std::endl;

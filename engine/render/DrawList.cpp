@@ -146,7 +146,7 @@ float FlowedHeight(const GameObject& o, float width, float scale) {
   if (const auto* t = Enabled<ui::Text>(o)) h += TextHeight(*t, width, scale);
   h += FlowedChildrenHeight(o, width, scale);
   if (Enabled<ui::Selectable>(o) && !o.GetComponent<ui::PointerArea>()) h = std::max(h, kControlHeight * scale);
-  if (Enabled<ui::Image>(o)) h = std::max(h, kImageHeight * scale);
+  if (Enabled<ui::Image>(o) || Enabled<ui::RawImage>(o)) h = std::max(h, kImageHeight * scale);
   return h;
 }
 
@@ -439,6 +439,16 @@ struct Builder {
       }
       item.raycastTarget = ctx.raycasts && image->raycastTarget;
       item.source = image->ref();
+      Emit(std::move(item), ctx);
+    }
+    if (const auto* raw = Enabled<ui::RawImage>(o)) {
+      DrawItem item;
+      item.kind = DrawItem::Kind::Rect;
+      item.rect = rect;
+      item.texture = raw->texture && raw->texture->valid() ? raw->texture : nullptr;
+      item.color = item.texture ? Faded(raw->color, ctx.alpha) : Color{0, 0, 0, 0};
+      item.raycastTarget = ctx.raycasts && raw->raycastTarget;
+      item.source = raw->ref();
       Emit(std::move(item), ctx);
     }
     float textHeight = 0;

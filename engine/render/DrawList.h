@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/RichText.h"
+#include "engine/Texture.h"
 
 namespace engine {
 class Component;
@@ -52,7 +53,8 @@ struct DrawnIcon {
 struct DrawItem {
   enum class Kind {
     Rect,   // an image: filled in its colour (the first `fill` of it, from the left), with its
-            // sprite as `icon` where there is no art
+            // sprite as `icon` where there is no art; or a raw image's `texture` stretched over
+            // it, tinted by the colour
     Text,   // `runs` inside `rect`
     Box,    // a scene object carrying a renderer: an outlined box with `label`'s lines
     Caret,  // the focused input field's caret
@@ -66,6 +68,9 @@ struct DrawItem {
   std::string label;
   // An image's sprite, drawn from shapes.
   std::optional<DrawnIcon> icon;
+  // A raw image's picture; a raw image without one comes with a clear colour (nothing drawn,
+  // still touched as its raycastTarget says).
+  TextureRef texture;
   std::vector<TextRun> runs;
   ControlState state = ControlState::None;
   // Takes part in the hit test: a graphic that is a raycast target, or a control's own rect,

@@ -213,6 +213,42 @@ TEST_F(DrawListTest, ImagesFillFromTheirAmountOnlyWhenFilledAndDrawTheirSpriteAs
   EXPECT_EQ(Draw().Find(coin)->icon, DrawnIcon{});
 }
 
+TEST_F(DrawListTest, ARawImageCarriesItsPictureFadedByItsGroupAndWithoutOneDrawsNothingButTakesTouches) {
+  GameObject& screen = Screen("Screen");
+  screen.AddComponent<ui::CanvasGroup>().alpha = 0.5f;
+  auto picture = std::make_shared<Texture2D>(Texture2D{1, 1, {1, 2, 3, 255}});
+  ui::RawImage& shown = Child(screen, "Shown").AddComponent<ui::RawImage>();
+  shown.texture = picture;
+  shown.color = {1, 0.5f, 1, 0.8f};
+  ui::RawImage& waiting = Child(screen, "Waiting").AddComponent<ui::RawImage>();
+  ui::RawImage& deaf = Child(screen, "Deaf").AddComponent<ui::RawImage>();
+  deaf.texture = picture;
+  deaf.raycastTarget = false;
+  ui::RawImage& broken = Child(screen, "Broken").AddComponent<ui::RawImage>();
+  broken.texture = std::make_shared<Texture2D>(Texture2D{2, 2, {0, 0, 0, 255}});  // too few bytes
+
+  const DrawList frame = Draw();
+  const DrawItem* item = frame.Find(shown);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->kind, DrawItem::Kind::Rect);
+  EXPECT_EQ(item->texture, picture);
+  EXPECT_FLOAT_EQ(item->color.g, 0.5f);
+  EXPECT_FLOAT_EQ(item->color.a, 0.4f);
+  EXPECT_TRUE(item->raycastTarget);
+  EXPECT_GT(item->rect.h, 0);
+  EXPECT_FALSE(item->icon);
+  for (const ui::RawImage* none : {&waiting, &broken}) {
+    const DrawItem* empty = frame.Find(*none);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->texture, nullptr);
+    EXPECT_FLOAT_EQ(empty->color.a, 0) << "nothing painted";
+    EXPECT_TRUE(empty->raycastTarget);
+    EXPECT_GT(empty->rect.h, 0) << "it keeps its place";
+  }
+  EXPECT_FALSE(frame.Find(deaf)->raycastTarget);
+  EXPECT_EQ(frame.Find(deaf)->texture, picture);
+}
+
 TEST_F(DrawListTest, ControlsShowTheirStateAndTheFocusedFieldItsTextAndCaret) {
   GameObject& screen = Screen("Screen");
   ui::Button& normal = LabelledButton(screen, "Normal", "Normal");

@@ -153,6 +153,16 @@ struct SdlWindow::Impl {
     uint64_t serial = 0;  // one of its own, for as long as it is kept
   };
   std::unordered_map<std::string, CachedText> texts;
+  // Raw images' pictures drawn this frame or the last, held so that a pointer names one
+  // picture while it is listed.
+  struct CachedPicture {
+    engine::TextureRef picture;
+    SDL_Texture* texture = nullptr;  // in a window
+    uint64_t serial = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::unordered_map<const engine::Texture2D*, CachedPicture> pictures;
+  uint64_t pictureSerials = 0;
   int textRenders = 0;
   uint64_t textSerials = 0;
 
@@ -195,6 +205,8 @@ struct SdlWindow::Impl {
     const CachedText* text = nullptr;  // a text's, its ink's corner at (x, y), tinted by `tint`
     int x = 0, y = 0;
     SDL_Color tint{};
+    const CachedPicture* picture = nullptr;  // a picture's, stretched over `dest`, tinted by `color`
+    PixelRect dest{};
   };
   std::vector<Op> ops;
   std::vector<uint64_t> tileHash;
@@ -226,6 +238,7 @@ struct SdlWindow::Impl {
 
   ~Impl() {
     DropTexts();
+    DropPictures(true);
     for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
     fonts.clear();
     if (target) SDL_DestroyTexture(target);
@@ -235,6 +248,94 @@ struct SdlWindow::Impl {
     if (ttf) TTF_Quit();
     if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  // Those not drawn this frame; all of them when `all`.
+  void DropPictures(bool all) {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+      if (!all && it->second.lastFrame == frameNumber) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = pictures.erase(it);
+    }
+  }
+
+  CachedPicture* Picture(const engine::TextureRef& picture) {
+    auto [it, added] = pictures.try_emplace(picture.get());
+    CachedPicture& cached = it->second;
+    cached.lastFrame = frameNumber;
+    if (!added) return &cached;
+    cached.picture = picture;
+    cached.serial = ++pictureSerials;
+    if (window) {
+      cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width,
+                                         picture->height);
+      if (cached.texture) {
+        SDL_UpdateTexture(cached.texture, nullptr, picture->rgba.data(), picture->width * 4);
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    return &cached;
+  }
+
+  // A raw image's picture stretched over its rect, tinted by `c`.
+  void PaintPicture(const DrawItem& item, Color c) {
+    if (blind || c.a <= 0 || !item.texture || !item.texture->valid()) return;
+    if (item.rect.w <= 0 || item.rect.h <= 0) return;
+    const CachedPicture* cached = Picture(item.texture);
+    if (ownFills) {
+      const SDL_Rect px = SurfacePixels(item.rect);
+      if (px.w <= 0 || px.h <= 0) return;
+      ops.push_back({px, c, nullptr, 0, 0, {}, cached, item.rect});
+      const uint64_t rgba = (static_cast<uint64_t>(Channel(c.r)) << 24) | (static_cast<uint64_t>(Channel(c.g)) << 16) |
+                            (static_cast<uint64_t>(Channel(c.b)) << 8) | Channel(c.a);
+      const auto bits = [](float f) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(f)); };
+      Reaches(px, Mix(Mix(Mix(Mix(3 ^ (cached->serial << 8)) ^ rgba) ^ ((bits(item.rect.x) << 32) | bits(item.rect.y))) ^
+                      ((bits(item.rect.w) << 32) | bits(item.rect.h))) ^
+                      Pair(px.x, px.y) ^ Pair(px.w, px.h) * 31);
+      return;
+    }
+    if (!cached->texture) return;
+    const SDL_Color t = ToSdl(c);
+    SDL_SetTextureColorMod(cached->texture, t.r, t.g, t.b);
+    SDL_SetTextureAlphaMod(cached->texture, t.a);
+    const SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
+    SDL_RenderCopyF(renderer, cached->texture, nullptr, &dst);
+  }
+
+  // A picture's operation: nearest texel of each pixel's centre, blended over what is there.
+  void RunPicture(const Op& op) {
+    const engine::Texture2D& pic = *op.picture->picture;
+    const SDL_Rect& px = op.px;
+    const uint32_t tr = Channel(op.color.r), tg = Channel(op.color.g), tb = Channel(op.color.b), ta = Channel(op.color.a);
+    const int x1 = px.x + px.w, y1 = px.y + px.h;
+    for (int ty = px.y / kTile; ty <= (y1 - 1) / kTile; ++ty) {
+      const int rowFrom = std::max(px.y, ty * kTile), rowTo = std::min(y1, (ty + 1) * kTile);
+      for (int tx = px.x / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+        const auto i = static_cast<size_t>(ty * tilesX + tx);
+        if (clean[i]) continue;
+        Write(tx, ty);
+        tiles[i].uniform = false;
+        touched[i] = 1;
+        const int from = std::max(px.x, tx * kTile), to = std::min(x1, (tx + 1) * kTile);
+        for (int y = rowFrom; y < rowTo; ++y) {
+          const float v = (static_cast<float>(y) + 0.5f - op.dest.y) / op.dest.h;
+          const int sy = std::clamp(static_cast<int>(v * static_cast<float>(pic.height)), 0, pic.height - 1);
+          uint32_t* row = Row(y, 0);
+          for (int x = from; x < to; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f - op.dest.x) / op.dest.w;
+            const int sx = std::clamp(static_cast<int>(u * static_cast<float>(pic.width)), 0, pic.width - 1);
+            const uint8_t* t = &pic.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(pic.width) + static_cast<size_t>(sx)) * 4];
+            const uint32_t a = (t[3] * ta + 127) / 255;
+            if (a == 0) continue;
+            const PixelBlend blend((t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, a);
+            row[x] = blend.Over(row[x]);
+          }
+        }
+      }
+    }
   }
 
   void DropTexts() {
@@ -460,6 +561,8 @@ struct SdlWindow::Impl {
     for (size_t i = 0; dirty > 0 && i < ops.size(); ++i) {
       if (ops[i].text) {
         RunMask(ops[i]);
+      } else if (ops[i].picture) {
+        RunPicture(ops[i]);
       } else {
         RunFill(ops[i].px, ops[i].color);
       }
@@ -730,7 +833,7 @@ struct SdlWindow::Impl {
 
   // The pixels `item` fills opaquely, as PaintRect fills them; empty when none.
   SDL_Rect OpaqueFill(const DrawItem& item) {
-    if (item.kind != DrawItem::Kind::Rect || item.icon) return {};
+    if (item.kind != DrawItem::Kind::Rect || item.icon || item.texture) return {};
     if (Channel(StateColor(item.color, item.state).a) != 255) return {};
     if (item.clip && item.VisibleRect().Empty()) return {};
     PixelRect filled = item.rect;
@@ -996,6 +1099,10 @@ struct SdlWindow::Impl {
 
   void PaintRect(const DrawItem& item) {
     const Color c = StateColor(item.color, item.state);
+    if (item.texture) {
+      PaintPicture(item, c);
+      return;
+    }
     if (item.icon) {
       if (c.a > 0) PaintIcon(item, c);
       return;
@@ -1253,6 +1360,7 @@ void SdlWindow::Render(const DrawList& frame) {
   }
   m.drawn = true;
   m.TrimTexts();
+  m.DropPictures(false);
 }
 
 FramePixels SdlWindow::ReadPixels() {

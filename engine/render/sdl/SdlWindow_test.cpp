@@ -100,6 +100,43 @@ TEST_F(SdlWindowTest, RectsFillTheirShareInTheirColourOverTheBackground) {
   EXPECT_TRUE(IsBackground(p.at(100, 80)));
 }
 
+TEST_F(SdlWindowTest, ARawImagesPictureIsStretchedOverItsRectAndTintedByItsAlpha) {
+  // 2 x 2: red, blue on the top row; blue, clear below.
+  auto picture = std::make_shared<Texture2D>();
+  picture->width = 2;
+  picture->height = 2;
+  picture->rgba = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0};
+  DrawList frame = Frame();
+  frame.items.push_back(RectItem({0, 0, 200, 120}, {0, 1, 0, 1}));
+  DrawItem raw = RectItem({20, 10, 80, 60}, Color::white());
+  raw.texture = picture;
+  frame.items.push_back(raw);
+  DrawItem faded = raw;
+  faded.rect = {120, 10, 40, 40};
+  faded.color = {1, 1, 1, 0.5f};
+  frame.items.push_back(faded);
+  for (int pass = 0; pass < 2; ++pass) {  // a steady frame paints the same
+    const FramePixels p = Draw(frame);
+    SCOPED_TRACE(pass);
+    EXPECT_TRUE(Near(p.at(30, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(p.at(90, 20), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(p.at(30, 60), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(p.at(90, 60), {0, 255, 0, 255}));  // the clear texel shows what lies under it
+    EXPECT_TRUE(Near(p.at(101, 40), {0, 255, 0, 255}));  // nothing outside its rect
+    EXPECT_TRUE(Near(p.at(125, 15), {128, 128, 0, 255}, 4));
+    EXPECT_TRUE(Near(p.at(155, 45), {0, 255, 0, 255}));
+  }
+  // Moved, and without its picture nothing is drawn at all.
+  frame.items[1].rect = {20, 70, 80, 40};
+  frame.items[2].texture = nullptr;
+  frame.items[2].color = {0, 0, 0, 0};
+  const FramePixels p = Draw(frame);
+  EXPECT_TRUE(Near(p.at(30, 20), {0, 255, 0, 255}));
+  EXPECT_TRUE(Near(p.at(30, 75), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(p.at(90, 105), {0, 255, 0, 255}));
+  EXPECT_TRUE(Near(p.at(125, 15), {0, 255, 0, 255}));
+}
+
 TEST_F(SdlWindowTest, AnImagesIconIsItsShapesTintedByTheImageAndNoTextOrBox) {
   // A white image holding a gold circle with a dark mark; a half-red image tints its icon.
   DrawList frame = Frame();
