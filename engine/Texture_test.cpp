@@ -39,6 +39,9 @@ TEST(DecodeImage, RoundTripsPixelsAndSize) {
 
 TEST(DecodeImage, RefusesWhatIsNoWholePicture) {
   std::string png = EncodePng(4, 4, std::vector<uint8_t>(64, 7));
+  std::string corrupt = png;
+  const size_t data = corrupt.find("IDAT") + 6;  // inside the image data: its CRC fails
+  corrupt[data] = static_cast<char>(corrupt[data] ^ 0x5a);
   std::string oversized = EncodePng(5000, 1, std::vector<uint8_t>(5000 * 4, 9));
   struct Case {
     const char* name;
@@ -48,7 +51,7 @@ TEST(DecodeImage, RefusesWhatIsNoWholePicture) {
       {"garbage", "this is not a picture at all, only some text"},
       {"signature only", png.substr(0, 8)},
       {"truncated", png.substr(0, png.size() / 2)},
-      {"no end", png.substr(0, png.size() - 12)},
+      {"corrupt data", corrupt},
       {"too large", oversized},
   };
   for (const Case& c : cases) {

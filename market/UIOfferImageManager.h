@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,17 @@ class UIOfferImageManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+  engine::Routine StartDownload();
+  engine::Routine LoadImage(std::string uri, std::string key);
+  engine::Routine LoadStoreImage(std::string uri, std::string key);
+  engine::Routine LoadButtonIcon(std::string uri, std::string key);
+
+ private:
+  engine::Routine Load(std::unordered_map<std::string, engine::TextureRef>& dictionary, std::string uri,
+                       std::string key);
+  // Set while a run is under way (shared with its routine, which clears it however it ends).
+  std::shared_ptr<bool> downloading_ = std::make_shared<bool>(false);
 };
 
 }  // namespace burrow

@@ -43,7 +43,8 @@ TEST(WebHostTest, ServesTheTwoFilesAsSet) {
 struct OffersFolder {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("burrow-offers-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-  std::string bytes = std::string("\x89PNG\r\n\x1a\n\0\xff body", 17);
+  static constexpr char kBytes[] = "\x89PNG\r\n\x1a\n\0\xff body";
+  std::string bytes = std::string(kBytes, sizeof kBytes - 1);
   OffersFolder() {
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(dir / "a_b-1.png", std::ios::binary) << bytes;
