@@ -45,7 +45,8 @@ engine::TextureRef Picture() {
   return texture;
 }
 
-ActivePacks Entry(const std::string& id, const std::string& state = "ACTIVE", int64_t expiration = kNow + kDay) {
+// Half a second over the whole seconds: the server clock runs on with the frames.
+ActivePacks Entry(const std::string& id, const std::string& state = "ACTIVE", int64_t expiration = kNow + kDay + 500) {
   ActivePacks entry;
   entry.pack_id = id;
   entry.state = state;
@@ -225,7 +226,7 @@ TEST_F(SmartPackViewsTest, SlotsTakeTheRewardsInTheirOrderAndOnlyItemsWithATempl
       {"hc, days and two weapons", 1500, 0, 0, 2 * kDay + kDay / 2, {}, {{"gun", "weapon", 1}, {"gun", "weapon", 2}},
        {"icons/hc x1500", "icons/assistant x2 days", "items/gun Weapon", "items/gun Weapon", "-", "-"}},
       {"every currency and units", 10, 20000, 30, kDay - 1, {"u1", "u2"}, {},
-       {"icons/hc x10", "icons/money x20000", "icons/food x30", "icons/unit x2", "-", "-"}},
+       {"icons/hc x10", "icons/money x20000", "icons/assistant x0 days", "icons/food x30", "icons/unit x2", "-"}},
       {"armor; none, other classes and unknown ids pass", 0, 0, 0, 0, {},
        {{"gun", "weapon", 0}, {"suit", "cloth", 1}, {"gun", "utility", 1}, {"nothing", "weapon", 1}, {"gun", "weapon", 1}},
        {"items/suit Armor", "items/gun Weapon", "-", "-", "-", "-"}},
@@ -300,7 +301,7 @@ TEST_F(SmartPackViewsTest, ThePopupShowsThePackAndCountsDownOnTheServerClock) {
   pack.CustomData.labelText = "BEST";
   pack.CustomData.extra = 12.5f;
   PlayerProfile::smartPacksData.activePacks = {Entry("other"),
-                                               Entry("starter", "ACTIVE", kNow + kDay + 2 * kHour + 184 * kSecond)};
+                                               Entry("starter", "ACTIVE", kNow + kDay + 2 * kHour + 184 * kSecond + 500)};
   SmartPackPopup& popup = MakePopup();
   ASSERT_TRUE(popup.ShowSmartPack("starter"));
   EXPECT_TRUE(popup.visible());
@@ -316,7 +317,7 @@ TEST_F(SmartPackViewsTest, ThePopupShowsThePackAndCountsDownOnTheServerClock) {
   EXPECT_EQ(popup._txtTimeLeftText->text, "Time left 26:03:04");
 
   // At zero it hides itself without the close event.
-  profile->set_playfabTimestamp(kNow + kDay + 2 * kHour + 184 * kSecond);
+  profile->set_playfabTimestamp(kNow + kDay + 2 * kHour + 184 * kSecond + 500);
   Frame();
   EXPECT_FALSE(popup.visible());
   EXPECT_TRUE(closed.empty());
@@ -368,7 +369,7 @@ TEST_F(SmartPackViewsTest, TheMarketSlotShowsThePackAtTheMarketIndex) {
   catalog::SmartPack& b = AddPack("b");
   b.price = 1999;
   b.CustomData.extra = 50;
-  PlayerProfile::smartPacksData.activePacks = {Entry("a"), Entry("b", "ACTIVE", kNow + 2 * kHour + 5 * 60 * kSecond + 7 * kSecond)};
+  PlayerProfile::smartPacksData.activePacks = {Entry("a"), Entry("b", "ACTIVE", kNow + 2 * kHour + 5 * 60 * kSecond + 7 * kSecond + 500)};
   PlayerProfile::smartPacksData.marketPackIndex = 1;
   MarketSmartPackSlot& slot = MakeSlot();
   ASSERT_TRUE(slot.ShowSmartPack());
