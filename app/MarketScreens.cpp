@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/InventoryLayout.h"
+#include "app/SmartPackScreens.h"
 #include "app/StoreScreens.h"
 #include "core/PopupLayout.h"
 #include "core/ResourceWords.h"
@@ -44,6 +45,8 @@ constexpr float kCellHeight = 420;
 constexpr float kCellSpacing = 16;
 constexpr float kRowHeight = 190;
 constexpr float kCaptionHeight = 70;
+constexpr float kOfferRows = 4;
+constexpr const char* kOfferSlotName = "Offer Slot";
 
 // Lays the building slots out two to a row, in child order, from the top.
 class MarketGrid : public engine::Component {
@@ -74,7 +77,7 @@ class StoreSections : public engine::Component {
       RectTransform* rt = section->GetComponent<RectTransform>();
       if (!rt) continue;
       float height = 0;
-      int rows = 0;
+      float rows = 0;
       for (engine::GameObject* slot : section->children()) {
         if (slot->name() == "Caption") continue;
         auto* slotRect = slot->GetComponent<RectTransform>();
@@ -82,13 +85,15 @@ class StoreSections : public engine::Component {
         slotRect->anchorMin = {0.02f, 1};
         slotRect->anchorMax = {0.98f, 1};
         slotRect->pivot = {0.5f, 1};
-        slotRect->sizeDelta = {0, kRowHeight - 14};
-        slotRect->set_anchoredPosition({0, -kCaptionHeight - kRowHeight * static_cast<float>(rows)});
-        ++rows;
+        // The offer slot shows its picture above its rewards: it takes several rows.
+        const float span = slot->name() == kOfferSlotName ? kOfferRows : 1;
+        slotRect->sizeDelta = {0, kRowHeight * span - 14};
+        slotRect->set_anchoredPosition({0, -kCaptionHeight - kRowHeight * rows});
+        rows += span;
       }
       const bool shown = section->activeSelf() && rows > 0;
       if (engine::GameObject* caption = FindCaption(*section)) caption->SetActive(shown);
-      if (shown) height = kCaptionHeight + kRowHeight * static_cast<float>(rows);
+      if (shown) height = kCaptionHeight + kRowHeight * rows;
       rt->anchorMin = {0, 1};
       rt->anchorMax = {1, 1};
       rt->pivot = {0.5f, 1};
@@ -242,6 +247,7 @@ MarketManager& BuildMarketScreens(engine::Engine& engine) {
   market._crateSlotTemplate = kMarketCrateSlotTemplate;
   market._lootboxSlotTemplate = kMarketLootboxSlotTemplate;
   market._assistantPanelTemplate = kMarketAssistantPanelTemplate;
+  market._smartPackSlotTemplate = kMarketSmartPackSlotTemplate;
   BuildStoreScreens(engine);
   market._hcPackSlotTemplate = kHcPackSlotTemplate;
   market._scPackSlotTemplate = kScPackSlotTemplate;

@@ -41,6 +41,7 @@
 #include "app/SceneDrawing.h"
 #include "app/SceneHooks.h"
 #include "app/ShelterScreens.h"
+#include "app/SmartPackScreens.h"
 #include "app/CrateScreens.h"
 #include "app/DialogScreens.h"
 #include "app/ChapterRewardScreens.h"
@@ -74,6 +75,7 @@
 #include "market/Purchaser.h"
 #include "platform/InAppStore.h"
 #include "market/SmartPacksManager.h"
+#include "market/UIOfferImageManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/CameraController.h"
@@ -1178,7 +1180,8 @@ void BuildGameScene(engine::Engine& engine) {
   story._dialogData = std::move(storyContent.dialogs);
   world.AddComponent<InvasionEventManager>();
   engine.CreateObject("PowerupManager").AddComponent<PowerupManager>();
-  engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
+  BuildSmartPackScreens(engine, engine.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>());
+  engine.CreateObject("UIOfferImageManager").AddComponent<UIOfferImageManager>();
   BuildMarketScreens(engine).PacksInfo = StorePacksInfo();
   FadeScreenTransitions::Build(engine.CreateObject("FadeScreenTransitions"));
   auto& pvp = engine.CreateObject("PVPManager");

@@ -22,6 +22,7 @@
 #include "market/SlotMarketCrate.h"
 #include "market/SlotMarketLootbox.h"
 #include "market/SlotMarketCurrencyPack.h"
+#include "market/SmartPackViews.h"
 #include "market/UIStoreAssistantPanel.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
@@ -116,6 +117,10 @@ void MarketManager::Init() {
       _slotsMarketBuilding.push_back(slot->refAs<SlotMarketBuilding>());
       ++_amountSlotsFirstTab;
     }
+  }
+  if (engine::GameObject* object = NewSlot(_smartPackSlotTemplate, _offerList.get())) {
+    object->set_name("Offer Slot");
+    if (auto* slot = object->GetComponent<MarketSmartPackSlot>()) _marketSmartPackSlot = slot->refAs<MarketSmartPackSlot>();
   }
   EnableMarketOffer();
   if (engine::GameObject* object = NewSlot(_assistantPanelTemplate, _assistantList.get())) {
@@ -401,8 +406,11 @@ SlotMarketBuilding* MarketManager::GetSlotByZizerizUID(const std::string& uid) c
 }
 
 void MarketManager::EnableMarketOffer() {
-  // No offer slot is made yet: its container shows only once one has something to show.
-  if (engine::GameObject* offer = _offerList.get()) offer->SetActive(false);
+  engine::GameObject* offer = _offerList.get();
+  if (!offer) return;
+  offer->SetActive(true);
+  MarketSmartPackSlot* slot = _marketSmartPackSlot.get();
+  if (!slot || !slot->ShowSmartPack()) offer->SetActive(false);
 }
 
 void MarketManager::UpdateListsContentHeight() {

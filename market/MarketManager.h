@@ -23,6 +23,7 @@ namespace burrow {
 class SlotMarketBuilding;
 class SlotMarketCrate;
 class SlotMarketCurrencyPack;
+class MarketSmartPackSlot;
 struct SlotCrateData;
 
 // The market screen: the buildings panel and the store panel, built once when the game has
@@ -47,6 +48,7 @@ class MarketManager : public Singleton<MarketManager> {
   std::string _crateSlotTemplate;
   std::string _lootboxSlotTemplate;
   std::string _assistantPanelTemplate;
+  std::string _smartPackSlotTemplate;  // the offer slot, under the offer list
   // Each carries its kind of pack slot: hard currency, money, food, gunpowder.
   std::string _hcPackSlotTemplate, _scPackSlotTemplate, _foodPackSlotTemplate, _gunpowderPackSlotTemplate;
   engine::Ref<engine::ui::Canvas> _buildingsPanel;
@@ -99,6 +101,7 @@ class MarketManager : public Singleton<MarketManager> {
   engine::GameObject* ListOf(MarketFocusType focus) const;
 
   void EnableMarketOffer();
+  MarketSmartPackSlot* SmartPackSlot() const { return _marketSmartPackSlot.get(); }
   void UpdateListsContentHeight();
   void ScrollToMarketBuilding(SlotMarketBuilding* slot);
   // Scrolls so that `target` (a child of the view's content) stands at the view's top; null:
@@ -138,6 +141,7 @@ class MarketManager : public Singleton<MarketManager> {
   std::vector<std::shared_ptr<SlotCrateData>> _crateSlots;
   std::vector<engine::Ref<SlotMarketCrate>> _marketCrateSlots;
   std::vector<engine::Ref<SlotMarketBuilding>> _slotsMarketBuilding;
+  engine::Ref<MarketSmartPackSlot> _marketSmartPackSlot;
   // Gold, money, food, gunpowder.
   std::vector<engine::Ref<SlotMarketCurrencyPack>> _packSlots[4];
   std::vector<float> _pendingAlerts;  // game seconds left before each crate alert

@@ -37,7 +37,7 @@ class SmartPackItem : public engine::Component {
 
 // Fills `slots` with the pack's rewards, in the order the pop-up and the slot show them.
 void FillSmartPackSlots(const catalog::SmartPack& pack, const std::vector<engine::Ref<SmartPackItem>>& slots,
-                        const IconsManagerData* icons);
+                        IconsManagerData* icons);
 // "{0:D2}:{1:D2}:{2:D2}" of the whole hours, minutes and seconds of `milliseconds`.
 std::string SmartPackCountdown(int64_t milliseconds);
 // The pack's price: the store's, else the catalog's hundredths ("4.99").
