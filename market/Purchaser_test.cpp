@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -15,6 +16,8 @@
 #include <stdexcept>
 
 #include "core/GameEvents.h"
+#include "core/signin/MyProfile.h"
+#include "core/signin/TitleData.h"
 #include "core/signin/Catalog.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Engine.h"
@@ -23,6 +26,7 @@
 #include "platform/Analytics.h"
 #include "platform/CloudOnlyBackendClient.h"
 #include "platform/InAppStore.h"
+#include "player/PlayerData.h"
 
 namespace burrow {
 namespace {
@@ -91,9 +95,10 @@ TEST_F(PurchaserTest, AnInitialisedStoreFetchesTheNewIdsAsAdditionalProducts) {
 // Redeems as the backend does: once per transaction id, or refuses everything.
 class RedeemingBackend : public platform::CloudOnlyBackendClient {
  public:
-  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest&,
+  void ExecuteCloudScript(const platform::ExecuteCloudScriptRequest& req,
                           platform::ResultCallback<platform::ExecuteCloudScriptResult>,
                           platform::ErrorCallback onError) override {
+    functions.push_back(req.functionName);
     engine::Engine::Current().sharedQueue()->Post(
         [onError] { onError(platform::MakeBackendError(platform::BackendErrorCode::Unknown, "not faked")); });
   }
@@ -108,6 +113,7 @@ class RedeemingBackend : public platform::CloudOnlyBackendClient {
     });
   }
   std::vector<platform::RedeemLocalPurchaseRequest> redemptions;
+  std::vector<std::string> functions;  // the cloud functions called
   std::set<std::string> seen;
   bool refuse = false;
 };
@@ -129,6 +135,10 @@ class PurchaserStoreTest : public PurchaserTest {
       hcUpdates.push_back({hc, id});
       if (throwOnCredit) throw std::runtime_error("the balance is broken");
     });
+    MyProfile::sessionTicket = "TICKET";
+    TitleData::cloudscriptVersion = -1;
+    // The offer manager asks the server through the player's service.
+    engine_.CreateObject("PlayerData").AddComponent<PlayerData>();
     engine_.CreateObject("SmartPacksManager").AddComponent<SmartPacksManager>();
   }
   ~PurchaserStoreTest() override {
@@ -138,6 +148,7 @@ class PurchaserStoreTest : public PurchaserTest {
     platform::BackendClient::Set(std::move(previousBackend_));
     platform::LocalInAppStore::prices = std::move(previousPrices_);
     std::filesystem::remove(pendingFile_);
+    MyProfile::sessionTicket.clear();
   }
   // Registers every priced id with `store` and steps until it is up.
   void StartStore(const std::shared_ptr<platform::LocalInAppStore>& store) {
@@ -152,7 +163,10 @@ class PurchaserStoreTest : public PurchaserTest {
     Purchaser::Instance().BuyProductID(id);
     RunFor(0.1);
   }
-  std::vector<std::string> Consumed() { return SmartPacksManager::Instance()->ConsumedPacks; }
+  // The grants the offer manager asked for after a bought pack.
+  size_t Consumed() const {
+    return static_cast<size_t>(std::count(backend_->functions.begin(), backend_->functions.end(), "consumePacks"));
+  }
 
   std::map<std::string, int> prices_ = {{"com.burrow.hc.pouch", 499},  {"com.burrow.pack.starter", 123450},
                                         {"com.burrow.hc.pack.both", 50}, {"com.burrow.gift", 100000},
@@ -229,7 +243,7 @@ TEST_F(PurchaserStoreTest, ACompletedPurchaseIsRedeemedThenCreditedByItsIdAndCon
     hcUpdates.clear();
     waits.clear();
     analytics_->purchases.clear();
-    const size_t consumedBefore = Consumed().size();
+    const size_t consumedBefore = Consumed();
     const size_t pendingBefore = filed_->pending().size();
 
     Purchaser::Instance().BuyProductID(c.id);
@@ -244,7 +258,7 @@ TEST_F(PurchaserStoreTest, ACompletedPurchaseIsRedeemedThenCreditedByItsIdAndCon
     if (c.hc) {
       EXPECT_EQ(hcUpdates[0], (std::pair<int, std::string>{70, c.id}));
     }
-    EXPECT_EQ(Consumed().size() - consumedBefore, c.pack ? 1u : 0u);
+    EXPECT_EQ(Consumed() - consumedBefore, c.pack ? 1u : 0u);
     EXPECT_EQ(filed_->pending().size() - pendingBefore, c.confirmed ? 0u : 1u);
     ASSERT_EQ(analytics_->purchases.size(), c.confirmed ? 1u : 0u);
     if (c.confirmed) {

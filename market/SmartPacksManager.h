@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,15 +60,16 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
   bool ExistActivePacks() const;
   bool AlreadyShown(const std::string& tPackID) const;
   PackAnalyticData GetPackAnalyticData() const;
+  // What a bought pack reports: its catalog contents and the time its offer had left; none
+  // when the catalog lacks the pack.
+  std::optional<PackAnalyticData> GetPackAnalyticData(const std::string& packID) const;
 
   SmartPackPopup* popup() const { return _smartPackPopup.get(); }
   SmartPackButtons* buttons() const { return _smartPackButtons.get(); }
   const std::string& openedPackID() const { return _openedPackID; }
 
-  // Stand-in counters until the manager is whole.
-  int StarterPackChecks = 0;
-  int PackTriggerChecks = 0;
-  std::vector<std::string> ConsumedPacks;
+  // The server's time in milliseconds; the signed-in profile's by default.
+  std::function<int64_t()> _serverClock;
 
  protected:
   void Awake() override;
@@ -79,6 +82,12 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
   void CloseDialog(const std::string& moment);
   void ClosePopup(const std::string& popupID);
   void ScreenHasChanged(ScreenType screen);
+  void RecordShown(const std::string& packID, bool shown);
+  engine::Task<void> AddPackAsync(std::string packID);
+  engine::Task<void> ConsumePacksAsync();
+  engine::Task<void> CheckPackStatesAsync();
+  engine::Task<void> CheckStarterPackAfterDialog(uint64_t dialog);
+  int64_t ServerNow() const;
 
   engine::Ref<SmartPackPopup> _smartPackPopup;
   engine::Ref<SmartPackButtons> _smartPackButtons;
@@ -87,7 +96,7 @@ class SmartPacksManager : public Singleton<SmartPacksManager> {
   bool _openedByButton = false;
   bool _checkFirstStarterPack = false;
   bool _isDialogOpen = false;
-  std::vector<uint64_t> listeners_;
+  uint64_t _dialogsOpened = 0;  // a wait after a close runs only if no dialog opened since
 };
 
 }  // namespace burrow

@@ -20,9 +20,11 @@
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
 #include "dwellers/CharacterBase.h"
 #include "dwellers/DwellersManager.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SaveFile.h"
@@ -188,6 +190,8 @@ class ShelterTest : public ::testing::Test {
     PlayerProfile::zizerizProgressData = {};
     PlayerProfile::marketProgressData = {};
     PlayerProfile::repairWorkshopData = {};
+    PlayerProfile::smartPacksData = {};
+    TitleData::smartPacksConfiguration = {};
   }
 
   void Run(double seconds = 0.2) {
@@ -220,6 +224,19 @@ class ShelterTest : public ::testing::Test {
       return r.origin == ErrorManager::GameExceptionOrigin::CLIENT_LOGIC && r.type == type &&
              r.extraMessage.find(text) != std::string::npos;
     });
+  }
+  // The offer packs sent on the next return to the shelter screen, where the offer manager
+  // reads the upgrade keys the shelter left.
+  std::vector<std::string> PacksAddedOnTheShelterScreen() {
+    const size_t before = cloud->calls.size();
+    player->TransitionToZizerizView(false);
+    Run();
+    std::vector<std::string> ids;
+    for (size_t i = before; i < cloud->calls.size(); ++i) {
+      if (cloud->calls[i].function != "addPack") continue;
+      ids.push_back(engine::json::Value::parse(cloud->calls[i].parameters)["smartPackID"].get<std::string>());
+    }
+    return ids;
   }
   void Progress(bool firstPlay) {
     profile::PlayerProgressData progress;
@@ -409,9 +426,11 @@ TEST_F(ShelterTest, OneCompletionCallListsEveryFinishedRoomAndItsReplyIsAppliedI
                                       "initialized"}));
   EXPECT_EQ(engine::SaveFile::GetString("lastModuleUpgradeID"), "zizeriz_module_refrigerator");
   EXPECT_EQ(engine::SaveFile::GetInt("lastModuleUpgradeLevel"), 2);
-  EXPECT_EQ(packs->PackTriggerChecks, 1);
   EXPECT_EQ(player->Money, 5);  // the reply's currencies are not applied here
   EXPECT_TRUE(log.Contains("Saving this module : zizeriz_module_refrigerator and the new level is : 2"));
+  TitleData::smartPacksConfiguration.moduleUpgradedPacksConfig = {{"zizeriz_module_refrigerator", 2, "pack.fridge"}};
+  EXPECT_EQ(PacksAddedOnTheShelterScreen(), std::vector<std::string>{"pack.fridge"});
+  EXPECT_EQ(engine::SaveFile::GetString("lastModuleUpgradeID"), "empty");
 }
 
 TEST_F(ShelterTest, AReplysPowerupRecordReachesThePowerupManagerOnceItIsInitialised) {
@@ -515,7 +534,9 @@ TEST_F(ShelterTest, TheReturnFromTheBackgroundRecomputesTheStockAndCompletesWith
   EXPECT_NEAR(Data(0).CurrentProductionAmount, 8, 1e-4);
   EXPECT_EQ(Data(1).CurrentLevel, 2);
   EXPECT_EQ(Only({"max food 180"}), std::vector<std::string>{"max food 180"});
-  EXPECT_EQ(packs->PackTriggerChecks, 0);
+  EXPECT_FALSE(engine::SaveFile::HasKey("lastModuleUpgradeID"));
+  TitleData::smartPacksConfiguration.moduleUpgradedPacksConfig = {{"zizeriz_module_refrigerator", 2, "pack.fridge"}};
+  EXPECT_TRUE(PacksAddedOnTheShelterScreen().empty());
 }
 
 // ---- over the caps
@@ -1016,7 +1037,9 @@ TEST_F(ShelterOperationsTest, EachOperationAppliesItsReplyInOrder) {
   // The build's start time is the server's; the upgrades left the offer trigger.
   EXPECT_EQ(Empty().TimestampStartBuilding, 1'700'000'001'000);
   EXPECT_EQ(engine::SaveFile::GetInt("lastModuleUpgradeLevel"), 2);
-  EXPECT_EQ(packs->PackTriggerChecks, 3);
+  EXPECT_TRUE(log.Contains("Saving this module : zizeriz_module_refrigerator and the new level is : 2"));
+  TitleData::smartPacksConfiguration.moduleUpgradedPacksConfig = {{"zizeriz_module_refrigerator", 2, "pack.fridge"}};
+  EXPECT_EQ(PacksAddedOnTheShelterScreen(), std::vector<std::string>{"pack.fridge"});
   EXPECT_EQ(cloud->ParametersOf("startBuildingZizerizModule").rfind(
                 R"({"module_uid":"zizeriz_module_0_1","module_settings_uid":"zizeriz_module_kitchen","cost":30,)"
                 R"("duration":60,"slot_market_uid":"production_0")",
