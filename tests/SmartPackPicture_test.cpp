@@ -89,7 +89,7 @@ TEST(SmartPackPictureTest, ThePopupAndTheOfferSlotPaintThePackWhole) {
     PlayerProfile::smartPacksData = {};
     PlayerProfile::smartPacksData.marketPackIndex = 0;
     PlayerProfile::smartPacksData.activePacks = {
-        {"starter", "ACTIVE", kNow + 26 * 3600000LL + 3 * 60000 + 4000, kNow, 0}};
+        {"starter", "ACTIVE", kNow + 26 * 3600000LL + 3 * 60000 + 4500, kNow, 0}};
     UIOfferImageManager::backgrounds["starter"] = Picture(480, 240);
     UIOfferImageManager::storeBackgrounds["starter"] = Picture(480, 200);
 
