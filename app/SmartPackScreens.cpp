@@ -40,7 +40,7 @@ constexpr Color kBonusColor{0.85f, 0.25f, 0.2f, 1};
 constexpr Color kOldPriceColor{0.7f, 0.7f, 0.72f, 1};
 
 constexpr int kPopupSlots = 6;
-constexpr int kMarketSlots = 4;
+constexpr int kMarketSlots = 6;
 constexpr int kHudButtons = 3;
 
 std::shared_ptr<IconsManagerData> RewardIcons() {
@@ -118,7 +118,12 @@ void Popup(engine::GameObject& o) {
   sheet.AddComponent<Image>().color = kSheetColor;
 
   popup._imgBackground = Picture(sheet, "Picture", {0.02f, 0.6f}, {0.98f, 0.99f});
-  popup._txtLabel = Words(sheet, "Label", {0.04f, 0.92f}, {0.5f, 0.98f}, 34, kTitleColor);
+  // On a dark band: the picture under it may be any colour.
+  Image& band = Child(sheet, "Label Back").AddComponent<Image>();
+  Place(band.gameObject(), {0.02f, 0.92f}, {0.6f, 0.99f});
+  band.color = {0, 0, 0, 0.55f};
+  band.raycastTarget = false;
+  popup._txtLabel = Words(band.gameObject(), "Label", {0.03f, 0}, {0.97f, 1}, 34, kTitleColor);
   popup._txtTitle = Words(sheet, "Title", {0.04f, 0.52f}, {0.96f, 0.59f}, 50, kTitleColor);
   popup._txtDescription = Words(sheet, "Description", {0.04f, 0.45f}, {0.96f, 0.52f}, 32);
   popup._packItems = RewardRow(sheet, kPopupSlots, 0.02f, 0.98f, 0.27f, 0.44f, 30);
@@ -191,12 +196,12 @@ void MarketSlot(engine::GameObject& o) {
   badge.color = kBonusColor;
   badge.raycastTarget = false;
   slot._txtExtra = Words(badge.gameObject(), "Extra", {0, 0}, {1, 1}, 34);
-  slot._packItems = RewardRow(o, kMarketSlots, 0.01f, 0.62f, 0.03f, 0.4f, 28);
+  slot._packItems = RewardRow(o, kMarketSlots, 0.01f, 0.99f, 0.2f, 0.41f, 26);
   Button& buy = ColouredButton(o, "Offer Buy", "", kBuyColor, 44);
-  Place(buy.gameObject(), {0.64f, 0.18f}, {0.99f, 0.4f});
+  Place(buy.gameObject(), {0.5f, 0.02f}, {0.99f, 0.18f});
   slot._txtNewPrice = buy.gameObject().GetComponentInChildren<Text>()->refAs<Text>();
   OnClick(buy, self, &MarketSmartPackSlot::BuyPackButtonPressed);
-  slot._txtTimeLeftText = Words(o, "Offer Time Left", {0.64f, 0.02f}, {0.99f, 0.17f}, 28);
+  slot._txtTimeLeftText = Words(o, "Offer Time Left", {0.02f, 0.04f}, {0.49f, 0.16f}, 28);
 }
 
 }  // namespace

@@ -161,8 +161,11 @@ bool SmartPackPopup::ShowSmartPack(const std::string& aCurrenctPackID) {
   SetText(_txtDescription, pack->description);
   SetText(_txtExtra, ExtraText(pack->CustomData.extra));
   SetText(_txtNewPrice, SmartPackPrice(aCurrenctPackID, pack->price));
-  SetText(_txtOldPrice, Purchaser::Instance().GetItemLocalizedFakePrice(aCurrenctPackID,
-                                                                        pack->CustomData.discountPercentage));
+  const std::string former =
+      Purchaser::Instance().GetItemLocalizedFakePrice(aCurrenctPackID, pack->CustomData.discountPercentage);
+  SetText(_txtOldPrice, former);
+  // No former price (store down): no struck line either.
+  if (_txtOldPrice) _txtOldPrice->gameObject().SetActive(!former.empty());
   const ActivePacks* entry = FindEntry(aCurrenctPackID);
   if (!entry) return false;
   _expirationTimeStamp = entry->expiration;

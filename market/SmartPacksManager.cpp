@@ -61,8 +61,7 @@ std::vector<std::string> StoredMissions() {
 template <class View>
 engine::Ref<View> NewView(engine::Engine& engine, const std::string& path, engine::ui::RectTransform* container) {
   if (path.empty() || !engine.HasTemplate(path)) {
-    // Until the scene registers the offer views' templates the offers go without them.
-    engine::Log::Info("SmartPacksManager - no template " + path + "; its view is left out");
+    engine::Log::Error("SmartPacksManager - no template " + path + "; its view is left out");
     return {};
   }
   engine::GameObject* object = engine.Instantiate(path);

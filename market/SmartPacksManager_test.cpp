@@ -345,7 +345,7 @@ TEST_F(SmartPacksTest, InitConsumesOnlyWhileAPackIsActiveAndGoesOnWithoutTheView
   }
   EXPECT_EQ(packs->popup(), nullptr);
   EXPECT_EQ(packs->buttons(), nullptr);
-  EXPECT_TRUE(log.Contains("SmartPacksManager - no template market/smart_pack_popup", engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("SmartPacksManager - no template market/smart_pack_popup", engine::LogLevel::Error));
 }
 
 TEST_F(SmartPacksTest, InitMakesTheViewsFromTheirTemplatesUnderTheirContainers) {
