@@ -58,8 +58,9 @@ TEST_F(ExecutableTest, NeedsNoneOfHttpsLibrariesToStart) {
   const Outcome listing = Shell("LD_TRACE_LOADED_OBJECTS=1 " + Quoted(BURROW_EXE));
   ASSERT_EQ(listing.status, 0) << listing.output;
   ASSERT_NE(listing.output.find("libstdc++"), std::string::npos) << listing.output;
-  // libcrypto stays: the embedded backend hashes its session tickets with it.
-  for (const char* library : {"libcpp-httplib", "libssl", "libbrotli", "libz."}) {
+  // libcrypto stays: the embedded backend hashes its session tickets with it; and zlib, which
+  // the offers' picture decoder inflates with.
+  for (const char* library : {"libcpp-httplib", "libssl", "libbrotli"}) {
     EXPECT_EQ(listing.output.find(library), std::string::npos) << library << " in\n" << listing.output;
   }
 }

@@ -42,6 +42,8 @@
 #include "tests/LargeProfile.h"
 #include "tests/TempDir.h"
 #include "ui/ShowoffManager.h"
+#include "market/SmartPackViews.h"
+#include "market/SmartPacksManager.h"
 #include "world/story/DialogSystem.h"
 
 namespace burrow::tests {
@@ -210,7 +212,16 @@ class RoadTest : public ::testing::Test {
   void Step(double seconds = 1.0 / 60) {
     client_->engine().Step(seconds);
     if (closeMomentDialogs_) CloseMomentDialog();
+    if (closeOfferPopups_) CloseOfferPopup();
   }
+  // The personal offer's pop-up (the late-game profile's starter offer at every start) is
+  // closed as a player not buying would; the offers' roads turn this off.
+  void CloseOfferPopup() {
+    SmartPacksManager* packs = SmartPacksManager::Instance();
+    SmartPackPopup* popup = packs ? packs->popup() : nullptr;
+    if (popup && popup->visible()) packs->CloseSmartPack();
+  }
+  bool closeOfferPopups_ = true;
   void StepSeconds(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) Step();
   }

@@ -39,6 +39,7 @@ class SmartPackRoadTest : public OffscreenRoadTest {
  protected:
   void SetUp() override {
     OffscreenRoadTest::SetUp();
+    closeOfferPopups_ = false;
     UIOfferImageManager::ResetForTests();  // a fresh process's caches
   }
   void TearDown() override {
@@ -58,7 +59,7 @@ class SmartPackRoadTest : public OffscreenRoadTest {
     return out;
   }
   // The late-game shelter with the first location's points from `won` on not won yet, and
-  // the starter offer used when `starterUsed`.
+  // the starter offer used when `starterUsed` (the profile's player has used it).
   void LaunchWith(int won, bool starterUsed) {
     LaunchLateGame([&] {
       EditState("playerProgressData", [won](json::Value& progress) {
@@ -69,14 +70,7 @@ class SmartPackRoadTest : public OffscreenRoadTest {
           }
         }
       });
-      if (starterUsed) {
-        json::Value packs = {{"starterPackUsed_01", true},
-                             {"starterPackUsed_02", false},
-                             {"starterPackUsed_03", false},
-                             {"marketPackIndex", -1},
-                             {"activePacks", json::Value::array()}};
-        backend_->SetPlayerState(PlayerId(), "smartPacksData", packs);
-      }
+      EditState("smartPacksData", [starterUsed](json::Value& packs) { packs["starterPackUsed_01"] = starterUsed; });
     });
   }
   // Clicks the drawn text; false when none takes a click.
@@ -181,7 +175,7 @@ TEST_F(SmartPackRoadTest, WinningTheFirstPackPointActivatesTheStarterOfferWithIt
 }
 
 TEST_F(SmartPackRoadTest, TheStarterOfferBoughtByClicksIsGrantedOnceWithTheServersTotals) {
-  LaunchLateGame();  // its first pack point is won: the offer comes at the start
+  LaunchWith(10, false);  // its first pack point is won: the offer comes at the start
   CountCalls("consumePacks");
   InstallTouches();
   ASSERT_TRUE(ClickStart());
