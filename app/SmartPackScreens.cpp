@@ -137,7 +137,8 @@ void Popup(engine::GameObject& o) {
   // The former price, with a line through it (text tags draw no strike).
   popup._txtOldPrice = Words(sheet, "Old Price", {0.04f, 0.14f}, {0.36f, 0.24f}, 40, kOldPriceColor);
   Image& strike = Child(popup._txtOldPrice->gameObject(), "Strike").AddComponent<Image>();
-  Place(strike.gameObject(), {0.15f, 0.47f}, {0.85f, 0.53f});
+  // Through the words, which sit at the top of their rectangle.
+  Place(strike.gameObject(), {0, 0.64f}, {0.62f, 0.7f});
   strike.color = kBonusColor;
   strike.raycastTarget = false;
 
@@ -155,7 +156,7 @@ void Popup(engine::GameObject& o) {
 void Buttons(engine::GameObject& o) {
   // Right edge, below the header's counters and the missions' button, above the footer.
   o.AddComponent<RectTransform>();
-  Place(o, {0.8f, 0.36f}, {0.98f, 0.66f});
+  Place(o, {0.8f, 0.32f}, {0.98f, 0.62f});
   o.AddComponent<engine::ui::CanvasGroup>();
   auto& bar = o.AddComponent<SmartPackButtons>();
   const float height = 1.0f / static_cast<float>(kHudButtons);

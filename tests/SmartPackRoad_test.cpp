@@ -168,6 +168,7 @@ TEST_F(SmartPackRoadTest, WinningTheFirstPackPointActivatesTheStarterOfferWithIt
   EXPECT_TRUE(Drawn(pack->name)) << Shown();
   EXPECT_TRUE(Drawn(pack->description)) << Shown();
   // Closed, the offer waits on the HUD's button.
+  TapText("X");
   ASSERT_TRUE(StepUntil([&] { return ShownButtons() == std::vector<std::string>{kStarter}; }, 5));
   StepSeconds(3);
   EXPECT_EQ(CallsOf("addPack"), 1) << "shown once";
@@ -288,6 +289,16 @@ TEST_F(SmartPackRoadTest, AnActiveOfferAtTheStartIsGrantedNothingUntilBoughtInTh
   TapText("X");
   StepSeconds(0.5);
   ASSERT_FALSE(Popup()->visible());
+  // Its HUD button, with its countdown, opens it again.
+  ASSERT_TRUE(StepUntil([&] { return ShownButtons() == std::vector<std::string>{kBuilder}; }, 5));
+  Draw();
+  Shot("smart_pack_hud_button");
+  SmartPackButton* button = Packs().buttons()->_buttons.front().get();
+  EXPECT_TRUE(Drawn(button->_txtTimeLeft->text)) << Shown();
+  Tap(Centre(frame_.Find(*button->_buttonImage)->VisibleRect()));
+  ASSERT_TRUE(Popup()->visible()) << Shown();
+  TapText("X");
+  StepSeconds(0.5);
   TapText("MARKET");
   StepSeconds(0.5);
   TapText("STORE");
