@@ -138,7 +138,7 @@ void Popup(engine::GameObject& o) {
   popup._txtOldPrice = Words(sheet, "Old Price", {0.04f, 0.14f}, {0.36f, 0.24f}, 40, kOldPriceColor);
   Image& strike = Child(popup._txtOldPrice->gameObject(), "Strike").AddComponent<Image>();
   // Through the words, which sit at the top of their rectangle.
-  Place(strike.gameObject(), {0, 0.64f}, {0.62f, 0.7f});
+  Place(strike.gameObject(), {0, 0.77f}, {0.62f, 0.82f});
   strike.color = kBonusColor;
   strike.raycastTarget = false;
 
