@@ -170,8 +170,11 @@ TEST_F(SmartPackRoadTest, WinningTheFirstPackPointActivatesTheStarterOfferWithIt
   // Closed, the offer waits on the HUD's button.
   TapText("X");
   ASSERT_TRUE(StepUntil([&] { return ShownButtons() == std::vector<std::string>{kStarter}; }, 5));
+  // A later won battle asks again: the starter offer comes by itself once a start.
+  Packs().CheckFirstStarterPack();
   StepSeconds(3);
-  EXPECT_EQ(CallsOf("addPack"), 1) << "shown once";
+  EXPECT_FALSE(Popup()->visible()) << "shown once";
+  EXPECT_EQ(CallsOf("addPack"), 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
