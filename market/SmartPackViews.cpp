@@ -66,6 +66,15 @@ std::optional<int64_t> Remaining(int64_t expiration) {
 
 UIOfferImageManager* Images() { return UIOfferImageManager::Instance(); }
 
+// The countdown is read every frame; its text is written only when its second turns.
+void ShowCountdown(const engine::Ref<engine::ui::Text>& text, const char* prefix, int64_t remaining,
+                   int64_t& shownSecond) {
+  const int64_t second = remaining / 1000;
+  if (second == shownSecond) return;
+  shownSecond = second;
+  SetText(text, prefix + SmartPackCountdown(remaining));
+}
+
 }  // namespace
 
 // ---- helpers
@@ -211,7 +220,7 @@ void SmartPackPopup::Update() {
     _canvas->set_enabled(false);
     return;
   }
-  SetText(_txtTimeLeftText, "Time left " + SmartPackCountdown(*remaining));
+  ShowCountdown(_txtTimeLeftText, "Time left ", *remaining, _shownSecond);
 }
 
 // ---- the market's offer slot
@@ -271,7 +280,7 @@ void MarketSmartPackSlot::Update() {
     DisableSlotOffer();
     return;
   }
-  SetText(_txtTimeLeftText, "Time left " + SmartPackCountdown(*remaining));
+  ShowCountdown(_txtTimeLeftText, "Time left ", *remaining, _shownSecond);
 }
 
 // ---- the HUD buttons
@@ -302,7 +311,7 @@ void SmartPackButton::Update() {
     gameObject().SetActive(false);
     return;
   }
-  SetText(_txtTimeLeft, SmartPackCountdown(*remaining));
+  ShowCountdown(_txtTimeLeft, "", *remaining, _shownSecond);
 }
 
 // ---- the HUD bar

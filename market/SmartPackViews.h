@@ -70,6 +70,7 @@ class SmartPackPopup : public engine::Component {
   engine::Ref<engine::ui::Canvas> _canvas;
   std::string _currenctPackID;
   int64_t _expirationTimeStamp = 0;
+  int64_t _shownSecond = -1;  // the countdown's second on screen
 };
 
 // The market's offer slot: the pack at the profile's market index.
@@ -92,6 +93,7 @@ class MarketSmartPackSlot : public engine::Component {
  private:
   std::string _currenctPackID;
   int64_t _expirationTimeStamp = 0;
+  int64_t _shownSecond = -1;  // the countdown's second on screen
 };
 
 // One HUD button of an active pack, with its countdown.
@@ -111,6 +113,7 @@ class SmartPackButton : public engine::Component {
  private:
   std::string _packID;
   int64_t _expirationTimeStamp = 0;
+  int64_t _shownSecond = -1;  // the countdown's second on screen
   engine::Ref<SmartPacksManager> _manager;
 };
 

@@ -54,15 +54,9 @@ class BattleResultRoadTest : public OffscreenRoadTest {
   }
 
   PointLocationData& EnterBattle(const char* location, const char* pointUid) {
-    if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
-    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    for (const auto& l : map.GlobalLocations()) {
-      if (l->UID == location) map.GlobalLocationSelected = l;
-    }
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
+    PointLocationData* point = PointOnTheMap(location, pointUid);
     EXPECT_NE(point, nullptr);
-    GameEvents::OnShowLoadingBattle.Invoke();
-    GameEvents::GoToBattle.Invoke(*point);
+    GoToBattle(*point);
     EXPECT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
     return *point;
   }

@@ -35,6 +35,23 @@ inline bool DefeatTheEnemies() {
   return true;
 }
 
+// The point of `locationUid`, its location selected on the map (left to from the shelter, as
+// a player would); null when the map has no such point.
+inline PointLocationData* PointOnTheMap(const char* locationUid, const char* pointUid) {
+  if (PlayerData::Instance()->CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
+  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
+  for (const auto& location : map.GlobalLocations()) {
+    if (location->UID == locationUid) map.GlobalLocationSelected = location;
+  }
+  return map.GetLocalPointDataBasedOnUID(pointUid);
+}
+
+// Asks for the point's battle, as the pre-battle pop-up's Go does once its checks pass.
+inline void GoToBattle(PointLocationData& point) {
+  GameEvents::OnShowLoadingBattle.Invoke();
+  GameEvents::GoToBattle.Invoke(point);
+}
+
 // One whole battle as the player sees it: the squad's starting sum, the outcome and every
 // hit, its frame counted from the fight's start.
 struct FoughtBattle {
@@ -50,13 +67,7 @@ struct FoughtBattle {
 inline FoughtBattle FightBattle(engine::Engine& engine, const char* locationUid, const char* pointUid,
                                 const std::function<void(int64_t fightFrame)>& step) {
   FoughtBattle out;
-  PlayerData& player = *PlayerData::Instance();
-  if (player.CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
-  GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-  for (const auto& location : map.GlobalLocations()) {
-    if (location->UID == locationUid) map.GlobalLocationSelected = location;
-  }
-  PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
+  PointLocationData* point = PointOnTheMap(locationUid, pointUid);
   if (!point) return out;
   int key = 0;
   int64_t startFrame = -1;
@@ -67,8 +78,7 @@ inline FoughtBattle FightBattle(engine::Engine& engine, const char* locationUid,
     out.won = won;
   });
   HitLog::Start();
-  GameEvents::OnShowLoadingBattle.Invoke();
-  GameEvents::GoToBattle.Invoke(*point);
+  GoToBattle(*point);
   for (int frame = 0; frame < 60 * 300 && !out.ended; ++frame) {
     step(startFrame < 0 ? -1 : engine.frameCount() - startFrame);
   }

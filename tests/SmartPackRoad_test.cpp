@@ -25,7 +25,6 @@
 #include "market/UIOfferImageManager.h"
 #include "player/PlayerData.h"
 #include "tests/BattleRoads.h"
-#include "world/map/GlobalLocationsManager.h"
 
 namespace burrow::tests {
 namespace {
@@ -95,16 +94,10 @@ class SmartPackRoadTest : public OffscreenRoadTest {
   }
   // Fights the point to its end; wins by felling the enemies, loses by its time running out.
   bool Fight(const char* location, const char* pointUid, bool win) {
-    GlobalLocationsManager& map = *GlobalLocationsManager::Instance();
-    PointLocationData* point = map.GetLocalPointDataBasedOnUID(pointUid);
+    PointLocationData* point = PointOnTheMap(location, pointUid);
     if (!point) return false;
     if (!win) point->BattleTime = 1;
-    if (Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ) GameEvents::OnChangeGameView.Invoke();
-    for (const auto& l : map.GlobalLocations()) {
-      if (l->UID == location) map.GlobalLocationSelected = l;
-    }
-    GameEvents::OnShowLoadingBattle.Invoke();
-    GameEvents::GoToBattle.Invoke(*point);
+    GoToBattle(*point);
     if (!StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10)) {
       return false;
     }
