@@ -2,13 +2,18 @@
 
 #include <string>
 
-#include "core/AssetManager.h"
 #include "core/signin/TitleData.h"
-#include "engine/Log.h"
-#include "items/PlayerItemsManager.h"
 #include "player/GameSceneManagers.h"
 
 namespace burrow {
+
+void PVPManager::Awake() { _instance = refAs<PVPManager>(); }
+void PVPManager::OnDestroy() {}
+
+void PVPManager::SetPvpUnlocked(bool unlocked) {
+  _isPvpUnlocked = unlocked;
+  if (!OnPvpUnlockedVariableChanged.empty()) OnPvpUnlockedVariableChanged.Invoke();
+}
 
 void PVPManager::Init() {
   elo = EloRatingSystem(TitleData::pvpOpponentsData.eloSmoothFactor, TitleData::pvpOpponentsData.eloScoreFactor);
@@ -16,34 +21,18 @@ void PVPManager::Init() {
   GameSceneManagers::Announce("PVPManager");
 }
 
-void PVPManager::SetupPvpEnemies() {
-  _pvpEnemies.clear();
-  AssetManager* assets = AssetManager::Instance();
-  const std::shared_ptr<const EnemyData> pvpEnemy = assets ? assets->GetEnemyData(kPvpEnemyId) : nullptr;
-  if (!pvpEnemy) {
-    engine::Log::Error(std::string("PVPManager: no enemy definition [") + kPvpEnemyId + "] for the raids");
-    return;
-  }
-  for (int i = 0; i < kPvpEnemiesCount; ++i) {
-    auto copy = std::make_shared<EnemyData>();
-    copy->Clone(*pvpEnemy);
-    _pvpEnemies.push_back(std::move(copy));
-  }
-}
-
-void PVPManager::SetOpponentSquad(const std::vector<pvp::PvpSquadMember>& aSquad) {
-  if (_pvpEnemies.empty()) SetupPvpEnemies();
-  if (aSquad.size() > _pvpEnemies.size()) {
-    engine::Log::Warning("PVPManager: opponent squad of " + std::to_string(aSquad.size()) + " members, only " +
-                         std::to_string(_pvpEnemies.size()) + " places");
-  }
-  const PlayerItemsManager* items = PlayerItemsManager::Instance();
-  const EnemyData::CatalogLookup catalog = [items](const std::string& id) -> const ItemData* {
-    return items ? items->GetItemDataFromCatalog(id) : nullptr;
-  };
-  for (size_t i = 0; i < aSquad.size() && i < _pvpEnemies.size(); ++i) {
-    _pvpEnemies[i]->SetPvpInfo(aSquad[i].weaponId, aSquad[i].armorId, catalog);
-  }
-}
+void PVPManager::OnInitComplete() {}
+PVPManager::PvpPlayerData PVPManager::GetUpToDateClientPvpData(int) const { return {}; }
+void PVPManager::SendClientPvpDataToServer(int) {}
+void PVPManager::DebugResetPlayerPvpPoints(int) {}
+void PVPManager::ProcessOfflinePvpBattles(std::vector<PvpPillagerData>, std::function<void()>) {}
+void PVPManager::OpenPvpScreen() {}
+void PVPManager::OnPvpBattleStart(int) {}
+void PVPManager::ProcessPvpBattle(bool) {}
+void PVPManager::HandleOnBarracksDwellersHasChanged() {}
+void PVPManager::HandleDwellerEquipmentChanged() {}
+void PVPManager::HandleSoftCurrencyChanged() {}
+void PVPManager::HandleScreenHasChanged(ScreenType) {}
+void PVPManager::HandlePlayerLevelChanged(int) {}
 
 }  // namespace burrow

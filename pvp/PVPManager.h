@@ -1,38 +1,42 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "backend/records/CatalogSkill.h"
 #include "backend/records/EnemyData.h"
+#include "backend/records/GameUiTypes.h"
 #include "backend/records/PvpPlayerRecords.h"
+#include "backend/records/TitleDataRecordsWorld.h"
 #include "backend/service/BackendServiceEvents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Task.h"
 #include "pvp/EloRatingSystem.h"
 
 namespace burrow {
 
-// The raids on other players. So far the records that tune them, which come from the title
-// data ("pvpOpponentsData"), the players' own raid records and the start.
+struct PointLocationData;
+
+// The raids on other players: the rating, the opponent squad's enemy definitions, the
+// player's own raid record kept current on the server, the penalty of a raid cut off by the
+// app's end, and the settlement of a raid when its battle ends. The server decides every
+// change of points and soft currency; the client proposes and reports.
 class PVPManager : public engine::Component {
  public:
+  static constexpr const char* ClassName = "<color=red>PvpManager</color>";
+  static constexpr const char* pvpGlobalLocationUID = "global_location_6";
+  static constexpr const char* pvpLocalPointUid = "local_point_pvp";
+  static constexpr const char* pvpEnemyDataUid = "enemy_pvp";
+  // Stored preference: the loss a raid under way would cost (zero or negative).
+  static constexpr const char* pvpPointsLostOnDC = "pvpStartBattlePoints";
   // The opponent squad's places in a raid battle.
   static constexpr int kPvpEnemiesCount = 6;
-  static constexpr const char* kPvpEnemyId = "enemy_pvp";
-
-  static PVPManager* Instance() { return _instance.get(); }
-  // The raids' rating system, with the title data's factors once Init has run.
-  EloRatingSystem elo;
-
-  // Starts PvP after the profile is loaded: builds the opponent squad's definitions.
-  void Init();
-  // Six fresh copies of "enemy_pvp"; none, with an error, when the assets lack it.
-  void SetupPvpEnemies();
-  // Marks one copy per member of the opponent's squad, in order, with its weapon and
-  // armour; the copies are built first when they are not yet.
-  void SetOpponentSquad(const std::vector<pvp::PvpSquadMember>& aSquad);
-  const std::vector<std::shared_ptr<EnemyData>>& PvpEnemies() const { return _pvpEnemies; }
+  static constexpr const char* kPvpEnemyId = pvpEnemyDataUid;
 
   using PvpSquadMember = pvp::PvpSquadMember;
   using PvpPillagerData = pvp::PvpPillagerData;
@@ -45,15 +49,104 @@ class PVPManager : public engine::Component {
   using BeAttackedConfig = pvp::BeAttackedConfig;
   using PvpOpponentsData = pvp::PvpOpponentsData;
 
+  static PVPManager* Instance() { return _instance.get(); }
+
+  // The raids' rating system, with the title data's factors once Init has run.
+  EloRatingSystem elo;
+  const EloRatingSystem& Elo() const { return elo; }
+
+  bool IsPvpUnlocked() const { return _isPvpUnlocked; }
+  void SetPvpUnlocked(bool unlocked);
+  // The PvP screen is open; world-map locations ignore taps meanwhile.
+  bool IsOpen = false;
+  bool IsInitialised() const { return _isInit; }
+  bool IsProcessingEndBattle() const { return _isProcessingEndBattle; }
+
+  // The PvP screen asks to be shown, with the player's up-to-date record.
+  static inline engine::Event<PvpPlayerData&> OpenPvpScreenUI;
   // The player's raid record after the server stored a new one (the profile holds it already).
   static inline engine::Event<PvpPlayerData&>& OnClientPvpDataUpdated = BackendServiceEvents::OnClientPvpDataUpdated;
+  static inline engine::Event<> OnPvpUnlockedVariableChanged;
+  // The attacks on the shelter while the game was away, for their report.
+  static inline engine::Event<PvpResources&> OpenPillageReportUI;
+
+  // ---- start-up and the own record
+
+  // Starts PvP after the profile is loaded: the rating, the opponent squad's definitions, the
+  // attacks while away and the own record (only once the PvP tutorial is completed).
+  void Init();
+  // After the attacks while away were accepted: the penalty of an interrupted raid, the
+  // record's send.
+  void OnInitComplete();
+  // The player's record from the live game: the first barracks' squad, level, pillageable SC.
+  PvpPlayerData GetUpToDateClientPvpData(int pvpPoints) const;
+  // Proposes the own record unless it equals the stored one; a negative override keeps the
+  // stored points.
+  void SendClientPvpDataToServer(int overridePvpPoints);
+  // Sends the record with these points whatever the stored one holds. Developer use only.
+  void DebugResetPlayerPvpPoints(int goalPoints);
+  // The attacks made while away, settled with the server; `onComplete` after its success.
+  void ProcessOfflinePvpBattles(std::vector<PvpPillagerData> pillagers, std::function<void()> onComplete);
+
+  // ---- a raid
+
+  void OpenPvpScreen();
+  // A battle starts: on a raid, stores the loss it would cost should the app end meanwhile.
+  void OnPvpBattleStart(int battleTime);
+  // A battle ended: on a raid, settles it with the server.
+  void ProcessPvpBattle(bool battleWon);
+
+  // ---- the opponent squad as enemies
+
+  // Six fresh copies of "enemy_pvp"; none, with an error, when the assets lack it.
+  void SetupPvpEnemies();
+  const std::vector<std::shared_ptr<EnemyData>>& PvpEnemies() const { return _pvpEnemies; }
+  // Each member as an enemy definition and an enemy entry, in order; both none, with an
+  // error, for an empty squad. Members past the six places are warned about and dropped.
+  void GetSquadAsEnemies(const std::vector<PvpSquadMember>& squad, std::optional<std::vector<EnemyData>>& enemyDataList,
+                         std::optional<std::vector<titledata::LocalPointEnemy>>& localPointEnemyList);
+  // Place i marked with the member's weapon and outfit; none, with an error, without places.
+  std::shared_ptr<EnemyData> GetPvpEnemy(const PvpSquadMember& member, int i);
+  static titledata::LocalPointEnemy GetLocalPointEnemy(const PvpSquadMember& member);
+  static int GetSquadPower(const std::vector<PvpSquadMember>& squad);
+  static int GetSquadMemberPower(const PvpSquadMember& member);
+  static int CalculateMaxHealth(const PvpSquadMember& member);
+  static int CalculateDPS(const PvpSquadMember& member);
+  static int CalulateSkillPower(const PvpSquadMember& member);
+  static std::optional<std::vector<titledata::EnemyStat>> GetStatsFromItems(const PvpSquadMember& member);
+  static std::vector<catalog::Skill> GetSkillsFromItems(const PvpSquadMember& member);
+  // The raid's cost by the opponent's level (the level is the index; past the table, the
+  // last cost).
+  static int GetCostOfBattlePerTargetLevel(int targetLevel);
+  static int GetCostOfBattle(const PvpPlayerData& opponent) { return GetCostOfBattlePerTargetLevel(opponent.playerLevel); }
+  // Until the squad's enemies are built from GetSquadAsEnemies.
+  void SetOpponentSquad(const std::vector<pvp::PvpSquadMember>& aSquad);
+
+  // ---- the change triggers
+
+  void HandleOnBarracksDwellersHasChanged();
+  void HandleDwellerEquipmentChanged();
+  void HandleSoftCurrencyChanged();
+  void HandleScreenHasChanged(ScreenType screen);
+  void HandlePlayerLevelChanged(int level);
 
  protected:
-  void Awake() override { _instance = refAs<PVPManager>(); }
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  engine::Task<void> SendClientPvpDataAsync(PvpPlayerData record, bool debug);
+  engine::Task<void> ProcessPvpBattleAsync(std::string targetId, bool battleWon, EloRatingSystem::EloInfo eloInfo);
+  engine::Task<void> ProcessOfflinePvpBattlesAsync(std::vector<PvpPillagerData> pillagers,
+                                                   std::function<void()> onComplete);
+  // The world map's current battle point when it is a raid's.
+  static const PointLocationData* CurrentPvpPoint();
+
   static inline engine::Ref<PVPManager> _instance;
   std::vector<std::shared_ptr<EnemyData>> _pvpEnemies;
+  bool _isInit = false;
+  bool _isPvpUnlocked = false;
+  bool _isProcessingEndBattle = false;
 };
 
 }  // namespace burrow
