@@ -499,6 +499,8 @@ void BattleManager::EnemyDead() {
 
 void BattleManager::ReportEnd(bool won) {
   if (_battleEndWasCalled) return;
+  // The squad's units destroyed with the whole game decide nothing: the battle was cut off.
+  if (engine::Engine::Current().shuttingDown()) return;
   _battleEndWasCalled = true;
   const PointLocationData& point = *_currentLocalPointData;
   if (won) {

@@ -68,6 +68,8 @@ class Engine {
   void Run(double fps, double seconds);
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The engine is being destroyed: its objects go without the game going on.
+  bool shuttingDown() const { return shuttingDown_; }
 
   // ---- time
   IClock& clock() const { return *clock_; }

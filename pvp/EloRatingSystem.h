@@ -19,15 +19,27 @@ class EloRatingSystem {
   EloRatingSystem() = default;
   EloRatingSystem(float smooth, float score) : smoothFactor(smooth), scoreFactor(score) {}
 
-  // The chance of `mine` beating `opponent`; an even chance without a usable smooth factor.
-  float Chance(int mine, int opponent) const {
+  float SmoothFactor() const { return smoothFactor; }
+  float ScoreFactor() const { return scoreFactor; }
+
+  // The chance of `myRating` beating `opponentRating`; even without a usable smooth factor
+  // (the manager's start reports such a factor).
+  float MyWinningChance(int myRating, int opponentRating) const {
     if (!(smoothFactor > 0)) return 0.5f;
-    const float exponent = static_cast<float>(opponent - mine) / smoothFactor;
+    const float exponent = static_cast<float>(opponentRating - myRating) / smoothFactor;
     return 1.0f / (std::pow(10.0f, exponent) + 1.0f);
   }
-  // The points a win gains (>= 0) and a loss costs (<= 0).
-  int PointsToWin(int mine, int opponent) const { return Round((1.0f - Chance(mine, opponent)) * scoreFactor); }
-  int PointsToLose(int mine, int opponent) const { return Round(-(Chance(mine, opponent) * scoreFactor)); }
+  // The points a win gains (>= 0) and a loss changes (<= 0).
+  int WinningScore(int myRating, int opponentRating) const {
+    return Round((1.0f - MyWinningChance(myRating, opponentRating)) * scoreFactor);
+  }
+  int LosingScore(int myRating, int opponentRating) const {
+    return Round(-(MyWinningChance(myRating, opponentRating) * scoreFactor));
+  }
+  // What a raid's result tells the server about the previews it followed.
+  EloInfo GetEloInfo(int attackerRating, int targetRating) const {
+    return EloInfo{smoothFactor, scoreFactor, attackerRating, targetRating};
+  }
 
  private:
   static int Round(float value) {

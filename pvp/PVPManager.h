@@ -15,6 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Task.h"
 #include "pvp/EloRatingSystem.h"
 
@@ -85,6 +86,8 @@ class PVPManager : public engine::Component {
   void SendClientPvpDataToServer(int overridePvpPoints);
   // Sends the record with these points whatever the stored one holds. Developer use only.
   void DebugResetPlayerPvpPoints(int goalPoints);
+  // The simulated attackers of the player's shelter while the game was away.
+  std::vector<PvpPillagerData> GetBotPillagers(const PvpPlayerData& defenderPvpData);
   // The attacks made while away, settled with the server; `onComplete` after its success.
   void ProcessOfflinePvpBattles(std::vector<PvpPillagerData> pillagers, std::function<void()> onComplete);
 
@@ -141,6 +144,8 @@ class PVPManager : public engine::Component {
                                                    std::function<void()> onComplete);
   // The world map's current battle point when it is a raid's.
   static const PointLocationData* CurrentPvpPoint();
+  void SendForAChange();
+  engine::Routine SendAfterThisFrame();
 
   static inline engine::Ref<PVPManager> _instance;
   std::vector<std::shared_ptr<EnemyData>> _pvpEnemies;

@@ -1,11 +1,19 @@
 #include "pvp/PVPTutorialManager.h"
 
+#include "core/signin/PlayerProfile.h"
 #include "player/GameSceneManagers.h"
+#include "pvp/PVPManager.h"
 #include "pvp/TutorialSteps.h"
 
 namespace burrow {
 
-void PVPTutorialManager::Init() { GameSceneManagers::Announce("PVPTutorialManager"); }
+void PVPTutorialManager::Init() {
+  // A player who has finished the tutorial once has raids open from the start.
+  if (PlayerProfile::tutorialsStatesData.pvpTutorialState == "COMPLETED") {
+    if (PVPManager* pvp = PVPManager::Instance()) pvp->SetPvpUnlocked(true);
+  }
+  GameSceneManagers::Announce("PVPTutorialManager");
+}
 
 bool PVPTutorialManager::IsTutorialFinished() const { return PvpTutorialStep::Current() == "COMPLETED"; }
 

@@ -16,19 +16,30 @@ namespace burrow {
 namespace {
 
 TEST(EloRatingSystemTest, WinsAndLossesFollowTheChanceOfWinning) {
-  const EloRatingSystem elo(400, 32);
   struct Case {
+    float score;
     int mine, theirs, win, lose;
   };
-  for (const Case& c : std::vector<Case>{{1000, 1000, 16, -16},   // even: half each way
-                                         {1000, 1400, 29, -3},    // the stronger opponent pays more
-                                         {1400, 1000, 3, -29},
-                                         {1200, 1100, 12, -20}}) {
-    EXPECT_EQ(elo.PointsToWin(c.mine, c.theirs), c.win) << c.mine << " vs " << c.theirs;
-    EXPECT_EQ(elo.PointsToLose(c.mine, c.theirs), c.lose) << c.mine << " vs " << c.theirs;
+  for (const Case& c : std::vector<Case>{{25, 1000, 1000, 12, -12},  // 12.5 both ways: halves go to even
+                                         {27, 1000, 1000, 14, -14},  // 13.5: to even, upwards
+                                         {32, 1000, 1200, 24, -8},   // the stronger opponent pays more
+                                         {32, 1200, 1000, 8, -24},
+                                         {32, 1000, 1000, 16, -16},
+                                         {32, 1200, 1100, 12, -20}}) {
+    const EloRatingSystem elo(400, c.score);
+    EXPECT_EQ(elo.WinningScore(c.mine, c.theirs), c.win) << c.score << ": " << c.mine << " vs " << c.theirs;
+    EXPECT_EQ(elo.LosingScore(c.mine, c.theirs), c.lose) << c.score << ": " << c.mine << " vs " << c.theirs;
   }
+  EXPECT_NEAR(EloRatingSystem(400, 32).MyWinningChance(1000, 1200), 0.2403f, 1e-4f);
+  EXPECT_FLOAT_EQ(EloRatingSystem(400, 32).MyWinningChance(1000, 1000), 0.5f);
+  // The record of a raid carries the factors unchanged and the ratings in order.
+  const EloRatingSystem::EloInfo info = EloRatingSystem(400, 32).GetEloInfo(1000, 1200);
+  EXPECT_EQ(info.smoothFactor, 400);
+  EXPECT_EQ(info.scoreFactor, 32);
+  EXPECT_EQ(info.attackerRating, 1000);
+  EXPECT_EQ(info.targetRating, 1200);
   // Without a smooth factor the chance is even rather than a division by zero.
-  EXPECT_EQ(EloRatingSystem(0, 32).PointsToWin(1000, 2000), 16);
+  EXPECT_EQ(EloRatingSystem(0, 32).WinningScore(1000, 2000), 16);
 }
 
 TEST(PvpPointsTest, ShowsBothValuesOrOnlyTheOneAskedFor) {

@@ -115,7 +115,8 @@ Shape BattleShape() {
           {"errorCode", ""},
           {"playerPvpData", EmptyRecord()},
           {"targetPvpData", EmptyRecord()},
-          {"pvpTargetsData", EmptyTargets()}};
+          {"pvpTargetsData", EmptyTargets()},
+          {"sc", 0}};
 }
 Shape LeaderboardShape() {
   return {{"success", false},
@@ -213,29 +214,8 @@ int64_t Pillageable(const json::Value& pvp, int64_t sc) {
   return ToInt(static_cast<int64_t>(std::floor(static_cast<double>(share))));
 }
 
-double RoundHalfEven(double x) {
-  return std::fabs(x - std::trunc(x)) == 0.5 ? 2.0 * std::round(x / 2.0) : std::round(x);
-}
-
-// The rating change of a raid, in float32 like the client's previews.
-struct Elo {
-  float smooth = 0;
-  float score = 0;
-
-  float Chance(int64_t mine, int64_t opponent) const {
-    const float exponent = static_cast<float>(opponent - mine) / smooth;
-    return 1.0f / (std::pow(10.0f, exponent) + 1.0f);
-  }
-  int64_t Win(int64_t mine, int64_t opponent) const {
-    return static_cast<int64_t>(RoundHalfEven(static_cast<double>((1.0f - Chance(mine, opponent)) * score)));
-  }
-  int64_t Loss(int64_t mine, int64_t opponent) const {
-    return static_cast<int64_t>(RoundHalfEven(static_cast<double>(-(Chance(mine, opponent) * score))));
-  }
-};
-
-Elo EloOf(const json::Value& pvp, const Params& params) {
-  const Elo elo{static_cast<float>(Number(pvp, "eloSmoothFactor")), static_cast<float>(Number(pvp, "eloScoreFactor"))};
+EloRating EloOf(const json::Value& pvp, const Params& params) {
+  const EloRating elo{static_cast<float>(Number(pvp, "eloSmoothFactor")), static_cast<float>(Number(pvp, "eloScoreFactor"))};
   if (!(elo.smooth > 0) || !std::isfinite(elo.score)) params.Refuse(kConfig);
   return elo;
 }
@@ -439,7 +419,7 @@ json::Value ProcessPvpBattle(CloudContext& ctx) {
   json::Value& target = *found;
 
   const json::Value& pvp = Title(ctx, "pvpOpponentsData");
-  const Elo elo = EloOf(pvp, params);
+  const EloRating elo = EloOf(pvp, params);
   json::Value record = OwnRecord(ctx);
   const int64_t mine = record["pvpPoints"].get<int64_t>();
   const int64_t theirs = target["pvpPoints"].get<int64_t>();
@@ -468,8 +448,8 @@ json::Value ProcessPvpBattle(CloudContext& ctx) {
       ctx.Set(kStateBattle, battle);
     }
   }
+  Wallet wallet = LoadWallet(ctx);
   if (owed > 0) {
-    Wallet wallet = LoadWallet(ctx);
     const int64_t credited = std::min(
         owed, FreeRoom(Title(ctx, "gameData"), LoadSlice(ctx, kStateZizerizProgressData), Resource::Money,
                        static_cast<double>(wallet.sc)));
@@ -490,7 +470,8 @@ json::Value ProcessPvpBattle(CloudContext& ctx) {
   StoreOwnRecord(ctx, record);
   return Success(params.shape(), {{"playerPvpData", record},
                                   {"targetPvpData", targetRecord},
-                                  {"pvpTargetsData", TargetsReply(targets)}});
+                                  {"pvpTargetsData", TargetsReply(targets)},
+                                  {"sc", wallet.sc}});
 }
 
 // ---- "GetPvpLeaderboard": the accounts' ratings with the caller's own bots among them.
@@ -649,7 +630,7 @@ json::Value ProcessOfflinePvpBattles(CloudContext& ctx) {
   const int64_t offered = record["resources"]["sc"].get<int64_t>();
   int64_t points = record["pvpPoints"].get<int64_t>();
   if (!attacks.empty()) {
-    const Elo elo = EloOf(pvp, params);
+    const EloRating elo = EloOf(pvp, params);
     for (const Attack& a : attacks) {
       // The attacker's gain is the player's loss, and a repelled raid the other way round.
       if (a.won) {

@@ -492,4 +492,23 @@ json::Value& EnsureLocationProgress(json::Value& progress, std::string_view uid)
   return list.back();
 }
 
+// ---- raids
+
+namespace {
+double RoundHalfEven(double x) {
+  return std::fabs(x - std::trunc(x)) == 0.5 ? 2.0 * std::round(x / 2.0) : std::round(x);
+}
+}  // namespace
+
+float EloRating::Chance(int64_t mine, int64_t opponent) const {
+  const float exponent = static_cast<float>(opponent - mine) / smooth;
+  return 1.0f / (std::pow(10.0f, exponent) + 1.0f);
+}
+int64_t EloRating::Win(int64_t mine, int64_t opponent) const {
+  return static_cast<int64_t>(RoundHalfEven(static_cast<double>((1.0f - Chance(mine, opponent)) * score)));
+}
+int64_t EloRating::Loss(int64_t mine, int64_t opponent) const {
+  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(-(Chance(mine, opponent) * score))));
+}
+
 }  // namespace platform::server

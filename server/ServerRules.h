@@ -100,6 +100,19 @@ json::Value ItemReward(const json::Value& item);
 // The stored item by instance id, or null.
 json::Value* FindItem(json::Value& items, std::string_view instanceId);
 
+// ---- raids
+
+// The rating change of a raid (float32 like the client's previews; the difference in
+// integers; the widened value rounded half to even). The smooth factor must be positive.
+struct EloRating {
+  float smooth = 0;
+  float score = 0;
+
+  float Chance(int64_t mine, int64_t opponent) const;
+  int64_t Win(int64_t mine, int64_t opponent) const;
+  int64_t Loss(int64_t mine, int64_t opponent) const;
+};
+
 // ---- rewards
 
 // The reward id of a lootbox or crate for the player's level, over its "boxReward" list;

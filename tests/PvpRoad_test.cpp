@@ -1,10 +1,12 @@
 // Raids played end to end: the client's raid operations on a stepped clock against the
 // in-process server, the server's stored records, and what the client's profile holds
-// afterwards.
+// afterwards; a raid fought in the battle scene and settled at its end, a raid cut off by
+// the app's end and its penalty at the next start.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,12 @@
 #include "backend/service/IBackendService.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
+#include "engine/Preferences.h"
 #include "player/PlayerData.h"
 #include "pvp/EloRatingSystem.h"
 #include "pvp/PVPManager.h"
+#include "server/ServerRules.h"
+#include "tests/BattleRoads.h"
 #include "tests/RoadTest.h"
 
 namespace burrow::tests {
@@ -48,7 +53,64 @@ class PvpRoadTest : public RoadTest {
     }
     return opponents;
   }
+
+  // The late-game player with today's opponents stored by the server; the first of them.
+  PVPManager::PvpPlayerData WithOpponents() {
+    auto fetched = Finished(Service().SetDailyPvpTargets(Proposal(5)));
+    EXPECT_TRUE(fetched.IsCompletedSuccessfully() && fetched.GetResult().success);
+    EXPECT_FALSE(PlayerProfile::pvpTargetsData.opponents.empty());
+    return PlayerProfile::pvpTargetsData.opponents.empty() ? PVPManager::PvpPlayerData{}
+                                                           : PlayerProfile::pvpTargetsData.opponents[0];
+  }
+  // The raid's point filled as the PvP screen fills it for a chosen opponent.
+  PointLocationData* RaidPoint(const PVPManager::PvpPlayerData& opponent) {
+    PointLocationData* point = PointOnTheMap(PVPManager::pvpGlobalLocationUID, PVPManager::pvpLocalPointUid);
+    if (!point) return nullptr;
+    PVPManager& pvp = *PVPManager::Instance();
+    std::optional<std::vector<EnemyData>> enemies;
+    std::optional<std::vector<titledata::LocalPointEnemy>> entries;
+    pvp.GetSquadAsEnemies(opponent.squad, enemies, entries);
+    point->EnemiesData = enemies.value_or(std::vector<EnemyData>{});
+    point->Enemies = entries.value_or(std::vector<titledata::LocalPointEnemy>{});
+    point->BattleCost = PVPManager::GetCostOfBattle(opponent);
+    point->SoftCurrencyReward = opponent.resources.sc;
+    point->pvpOpponentPlayerId = opponent.playerId;
+    point->pvpOpponentPlayerName = opponent.playerName;
+    point->pvpPreBattlePlayerPoints = PlayerProfile::pvpPlayerData.pvpPoints;
+    point->pvpPreBattleOpponentPoints = opponent.pvpPoints;
+    return point;
+  }
+  bool StartTheBattle(PointLocationData& point) {
+    int started = 0;
+    GameEvents::OnBattleStart.Add(this, [&](int) { ++started; });
+    GoToBattle(point);
+    const bool ok = StepUntil([&] { return started > 0; });
+    GameEvents::OnBattleStart.RemoveAll(this);
+    return ok;
+  }
 };
+
+// The previews and the server rate a raid alike.
+TEST(EloAgreementTest, TheClientsPreviewsAreTheServersRating) {
+  struct Case {
+    float score;
+    int mine, theirs, win, lose;
+  };
+  for (const Case& c : std::vector<Case>{{25, 1000, 1000, 12, -12},  // -12.5 goes to the even -12
+                                         {27, 1000, 1000, 14, -14},
+                                         {32, 1000, 1200, 24, -8},
+                                         {32, 1200, 1000, 8, -24},
+                                         {32, 600, 690, 20, -12},
+                                         {25, 1500, 900, 1, -24}}) {
+    SCOPED_TRACE(std::to_string(c.score) + ": " + std::to_string(c.mine) + " vs " + std::to_string(c.theirs));
+    const EloRatingSystem client(400, c.score);
+    const platform::server::EloRating server{400, c.score};
+    EXPECT_EQ(client.WinningScore(c.mine, c.theirs), c.win);
+    EXPECT_EQ(client.LosingScore(c.mine, c.theirs), c.lose);
+    EXPECT_EQ(server.Win(c.mine, c.theirs), c.win);
+    EXPECT_EQ(server.Loss(c.mine, c.theirs), c.lose);
+  }
+}
 
 TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   LaunchWithServerState([this] {
@@ -100,6 +162,74 @@ TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   }
   EXPECT_TRUE(listed);
   EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(PvpRoadTest, AWonRaidIsSettledAtTheBattlesEndWithTheRatingsItShowed) {
+  LaunchLateGame([this] {
+    CountCalls("ProcessPvpBattle");
+    CountCalls("UpdatePvpInfo");
+  });
+  ASSERT_TRUE(PVPManager::Instance()->IsPvpUnlocked());
+  const PVPManager::PvpPlayerData target = WithOpponents();
+  const int mine = ServerState("pvpPlayerData")["pvpPoints"].get<int>();
+  ASSERT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, mine);
+  PointLocationData* point = RaidPoint(target);
+  ASSERT_NE(point, nullptr);
+  ASSERT_FALSE(point->Enemies.empty()) << "the opponent's squad fights";
+  const int updates = CallsOf("UpdatePvpInfo");
+
+  ASSERT_TRUE(StartTheBattle(*point));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PVPManager::pvpPointsLostOnDC, 1),
+            PVPManager::Instance()->Elo().LosingScore(mine, target.pvpPoints));
+  ASSERT_TRUE(DefeatTheEnemies());
+  ASSERT_TRUE(StepUntil([this] { return CallsOf("ProcessPvpBattle") == 1 && !PVPManager::Instance()->IsProcessingEndBattle(); }));
+  // Nothing of the own record goes while the raid is settled, the reward's counter included.
+  EXPECT_EQ(CallsOf("UpdatePvpInfo"), updates);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PVPManager::pvpPointsLostOnDC));
+
+  const platform::server::EloRating rule{TitleData::pvpOpponentsData.eloSmoothFactor,
+                                         TitleData::pvpOpponentsData.eloScoreFactor};
+  const int won = mine + static_cast<int>(rule.Win(mine, target.pvpPoints));
+  ASSERT_GT(won, mine);
+  EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], won);
+  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, won);
+  EXPECT_EQ(PlayerProfile::pvpPlayerData.playerId, PlayerId());
+  EXPECT_TRUE(PlayerProfile::pvpTargetsData.opponents[0].IsDefeated());
+  StepSeconds(2);
+  EXPECT_EQ(Player().Money, ServerState("virtualCurrency")["SC"].get<int>());
+  EXPECT_EQ(CallsOf("ProcessPvpBattle"), 1);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(PvpRoadTest, ARaidCutOffByTheAppsEndCostsItsLossAtTheNextStartOnce) {
+  LaunchLateGame([this] {
+    CountCalls("UpdatePvpInfo");
+    CountCalls("ProcessPvpBattle");
+  });
+  const PVPManager::PvpPlayerData target = WithOpponents();
+  const int stored = ServerState("pvpPlayerData")["pvpPoints"].get<int>();
+  PointLocationData* point = RaidPoint(target);
+  ASSERT_NE(point, nullptr);
+  ASSERT_TRUE(StartTheBattle(*point));
+  const int penalty = PVPManager::Instance()->Elo().LosingScore(stored, target.pvpPoints);
+  ASSERT_LT(penalty, 0);
+  Quit();  // mid-fight
+  ASSERT_EQ(CallsOf("ProcessPvpBattle"), 0);
+
+  const int updates = CallsOf("UpdatePvpInfo");
+  ASSERT_TRUE(Launch());
+  StepSeconds(3);
+  EXPECT_EQ(CallsOf("UpdatePvpInfo"), updates + 1);
+  EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], stored + penalty);
+  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, stored + penalty);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PVPManager::pvpPointsLostOnDC));
+
+  Quit();
+  ASSERT_TRUE(Launch());
+  StepSeconds(3);
+  EXPECT_EQ(CallsOf("UpdatePvpInfo"), updates + 1) << "paid once";
+  EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], stored + penalty);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
 }  // namespace

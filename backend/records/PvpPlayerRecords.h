@@ -24,6 +24,7 @@ struct PvpSquadMember {
   std::string weaponId;
   std::string armorId;
   BURROW_JSON_RECORD(PvpSquadMember, dwellerId, training, weaponId, armorId)
+  friend bool operator==(const PvpSquadMember&, const PvpSquadMember&) = default;
 };
 
 // One attack on the player's shelter.
@@ -37,6 +38,7 @@ struct PvpPillagerData {
   int pillagedSc = 0;
   int attackerDeltaPvpPoints = 0;
   BURROW_JSON_RECORD(PvpPillagerData, id, name, level, pvpPoints, squad, didWin, pillagedSc, attackerDeltaPvpPoints)
+  friend bool operator==(const PvpPillagerData&, const PvpPillagerData&) = default;
 };
 
 struct PvpResources {
@@ -44,6 +46,7 @@ struct PvpResources {
   int pillagedCount = 0;
   std::vector<PvpPillagerData> pillagedBy;
   BURROW_JSON_RECORD(PvpResources, sc, pillagedCount, pillagedBy)
+  friend bool operator==(const PvpResources&, const PvpResources&) = default;
 };
 
 // The raid record of the player or of an opponent.
@@ -61,6 +64,13 @@ struct PvpPlayerData {
   explicit PvpPlayerData(const ::burrow::PvpPlayerData& wire);
 
   bool IsDefeated() const { return victories > 0; }
+
+  // Whether the record must be sent again: the map place and the victories are the
+  // server's own and don't count.
+  friend bool operator==(const PvpPlayerData& a, const PvpPlayerData& b) {
+    return a.playerId == b.playerId && a.playerName == b.playerName && a.pvpPoints == b.pvpPoints &&
+           a.playerLevel == b.playerLevel && a.resources == b.resources && a.squad == b.squad;
+  }
 
   // Written ahead of the fields, as the server expects it.
   static auto JsonProperties() {

@@ -39,7 +39,8 @@ struct ProcessPvpBattleResponse {
   pvp::PvpPlayerData playerPvpData;
   pvp::PvpPlayerData targetPvpData;  // the raided opponent
   pvp::PvpDailyTargets pvpTargetsData;
-  BURROW_JSON_RECORD(ProcessPvpBattleResponse, success, errorCode, playerPvpData, targetPvpData, pvpTargetsData)
+  int sc = 0;  // soft currency after the settlement
+  BURROW_JSON_RECORD(ProcessPvpBattleResponse, success, errorCode, playerPvpData, targetPvpData, pvpTargetsData, sc)
 };
 
 struct GetPvpLeaderboardResponse {

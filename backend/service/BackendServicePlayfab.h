@@ -298,6 +298,8 @@ class BackendServicePlayfab : public IBackendService {
   void GenerateGameException(Type type, Origin origin, std::string extraMessage);
 
  private:
+  void SetSoftCurrency(const std::string& function, int sc);
+
   GameException _gameException;
   IBackendPlayerState* _playerState = nullptr;  // the owning player data, while it is awake
 };

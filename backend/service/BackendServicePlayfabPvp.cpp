@@ -23,6 +23,16 @@ void AnnouncePlayerRecord(const std::string& function) {
 
 }  // namespace
 
+// The reply's balance, set and announced even when unchanged.
+void BackendServicePlayfab::SetSoftCurrency(const std::string& function, int sc) {
+  if (IBackendPlayerState* player = _playerState) {
+    player->SetSoftCurrency(sc);
+  } else {
+    engine::Log::Warning("BackendServicePlayfab - " + function + ": no player data to take the soft currency");
+  }
+  if (!GameEvents::OnSoftCurrencyHasChanged.empty()) GameEvents::OnSoftCurrencyHasChanged.Invoke();
+}
+
 BackendServicePlayfab::Task<UpdatePvpInfoResponse> BackendServicePlayfab::UpdatePvpInfo(
     pvp::PvpPlayerData newClientPvpData) {
   auto op = MakeOperation<UpdatePvpInfoResponse>("UpdatePvpInfo", Type::UPDATE_PVP_INFO);
@@ -43,10 +53,12 @@ BackendServicePlayfab::Task<SetDailyPvpTargetsResponse> BackendServicePlayfab::S
 BackendServicePlayfab::Task<ProcessPvpBattleResponse> BackendServicePlayfab::ProcessPvpBattle(
     std::string pvpTargetId, bool battleWon, pvp::EloInfo eloInfo) {
   auto op = MakeOperation<ProcessPvpBattleResponse>("ProcessPvpBattle", Type::PROCESS_PVP_BATTLE);
-  op.onSuccess = [](ProcessPvpBattleResponse& r) {
+  op.onSuccess = [this](ProcessPvpBattleResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
     PlayerProfile::pvpTargetsData = r.pvpTargetsData;
     AnnouncePlayerRecord("ProcessPvpBattle");
+    // The raid's soft currency, when the battle's end had not paid it already.
+    SetSoftCurrency("ProcessPvpBattle", r.sc);
   };
   return Run(std::move(op), Dict("pvpTargetId", pvpTargetId, "battleWon", battleWon, "eloInfo", eloInfo));
 }
@@ -63,12 +75,7 @@ BackendServicePlayfab::Task<ProcessOfflinePvpBattlesResponse> BackendServicePlay
   op.onSuccess = [this](ProcessOfflinePvpBattlesResponse& r) {
     PlayerProfile::pvpPlayerData = r.playerPvpData;
     AnnouncePlayerRecord("ProcessOfflinePvpBattles");
-    if (IBackendPlayerState* player = _playerState) {
-      player->SetSoftCurrency(r.sc);  // set and announced even when unchanged
-    } else {
-      engine::Log::Warning("BackendServicePlayfab - ProcessOfflinePvpBattles: no player data to take the soft currency");
-    }
-    if (!GameEvents::OnSoftCurrencyHasChanged.empty()) GameEvents::OnSoftCurrencyHasChanged.Invoke();
+    SetSoftCurrency("ProcessOfflinePvpBattles", r.sc);
   };
   return Run(std::move(op), Dict("pillagerData", pillagerData));
 }
