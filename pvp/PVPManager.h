@@ -122,8 +122,6 @@ class PVPManager : public engine::Component {
   // last cost).
   static int GetCostOfBattlePerTargetLevel(int targetLevel);
   static int GetCostOfBattle(const PvpPlayerData& opponent) { return GetCostOfBattlePerTargetLevel(opponent.playerLevel); }
-  // Until the squad's enemies are built from GetSquadAsEnemies.
-  void SetOpponentSquad(const std::vector<pvp::PvpSquadMember>& aSquad);
 
   // ---- the change triggers
 
