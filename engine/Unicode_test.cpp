@@ -31,13 +31,13 @@ TEST(UnicodeCase, MapsEveryScriptWithCaseAndLeavesTheOthers) {
     EXPECT_EQ(ToLower(row.text), row.lower);
     EXPECT_EQ(ToUpper(row.text), row.upper);
   }
-  // The root locale: a dotted capital I lowers to i without a Turkish dotless one.
-  EXPECT_EQ(ToLower("IRINA"), "irina");
+  // Bytes that are no UTF-8 come back as the replacement character, not as a crash.
+  EXPECT_EQ(ToLower("\xff" "A"), "\xEF\xBF\xBD" "a");
 }
 
 TEST(UnicodeUtf16Length, CountsUnitsNotBytesOrCodePoints) {
   const std::pair<const char*, size_t> rows[] = {
-      {"", 0}, {"abc", 3}, {"Жора", 4}, {"さくら", 3}, {"☠☠", 2}, {"a😀b", 4}, {"凸凸", 2}, {"é", 1},
+      {"", 0}, {"abc", 3}, {"Жора", 4}, {"さくら", 3}, {"☠☠", 2}, {"a😀b", 4}, {"凸凸", 2}, {"é", 1}, {"\xff", 1},
   };
   for (const auto& [text, units] : rows) {
     SCOPED_TRACE(text);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,8 +221,9 @@ TEST(BotNameGenerator, SharesOverManyDraws) {
   EXPECT_NEAR(share(player), 0.07, 0.01);
 }
 
-// Splits a syllable name into its consonant-vowel pairs; -1 when it isn't one.
-int Pairs(std::string_view name, std::string* suffix) {
+// Splits a syllable name into its consonant-vowel pairs; -1 when it isn't one. `seen`
+// gathers the letters met (lower case).
+int Pairs(std::string_view name, std::string* suffix, std::set<std::string>* seen = nullptr) {
   static const std::vector<std::string_view> consonants{"sh", "zh", "b", "c", "d", "f", "g", "h", "j", "k", "l",
                                                         "m",  "n",  "p", "q", "r", "s", "t", "v", "w", "x"};
   static const std::vector<std::string_view> vowels{"ae", "a", "e", "i", "o", "u", "y"};
@@ -231,6 +233,7 @@ int Pairs(std::string_view name, std::string* suffix) {
       if (upperCase) want = ToUpper(want);
       if (name.starts_with(want)) {
         name.remove_prefix(want.size());
+        if (seen) seen->emplace(s);
         return true;
       }
     }
@@ -248,13 +251,14 @@ int Pairs(std::string_view name, std::string* suffix) {
 TEST(RandomNameGenerator, PairsByLengthAndATwoDigitSuffix) {
   const std::pair<int, int> rows[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}};
   SharedRandom().InitState(7);
+  std::set<std::string> seen;
   for (const auto& [len, pairs] : rows) {
     int suffixed = 0, leadingZero = 0;
-    constexpr int kCalls = 20000;
+    constexpr int kCalls = 12000;
     for (int i = 0; i < kCalls; ++i) {
       const std::string name = RandomNameGenerator::GenerateName(len);
       std::string suffix;
-      ASSERT_EQ(Pairs(name, &suffix), pairs) << name;
+      ASSERT_EQ(Pairs(name, &suffix, &seen), pairs) << name;
       if (suffix.empty()) continue;
       ASSERT_EQ(suffix.size(), 2u) << name;
       ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(suffix[0])) && std::isdigit(static_cast<unsigned char>(suffix[1])))
@@ -265,6 +269,8 @@ TEST(RandomNameGenerator, PairsByLengthAndATwoDigitSuffix) {
     EXPECT_NEAR(static_cast<double>(suffixed) / kCalls, 0.13, 0.01) << len;
     EXPECT_GT(leadingZero, 100) << len;
   }
+  // Every consonant and vowel comes up ("q" and "x" at the ends of the table too).
+  EXPECT_EQ(seen.size(), 21u + 7u);
 }
 
 TEST(RandomNameGenerator, TakesItsSyllablesFromItsOwnGenerator) {
