@@ -46,6 +46,35 @@ bool IsAlphanumeric(char32_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+std::string ToLower(std::string_view text) {
+  if (const UnicodeFunctions* f = Functions()) return f->toLower(text);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string ToUpper(std::string_view text) {
+  if (const UnicodeFunctions* f = Functions()) return f->toUpper(text);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+size_t Utf16Length(std::string_view text) {
+  if (const UnicodeFunctions* f = Functions()) return f->utf16Length(text);
+  // Lead bytes only: one unit each, two for a four-byte sequence.
+  size_t units = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;
+    units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 std::optional<std::string> ReplaceAll(std::string_view pattern, std::string_view text, std::string_view replacement,
                                       std::string& error) {
   if (const UnicodeFunctions* f = Functions()) return f->replaceAll(pattern, text, replacement, error);

@@ -93,7 +93,27 @@ std::optional<std::string> ReplaceAll(std::string_view pattern, std::string_view
   return out;
 }
 
-constexpr engine::unicode::UnicodeFunctions kFunctions{&NumberFormatFor, &ShortDate, &IsAlphanumeric, &ReplaceAll};
+// The root locale, so that a Turkish or Lithuanian default never changes how names map.
+std::string ToLower(std::string_view text) {
+  icu::UnicodeString s = FromUtf8(text);
+  s.toLower(icu::Locale::getRoot());
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+std::string ToUpper(std::string_view text) {
+  icu::UnicodeString s = FromUtf8(text);
+  s.toUpper(icu::Locale::getRoot());
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+size_t Utf16Length(std::string_view text) { return static_cast<size_t>(FromUtf8(text).length()); }
+
+constexpr engine::unicode::UnicodeFunctions kFunctions{&NumberFormatFor, &ShortDate, &IsAlphanumeric, &ReplaceAll,
+                                                       &ToLower,         &ToUpper,   &Utf16Length};
 constexpr engine::unicode::UnicodeModule kModule{engine::unicode::kUnicodeModuleAbi, &kFunctions};
 
 }  // namespace
