@@ -1346,7 +1346,8 @@ void Engine::QueueRoutine(detail::RoutineState& r) {
   r.queuedAt = frameCount_;
   switch (r.wait) {
     case WaitKind::NextFrame:
-      if (!nextFrame_.empty() && nextFrame_.back()->id > r.id) nextFrameSorted_ = false;
+      // During the walk the pass's end sorts out the order (the last place may be freed).
+      if (!walkingNextFrame_ && !nextFrame_.empty() && nextFrame_.back()->id > r.id) nextFrameSorted_ = false;
       nextFrame_.push_back(&r);
       break;
     case WaitKind::EndOfFrame: endOfFrame_.push_back(&r); break;
@@ -1464,6 +1465,11 @@ void Engine::ResumeDue() {
   size_t i = 0;
   size_t j = 0;
   size_t kept = 0;
+  struct Walk {
+    bool& on;
+    explicit Walk(bool& flag) : on(flag) { on = true; }
+    ~Walk() { on = false; }
+  } walk(walkingNextFrame_);
   if (others.empty()) {
     // Only frame waits: nothing to merge and nothing to check. A routine that waits a frame
     // again keeps its slot and stays marked as queued throughout.

@@ -398,6 +398,8 @@ class Engine {
   // Suspended routines by what they wait for; each is on exactly one list.
   RoutineList nextFrame_;
   bool nextFrameSorted_ = true;  // in start order
+  // ResumeDue is walking nextFrame_: places behind the walk may hold finished states.
+  bool walkingNextFrame_ = false;
   size_t nextFrameCarried_ = 0;  // those queued before this frame began, the rest started since
   RoutineList endOfFrame_;
   RoutineList polled_;  // predicates and other routines, checked in turn

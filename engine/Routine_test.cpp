@@ -99,6 +99,13 @@ class Runner : public Component {
   }
 };
 
+// A timed wait, then a frame's.
+Routine TimedThenFrame(std::vector<std::string>& log) {
+  co_await WaitForSeconds{0.005f};
+  co_await NextFrame{};
+  log.push_back("timed then frame");
+}
+
 struct RoutineTest : ::testing::Test {
   int freed = 0;  // before the engine: its shutdown frees routine frames
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -119,6 +126,18 @@ TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWaitThenOncePerFrame) {
   engine.Step(0.01);
   engine.Step(0.01);
   EXPECT_EQ(r.log, (std::vector<std::string>{"frame 0", "frame 1"}));
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineThatWaitsAFrameAfterATimedWaitQueuesBehindOnesFinishedInThePass) {
+  // The frame wait ends in the pass that also ends the timed one; the timed one then waits a
+  // frame, queued while the finished one's place is not yet cleared.
+  r.StartCoroutine(r.Frames(1));
+  r.StartCoroutine(TimedThenFrame(r.log));
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"frame 0"}));
+  engine.Step(0.01);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"frame 0", "timed then frame"}));
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 

@@ -136,6 +136,8 @@ class RoomPanelRoadTest : public OffscreenRoadTest {
     for (const engine::LogEntry& entry : log.entries()) {
       if (entry.text.rfind(kPrefix, 0) != 0) continue;
       const std::string rest = entry.text.substr(kPrefix.size());
+      // The raid record follows every change of soft currency on its own.
+      if (rest.rfind("UpdatePvpInfo<", 0) == 0) continue;
       names.push_back(rest.substr(0, rest.find('<')));
     }
     return names;
