@@ -22,6 +22,7 @@
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemInfoPopup.h"
 #include "player/PlayerData.h"
+#include "tests/InventoryRoads.h"
 #include "tests/OffscreenRoadTest.h"
 
 namespace burrow::tests {
@@ -68,17 +69,8 @@ class ItemActionsRoadTest : public OffscreenRoadTest {
   }
   // The first stored weapon drawn in the weapons tab that `fits` takes.
   const InventoryItem* DrawnWeapon(const std::function<bool(const ItemData&)>& fits) {
-    Draw();
-    for (const auto& tile : inventory_->StorageTiles()) {
-      if (!tile || !tile->gameObject().activeInHierarchy() || !tile->Data()) continue;
-      if (tile->GetItemType() != EquipType::Weapon || !fits(*tile->Data())) continue;
-      if (PlayerProfile::IsItemInRepairWorkshop(tile->UID())) continue;
-      const DrawItem* item = frame_.Find(*tile->_background, DrawItem::Kind::Rect);
-      if (!item) continue;
-      const engine::render::PixelRect r = item->VisibleRect();
-      if (r.w > 0 && r.h > 0 && engine::render::HitTest(frame_, Centre(r)) == tile->_button.get()) return tile.get();
-    }
-    return nullptr;
+    const std::optional<DrawnTile> drawn = DrawnStoredWeapon(Draw(), *inventory_, fits);
+    return drawn ? drawn->tile : nullptr;
   }
   UnitInfoData& Shown() const { return *inventory_->ShownCharacter()->UnitInfo(); }
   // Where the log saw each call of a cloud function, in order, and the parameters logged

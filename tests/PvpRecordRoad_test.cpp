@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/records/ZizerizModuleData.h"
-#include "engine/render/DrawList.h"
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/InventoryManager.h"
-#include "items/inventory/InventoryWidgets.h"
-#include "items/inventory/ItemInfoPopup.h"
 #include "player/PlayerData.h"
 #include "pvp/PVPManager.h"
+#include "tests/InventoryRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "zizeriz/ZizerizManager.h"
 
@@ -25,7 +22,6 @@ namespace burrow::tests {
 namespace {
 
 using engine::json::Value;
-using engine::render::DrawItem;
 
 class PvpRecordRoadTest : public OffscreenRoadTest {
  protected:
@@ -36,23 +32,6 @@ class PvpRecordRoadTest : public OffscreenRoadTest {
     Tap(*at);
     Draw();
     return true;
-  }
-  // A stored weapon drawn in the weapons tab that `fits` takes, with the button it shows.
-  const InventoryItem* DrawnWeapon(InventoryManager& inventory, const std::function<bool(const ItemData&)>& fits,
-                                   engine::Vector2& at) {
-    Draw();
-    for (const auto& tile : inventory.StorageTiles()) {
-      if (!tile || !tile->gameObject().activeInHierarchy() || !tile->Data()) continue;
-      if (tile->GetItemType() != EquipType::Weapon || !fits(*tile->Data())) continue;
-      if (PlayerProfile::IsItemInRepairWorkshop(tile->UID())) continue;
-      const DrawItem* item = frame_.Find(*tile->_background, DrawItem::Kind::Rect);
-      if (!item) continue;
-      const engine::render::PixelRect r = item->VisibleRect();
-      if (r.w <= 0 || r.h <= 0 || engine::render::HitTest(frame_, Centre(r)) != tile->_button.get()) continue;
-      at = Centre(r);
-      return tile.get();
-    }
-    return nullptr;
   }
   // The server's record's member for a dweller.
   Value ServerMember(const std::string& uid) {
@@ -100,11 +79,11 @@ TEST_F(PvpRecordRoadTest, ABarracksDwellersNewWeaponReachesTheServersRecordWhenT
   StepSeconds(0.5);
   ASSERT_TRUE(inventory.IsOpen());
   ASSERT_TRUE(Press("WEAPONS"));
-  engine::Vector2 at{};
-  const InventoryItem* tile = DrawnWeapon(inventory, [&](const ItemData& d) { return d.ID != worn; }, at);
-  ASSERT_NE(tile, nullptr) << "another kind of weapon is stored";
-  const std::string newWeapon = tile->Data()->ID;
-  Tap(at);
+  const std::optional<DrawnTile> drawn =
+      DrawnStoredWeapon(Draw(), inventory, [&](const ItemData& d) { return d.ID != worn; });
+  ASSERT_TRUE(drawn) << "another kind of weapon is stored";
+  const std::string newWeapon = drawn->tile->Data()->ID;
+  Tap(drawn->at);
   StepSeconds(0.5);
   const int updates = CallsOf("UpdatePvpInfo");
   ASSERT_TRUE(Press("EQUIP"));
