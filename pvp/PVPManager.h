@@ -91,6 +91,40 @@ class PVPManager : public engine::Component {
   // The attacks made while away, settled with the server; `onComplete` after its success.
   void ProcessOfflinePvpBattles(std::vector<PvpPillagerData> pillagers, std::function<void()> onComplete);
 
+  // ---- today's opponents
+
+  using TargetsCallback = std::function<void(PvpDailyTargets&)>;
+  // The current set through `callback`: the stored one until it expires (or is empty), else a
+  // new one chosen and stored.
+  void GetDailyTargets(TargetsCallback callback);
+  // Chooses a set for the stored own record from the bots and proposes it to the server.
+  void AssignNewPvpTargets(TargetsCallback onSuccessCallback, std::function<void()> onFaliureCallback);
+  // The set for a player: the bands of the filter of its level, named, placed, shuffled.
+  std::vector<PvpPlayerData> GetTodaysTargets(const PvpPlayerData& clientPvpData,
+                                              const std::vector<PvpPlayerData>& possiblePvpTargets);
+  void SetDailyPvpTargets(std::vector<PvpPlayerData> opponents, TargetsCallback onSuccessCallback,
+                          std::function<void()> onFaliureCallback);
+  // Every pool bot as an opponent (its own random points and soft currency), in pool order.
+  static std::vector<PvpPlayerData> GetBotsAsPlayers(const PvpOpponentsData& tuning);
+  static PvpPlayerData GetBotAsPlayer(const PvpBotData& bot, const PvpOpponentsData& tuning);
+  // The filter of a level; an empty one, with an error, when the level has none.
+  static PvpOpponentFilter GetOpponentFilter(const PvpOpponentsData& tuning, int playerLevel);
+  // A scale drawn between the two ends (min × (1 − r) + max × r).
+  static float GetRandom(const FloatMinMax& range);
+  void LoadNewOpponentsNotification(std::vector<PvpPlayerData>& opponents);
+  void ReportNewOpponents(std::vector<PvpPlayerData>& opponents);
+  // Assigns a new set without callbacks. Developer use only.
+  void DebugReassignPvpTargets() { AssignNewPvpTargets(nullptr, nullptr); }
+
+  static inline engine::Event<std::vector<PvpPlayerData>&> OnReportNewOpponents;
+  // Set in the scene: the new-opponents notification, made under "UIElements" on the first
+  // stored set.
+  engine::Ref<engine::GameObject> _newOpponentsNotificationTemplate;
+  bool NewOpponentsNotificationWasLoaded() const { return _newOpponentsNotificationWasLoaded; }
+  // The PvP map's spawn points; the map sets it. A set holds at most that many opponents.
+  std::function<int()> spawnPointsCount;
+  static constexpr int kDefaultSpawnPoints = 10;
+
   // ---- a raid
 
   void OpenPvpScreen();
@@ -137,6 +171,8 @@ class PVPManager : public engine::Component {
 
  private:
   engine::Task<void> SendClientPvpDataAsync(PvpPlayerData record, bool debug);
+  engine::Task<void> SetDailyPvpTargetsAsync(std::vector<PvpPlayerData> opponents, TargetsCallback onSuccess,
+                                             std::function<void()> onFailure);
   engine::Task<void> ProcessPvpBattleAsync(std::string targetId, bool battleWon, EloRatingSystem::EloInfo eloInfo);
   engine::Task<void> ProcessOfflinePvpBattlesAsync(std::vector<PvpPillagerData> pillagers,
                                                    std::function<void()> onComplete);
@@ -150,6 +186,7 @@ class PVPManager : public engine::Component {
   bool _isInit = false;
   bool _isPvpUnlocked = false;
   bool _isProcessingEndBattle = false;
+  bool _newOpponentsNotificationWasLoaded = false;
 };
 
 }  // namespace burrow

@@ -23,6 +23,9 @@ class PVPTutorialManager : public Singleton<PVPTutorialManager> {
   void Init();
   // The tutorial has reached its last step.
   bool IsTutorialFinished() const;
+
+ private:
+  bool _completed = false;  // the profile said so at the start
 };
 
 }  // namespace burrow

@@ -232,5 +232,44 @@ TEST_F(PvpRoadTest, ARaidCutOffByTheAppsEndCostsItsLossAtTheNextStartOnce) {
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
+TEST_F(PvpRoadTest, TheClientsOwnChoiceOfTheDaysOpponentsIsKeptWholeByTheServer) {
+  LaunchLateGame();
+  // What the client proposes, as the server reads it.
+  auto proposals = std::make_shared<std::vector<json::Value>>();
+  const platform::CloudFunction inner = backend_->RegisteredCloudFunction("SetDailyPvpTargets");
+  backend_->RegisterCloudFunction("SetDailyPvpTargets", [inner, proposals](platform::CloudContext& ctx) {
+    proposals->push_back(ctx.args()["opponents"]);
+    return inner(ctx);
+  });
+  PVPManager& pvp = *PVPManager::Instance();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Each round a new day: the stored set has expired.
+    EditState("pvpTargetsData", [](json::Value& t) { t["expirationTimestamp"] = 0; });
+    PlayerProfile::pvpTargetsData.expirationTimestamp = 0;
+    std::optional<PVPManager::PvpDailyTargets> stored;
+    pvp.GetDailyTargets([&](PVPManager::PvpDailyTargets& t) { stored = t; });
+    ASSERT_TRUE(StepUntil([&] { return stored.has_value(); }));
+    ASSERT_EQ(proposals->size(), static_cast<size_t>(round + 1));
+    const json::Value& proposed = proposals->back();
+    ASSERT_FALSE(proposed.empty());
+    ASSERT_EQ(stored->opponents.size(), proposed.size()) << "every proposed opponent is kept";
+    const json::Value server = ServerState("pvpTargetsData")["opponents"];
+    for (size_t i = 0; i < proposed.size(); ++i) {
+      EXPECT_EQ(server[i]["playerId"], proposed[i]["playerId"]);
+      EXPECT_EQ(server[i]["playerName"], proposed[i]["playerName"]);
+      EXPECT_EQ(server[i]["pvpPoints"], proposed[i]["pvpPoints"]);
+      EXPECT_EQ(stored->opponents[i].playerName, proposed[i]["playerName"].get<std::string>());
+    }
+    // Asked again on the same day: the same set, without a call.
+    std::optional<PVPManager::PvpDailyTargets> again;
+    pvp.GetDailyTargets([&](PVPManager::PvpDailyTargets& t) { again = t; });
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->opponents, stored->opponents);
+    EXPECT_EQ(proposals->size(), static_cast<size_t>(round + 1));
+  }
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
 }  // namespace
 }  // namespace burrow::tests
