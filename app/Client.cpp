@@ -279,7 +279,7 @@ bool Client::InstallWebClient() {
   previousWebClient_ = platform::WebClient::Set(std::move(client));
   previousWebHosts_ = std::exchange(ConnectionStatus::defaultHosts, {base});
   // The offers' hostless picture links resolve against the same host.
-  UIOfferImageManager::webHostBase = base;
+  previousOfferHostBase_ = std::exchange(UIOfferImageManager::webHostBase, base);
   webInstalled_ = true;
   return true;
 }
@@ -333,6 +333,7 @@ void Client::Stop() {
   if (webInstalled_) {
     platform::WebClient::Set(std::move(previousWebClient_));
     ConnectionStatus::defaultHosts = std::move(previousWebHosts_);
+    UIOfferImageManager::webHostBase = std::move(previousOfferHostBase_);
     webHost_.reset();
     webInstalled_ = false;
   }

@@ -112,6 +112,7 @@ class Client {
   std::shared_ptr<platform::WebHost> webHost_;
   std::shared_ptr<platform::IWebClient> previousWebClient_;
   std::vector<std::string> previousWebHosts_;
+  std::string previousOfferHostBase_;
   bool started_ = false;
   bool backendInstalled_ = false;
   bool webInstalled_ = false;

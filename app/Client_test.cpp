@@ -18,6 +18,7 @@
 #include "core/signin/ConnectionStatus.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
+#include "market/UIOfferImageManager.h"
 #include "platform/HttpBackendClient.h"
 #include "platform/WebClient.h"
 #include "server/LocalBackendClient.h"
@@ -326,6 +327,7 @@ TEST_F(ClientTest, InstallsTheLocalAudioWithTheSoundRegistryUntilStop) {
 TEST_F(ClientTest, InstallsTheWebClientAndTheWatchdogsHostUntilStop) {
   ASSERT_EQ(platform::WebClient::Current(), nullptr);
   const auto hostsBefore = ConnectionStatus::defaultHosts;
+  const std::string offersBefore = UIOfferImageManager::webHostBase;
   struct Case {
     ClientOptions options;
     bool embedded;
@@ -346,9 +348,11 @@ TEST_F(ClientTest, InstallsTheWebClientAndTheWatchdogsHostUntilStop) {
     EXPECT_EQ(dynamic_cast<platform::HttpWebClient*>(platform::WebClient::Current()) != nullptr, !c.embedded);
     EXPECT_EQ(client.embeddedWebHost() != nullptr, c.embedded);
     EXPECT_EQ(ConnectionStatus::defaultHosts, std::vector<std::string>{c.host});
+    EXPECT_EQ(UIOfferImageManager::webHostBase, c.host) << "the offers' pictures come from the same host";
     client.Stop();
     EXPECT_EQ(platform::WebClient::Current(), nullptr);
     EXPECT_EQ(ConnectionStatus::defaultHosts, hostsBefore);
+    EXPECT_EQ(UIOfferImageManager::webHostBase, offersBefore);
   }
 }
 
