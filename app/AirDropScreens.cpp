@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "items/crates/PopupOpenCrate.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "world/events/AirDropHUD.h"
 #include "world/events/PopupAirDropClaimReward.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "app/InventoryLayout.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "ui/Popup.h"
 #include "workshops/crafting/CraftingUI.h"
 #include "workshops/repair/PopupRepairWorkshop.h"

@@ -19,7 +19,7 @@
 #include "items/inventory/ExplorerCards.h"
 #include "items/inventory/InventoryWidgets.h"
 #include "pvp/PvpPoints.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "world/map/GlobalLocationsManager.h"

@@ -14,7 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"

@@ -3,7 +3,7 @@
 #include "core/signin/PlayerProfile.h"
 #include "player/GameSceneManagers.h"
 #include "pvp/PVPManager.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 
 namespace burrow {
 

@@ -32,7 +32,7 @@
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PopupChangeDisplayName.h"
 #include "pvp/PvpPlayerDataDisplay.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "ui/AlertManager.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"

@@ -37,7 +37,7 @@
 #include "player/TutorialState.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PvpPoints.h"
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "ui/services/MyAnalytics.h"
 #include "ui/services/SoundFxManager.h"

@@ -1,4 +1,4 @@
-#include "pvp/TutorialSteps.h"
+#include "ui/ftue/TutorialSteps.h"
 
 #include <algorithm>
 
