@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "backend/records/PointLocationData.h"
-#include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
@@ -22,14 +21,13 @@
 #include "engine/Preferences.h"
 #include "player/InventoryEvents.h"
 #include "player/PlayerData.h"
-#include "player/SceneManagersStub.h"
+#include "pvp/PvpTestBed.h"
 #include "world/map/GlobalLocationsManager.h"
 
 namespace burrow {
 namespace {
 
 namespace json = engine::json;
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kPenaltyKey = "pvpStartBattlePoints";
 
 // The server's answer to a record: what it stored, as the fake says.
@@ -38,56 +36,22 @@ std::string RecordReply(const std::string& name, int points) {
          R"(","pvpPoints":)" + std::to_string(points) + "}}";
 }
 
-class PvpRaidsTest : public ::testing::Test {
+class PvpRaidsTest : public testing::PvpTestBed {
  protected:
-  PvpRaidsTest() : host_(testing::CloudTestBed::Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
-    MyProfile::sessionTicket = "TICKET";
-    TitleData::cloudscriptVersion = -1;
+  PvpRaidsTest() {
     auto& tuning = TitleData::pvpOpponentsData;
-    tuning = {};
     tuning.eloSmoothFactor = 400;
     tuning.eloScoreFactor = 32;
     tuning.plunderResourcesPercent = 0.3f;
     tuning.plunderCountLimit = 3;
     PlayerProfile::id = "P1";
     PlayerProfile::name = "Digger";
-    PlayerProfile::tutorialsStatesData = {};
-    PlayerProfile::tutorialsStatesData.pvpTutorialState = "COMPLETED";
-    PlayerProfile::pvpPlayerData = {};
-    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
-    player->SetSceneManagers(std::make_shared<testing::SceneManagersStub>());
-    player->SetFTUEWasCompleted(true);
     map = &engine.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
-    pvp = &engine.CreateObject("PVPManager").AddComponent<PVPManager>();
-    Run(3);  // the player data's own start, over before the test sets its values
+    StartThePlayerData();
     player->Money = 1000;
     player->SetPlayerLevel(7);
-    cloud->calls.clear();
-  }
-  ~PvpRaidsTest() override {
-    platform::BackendClient::Set(std::move(previous_));
-    MyProfile::sessionTicket.clear();
-    TitleData::pvpOpponentsData = {};
-    PlayerProfile::pvpPlayerData = {};
-    PlayerProfile::tutorialsStatesData = {};
-    PlayerProfile::id.clear();
-    PlayerProfile::name.clear();
   }
 
-  void Run(double seconds = 0.2) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
-  }
-  std::vector<json::Value> Sent(const std::string& function) const {
-    std::vector<json::Value> sent;
-    for (const auto& c : cloud->calls) {
-      if (c.function == function) sent.push_back(json::Value::parse(c.parameters));
-    }
-    return sent;
-  }
-  // The stored record as the up-to-date one would be now, so that nothing differs.
-  void StoreTheLiveRecord(int points) { PlayerProfile::pvpPlayerData = pvp->GetUpToDateClientPvpData(points); }
   // A battle on a raid's point (or on a plain one when `name` is empty).
   void FightOn(const std::string& opponentId, const std::string& name, int mine, int theirs) {
     auto point = std::make_shared<PointLocationData>();
@@ -99,15 +63,7 @@ class PvpRaidsTest : public ::testing::Test {
     map->currentLocalPoint = point;
   }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
-  PlayerData* player = nullptr;
   GlobalLocationsManager* map = nullptr;
-  PVPManager* pvp = nullptr;
-  engine::LogCapture log;
 };
 
 TEST_F(PvpRaidsTest, TheOwnRecordComesFromTheLiveGame) {

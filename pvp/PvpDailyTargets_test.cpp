@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "backend/service/FakeCloud.h"
 #include "core/ServerClock.h"
 #include "core/signin/PlayerProfile.h"
 #include "core/signin/TitleData.h"
@@ -19,17 +18,15 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "player/PlayerData.h"
-#include "player/SceneManagersStub.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
+#include "pvp/PvpTestBed.h"
 
 namespace burrow {
 namespace {
 
 namespace json = engine::json;
 using Player = PVPManager::PvpPlayerData;
-constexpr double kFrame = 1.0 / 60;
 constexpr int64_t kNow = 1'800'000'000'000;
 
 // Bots with these points, ids "b0", "b1"... in order.
@@ -57,14 +54,10 @@ struct ClockOwner : engine::Component {
   ServerClock clock;
 };
 
-class PvpDailyTargetsTest : public ::testing::Test {
+class PvpDailyTargetsTest : public testing::PvpTestBed {
  protected:
-  PvpDailyTargetsTest() : host_(testing::CloudTestBed::Host()) {
-    previous_ = platform::BackendClient::Set(cloud);
-    MyProfile::sessionTicket = "TICKET";
-    TitleData::cloudscriptVersion = -1;
+  PvpDailyTargetsTest() {
     auto& tuning = TitleData::pvpOpponentsData;
-    tuning = {};
     tuning.fakePlayerModifier = {1, 1};
     tuning.opponentAssignmentCooldown = 86400;
     tuning.dificultyDefinition = {{0.5f, 0.9f}, {0.9f, 1.1f}, {1.1f, 2.0f}};
@@ -72,44 +65,17 @@ class PvpDailyTargetsTest : public ::testing::Test {
     tuning.opponents = Bots({600, 700, 800, 950, 1000, 1050, 1500, 1900});
     tuning.tutorialOpponent = Bots({300})[0];
     tuning.tutorialOpponent.id = "tutor";
-    PlayerProfile::pvpPlayerData = {};
     PlayerProfile::pvpPlayerData.pvpPoints = 1000;
     PlayerProfile::pvpPlayerData.playerLevel = 3;
-    PlayerProfile::pvpTargetsData = {};
-    PlayerProfile::tutorialsStatesData = {};
-    PlayerProfile::tutorialsStatesData.pvpTutorialState = "COMPLETED";
-    player = &engine.CreateObject("PlayerData").AddComponent<PlayerData>();
-    player->SetSceneManagers(std::make_shared<testing::SceneManagersStub>());
-    player->SetFTUEWasCompleted(true);
-    pvp = &engine.CreateObject("PVPManager").AddComponent<PVPManager>();
     tutorial = &engine.CreateObject("PVPTutorialManager").AddComponent<PVPTutorialManager>();
-    Run(3);  // the player data's own start
+    StartThePlayerData();
     ClockOwner& owner = engine.CreateObject("ServerClock").AddComponent<ClockOwner>();
     owner.clock.Set(kNow);
     owner.clock.Run(owner.ref());
     tutorial->Init();
-    cloud->calls.clear();
     engine::SharedRandom().InitState(7);
   }
-  ~PvpDailyTargetsTest() override {
-    platform::BackendClient::Set(std::move(previous_));
-    MyProfile::sessionTicket.clear();
-    TitleData::pvpOpponentsData = {};
-    PlayerProfile::pvpPlayerData = {};
-    PlayerProfile::pvpTargetsData = {};
-    PlayerProfile::tutorialsStatesData = {};
-  }
-  void Run(double seconds = 0.2) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
-  }
-  std::vector<json::Value> Sent(const std::string& function) const {
-    std::vector<json::Value> sent;
-    for (const auto& c : cloud->calls) {
-      if (c.function == function) sent.push_back(json::Value::parse(c.parameters));
-    }
-    return sent;
-  }
+
   void AnswerWith(const json::Value& opponents) {
     json::Value reply = {{"success", true},
                          {"errorCode", ""},
@@ -117,15 +83,7 @@ class PvpDailyTargetsTest : public ::testing::Test {
     cloud->Answer("SetDailyPvpTargets", reply.dump());
   }
 
-  engine::ScopedApplicationHost host_;
-  engine::ScopedPreferenceStore prefs_;
-  engine::Engine engine{std::make_shared<engine::ManualClock>()};
-  std::shared_ptr<testing::FakeCloud> cloud = std::make_shared<testing::FakeCloud>();
-  std::shared_ptr<platform::IBackendClient> previous_;
-  PlayerData* player = nullptr;
-  PVPManager* pvp = nullptr;
   PVPTutorialManager* tutorial = nullptr;
-  engine::LogCapture log;
 };
 
 TEST_F(PvpDailyTargetsTest, AStoredSetIsKeptUntilItsExpiry) {
