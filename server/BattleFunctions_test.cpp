@@ -935,6 +935,7 @@ TEST_F(BattleFunctionsTest, ARaidPaysOncePerOpponentBeatenWhicheverComesFirst) {
                                                  {"attackerRating", 600},
                                                  {"targetRating", 600}}}});
         ASSERT_EQ(r["success"], true);
+        EXPECT_EQ(r["sc"], State(p, kStateVirtualCurrency)["SC"]) << "the balance after the settlement";
       }
     }
     EXPECT_EQ(State(p, kStateVirtualCurrency)["SC"], c.sc + c.credited);
