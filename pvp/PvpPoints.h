@@ -21,6 +21,9 @@ class PvpPoints : public engine::Component {
 
   // showWin none: both values; true: only the win; false: only the loss.
   void Setup(int playerPoints, int opponentPoints, const EloRatingSystem& elo, std::optional<bool> showWin = std::nullopt);
+  // The two values as grouped integers; the loss keeps its sign.
+  void SetTexts(int winPoints, int losePoints);
+  void ToggleWinLoseDisplay(std::optional<bool> showWin = std::nullopt);
 
   int PointsToWin() const { return _win; }
   int PointsToLose() const { return _lose; }
