@@ -24,6 +24,7 @@
 #include "items/PlayerItemsManager.h"
 #include "items/crates/PopupOpenCrate.h"
 #include "player/PlayerData.h"
+#include "tests/PictureWindow.h"
 #include "world/missions/MissionsManager.h"
 #include "world/missions/PopupOpenChapterRewards.h"
 
@@ -34,11 +35,10 @@ using engine::render::DrawItem;
 constexpr int kWidth = 540, kHeight = 960;
 
 TEST(ChapterRewardPictureTest, TheRevealedTilesAreReadableInsideTheirTilesAndCollectCloses) {
-  engine::Log::SetSink([](const engine::LogEntry&) {});
-  engine::ui::Screen::SetSize(kWidth, kHeight);
+  tests::PictureWindow picture(kWidth, kHeight);
+  ASSERT_TRUE(picture.window) << picture.error;
+  const auto& window = picture.window;
   std::string error;
-  auto window = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
-  ASSERT_TRUE(window) << error;
   {
     engine::Engine engine{std::make_shared<engine::ManualClock>()};
     engine.CreateObject("PlayerData").AddComponent<PlayerData>();
@@ -105,9 +105,6 @@ TEST(ChapterRewardPictureTest, TheRevealedTilesAreReadableInsideTheirTilesAndCol
     EXPECT_FALSE(popup->Shown());
     MissionsManager::OnCloseChapterRewardsPopup.RemoveAll(&closed);
   }
-  window.reset();
-  engine::ui::Screen::SetSize(1080, 1920);
-  engine::Log::SetSink(nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "market/SlotMarketBuilding.h"
 #include "market/SlotMarketTesting.h"
 #include "player/PlayerData.h"
+#include "tests/PictureWindow.h"
 
 namespace burrow {
 namespace {
@@ -47,11 +48,10 @@ std::shared_ptr<SlotMarketData> Record(const std::string& uid, const std::string
 }
 
 TEST(MarketSlotPictureTest, EveryWordOfEverySlotIsPaintedWholeAndReadableInsideItsSlot) {
-  engine::Log::SetSink([](const engine::LogEntry&) {});
-  engine::ui::Screen::SetSize(kWidth, kHeight);
+  tests::PictureWindow picture(kWidth, kHeight);
+  ASSERT_TRUE(picture.window) << picture.error;
+  const auto& window = picture.window;
   std::string error;
-  auto window = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
-  ASSERT_TRUE(window) << error;
   {
     engine::Engine engine{std::make_shared<engine::ManualClock>()};
     PlayerData& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
@@ -113,9 +113,6 @@ TEST(MarketSlotPictureTest, EveryWordOfEverySlotIsPaintedWholeAndReadableInsideI
     }
     MarketSlotHooks::commandCenterLevel = nullptr;
   }
-  window.reset();
-  engine::ui::Screen::SetSize(1080, 1920);
-  engine::Log::SetSink(nullptr);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "market/SmartPackViews.h"
 #include "market/SmartPacksManager.h"
 #include "market/UIOfferImageManager.h"
+#include "tests/PictureWindow.h"
 
 namespace burrow {
 namespace {
@@ -58,11 +59,10 @@ engine::TextureRef Picture(int width, int height) {
 }
 
 TEST(SmartPackPictureTest, ThePopupAndTheOfferSlotPaintThePackWhole) {
-  engine::Log::SetSink([](const engine::LogEntry&) {});
-  engine::ui::Screen::SetSize(kWidth, kHeight);
+  tests::PictureWindow picture(kWidth, kHeight);
+  ASSERT_TRUE(picture.window) << picture.error;
+  const auto& window = picture.window;
   std::string error;
-  auto window = engine::render::SdlWindow::Open({.width = kWidth, .height = kHeight, .visible = false}, error);
-  ASSERT_TRUE(window) << error;
   {
     engine::Engine engine{std::make_shared<engine::ManualClock>()};
     engine.CreateObject("MyProfile").AddComponent<MyProfile>().set_playfabTimestamp(kNow);
@@ -140,9 +140,6 @@ TEST(SmartPackPictureTest, ThePopupAndTheOfferSlotPaintThePackWhole) {
     UIOfferImageManager::backgrounds.clear();
     UIOfferImageManager::storeBackgrounds.clear();
   }
-  window.reset();
-  engine::ui::Screen::SetSize(1080, 1920);
-  engine::Log::SetSink(nullptr);
 }
 
 }  // namespace
