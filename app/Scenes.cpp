@@ -31,11 +31,14 @@
 #include "app/CraftingScreens.h"
 #include "app/LabScreens.h"
 #include "app/MoodLayout.h"
+#include "app/NameScreens.h"
 #include "app/PowerupTiles.h"
 #include "app/PowerupTutorialScreens.h"
 #include "app/RepairScreens.h"
 #include "app/RepairTutorialScreens.h"
 #include "app/PreBattleScreens.h"
+#include "app/PvpScreens.h"
+#include "app/PvpTutorialScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
 #include "app/SceneDrawing.h"
@@ -1227,6 +1230,9 @@ void BuildGameScene(engine::Engine& engine) {
   BuildRepairTutorialScreens(engine);
   BuildBattleLoading(engine);
   BuildPreBattleScreens(engine);
+  const PvpScreenParts pvpScreen = BuildPvpScreens(engine);
+  BuildNameScreens(engine);
+  BuildPvpTutorialScreens(engine, pvpScreen);
   BuildMissionGuide(engine, camera);
 }
 

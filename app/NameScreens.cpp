@@ -1,0 +1,7 @@
+#include "app/NameScreens.h"
+
+namespace burrow {
+
+void BuildNameScreens(engine::Engine&) {}
+
+}  // namespace burrow
