@@ -115,7 +115,7 @@ TEST_F(PopupChangeDisplayNameTest, TheLengthIsCheckedInUtf16UnitsBeforeAnyCall) 
       EXPECT_TRUE(popup->IsOpen());
     } else {
       EXPECT_EQ(SentNames(), std::vector<std::string>{std::string(c.name) + "US"});
-      EXPECT_EQ(Sent("changePlayerName")[0]["hcCost"], 0);
+      for (const auto& sent : Sent("changePlayerName")) EXPECT_EQ(sent["hcCost"], 0);
     }
   }
 }
@@ -191,7 +191,7 @@ TEST_F(PopupChangeDisplayNameTest, TypedCharactersAreFilteredByTheLists) {
     OpenWith(0, 0);
     popup->_nameInputField->Type(c.typed);
     EXPECT_EQ(popup->_nameInputField->text, c.kept);
-    popup->gameObject().Destroy();
+    engine.Destroy(popup->gameObject());
     Run();
   }
 }
