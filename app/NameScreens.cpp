@@ -77,30 +77,30 @@ void BuildNameScreens(engine::Engine& engine) {
         26, kHintColor);
 
   engine::GameObject& field = Child(sheet, "NameInputField");
-  Place(field, {0.08f, 0.52f}, {0.92f, 0.7f});
+  Place(field, {0.08f, 0.56f}, {0.92f, 0.68f});
   popup._nameInputField = field.AddComponent<engine::ui::InputField>().refAs<engine::ui::InputField>();
 
-  Text& error = Words(sheet, "NameChangeErrorText", "", {0.05f, 0.39f}, {0.95f, 0.5f}, 28, kErrorColor);
+  Text& error = Words(sheet, "NameChangeErrorText", "", {0.05f, 0.4f}, {0.95f, 0.52f}, 28, kErrorColor);
   popup.nameChangeErrorText = error.refAs<Text>();
   popup._errorMessages = {"This name is already taken.", "A name needs at least 4 characters.",
                           "A name has at most 16 characters."};
 
-  Button& free = ButtonAt(sheet, "FreeNameChangeButton", "CONFIRM", {0.3f, 0.08f}, {0.7f, 0.33f}, kConfirmColor, 34);
+  Button& free = ButtonAt(sheet, "FreeNameChangeButton", "CONFIRM", {0.3f, 0.12f}, {0.7f, 0.26f}, kConfirmColor, 34);
   popup.freeNameChangeButton = free.refAs<Button>();
 
-  Button& cancel = ButtonAt(sheet, "CancelButton", "CANCEL", {0.06f, 0.08f}, {0.46f, 0.33f}, kCancelColor, 32);
+  Button& cancel = ButtonAt(sheet, "CancelButton", "CANCEL", {0.06f, 0.12f}, {0.46f, 0.26f}, kCancelColor, 32);
   popup.cancelButton = cancel.refAs<Button>();
 
   // The paid change: its word, the gold icon and the price.
   Button& buy = Child(sheet, "BuyNameChangeButton").AddComponent<Button>();
-  Place(buy.gameObject(), {0.54f, 0.08f}, {0.94f, 0.33f});
+  Place(buy.gameObject(), {0.54f, 0.12f}, {0.94f, 0.26f});
   buy.gameObject().AddComponent<Image>().color = kConfirmColor;
-  Words(buy.gameObject(), "Label", "CHANGE", {0.04f, 0}, {0.56f, 1}, 30);
+  Words(buy.gameObject(), "Label", "CHANGE", {0.04f, 0}, {0.58f, 1}, 30);
   Image& icon = Child(buy.gameObject(), "HC").AddComponent<Image>();
-  Place(icon.gameObject(), {0.58f, 0.25f}, {0.72f, 0.75f});
+  Place(icon.gameObject(), {0.6f, 0.1f}, {0.72f, 0.9f});
   icon.sprite = Sprite("icons/hc");
   icon.raycastTarget = false;
-  popup.hcCostText = Words(buy.gameObject(), "Cost", "", {0.72f, 0}, {0.98f, 1}, 30).refAs<Text>();
+  popup.hcCostText = Words(buy.gameObject(), "Cost", "", {0.74f, 0}, {0.98f, 1}, 30).refAs<Text>();
   popup.buyNameChangeButton = buy.refAs<Button>();
 
   popup.allowedCharactersTextAsset = CharacterList("allowed_characters.txt");

@@ -54,6 +54,8 @@ TEST_F(NameChangeRoadTest, APaidRenameFromTheHudIsChargedTheSecondPriceAndOffers
 
   GameHUD* hud = GameHUD::Instance();
   ASSERT_TRUE(hud && hud->changeNameButton);
+  Draw();
+  Shot("name-change-00-hud");
   ASSERT_NO_FATAL_FAILURE(ClickButton(*hud->changeNameButton));
   PopupChangeDisplayName& popup = Popup();
   ASSERT_TRUE(popup.IsOpen());
