@@ -191,11 +191,12 @@ class PvpScreenUITest : public testing::PvpTestBed {
     pvp->OpenPvpScreen();
     ASSERT_TRUE(screen->isSettingUp);
   }
-  // Opens and waits the loading out.
+  // Opens, waits the loading out and the map's glide to the first choice.
   void OpenAndLoad() {
     OpenScreen();
     Run(3.1);
     ASSERT_FALSE(screen->isSettingUp);
+    Run(0.6);
   }
   std::vector<PvpOpponentSelectButton*> CardsInUse() const {
     std::vector<PvpOpponentSelectButton*> cards;
