@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ class PvpScreenUITest : public testing::PvpTestBed {
   static constexpr Vector2 kPlaces[] = {{10, 20}, {-40, 60}, {100, -30}, {0, 80}, {-70, -70}};
 
   PvpScreenUITest() {
-    TitleData::pvpOpponentsData.costOfBattlePerTargetLevel = {5, 10, 1200};
+    TitleData::pvpOpponentsData.costOfBattlePerTargetLevel = {5, 10, 1200, 3000};
     TitleData::pvpOpponentsData.eloSmoothFactor = 400;
     TitleData::pvpOpponentsData.eloScoreFactor = 32;
     PlayerProfile::pvpPlayerData.pvpPoints = 1000;
@@ -165,6 +166,7 @@ class PvpScreenUITest : public testing::PvpTestBed {
       card.selectButton = c.AddComponent<engine::ui::Button>().refAs<engine::ui::Button>();
       engine::GameObject& border = parent.engine().CreateObject("Border");
       border.SetParent(&c);
+      border.SetActive(false);
       card._selectedBorder = border.ref();
       card.details = Card(c, "Details").refAs<PvpPlayerDataDisplay>();
       return card;
@@ -229,6 +231,7 @@ class PvpScreenUITest : public testing::PvpTestBed {
 };
 
 TEST_F(PvpScreenUITest, StoredTargetsStillLoadForTheLoadTime) {
+  EXPECT_EQ(screen->GetTutorialOpponentSelectButton(), nullptr) << "no card yet: none for the tutorial's hand";
   OpenScreen();
   EXPECT_EQ(events, std::vector<std::string>{"open"});
   EXPECT_TRUE(screen->IsShown());
@@ -244,6 +247,7 @@ TEST_F(PvpScreenUITest, StoredTargetsStillLoadForTheLoadTime) {
   EXPECT_FALSE(screen->loadingAnimator->GetBool(PvpScreenUI::kIsLoading));
   EXPECT_EQ(events, (std::vector<std::string>{"open", "completed"}));
   EXPECT_TRUE(cloud->calls.empty()) << "unexpired targets need no call";
+  EXPECT_EQ(screen->GetTutorialOpponentSelectButton(), &CardsInUse()[0]->gameObject());
 }
 
 TEST_F(PvpScreenUITest, TheFirstUndefeatedIsChosenAndTheMapGlidesToIt) {
@@ -258,7 +262,7 @@ TEST_F(PvpScreenUITest, TheFirstUndefeatedIsChosenAndTheMapGlidesToIt) {
   EXPECT_FALSE(BorderShown(*cards[1]));
   ASSERT_TRUE(screen->selectedOpponentData);
   EXPECT_EQ(screen->selectedOpponentData->playerId, "b");
-  EXPECT_EQ(screen->battleCostText->text, "10");
+  EXPECT_EQ(screen->battleCostText->text, "1,200") << "by the level, grouped";
   EXPECT_EQ(PinIds(), (std::vector<std::string>{"1", "2"})) << "no pin for the defeated";
   EXPECT_EQ(sounds, std::vector<Sfx>{Sfx::GO_BATTLE});
   // The detail card: the points at stake against the own 1,000; the card's SC line only above 0.
@@ -306,6 +310,9 @@ TEST_F(PvpScreenUITest, AllDefeatedShowsTheNoOpponentsViewAndNoPins) {
   EXPECT_FALSE(battleRow->activeSelf());
   EXPECT_TRUE(map->_currentEnemiesPoints.empty());
   EXPECT_EQ(screen->selectedOpponentData->playerId, "a") << "the previous selection is held";
+  const PvpOpponentSelectButton& idle = *screen->pvpOpponentSelectButtons[0];
+  EXPECT_THROW(static_cast<void>(idle.PlayerData()), std::logic_error);
+  EXPECT_TRUE(log.Contains("Player Data is null!", engine::LogLevel::Error));
   // And back: the view turns round when someone is left.
   screen->ClosePvpScreen();
   PlayerProfile::pvpTargetsData.opponents = {Opponent("c", 3)};
@@ -378,7 +385,7 @@ TEST_F(PvpScreenUITest, BattleFillsTheRaidPointThenOpensThePreBattle) {
   screen->HandleBattleButtonClicked();
 
   EXPECT_FALSE(point->IsLocked);
-  EXPECT_EQ(point->BattleCost, 1200);
+  EXPECT_EQ(point->BattleCost, 3000) << "past the table: its last";
   EXPECT_EQ(point->SoftCurrencyReward, 480);
   EXPECT_EQ(point->HardCurrencyReward, 0);
   EXPECT_EQ(point->FoodReward, 0);
