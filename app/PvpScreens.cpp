@@ -43,7 +43,7 @@ constexpr Color kPinColor{0.9f, 0.2f, 0.15f, 1};
 constexpr float kCardHeight = 60;
 constexpr float kCardGap = 3;
 // The map's content and the places on it; the frame shows the part around the chosen one.
-constexpr Vector2 kMapSize{1100, 760};
+constexpr Vector2 kMapSize{1600, 1000};
 const std::vector<Vector2> kSpawnPoints{{-420, 260}, {-150, 300}, {160, 250}, {430, 290}, {-380, 20},
                                         {-90, -40},  {210, 60},   {450, -30}, {-300, -280}, {40, -250},
                                         {330, -300}, {-470, -160}};
@@ -222,7 +222,7 @@ PvpScreenParts BuildPvpScreen(engine::Engine& engine) {
   engine::GameObject& opponents = Span(Child(content, "Opponents"), 0, 1, 0, 0.555f);
   screen.loadingDisable.push_back(opponents.ref());
 
-  engine::GameObject& list = Span(Child(opponents, "Opponent List"), 0.02f, 0.98f, 0.39f, 1);
+  engine::GameObject& list = Span(Child(opponents, "Opponent List"), 0.02f, 0.98f, 0.39f, 0.985f);
   screen.opponentSelectButtonLayoutParent = list.ref();
   screen.opponentSelectButtonPrefab = [](engine::GameObject& parent) -> PvpOpponentSelectButton& {
     return OpponentCard(parent);

@@ -1,5 +1,5 @@
-// A raid by clicks: past the PvP tutorial, with the day's opponents expired, the map's PvP
-// location opens the PvP screen, which loads the server's new set, and the second card's
+// A raid by clicks: past the PvP tutorial, with the day's opponents expired, the world view's
+// PvP location opens the PvP screen, which loads the server's new set, and the second card's
 // Battle leads through the pre-battle pop-up to a won raid that the server settles.
 
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include "pvp/PvpScreenUI.h"
 #include "server/ServerRules.h"
 #include "tests/SeededBattleRoadTest.h"
+#include "world/events/PopupNewEvent.h"
 #include "world/map/GlobalLocation.h"
 
 namespace burrow::tests {
@@ -59,7 +60,7 @@ class PvpScreenRoadTest : public SeededBattleRoadTest {
     Draw();
     const GlobalLocation* location = nullptr;
     for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
-      if (l->Data() && l->Data()->UID == PVPManager::pvpGlobalLocationUID) location = l;
+      if (l->Data() && l->Data()->UID == GlobalLocation::kPvpUID) location = l;
     }
     ASSERT_NE(location, nullptr);
     const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
@@ -169,14 +170,25 @@ TEST_F(PvpScreenRoadTest, PastTheTutorialExpiredTargetsAreReplacedAndTheSecondCa
   ASSERT_NO_FATAL_FAILURE(LoadAndCheckTheCards());
   for (const PvpOpponentSelectButton* card : Cards()) EXPECT_NE(card->PlayerData().playerId, target.playerId);
   EXPECT_EQ(CallsOf("SetDailyPvpTargets"), 1);
-  Click("BACK");
+  // The invasion announced as the world view came back stands over the screen: closed first.
+  if (auto* event = client_->engine().FindObjectOfType<PopupNewEvent>(); event && event->Shown()) event->Close();
+  StepSeconds(0.5);
+  ASSERT_NO_FATAL_FAILURE(ClickButton(*Screen().backButton));
   EXPECT_FALSE(Screen().IsShown());
   EXPECT_FALSE(PVPManager::Instance()->IsOpen);
 
   // Past the set's expiry: a new one is proposed and shown.
   const int64_t expiry = ServerState("pvpTargetsData")["expirationTimestamp"].get<int64_t>();
+  ASSERT_TRUE(reports_.empty()) << reports_.front();
+  const int started = initialized_;
   clock_->Advance(static_cast<double>(expiry - clock_->UtcMilliseconds()) / 1000 + 60);
-  StepSeconds(1);
+  // A day's jump signs in again (the old ticket's expiry reported) and starts the game scene anew.
+  if (StepUntil([&] { return initialized_ > started; }, 10)) {
+    StepSeconds(1.5);
+    ASSERT_TRUE(ClickStart());
+  }
+  for (const std::string& report : reports_) EXPECT_TRUE(report.ends_with("The session ticket has expired")) << report;
+  reports_.clear();
   ASSERT_NO_FATAL_FAILURE(ClickThePvpLocation());
   ASSERT_TRUE(StepUntil([this] { return CallsOf("SetDailyPvpTargets") == 2; }, 2));
   ASSERT_NO_FATAL_FAILURE(LoadAndCheckTheCards());
