@@ -22,21 +22,6 @@ void ShowLine(const engine::Ref<engine::ui::Text>& text, const engine::GameObjec
 
 }  // namespace
 
-std::string PvpPlayerDataDisplay::AsTyped(const std::string& name) {
-  // The text renderer reads tags: a zero-width space after the '<' of one leaves it as words.
-  std::string out;
-  out.reserve(name.size());
-  for (size_t i = 0; i < name.size(); ++i) {
-    out += name[i];
-    if (name[i] != '<') continue;
-    const size_t close = name.find('>', i + 1);
-    if (close != std::string::npos && engine::IsRichTextTag(std::string_view(name).substr(i + 1, close - i - 1))) {
-      out += kZeroWidthSpace;
-    }
-  }
-  return out;
-}
-
 void PvpPlayerDataDisplay::Setup(const pvp::PvpPlayerData& data, bool showVsPvpPoints) {
   layout::SetText(_txtLevel, levelPrefix + std::to_string(data.playerLevel));
   UpdatePlayerNameText(data.playerName);
@@ -62,7 +47,9 @@ void PvpPlayerDataDisplay::Setup(const pvp::PvpPlayerData& data, bool showVsPvpP
 }
 
 void PvpPlayerDataDisplay::UpdatePlayerNameText(const std::string& name) {
-  layout::SetText(_txtName, AsTyped(name));
+  // Names are players' words: their tags are shown, not read.
+  if (engine::ui::Text* text = _txtName.get()) text->richText = false;
+  layout::SetText(_txtName, name);
 }
 
 PvpPlayerDataDisplay& PvpPlayerDataDisplay::Build(engine::GameObject& parent, const std::string& name) {

@@ -35,9 +35,6 @@ class PvpPlayerDataDisplay : public engine::Component {
   void Setup(const pvp::PvpPlayerData& data, bool showVsPvpPoints);
   // The name as typed: tags in it are shown, not read.
   void UpdatePlayerNameText(const std::string& name);
-  // A name from outside with each tag broken, so the text reads as typed.
-  static std::string AsTyped(const std::string& name);
-  static constexpr const char* kZeroWidthSpace = "\u200B";
 
   // A plate of the level, the name and the points under `parent`.
   static PvpPlayerDataDisplay& Build(engine::GameObject& parent, const std::string& name);

@@ -429,10 +429,10 @@ TEST_F(PvpScreenUITest, NamesAreShownAsTypedAndTheOwnCardFollowsARename) {
   PlayerProfile::pvpTargetsData.opponents[0].playerName = "<b>Bold</b> <x>";
   OpenAndLoad();
   const Text& name = *CardsInUse()[0]->details->_txtName;
-  EXPECT_EQ(name.plainText(), "<\u200Bb>Bold<\u200B/b> <x>") << "tags break, other brackets stay";
+  EXPECT_EQ(name.plainText(), "<b>Bold</b> <x>") << "the tags are words here";
   PlayerProfile::name = "<color=red>Me";
   MyProfile::OnNameChanged.Invoke();
-  EXPECT_EQ(screen->clientPvpDataDisplay->_txtName->plainText(), "<\u200Bcolor=red>Me");
+  EXPECT_EQ(screen->clientPvpDataDisplay->_txtName->plainText(), "<color=red>Me");
 }
 
 TEST_F(PvpScreenUITest, NewOpponentsFillTheRowsShowOnlyWithTheScreenShutAndOkOpensIt) {

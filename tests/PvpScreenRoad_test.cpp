@@ -95,7 +95,7 @@ class PvpScreenRoadTest : public SeededBattleRoadTest {
     for (const PvpOpponentSelectButton* card : Cards()) {
       const Opponent& p = card->PlayerData();
       shown.push_back(p.playerId);
-      EXPECT_EQ(Drawn(*card->details->_txtName), PvpPlayerDataDisplay::AsTyped(p.playerName));
+      EXPECT_EQ(Drawn(*card->details->_txtName), p.playerName);
       EXPECT_EQ(Drawn(*card->details->_txtPoints), Utils::FormatN0(p.pvpPoints) + " pts");
     }
     EXPECT_EQ(shown, expected) << "the server's set, beaten ones left out";

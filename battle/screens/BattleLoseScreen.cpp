@@ -64,7 +64,10 @@ void BattleLoseScreen::BattleEnd(bool won) {
     pvp->Setup(point->pvpPreBattlePlayerPoints, point->pvpPreBattleOpponentPoints,
                raids ? raids->elo : EloRatingSystem{}, false);
   }
-  if (engine::ui::Text* header = enemySquadHeaderText.get()) header->text = battle_result::EnemyHeader(point);
+  if (engine::ui::Text* header = enemySquadHeaderText.get()) {
+    header->text = battle_result::EnemyHeader(point);
+    header->richText = !battle_result::NamesAPlayer(point);
+  }
   StartCoroutine(ShowSequence());
 }
 

@@ -30,6 +30,8 @@ void ResultEnemyCard::SetPicture(engine::ui::SpriteRef sprite) {
 
 namespace battle_result {
 
+bool NamesAPlayer(const PointLocationData* point) { return point && point->IsPvpLocation(); }
+
 std::string EnemyHeader(const PointLocationData* point) {
   if (!point || !point->IsPvpLocation()) return kEnemySquad;
   std::string header = kOpponentSquad;

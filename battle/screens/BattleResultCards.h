@@ -42,6 +42,8 @@ inline constexpr const char* kOpponentSquad = "{0}'S SQUAD";
 
 // "{0}'S SQUAD" with the opponent's name for a raid, else "ENEMY SQUAD".
 std::string EnemyHeader(const PointLocationData* point);
+// The header then holds an opponent's name, which is shown as typed.
+bool NamesAPlayer(const PointLocationData* point);
 void FillCards(const BattleManager& battle, const std::vector<engine::Ref<ExplorerInformation>>& explorers,
                const std::vector<engine::Ref<ResultEnemyCard>>& enemies, IconsManagerData* icons);
 

@@ -101,7 +101,10 @@ void BattleWinScreen::BattleEnd(bool won) {
   if (!_battleManager) {
     if (BattleManager* battle = engine().FindObjectOfType<BattleManager>()) _battleManager = battle->refAs<BattleManager>();
   }
-  if (engine::ui::Text* header = enemySquadHeaderText.get()) header->text = battle_result::EnemyHeader(CurrentPoint());
+  if (engine::ui::Text* header = enemySquadHeaderText.get()) {
+    header->text = battle_result::EnemyHeader(CurrentPoint());
+    header->richText = !battle_result::NamesAPlayer(CurrentPoint());
+  }
   if (BattleManager* battle = _battleManager.get()) {
     battle_result::FillCards(*battle, _explorersInfo, _enemiesInfo, _iconsManagerData);
   }

@@ -372,6 +372,10 @@ void PreBattlePopup::LoadLootboxRewards(const titledata::LootboxReward& reward) 
 
 void PreBattlePopup::LoadNames() {
   PvpPoints* points = pvpPoints.get();
+  // A raid's titles carry players' names, shown as typed.
+  for (const auto* text : {&_txtSquadName, &_txtEnemySquadName, &_txtPointName}) {
+    if (engine::ui::Text* t = text->get()) t->richText = !_data->IsPvpLocation();
+  }
   if (_data->IsPvpLocation()) {
     SetText(_txtSquadName, Format(kSquadOf, PlayerProfile::name));
     SetText(_txtEnemySquadName, Format(kSquadOf, _data->pvpOpponentPlayerName));

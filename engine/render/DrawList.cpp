@@ -457,7 +457,11 @@ struct Builder {
       item.kind = DrawItem::Kind::Text;
       item.rect = rect;
       item.color = Faded(text->color, ctx.alpha);
-      item.runs = ParseRichText(text->text, item.color, static_cast<float>(text->fontSize));
+      if (text->richText || text->text.empty()) {
+        item.runs = ParseRichText(text->text, item.color, static_cast<float>(text->fontSize));
+      } else {
+        item.runs = {TextRun{text->text, item.color, static_cast<float>(text->fontSize)}};
+      }
       for (TextRun& run : item.runs) run.size *= ctx.scale;
       item.raycastTarget = ctx.raycasts && text->raycastTarget;
       item.source = text->ref();

@@ -521,5 +521,22 @@ TEST_F(DrawListTest, AnOrthographicCameraLookingDownProjectsTheMapsLocations) {
   EXPECT_NEAR(t.rect.y + t.rect.h / 2, kHeight / 2.0f - 5 * perUnit, 0.5f);  // north is up
 }
 
+TEST_F(DrawListTest, ATextThatDoesNotReadTagsDrawsThemAsWords) {
+  GameObject& screen = Screen("Screen");
+  ui::Text& read = Label(screen, "Read", "<b>Rex</b>");
+  ui::Text& typed = Label(screen, "Typed", "<b>Rex</b>");
+  typed.richText = false;
+  const DrawList frame = Draw();
+  ASSERT_NE(frame.Find(read), nullptr);
+  ASSERT_NE(frame.Find(typed), nullptr);
+  EXPECT_EQ(frame.Find(read)->runs.at(0).text, "Rex");
+  EXPECT_TRUE(frame.Find(read)->runs.at(0).bold);
+  ASSERT_EQ(frame.Find(typed)->runs.size(), 1u);
+  EXPECT_EQ(frame.Find(typed)->runs[0].text, "<b>Rex</b>");
+  EXPECT_FALSE(frame.Find(typed)->runs[0].bold);
+  EXPECT_EQ(typed.plainText(), "<b>Rex</b>");
+  EXPECT_EQ(read.plainText(), "Rex");
+}
+
 }  // namespace
 }  // namespace engine::render

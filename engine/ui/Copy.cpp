@@ -51,6 +51,7 @@ void CopyComponents(const GameObject& source, GameObject& copy) {
     c.raycastTarget = text->raycastTarget;
     c.text = text->text;
     c.fontSize = text->fontSize;
+    c.richText = text->richText;
     CopyEnabled(*text, c);
   }
   if (const auto* button = source.GetComponent<Button>(); button) {

@@ -4,6 +4,6 @@
 
 namespace engine::ui {
 
-std::string Text::plainText() const { return StripRichText(text); }
+std::string Text::plainText() const { return richText ? StripRichText(text) : text; }
 
 }  // namespace engine::ui

@@ -24,8 +24,10 @@ class Text : public Graphic {
  public:
   std::string text;
   int fontSize = 32;
+  // Off for outside words (players' names): their tags are shown as typed.
+  bool richText = true;
 
-  // The text without its rich-text tags, as a player reads it.
+  // The text as a player reads it: without its tags when they are read.
   std::string plainText() const;
 };
 
