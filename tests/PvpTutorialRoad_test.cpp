@@ -1,0 +1,138 @@
+// The PvP tutorial played with the pointer in the off-screen window over the in-process
+// backend: a late-game player who has won the point that unlocks the raids but never walked
+// the tutorial reads its dialogs, follows its spotlights to the world view and the raids'
+// location, and stops there or goes on to the raid.
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "backend/records/GlobalLocationData.h"
+#include "engine/ClickableObject.h"
+#include "engine/Json.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Controls.h"
+#include "pvp/PVPManager.h"
+#include "pvp/PVPTutorialManager.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/GameHUD.h"
+#include "ui/GameHUDFooter.h"
+#include "ui/ftue/TutorialSteps.h"
+#include "ui/services/UICallToAction.h"
+#include "world/map/GlobalLocation.h"
+#include "world/story/DialogSystem.h"
+
+namespace burrow::tests {
+namespace {
+
+namespace json = engine::json;
+using engine::render::DrawItem;
+using TStep = PVPTutorialSteps;
+
+class PvpTutorialRoadTest : public OffscreenRoadTest {
+ protected:
+  PvpTutorialRoadTest() { dialogsReadByTheRoad_ = "PVP_TUTORIAL_"; }
+
+  // The late-game player (the unlock point won) whose tutorial never ended.
+  void Start(const char* state = "INACTIVE") {
+    ASSERT_NO_FATAL_FAILURE(LaunchLateGame([this, state] {
+      EditState("tutorialsStatesData", [state](json::Value& flags) { flags["pvpTutorialState"] = state; });
+    }));
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+  }
+  PVPTutorialManager& Tutorial() { return *PVPTutorialManager::Instance(); }
+  bool AtStep(TStep step, double seconds = 5) {
+    return StepUntil([&] { return PVPTutorialManager::Instance() && Tutorial().GetCurrentStep() == step; }, seconds);
+  }
+  // The spotlight's copy of `source` is drawn over it with the hand, and clicked at the hand.
+  void ClickSpotlight(const engine::GameObject& source, const std::string& shot = {}) {
+    UICallToAction& spotlight = *UICallToAction::Instance();
+    ASSERT_TRUE(StepUntil([&] { return spotlight.ButtonCopy() != nullptr; }, 2)) << "no spotlight";
+    StepSeconds(0.3);
+    Draw();
+    if (!shot.empty()) Shot(shot);
+    engine::GameObject& copyObject = *spotlight.ButtonCopy();
+    EXPECT_EQ(copyObject.name().rfind(source.name(), 0), 0u) << copyObject.name() << " is no copy of " << source.name();
+    auto* copy = copyObject.GetComponent<engine::ui::Button>();
+    ASSERT_NE(copy, nullptr);
+    const DrawItem* drawn = frame_.Find(*copy);
+    ASSERT_NE(drawn, nullptr) << "the copy is not drawn; shown: " << Shown();
+    const auto* handImage = spotlight._handIcon->GetComponent<engine::ui::Image>();
+    ASSERT_NE(handImage, nullptr);
+    const DrawItem* hand = frame_.Find(*handImage);
+    ASSERT_NE(hand, nullptr) << "no hand drawn";
+    EXPECT_EQ(BesideItsTarget(hand->VisibleRect(), *spotlight._handIcon, copyObject, drawn->VisibleRect()), "");
+    const engine::render::PixelRect touched = hand->VisibleRect().Intersect(drawn->VisibleRect());
+    const engine::Vector2 at = touched.Empty() ? Centre(drawn->VisibleRect()) : Centre(touched);
+    ASSERT_EQ(engine::render::HitTest(frame_, at), copy) << "the copy does not take the click at the hand";
+    Tap(at);
+    StepSeconds(0.3);
+    EXPECT_FALSE(spotlight.IsShowing());
+  }
+  GlobalLocation* PvpLocation() {
+    for (GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+      if (l->Data() && l->Data()->UID == GlobalLocation::kPvpUID) return l;
+    }
+    return nullptr;
+  }
+  // The first dialog, the map tab's spotlight, the second dialog: the hand over the raids.
+  void ToTheRaidsLocation() {
+    ASSERT_TRUE(AtStep(TStep::FIRST_DIALOG)) << "the tutorial did not start";
+    ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FIRST_DIALOG"));
+    ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::GO_TO_GLOBAL_VIEW);
+    GameHUD& hud = *GameHUD::Instance();
+    ASSERT_NO_FATAL_FAILURE(ClickSpotlight(hud.footerController->menuTabMap->gameObject(), "pvp-tutorial-01-map-tab"));
+    ASSERT_TRUE(AtStep(TStep::SECOND_DIALOG, 1));
+    ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_SECOND_DIALOG"));
+    ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::GO_TO_PVP_ANTENNA);
+    EXPECT_FALSE(hud.canClickMap) << "the HUD's buttons are off while the tutorial leads";
+  }
+  // A tap on the raids' location where its hand is drawn.
+  void TapTheHand() {
+    GlobalLocation* location = PvpLocation();
+    ASSERT_NE(location, nullptr);
+    ASSERT_TRUE(location->_FTUEIndicator && location->_FTUEIndicator->activeInHierarchy()) << "no hand";
+    StepSeconds(1.5);  // the camera's way to the location
+    Draw();
+    const DrawItem* hand = BoxOf(*location->_FTUEIndicator->GetComponent<engine::Renderer>());
+    ASSERT_NE(hand, nullptr) << "the hand is not drawn";
+    Shot("pvp-tutorial-02-world-hand");
+    Tap(Centre(hand->VisibleRect()));
+    StepSeconds(0.5);
+  }
+};
+
+TEST_F(PvpTutorialRoadTest, TheDialogsAndTheMapTabLeadToTheRaidsLocation) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ToTheRaidsLocation());
+  // Another location waits meanwhile.
+  for (GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+    if (l != PvpLocation()) {
+      const auto* gate = l->GetComponent<TutorialStepsNotAllowed>();
+      ASSERT_NE(gate, nullptr) << l->Data()->UID;
+      EXPECT_FALSE(gate->IsAllowed()) << l->Data()->UID;
+      break;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(TapTheHand());
+  if (!PVPManager::Instance()->IsOpen) GTEST_SKIP() << "no PvP screen in this build";
+  EXPECT_TRUE(Tutorial().GetCurrentStep() == TStep::THIRD_DIALOG || Tutorial().GetCurrentStep() == TStep::FOURTH_DIALOG);
+}
+
+TEST_F(PvpTutorialRoadTest, AFinishedTutorialOpensTheRaidsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start("COMPLETED"));
+  StepSeconds(3);
+  EXPECT_EQ(Tutorial().GetCurrentStep(), TStep::COMPLETED);
+  EXPECT_TRUE(PVPManager::Instance()->IsPvpUnlocked());
+  EXPECT_FALSE(DialogSystem::Instance()->IsDialogVisible());
+  Draw();
+  EXPECT_TRUE(GameHUD::Instance()->openLeaderboardButton->gameObject().activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
