@@ -112,11 +112,14 @@ bool IsUtf8(const std::string& text) {
 }
 
 // Echoes the name sent, unless it is no text a reply can carry.
-json::Value NameReply(bool success, std::string_view errorCode, const std::string& name, int hc) {
+// `nameChangeCount` is the number of changes made after this call, so that the client can
+// offer the next change at its price without a new snapshot.
+json::Value NameReply(bool success, std::string_view errorCode, const std::string& name, int hc, int nameChangeCount) {
   return json::Value{{"success", success},
                      {"errorCode", std::string(errorCode)},
                      {"name", IsUtf8(name) ? name : std::string()},
-                     {"hc", hc}};
+                     {"hc", hc},
+                     {"nameChangeCount", nameChangeCount}};
 }
 
 // "changePlayerName": "name" is the display name followed by the country code. The price
@@ -131,23 +134,24 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   server::Wallet wallet = server::LoadWallet(ctx);
   const int hc = static_cast<int>(std::min<int64_t>(wallet.hc, std::numeric_limits<int32_t>::max()));
 
-  if (!nameArg || !nameArg->is_string()) return NameReply(false, kValidation, full, hc);
+  json::Value progress = server::LoadSlice(ctx, kStatePlayerProgressData);
+  const int changesMade = std::max(0, WholeInt(Member(progress, "nameChangeCount")).value_or(0));
+
+  if (!nameArg || !nameArg->is_string()) return NameReply(false, kValidation, full, hc, changesMade);
   std::string base;
   std::string country;
   if (const char* refused = CheckName(full, base, country)) {
     // A name too long is not sent back: it may be megabytes.
-    return NameReply(false, refused, refused == kTooMuchCharacters ? TooLongText() : full, hc);
+    return NameReply(false, refused, refused == kTooMuchCharacters ? TooLongText() : full, hc, changesMade);
   }
-  if (ctx.OtherAccountHoldsText(kStateDisplayName, base)) return NameReply(false, kNameTaken, full, hc);
+  if (ctx.OtherAccountHoldsText(kStateDisplayName, base)) return NameReply(false, kNameTaken, full, hc, changesMade);
 
-  json::Value progress = server::LoadSlice(ctx, kStatePlayerProgressData);
-  const int changesMade = std::max(0, WholeInt(Member(progress, "nameChangeCount")).value_or(0));
   const int price = NameChangePrice(ctx, changesMade);
   if (const std::optional<int> shown = WholeInt(Member(ctx.args(), "hcCost")); shown && *shown != price) {
     engine::Log::Info("Local backend: changePlayerName charges " + std::to_string(price) + " HC, the client showed " +
                       std::to_string(*shown));
   }
-  if (hc < price) return NameReply(false, kNotEnoughHc, full, hc);
+  if (hc < price) return NameReply(false, kNotEnoughHc, full, hc, changesMade);
 
   wallet.hc -= price;
   server::StoreWallet(ctx, wallet);
@@ -156,7 +160,7 @@ json::Value ChangePlayerName(CloudContext& ctx) {
   ctx.Set(kStateDisplayName, base);
   ctx.Set(kStateCountry, country);
   ctx.RenamePvpRating(server::LeaderboardName(base, country));
-  return NameReply(true, "", full, hc - price);
+  return NameReply(true, "", full, hc - price, changesMade + 1);
 }
 
 // "resetProfile": the caller's whole saved state goes, the server's own keys with it; the

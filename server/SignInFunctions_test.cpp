@@ -63,7 +63,7 @@ TEST_F(SignInFunctionsTest, TheServerChargesItsOwnPriceByTheChangesMade) {
   // nameChangeCosts [0, 100, 250]: the second change costs 100, whatever the client says.
   const Player p = Funded("dev-1", 150, 1);
   const json::Value changed = ChangeName(p, "RoverUS", 0);
-  EXPECT_EQ(changed, json::Value({{"success", true}, {"errorCode", ""}, {"name", "RoverUS"}, {"hc", 50}}));
+  EXPECT_EQ(changed, json::Value({{"success", true}, {"errorCode", ""}, {"name", "RoverUS"}, {"hc", 50}, {"nameChangeCount", 2}}));
   EXPECT_EQ(State(p, kStateVirtualCurrency), json::Value({{"HC", 50}, {"SC", 7}}));
   EXPECT_EQ(State(p, kStatePlayerProgressData), json::Value({{"foodAmount", 3}, {"nameChangeCount", 2}}));
   EXPECT_EQ(State(p, kStateDisplayName), "Rover");
@@ -71,7 +71,7 @@ TEST_F(SignInFunctionsTest, TheServerChargesItsOwnPriceByTheChangesMade) {
 
   // The third costs 250: refused with nothing taken, also when the client claims 0.
   const json::Value refused = ChangeName(p, "Rover2US", 0);
-  EXPECT_EQ(refused, json::Value({{"success", false}, {"errorCode", "NOT_ENOUGH_HC"}, {"name", "Rover2US"}, {"hc", 50}}));
+  EXPECT_EQ(refused, json::Value({{"success", false}, {"errorCode", "NOT_ENOUGH_HC"}, {"name", "Rover2US"}, {"hc", 50}, {"nameChangeCount", 2}}));
   EXPECT_EQ(State(p, kStateVirtualCurrency)["HC"], 50);
   EXPECT_EQ(State(p, kStateDisplayName), "Rover");
   EXPECT_EQ(State(p, kStatePlayerProgressData)["nameChangeCount"], 2);
@@ -85,9 +85,16 @@ TEST_F(SignInFunctionsTest, RenamesBeforeTheFirstSnapshotArePricedAndCountedOnTh
   // A new account holds its starting state (100 HC, 500 SC) before it ever asks for it: the
   // first change is free, the second costs 100, and the gift is not lost.
   const Player fresh = SignIn("dev-3");
-  EXPECT_EQ(ChangeName(fresh, "FreshUS")["hc"], 100);
-  EXPECT_EQ(ChangeName(fresh, "FresherUS")["hc"], 0);
-  EXPECT_EQ(ChangeName(fresh, "FreshestUS")["errorCode"], "NOT_ENOUGH_HC");
+  // Each reply tells the changes made so far, so the client can price the next one.
+  const json::Value first = ChangeName(fresh, "FreshUS");
+  EXPECT_EQ(first["hc"], 100);
+  EXPECT_EQ(first["nameChangeCount"], 1);
+  const json::Value second = ChangeName(fresh, "FresherUS");
+  EXPECT_EQ(second["hc"], 0);
+  EXPECT_EQ(second["nameChangeCount"], 2);
+  const json::Value broke = ChangeName(fresh, "FreshestUS");
+  EXPECT_EQ(broke["errorCode"], "NOT_ENOUGH_HC");
+  EXPECT_EQ(broke["nameChangeCount"], 2);
   EXPECT_EQ(State(fresh, kStatePlayerProgressData)["nameChangeCount"], 2);
   const json::Value snapshot = Cloud(fresh, "getAllUserData")["functionResult"];
   EXPECT_EQ(snapshot["HC"], 0);

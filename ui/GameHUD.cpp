@@ -196,9 +196,8 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   // a raw account id over the shelter means nothing to them.
   userId.gameObject().SetActive(false);
   version.gameObject().SetActive(false);
-  // Its controller asks for the display-name pop-up, which no screen shows yet.
+  // Its controller asks for the display-name pop-up (once the PvP tutorial is over).
   engine::ui::Button& rename = LabelledButton(info, "ChangeNameButton", "Name");
-  rename.gameObject().SetActive(false);
 
   // The footer runs along the bottom with its tabs side by side.
   engine::GameObject& footerObject = Child(all, "Footer");

@@ -61,7 +61,9 @@ struct NameChangeRequest {
   std::string errorCode;  // a namechange::ErrorType name, or another reason
   std::string name;       // the new display name, country code included
   int hc = 0;             // hard currency after the change
-  BURROW_JSON_RECORD(NameChangeRequest, success, errorCode, name, hc)
+  // The changes made so far, this one included; absent from a server that does not say.
+  std::optional<int> nameChangeCount;
+  BURROW_JSON_RECORD(NameChangeRequest, success, errorCode, name, hc, nameChangeCount)
 };
 
 }  // namespace burrow

@@ -348,7 +348,7 @@ engine::Task<void> MyProfile::LoadAllData(uint64_t signIn) {
 
 namespace {
 
-engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::function<void()> onSuccess,
+engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, MyProfile::NameSuccessCallback onSuccess,
                                     MyProfile::NameErrorCallback onError) {
   using Origin = ErrorManager::GameExceptionOrigin;
   using Type = ErrorManager::GameExceptionType;
@@ -365,7 +365,7 @@ engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::fun
       PlayerProfile::country = "US";
       if (PlayerModelLink::SetHardCurrency(reply.hc)) GameEvents::OnHardCurrencyHasChanged.Invoke();
       MyProfile::OnNameChanged.Invoke();
-      if (onSuccess) onSuccess();
+      if (onSuccess) onSuccess(reply);
     } else if (const auto type = namechange::ParseErrorType(reply.errorCode)) {
       if (onError) onError(*type);
     } else {
@@ -382,6 +382,13 @@ engine::Task<void> ChangePlayerName(std::string playerName, int hcCost, std::fun
 }  // namespace
 
 void MyProfile::SetPlayerName(std::string playerName, int hcCost, std::function<void()> onSuccessCallback,
+                              NameErrorCallback onErrorCallback) {
+  NameSuccessCallback success;
+  if (onSuccessCallback) success = [done = std::move(onSuccessCallback)](const NameChangeRequest&) { done(); };
+  SetPlayerName(std::move(playerName), hcCost, std::move(success), std::move(onErrorCallback));
+}
+
+void MyProfile::SetPlayerName(std::string playerName, int hcCost, NameSuccessCallback onSuccessCallback,
                               NameErrorCallback onErrorCallback) {
   ChangePlayerName(std::move(playerName), hcCost, std::move(onSuccessCallback), std::move(onErrorCallback)).Forget();
 }

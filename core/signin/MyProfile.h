@@ -91,6 +91,10 @@ class MyProfile : public EssentialSingleton<MyProfile> {
   using NameErrorCallback = std::function<void(namechange::ErrorType)>;
   void SetPlayerName(std::string playerName, int hcCost, std::function<void()> onSuccessCallback,
                      NameErrorCallback onErrorCallback);
+  // The same, with the server's reply for the success callback (its count of changes made).
+  using NameSuccessCallback = std::function<void(const NameChangeRequest&)>;
+  void SetPlayerName(std::string playerName, int hcCost, NameSuccessCallback onSuccessCallback,
+                     NameErrorCallback onErrorCallback);
   // Deletes the server profile; on success wipes the preferences and restarts softly.
   // Always completes normally: true when the server deleted the profile.
   engine::Task<bool> RemoveProfile();

@@ -78,11 +78,59 @@ std::string TruncateCharacters(const std::string& s, int limit) {
   }
   return s;
 }
+
+// The length of the UTF-8 sequence at `i` and its code point; a malformed byte is one long
+// and reads as U+FFFD.
+size_t DecodeAt(const std::string& s, size_t i, char32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  size_t length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  }
+  if (length == 0 || i + length > s.size()) {
+    cp = 0xFFFD;
+    return 1;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      cp = 0xFFFD;
+      return 1;
+    }
+    value = (value << 6) | (byte(i + k) & 0x3F);
+  }
+  cp = value;
+  return length;
+}
+
+std::string KeepValid(const std::string& s, const std::function<bool(char32_t)>& valid) {
+  std::string kept;
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const size_t length = DecodeAt(s, i, cp);
+    if (valid(cp)) kept.append(s, i, length);
+    i += length;
+  }
+  return kept;
+}
 }  // namespace
 
 bool InputField::Type(const std::string& typed) {
   if (!CanBeUsed()) return false;
-  std::string value = TruncateCharacters(typed, characterLimit);
+  // Filtered before the limit: a refused character takes no room.
+  std::string value = TruncateCharacters(onValidateInput ? KeepValid(typed, onValidateInput) : typed, characterLimit);
   if (contentType == ContentType::IntegerNumber) {
     std::string digits;
     for (char ch : value) {

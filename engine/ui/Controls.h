@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -101,6 +102,9 @@ class InputField : public Selectable {
   ContentType contentType = ContentType::Standard;
   Signal<const std::string&> onValueChanged;
   Signal<const std::string&> onEndEdit;
+  // Asked for each code point a player types (a malformed byte comes as U+FFFD); a refused
+  // one is left out. Empty: every one goes in.
+  std::function<bool(char32_t)> onValidateInput;
 
   // A player types the whole text; false when the field can't be used.
   bool Type(const std::string& typed);

@@ -1,6 +1,7 @@
 #include "engine/ui/Controls.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -107,6 +108,21 @@ TEST_F(UiTest, InputFieldLimitsCharactersNotBytes) {
   field.characterLimit = 0;
   field.Type("1a2-3");
   EXPECT_EQ(field.text, "123");
+}
+
+// Each typed code point is asked once, whole (not byte by byte); the refused ones are left
+// out before the limit counts.
+TEST_F(UiTest, InputFieldAsksForEachCodePoint) {
+  InputField& field = engine.CreateObject("Name").AddComponent<InputField>();
+  field.characterLimit = 3;
+  std::vector<char32_t> asked;
+  field.onValidateInput = [&](char32_t c) {
+    asked.push_back(c);
+    return c != U'<' && c != U'\U0001F600';
+  };
+  field.Type("a<\xC3\xA9\xF0\x9F\x98\x80" "bc\xFF");
+  EXPECT_EQ(field.text, "a\xC3\xA9" "b");
+  EXPECT_EQ(asked, (std::vector<char32_t>{U'a', U'<', U'\u00E9', U'\U0001F600', U'b', U'c', U'\uFFFD'}));
 }
 
 TEST_F(UiTest, RectLaysOutAgainstItsParentOrTheScreen) {
