@@ -10,12 +10,18 @@
 #include <string>
 
 #include "backend/records/GlobalLocationData.h"
+#include "battle/BattleManager.h"
+#include "core/CConstants.h"
+#include "dwellers/Health.h"
 #include "engine/ClickableObject.h"
 #include "engine/Json.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Controls.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
+#include "pvp/PopupChangeDisplayName.h"
+#include "pvp/PvpScreenUI.h"
+#include "tests/BattleRoads.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/GameHUD.h"
 #include "ui/GameHUDFooter.h"
@@ -103,9 +109,52 @@ class PvpTutorialRoadTest : public OffscreenRoadTest {
     Tap(Centre(hand->VisibleRect()));
     StepSeconds(0.5);
   }
+  // Keys as the window hands them on: each character as its own text event.
+  void TypeKeys(const std::string& text) {
+    for (char c : text) {
+      input_.TextTyped(std::string(1, c));
+      Step();
+    }
+  }
+  // From the hand over the raids to the pre-battle pop-up's GO: the name typed in the pop-up,
+  // the tutorial's bot picked, Battle, GO. The battle runs after.
+  void IntoTheTutorialsBattle(const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(TapTheHand());
+    ASSERT_TRUE(PVPManager::Instance()->IsOpen) << "the raids' location opened no PvP screen";
+    EXPECT_EQ(Tutorial().GetCurrentStep(), TStep::THIRD_DIALOG) << "set, and run once the opponents are set up";
+    ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_THIRD_DIALOG"));
+    ASSERT_TRUE(AtStep(TStep::ENTER_NAME, 1));
+    PopupChangeDisplayName* popup = client_->engine().FindObjectOfType<PopupChangeDisplayName>();
+    ASSERT_TRUE(popup && StepUntil([&] { return popup->IsOpen(); }, 2)) << "no name pop-up";
+    Draw();
+    const DrawItem* field = frame_.Find(*popup->_nameInputField);
+    ASSERT_NE(field, nullptr);
+    Tap(Centre(field->VisibleRect()));
+    for (size_t i = 0; i < 32; ++i) input_.Backspace();
+    Step();
+    TypeKeys(name);
+    ASSERT_EQ(popup->_nameInputField->text, name);
+    ASSERT_NO_FATAL_FAILURE(ClickButton(*popup->freeNameChangeButton));
+    ASSERT_TRUE(AtStep(TStep::FOURTH_DIALOG, 5)) << "the rename did not come back";
+    ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FOURTH_DIALOG"));
+    ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::SELECT_ENEMY);
+    PvpScreenUI* screen = client_->engine().FindObjectOfType<PvpScreenUI>();
+    ASSERT_TRUE(screen && screen->GetTutorialOpponentSelectButton());
+    ASSERT_NO_FATAL_FAILURE(ClickSpotlight(*screen->GetTutorialOpponentSelectButton(), "pvp-tutorial-03-bot"));
+    ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::OPEN_PREBATTLE);
+    const auto& battle = Tutorial()._buttonsCallToActions.at(TStep::OPEN_PREBATTLE)._buttonToCopy;
+    ASSERT_TRUE(battle);
+    ASSERT_NO_FATAL_FAILURE(ClickSpotlight(*battle));
+    ASSERT_TRUE(AtStep(TStep::START_BATTLE, 1));
+    const auto& go = Tutorial()._buttonsCallToActions.at(TStep::START_BATTLE)._buttonToCopy;
+    ASSERT_TRUE(go);
+    ASSERT_NO_FATAL_FAILURE(ClickSpotlight(*go, "pvp-tutorial-04-go"));
+    ASSERT_TRUE(AtStep(TStep::WAITING_BATTLE_RESULT, 1));
+    ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() != nullptr; }, 10)) << "no battle";
+  }
 };
 
-TEST_F(PvpTutorialRoadTest, TheDialogsAndTheMapTabLeadToTheRaidsLocation) {
+TEST_F(PvpTutorialRoadTest, TheTutorialAfterTheUnlockPointEndsCompletedOnTheServer) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ToTheRaidsLocation());
   // Another location waits meanwhile.
@@ -117,9 +166,40 @@ TEST_F(PvpTutorialRoadTest, TheDialogsAndTheMapTabLeadToTheRaidsLocation) {
       break;
     }
   }
-  ASSERT_NO_FATAL_FAILURE(TapTheHand());
-  if (!PVPManager::Instance()->IsOpen) GTEST_SKIP() << "no PvP screen in this build";
-  EXPECT_TRUE(Tutorial().GetCurrentStep() == TStep::THIRD_DIALOG || Tutorial().GetCurrentStep() == TStep::FOURTH_DIALOG);
+  const int points = ServerState("pvpPlayerData")["pvpPoints"].get<int>();
+  ASSERT_NO_FATAL_FAILURE(IntoTheTutorialsBattle("Raider7"));
+  ASSERT_TRUE(StepUntil([] { return DefeatTheEnemies(); }, 5));
+  ASSERT_TRUE(AtStep(TStep::FIFTH_DIALOG, 30)) << "no way back from the won battle";
+  ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FIFTH_DIALOG"));
+  ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::OPEN_LEADERBOARD);
+  GameHUD& hud = *GameHUD::Instance();
+  EXPECT_TRUE(hud.canClickMap) << "the HUD's buttons are on again";
+  ASSERT_NO_FATAL_FAILURE(ClickSpotlight(hud.openLeaderboardButton->gameObject(), "pvp-tutorial-05-leaderboard"));
+  EXPECT_EQ(Tutorial().GetCurrentStep(), TStep::COMPLETED);
+
+  EXPECT_EQ(ServerState("tutorialsStatesData")["pvpTutorialState"], "COMPLETED");
+  EXPECT_EQ(ServerState("displayName"), "Raider7US");
+  EXPECT_EQ(ServerState("country"), "US");
+  EXPECT_GT(ServerState("pvpPlayerData")["pvpPoints"].get<int>(), points) << "the won raid's points";
+  Quit();
+  ASSERT_TRUE(Launch());
+  StepSeconds(3);
+  EXPECT_EQ(Tutorial().GetCurrentStep(), TStep::COMPLETED);
+  EXPECT_TRUE(PVPManager::Instance()->IsPvpUnlocked());
+}
+
+TEST_F(PvpTutorialRoadTest, ALostTutorialRaidRestartsTheGameAndTheTutorial) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ToTheRaidsLocation());
+  ASSERT_NO_FATAL_FAILURE(IntoTheTutorialsBattle("Loser7"));
+  ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->CharactersHealth().size(); }, 5));
+  for (Health* h : BattleManager::Instance()->CharactersHealth()) h->TakeDamage(1e9f, CConstants::DamageTypes::NORMAL);
+  ASSERT_TRUE(StepUntil([] { return PVPTutorialManager::Instance() == nullptr; }, 30)) << "no restart";
+  EXPECT_NE(ServerState("tutorialsStatesData")["pvpTutorialState"], "COMPLETED");
+  for (int second = 0; second < 30 && !Drawn("START"); ++second) StepSeconds(1);
+  ASSERT_TRUE(ClickStart()) << "no start screen after the restart; shown: " << Shown();
+  ASSERT_TRUE(AtStep(TStep::FIRST_DIALOG, 10)) << "the tutorial did not begin again";
+  ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FIRST_DIALOG")) << "the box refuses the dialog a second time";
 }
 
 TEST_F(PvpTutorialRoadTest, AFinishedTutorialOpensTheRaidsAtOnce) {

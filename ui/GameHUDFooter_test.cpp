@@ -694,7 +694,7 @@ TEST_F(HudButtonsTest, TheHudFollowsTheItemManagerOnlyWhileBothLive) {
 TEST_F(HudButtonsTest, TheNameButtonsControllerAsksForThePopupOnlyAfterThePvpTutorial) {
   ASSERT_TRUE(hud_->nameButtonController) << "made when the HUD woke";
   ASSERT_EQ(hud_->nameButtonController->button.get(), hud_->changeNameButton.get());
-  EXPECT_FALSE(hud_->changeNameButton->gameObject().activeSelf()) << "no screen to open yet";
+  EXPECT_TRUE(hud_->changeNameButton->gameObject().activeSelf()) << "its pop-up is built";
   int asked = 0;
   PopupChangeDisplayName::OnOpenChangeNamePopup.Add(this, [&asked] { ++asked; });
   engine::ui::Button& button = *hud_->changeNameButton;
