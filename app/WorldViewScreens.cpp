@@ -14,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "pvp/PVPManager.h"
 #include "ui/ftue/TutorialSteps.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/Popup.h"
@@ -353,9 +354,13 @@ void ConnectWorldViewHooks() {
   GameEvents::OnCloseMarket.Add(&marketFlagOwner, [] { marketShown = false; });
   GameEvents::OnCloseMarketFromOutside.Add(&marketFlagOwner, [] { marketShown = false; });
   WorldViewHooks::marketOpen = [] { return marketShown; };
-  // No PvP screen yet: never open, and a tap on the PvP location says so.
-  WorldViewHooks::pvpScreenOpen = [] { return false; };
-  WorldViewHooks::openPvpScreen = [] { engine::Log::Info("PVPManager: OpenPvpScreen (the PvP screen is not built)"); };
+  WorldViewHooks::pvpScreenOpen = [] {
+    const PVPManager* pvp = PVPManager::Instance();
+    return pvp && pvp->IsOpen;
+  };
+  WorldViewHooks::openPvpScreen = [] {
+    if (PVPManager* pvp = PVPManager::Instance()) pvp->OpenPvpScreen();
+  };
   WorldViewHooks::pvpTutorialAllows = [](const engine::GameObject& o) {
     const auto* gate = o.GetComponent<TutorialStepsNotAllowed>();
     if (gate && !gate->IsAllowed()) return false;

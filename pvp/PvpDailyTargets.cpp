@@ -219,7 +219,8 @@ engine::Task<void> PVPManager::SetDailyPvpTargetsAsync(std::vector<PvpPlayerData
 void PVPManager::LoadNewOpponentsNotification(std::vector<PvpPlayerData>& opponents) {
   if (const engine::GameObject* notification = _newOpponentsNotificationTemplate.get()) {
     engine::GameObject* parent = engine().Find("UIElements");
-    engine().Instantiate(*notification, parent);
+    // The template stays asleep; its copy wakes here, in time to hear the report below.
+    engine().Instantiate(*notification, parent).SetActive(true);
   }
   _newOpponentsNotificationWasLoaded = true;
   ReportNewOpponents(opponents);
