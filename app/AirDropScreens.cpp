@@ -123,6 +123,7 @@ void BuildHUD(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "AirDropHUD", 626);
   root.SetActive(false);
   auto& gate = root.AddComponent<TutorialStepsNotAllowed>();
+  gate._pvpTutorialStepsNotAllowed = PvpTutorialLeadingSteps();
   auto& hud = root.AddComponent<AirDropHUD>();
   const engine::Ref<AirDropHUD> self = hud.refAs<AirDropHUD>();
   hud._colorEnabled = kEnabledColor;

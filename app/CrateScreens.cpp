@@ -19,6 +19,7 @@
 #include "market/RewardedAdsManager.h"
 #include "ui/Popup.h"
 #include "ui/ftue/FTUEElementListener.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "workshops/crafting/CraftingUI.h"
 
 namespace burrow {
@@ -327,6 +328,11 @@ void BuildFragments(engine::Engine& engine) {
   root.SetActive(false);
   auto& hud = root.AddComponent<FragmentsHUD>();
   const engine::Ref<FragmentsHUD> self = hud.refAs<FragmentsHUD>();
+  auto& gate = root.AddComponent<TutorialStepsNotAllowed>();
+  gate._pvpTutorialStepsNotAllowed = PvpTutorialLeadingSteps();
+  FragmentsHUD::tutorialStepRefused = [gateRef = gate.refAs<TutorialStepsNotAllowed>()] {
+    return gateRef && !gateRef->IsAllowed();
+  };
   Button& info = ColouredButton(root, "FragmentsButton", "", {0.1f, 0.12f, 0.16f, 0.9f});
   RectTransform& infoRect = Rect(info.gameObject());
   // Under the dwellers' counter, clear of the resource counters on the left.

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "ui/ftue/TutorialSteps.h"
 #include "world/events/PopupNewEvent.h"
 
 namespace burrow {
@@ -28,6 +29,8 @@ void BuildInvasionScreens(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "PopupNewEvent", 740);
   root.SetActive(false);
   auto& popup = root.AddComponent<PopupNewEvent>();
+  // Read through the world view's gate: no new event comes up while the tutorial leads.
+  root.AddComponent<TutorialStepsSkips>()._tutorialStepsWhenSkip = PvpTutorialLeadingSteps();
   const engine::Ref<PopupNewEvent> self = popup.refAs<PopupNewEvent>();
 
   // A tap anywhere outside the panel closes it.

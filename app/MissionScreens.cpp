@@ -217,6 +217,7 @@ void BuildMissionScreens(engine::Engine& engine) {
   engine::GameObject& root = Overlay(engine, "MissionsHUD", 625);
   root.SetActive(false);
   auto& gate = root.AddComponent<TutorialStepsNotAllowed>();
+  gate._pvpTutorialStepsNotAllowed = PvpTutorialLeadingSteps();
   auto& hud = root.AddComponent<MissionsHUD>();
   const engine::Ref<MissionsHUD> self = hud.refAs<MissionsHUD>();
   hud._iconsManagerData = RewardIcons();

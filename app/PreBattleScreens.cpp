@@ -258,7 +258,10 @@ void BuildPreBattlePopup(engine::Engine& engine) {
   pvp._txtLose = Caption(*pvp._loseObject, "Value", "", 0.4f, 1, 0, 1, 28).refAs<Text>();
   popup.pvpPoints = pvp.refAs<PvpPoints>();
   points.SetActive(false);
-  popup._tutorialStepsSkips = content.AddComponent<TutorialStepsSkips>().refAs<TutorialStepsSkips>();
+  auto& skips = content.AddComponent<TutorialStepsSkips>();
+  // The tutorial's raid goes to battle without the capacity and equipment warnings.
+  skips._tutorialStepsWhenSkip = {PVPTutorialSteps::START_BATTLE, PVPTutorialSteps::WAITING_BATTLE_RESULT};
+  popup._tutorialStepsSkips = skips.refAs<TutorialStepsSkips>();
 
   // The food cost and GO.
   Caption(content, "Cost Caption", "FOOD COST", 0.02f, 0.3f, 0.03f, 0.1f, 30, kTitleColor);

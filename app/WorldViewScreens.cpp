@@ -202,7 +202,12 @@ GlobalLocation& BuildLocation(engine::GameObject& landscape, engine::GameObject&
   location._globalLocationHUDsContainer = labels.ref();
   location._offset = {0, 0, -kLocationSize.z / 2 - 1.5f};  // under the model on screen
   o.AddComponent<FTUEUseAllowed>();
-  o.AddComponent<TutorialStepsNotAllowed>();
+  // Every location but the raids' waits while the tutorial leads the player to the raids.
+  if (data->UID != GlobalLocation::kPvpUID) {
+    o.AddComponent<TutorialStepsNotAllowed>()._pvpTutorialStepsNotAllowed = PvpTutorialLeadingSteps();
+  } else {
+    o.AddComponent<TutorialStepsNotAllowed>();
+  }
   clickable.onPress.Add(&clickable, [self = location.refAs<GlobalLocation>()] {
     if (self) self->Press();
   });
@@ -358,7 +363,9 @@ void ConnectWorldViewHooks() {
   };
   WorldViewHooks::pvpTutorialAllows = [](const engine::GameObject& o) {
     const auto* gate = o.GetComponent<TutorialStepsNotAllowed>();
-    return !gate || gate->IsAllowed();
+    if (gate && !gate->IsAllowed()) return false;
+    const auto* skips = o.GetComponent<TutorialStepsSkips>();
+    return !skips || !skips->SkipOnThisTutorialStep();
   };
   WorldViewHooks::fadeScreen = [] {
     if (FadeScreenTransitions* fade = FadeScreenTransitions::Instance()) fade->FadeIn();

@@ -160,10 +160,13 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Button& hc = LabelledButton(buttons, "HardCurrencyButton", ResourceWords::kGold);
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
+  engine::ui::Button& ranking = LabelledButton(buttons, "LeaderboardButton", "RANKING");
   // Two rows: three stacked would not fit the strip, three abreast not a narrow window.
   Anchor(hc.gameObject(), {0, 0.5f}, {0.5f, 1}, {4, 2});
   Anchor(settings.gameObject(), {0.5f, 0.5f}, {1, 1}, {4, 2});
-  Anchor(squad.gameObject(), {0, 0}, {1, 0.5f}, {4, 2});
+  Anchor(squad.gameObject(), {0, 0}, {0.5f, 0.5f}, {4, 2});
+  Anchor(ranking.gameObject(), {0.5f, 0}, {1, 0.5f}, {4, 2});
+  ranking.gameObject().SetActive(false);
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
   ResourcesDisplayers& headerCounters = ResourcesDisplayerHeader::Build(headerBar, "ResourcesDisplayerHeader");
@@ -258,6 +261,8 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   OnClick(settings, self, &GameHUD::OpenSettings);
   OnClick(squad, self, &GameHUD::OpenTeamInventory);
   hud._btnSquad = squad.refAs<engine::ui::Button>();
+  OnClick(ranking, self, &GameHUD::OpenLeaderboard);
+  hud.openLeaderboardButton = ranking.refAs<engine::ui::Button>();
   // Both bars' capped counters open the store on their resource.
   for (ResourcesDisplayers* bar : {&headerCounters, &sideCounters}) {
     const auto bind = [&](ResourcesHUD kind, void (GameHUD::*open)()) {
@@ -347,6 +352,7 @@ void GameHUD::Awake() {
 
 void GameHUD::Start() {
   if (_txtVersion) _txtVersion->text = engine::Application::version();
+  RefreshLeaderboardButton();
   SwitchResourcesDisplayerSide(true);
 }
 
@@ -435,6 +441,7 @@ void GameHUD::Subscribe(bool add) {
   }
   on(MyProfile::OnNameChanged, &H::NameChanged);
   on(PVPManager::OnClientPvpDataUpdated, &H::PvpDataUpdated);
+  on(PVPManager::OnPvpUnlockedVariableChanged, &H::RefreshLeaderboardButton);
   on(GameEvents::OnPlayerLevelChanged, &H::PlayerLevelChanged);
 }
 
@@ -570,6 +577,13 @@ void GameHUD::OpenTeamInventory() {
   engine::Log::Info("<color=red>Exploring Team selection: there isn't any explorer at Barracks on this moment</color>");
   GameEvents::OnExplorerTeamEmpty.Invoke();
 }
+
+void GameHUD::RefreshLeaderboardButton() {
+  const PVPManager* pvp = PVPManager::Instance();
+  if (openLeaderboardButton) openLeaderboardButton->gameObject().SetActive(pvp && pvp->IsPvpUnlocked());
+}
+
+void GameHUD::OpenLeaderboard() { engine::Log::Info("GameHUD: the PvP leaderboard is not built yet"); }
 
 void GameHUD::ChangeAllButtonsState(bool state) {
   canClickMarket = canClickBuild = canClickZizeriz = canClickMap = canClickEquipment = state;

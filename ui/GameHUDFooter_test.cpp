@@ -14,6 +14,7 @@
 #include "backend/service/FakeCloud.h"
 #include "core/GameEvents.h"
 #include "core/signin/MyProfile.h"
+#include "core/signin/PlayerProfile.h"
 #include "dwellers/DwellerManagers.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
@@ -696,16 +697,17 @@ TEST_F(HudButtonsTest, TheNameButtonsControllerAsksForThePopupOnlyAfterThePvpTut
   EXPECT_TRUE(hud_->changeNameButton->gameObject().activeSelf()) << "shown: the pop-up is there to open";
   int asked = 0;
   PopupChangeDisplayName::OnOpenChangeNamePopup.Add(this, [&asked] { ++asked; });
-  std::string step = "COMPLETED";
-  PvpTutorialStep::current = [&step] { return std::optional<std::string>(step); };
   engine::ui::Button& button = *hud_->changeNameButton;
   button.onClick.Invoke();
   EXPECT_EQ(asked, 0) << "no PvP tutorial to ask";
-  engine_.CreateObject("PVPTutorialManager").AddComponent<PVPTutorialManager>();
-  step = "FIRST_DIALOG";
+  auto& tutorial = engine_.CreateObject("PVPTutorialManager").AddComponent<PVPTutorialManager>();
+  PlayerProfile::tutorialsStatesData.pvpTutorialState = "";
+  tutorial.Init();
   button.onClick.Invoke();
   EXPECT_EQ(asked, 0) << "the tutorial still runs";
-  step = "COMPLETED";
+  PlayerProfile::tutorialsStatesData.pvpTutorialState = "COMPLETED";
+  tutorial.Init();
+  PlayerProfile::tutorialsStatesData = {};
   button.onClick.Invoke();
   EXPECT_EQ(asked, 1);
   hud_->nameButtonController->Teardown();
