@@ -66,7 +66,7 @@ void BuildPvpTutorialScreens(engine::Engine& engine, const PvpScreenParts& pvpSc
   PVPTutorialManager::ButtonsCallToAction leaderboard;
   leaderboard._buttonToCopy = hud ? ObjectOf(hud->openLeaderboardButton.get()) : engine::Ref<engine::GameObject>();
   leaderboard._handRotation = 180;
-  leaderboard._handPositionFix = {0, -40, 0};
+  leaderboard._handPositionFix = {0, 16, 0};
   buttons[Step::OPEN_LEADERBOARD] = leaderboard;
 
   // The tutorial opponent's card is asked of the PvP screen when the step runs.

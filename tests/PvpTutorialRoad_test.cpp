@@ -11,12 +11,15 @@
 
 #include "backend/records/GlobalLocationData.h"
 #include "battle/BattleManager.h"
+#include "battle/screens/BattleLoseScreen.h"
+#include "battle/screens/BattleWinScreen.h"
 #include "core/CConstants.h"
 #include "dwellers/Health.h"
 #include "engine/ClickableObject.h"
 #include "engine/Json.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Controls.h"
+#include "items/crates/PopupExplorerTeamEquipmentWarning.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PopupChangeDisplayName.h"
@@ -152,9 +155,37 @@ class PvpTutorialRoadTest : public OffscreenRoadTest {
     ASSERT_NO_FATAL_FAILURE(ClickSpotlight(*go, "pvp-tutorial-04-go"));
     ASSERT_TRUE(AtStep(TStep::WAITING_BATTLE_RESULT, 1));
     EXPECT_TRUE(PVPManager::Instance()->IsPvpUnlocked());
+    // A fresh device first advises a better weapon; the player goes on.
+    auto* warning = client_->engine().FindObjectOfType<PopupExplorerTeamEquipmentWarning>();
+    if (warning && warning->Shown()) {
+      Draw();
+      Shot("pvp-tutorial-04b-advice");
+      ASSERT_NO_FATAL_FAILURE(Click("YES"));
+    }
   }
   void TheBattleComes() {
-    ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() != nullptr; }, 40)) << "no battle; shown: " << Shown();
+    ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 40))
+        << "no battle; shown: " << Shown();
+    // Held still for longer than the server's least time for the squad.
+    client_->engine().set_timeScale(0);
+    StepSeconds(30);
+    client_->engine().set_timeScale(1);
+  }
+  bool InBattle() const { return client_->engine().GetSceneByName("BattleMode").has_value(); }
+  // The result screen's way home, by its buttons.
+  template <typename Screen>
+  void BackHomeFrom(const char* back) {
+    Screen* screen = client_->engine().FindObjectOfType<Screen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return screen->SequenceDone(); }, 20));
+    StepSeconds(1);
+    if (screen->DestroyedItemsWaiting()) {
+      ASSERT_NO_FATAL_FAILURE(Click("OK"));
+      ASSERT_NO_FATAL_FAILURE(Click("HOME"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Click(back));
+    }
+    ASSERT_TRUE(StepUntil([&] { return !InBattle(); }, 5)) << "still in the battle; shown: " << Shown();
   }
 };
 
@@ -166,9 +197,7 @@ TEST_F(PvpTutorialRoadTest, TheDialogsAndSpotlightsLeadFromTheShelterToTheRaidsG
   EXPECT_EQ(ServerState("country"), "US");
 }
 
-// Disabled: the walk reaches START_BATTLE and GO is clicked (the pre-battle pop-up skips its
-// checks), but no battle scene comes; to be followed.
-TEST_F(PvpTutorialRoadTest, DISABLED_TheTutorialAfterTheUnlockPointEndsCompletedOnTheServer) {
+TEST_F(PvpTutorialRoadTest, TheTutorialAfterTheUnlockPointEndsCompletedOnTheServer) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ToTheRaidsLocation());
   // Another location waits meanwhile.
@@ -183,8 +212,9 @@ TEST_F(PvpTutorialRoadTest, DISABLED_TheTutorialAfterTheUnlockPointEndsCompleted
   const int points = ServerState("pvpPlayerData")["pvpPoints"].get<int>();
   ASSERT_NO_FATAL_FAILURE(IntoTheTutorialsBattle("Raider7"));
   ASSERT_NO_FATAL_FAILURE(TheBattleComes());
-  ASSERT_TRUE(StepUntil([] { return DefeatTheEnemies(); }, 5));
-  ASSERT_TRUE(AtStep(TStep::FIFTH_DIALOG, 30)) << "no way back from the won battle";
+  ASSERT_TRUE(DefeatTheEnemies());
+  ASSERT_NO_FATAL_FAILURE(BackHomeFrom<BattleWinScreen>("HOME"));
+  ASSERT_TRUE(AtStep(TStep::FIFTH_DIALOG, 10)) << "no way back from the won battle";
   ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FIFTH_DIALOG"));
   ASSERT_EQ(Tutorial().GetCurrentStep(), TStep::OPEN_LEADERBOARD);
   GameHUD& hud = *GameHUD::Instance();
@@ -203,19 +233,23 @@ TEST_F(PvpTutorialRoadTest, DISABLED_TheTutorialAfterTheUnlockPointEndsCompleted
   EXPECT_TRUE(PVPManager::Instance()->IsPvpUnlocked());
 }
 
-// Disabled with the road above: it waits for the same battle.
-TEST_F(PvpTutorialRoadTest, DISABLED_ALostTutorialRaidRestartsTheGameAndTheTutorial) {
+TEST_F(PvpTutorialRoadTest, ALostTutorialRaidRestartsTheGameAndTheTutorial) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ToTheRaidsLocation());
   ASSERT_NO_FATAL_FAILURE(IntoTheTutorialsBattle("Loser7"));
   ASSERT_NO_FATAL_FAILURE(TheBattleComes());
-  ASSERT_TRUE(StepUntil([] { return BattleManager::Instance() && BattleManager::Instance()->CharactersHealth().size(); }, 5));
+  ASSERT_FALSE(BattleManager::Instance()->CharactersHealth().empty());
   for (Health* h : BattleManager::Instance()->CharactersHealth()) h->TakeDamage(1e9f, CConstants::DamageTypes::NORMAL);
-  ASSERT_TRUE(StepUntil([] { return PVPTutorialManager::Instance() == nullptr; }, 30)) << "no restart";
+  const int started = initialized_;
+  ASSERT_NO_FATAL_FAILURE(BackHomeFrom<BattleLoseScreen>("BACK"));
+  // The whole game starts again: a new game scene with its start screen.
+  ASSERT_TRUE(StepUntil([&] { return initialized_ > started; }, 30)) << "no restart";
   EXPECT_NE(ServerState("tutorialsStatesData")["pvpTutorialState"], "COMPLETED");
-  for (int second = 0; second < 30 && !Drawn("START"); ++second) StepSeconds(1);
+  StepSeconds(1.5);
   ASSERT_TRUE(ClickStart()) << "no start screen after the restart; shown: " << Shown();
   ASSERT_TRUE(AtStep(TStep::FIRST_DIALOG, 10)) << "the tutorial did not begin again";
+  Draw();
+  Shot("pvp-tutorial-06-again");
   ASSERT_NO_FATAL_FAILURE(CloseDialog("PVP_TUTORIAL_FIRST_DIALOG")) << "the box refuses the dialog a second time";
 }
 
