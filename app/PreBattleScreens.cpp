@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PowerupTiles.h"
+#include "app/SpanLayout.h"
 #include "backend/records/GlobalLocationData.h"
 #include "battle/screens/EnemyInformation.h"
 #include "battle/screens/PreBattlePopup.h"
@@ -51,36 +52,9 @@ constexpr int kRewardTiles = 12;
 constexpr int kItemRows = 5;
 constexpr int kBreakTiles = 6;
 
-Image& Part(engine::GameObject& parent, const std::string& name, float from, float to, float bottom, float top,
-            Color color) {
-  Image& image = Span(Child(parent, name), from, to, bottom, top).AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Caption(engine::GameObject& parent, const std::string& name, const std::string& text, float from, float to,
-              float bottom, float top, int size, Color color = Color::white()) {
-  Text& t = Label(parent, name, text);
-  Span(t.gameObject(), from, to, bottom, top);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
-
-Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float from, float to,
-                  float bottom, float top, Color color) {
-  Button& button = LabelledButton(parent, name, label);
-  Span(button.gameObject(), from, to, bottom, top);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) {
-    text->raycastTarget = false;
-    text->fontSize = 34;
-    Rect(text->gameObject()).Stretch();
-  }
-  return button;
-}
+using span_layout::Caption;
+using span_layout::Part;
+using span_layout::Pressable;
 
 // A full-screen pop-up: a dimmed backdrop (its button returned in `backdrop`) and the sheet.
 engine::GameObject& Sheet(engine::GameObject& root, float from, float to, float bottom, float top,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SpanLayout.h"
 #include "core/PopupLayout.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -48,36 +49,9 @@ const std::vector<Vector2> kSpawnPoints{{-420, 260}, {-150, 300}, {160, 250}, {4
                                         {-90, -40},  {210, 60},   {450, -30}, {-300, -280}, {40, -250},
                                         {330, -300}, {-470, -160}};
 
-Image& Part(engine::GameObject& parent, const std::string& name, float from, float to, float bottom, float top,
-            Color color) {
-  Image& image = Span(Child(parent, name), from, to, bottom, top).AddComponent<Image>();
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Caption(engine::GameObject& parent, const std::string& name, const std::string& text, float from, float to,
-              float bottom, float top, int size, Color color = Color::white()) {
-  Text& t = Label(parent, name, text);
-  Span(t.gameObject(), from, to, bottom, top);
-  t.fontSize = size;
-  t.color = color;
-  t.raycastTarget = false;
-  return t;
-}
-
-Button& Pressable(engine::GameObject& parent, const std::string& name, const std::string& label, float from, float to,
-                  float bottom, float top, Color color, int size = 32) {
-  Button& button = LabelledButton(parent, name, label);
-  Span(button.gameObject(), from, to, bottom, top);
-  button.gameObject().AddComponent<Image>().color = color;
-  if (auto* text = button.gameObject().GetComponentInChildren<Text>()) {
-    text->raycastTarget = false;
-    text->fontSize = size;
-    Rect(text->gameObject()).Stretch();
-  }
-  return button;
-}
+using span_layout::Caption;
+using span_layout::Part;
+using span_layout::Pressable;
 
 // The win and loss at stake, side by side.
 PvpPoints& PointsWidget(engine::GameObject& parent, float from, float to, float bottom, float top) {
@@ -276,7 +250,7 @@ void LayOutNotification(PvpNewOpponentsNotificationUI& popup) {
   engine::GameObject& content = Part(root, "Content", 0.04f, 0.96f, 0.28f, 0.72f, kSheetColor).gameObject();
   popup._content = content.ref();
   Caption(content, "Title", "NEW OPPONENTS", 0.05f, 0.8f, 0.86f, 0.97f, 40, kTitleColor);
-  popup._closeButton = Pressable(content, "Close", "X", 0.84f, 0.97f, 0.87f, 0.97f, kGreyColor).refAs<Button>();
+  popup._closeButton = Pressable(content, "Close", "X", 0.84f, 0.97f, 0.87f, 0.97f, kGreyColor, 32).refAs<Button>();
   engine::GameObject& rows = Span(Child(content, "Rows"), 0.02f, 0.98f, 0.2f, 0.84f);
   popup._opponentsDisplayContent = rows.ref();
   popup._opponentInformationPrefab = [](engine::GameObject& parent) -> PvpPlayerDataDisplay& {
@@ -292,8 +266,8 @@ void LayOutNotification(PvpNewOpponentsNotificationUI& popup) {
     return CardRow(row, "Details", 22);
   };
   popup._historyButton =
-      Pressable(content, "History", "HISTORY", 0.05f, 0.45f, 0.04f, 0.16f, kGreyColor).refAs<Button>();
-  popup._okButton = Pressable(content, "Ok", "RAID", 0.55f, 0.95f, 0.04f, 0.16f, kGoColor).refAs<Button>();
+      Pressable(content, "History", "HISTORY", 0.05f, 0.45f, 0.04f, 0.16f, kGreyColor, 32).refAs<Button>();
+  popup._okButton = Pressable(content, "Ok", "RAID", 0.55f, 0.95f, 0.04f, 0.16f, kGoColor, 32).refAs<Button>();
 }
 
 }  // namespace
