@@ -26,6 +26,7 @@
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
 #include "tests/RoadTest.h"
+#include "ui/services/UICallToAction.h"
 #include "world/story/DialogSystem.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -220,6 +221,22 @@ class OffscreenRoadTest : public RoadTest {
       Tap(Centre(item->VisibleRect()));
     }
     ASSERT_FALSE(box.IsDialogVisible());
+  }
+  // The spotlight's hand drawn beside `copyObject`, its copy of a button drawn at `drawn`, and a
+  // tap where the two meet. Reads the frame drawn last.
+  void TapTheSpotlitCopy(const engine::GameObject& copyObject, const engine::ui::Button& copy,
+                         const engine::render::DrawItem& drawn) {
+    UICallToAction& spotlight = *UICallToAction::Instance();
+    const auto* handImage = spotlight._handIcon->GetComponent<engine::ui::Image>();
+    ASSERT_NE(handImage, nullptr);
+    const engine::render::DrawItem* hand = frame_.Find(*handImage);
+    ASSERT_NE(hand, nullptr) << "no hand drawn";
+    EXPECT_EQ(BesideItsTarget(hand->VisibleRect(), *spotlight._handIcon, copyObject, drawn.VisibleRect()), "");
+    const engine::render::PixelRect touched = hand->VisibleRect().Intersect(drawn.VisibleRect());
+    const engine::Vector2 at = touched.Empty() ? Centre(drawn.VisibleRect()) : Centre(touched);
+    ASSERT_EQ(engine::render::HitTest(frame_, at), &copy) << "the copy does not take the click at the hand";
+    Tap(at);
+    StepSeconds(0.3);
   }
   // Saves what the window shows last as `name`.png among the test run's pictures.
   void Shot(const std::string& name) {

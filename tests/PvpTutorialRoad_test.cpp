@@ -71,16 +71,7 @@ class PvpTutorialRoadTest : public OffscreenRoadTest {
     ASSERT_NE(copy, nullptr);
     const DrawItem* drawn = frame_.Find(*copy);
     ASSERT_NE(drawn, nullptr) << "the copy is not drawn; shown: " << Shown();
-    const auto* handImage = spotlight._handIcon->GetComponent<engine::ui::Image>();
-    ASSERT_NE(handImage, nullptr);
-    const DrawItem* hand = frame_.Find(*handImage);
-    ASSERT_NE(hand, nullptr) << "no hand drawn";
-    EXPECT_EQ(BesideItsTarget(hand->VisibleRect(), *spotlight._handIcon, copyObject, drawn->VisibleRect()), "");
-    const engine::render::PixelRect touched = hand->VisibleRect().Intersect(drawn->VisibleRect());
-    const engine::Vector2 at = touched.Empty() ? Centre(drawn->VisibleRect()) : Centre(touched);
-    ASSERT_EQ(engine::render::HitTest(frame_, at), copy) << "the copy does not take the click at the hand";
-    Tap(at);
-    StepSeconds(0.3);
+    ASSERT_NO_FATAL_FAILURE(TapTheSpotlitCopy(copyObject, *copy, *drawn));
   }
   GlobalLocation* PvpLocation() {
     for (GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
