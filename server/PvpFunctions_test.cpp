@@ -279,7 +279,8 @@ TEST_F(PvpFunctionsTest, MalformedRequestsAreRefusedAndChangeNothing) {
 }
 
 TEST_F(PvpFunctionsTest, ProposedOpponentsAreKeptWithinTheirBotsAndNonBotsDropped) {
-  const Player p = Named("Dana", 600);
+  // So few points that no bot can fall in a band: any bot may stand in.
+  const Player p = Named("Dana", 100);
   const std::string longName(40, 'n');
   const json::Value reply = Propose(p, {Proposal("bot_01", 10'000, 0, longName, 150),  // above the bot's range
                                         Proposal("player_real", 600, 400),           // no bot
@@ -347,7 +348,7 @@ TEST_F(PvpFunctionsTest, OnlyOpponentsTheClientsOwnChoiceCouldGiveStay) {
   const std::vector<Case> cases = {
       {"in a band, and out of the bands beside them", 800, 1, true,
        {{"bot_01", 700}, {"bot_02", 790}, {"bot_10", 1200}}, {"bot_01", "bot_02"}},
-      {"stand-ins when every bot may have missed the bands", 600, 1, true,
+      {"stand-ins when every bot may have missed the bands", 100, 1, true,
        {{"bot_05", 890}, {"bot_20", 1600}}, {"bot_05", "bot_20"}},
       {"no stand-ins while a bot must fall in a band", 760, 1, true,
        {{"bot_02", 790}, {"bot_20", 1600}}, {"bot_02"}},

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +38,17 @@ class PvpRoadTest : public RoadTest {
     return task;
   }
 
-  // The day's opponents as the client proposes them: bots of the pool, named and placed.
+  // The day's opponents as the client could propose them to a new player of 600 points: bots
+  // of the pool within its bands (300–660), the nearest to its points first, named and placed.
   static std::vector<PVPManager::PvpPlayerData> Proposal(size_t count) {
+    std::vector<pvp::PvpBotData> pool;
+    for (const auto& bot : TitleData::pvpOpponentsData.opponents) {
+      if (bot.pvpPoints >= 300 && bot.pvpPoints <= 660) pool.push_back(bot);
+    }
+    std::stable_sort(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
+      return std::abs(a.pvpPoints - 600) < std::abs(b.pvpPoints - 600);
+    });
     std::vector<PVPManager::PvpPlayerData> opponents;
-    const auto& pool = TitleData::pvpOpponentsData.opponents;
     for (size_t i = 0; i < count && i < pool.size(); ++i) {
       PVPManager::PvpPlayerData o;
       o.playerId = pool[i].id;
@@ -130,16 +139,16 @@ TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   EXPECT_EQ(ServerState("pvpTargetsData")["expirationTimestamp"], PlayerProfile::pvpTargetsData.expirationTimestamp);
   EXPECT_EQ(ServerState("pvpTargetsData")["opponents"].size(), 5u);
   const PVPManager::PvpPlayerData target = PlayerProfile::pvpTargetsData.opponents[0];
-  ASSERT_EQ(target.playerId, "bot_01");
-  ASSERT_EQ(target.pvpPoints, 690);
+  ASSERT_EQ(target.playerId, "bot_48");
+  ASSERT_EQ(target.pvpPoints, 600);
 
-  // A won raid: 600 against 690 gains 20 on the server, and the profile takes its records.
+  // A won raid: 600 against 600 gains 16 on the server, and the profile takes its records.
   const EloRatingSystem::EloInfo elo{400, 32, 600, target.pvpPoints};
   auto raid = Finished(Service().ProcessPvpBattle(target.playerId, true, elo));
   ASSERT_TRUE(raid.IsCompletedSuccessfully()) << (reports_.empty() ? "" : reports_.front());
   ASSERT_TRUE(raid.GetResult().success);
-  EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], 620);
-  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 620);
+  EXPECT_EQ(ServerState("pvpPlayerData")["pvpPoints"], 616);
+  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 616);
   EXPECT_TRUE(PlayerProfile::pvpTargetsData.opponents[0].IsDefeated());
   EXPECT_EQ(ServerState("pvpTargetsData")["opponentsDefeated"], json::Value::array({0}));
 
@@ -151,14 +160,14 @@ TEST_F(PvpRoadTest, TheDaysOpponentsAreFetchedAndOneRaidIsSettledOnce) {
   EXPECT_TRUE(again.GetResult().success);
   EXPECT_EQ(ServerState("pvpPlayerData"), record);
   EXPECT_EQ(ServerState("pvpTargetsData"), targets);
-  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 620);
+  EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, 616);
 
   // The leaderboard shows the player's new points among its bots.
   auto board = Finished(Service().GetPvpLeaderboard(20, 50));
   ASSERT_TRUE(board.IsCompletedSuccessfully());
   bool listed = false;
   for (const PlayerLeaderboardEntry& row : board.GetResult().leaderboardAroundPlayer) {
-    if (row.PlayFabId == PlayerId()) listed = row.StatValue == 620 && row.DisplayName == "RoaderES";
+    if (row.PlayFabId == PlayerId()) listed = row.StatValue == 616 && row.DisplayName == "RoaderES";
   }
   EXPECT_TRUE(listed);
   EXPECT_TRUE(reports_.empty());
