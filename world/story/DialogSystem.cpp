@@ -408,6 +408,10 @@ void DialogSystem::HideBox() {
   if (_indicator) _indicator->SetActive(false);
   const std::string id = std::exchange(shownID_, {});
   OnClose.Invoke(id);
+  if (!pvpDialogWaiting_.empty() && !_dialogVisible) {
+    const std::string waiting = std::exchange(pvpDialogWaiting_, {});
+    if (ShowDialog(waiting) == DialogShowResult::Busy) pvpDialogWaiting_ = waiting;
+  }
 }
 
 namespace {
@@ -667,7 +671,7 @@ void DialogSystem::OnBackFromBattle(PointLocationData&, bool won) {
 
 void DialogSystem::OnPvpTutorialDialog(PVPTutorialSteps step) {
   const std::string id = PvpTutorialDialogID(step);
-  if (!id.empty()) ShowDialog(id);
+  if (!id.empty() && ShowDialog(id) == DialogShowResult::Busy) pvpDialogWaiting_ = id;
 }
 
 void DialogSystem::OnFTUEStepApplied(FTUEStep step) {

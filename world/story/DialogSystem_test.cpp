@@ -225,6 +225,27 @@ TEST_F(DialogBoxTest, ThePowerupTutorialsDialoguesOpenTheirDialogsAndMapBack) {
   EXPECT_EQ(DialogSystem::GetPowerupDialogStep("POWERUP_TUTORIAL_SIXTH_DIALOG"), 0);
 }
 
+TEST_F(DialogBoxTest, APvpTutorialDialogAskedWhileAnotherShowsComesWhenThatOneCloses) {
+  engine_.DestroyImmediate(box_->gameObject());
+  box_ = &MakeBox({Moment("other", -1), Moment("PVP_TUTORIAL_SECOND_DIALOG", -1)});
+  std::vector<std::string> closed;
+  DialogSystem::OnClose.Add(this, [&closed](std::string id) { closed.push_back(id); });
+  ASSERT_EQ(box_->ShowDialog("other"), DialogShowResult::Opened);
+  PvpEvents::ShowTutorialDialog.Invoke(PVPTutorialSteps::SECOND_DIALOG);
+  EXPECT_EQ(box_->VisibleDialogID(), "other") << "the box is taken";
+  for (int guard = 0; guard < 20 && closed.empty(); ++guard) {
+    Seconds(2);
+    box_->Next();
+  }
+  EXPECT_EQ(closed, std::vector<std::string>{"other"});
+  ASSERT_EQ(box_->VisibleDialogID(), "PVP_TUTORIAL_SECOND_DIALOG") << "the tutorial's dialog comes next";
+  ReadThrough(*box_);
+  EXPECT_EQ(closed, (std::vector<std::string>{"other", "PVP_TUTORIAL_SECOND_DIALOG"}));
+  ASSERT_EQ(box_->ShowDialog("other"), DialogShowResult::Opened);
+  ReadThrough(*box_);
+  EXPECT_FALSE(box_->IsDialogVisible()) << "asked for once";
+}
+
 TEST_F(DialogBoxTest, WordsComeOutOnGameTimeAndTapsWaitForTheLastOne) {
   DialogSystem& box = *box_;
   box._dialogs = {Moment("talk", -1, {"one two three", "four"})};
