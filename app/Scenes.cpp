@@ -38,6 +38,8 @@
 #include "app/RepairTutorialScreens.h"
 #include "app/PreBattleScreens.h"
 #include "app/PvpScreens.h"
+#include "app/PillageReportScreens.h"
+#include "app/LeaderboardScreens.h"
 #include "app/PvpTutorialScreens.h"
 #include "app/RoomPanels.h"
 #include "app/RoomWaypoints.h"
@@ -79,6 +81,7 @@
 #include "platform/InAppStore.h"
 #include "market/SmartPacksManager.h"
 #include "market/UIOfferImageManager.h"
+#include "pvp/COfflineAttacksManager.h"
 #include "pvp/PVPManager.h"
 #include "pvp/PVPTutorialManager.h"
 #include "ui/CameraController.h"
@@ -1190,6 +1193,7 @@ void BuildGameScene(engine::Engine& engine) {
   auto& pvp = engine.CreateObject("PVPManager");
   pvp.AddComponent<PVPManager>();
   pvp.AddComponent<PVPTutorialManager>();
+  pvp.AddComponent<COfflineAttacksManager>();
 
   // Woken once the scene is built, so the scene's values are in place by then.
   auto& player = engine.CreateObject("PlayerData").AddComponent<PlayerData>();
@@ -1232,6 +1236,8 @@ void BuildGameScene(engine::Engine& engine) {
   BuildPreBattleScreens(engine);
   const PvpScreenParts pvpScreen = BuildPvpScreens(engine);
   BuildNameScreens(engine);
+  BuildPillageReportScreens(engine);
+  BuildLeaderboardScreens(engine);
   BuildPvpTutorialScreens(engine, pvpScreen);
   BuildMissionGuide(engine, camera);
 }

@@ -119,11 +119,6 @@ void PVPManager::Init() {
   }
 }
 
-std::vector<PVPManager::PvpPillagerData> PVPManager::GetBotPillagers(const PvpPlayerData&) {
-  // No attacks are planned while the game is away yet, so none comes due.
-  return {};
-}
-
 void PVPManager::OnInitComplete() {
   int overridePoints = -1;
   if (engine::PlayerPrefs::HasKey(pvpPointsLostOnDC)) {
@@ -149,13 +144,19 @@ engine::Task<void> PVPManager::ProcessOfflinePvpBattlesAsync(std::vector<PvpPill
     co_return;
   }
   bool accepted = false;
+  // The service stores the reply's record before we see it.
+  const int pointsBefore = PlayerProfile::pvpPlayerData.pvpPoints;
+  int pointsAfter = pointsBefore;
   try {
     const ProcessOfflinePvpBattlesResponse reply = co_await service->ProcessOfflinePvpBattles(pillagers);
     accepted = reply.success;
+    pointsAfter = reply.playerPvpData.pvpPoints;
   } catch (const std::exception&) {
     // The service has reported the failed call; the start-up's send waits for a restart.
   }
   if (!accepted) co_return;
+  // The server decided each attack; the report shows its outcome, not the plan's.
+  if (!OnOfflineBattlesSettled.empty()) OnOfflineBattlesSettled.Invoke(pointsAfter - pointsBefore);
   MyAnalytics::TrackPvpBattleDefense(pillagers);
   if (onComplete) onComplete();
 }

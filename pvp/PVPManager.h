@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/records/CatalogSkill.h"
@@ -22,6 +23,7 @@
 namespace burrow {
 
 struct PointLocationData;
+struct PlayerLeaderboardEntry;  // a server row
 
 // The raids on other players: the rating, the opponent squad's enemy definitions, the
 // player's own raid record kept current on the server, the penalty of a raid cut off by the
@@ -90,6 +92,35 @@ class PVPManager : public engine::Component {
   std::vector<PvpPillagerData> GetBotPillagers(const PvpPlayerData& defenderPvpData);
   // The attacks made while away, settled with the server; `onComplete` after its success.
   void ProcessOfflinePvpBattles(std::vector<PvpPillagerData> pillagers, std::function<void()> onComplete);
+  // The attackers' bot ids: the banding of today's opponents over (id, points) in that order.
+  std::vector<std::string> GetTodaysTargetsIds(const PvpPlayerData& clientPvpData,
+                                               const std::vector<std::pair<std::string, int>>& possiblePvpTargets);
+  // One attacker: the bot with its Elo change against the target, and the plunder of a win.
+  PvpPillagerData GetBotAsPillager(const PvpBotData& bot, const PvpPlayerData& targetPvpData, bool didWin);
+  // The bot as an attacker before the raid: a fresh name, its points scaled, nothing won.
+  static PvpPillagerData BotAsPillager(const PvpBotData& bot, const PvpOpponentsData& tuning);
+  // The server settled the attacks while away: its change of the player's points.
+  static inline engine::Event<int> OnOfflineBattlesSettled;
+
+  // ---- the leaderboard
+
+  using PlayerLeaderboardEntry = pvp::PlayerLeaderboardEntry;
+  using GetLeaderboardsResponse =
+      std::function<void(std::vector<PlayerLeaderboardEntry>& topPlayerLeaderboard,
+                         std::vector<PlayerLeaderboardEntry>& aroundPlayerLeaderboard)>;
+  // The panel's request: dropped while one is in flight (that callback never comes).
+  void GetLeaderboards(GetLeaderboardsResponse callback);
+  void GetPvpLeaderboard(GetLeaderboardsResponse onSuccessCallback, std::function<void()> onErrorCallback);
+  // Both lists filled from the bot pool with generated names. Developer use only.
+  void BuildFakeLeaderboardsWithBots();
+  // The server's two lists as one ranking, renumbered and split again (top, around).
+  static void MergeLeaderboards(const std::vector<::burrow::PlayerLeaderboardEntry>& topRows,
+                                const std::vector<::burrow::PlayerLeaderboardEntry>& aroundRows, int topCount,
+                                const std::string& playerId, std::vector<PlayerLeaderboardEntry>& top,
+                                std::vector<PlayerLeaderboardEntry>& around);
+  std::vector<PlayerLeaderboardEntry> leaderboardTopPlayers;
+  std::vector<PlayerLeaderboardEntry> leaderboardAroundPlayer;
+  bool IsFetchingLeaderboards() const { return isFetchingLeaderboards; }
 
   // ---- today's opponents
 
@@ -174,6 +205,7 @@ class PVPManager : public engine::Component {
   engine::Task<void> SetDailyPvpTargetsAsync(std::vector<PvpPlayerData> opponents, TargetsCallback onSuccess,
                                              std::function<void()> onFailure);
   engine::Task<void> ProcessPvpBattleAsync(std::string targetId, bool battleWon, EloRatingSystem::EloInfo eloInfo);
+  engine::Task<void> GetPvpLeaderboardAsync(GetLeaderboardsResponse onSuccess, std::function<void()> onError);
   engine::Task<void> ProcessOfflinePvpBattlesAsync(std::vector<PvpPillagerData> pillagers,
                                                    std::function<void()> onComplete);
   // The world map's current battle point when it is a raid's.
@@ -187,6 +219,7 @@ class PVPManager : public engine::Component {
   bool _isPvpUnlocked = false;
   bool _isProcessingEndBattle = false;
   bool _newOpponentsNotificationWasLoaded = false;
+  bool isFetchingLeaderboards = false;
 };
 
 }  // namespace burrow

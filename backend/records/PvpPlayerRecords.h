@@ -152,6 +152,16 @@ struct PvpOpponentsData {
                      matchmakingAroundPlayerCount)
 };
 
+// One row of the leaderboard as the client ranks it; also the stored history's form.
+struct PlayerLeaderboardEntry {
+  std::string DisplayName;  // the stored name with its two-letter country at the end
+  std::string PlayFabId;
+  int Position = 0;  // 0-based rank
+  int pvpPoints = 0;
+  BURROW_JSON_RECORD(PlayerLeaderboardEntry, DisplayName, PlayFabId, Position, pvpPoints)
+  friend bool operator==(const PlayerLeaderboardEntry&, const PlayerLeaderboardEntry&) = default;
+};
+
 }  // namespace pvp
 
 // A player's raid record as the server writes it (the player's own one and each opponent).
