@@ -187,6 +187,8 @@ TEST_F(PvpRaidsTest, AttacksWhileAwayAreReportedAndSettledBeforeTheRecordIsSent)
                                                        {"bot_2", "Lurker", 2, 450, {}, false, 0, -9}};
   std::vector<PVPManager::PvpResources> reports;
   PVPManager::OpenPillageReportUI.Add(this, [&](PVPManager::PvpResources& r) { reports.push_back(r); });
+  std::vector<int> settled;
+  PVPManager::OnOfflineBattlesSettled.Add(this, [&](int delta) { settled.push_back(delta); });
   cloud->hold = true;
   cloud->Answer("ProcessOfflinePvpBattles",
                 R"({"success":true,"errorCode":"","sc":960,"playerPvpData":{"playerId":"P1","pvpPoints":491}})");
@@ -201,14 +203,17 @@ TEST_F(PvpRaidsTest, AttacksWhileAwayAreReportedAndSettledBeforeTheRecordIsSent)
   ASSERT_EQ(cloud->functions(), std::vector<std::string>{"ProcessOfflinePvpBattles"});
   EXPECT_EQ(Sent("ProcessOfflinePvpBattles")[0]["pillagerData"].size(), 2u);
   EXPECT_FALSE(pvp->IsInitialised());
+  EXPECT_TRUE(settled.empty());
   cloud->hold = false;
   cloud->Release();
   Run();
+  EXPECT_EQ(settled, std::vector<int>{-9});  // the server's change, not the plan's -8
   EXPECT_EQ(cloud->functions(), (std::vector<std::string>{"ProcessOfflinePvpBattles", "UpdatePvpInfo"}));
   EXPECT_EQ(Sent("UpdatePvpInfo")[0]["newClientPvpData"]["pvpPoints"], 491);  // the settled points
   EXPECT_EQ(player->Money, 960);
   EXPECT_TRUE(pvp->IsInitialised());
   PVPManager::OpenPillageReportUI.RemoveAll(this);
+  PVPManager::OnOfflineBattlesSettled.RemoveAll(this);
 }
 
 TEST_F(PvpRaidsTest, EachChangeSendsOnlyOnceStartedAndUnlocked) {
