@@ -559,6 +559,8 @@ struct LocalBackend::Impl {
       if (found != kSchemaVersion) db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
       // For keeping each account's newest events; databases made before it get it here.
       db.Exec("CREATE INDEX IF NOT EXISTS events_by_account ON events(account_id, id)");
+      // The leaderboard's ranks, read from the index alone (the name is a filter too).
+      db.Exec("CREATE INDEX IF NOT EXISTS pvp_ratings_ranked ON pvp_ratings(points DESC, account_id, display_name)");
       db.Exec(kRedeemedPurchasesSchema);
       db.Run("COMMIT");
     } catch (...) {
@@ -1189,9 +1191,11 @@ class LocalBackend::Impl::Call {
   }
 
   int64_t PvpRatingsAhead(int64_t points, std::string_view id) {
+    // Two ranges of the index rather than one OR, which the planner scans whole.
     auto st = db.Prepare(
-        "SELECT count(*) FROM pvp_ratings WHERE display_name <> '' AND (points > ? OR (points = ? AND account_id < ?))");
-    st.Bind(1, points).Bind(2, points).Bind(3, id);
+        "SELECT (SELECT count(*) FROM pvp_ratings WHERE points > ?1 AND display_name <> '') + "
+        "(SELECT count(*) FROM pvp_ratings WHERE points = ?1 AND account_id < ?2 AND display_name <> '')");
+    st.Bind(1, points).Bind(2, id);
     return st.Step() ? st.Int(0) : 0;
   }
 
