@@ -170,7 +170,7 @@ TEST_F(PvpPillageReportUITest, TheCardIsTheAttackersWithoutCoinsAndItsNameIsPlai
   EXPECT_EQ(card._txtName->plainText(), "<color=red>Boss</color>") << "the tags are words here";
   EXPECT_EQ(card._txtPoints->text, "1,234");
   EXPECT_EQ(card._txtSquadPower->text, "(" + Utils::FormatN0(PVPManager::GetSquadPower(a.squad)) + ")");
-  EXPECT_NE(card._txtSquadPower->text, "(0)") << "the attacker's squad is summed";
+  EXPECT_FALSE(log.Contains("No squad assigned!")) << "the attacker's squad reaches the card";
   EXPECT_FALSE(card._txtCashReward->transform().parent()->gameObject().activeSelf())
       << "what the attacker took is no raid prize";
 }

@@ -6,6 +6,7 @@
 
 #if BURROW_HAS_WINDOW
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ class PillageReportRoadTest : public OffscreenRoadTest {
     }
     return rows;
   }
-  engine::render::PixelRect Box(const engine::Component& c) {
-    const engine::render::DrawItem* item = BoxOf(c);
+  const engine::render::DrawItem* Painted(const engine::ui::Image& image) const { return frame_.Find(image); }
+  engine::render::PixelRect Box(const engine::ui::Image& image) const {
+    const engine::render::DrawItem* item = Painted(image);
     return item ? item->VisibleRect() : engine::render::PixelRect{};
   }
 };
@@ -81,8 +83,8 @@ TEST_F(PillageReportRoadTest, ThreeAttackersAreDrawnWithTheirOutcomesAndOkOpensT
     EXPECT_EQ(Drawn(held ? *points._txtLose : *points._txtWin), "") << "one half only";
     const engine::GameObject& shownMarker = held ? *row.victory : *row.defeat;
     const engine::GameObject& hiddenMarker = held ? *row.defeat : *row.victory;
-    EXPECT_NE(BoxOf(*shownMarker.GetComponent<engine::ui::Image>()), nullptr);
-    EXPECT_EQ(BoxOf(*hiddenMarker.GetComponent<engine::ui::Image>()), nullptr);
+    EXPECT_NE(Painted(*shownMarker.GetComponent<engine::ui::Image>()), nullptr);
+    EXPECT_EQ(Painted(*hiddenMarker.GetComponent<engine::ui::Image>()), nullptr);
     // Whole, in order, and clear of the one above.
     const engine::render::PixelRect box = Box(*row.GetComponent<engine::ui::Image>());
     ASSERT_FALSE(box.Empty());
@@ -96,8 +98,14 @@ TEST_F(PillageReportRoadTest, ThreeAttackersAreDrawnWithTheirOutcomesAndOkOpensT
   EXPECT_TRUE(Drawn("VICTORY"));
   EXPECT_TRUE(Drawn("DEFEAT"));
   EXPECT_EQ(Drawn(*Report().pvpPointsDeltaText), "-25");
-  EXPECT_EQ(BoxOf(*Report().outcomeUpArrow->GetComponentInChildren<engine::ui::Image>()), nullptr);
-  EXPECT_NE(BoxOf(*Report().outcomeDownArrow->GetComponentInChildren<engine::ui::Image>()), nullptr);
+  const auto shaft = [](engine::GameObject& arrow) -> const engine::ui::Image& {
+    const engine::GameObject* o = engine::ui::FindChild(arrow, "Shaft");
+    const engine::ui::Image* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) throw std::runtime_error("an arrow without its shaft");
+    return *image;
+  };
+  EXPECT_EQ(Painted(shaft(*Report().outcomeUpArrow)), nullptr);
+  EXPECT_NE(Painted(shaft(*Report().outcomeDownArrow)), nullptr);
   Shot("pillage-report");
 
   ClickButton(*Report().okButton);
