@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PvpCards.h"
 #include "app/SpanLayout.h"
 #include "core/PopupLayout.h"
 #include "engine/Animator.h"
@@ -30,15 +31,7 @@ using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::Text;
 
-constexpr Color kSheetColor{0.13f, 0.15f, 0.2f, 1};
-constexpr Color kCardColor{0.22f, 0.25f, 0.32f, 1};
 constexpr Color kOwnColor{0.2f, 0.3f, 0.26f, 1};
-constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
-constexpr Color kGoColor{0.3f, 0.6f, 0.32f, 1};
-constexpr Color kGreyColor{0.35f, 0.35f, 0.38f, 1};
-constexpr Color kWinColor{0.35f, 0.85f, 0.45f, 1};
-constexpr Color kLoseColor{0.9f, 0.3f, 0.25f, 1};
-constexpr Color kCoinColor{0.95f, 0.8f, 0.35f, 1};
 constexpr Color kMapColor{0.24f, 0.32f, 0.2f, 1};
 constexpr Color kPinColor{0.9f, 0.2f, 0.15f, 1};
 constexpr float kCardHeight = 60;
@@ -52,43 +45,7 @@ const std::vector<Vector2> kSpawnPoints{{-420, 260}, {-150, 300}, {160, 250}, {4
 using span_layout::Caption;
 using span_layout::Part;
 using span_layout::Pressable;
-
-// The win and loss at stake, side by side.
-PvpPoints& PointsWidget(engine::GameObject& parent, float from, float to, float bottom, float top) {
-  engine::GameObject& o = Span(Child(parent, "VS Points"), from, to, bottom, top);
-  auto& points = o.AddComponent<PvpPoints>();
-  points._winObject = Span(Child(o, "Win"), 0, 0.49f, 0, 1).ref();
-  Caption(*points._winObject, "Caption", "WIN", 0, 0.45f, 0, 1, 22, kWinColor);
-  points._txtWin = Caption(*points._winObject, "Value", "", 0.45f, 1, 0, 1, 24, kWinColor).refAs<Text>();
-  points._loseObject = Span(Child(o, "Lose"), 0.51f, 1, 0, 1).ref();
-  Caption(*points._loseObject, "Caption", "LOSE", 0, 0.5f, 0, 1, 22, kLoseColor);
-  points._txtLose = Caption(*points._loseObject, "Value", "", 0.5f, 1, 0, 1, 24, kLoseColor).refAs<Text>();
-  return points;
-}
-
-// A reward line: its caption and its value on an object of their own, which the card hides.
-engine::Ref<Text> RewardLine(engine::GameObject& card, const std::string& name, const std::string& caption, float from,
-                             float to, float bottom, float top, Color color, int size) {
-  engine::GameObject& line = Span(Child(card, name), from, to, bottom, top);
-  Caption(line, "Caption", caption, 0, 0.45f, 0, 1, size - 4, color);
-  return Caption(line, "Value", "", 0.45f, 1, 0, 1, size, color).refAs<Text>();
-}
-
-// One row of a player: level, name, squad power, points and the coins a raid takes.
-PvpPlayerDataDisplay& CardRow(engine::GameObject& parent, const std::string& name, int size) {
-  engine::GameObject& o = Span(Child(parent, name), 0, 1, 0, 1);
-  auto& card = o.AddComponent<PvpPlayerDataDisplay>();
-  card.levelPrefix = "LV ";
-  card.pointsSuffix = " pts";
-  card._txtLevel = Caption(o, "Level", "", 0.02f, 0.13f, 0, 1, size - 2, kTitleColor).refAs<Text>();
-  card._txtName = Caption(o, "Name", "", 0.14f, 0.46f, 0, 1, size).refAs<Text>();
-  card._txtSquadPower = Caption(o, "Squad Power", "", 0.46f, 0.6f, 0, 1, size - 2).refAs<Text>();
-  card._txtPoints = Caption(o, "Points", "", 0.6f, 0.78f, 0, 1, size).refAs<Text>();
-  card._txtCashReward = RewardLine(o, "SC Reward", "SC", 0.78f, 0.99f, 0, 1, kCoinColor, size);
-  card._txtFoodReward = RewardLine(o, "Food Reward", "FOOD", 0.78f, 0.99f, 0, 1, kWinColor, size);
-  card._txtGoldReward = RewardLine(o, "Gold Reward", "GOLD", 0.78f, 0.99f, 0, 1, kTitleColor, size);
-  return card;
-}
+using namespace pvp_cards;
 
 PvpOpponentSelectButton& OpponentCard(engine::GameObject& list) {
   const int index = static_cast<int>(list.children().size());
