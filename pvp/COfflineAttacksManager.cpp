@@ -1,5 +1,7 @@
 #include "pvp/COfflineAttacksManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,8 @@ namespace burrow {
 
 namespace {
 constexpr int64_t kMsPerHour = 60 * 60 * 1000;
+// Beyond a century of delay the tuning is broken (and the sums would overflow).
+constexpr float kMostHours = 24.0f * 365 * 100;
 
 // The device's own wall clock: the plan is compared only with the same device's later reading.
 int64_t DeviceNow() { return engine::Time::UtcNowMilliseconds(); }
@@ -44,18 +48,23 @@ void COfflineAttacksManager::CreateAttacksQueue() {
   std::vector<int64_t> times;
   std::vector<bool> outcomes;
   for (int i = 0; i < config.maxAttacksReceived; ++i) {
-    const float h =
-        engine::SharedRandom().Range(config.minHoursDelayBetweenAttacks, config.maxHoursDelayBetweenAttacks);
+    float h = engine::SharedRandom().Range(config.minHoursDelayBetweenAttacks, config.maxHoursDelayBetweenAttacks);
+    if (!(std::fabs(h) <= kMostHours)) {
+      engine::Log::Error("<b>COfflineAttacksManager</b> - attack delay of " + std::to_string(h) +
+                         " hours is out of range; the attack comes at once");
+      h = 0;
+    }
     // The moment itself keeps the draw's full precision; only the notification's delay is rounded.
     t += static_cast<int64_t>(std::llround(static_cast<double>(h) * static_cast<double>(kMsPerHour)));
     times.push_back(t);
     const float ms = h * 60.0f * 60.0f * 1000.0f;
     total += static_cast<int64_t>(std::nearbyint(static_cast<double>(ms)));  // halves to even
+    const int delay = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     const bool repelled = engine::SharedRandom().Value() < config.winAttackChances / 100.0f;
     outcomes.push_back(repelled);
     // A flag missing from the tuning means no notification for that attack.
     const bool notify = static_cast<size_t>(i) < config.notificationsEnabled.size() && config.notificationsEnabled[i];
-    if (notify && notifications) notifications->CreateAttackedNotification(static_cast<int>(total), repelled);
+    if (notify && notifications) notifications->CreateAttackedNotification(delay, repelled);
     engine::Log::Info("Saving an attack");
   }
   engine::SaveFile::SetDateTimeList(kAttacksQueueKey, times);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <queue>
 #include <string>
@@ -81,7 +82,8 @@ TEST_F(OfflineAttacksPlanTest, ThreeAttacksOneToTwoHoursApartNotifiedAtTheRunnin
 TEST_F(OfflineAttacksPlanTest, AnAttackDueAtOnceOrWithinHalfAMillisecondGetsNoNotification) {
   FinishTheTutorial();
   // 0x1.2a42fap-23 hours is exactly 0.5 ms in single precision: the even neighbour is 0.
-  for (const float hours : {0.0f, 0x1.2a42fap-23f}) {
+  // Broken tuning (no number, or ages away) is logged and the attacks come at once.
+  for (const float hours : {0.0f, 0x1.2a42fap-23f, std::numeric_limits<float>::quiet_NaN(), 1e30f}) {
     SCOPED_TRACE(hours);
     Tune(2, hours, hours, 0, {true, true});
     platformNotifications->scheduled.clear();
@@ -91,6 +93,7 @@ TEST_F(OfflineAttacksPlanTest, AnAttackDueAtOnceOrWithinHalfAMillisecondGetsNoNo
     EXPECT_LE(Times().back() - start, 2);
     // Each half rounds down to 0, so the running sum stays 0: nothing to schedule.
     EXPECT_TRUE(Delays().empty());
+    EXPECT_EQ(log.Contains("is out of range; the attack comes at once", engine::LogLevel::Error), !(hours < 1));
   }
 }
 

@@ -54,10 +54,13 @@ class OfflineAttacksRoadTest : public OffscreenRoadTest {
     outcomes =
         engine::SaveFile::GetBoolList(COfflineAttacksManager::kAttacksResultsQueueKey).value_or(std::vector<bool>{});
   }
-  int Defences() const {
-    int n = 0;
-    for (const json::Value& line : AnalyticsLines()) n += line.contains("event") && line.at("event") == "pvp_battle_defense";
-    return n;
+  // The analytics lines of the defence event (its first chunk names the counts).
+  std::vector<json::Value> Defences() const {
+    std::vector<json::Value> lines;
+    for (const json::Value& line : AnalyticsLines()) {
+      if (line.contains("event") && line.at("event") == "pvp_battle_defense.0") lines.push_back(line);
+    }
+    return lines;
   }
 
   std::vector<PVPManager::PvpResources> reports;
@@ -115,7 +118,8 @@ TEST_F(OfflineAttacksRoadTest, MinimisedThenStartedAfterTwoOfThreeAttacksReports
   ReadPlan(times, outcomes);
   EXPECT_TRUE(times.empty() && outcomes.empty()) << "the plan is consumed";
 
-  // The client shows the server's settlement.
+  // The client shows the server's settlement, once the counters have counted to it.
+  StepSeconds(3);
   const json::Value record = ServerState("pvpPlayerData");
   const int serverSc = ServerState("virtualCurrency")["SC"].get<int>();
   EXPECT_EQ(PlayerProfile::pvpPlayerData.pvpPoints, record["pvpPoints"].get<int>());
@@ -130,7 +134,11 @@ TEST_F(OfflineAttacksRoadTest, MinimisedThenStartedAfterTwoOfThreeAttacksReports
     counted = true;
   }
   EXPECT_TRUE(counted) << "no soft-currency counter";
-  EXPECT_EQ(Defences(), 1);
+  const std::vector<json::Value> defences = Defences();
+  ASSERT_EQ(defences.size(), 1u);
+  EXPECT_EQ(defences[0]["params"]["attacksReceived"], "2");
+  const int held = !reports[0].pillagedBy[0].didWin + !reports[0].pillagedBy[1].didWin;
+  EXPECT_EQ(defences[0]["params"]["attacksDefended"], std::to_string(held));
   Quit();
 
   // The next start has nothing to report.
@@ -138,7 +146,7 @@ TEST_F(OfflineAttacksRoadTest, MinimisedThenStartedAfterTwoOfThreeAttacksReports
   Relaunch();
   EXPECT_EQ(CallsOf("ProcessOfflinePvpBattles"), 1);
   EXPECT_EQ(reports.size(), 1u);
-  EXPECT_EQ(Defences(), 1);
+  EXPECT_EQ(Defences().size(), 1u);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
