@@ -204,6 +204,12 @@ TEST_F(OfflineAttacksPlanTest, GoingToTheBackgroundPlansLastOnceTheFirstTutorial
   FinishTheTutorial();
   Tune(2, 1, 2, 0, {true, true});
   std::vector<size_t> scheduledAtPlan;  // the notifications scheduled when each plan began
+  struct Unhook {
+    ~Unhook() {
+      NotificationMgr::createAttacksQueue = nullptr;
+      NotificationMgr::airDropRemainingTime = nullptr;
+    }
+  } unhook;  // even when an assertion ends the test early
   NotificationMgr::createAttacksQueue = [&] {
     scheduledAtPlan.push_back(platformNotifications->scheduled.size());
     attacks->CreateAttacksQueue();
@@ -234,8 +240,6 @@ TEST_F(OfflineAttacksPlanTest, GoingToTheBackgroundPlansLastOnceTheFirstTutorial
   }
   EXPECT_TRUE(airDrop);
   engine.SetApplicationPaused(false);
-  NotificationMgr::createAttacksQueue = nullptr;
-  NotificationMgr::airDropRemainingTime = nullptr;
 }
 
 TEST_F(OfflineAttacksPlanTest, ASecondPlannerRemovesItselfAndTheFirstStays) {
