@@ -17,6 +17,7 @@
 #include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
+#include "pvp/COfflineAttacksManager.h"
 #include "ui/FTUEManager.h"
 #include "ui/FadeScreenTransitions.h"
 #include "ui/Popup.h"
@@ -105,6 +106,9 @@ void ConnectSceneHooks() {
     const AirDropManager* airDrop = AirDropManager::Instance();
     if (!airDrop || !airDrop->FeatureAvailable()) return std::nullopt;
     return airDrop->Data.RemainingTime;
+  };
+  NotificationMgr::createAttacksQueue = [] {
+    if (COfflineAttacksManager* attacks = COfflineAttacksManager::Instance()) attacks->CreateAttacksQueue();
   };
   DwellersManager::enterFirstRoom = &ZizerizManager::MoveIntoFirstRoom;
   DwellersManager::findRoom = [](const std::string& uid, RoomSlotHint& hint) -> ZizerizModuleData* {

@@ -135,6 +135,7 @@ void NotificationMgr::CreateAllNotifications() {
   CreateDwellerTrainingCompletedNotification();
   CreateZizerizModuleBuildingCompletedNotification();
   CreateZizerizModuleUpgradingCompletedNotification();
+  if (createAttacksQueue) createAttacksQueue();
 }
 
 void NotificationMgr::ScheduleNotification(const std::string& title, const std::string& text, int64_t utcMs) {

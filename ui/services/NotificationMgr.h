@@ -34,6 +34,9 @@ class NotificationMgr : public EssentialSingleton<NotificationMgr> {
   static inline std::function<std::optional<int64_t>(bool upgrading, std::string& moduleName)> shelterRemainingTime;
   // The air drop's remaining seconds; none without the manager or with its feature off.
   static inline std::function<std::optional<float>()> airDropRemainingTime;
+  // Plans the attacks on the shelter while away (COfflineAttacksManager), the last of the
+  // reminders made on the way to the background.
+  static inline std::function<void()> createAttacksQueue;
 
   // Stores the player's choice ("HasNotificationPermission" 1 or 0) and writes it out.
   void ToggleNotifications(bool on);
