@@ -19,7 +19,10 @@
 #include "player/PlayerData.h"
 #include "pvp/COfflineAttacksManager.h"
 #include "pvp/PVPManager.h"
+#include "pvp/PvpAttackerDisplay.h"
+#include "pvp/PvpPillageReportUI.h"
 #include "pvp/PvpPlayerDataDisplay.h"
+#include "pvp/PvpScreenUI.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/GameHUD.h"
 #include "ui/services/NotificationMgr.h"
@@ -101,6 +104,7 @@ TEST_F(OfflineAttacksRoadTest, MinimisedThenStartedAfterTwoOfThreeAttacksReports
   ASSERT_EQ(times.size(), 3u);
   ASSERT_EQ(outcomes.size(), 3u);
 
+  const int pointsAway = ServerState("pvpPlayerData")["pvpPoints"].get<int>();
   // Back between the second and the third moment, on both clocks.
   clock_->SetUtcMilliseconds(times[1] + (times[2] - times[1]) / 2);
   Relaunch();
@@ -139,6 +143,30 @@ TEST_F(OfflineAttacksRoadTest, MinimisedThenStartedAfterTwoOfThreeAttacksReports
   EXPECT_EQ(defences[0]["params"]["attacksReceived"], "2");
   const int held = !reports[0].pillagedBy[0].didWin + !reports[0].pillagedBy[1].didWin;
   EXPECT_EQ(defences[0]["params"]["attacksDefended"], std::to_string(held));
+
+  // The report: a row per attacker as planned, the total as the server settled it.
+  PvpPillageReportUI* report = client_->engine().FindObjectOfType<PvpPillageReportUI>();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(report->IsShown());
+  Draw();
+  int rows = 0;
+  for (const auto& row : report->attackerDisplayPool) {
+    if (!row || !row->gameObject().activeInHierarchy()) continue;
+    const auto& attacker = reports[0].pillagedBy[rows];
+    EXPECT_EQ(Drawn(*row->pvpPlayerDataDisplay->_txtName), attacker.name);
+    EXPECT_EQ(row->victory->activeSelf(), !attacker.didWin);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(Drawn(*report->pvpPointsDeltaText), Utils::FormatN0(record["pvpPoints"].get<int>() - pointsAway))
+      << "the server decided the attacks";
+  Shot("offline-attacks-report");
+  ClickButton(*report->okButton);
+  StepSeconds(0.5);
+  EXPECT_FALSE(report->IsShown());
+  const PvpScreenUI* screen = client_->engine().FindObjectOfType<PvpScreenUI>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsShown());
   Quit();
 
   // The next start has nothing to report.
