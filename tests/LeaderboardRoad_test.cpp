@@ -41,15 +41,15 @@ namespace json = engine::json;
 
 constexpr int kAccounts = 60;
 
-// Rated accounts straight into the store: 40 far ahead of `points`, 20 just ahead, within
-// reach of one won raid.
+// Rated accounts straight into the store: 40 far ahead of `points`, 15 just ahead, within
+// reach of one won raid, and 5 behind, so that the player is not the last of its rows.
 void SeedRatings(const std::string& path, const std::string& playerId, int points) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   std::string sql = "BEGIN;";
   for (int i = 0; i < kAccounts; ++i) {
     const std::string id = "RATED" + std::to_string(100 + i);
-    const int rated = i < 40 ? points + 1000 + 10 * i : points + 1 + (i - 40);
+    const int rated = i < 40 ? points + 1000 + 10 * i : i < 55 ? points + 1 + (i - 40) : points - 50 - i;
     sql += "INSERT INTO accounts(id, created_ms) VALUES('" + id + "', 0);";
     sql += "INSERT OR REPLACE INTO pvp_ratings(account_id, display_name, points, updated_ms) VALUES('" + id +
            "', 'Rated" + std::to_string(i) + "FR', " + std::to_string(rated) + ", 0);";
@@ -99,13 +99,26 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
   }
   // The player's position in the server's last reply.
   int ServerPosition() {
-    for (const json::Value& row : LastReply()["leaderboardAroundPlayer"]) {
+    const json::Value reply = LastReply();
+    for (const json::Value& row : reply["leaderboardAroundPlayer"]) {
       if (row["PlayFabId"] == PlayerId()) return row["Position"].get<int>();
     }
     ADD_FAILURE() << "the player is not in the server's reply";
     return -1;
   }
 
+  // A finger pressed at `from`, moved to `to` over a few frames and lifted there.
+  void Drag(engine::Vector2 from, engine::Vector2 to) {
+    input_.PointerDown(from, frame_);
+    Step();
+    for (int i = 1; i <= 12; ++i) {
+      const float t = static_cast<float>(i) / 12;
+      input_.PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      Step();
+    }
+    input_.PointerUp(to, frame_);
+    Step();
+  }
   // RANKING, the loading, then the rows.
   void OpenTheBoard() {
     const int before = Replies();
@@ -155,7 +168,9 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
     ASSERT_NO_FATAL_FAILURE(Click("GO"));
     auto* warning = client_->engine().FindObjectOfType<PopupExplorerTeamEquipmentWarning>();
     StepSeconds(0.3);
-    if (warning && warning->Shown()) ASSERT_NO_FATAL_FAILURE(Click("YES"));
+    if (warning && warning->Shown()) {
+      ASSERT_NO_FATAL_FAILURE(Click("YES"));
+    }
     ASSERT_TRUE(StepUntil([this] { return SceneUp() && BattleManager::Instance() && BattleManager::Instance()->BattleStarted(); }, 10));
     StepSeconds(11);
     ASSERT_TRUE(DefeatTheEnemies());
@@ -168,12 +183,12 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
     StepSeconds(1.5);
   }
 
-  struct LastReply {
+  struct Replied {
     std::mutex mutex;
     json::Value value;
     int count = 0;
   };
-  std::shared_ptr<LastReply> lastReply_ = std::make_shared<LastReply>();
+  std::shared_ptr<Replied> lastReply_ = std::make_shared<Replied>();
 };
 
 TEST_F(LeaderboardRoadTest, TheRankingShowsTheServersRanksAndAWonRaidsClimb) {
@@ -181,15 +196,8 @@ TEST_F(LeaderboardRoadTest, TheRankingShowsTheServersRanksAndAWonRaidsClimb) {
   ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
   PvpLeaderboardUI& panel = Panel();
   const json::Value first = LastReply();
-  ASSERT_GE(first["topLeaderboard"].size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    const PvpLeaderboardEntryController& row = *panel.top3Entries[i];
-    const std::string name = first["topLeaderboard"][i]["DisplayName"].get<std::string>();
-    EXPECT_EQ(Drawn(*row.playerNameText), name.substr(0, name.size() - 2)) << Shown();
-    EXPECT_EQ(Drawn(*row.placeText), std::to_string(i + 1));
-  }
   const int was = ServerPosition();
-  ASSERT_GE(was, kAccounts - 20);
+  ASSERT_EQ(was, 55) << "behind the 55 accounts ahead";
   const PvpLeaderboardEntryController& own = *panel.playerEntry;
   EXPECT_EQ(Drawn(*own.placeText), Utils::FormatN0(was + 1)) << Shown();
   EXPECT_EQ(Drawn(*own.playerNameText), "Late Gamer");
@@ -197,6 +205,21 @@ TEST_F(LeaderboardRoadTest, TheRankingShowsTheServersRanksAndAWonRaidsClimb) {
   EXPECT_TRUE(Drawn("YOUR POINTS"));
   EXPECT_EQ(Drawn(*panel.playerPvpPointsDisplay), Utils::FormatN0(PlayerProfile::pvpPlayerData.pvpPoints));
   Shot("leaderboard-first");
+
+  // Dragged down, the list shows its top.
+  ASSERT_GE(first["topLeaderboard"].size(), 3u);
+  for (int drag = 0; drag < 8 && Drawn(*panel.top3Entries[0]->placeText).empty(); ++drag) {
+    Drag({270, 250}, {270, 800});
+    Draw();
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    const PvpLeaderboardEntryController& row = *panel.top3Entries[i];
+    const std::string name = first["topLeaderboard"][i]["DisplayName"].get<std::string>();
+    EXPECT_EQ(Drawn(*row.playerNameText), name.substr(0, name.size() - 2)) << Shown();
+    EXPECT_EQ(Drawn(*row.placeText), std::to_string(i + 1));
+  }
+  EXPECT_EQ(Drawn(*own.placeText), "") << "the player's row scrolled away";
+  Shot("leaderboard-top");
   ASSERT_NO_FATAL_FAILURE(CloseTheBoard());
 
   ASSERT_NO_FATAL_FAILURE(WinARaid());
@@ -215,7 +238,9 @@ TEST_F(LeaderboardRoadTest, TheRankingShowsTheServersRanksAndAWonRaidsClimb) {
   for (size_t i = 0; i < panel.allLeaderboardEntries.size(); ++i) {
     EXPECT_EQ(stored["keys"][i], panel.allLeaderboardEntries[i].PlayFabId);
     EXPECT_EQ(stored["values"][i]["PlayFabId"], panel.allLeaderboardEntries[i].PlayFabId);
-    if (stored["keys"][i] == PlayerId()) EXPECT_EQ(stored["values"][i]["Position"], now);
+    if (stored["keys"][i] == PlayerId()) {
+      EXPECT_EQ(stored["values"][i]["Position"], now);
+    }
   }
   std::set<std::string> ids;
   for (const json::Value& id : stored["keys"]) ids.insert(id.get<std::string>());
