@@ -21,6 +21,7 @@
 #include "engine/ui/Controls.h"
 #include "items/crates/PopupExplorerTeamEquipmentWarning.h"
 #include "pvp/PVPManager.h"
+#include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PVPTutorialManager.h"
 #include "pvp/PopupChangeDisplayName.h"
 #include "pvp/PvpScreenUI.h"
@@ -212,6 +213,7 @@ TEST_F(PvpTutorialRoadTest, TheTutorialAfterTheUnlockPointEndsCompletedOnTheServ
   EXPECT_TRUE(hud.canClickMap) << "the HUD's buttons are on again";
   ASSERT_NO_FATAL_FAILURE(ClickSpotlight(hud.openLeaderboardButton->gameObject(), "pvp-tutorial-05-leaderboard"));
   EXPECT_EQ(Tutorial().GetCurrentStep(), TStep::COMPLETED);
+  EXPECT_TRUE(client_->engine().FindObjectOfType<PvpLeaderboardUI>()->IsOpen()) << "the copy's click opens the panel";
 
   EXPECT_EQ(ServerState("tutorialsStatesData")["pvpTutorialState"], "COMPLETED");
   EXPECT_EQ(ServerState("displayName"), "Raider7");

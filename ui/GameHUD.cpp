@@ -261,7 +261,6 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   OnClick(settings, self, &GameHUD::OpenSettings);
   OnClick(squad, self, &GameHUD::OpenTeamInventory);
   hud._btnSquad = squad.refAs<engine::ui::Button>();
-  OnClick(ranking, self, &GameHUD::OpenLeaderboard);
   hud.openLeaderboardButton = ranking.refAs<engine::ui::Button>();
   // Both bars' capped counters open the store on their resource.
   for (ResourcesDisplayers* bar : {&headerCounters, &sideCounters}) {
@@ -352,7 +351,6 @@ void GameHUD::Awake() {
 
 void GameHUD::Start() {
   if (_txtVersion) _txtVersion->text = engine::Application::version();
-  RefreshLeaderboardButton();
   SwitchResourcesDisplayerSide(true);
 }
 
@@ -441,7 +439,6 @@ void GameHUD::Subscribe(bool add) {
   }
   on(MyProfile::OnNameChanged, &H::NameChanged);
   on(PVPManager::OnClientPvpDataUpdated, &H::PvpDataUpdated);
-  on(PVPManager::OnPvpUnlockedVariableChanged, &H::RefreshLeaderboardButton);
   on(GameEvents::OnPlayerLevelChanged, &H::PlayerLevelChanged);
 }
 
@@ -577,13 +574,6 @@ void GameHUD::OpenTeamInventory() {
   engine::Log::Info("<color=red>Exploring Team selection: there isn't any explorer at Barracks on this moment</color>");
   GameEvents::OnExplorerTeamEmpty.Invoke();
 }
-
-void GameHUD::RefreshLeaderboardButton() {
-  const PVPManager* pvp = PVPManager::Instance();
-  if (openLeaderboardButton) openLeaderboardButton->gameObject().SetActive(pvp && pvp->IsPvpUnlocked());
-}
-
-void GameHUD::OpenLeaderboard() { engine::Log::Info("GameHUD: the PvP leaderboard is not built yet"); }
 
 void GameHUD::ChangeAllButtonsState(bool state) {
   canClickMarket = canClickBuild = canClickZizeriz = canClickMap = canClickEquipment = state;

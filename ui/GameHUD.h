@@ -63,7 +63,7 @@ class GameHUD : public engine::Component {
   engine::Ref<AlertNotification> _crateAlertNotification;
   engine::Ref<AlertNotification> _alertWarehouse;
   engine::Ref<engine::ui::Button> _btnSquad;
-  // Opens the raids' leaderboard; shown once the raids are unlocked.
+  // Opens the raids' leaderboard; the leaderboard panel shows, hides and answers it.
   engine::Ref<engine::ui::Button> openLeaderboardButton;
 
   // Whether each footer tab may be used now; all true when the HUD wakes.
@@ -103,7 +103,6 @@ class GameHUD : public engine::Component {
   void OpenMarketFromCurrency(MarketManager::MarketFocusType focusType);
   void OpenSettings();
   void OpenTeamInventory();
-  void OpenLeaderboard();
 
   // ---- for other components
   // All five tabs and the hard-currency button at once (the PvP tutorial).
@@ -199,8 +198,6 @@ class GameHUD : public engine::Component {
   void PvpScreenClosed();
   void NameChanged();
   void PvpDataUpdated(pvp::PvpPlayerData& data);
-  // The leaderboard button follows the raids' unlock.
-  void RefreshLeaderboardButton();
   void PlayerLevelChanged(int level);
   void ShowProfile(const pvp::PvpPlayerData& data);
   void EnableChangeViewButton() { canClickMap = true; }
