@@ -1,7 +1,8 @@
 // The leaderboard with 10,000 rated accounts: the server's "GetPvpLeaderboard" (top 50, 20
 // around the caller, who stands in the middle) on a database on disk, and the client's work
-// on its reply: reading the record and merging the two lists. Reports microseconds per call
-// (server_us, client_us) and the client's share of a 60 Hz frame.
+// on its reply: reading the record, merging the two lists and filling the panel (rows, rank
+// changes against the stored history, the history stored again, the scroll). Reports
+// microseconds per call (server_us, client_us) and the client's share of a 60 Hz frame.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -12,10 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/LeaderboardScreens.h"
 #include "backend/records/PvpRecords.h"
 #include "bench/ServerCalls.h"
+#include "core/signin/PlayerProfile.h"
+#include "core/signin/TitleData.h"
+#include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Preferences.h"
 #include "pvp/PVPManager.h"
+#include "pvp/PvpLeaderboardUI.h"
 #include "server/LocalBackend.h"
 
 namespace {
@@ -95,6 +102,23 @@ void BM_PvpLeaderboard10k(benchmark::State& state) {
     return;
   }
 
+  // The panel as the game scene builds it, on its own.
+  engine::ScopedPreferenceStore prefs;
+  engine::Engine client{std::make_shared<engine::ManualClock>()};
+  const auto tuning = burrow::TitleData::pvpOpponentsData;
+  const std::string previousId = burrow::PlayerProfile::id;
+  burrow::TitleData::pvpOpponentsData.topPlayersLeaderboardCount = kTop;
+  burrow::TitleData::pvpOpponentsData.leaderboardAroundPlayerCount = kAround;
+  burrow::PlayerProfile::id = id;
+  burrow::BuildLeaderboardScreens(client);
+  client.Step(1.0 / 60);
+  burrow::PvpLeaderboardUI* panel = client.FindObjectOfType<burrow::PvpLeaderboardUI>();
+  if (!panel) {
+    state.SkipWithError("no leaderboard panel");
+    engine::Log::SetSink(std::move(previousSink));
+    return;
+  }
+
   for (auto _ : state) {
     double serverUs = 1e300;
     double clientUs = 1e300;
@@ -108,14 +132,13 @@ void BM_PvpLeaderboard10k(benchmark::State& state) {
       serverUs = std::min(serverUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kCalls);
 
       start = Clock::now();
-      constexpr int kMerges = 500;
+      constexpr int kMerges = 100;
       for (int i = 0; i < kMerges; ++i) {
         const auto reply = json::FromValue<burrow::GetPvpLeaderboardResponse>(json::Value::parse(replyText));
         std::vector<burrow::pvp::PlayerLeaderboardEntry> top, around;
         burrow::PVPManager::MergeLeaderboards(reply.topLeaderboard, reply.leaderboardAroundPlayer, kTop, id, top,
                                               around);
-        benchmark::DoNotOptimize(top.data());
-        benchmark::DoNotOptimize(around.data());
+        panel->Setup(top, around);
       }
       clientUs = std::min(clientUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kMerges);
     }
@@ -123,6 +146,8 @@ void BM_PvpLeaderboard10k(benchmark::State& state) {
     state.counters["client_us"] = clientUs;
     state.counters["client_frame_pct"] = clientUs / 16'667.0 * 100.0;
   }
+  burrow::TitleData::pvpOpponentsData = tuning;
+  burrow::PlayerProfile::id = previousId;
   engine::Log::SetSink(std::move(previousSink));
 }
 BENCHMARK(BM_PvpLeaderboard10k)->Unit(benchmark::kMillisecond)->Iterations(1);
