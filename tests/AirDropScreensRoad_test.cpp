@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "items/PlayerItemsManager.h"
 #include "items/crates/PopupOpenCrate.h"
+#include "pvp/PvpPillageReportUI.h"
 #include "tests/OffscreenRoadTest.h"
 #include "world/events/AirDropHUD.h"
 #include "world/events/AirDropManager.h"
@@ -88,6 +89,15 @@ class AirDropScreensRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(StepUntil([&] { return initialized_ > before; }, 30)) << "the game scene did not start again";
     StepSeconds(1.5);
     ASSERT_TRUE(ClickStart());
+    // Raids on the shelter meanwhile are reported first; the player closes the report.
+    StepSeconds(0.5);
+    PvpPillageReportUI* report = client_->engine().FindObjectOfType<PvpPillageReportUI>();
+    if (report && report->IsShown()) {
+      Draw();
+      ClickButton(*report->closeButton);
+      Step();
+      ASSERT_FALSE(report->IsShown());
+    }
   }
   static std::string IconOf(const std::string& id) {
     const ItemData* data = PlayerItemsManager::Instance()->GetItemDataFromCatalog(id);
