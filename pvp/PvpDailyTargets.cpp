@@ -21,6 +21,7 @@
 #include "names/BotNameGenerator.h"
 #include "player/PlayerData.h"
 #include "pvp/PVPManager.h"
+#include "pvp/PvpBands.h"
 #include "pvp/PVPTutorialManager.h"
 
 namespace burrow {
@@ -118,25 +119,9 @@ std::vector<PVPManager::PvpPlayerData> PVPManager::GetTodaysTargets(const PvpPla
     engine::Log::Error(Prefixed(" No opponent filter found. Returning all possible pvp targets"));
     return pool;
   }
-  std::vector<PvpPlayerData> set;
-  const auto points = static_cast<float>(clientPvpData.pvpPoints);
-  for (size_t i = 0; i < filter.targets.size() && i < tuning.dificultyDefinition.size(); ++i) {
-    const float lo = tuning.dificultyDefinition[i].min * points;
-    const float hi = tuning.dificultyDefinition[i].max * points;
-    std::vector<PvpPlayerData> candidates;
-    for (const PvpPlayerData& p : pool) {
-      const auto theirs = static_cast<float>(p.pvpPoints);
-      if (lo <= theirs && theirs <= hi) candidates.push_back(p);
-    }
-    const size_t wanted = static_cast<size_t>(std::max(0, filter.targets[i]));
-    if (candidates.size() > wanted) {
-      ExtensionMethods::Shuffle(candidates);
-      candidates.resize(wanted);
-    } else if (candidates.size() < wanted) {
-      engine::Log::Warning(Prefixed(" Not enough targets fit the criteria!"));
-    }
-    set.insert(set.end(), candidates.begin(), candidates.end());
-  }
+  std::vector<PvpPlayerData> set =
+      pvp::PickByBands(filter, tuning, clientPvpData.pvpPoints, pool, [](const PvpPlayerData& p) { return p.pvpPoints; },
+                       Prefixed(" Not enough targets fit the criteria!"));
   if (set.empty()) {
     engine::Log::Warning(Prefixed(" No valid targets found. Adding 5 randoms"));
     // With fewer than five different bots, as many as there are.

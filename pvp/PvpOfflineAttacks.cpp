@@ -16,6 +16,7 @@
 #include "names/BotNameGenerator.h"
 #include "pvp/COfflineAttacksManager.h"
 #include "pvp/PVPManager.h"
+#include "pvp/PvpBands.h"
 
 namespace burrow {
 
@@ -69,23 +70,11 @@ std::vector<std::string> PVPManager::GetTodaysTargetsIds(
     for (const auto& [id, _] : possiblePvpTargets) ids.push_back(id);
     return ids;
   }
-  const auto points = static_cast<float>(clientPvpData.pvpPoints);
-  for (size_t i = 0; i < filter.targets.size() && i < tuning.dificultyDefinition.size(); ++i) {
-    const float lo = tuning.dificultyDefinition[i].min * points;
-    const float hi = tuning.dificultyDefinition[i].max * points;
-    std::vector<std::string> candidates;
-    for (const auto& [id, theirPoints] : possiblePvpTargets) {
-      const auto theirs = static_cast<float>(theirPoints);
-      if (lo <= theirs && theirs <= hi) candidates.push_back(id);
-    }
-    const size_t wanted = static_cast<size_t>(std::max(0, filter.targets[i]));
-    if (candidates.size() > wanted) {
-      ExtensionMethods::Shuffle(candidates);
-      candidates.resize(wanted);
-    } else if (candidates.size() < wanted) {
-      engine::Log::Warning(Prefixed(" Not enough targets fit the criteria!"));
-    }
-    ids.insert(ids.end(), candidates.begin(), candidates.end());
+  using Candidate = std::pair<std::string, int>;
+  for (const Candidate& c : pvp::PickByBands(filter, tuning, clientPvpData.pvpPoints, possiblePvpTargets,
+                                             [](const Candidate& t) { return t.second; },
+                                             Prefixed(" Not enough targets fit the criteria!"))) {
+    ids.push_back(c.first);
   }
   if (ids.empty()) {
     engine::Log::Warning(Prefixed(" No targets were found. Will add in 5 random targets"));

@@ -139,20 +139,7 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
 
   // A raid won through the PvP screen's first card.
   void WinARaid() {
-    if (Player().CurrentScreen() != PlayerData::ScreenType::GLOBAL_VIEW) {
-      TapText("MAP");
-      ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
-      StepSeconds(1.5);
-    }
-    Draw();
-    const GlobalLocation* location = nullptr;
-    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
-      if (l->Data() && l->Data()->UID == GlobalLocation::kPvpUID) location = l;
-    }
-    ASSERT_NE(location, nullptr);
-    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
-    ASSERT_NE(pad, nullptr);
-    Tap(Centre(pad->VisibleRect()));
+    ASSERT_NO_FATAL_FAILURE(ClickThePvpLocation());
     ASSERT_TRUE(Screen().IsShown()) << Shown();
     ASSERT_TRUE(StepUntil([&] { return !Screen().isSettingUp; }, 8));
     StepSeconds(0.6);

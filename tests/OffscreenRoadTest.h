@@ -26,7 +26,10 @@
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
 #include "tests/RoadTest.h"
+#include "player/PlayerData.h"
 #include "ui/services/UICallToAction.h"
+#include "backend/records/GlobalLocationData.h"
+#include "world/map/GlobalLocation.h"
 #include "world/story/DialogSystem.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -249,6 +252,23 @@ class OffscreenRoadTest : public RoadTest {
   const engine::render::DrawItem* BoxOf(const engine::Component& component) const {
     const auto* renderer = component.GetComponent<engine::Renderer>();
     return renderer ? frame_.Find(*renderer, engine::render::DrawItem::Kind::Box) : nullptr;
+  }
+  // MAP when the shelter is shown, then a click on the PvP location's pad in the world view.
+  void ClickThePvpLocation() {
+    if (PlayerData::Instance()->CurrentScreen() != PlayerData::ScreenType::GLOBAL_VIEW) {
+      TapText("MAP");
+      ASSERT_TRUE(StepUntil([] { return PlayerData::Instance()->CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+      StepSeconds(1.5);
+    }
+    Draw();
+    const GlobalLocation* location = nullptr;
+    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+      if (l->Data() && l->Data()->UID == GlobalLocation::kPvpUID) location = l;
+    }
+    ASSERT_NE(location, nullptr);
+    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
+    ASSERT_NE(pad, nullptr) << "the PvP location's tap pad is not drawn";
+    Tap(Centre(pad->VisibleRect()));
   }
 
   std::unique_ptr<engine::render::SdlWindow> window_;

@@ -50,22 +50,8 @@ class PvpScreenRoadTest : public SeededBattleRoadTest {
   PvpScreenUI& Screen() { return *client_->engine().FindObjectOfType<PvpScreenUI>(); }
   PreBattlePopup& PreBattle() { return *client_->engine().FindObjectOfType<PreBattlePopup>(); }
 
-  // MAP when the shelter is shown, then a click on the PvP location's pad in the world view.
   void ClickThePvpLocation() {
-    if (Player().CurrentScreen() != PlayerData::ScreenType::GLOBAL_VIEW) {
-      TapText("MAP");
-      ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
-      StepSeconds(1.5);
-    }
-    Draw();
-    const GlobalLocation* location = nullptr;
-    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
-      if (l->Data() && l->Data()->UID == GlobalLocation::kPvpUID) location = l;
-    }
-    ASSERT_NE(location, nullptr);
-    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
-    ASSERT_NE(pad, nullptr) << "the PvP location's tap pad is not drawn";
-    Tap(Centre(pad->VisibleRect()));
+    ASSERT_NO_FATAL_FAILURE(OffscreenRoadTest::ClickThePvpLocation());
     ASSERT_TRUE(Screen().IsShown()) << Shown();
   }
   std::vector<const PvpOpponentSelectButton*> Cards() {
