@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/InventoryLayout.h"
+#include "app/PvpCards.h"
 #include "app/SpanLayout.h"
 #include "core/PopupLayout.h"
 #include "engine/Animator.h"
@@ -20,6 +21,7 @@ namespace burrow {
 namespace {
 
 using namespace layout;
+using namespace pvp_cards;
 using engine::Color;
 using engine::ui::Button;
 using engine::ui::Image;
@@ -28,14 +30,11 @@ using span_layout::Caption;
 using span_layout::Part;
 using span_layout::Pressable;
 
-constexpr Color kSheetColor{0.13f, 0.15f, 0.2f, 1};
-constexpr Color kRowColor{0.22f, 0.25f, 0.32f, 1};
+// The PvP screens' colours, and the player's own row in green.
+constexpr Color kRowColor = kCardColor;
 constexpr Color kOwnColor{0.2f, 0.42f, 0.3f, 1};
-constexpr Color kTitleColor{1, 0.82f, 0.3f, 1};
-constexpr Color kGoColor{0.3f, 0.6f, 0.32f, 1};
-constexpr Color kGreyColor{0.35f, 0.35f, 0.38f, 1};
-constexpr Color kUpColor{0.35f, 0.85f, 0.45f, 1};
-constexpr Color kDownColor{0.9f, 0.3f, 0.25f, 1};
+constexpr Color kUpColor = kWinColor;
+constexpr Color kDownColor = kLoseColor;
 // Gold, silver and bronze for ranks 1 to 3.
 constexpr Color kTopColors[3] = {{0.55f, 0.44f, 0.12f, 1}, {0.42f, 0.44f, 0.48f, 1}, {0.45f, 0.3f, 0.18f, 1}};
 constexpr float kRowHeight = 40;
@@ -44,13 +43,7 @@ constexpr float kSlideTime = 0.25f;  // s
 
 // A row anchored to the top of its container; the panel stacks them.
 engine::GameObject& TopAnchored(engine::GameObject& parent, const std::string& name, float height) {
-  engine::GameObject& o = Child(parent, name);
-  engine::ui::RectTransform& rt = Rect(o);
-  rt.anchorMin = {0, 1};
-  rt.anchorMax = {1, 1};
-  rt.pivot = {0.5f, 1};
-  rt.sizeDelta = {0, height};
-  return o;
+  return ListRow(parent, name, height, 0);
 }
 
 PvpLeaderboardEntryController& EntryRow(engine::GameObject& parent, const std::string& name, Color color) {
@@ -83,15 +76,20 @@ class LeaderboardPanelView : public engine::Component {
   float shown = 0;  // 0 out, 1 in
 
  protected:
+  float placedAt_ = -1, placedWidth_ = -1;
+
   void Update() override {
     const bool open = animator && animator->GetBool(PvpLeaderboardUI::kIsOpen);
     const bool waiting = animator && animator->GetBool(PvpLeaderboardUI::kIsLoading);
     const float step = engine().deltaTime() / kSlideTime;
     shown = std::clamp(shown + (open ? step : -step), 0.0f, 1.0f);
     if (engine::ui::Canvas* c = canvas.get(); c && c->enabled() != (open || shown > 0)) c->set_enabled(open || shown > 0);
-    if (engine::ui::RectTransform* rt = sheet.get()) {
-      const float width = Rect(gameObject()).rect().width;
+    // Moved only while it slides (or the screen's width changed), not every frame it rests.
+    const float width = Rect(gameObject()).rect().width;
+    if (engine::ui::RectTransform* rt = sheet.get(); rt && (shown != placedAt_ || width != placedWidth_)) {
       rt->set_anchoredPosition({(1 - shown) * width, 0});
+      placedAt_ = shown;
+      placedWidth_ = width;
     }
     if (loading && loading->activeSelf() != waiting) loading->SetActive(waiting);
     if (list && list->activeSelf() == waiting) list->SetActive(!waiting);

@@ -71,13 +71,7 @@ PvpPoints& ChangeWidget(engine::GameObject& parent) {
 // One attacker: its card on top; below, whether the shelter held and the points it cost or won.
 PvpAttackerDisplay& AttackerRow(engine::GameObject& parent) {
   const int index = static_cast<int>(parent.children().size());
-  engine::GameObject& o = Child(parent, "Attacker " + std::to_string(index));
-  engine::ui::RectTransform& rt = Rect(o);
-  rt.anchorMin = {0, 1};
-  rt.anchorMax = {1, 1};
-  rt.pivot = {0.5f, 1};
-  rt.sizeDelta = {-8, kRowHeight};
-  rt.set_anchoredPosition({0, -static_cast<float>(index) * (kRowHeight + kRowGap)});
+  engine::GameObject& o = ListRow(parent, "Attacker " + std::to_string(index), kRowHeight, kRowGap, 8);
   Rect(parent).sizeDelta = {0, static_cast<float>(index + 1) * (kRowHeight + kRowGap)};
   Image& back = o.AddComponent<Image>();
   back.color = kCardColor;

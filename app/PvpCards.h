@@ -20,6 +20,21 @@ inline constexpr engine::Color kWinColor{0.35f, 0.85f, 0.45f, 1};
 inline constexpr engine::Color kLoseColor{0.9f, 0.3f, 0.25f, 1};
 inline constexpr engine::Color kCoinColor{0.95f, 0.8f, 0.35f, 1};
 
+// The next row of a top-down list: anchored to its top, `height` tall, `inset` narrower than
+// the list, under the rows made before it.
+inline engine::GameObject& ListRow(engine::GameObject& list, const std::string& name, float height, float gap,
+                                   float inset = 0) {
+  const int index = static_cast<int>(list.children().size());
+  engine::GameObject& o = layout::Child(list, name);
+  engine::ui::RectTransform& rt = layout::Rect(o);
+  rt.anchorMin = {0, 1};
+  rt.anchorMax = {1, 1};
+  rt.pivot = {0.5f, 1};
+  rt.sizeDelta = {-inset, height};
+  rt.set_anchoredPosition({0, -static_cast<float>(index) * (height + gap)});
+  return o;
+}
+
 // The win and loss at stake, side by side.
 inline PvpPoints& PointsWidget(engine::GameObject& parent, float from, float to, float bottom, float top) {
   using span_layout::Caption;

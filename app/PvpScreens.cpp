@@ -48,15 +48,9 @@ using span_layout::Pressable;
 using namespace pvp_cards;
 
 PvpOpponentSelectButton& OpponentCard(engine::GameObject& list) {
-  const int index = static_cast<int>(list.children().size());
-  engine::GameObject& o = Child(list, "Opponent " + std::to_string(index));
+  engine::GameObject& o =
+      ListRow(list, "Opponent " + std::to_string(list.children().size()), kCardHeight, kCardGap, 8);
   o.SetActive(false);  // wakes on its first set-up, its parts in place
-  engine::ui::RectTransform& rt = Rect(o);
-  rt.anchorMin = {0, 1};
-  rt.anchorMax = {1, 1};
-  rt.pivot = {0.5f, 1};
-  rt.sizeDelta = {-8, kCardHeight};
-  rt.set_anchoredPosition({0, -static_cast<float>(index) * (kCardHeight + kCardGap)});
   o.AddComponent<Image>().color = kCardColor;
   Button& button = o.AddComponent<Button>();
   auto& card = o.AddComponent<PvpOpponentSelectButton>();
@@ -211,14 +205,7 @@ void LayOutNotification(PvpNewOpponentsNotificationUI& popup) {
   engine::GameObject& rows = Span(Child(content, "Rows"), 0.02f, 0.98f, 0.2f, 0.84f);
   popup._opponentsDisplayContent = rows.ref();
   popup._opponentInformationPrefab = [](engine::GameObject& parent) -> PvpPlayerDataDisplay& {
-    const int index = static_cast<int>(parent.children().size());
-    engine::GameObject& row = Child(parent, "Row " + std::to_string(index));
-    engine::ui::RectTransform& rt = Rect(row);
-    rt.anchorMin = {0, 1};
-    rt.anchorMax = {1, 1};
-    rt.pivot = {0.5f, 1};
-    rt.sizeDelta = {0, 52};
-    rt.set_anchoredPosition({0, -static_cast<float>(index) * 56});
+    engine::GameObject& row = ListRow(parent, "Row " + std::to_string(parent.children().size()), 52, 4);
     row.AddComponent<Image>().color = kCardColor;
     return CardRow(row, "Details", 22);
   };
