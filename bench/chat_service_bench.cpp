@@ -22,7 +22,8 @@ void BM_ChatFanOut50(benchmark::State& state) {
     chat.Subscribe(sessions.back(), {"alliance"}, 0);
     chat.Take(sessions.back());
   }
-  const std::string line = R"({"type":0,"id":"player-0","msg":"Attack at dawn, everyone to the gate","ts":1767225600000})";
+  const std::string line =
+      R"({"type":0,"id":"player-0","msg":"Attack at dawn, everyone to the gate","ts":1767225600000})";
   size_t taken = 0;
   for (auto _ : state) {
     if (!chat.Publish(sessions[0], "alliance", line, false).empty()) state.SkipWithError("publish refused");
