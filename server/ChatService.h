@@ -70,7 +70,8 @@ class ChatService {
     std::string user;     // the authenticated user
     std::string error;    // why it was refused
   };
-  // The user comes from the ticket; a `claimedUser` naming another is refused.
+  // The user comes from the ticket; a `claimedUser` naming another is refused. Errors:
+  // "wrong_app_id", "invalid_ticket", "wrong_user", "unavailable" (the check itself failed).
   Connected Connect(std::string_view appId, std::string_view ticket, std::string_view claimedUser,
                     ChatTransport transport);
   // An error text, empty when taken. Unknown sessions answer "unknown_session".
@@ -79,24 +80,28 @@ class ChatService {
   // Refused: a text over the size bound, a channel not joined, a chat line or join request
   // whose "id" is not the sender's.
   std::string Publish(std::string_view session, std::string_view channel, std::string_view text, bool forwardWebhook);
-  // To every session of `target`, and a copy to the sender's sessions, both filtered.
+  // To every session of `target`, and a copy to the sender's sessions, both filtered. An
+  // empty or overlong target is "invalid_target".
   std::string SendPrivate(std::string_view session, std::string_view target, std::string_view text);
   std::string SetStatus(std::string_view session, int32_t status);
+  // An empty or overlong user refuses the whole list ("invalid_user").
   std::string AddFriends(std::string_view session, const std::vector<std::string>& users);
   std::string RemoveFriends(std::string_view session, const std::vector<std::string>& users);
   void Disconnect(std::string_view session);
 
-  // The events waiting for `session`, taken; a Closed event for a session that is gone.
+  // The events waiting for `session`, taken; a Closed event for a session that is gone. A
+  // kept `wake` of TakeOrWait is dropped: that wait has its answer.
   std::vector<ChatEvent> Take(std::string_view session);
   // Takes like Take when events wait (true); otherwise keeps `wake` and calls it once, from
   // whichever thread adds the next event or closes the session (false). A later call
   // replaces a kept `wake`.
   bool TakeOrWait(std::string_view session, std::vector<ChatEvent>& out, std::function<void()> wake);
-  // Closes the sessions past their time-out. Connect and Take call it too.
+  // Closes the sessions past their time-out (a wait counts as a take when it starts and when
+  // it is woken). Connect and Take call it too.
   void Expire();
 
   // A user's status as watchers see it: the last one set by any live session, offline when
-  // none is alive.
+  // none is alive or none has set one. Letter case is ignored, as watchers ignore it.
   int32_t StatusOf(std::string_view user) const;
   size_t sessions() const;
 
