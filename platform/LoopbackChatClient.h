@@ -21,7 +21,7 @@ struct LoopbackChatClientOptions {
   // How long SendOutgoingCommands waits for the queued ops to leave.
   double flushSeconds = 0.5;
   // HTTP itself; none: HttpTransport::Require().
-  std::shared_ptr<IHttpTransport> http;
+  std::shared_ptr<IHttpTransport> http{};
 };
 
 class LoopbackChatClient final : public IChatClient {
