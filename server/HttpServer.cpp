@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <deque>
 #include <functional>
+#include <future>
 #include <chrono>
 #include <limits>
 #include <list>
@@ -129,6 +130,10 @@ chatwire::Event WireEvent(ChatEvent e) {
   out.status = e.status;
   out.reason = std::move(e.reason);
   return out;
+}
+
+bool Closes(const std::vector<ChatEvent>& events) {
+  return std::any_of(events.begin(), events.end(), [](const ChatEvent& e) { return e.kind == ChatEvent::Kind::Closed; });
 }
 
 std::string EventsBody(std::vector<ChatEvent> events) {
@@ -884,6 +889,17 @@ class Session final : public std::enable_shared_from_this<Session> {
                       hold = std::move(hold), started = Clock::now()]() mutable {
       ServerRun& run = self->run_;
       ChatService& chat = run.backend.Chat();
+      // Counted before it is parsed, as the API's bodies are.
+      size_t longest = 0;
+      const size_t parsed = ParsedJsonBytes(body, &longest);
+      if (!hold->TryTo(body.capacity() + parsed + 2 * (longest + 1))) {
+        std::string().swap(body);
+        hold->Set(0);
+        return self->ChatAnswered(
+            path, started,
+            {503, chatwire::ErrorBody("the server is reading as many request bodies as it holds; try again in a moment"),
+             "ServiceUnavailable"});
+      }
       if (path != chatwire::kPollPath) {
         ApiAnswer answer;
         try {
@@ -894,7 +910,8 @@ class Session final : public std::enable_shared_from_this<Session> {
         }
         std::string().swap(body);
         hold->Set(0);
-        return self->ChatAnswered(path, started, std::move(answer));
+        const bool live = answer.status == 200;
+        return self->ChatAnswered(path, started, std::move(answer), live);
       }
       auto session = chatwire::DecodePoll(body);
       std::string().swap(body);
@@ -912,7 +929,8 @@ class Session final : public std::enable_shared_from_this<Session> {
       };
       try {
         if (chat.TakeOrWait(poll->session, events, std::move(wake))) {
-          return self->ChatAnswered(path, started, {200, EventsBody(std::move(events)), {}});
+          const bool live = !Closes(events);
+          return self->ChatAnswered(path, started, {200, EventsBody(std::move(events)), {}}, live);
         }
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("Chat poll failed: ") + e.what());
@@ -922,14 +940,16 @@ class Session final : public std::enable_shared_from_this<Session> {
     });
   }
 
-  // From a worker: the reply goes out on the I/O thread.
-  void ChatAnswered(const std::string& path, Clock::time_point started, ApiAnswer answer) {
+  // From a worker: the reply goes out on the I/O thread. A connection whose chat session is
+  // live counts as a signed-in player's when room is made.
+  void ChatAnswered(const std::string& path, Clock::time_point started, ApiAnswer answer, bool live = false) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     run_.log.Add("POST " + path + " " + std::to_string(answer.status) +
                  (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) + " ms)");
-    asio::post(run_.ioc, [self = shared_from_this(), answer = std::move(answer)]() mutable {
+    asio::post(run_.ioc, [self = shared_from_this(), answer = std::move(answer), live]() mutable {
       if (self->closed_) return;
       self->run_.answeredSinceTick = true;
+      if (live) self->signedIn_ = true;
       self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
     });
   }
@@ -959,13 +979,16 @@ class Session final : public std::enable_shared_from_this<Session> {
     if (holdTimer_) holdTimer_->cancel();
     asio::post(run_.pool, [self = shared_from_this(), poll] {
       ApiAnswer answer;
+      bool live = false;
       try {
-        answer = {200, EventsBody(self->run_.backend.Chat().Take(poll->session)), {}};
+        std::vector<ChatEvent> events = self->run_.backend.Chat().Take(poll->session);
+        live = !Closes(events);
+        answer = {200, EventsBody(std::move(events)), {}};
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("Chat poll failed: ") + e.what());
         answer = {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"};
       }
-      self->ChatAnswered(std::string(chatwire::kPollPath), poll->started, std::move(answer));
+      self->ChatAnswered(std::string(chatwire::kPollPath), poll->started, std::move(answer), live);
     });
   }
 
@@ -1333,7 +1356,14 @@ int HttpServer::Start(const std::string& host, int port) {
 void HttpServer::Stop() {
   if (!impl_->run) return;
   ServerRun& run = *impl_->run;
-  asio::post(run.ioc, [&run] { run.Shutdown(); });
+  // Once it has run no connection hands the workers anything more, so that nothing is left
+  // queued for them when they are joined.
+  std::promise<void> shut;
+  asio::post(run.ioc, [&run, &shut] {
+    run.Shutdown();
+    shut.set_value();
+  });
+  shut.get_future().wait();
   // Calls being answered finish, their replies going nowhere; the workers stay until then,
   // since a call that waited behind another goes on on one of them.
   {
