@@ -1,10 +1,13 @@
 #include "platform/LoopbackChatClient.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +26,7 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 constexpr int64_t kServerNowMs = 1'767'225'600'000;
 
 struct Recorder final : IChatListener {
@@ -84,8 +88,23 @@ void ServiceAWhile(std::initializer_list<IChatClient*> clients) {
 
 // ---------------------------------------------------------------- against burrow-backend
 
+// A data folder of its own, whose server settings add a banned word to the chat's.
+struct ChatDataFolder {
+  ChatDataFolder() {
+    static std::atomic<int> folders{0};
+    dir = fs::temp_directory_path() / ("burrow-chatwire-" + std::to_string(::getpid()) + "-" + std::to_string(++folders));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "server");
+    for (const char* linked : {"title-data", "catalogs"}) fs::create_symlink(fs::path(BURROW_DATA_DIR) / linked, dir / linked);
+    std::ofstream(dir / "server" / "backend.json") << R"({"chatAppId": "chat-app", "chatBannedWords": ["Frak"]})";
+  }
+  ~ChatDataFolder() { fs::remove_all(dir); }
+  fs::path dir;
+};
+
 struct ChatBackend : ::testing::Test {
-  LocalBackend backend{LocalBackendOptions{":memory:", BURROW_DATA_DIR, [] { return kServerNowMs; }}};
+  ChatDataFolder data;
+  LocalBackend backend{LocalBackendOptions{":memory:", data.dir.string(), [] { return kServerNowMs; }}};
   HttpServer server{backend};
   int port = server.Start();
   ChatClientFactory factory = LoopbackChatClientFactory({.baseUrl = "http://127.0.0.1:" + std::to_string(port)});
@@ -194,7 +213,7 @@ TEST_F(ChatBackend, AStoppedServerIsADisconnectHeardOnce) {
 
 TEST_F(ChatBackend, APrivateTextComesBackFilteredToItsSender) {
   const auto& banned = backend.Chat().settings().bannedWords;
-  ASSERT_FALSE(banned.empty());
+  ASSERT_EQ(banned, std::vector<std::string>{"Frak"});
   const Account alice = SignIn("alice");
   const Account bob = SignIn("bob");
   Recorder aliceHears;
@@ -204,7 +223,7 @@ TEST_F(ChatBackend, APrivateTextComesBackFilteredToItsSender) {
   ASSERT_TRUE(a->Connect(AppId(), "1", {alice.id, alice.ticket}));
   ASSERT_TRUE(b->Connect(AppId(), "1", {bob.id, bob.ticket}));
   ASSERT_TRUE(ServiceUntil({a.get(), b.get()}, [&] { return aliceHears.connected && bobHears.connected; }));
-  const std::string text = "you " + banned.front() + " there";
+  const std::string text = "you frak there";
   const std::string filtered = ChatService::Filter(text, banned);
   ASSERT_NE(filtered, text);
   ASSERT_TRUE(a->SendPrivateMessage(bob.id, text, false));
