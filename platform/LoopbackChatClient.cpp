@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
 #include "platform/ChatWire.h"
 #include "platform/HttpBackendClient.h"
@@ -307,13 +308,19 @@ struct LoopbackChatClient::Impl {
     listener.OnChatStateChange(state);
   }
 
+  // Lost: the listener hears it once, from Service().
   void Disconnected(const std::string& why) {
-    if (!why.empty()) Debug(why);
+    engine::Log::Warning("Chat: " + why);
+    Debug(why);
+    Closed();
+    disconnectDue = true;
+  }
+
+  void Closed() {
     StopThreads();
     pending.clear();
     joined.clear();
     state = ChatState::Disconnected;
-    disconnectDue = true;
   }
 
   void Handle(const chatwire::Event& e) {
@@ -374,7 +381,9 @@ struct LoopbackChatClient::Impl {
           break;
         case Incoming::Kind::OpErrors:
           for (const auto& error : item.errors) {
-            if (!error.empty()) Debug("the chat service refused a request: " + error);
+            if (error.empty()) continue;
+            engine::Log::Warning("Chat: the service refused a request: " + error);
+            Debug("the chat service refused a request: " + error);
           }
           break;
       }
@@ -396,11 +405,8 @@ LoopbackChatClient::~LoopbackChatClient() = default;
 
 bool LoopbackChatClient::Connect(const std::string& appId, const std::string& appVersion, const ChatAuthValues& auth) {
   Impl& m = *impl_;
+  // What the service would refuse it refuses, and the listener hears so as from any refusal.
   if (m.state != ChatState::NotStarted && m.state != ChatState::Disconnected) return false;
-  if (!IsName(appId) || appVersion.size() > kMaxChatNameBytes || !IsName(auth.userId) || auth.ticket.empty()) {
-    m.Debug("a chat connect needs an application id, a user id and a ticket");
-    return false;
-  }
   m.StopThreads();  // what a lost session left
   ++m.generation;
   m.disconnectDue = false;
@@ -530,7 +536,14 @@ void LoopbackChatClient::Disconnect() {
     m.pending.push_back(std::move(op));
     m.Flush();  // best effort: the session also times out on the service's side
   }
-  m.Disconnected({});
+  // Asked for here, so no listener call: the caller knows.
+  m.Closed();
+  m.disconnectDue = false;
+  m.reported = ChatState::Disconnected;
+  {
+    std::lock_guard lock(m.mutex);
+    m.inbox.clear();
+  }
 }
 
 void LoopbackChatClient::SendOutgoingCommands() {

@@ -161,13 +161,14 @@ TEST_F(ChatBackend, TwoPlayersInAChannelHearEachOtherUnderTheirSignedInIds) {
   ASSERT_TRUE(ServiceUntil({a.get(), b.get()}, [&] { return !aliceHears.unsubscribed.empty(); }));
   EXPECT_FALSE(a->CanChatInChannel("world"));
 
-  // A disconnect reaches the service: alice's session ends there, once, and so here.
+  // A disconnect reaches the service: alice's session ends there. Asked for, it is not
+  // reported back, as the in-process client doesn't either.
   EXPECT_EQ(backend.Chat().sessions(), 2u);
   a->Disconnect();
   EXPECT_EQ(a->State(), ChatState::Disconnected);
   EXPECT_EQ(backend.Chat().sessions(), 1u);
   ServiceAWhile({a.get(), b.get()});
-  EXPECT_EQ(aliceHears.disconnected, 1);
+  EXPECT_EQ(aliceHears.disconnected, 0);
   EXPECT_EQ(bobHears.disconnected, 0);
   EXPECT_FALSE(a->PublishMessage("world", "gone", false));
   for (const std::string& line : aliceHears.debug) EXPECT_EQ(line.find(alice.ticket), std::string::npos) << line;
