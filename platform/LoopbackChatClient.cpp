@@ -552,7 +552,14 @@ void LoopbackChatClient::SendOutgoingCommands() {
 
 ChatClientFactory LoopbackChatClientFactory(LoopbackChatClientOptions options) {
   return [options = std::move(options)](IChatListener& listener, ChatTransport transport) -> std::unique_ptr<IChatClient> {
-    return std::make_unique<LoopbackChatClient>(listener, transport, options);
+    // A bad URL or no HTTP is the deployment's fault: said once a client is asked for, and
+    // no client rather than a throw into the game.
+    try {
+      return std::make_unique<LoopbackChatClient>(listener, transport, options);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Chat: no loopback client: ") + e.what());
+      return nullptr;
+    }
   };
 }
 

@@ -59,6 +59,7 @@ class LoopbackChatClient final : public IChatClient {
   std::unique_ptr<Impl> impl_;
 };
 
+// Makes none (and logs why) when the options can't make a client.
 ChatClientFactory LoopbackChatClientFactory(LoopbackChatClientOptions options);
 
 }  // namespace platform

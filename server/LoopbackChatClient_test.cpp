@@ -247,6 +247,7 @@ class ScriptedTransport final : public IHttpTransport {
     return Ok(chatwire::EncodeErrors(std::vector<std::string>(ops ? ops.value->ops.size() : 0, "")));
   };
   Answer poll;  // once a poll; none: empty after a moment
+  bool holdPolls = false;  // polls with nothing scripted wait until cancelled
 
   static HttpResult Ok(std::string body, int status = 200) {
     HttpResult r;
@@ -263,6 +264,10 @@ class ScriptedTransport final : public IHttpTransport {
   std::vector<HttpRequest> requests() {
     std::lock_guard lock(mutex_);
     return requests_;
+  }
+  int held() {
+    std::lock_guard lock(mutex_);
+    return held_;
   }
 
   bool SupportsTls() const override { return false; }
@@ -285,7 +290,12 @@ class ScriptedTransport final : public IHttpTransport {
         } else if (t_.poll) {
           answer = std::exchange(t_.poll, nullptr);
         } else {
-          cancel_.wait_for(lock, 20ms, [this] { return stopped_; });
+          if (t_.holdPolls) {
+            ++t_.held_;
+            cancel_.wait(lock, [this] { return stopped_; });
+          } else {
+            cancel_.wait_for(lock, 20ms, [this] { return stopped_; });
+          }
           return stopped_ ? Failed(HttpError::Canceled) : Ok(R"({"events":[]})");
         }
       }
@@ -305,6 +315,7 @@ class ScriptedTransport final : public IHttpTransport {
 
   std::mutex mutex_;
   std::vector<HttpRequest> requests_;
+  int held_ = 0;
 };
 
 TEST(LoopbackChatClientTest, AnythingButAProperReplyLosesTheSessionOnce) {
@@ -425,6 +436,43 @@ TEST(LoopbackChatClientTest, EventsReachTheListenerAsTheGameExpectsThem) {
   EXPECT_FALSE(client.CanChatInChannel("a"));
   EXPECT_FALSE(client.CanChatInChannel("b"));  // refused, never joined
   EXPECT_EQ(hears.disconnected, 0);
+}
+
+TEST(LoopbackChatClientTest, AFactoryWithABadUrlMakesNoClient) {
+  Recorder hears;
+  for (const char* url : {"", "ftp://127.0.0.1:1", "http://example.com:80"}) {
+    SCOPED_TRACE(url);
+    EXPECT_THROW(LoopbackChatClient(hears, ChatTransport::Tcp, {url, 5, 0.5, std::make_shared<ScriptedTransport>()}),
+                 std::invalid_argument);
+    EXPECT_EQ(LoopbackChatClientFactory({url, 5, 0.5, std::make_shared<ScriptedTransport>()})(hears, ChatTransport::Tcp),
+              nullptr);
+  }
+}
+
+TEST(LoopbackChatClientTest, AHeldPollIsCancelledByADisconnectAndByTheClientGoing) {
+  for (const bool disconnectFirst : {true, false}) {
+    SCOPED_TRACE(disconnectFirst ? "disconnect" : "destroy");
+    auto transport = std::make_shared<ScriptedTransport>();
+    transport->holdPolls = true;  // only a cancel ends one: a client that waits for it never returns
+    Recorder hears;
+    auto client = std::make_unique<LoopbackChatClient>(hears, ChatTransport::Tcp,
+                                                       LoopbackChatClientOptions{"http://127.0.0.1:1", 5, 5, transport});
+    ASSERT_TRUE(client->Connect("app", "1", {"alice", "t"}));
+    ASSERT_TRUE(ServiceUntil({client.get()}, [&] { return hears.connected > 0 && transport->held() > 0; }));
+    if (disconnectFirst) {
+      client->Disconnect();
+      EXPECT_EQ(client->State(), ChatState::Disconnected);
+      const auto requests = transport->requests();
+      ASSERT_FALSE(requests.empty());
+      const auto last = chatwire::DecodeSend(requests.back().body);
+      ASSERT_TRUE(last) << requests.back().path;
+      ASSERT_EQ(last.value->ops.size(), 1u);
+      EXPECT_EQ(last.value->ops[0].kind, chatwire::Op::Kind::Disconnect);
+      ServiceAWhile({client.get()});
+    }
+    client.reset();
+    EXPECT_EQ(hears.disconnected, 0);
+  }
 }
 
 }  // namespace
