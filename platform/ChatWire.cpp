@@ -248,8 +248,9 @@ Event ReadEvent(const Value& v, size_t index) {
       e.senders = Texts(v, "senders", where);
       e.texts = Texts(v, "texts", where);
       // A private text names its one sender; a channel's batch one per text.
-      if (e.kind == Event::Kind::Messages ? e.senders.size() != e.texts.size()
-                                          : (e.senders.empty() || (e.senders.size() != 1 && e.senders.size() != e.texts.size()))) {
+      if (e.kind == Event::Kind::Messages
+              ? e.senders.size() != e.texts.size()
+              : (e.senders.empty() || (e.senders.size() != 1 && e.senders.size() != e.texts.size()))) {
         throw Bad{where + "'senders' does not match 'texts'"};
       }
       break;

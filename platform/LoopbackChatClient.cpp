@@ -26,7 +26,9 @@ using Clock = std::chrono::steady_clock;
 // couple of seconds, and a request must not land on one it is closing.
 constexpr auto kReuseWindow = std::chrono::milliseconds(1000);
 
-Clock::duration Seconds(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
+Clock::duration Seconds(double s) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+}
 
 bool IsName(const std::string& name) { return !name.empty() && name.size() <= kMaxChatNameBytes; }
 
@@ -46,14 +48,16 @@ struct Incoming {
 }  // namespace
 
 struct LoopbackChatClient::Impl {
-  Impl(IChatListener& l, ChatTransport t, LoopbackChatClientOptions o) : listener(l), transport(t), options(std::move(o)) {
+  Impl(IChatListener& l, ChatTransport t, LoopbackChatClientOptions o)
+      : listener(l), transport(t), options(std::move(o)) {
     if (!(options.timeoutSeconds > 0 && options.timeoutSeconds <= 3600)) {
       throw std::invalid_argument("the chat time-out must be more than 0 and at most 3600 seconds");
     }
     options.flushSeconds = std::clamp(options.flushSeconds, 0.0, 5.0);
     url = ParseBackendUrl(options.baseUrl);
     http = options.http ? options.http : HttpTransport::Require();
-    if (url.scheme == "https" && !http->SupportsTls()) throw std::invalid_argument("this build has no TLS support for https://");
+    if (url.scheme == "https" && !http->SupportsTls())
+      throw std::invalid_argument("this build has no TLS support for https://");
   }
 
   ~Impl() { StopThreads(); }
@@ -140,7 +144,8 @@ struct LoopbackChatClient::Impl {
       if (!connection) {
         std::unique_ptr<IHttpConnection> fresh;
         try {
-          fresh = impl.http->Connect({impl.url.scheme, impl.url.host, impl.url.port, timeoutSeconds, /*keepAlive=*/true});
+          fresh =
+              impl.http->Connect({impl.url.scheme, impl.url.host, impl.url.port, timeoutSeconds, /*keepAlive=*/true});
         } catch (const std::exception& e) {
           HttpResult failed;
           failed.error = HttpError::Connection;
@@ -241,7 +246,8 @@ struct LoopbackChatClient::Impl {
 
   void PollerLoop() {
     Line line{*this, pollerConnection, options.timeoutSeconds + chatwire::kChatPollHoldMs / 1000.0, {}, {}};
-    const Clock::duration limit = Seconds(options.timeoutSeconds) + std::chrono::milliseconds(chatwire::kChatPollHoldMs);
+    const Clock::duration limit =
+        Seconds(options.timeoutSeconds) + std::chrono::milliseconds(chatwire::kChatPollHoldMs);
     std::string id;
     {
       std::unique_lock lock(mutex);
@@ -330,7 +336,8 @@ struct LoopbackChatClient::Impl {
         break;
       case chatwire::Event::Kind::Private:
         for (size_t i = 0; i < e.texts.size(); ++i) {
-          listener.OnPrivateMessage(e.senders.size() == e.texts.size() ? e.senders[i] : e.senders.front(), e.texts[i], "");
+          listener.OnPrivateMessage(e.senders.size() == e.texts.size() ? e.senders[i] : e.senders.front(), e.texts[i],
+                                    "");
         }
         break;
       case chatwire::Event::Kind::Subscribed:
@@ -551,16 +558,17 @@ void LoopbackChatClient::SendOutgoingCommands() {
 }
 
 ChatClientFactory LoopbackChatClientFactory(LoopbackChatClientOptions options) {
-  return [options = std::move(options)](IChatListener& listener, ChatTransport transport) -> std::unique_ptr<IChatClient> {
-    // A bad URL or no HTTP is the deployment's fault: said once a client is asked for, and
-    // no client rather than a throw into the game.
-    try {
-      return std::make_unique<LoopbackChatClient>(listener, transport, options);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Chat: no loopback client: ") + e.what());
-      return nullptr;
-    }
-  };
+  return
+      [options = std::move(options)](IChatListener& listener, ChatTransport transport) -> std::unique_ptr<IChatClient> {
+        // A bad URL or no HTTP is the deployment's fault: said once a client is asked for, and
+        // no client rather than a throw into the game.
+        try {
+          return std::make_unique<LoopbackChatClient>(listener, transport, options);
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("Chat: no loopback client: ") + e.what());
+          return nullptr;
+        }
+      };
 }
 
 }  // namespace platform

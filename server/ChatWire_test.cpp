@@ -115,7 +115,8 @@ TEST(ChatWireTest, MalformedBodiesSayWhatIsWrong) {
        "'webhook' must be true or false"},
       {"status out of range", R"({"session":"s","ops":[{"op":"status","status":4294967296}]})",
        "'status' is out of range"},
-      {"status a fraction", R"({"session":"s","ops":[{"op":"status","status":1.5}]})", "'status' must be a whole number"},
+      {"status a fraction", R"({"session":"s","ops":[{"op":"status","status":1.5}]})",
+       "'status' must be a whole number"},
       {"private without target", R"({"session":"s","ops":[{"op":"private","text":"t"}]})", "'target' is missing"},
   };
   for (const Case& c : sends) {
@@ -220,7 +221,9 @@ struct ChatServer {
 };
 
 Op Join(std::string channel) { return {Op::Kind::Subscribe, {std::move(channel)}, 0, {}, {}, false, 0}; }
-Op Say(std::string channel, std::string text) { return {Op::Kind::Publish, {}, 0, std::move(channel), std::move(text), false, 0}; }
+Op Say(std::string channel, std::string text) {
+  return {Op::Kind::Publish, {}, 0, std::move(channel), std::move(text), false, 0};
+}
 
 // Limits for polls held long: only a wake answers them within a test.
 HttpServerLimits LongHolds() {
@@ -251,7 +254,8 @@ TEST(ChatWireServerTest, ConnectTakesTheUserFromTheTicket) {
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
-    auto res = s.Post(chatwire::kConnectPath, chatwire::EncodeConnect({c.appId, "1", c.userId, ChatTransport::Tcp}), c.ticket);
+    auto res =
+        s.Post(chatwire::kConnectPath, chatwire::EncodeConnect({c.appId, "1", c.userId, ChatTransport::Tcp}), c.ticket);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 403);
     const auto reply = chatwire::DecodeConnectReply(res->status, res->body);
@@ -260,7 +264,8 @@ TEST(ChatWireServerTest, ConnectTakesTheUserFromTheTicket) {
   }
   EXPECT_EQ(s.backend.Chat().sessions(), 0u);
 
-  auto res = s.Post(chatwire::kConnectPath, chatwire::EncodeConnect({app, "1", alice.id, ChatTransport::Udp}), alice.ticket);
+  auto res =
+      s.Post(chatwire::kConnectPath, chatwire::EncodeConnect({app, "1", alice.id, ChatTransport::Udp}), alice.ticket);
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200) << res->body;
   const auto reply = chatwire::DecodeConnectReply(200, res->body);
@@ -373,8 +378,9 @@ TEST(ChatWireServerTest, BadRequestsAreRefusedClearlyAndTheServerGoesOn) {
     EXPECT_EQ(res->status, c.status);
   }
   // An op refused whole leaves nothing half done: the join before the bad op did not happen.
-  auto mixed = s.Post(chatwire::kSendPath,
-                      R"({"session":")" + session + R"(","ops":[{"op":"subscribe","channels":["w"],"history":0},{"op":1}]})");
+  auto mixed =
+      s.Post(chatwire::kSendPath,
+             R"({"session":")" + session + R"(","ops":[{"op":"subscribe","channels":["w"],"history":0},{"op":1}]})");
   ASSERT_TRUE(mixed);
   EXPECT_EQ(mixed->status, 400);
   const auto afterMixed = s.Send(session, {Say("w", "x")});

@@ -133,7 +133,8 @@ chatwire::Event WireEvent(ChatEvent e) {
 }
 
 bool Closes(const std::vector<ChatEvent>& events) {
-  return std::any_of(events.begin(), events.end(), [](const ChatEvent& e) { return e.kind == ChatEvent::Kind::Closed; });
+  return std::any_of(events.begin(), events.end(),
+                     [](const ChatEvent& e) { return e.kind == ChatEvent::Kind::Closed; });
 }
 
 std::string EventsBody(std::vector<ChatEvent> events) {
@@ -897,7 +898,8 @@ class Session final : public std::enable_shared_from_this<Session> {
         hold->Set(0);
         return self->ChatAnswered(
             path, started,
-            {503, chatwire::ErrorBody("the server is reading as many request bodies as it holds; try again in a moment"),
+            {503,
+             chatwire::ErrorBody("the server is reading as many request bodies as it holds; try again in a moment"),
              "ServiceUnavailable"});
       }
       if (path != chatwire::kPollPath) {
@@ -934,7 +936,8 @@ class Session final : public std::enable_shared_from_this<Session> {
         }
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("Chat poll failed: ") + e.what());
-        return self->ChatAnswered(path, started, {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"});
+        return self->ChatAnswered(path, started,
+                                  {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"});
       }
       asio::post(run.ioc, [self, poll] { self->HoldPoll(poll); });
     });

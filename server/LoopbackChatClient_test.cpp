@@ -92,10 +92,12 @@ void ServiceAWhile(std::initializer_list<IChatClient*> clients) {
 struct ChatDataFolder {
   ChatDataFolder() {
     static std::atomic<int> folders{0};
-    dir = fs::temp_directory_path() / ("burrow-chatwire-" + std::to_string(::getpid()) + "-" + std::to_string(++folders));
+    dir =
+        fs::temp_directory_path() / ("burrow-chatwire-" + std::to_string(::getpid()) + "-" + std::to_string(++folders));
     fs::remove_all(dir);
     fs::create_directories(dir / "server");
-    for (const char* linked : {"title-data", "catalogs"}) fs::create_symlink(fs::path(BURROW_DATA_DIR) / linked, dir / linked);
+    for (const char* linked : {"title-data", "catalogs"})
+      fs::create_symlink(fs::path(BURROW_DATA_DIR) / linked, dir / linked);
     std::ofstream(dir / "server" / "backend.json") << R"({"chatAppId": "chat-app", "chatBannedWords": ["Frak"]})";
   }
   ~ChatDataFolder() { fs::remove_all(dir); }
@@ -143,7 +145,8 @@ TEST_F(ChatBackend, TwoPlayersInAChannelHearEachOtherUnderTheirSignedInIds) {
 
   ASSERT_TRUE(a->Subscribe({"world"}, 0, 0));
   ASSERT_TRUE(b->Subscribe({"world"}, 0, 0));
-  ASSERT_TRUE(ServiceUntil({a.get(), b.get()}, [&] { return !aliceHears.subscribed.empty() && !bobHears.subscribed.empty(); }));
+  ASSERT_TRUE(
+      ServiceUntil({a.get(), b.get()}, [&] { return !aliceHears.subscribed.empty() && !bobHears.subscribed.empty(); }));
   EXPECT_EQ(aliceHears.subscribed, (std::vector<std::pair<std::string, bool>>{{"world", true}}));
   EXPECT_TRUE(a->CanChatInChannel("world"));
   EXPECT_FALSE(a->CanChatInChannel("elsewhere"));
@@ -154,7 +157,8 @@ TEST_F(ChatBackend, TwoPlayersInAChannelHearEachOtherUnderTheirSignedInIds) {
   ASSERT_TRUE(b->PublishMessage("world", "hi alice", false));
   ASSERT_TRUE(ServiceUntil({a.get(), b.get()}, [&] {
     return std::find(aliceHears.messages.begin(), aliceHears.messages.end(),
-                     std::make_tuple(std::string("world"), bob.id, std::string("hi alice"))) != aliceHears.messages.end();
+                     std::make_tuple(std::string("world"), bob.id, std::string("hi alice"))) !=
+           aliceHears.messages.end();
   }));
 
   ASSERT_TRUE(a->Unsubscribe({"world"}));
@@ -229,7 +233,8 @@ TEST_F(ChatBackend, APrivateTextComesBackFilteredToItsSender) {
   ASSERT_NE(filtered, text);
   ASSERT_TRUE(a->SendPrivateMessage(bob.id, text, false));
   a->SendOutgoingCommands();
-  ASSERT_TRUE(ServiceUntil({a.get(), b.get()}, [&] { return !aliceHears.privates.empty() && !bobHears.privates.empty(); }));
+  ASSERT_TRUE(
+      ServiceUntil({a.get(), b.get()}, [&] { return !aliceHears.privates.empty() && !bobHears.privates.empty(); }));
   EXPECT_EQ(aliceHears.privates.front(), std::make_pair(alice.id, filtered));
   EXPECT_EQ(bobHears.privates.front(), std::make_pair(alice.id, filtered));
 }
@@ -246,7 +251,7 @@ class ScriptedTransport final : public IHttpTransport {
     const auto ops = chatwire::DecodeSend(r.body);
     return Ok(chatwire::EncodeErrors(std::vector<std::string>(ops ? ops.value->ops.size() : 0, "")));
   };
-  Answer poll;  // once a poll; none: empty after a moment
+  Answer poll;             // once a poll; none: empty after a moment
   bool holdPolls = false;  // polls with nothing scripted wait until cancelled
 
   static HttpResult Ok(std::string body, int status = 200) {
@@ -330,7 +335,8 @@ TEST(LoopbackChatClientTest, AnythingButAProperReplyLosesTheSessionOnce) {
     bool publish = false;
   };
   const std::vector<Case> cases = {
-      {"connect refused by the peer", [](T& t) { t.connect = [](const HttpRequest&) { return T::Failed(HttpError::Connection); }; }, 0},
+      {"connect refused by the peer",
+       [](T& t) { t.connect = [](const HttpRequest&) { return T::Failed(HttpError::Connection); }; }, 0},
       {"connect 500", [&](T& t) { t.connect = events("{}", 500); }, 0},
       {"connect 403", [&](T& t) { t.connect = events(R"({"error":"no"})", 403); }, 0},
       {"connect reply not JSON", [&](T& t) { t.connect = events("<html>"); }, 0},
@@ -429,7 +435,8 @@ TEST(LoopbackChatClientTest, EventsReachTheListenerAsTheGameExpectsThem) {
   ASSERT_TRUE(client.Connect("app", "1", {"alice", "t"}));
   ASSERT_TRUE(ServiceUntil({&client}, [&] { return !hears.unsubscribed.empty(); }));
   EXPECT_EQ(hears.subscribed, (std::vector<std::pair<std::string, bool>>{{"a", true}, {"b", false}}));
-  EXPECT_EQ(hears.messages, (std::vector<std::tuple<std::string, std::string, std::string>>{{"a", "p1", "one"}, {"a", "p2", "two"}}));
+  EXPECT_EQ(hears.messages,
+            (std::vector<std::tuple<std::string, std::string, std::string>>{{"a", "p1", "one"}, {"a", "p2", "two"}}));
   EXPECT_EQ(hears.privates, (std::vector<std::pair<std::string, std::string>>{{"p3", "psst"}}));
   EXPECT_EQ(hears.statuses, (std::vector<std::pair<std::string, int32_t>>{{"p4", kChatOnline}}));
   EXPECT_EQ(hears.unsubscribed, std::vector<std::string>{"a"});
@@ -444,8 +451,9 @@ TEST(LoopbackChatClientTest, AFactoryWithABadUrlMakesNoClient) {
     SCOPED_TRACE(url);
     EXPECT_THROW(LoopbackChatClient(hears, ChatTransport::Tcp, {url, 5, 0.5, std::make_shared<ScriptedTransport>()}),
                  std::invalid_argument);
-    EXPECT_EQ(LoopbackChatClientFactory({url, 5, 0.5, std::make_shared<ScriptedTransport>()})(hears, ChatTransport::Tcp),
-              nullptr);
+    EXPECT_EQ(
+        LoopbackChatClientFactory({url, 5, 0.5, std::make_shared<ScriptedTransport>()})(hears, ChatTransport::Tcp),
+        nullptr);
   }
 }
 
@@ -455,8 +463,8 @@ TEST(LoopbackChatClientTest, AHeldPollIsCancelledByADisconnectAndByTheClientGoin
     auto transport = std::make_shared<ScriptedTransport>();
     transport->holdPolls = true;  // only a cancel ends one: a client that waits for it never returns
     Recorder hears;
-    auto client = std::make_unique<LoopbackChatClient>(hears, ChatTransport::Tcp,
-                                                       LoopbackChatClientOptions{"http://127.0.0.1:1", 5, 5, transport});
+    auto client = std::make_unique<LoopbackChatClient>(
+        hears, ChatTransport::Tcp, LoopbackChatClientOptions{"http://127.0.0.1:1", 5, 5, transport});
     ASSERT_TRUE(client->Connect("app", "1", {"alice", "t"}));
     ASSERT_TRUE(ServiceUntil({client.get()}, [&] { return hears.connected > 0 && transport->held() > 0; }));
     if (disconnectFirst) {
