@@ -46,6 +46,7 @@ set(BURROW_LAYERS
   ui
   app
   tests
+  tests/peer       # the chat's second player: a program of its own, since one process holds one game
   fuzz
   bench
 )
