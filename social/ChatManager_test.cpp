@@ -205,6 +205,112 @@ TEST_F(ChatReceiveTest, WhatIsStoredRaisedOrDropped) {
   EXPECT_TRUE(log.Contains("Chat: dropped a record from OTHER naming ME", engine::LogLevel::Warning));
 }
 
+TEST_F(ChatReceiveTest, PrivateTextsRaiseOnlyOthersNotificationsAndOwnProbes) {
+  std::vector<std::string> probes;
+  chat->OnProfanityMessage.Add(this, [&probes](const std::shared_ptr<ProfanityCheckMessage>& m) {
+    probes.push_back(m->msg);
+  });
+  RPCMessage rpc;
+  ProfanityCheckMessage probe;
+  probe.guid = NewGuid();
+  probe.msg = "probe";
+  struct Case {
+    const char* name;
+    std::string sender;
+    std::string text;
+    size_t rpcs;
+    size_t probes;
+  };
+  const std::vector<Case> cases = {
+      {"the player's own notification", kMe, rpc.Serialize(), 0, 0},
+      {"another's notification", kOther, rpc.Serialize(), 1, 0},
+      {"the player's own probe", kMe, probe.Serialize(), 0, 1},
+      {"another's probe", kOther, probe.Serialize(), 0, 0},
+      {"a chat line", kOther, Line(kOther, "private line"), 0, 0},
+      {"no record", kOther, "[1,2", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rpcs.clear();
+    probes.clear();
+    listener_->OnPrivateMessage(c.sender, c.text, "");
+    EXPECT_EQ(rpcs.size(), c.rpcs);
+    EXPECT_EQ(probes.size(), c.probes);
+    EXPECT_TRUE(chat->history.empty() || StoredTexts().empty());
+  }
+}
+
+TEST_F(ChatReceiveTest, AnUnmutedPlayersLinesAreStoredAgain) {
+  chat->MutedUsers->MuteUser("MUTED", 60'000);
+  Deliver({{"MUTED", Line("MUTED", "hidden")}});
+  chat->MutedUsers->MuteUser("MUTED", 0);
+  Deliver({{"MUTED", Line("MUTED", "shown")}});
+  EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"shown"}));
+}
+
+TEST_F(ChatReceiveTest, AHandlerAddedTwiceRunsOnce) {
+  int calls = 0;
+  struct Counter {
+    int* calls;
+    void Channel(std::string, bool) { ++*calls; }
+  } counter{&calls};
+  chat->OnChannelStatusChanged.Add(&counter, &Counter::Channel);
+  chat->OnChannelStatusChanged.Add(&counter, &Counter::Channel);
+  listener_->OnUnsubscribed({"a"});
+  EXPECT_EQ(calls, 1);
+  chat->OnChannelStatusChanged.Remove(&counter, &Counter::Channel);
+  listener_->OnUnsubscribed({"a"});
+  EXPECT_EQ(calls, 1);
+  // Keyed callables too: the second replaces the first.
+  chat->OnChannelStatusChanged.Add(&calls, [&calls](const std::string&, bool) { calls += 10; });
+  chat->OnChannelStatusChanged.Add(&calls, [&calls](const std::string&, bool) { calls += 100; });
+  listener_->OnUnsubscribed({"a"});
+  EXPECT_EQ(calls, 101);
+}
+
+TEST_F(ChatReceiveTest, ConnectKeepsTheEarlierSettingsOfAChannel) {
+  int firstCalls = 0;
+  ChannelSettings first;
+  first.id = "team";
+  first.historyCount = 5;
+  first.getHistoryFunction = [&firstCalls]() {
+    ++firstCalls;
+    return engine::Task<std::vector<ChatMessagePtr>>::FromResult({});
+  };
+  chat->SubscribeToChannels({first});
+  chat->Disconnect();
+  ChannelSettings second;
+  second.id = "team";
+  second.historyCount = 50;
+  second.getHistoryFunction = []() -> engine::Task<std::vector<ChatMessagePtr>> {
+    ADD_FAILURE() << "the later settings' history was fetched";
+    return engine::Task<std::vector<ChatMessagePtr>>::FromResult({});
+  };
+  ChannelSettings other;
+  other.id = "other";
+  chat->Connect(kMe, {second, other});
+  ASSERT_EQ(chat->channelSettings.size(), 2u);
+  EXPECT_EQ(chat->GetChannelSettings("team")->historyCount, 5);
+  listener_->OnSubscribed({"team"}, {true});
+  EXPECT_EQ(firstCalls, 1);
+  // Blank, and not added, for a channel outside the set.
+  EXPECT_EQ(chat->GetChannelSettings("nowhere")->id, "");
+  EXPECT_EQ(chat->channelSettings.size(), 2u);
+}
+
+TEST_F(ChatReceiveTest, TheInstanceIsOneObjectKeptAcrossSceneLoads) {
+  engine.RegisterScene(1, "next", [](engine::Engine&) {});
+  engine.LoadScene(1);
+  engine.Step(kFrame);
+  engine.Step(kFrame);
+  EXPECT_EQ(ChatManager::Instance(), chat);
+  EXPECT_EQ(chat->gameObject().name(), "ChatManager");
+  engine.DestroyImmediate(chat->gameObject());
+  ChatManager* again = ChatManager::Instance();
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(ChatManager::Instance(), again);
+}
+
 TEST_F(ChatReceiveTest, AFailingTextIsLoggedAndTheNextOneIsHandled) {
   bool thrown = false;
   chat->OnMessageReceived.Add(&thrown, [&thrown](const std::string&, const ChatMessagePtr& m) {
