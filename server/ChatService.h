@@ -86,17 +86,19 @@ class ChatService {
   std::string RemoveFriends(std::string_view session, const std::vector<std::string>& users);
   void Disconnect(std::string_view session);
 
-  // The events waiting for `session`, taken; a Closed event for a session that is gone.
+  // The events waiting for `session`, taken; a Closed event for a session that is gone. A
+  // kept `wake` of TakeOrWait is dropped: that wait has its answer.
   std::vector<ChatEvent> Take(std::string_view session);
   // Takes like Take when events wait (true); otherwise keeps `wake` and calls it once, from
   // whichever thread adds the next event or closes the session (false). A later call
   // replaces a kept `wake`.
   bool TakeOrWait(std::string_view session, std::vector<ChatEvent>& out, std::function<void()> wake);
-  // Closes the sessions past their time-out. Connect and Take call it too.
+  // Closes the sessions past their time-out (a wait counts as a take when it starts and when
+  // it is woken). Connect and Take call it too.
   void Expire();
 
   // A user's status as watchers see it: the last one set by any live session, offline when
-  // none is alive.
+  // none is alive or none has set one. Letter case is ignored, as watchers ignore it.
   int32_t StatusOf(std::string_view user) const;
   size_t sessions() const;
 
