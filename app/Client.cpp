@@ -13,6 +13,7 @@
 #include "app/Scenes.h"
 #include "app/WindowedClient.h"
 #include "engine/FileUtil.h"
+#include "engine/Json.h"
 #include "engine/SaveFile.h"
 #include "engine/ui/Screen.h"
 #include "market/UIOfferImageManager.h"
@@ -22,6 +23,8 @@
 #include "platform/HttpBackendClient.h"
 #include "server/LocalBackend.h"
 #include "server/LocalBackendClient.h"
+#include "server/LocalChatClient.h"
+#include "platform/LoopbackChatClient.h"
 #include "platform/Analytics.h"
 #include "platform/Attribution.h"
 #include "platform/InAppStore.h"
@@ -53,6 +56,26 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
   width = *w;
   height = *h;
   return true;
+}
+
+// {"appId": "..."}: the deployment's chat application id.
+bool ReadChatAppId(const std::string& path, std::string& appId, std::string& error) {
+  bool missing = false;
+  const std::optional<std::string> text = engine::ReadWholeFile(path, missing, error);
+  if (!text) return false;
+  try {
+    const engine::json::Value file = engine::json::Value::parse(*text);
+    const auto id = file.is_object() ? file.find("appId") : file.end();
+    if (id == file.end() || !id->is_string() || id->get<std::string>().empty()) {
+      error = path + " has no \"appId\" text";
+      return false;
+    }
+    appId = id->get<std::string>();
+    return true;
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
 }
 
 std::string WithTrailingSlash(std::string url) {
@@ -87,6 +110,8 @@ std::string UsageText() {
          "                          none (never ready) (default: finished)\n"
          "  --store OUTCOME         how every real-money purchase ends: complete, fail, cancel,\n"
          "                          or failed-initialise (the store never opens) (default: complete)\n"
+         "  --chat-app-id ID        the chat service's application id (default: the one in\n"
+         "                          data/chat.json)\n"
          "  --window                show the client in a desktop window (default: headless)\n"
          "  --window-size WxH       the window's size in pixels (default: 540x960)\n"
          "  --screenshot FILE       when the run ends, write its last frame to FILE as a PNG\n"
@@ -144,6 +169,12 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
       if (!ParseWindowSize(value, o.windowWidth, o.windowHeight)) {
         return "option '--window-size' needs WIDTHxHEIGHT, each from 64 to 8192, not '" + std::string(value) + "'";
       }
+    } else if (name == "--chat-app-id") {
+      if (value.empty() || value.size() > platform::kMaxChatNameBytes) {
+        return "option '--chat-app-id' needs an id of 1 to " + std::to_string(platform::kMaxChatNameBytes) +
+               " characters";
+      }
+      o.chatAppId = std::string(value);
     } else if (name == "--screenshot") {
       if (value.empty()) return "option '--screenshot' needs a file";
       o.screenshotPath = std::string(value);
@@ -158,7 +189,7 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   constexpr std::string_view kValued[] = {"--data-dir",   "--seconds",           "--log-level",   "--backend",
                                           "--web-host",   "--web-status",        "--web-android-version",
                                           "--window-size", "--screenshot", "--rewarded-video",
-                                          "--store"};
+                                          "--store", "--chat-app-id"};
   std::vector<const char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
@@ -174,7 +205,7 @@ ParsedArguments ParseArguments(int argc, const char* const* argv) {
   result.error = platform::ReadOptions(static_cast<int>(rest.size()), rest.data(),
                                        {"--data-dir", "--seconds", "--log-level", "--backend", "--web-host",
                                         "--web-status", "--web-android-version", "--window-size", "--screenshot",
-                                        "--rewarded-video", "--store"},
+                                        "--rewarded-video", "--store", "--chat-app-id"},
                                        o.showHelp, apply);
   if (result.ok() && !HasWindow() && (o.window || !o.screenshotPath.empty())) {
     result.error = std::string(o.window ? "option '--window'" : "option '--screenshot'") +
@@ -225,15 +256,18 @@ bool Client::Start() {
 
 bool Client::InstallBackend() {
   std::shared_ptr<platform::IBackendClient> client;
+  std::shared_ptr<platform::LocalBackend> local;
   try {
     if (options_.localBackend) {
       client = std::make_shared<platform::LocalBackendClient>(options_.localBackend, engine_->sharedQueue());
+      local = options_.localBackend;
     } else if (options_.backendUrl.empty()) {
-      platform::LocalBackendOptions local;
-      local.databasePath = (std::filesystem::path(dataDir_) / "backend.sqlite").string();
-      local.dataFolder = BURROW_DATA_DIR;
-      auto backend = std::make_shared<platform::LocalBackend>(std::move(local));
-      client = std::make_shared<platform::LocalBackendClient>(std::move(backend), engine_->sharedQueue());
+      platform::LocalBackendOptions options;
+      options.databasePath = (std::filesystem::path(dataDir_) / "backend.sqlite").string();
+      options.dataFolder = BURROW_DATA_DIR;
+      auto backend = std::make_shared<platform::LocalBackend>(std::move(options));
+      client = std::make_shared<platform::LocalBackendClient>(backend, engine_->sharedQueue());
+      local = std::move(backend);
       engine::Log::Info("Backend: the local backend in " + dataDir_);
     } else {
       platform::HttpBackendClientOptions http;
@@ -248,7 +282,23 @@ bool Client::InstallBackend() {
   }
   previousBackend_ = platform::BackendClient::Set(std::move(client));
   backendInstalled_ = true;
+  InstallChat(std::move(local));
   return true;
+}
+
+void Client::InstallChat(std::shared_ptr<platform::LocalBackend> local) {
+  std::string appId = options_.chatAppId;
+  if (appId.empty()) {
+    std::string error;
+    if (!ReadChatAppId(std::string(BURROW_DATA_DIR) + "/chat.json", appId, error)) {
+      engine::Log::Warning("The chat has no application id: " + error);
+    }
+  }
+  previousChatAppId_ = platform::ChatClients::SetAppId(std::move(appId));
+  previousChatFactory_ = platform::ChatClients::SetFactory(
+      local ? platform::LocalChatClientFactory(std::move(local))
+            : platform::LoopbackChatClientFactory(platform::LoopbackChatClientOptions{.baseUrl = options_.backendUrl}));
+  chatInstalled_ = true;
 }
 
 bool Client::InstallWebClient() {
@@ -325,6 +375,12 @@ void Client::Stop() {
   started_ = false;
   // The engine goes first: components may still write preferences while being destroyed.
   engine_.reset();
+  // After the engine: the chat disconnects while it is destroyed.
+  if (chatInstalled_) {
+    platform::ChatClients::SetFactory(std::move(previousChatFactory_));
+    platform::ChatClients::SetAppId(std::move(previousChatAppId_));
+    chatInstalled_ = false;
+  }
   // After the engine: components may still call the backend while being destroyed.
   if (backendInstalled_) {
     platform::BackendClient::Set(std::move(previousBackend_));

@@ -13,6 +13,7 @@
 #include "engine/Preferences.h"
 #include "platform/Audio.h"
 #include "platform/BackendClient.h"
+#include "platform/ChatClient.h"
 #include "platform/RewardedVideo.h"
 #include "platform/WebClient.h"
 #include "server/WebHost.h"
@@ -48,6 +49,8 @@ struct ClientOptions {
   std::string rewardedVideo = "finished";
   // How every real-money purchase ends: "complete", "fail", "cancel" or "failed-initialise".
   std::string store = "complete";
+  // The chat service's application id; empty: the deployment's, from data/chat.json.
+  std::string chatAppId{};
   // A desktop window of this size instead of running headless.
   bool window = false;
   int windowWidth = 540;
@@ -95,6 +98,8 @@ class Client {
  private:
   void WatchQuitSignal();
   bool InstallBackend();
+  // The chat client of the same backend, and the deployment's application id.
+  void InstallChat(std::shared_ptr<platform::LocalBackend> local);
   bool InstallWebClient();
   // Analytics, install attribution and local notifications, kept as files in the data folder.
   void InstallAppServices();
@@ -109,6 +114,9 @@ class Client {
   std::shared_ptr<engine::PreferenceStore> previousStore_;
   std::shared_ptr<engine::PreferenceStore> previousSaveFile_;
   std::shared_ptr<platform::IBackendClient> previousBackend_;
+  platform::ChatClientFactory previousChatFactory_;
+  std::string previousChatAppId_;
+  bool chatInstalled_ = false;
   std::shared_ptr<platform::WebHost> webHost_;
   std::shared_ptr<platform::IWebClient> previousWebClient_;
   std::vector<std::string> previousWebHosts_;

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/ChatConnection.h"
 #include "app/AssistantTemplate.h"
 #include "app/BackendServiceSceneImpl.h"
 #include "app/BuyPopupScreens.h"
@@ -1134,6 +1135,7 @@ void BuildGameScene(engine::Engine& engine) {
   engine.CreateObject("TimerManager").AddComponent<TimerManager>();
   engine.CreateObject("RecoverStateFromBackground").AddComponent<RecoverStateFromBackground>();
   engine.CreateObject("GameInitialised").AddComponent<GameInitialised>();
+  engine.CreateObject("ChatConnection").AddComponent<ChatConnection>();
   engine::Camera& camera = BuildCamera(engine);
   BuildSoundAndWidgets(engine);
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Object.h"
+
+namespace burrow {
+
+// The game scene's hold on the chat: once the game is initialised the chat connects as the
+// signed-in player, and when the scene goes (a restart, a sign-in as another player, the
+// end of the run) it disconnects, so that each signed-in player has one connection.
+class ChatConnection : public engine::Component {
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Initialised();
+};
+
+}  // namespace burrow

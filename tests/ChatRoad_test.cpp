@@ -1,0 +1,224 @@
+// Two players chatting through one burrow-backend on loopback: A is the whole client in this
+// process, on the test's clock; B is the whole client in a child process, in real time, that
+// takes commands and reports what it sees.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "social/ChatManager.h"
+#include "social/ChatMessages.h"
+#include "tests/PeerProcess.h"
+#include "tests/RoadTest.h"
+
+namespace burrow::tests {
+namespace {
+
+constexpr const char* kChannel = "road_team";
+
+class ChatRoadTest : public RoadTest {
+ protected:
+  void TearDown() override {
+    peer_.reset();
+    RoadTest::TearDown();
+  }
+
+  // burrow-backend on a free port, A signed in with the intro played, and A's chat connected.
+  bool LaunchA() {
+    if (!StartBackend("127.0.0.1:0")) return false;
+    initialized_ = 0;
+    client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = url_}, clock_);
+    return client_->Start() && StepUntilReal([this] { return initialized_ == 1; }) && PlayIntro() &&
+           StepUntilReal([] { return ChatManager::Instance()->Connected(); });
+  }
+  bool StartBackend(const std::string& listen) {
+    process_ = std::make_unique<e2e::BackendProcess>(
+        std::vector<std::string>{"--listen", listen, "--data-dir", (dir_ / "server").string()});
+    if (!process_->started()) return false;
+    const std::optional<std::string> url = process_->ListeningUrl();
+    if (!url) return false;
+    url_ = *url;
+    return true;
+  }
+  // B in its process, until it reports its chat connected; its player id.
+  std::string LaunchB() {
+    peer_ = std::make_unique<e2e::PeerProcess>(
+        BURROW_CHAT_PEER_EXE,
+        std::vector<std::string>{"--backend", url_, "--data-dir", (dir_ / "peer").string(), "--log-level", "error"});
+    const std::optional<std::string> ready = WaitForPeer("ready ");
+    if (!ready || !WaitForPeer("connected")) return {};
+    return ready->substr(6);
+  }
+
+  // A's frames run (with short real waits: B and the server are in other processes) until
+  // B reports a line starting with `prefix`; that line without "peer ". Earlier lines are
+  // kept in `seen_`.
+  std::optional<std::string> WaitForPeer(const std::string& prefix) {
+    std::optional<std::string> found;
+    StepUntilReal([&] {
+      while (const std::optional<std::string> line = peer_->TryReadLine()) {
+        if (!line->starts_with("peer ")) continue;
+        const std::string report = line->substr(5);
+        seen_.push_back(report);
+        if (report.starts_with(prefix)) {
+          found = report;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+  bool PeerSaw(const std::string& text) const {
+    return std::any_of(seen_.begin(), seen_.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+
+  // The chat lines of A's channel history, as "sender: text".
+  static std::vector<std::string> LinesOfA() {
+    std::vector<std::string> lines;
+    const auto* list = ChatManager::Instance()->GetChannelHistory(kChannel);
+    if (!list) return lines;
+    for (const ChatMessagePtr& record : *list) {
+      if (const auto* line = record->As<ChatMessage>()) lines.push_back(line->id + ": " + line->msg);
+      if (const auto* member = record->As<TeamMemberUpdate>()) lines.push_back(member->id + (member->j ? " joined" : " left"));
+    }
+    return lines;
+  }
+  static bool AHas(const std::string& line) {
+    const std::vector<std::string> lines = LinesOfA();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  void ASays(const std::string& text) {
+    ChatMessage line;
+    line.id = PlayerId();
+    line.nm = "A";
+    line.msg = text;
+    ChatManager::Instance()->SendChatMessage(kChannel, line, false);
+  }
+
+  // A's frames at the real clock's pace, so that its time-outs give the other processes the
+  // time they say.
+  template <class T>
+  std::optional<T> Await(engine::Task<T> task) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    if (!task.IsCompleted()) return std::nullopt;
+    return task.GetResult();
+  }
+
+  std::string url_;
+  std::unique_ptr<e2e::PeerProcess> peer_;
+  std::vector<std::string> seen_;
+};
+
+TEST_F(ChatRoadTest, TwoPlayersChatInOneChannelUnderTheirOwnIds) {
+  ASSERT_TRUE(LaunchA());
+  const std::string a = PlayerId();
+  const std::string b = LaunchB();
+  ASSERT_FALSE(b.empty());
+  ASSERT_NE(a, b);
+
+  ChannelSettings team;
+  team.id = kChannel;
+  ChatManager::Instance()->SubscribeToChannels({team});
+  ASSERT_TRUE(peer_->Send(std::string("join ") + kChannel));
+  ASSERT_TRUE(WaitForPeer(std::string("joined ") + kChannel));
+  ASSERT_TRUE(StepUntilReal([] { return ChatManager::Instance()->CanChatInChannel(kChannel); }));
+
+  // A's line reaches B under A's id, and A's own history through the service's copy.
+  ASays("hello from A");
+  ASSERT_TRUE(WaitForPeer(std::string("message ") + kChannel + " 0 " + a + " hello from A"));
+  EXPECT_TRUE(StepUntilReal([&] { return AHas(a + ": hello from A"); }));
+
+  // B's line reaches A under B's id.
+  ASSERT_TRUE(peer_->Send(std::string("say ") + kChannel + " hello from B"));
+  EXPECT_TRUE(StepUntilReal([&] { return AHas(b + ": hello from B"); }));
+
+  // A line of B's naming A is refused by the service: the line B sends after it arrives, the
+  // forged one never does, on either side.
+  ASSERT_TRUE(peer_->Send(std::string("forge ") + kChannel + " " + a + " forged line"));
+  ASSERT_TRUE(peer_->Send(std::string("say ") + kChannel + " after the forgery"));
+  ASSERT_TRUE(StepUntilReal([&] { return AHas(b + ": after the forgery"); }));
+  ASSERT_TRUE(WaitForPeer(std::string("message ") + kChannel + " 0 " + b + " after the forgery"));
+  EXPECT_FALSE(AHas(a + ": forged line"));
+  EXPECT_FALSE(PeerSaw("forged line"));
+
+  // A mutes B: B's next line stays out of A's history, B's member notice after it comes in.
+  ChatManager::Instance()->MutedUsers->MuteUser(b, 60'000);
+  ASSERT_TRUE(peer_->Send(std::string("say ") + kChannel + " a muted line"));
+  ASSERT_TRUE(peer_->Send(std::string("member ") + kChannel + " 1"));
+  ASSERT_TRUE(StepUntilReal([&] { return AHas(b + " joined"); }));
+  EXPECT_FALSE(AHas(b + ": a muted line"));
+  // B itself still sees its line.
+  EXPECT_TRUE(WaitForPeer(std::string("message ") + kChannel + " 3 " + b));
+  EXPECT_TRUE(PeerSaw("a muted line"));
+}
+
+TEST_F(ChatRoadTest, TheWordFilterAndTheOnlineStatusAnswerForOtherPlayers) {
+  ASSERT_TRUE(LaunchA());
+  const std::string b = LaunchB();
+  ASSERT_FALSE(b.empty());
+  ChatManager& chat = *ChatManager::Instance();
+
+  // The sample server settings ban "darn".
+  EXPECT_EQ(Await(chat.CheckProfanity("well, DARN it", false)), std::optional<std::optional<std::string>>("Profanity"));
+  EXPECT_EQ(Await(chat.CheckProfanity("hello there", false)),
+            std::optional<std::optional<std::string>>(std::optional<std::string>()));
+
+  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
+  // B goes to the background: offline, but A answers from its cache until 30 s have passed.
+  ASSERT_TRUE(peer_->Send("pause"));
+  ASSERT_TRUE(peer_->Send("online " + PlayerId()));  // a round trip: B's pause has been handled
+  ASSERT_TRUE(WaitForPeer("online "));
+  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
+  StepSeconds(31);
+  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(false));
+  // Back from the background: online again once the cache has passed.
+  ASSERT_TRUE(peer_->Send("resume"));
+  ASSERT_TRUE(peer_->Send("online " + PlayerId()));
+  ASSERT_TRUE(WaitForPeer("online "));
+  StepSeconds(31);
+  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
+  // And B sees A online.
+  ASSERT_TRUE(peer_->Send("online " + PlayerId()));
+  EXPECT_EQ(WaitForPeer("online "), std::optional<std::string>("online " + PlayerId() + " 1"));
+}
+
+TEST_F(ChatRoadTest, BothPlayersReconnectWhenTheBackendComesBack) {
+  ASSERT_TRUE(LaunchA());
+  const std::string a = PlayerId();
+  const std::string b = LaunchB();
+  ASSERT_FALSE(b.empty());
+  ChannelSettings team;
+  team.id = kChannel;
+  ChatManager::Instance()->SubscribeToChannels({team});
+  ASSERT_TRUE(StepUntilReal([] { return ChatManager::Instance()->CanChatInChannel(kChannel); }));
+
+  const std::string listen = url_.substr(std::string("http://").size());
+  process_->Signal(SIGTERM);
+  ASSERT_TRUE(process_->WaitExit(std::chrono::seconds(10)));
+  ASSERT_TRUE(StepUntilReal([] { return !ChatManager::Instance()->Connected(); }));
+  ASSERT_TRUE(WaitForPeer("disconnected"));
+
+  ASSERT_TRUE(StartBackend(listen));
+  // A's rounds are 2 s of its stepped clock, B's of real time; a few rounds each.
+  EXPECT_TRUE(StepUntilReal([] { return ChatManager::Instance()->Connected(); }));
+  EXPECT_TRUE(WaitForPeer("connected"));
+  // A is back in its channel, which B joins now: B's line reaches A.
+  ASSERT_TRUE(StepUntilReal([] { return ChatManager::Instance()->CanChatInChannel(kChannel); }));
+  ASSERT_TRUE(peer_->Send(std::string("join ") + kChannel));
+  ASSERT_TRUE(WaitForPeer(std::string("joined ") + kChannel));
+  ASSERT_TRUE(peer_->Send(std::string("say ") + kChannel + " back again"));
+  EXPECT_TRUE(StepUntilReal([&] { return AHas(b + ": back again"); }));
+}
+
+}  // namespace
+}  // namespace burrow::tests
