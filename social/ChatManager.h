@@ -79,6 +79,8 @@ class ChatManager : public engine::Component, private platform::IChatListener {
 
   // The live instance; made (and kept across scene loads) on first use.
   static ChatManager* Instance();
+  // The live instance without making one; null when none lives.
+  static ChatManager* Current() { return instance_.get(); }
 
   // The deployment's application id, read at each connect.
   static const std::string& APP_ID();
