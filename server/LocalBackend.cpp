@@ -803,6 +803,12 @@ struct LocalBackend::Impl {
   // The accounts with a call running, each with the calls waiting behind it.
   std::mutex gateMutex;
   std::unordered_map<std::string, std::deque<std::unique_ptr<Job>>> busy;
+
+  // Last, so that it goes first: its ticket check reads through the writer.
+  std::unique_ptr<ChatService> chat;
+
+  std::optional<std::string> TicketAccount(std::string_view ticket);
+  void StartChat();
 };
 
 // One request's work on one connection: as a reader, any write stops it (NeedsWriter).
@@ -831,16 +837,27 @@ class LocalBackend::Impl::Call {
     return tape_.seeds[tape_.seedAt++];
   }
 
-  std::string Authenticate(std::string_view ticket) {
-    if (ticket.empty()) Fail(BackendErrorCode::NotAuthenticated, "This request needs a session ticket");
+  struct TicketRow {
+    std::string account;
+    int64_t expiresMs = 0;
+    bool banned = false;
+  };
+  std::optional<TicketRow> FindTicket(std::string_view ticket) {
     auto st = db.Prepare(
         "SELECT t.account_id, t.expires_ms, a.banned FROM tickets t JOIN accounts a ON a.id = t.account_id "
         "WHERE t.hash = ?");
     st.Bind(1, Sha256Hex(ticket));
-    if (!st.Step()) Fail(BackendErrorCode::NotAuthenticated, "The session ticket is not valid");
-    if (st.Int(1) <= Now()) Fail(BackendErrorCode::AuthTokenExpired, "The session ticket has expired");
-    if (st.Int(2) != 0) Fail(BackendErrorCode::AccountBanned, "The account is banned");
-    return st.Text(0);
+    if (!st.Step()) return std::nullopt;
+    return TicketRow{st.Text(0), st.Int(1), st.Int(2) != 0};
+  }
+
+  std::string Authenticate(std::string_view ticket) {
+    if (ticket.empty()) Fail(BackendErrorCode::NotAuthenticated, "This request needs a session ticket");
+    const std::optional<TicketRow> row = FindTicket(ticket);
+    if (!row) Fail(BackendErrorCode::NotAuthenticated, "The session ticket is not valid");
+    if (row->expiresMs <= Now()) Fail(BackendErrorCode::AuthTokenExpired, "The session ticket has expired");
+    if (row->banned) Fail(BackendErrorCode::AccountBanned, "The account is banned");
+    return row->account;
   }
 
   // ---- accounts, links, tickets
@@ -2019,6 +2036,35 @@ void LocalBackend::Impl::OnWriter(Job::Kind kind, std::function<void(Call&)> tas
   if (failure) std::rethrow_exception(failure);
 }
 
+// The chat service's view of a ticket: the same checks as a call's, none instead of a failure.
+std::optional<std::string> LocalBackend::Impl::TicketAccount(std::string_view ticket) {
+  std::optional<std::string> account;
+  if (ticket.empty()) return account;
+  OnWriter(Job::Kind::Task, [&](Call& call) {
+    const auto row = call.FindTicket(ticket);
+    if (row && row->expiresMs > Now() && !row->banned) account = row->account;
+  });
+  return account;
+}
+
+void LocalBackend::Impl::StartChat() {
+  ChatServiceSettings chatSettings;
+  const json::Value& appId = server::Field(serverSettings, "chatAppId");
+  if (appId.is_string()) {
+    chatSettings.appId = appId.get<std::string>();
+  } else if (!appId.is_null()) {
+    engine::Log::Warning("Local backend: the server setting chatAppId is not a text; the chat refuses every connect");
+  }
+  const json::Value& words = server::Field(serverSettings, "chatBannedWords");
+  if (words.is_array() && std::all_of(words.begin(), words.end(), [](const json::Value& w) { return w.is_string(); })) {
+    for (const json::Value& w : words) chatSettings.bannedWords.push_back(w.get<std::string>());
+  } else if (!words.is_null()) {
+    engine::Log::Warning("Local backend: the server setting chatBannedWords is not a list of texts; none is used");
+  }
+  chat = std::make_unique<ChatService>(std::move(chatSettings),
+                                       [this](std::string_view ticket) { return TicketAccount(ticket); });
+}
+
 // ---------------------------------------------------------------- the public face
 
 LocalBackend::LocalBackend(Options options) {
@@ -2031,7 +2077,10 @@ LocalBackend::LocalBackend(Options options) {
       "pullInfo", [](CloudContext& ctx) { return json::Value{{"playfabTime", ctx.nowMs()}}; },
       FunctionAccess::ReadsOnly);
   RegisterGameFunctions(*this);
+  impl_->StartChat();
 }
+
+ChatService& LocalBackend::Chat() { return *impl_->chat; }
 
 LocalBackend::~LocalBackend() {
   try {

@@ -29,6 +29,7 @@
 
 #include "engine/Json.h"
 #include "platform/JsonBackendClient.h"
+#include "server/ChatService.h"
 
 namespace platform {
 
@@ -282,6 +283,10 @@ class LocalBackend {
   std::vector<StoredEvent> PlayerEvents(std::string_view playFabId);
 
   int64_t Now() const;
+
+  // The chat service of this backend's players; its app id and banned words come from the
+  // server settings ("chatAppId", "chatBannedWords").
+  ChatService& Chat();
 
  private:
   struct Impl;
