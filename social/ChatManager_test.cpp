@@ -8,10 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "platform/ChatClient.h"
+#include "platform/ChatTestSwitch.h"
+#include "server/ChatService.h"
+#include "server/LocalBackend.h"
+#include "server/LocalChatClient.h"
+#include "core/signin/MyProfile.h"
 #include "social/ChatMessages.h"
 
 namespace burrow {
@@ -380,45 +392,444 @@ TEST_F(ChatReceiveTest, AFailedHistoryFetchIsLoggedAndCanBeTriedAgain) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ChatReceiveTest, TheWebhookFlagNeverCarriesANotification) {
+// ---------------------------------------------------------------- over the in-process service
+
+// A folder of its own for the backend's data, gone with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> made{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("burrow-chat-manager-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "server");
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The manager signed in as one account of a local backend, reaching its chat service through
+// the test switch; a second account talks to the service directly.
+class ChatServiceTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kAppId = "5b0e1c9e-3f0a-4a57-9d0e-2c4f1e7a9b31";
+  static constexpr const char* kTeam = "team_7";
+
+  struct Account {
+    std::string id;
+    std::string ticket;
+  };
+
+  ChatServiceTest() {
+    std::ofstream(folder_.path() / "server" / "backend.json")
+        << R"({"chatAppId":")" << kAppId << R"(","chatBannedWords":["darn"]})";
+    platform::LocalBackendOptions o;
+    o.dataFolder = folder_.path().string();
+    o.nowMs = [clock = clock_] { return clock->UtcMilliseconds(); };
+    backend = std::make_shared<platform::LocalBackend>(o);
+    me = SignIn("device-me");
+    other = SignIn("device-other");
+    previousAppId_ = platform::ChatClients::SetAppId(kAppId);
+    previousFactory_ = platform::ChatClients::SetFactory(net->Wrap(platform::LocalChatClientFactory(backend)));
+    MyProfile::sessionTicket = me.ticket;
+    chat = ChatManager::Instance();
+  }
+  ~ChatServiceTest() override {
+    engine_.reset();
+    platform::ChatClients::SetFactory(std::move(previousFactory_));
+    platform::ChatClients::SetAppId(std::move(previousAppId_));
+    MyProfile::sessionTicket.clear();
+    if (!otherSession.empty()) backend->Chat().Disconnect(otherSession);
+  }
+
+  Account SignIn(const std::string& device) {
+    const auto reply =
+        backend->Handle("LoginWithAndroidDeviceID", {{"androidDeviceId", device}, {"createAccount", true}}, "");
+    EXPECT_FALSE(reply.error);
+    return {reply.result.value("playFabId", ""), reply.result.value("sessionTicket", "")};
+  }
+  // The other account's own session, online and in the team channel.
+  void OtherJoins() {
+    const auto got = backend->Chat().Connect(kAppId, other.ticket, other.id, platform::ChatTransport::Tcp);
+    ASSERT_FALSE(got.session.empty()) << got.error;
+    otherSession = got.session;
+    ASSERT_EQ(backend->Chat().SetStatus(otherSession, platform::kChatOnline), "");
+    ASSERT_EQ(backend->Chat().Subscribe(otherSession, {kTeam}, 0), "");
+  }
+  static ChannelSettings Team() {
+    ChannelSettings s;
+    s.id = kTeam;
+    return s;
+  }
+  // Connected and in the team channel.
+  void ConnectInTeam() {
+    chat->Connect(me.id, {Team()});
+    Run(0.3);
+    ASSERT_TRUE(chat->CanChatInChannel(kTeam));
+  }
+  // Frames of 0.1 s of real time.
+  void Run(double seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+  }
+  template <class T>
+  T Result(const engine::Task<T>& task) {
+    EXPECT_TRUE(task.IsCompleted());
+    return task.IsCompleted() ? task.GetResult() : T{};
+  }
+
+  TempFolder folder_;
+  engine::LogCapture log;
+  engine::ScopedPreferenceStore prefs;
+  std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
+  std::shared_ptr<platform::LocalBackend> backend;
+  std::shared_ptr<platform::ChatTestSwitch> net = platform::ChatTestSwitch::Create();
+  std::string previousAppId_;
+  platform::ChatClientFactory previousFactory_;
+  std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(clock_);
+  Account me;
+  Account other;
+  std::string otherSession;
+  ChatManager* chat = nullptr;
+  std::vector<std::pair<std::string, ChatMessagePtr>> received_;
+};
+
+using Transports = std::vector<platform::ChatTransport>;
+constexpr auto kTcp = platform::ChatTransport::Tcp;
+constexpr auto kUdp = platform::ChatTransport::Udp;
+
+TEST_F(ChatServiceTest, ALostLinkIsTriedAgainEveryTwoSecondsSwitchingTransportAfterFourFailures) {
+  struct Step {
+    const char* name;
+    double at;  // seconds since the link was lost
+    bool connected;
+    bool connecting;
+    bool reconnecting;
+    Transports connects;
+  };
+  chat->Connect(me.id, {Team()});
+  EXPECT_TRUE(chat->Connecting());
+  Run(0.3);
+  ASSERT_TRUE(chat->Connected());
+  ASSERT_TRUE(chat->CanChatInChannel(kTeam));
+  ASSERT_EQ(net->connects(), Transports{kTcp});
+
+  net->refuseTcp = true;
+  net->DropLink();
+  EXPECT_FALSE(chat->Connected());
+  const std::vector<Step> steps = {
+      {"the lost link is seen", 0.0, false, false, true, {kTcp}},
+      {"no try before 2 s", 1.9, false, false, true, {kTcp}},
+      {"the first try at 2 s", 2.0, false, true, true, {kTcp, kTcp}},
+      {"refused on its first pass", 2.1, false, false, true, {kTcp, kTcp}},
+      {"the second", 4.0, false, true, true, {kTcp, kTcp, kTcp}},
+      {"the third", 6.0, false, true, true, {kTcp, kTcp, kTcp, kTcp}},
+      {"none between", 7.9, false, false, true, {kTcp, kTcp, kTcp, kTcp}},
+      {"the fourth failure switches to UDP", 8.0, false, true, true, {kTcp, kTcp, kTcp, kTcp, kUdp}},
+      {"UDP works", 8.1, true, false, true, {kTcp, kTcp, kTcp, kTcp, kUdp}},
+      {"the loop sees it and ends", 10.0, true, false, false, {kTcp, kTcp, kTcp, kTcp, kUdp}},
+      {"and tries no more", 30.0, true, false, false, {kTcp, kTcp, kTcp, kTcp, kUdp}},
+  };
+  Run(kFrame);  // the frame whose pass hears of the loss
+  double now = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    Run(s.at - now);
+    now = s.at;
+    EXPECT_EQ(chat->Connected(), s.connected);
+    EXPECT_EQ(chat->Connecting(), s.connecting);
+    EXPECT_EQ(chat->reconnectCancelationToken.has_value(), s.reconnecting);
+    EXPECT_EQ(net->connects(), s.connects);
+  }
+  EXPECT_EQ(chat->connectionProtocol, kUdp);
+  // Back in its channel over the new link, and online.
+  Run(0.2);
+  EXPECT_TRUE(chat->CanChatInChannel(kTeam));
+  EXPECT_EQ(backend->Chat().StatusOf(me.id), platform::kChatOnline);
+  // One line for each failed try.
+  size_t failures = 0;
+  for (const auto& e : log.entries()) failures += e.text.starts_with("Chat: no connection") ? 1 : 0;
+  EXPECT_EQ(failures, 4u);
+}
+
+TEST_F(ChatServiceTest, AReconnectStartedAgainCountsItsFailuresFromNothing) {
+  net->refuseTcp = true;
+  chat->Connect(me.id, {});
+  Run(kFrame);  // refused: the pass starts the reconnect loop
+  Run(6.0);     // three failures
+  ASSERT_EQ(net->connects(), (Transports{kTcp, kTcp, kTcp, kTcp}));
+  Run(0.5);
+  chat->StartReconnect();
+  Run(2.0 * 3);
+  EXPECT_EQ(net->connects(), (Transports{kTcp, kTcp, kTcp, kTcp, kTcp, kTcp, kTcp}));
+  Run(2.0);
+  EXPECT_EQ(net->connects().back(), kUdp);
+  Run(0.2);
+  EXPECT_TRUE(chat->Connected());
+  // A stopped loop tries no more.
+  net->refuseUdp = true;
+  net->DropLink();
+  Run(kFrame);
+  chat->StopReconnect();
+  const size_t tries = net->connects().size();
+  Run(10);
+  EXPECT_EQ(net->connects().size(), tries);
+  EXPECT_FALSE(chat->Connected());
+}
+
+TEST_F(ChatServiceTest, PublishingFollowsTheChannelAndTheWebhookRule) {
   ChannelSettings hooked;
   hooked.id = "hooked";
   hooked.sendWebhook = true;
-  chat->SubscribeToChannels({hooked});
+  chat->Connect(me.id, {Team(), hooked});
+  Run(0.3);
+  ASSERT_TRUE(chat->CanChatInChannel("hooked"));
+
   struct Case {
     const char* name;
     std::string channel;
     bool rpc;
     bool argument;
-    bool forwarded;
+    std::optional<bool> forwarded;  // none: nothing published
   };
   const std::vector<Case> cases = {
-      {"a line in a plain channel", "plain", false, false, false},
-      {"a line asked to be forwarded", "plain", false, true, true},
+      {"a line in a channel not joined", "elsewhere", false, true, std::nullopt},
+      {"a line in a plain channel", kTeam, false, false, false},
+      {"a line asked to be forwarded", kTeam, false, true, true},
       {"a line in a webhook channel", "hooked", false, false, true},
-      {"a notification asked to be forwarded", "plain", true, true, false},
+      {"a notification asked to be forwarded", kTeam, true, true, false},
       {"a notification in a webhook channel", "hooked", true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    published_.clear();
+    const size_t before = net->published().size();
     std::unique_ptr<ChatMessageBase> m;
     if (c.rpc) {
       m = std::make_unique<RPCMessage>();
     } else {
       auto line = std::make_unique<ChatMessage>();
-      line->id = kMe;
+      line->id = me.id;
+      line->msg = c.name;
       m = std::move(line);
     }
     chat->SendChatMessage(c.channel, *m, c.argument);
-    ASSERT_EQ(published_.size(), 1u);
-    EXPECT_EQ(published_[0].channel, c.channel);
-    EXPECT_EQ(published_[0].forward, c.forwarded);
-    const auto sent = ChatMessageBase::Deserialize(published_[0].text);
-    ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sent->type, c.rpc ? ChatMessageType::rpc : ChatMessageType::normal);
+    if (!c.forwarded) {
+      EXPECT_EQ(net->published().size(), before);
+      continue;
+    }
+    ASSERT_EQ(net->published().size(), before + 1);
+    const auto& sent = net->published().back();
+    EXPECT_EQ(sent.channel, c.channel);
+    EXPECT_EQ(sent.forwardWebhook, *c.forwarded);
+    const auto record = ChatMessageBase::Deserialize(sent.text);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->type, c.rpc ? ChatMessageType::rpc : ChatMessageType::normal);
+    EXPECT_GT(record->ts, 0);
+  }
+
+  // A text over the service's bound is not sent.
+  ChatMessage huge;
+  huge.id = me.id;
+  huge.msg = std::string(platform::kMaxChatBodyBytes, 'x');
+  const size_t before = net->published().size();
+  chat->SendChatMessage(kTeam, huge, false);
+  EXPECT_EQ(net->published().size(), before);
+  EXPECT_TRUE(log.Contains("too large", engine::LogLevel::Warning));
+}
+
+TEST_F(ChatServiceTest, AnotherPlayersTrafficReachesTheHistory) {
+  ConnectInTeam();
+  OtherJoins();
+  received_.clear();
+  chat->OnMessageReceived.Add(this, [this](const std::string& c, const ChatMessagePtr& m) { received_.emplace_back(c, m); });
+  std::vector<std::shared_ptr<RPCMessage>> rpcs;
+  chat->OnRPC.Add(this, [&rpcs](const std::shared_ptr<RPCMessage>& m) { rpcs.push_back(m); });
+
+  ChatMessage line;
+  line.id = other.id;
+  line.msg = "hi";
+  ASSERT_EQ(backend->Chat().Publish(otherSession, kTeam, line.Serialize(), false), "");
+  RPCMessage theirs;
+  theirs.rpcType = RPCMessage::RPCType::updateTeam;
+  ASSERT_EQ(backend->Chat().Publish(otherSession, kTeam, theirs.Serialize(), false), "");
+  RPCMessage mine;
+  chat->SendChatMessage(kTeam, mine, false);  // the service echoes it to its sender too
+  Run(0.2);
+  ASSERT_NE(chat->GetChannelHistory(kTeam), nullptr);
+  ASSERT_EQ(chat->GetChannelHistory(kTeam)->size(), 1u);
+  EXPECT_EQ(chat->GetChannelHistory(kTeam)->front()->As<ChatMessage>()->msg, "hi");
+  ASSERT_EQ(rpcs.size(), 1u);
+  EXPECT_EQ(rpcs[0]->rpcType, RPCMessage::RPCType::updateTeam);
+
+  DeleteRequestMessage notice;
+  notice.guid = *line.Id();
+  notice.ttd = ChatMessageType::normal;
+  ASSERT_EQ(backend->Chat().Publish(otherSession, kTeam, notice.Serialize(), false), "");
+  Run(0.2);
+  EXPECT_TRUE(chat->GetChannelHistory(kTeam)->empty());
+  ASSERT_EQ(received_.size(), 2u);
+  EXPECT_NE(received_[1].second->As<DeleteRequestMessage>(), nullptr);
+}
+
+TEST_F(ChatServiceTest, TheWordFilterAnswers) {
+  struct Case {
+    const char* name;
+    bool connected;
+    bool dropEchoes;
+    std::string text;
+    bool allowEmpty;
+    double answeredAfter;
+    std::optional<std::string> result;
+  };
+  const std::vector<Case> cases = {
+      {"empty, not allowed", true, false, "", false, 0, "InvalidSize"},
+      {"empty, allowed", true, false, "", true, 0, std::nullopt},
+      {"empty, not allowed, disconnected", false, false, "", false, 0, "InvalidSize"},
+      {"empty, allowed, disconnected", false, false, "", true, 0, std::nullopt},
+      {"disconnected", false, false, "hello", false, 0, "ConnectionError"},
+      {"a clean text", true, false, "hello there", false, 0.1, std::nullopt},
+      {"a banned word", true, false, "well, DARN it", false, 0.1, "Profanity"},
+      {"no echo", true, true, "hello", false, 10.0, "Timeout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net->dropEchoes = c.dropEchoes;
+    if (c.connected && !chat->Connected()) ConnectInTeam();
+    if (!c.connected) chat->Disconnect();
+    engine::Task<std::optional<std::string>> check = chat->CheckProfanity(c.text, c.allowEmpty);
+    if (c.answeredAfter > 0) {
+      Run(c.answeredAfter - kFrame);
+      EXPECT_FALSE(check.IsCompleted());
+      Run(kFrame);
+    }
+    EXPECT_EQ(Result(check), c.result);
   }
 }
 
+TEST_F(ChatServiceTest, OnlineAnswersAreCachedForThirtySecondsOfServerTime) {
+  EXPECT_FALSE(Result(chat->IsUserOnline(other.id)));  // disconnected: not asked, not cached
+  EXPECT_TRUE(chat->cachedPlayerStatus.empty());
+  ConnectInTeam();
+  OtherJoins();
+
+  struct Case {
+    const char* name;
+    std::string id;
+    bool dropReplies;
+    double wait;
+    bool online;
+    size_t asked;  // friends added so far
+  };
+  std::string lower = other.id;
+  std::string upper = other.id;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  ASSERT_NE(lower, upper) << "an id with letters";
+  const std::vector<Case> cases = {
+      {"asked", other.id, false, 0.1, true, 1},
+      {"again within 30 s", other.id, false, 0, true, 1},
+      {"in other letters", lower, false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net->dropStatusReplies = c.dropReplies;
+    engine::Task<bool> ask = chat->IsUserOnline(c.id);
+    Run(c.wait);
+    EXPECT_EQ(Result(ask), c.online);
+    EXPECT_EQ(net->friendsAdded().size(), c.asked);
+  }
+  EXPECT_EQ(net->friendsAdded().back(), upper);
+
+  // Past the 30 s the service is asked again; an answer that does not come counts as offline
+  // and is kept as long.
+  Run(30.0);
+  net->dropStatusReplies = true;
+  engine::Task<bool> ask = chat->IsUserOnline(other.id);
+  Run(1.9);
+  EXPECT_FALSE(ask.IsCompleted());
+  Run(kFrame);
+  EXPECT_FALSE(Result(ask));
+  EXPECT_EQ(net->friendsAdded().size(), 2u);
+  net->dropStatusReplies = false;
+  EXPECT_FALSE(Result(chat->IsUserOnline(other.id)));
+  EXPECT_EQ(net->friendsAdded().size(), 2u);
+  Run(30.0);
+  engine::Task<bool> later = chat->IsUserOnline(other.id);
+  Run(kFrame);
+  EXPECT_TRUE(Result(later));
+  EXPECT_EQ(net->friendsAdded().size(), 3u);
+}
+
+TEST_F(ChatServiceTest, TheBackgroundShowsThePlayerOffline) {
+  ConnectInTeam();
+  EXPECT_EQ(backend->Chat().StatusOf(me.id), platform::kChatOnline);
+  engine_->SetApplicationPaused(true);
+  EXPECT_EQ(backend->Chat().StatusOf(me.id), platform::kChatOffline);
+  engine_->SetApplicationPaused(false);
+  EXPECT_EQ(backend->Chat().StatusOf(me.id), platform::kChatOnline);
+  chat->Disconnect();
+  EXPECT_EQ(backend->Chat().StatusOf(me.id), platform::kChatOffline);
+  // Without a connection nothing is sent.
+  const size_t statuses = net->statusesSet().size();
+  engine_->SetApplicationPaused(true);
+  engine_->SetApplicationPaused(false);
+  EXPECT_EQ(net->statusesSet().size(), statuses);
+}
+
+TEST_F(ChatServiceTest, AnotherChannelIsLeftAgainUnlessItIsInTheSet) {
+  ConnectInTeam();
+  OtherJoins();
+  ASSERT_EQ(backend->Chat().Subscribe(otherSession, {"outside", "later"}, 0), "");
+  backend->Chat().Take(otherSession);
+  auto line = std::make_shared<ChatMessage>();
+  line->id = me.id;
+  line->msg = "passing by";
+
+  engine::Task<bool> sent = chat->SendMessageToOtherChannel("outside", line, false);
+  Run(0.3);
+  EXPECT_TRUE(Result(sent));
+  ASSERT_FALSE(net->published().empty());
+  EXPECT_EQ(net->published().back().channel, "outside");
+  EXPECT_FALSE(chat->CanChatInChannel("outside"));
+
+  // In the set but its join not answered yet: joined for the publish, and kept.
+  net->holdSubscriptions = true;
+  ChannelSettings later;
+  later.id = "later";
+  chat->SubscribeToChannels({later});
+  EXPECT_FALSE(chat->CanChatInChannel("later"));
+  engine::Task<bool> kept = chat->SendMessageToOtherChannel("later", line, false);
+  Run(0.3);
+  EXPECT_FALSE(kept.IsCompleted());
+  net->ReleaseSubscriptions();
+  Run(0.3);
+  EXPECT_TRUE(Result(kept));
+  EXPECT_EQ(net->published().back().channel, "later");
+  EXPECT_TRUE(chat->CanChatInChannel("later"));
+
+  // A join that never answers gives up after 10 s.
+  net->holdSubscriptions = true;
+  engine::Task<bool> never = chat->SendMessageToOtherChannel("silent", line, false);
+  Run(9.9);
+  EXPECT_FALSE(never.IsCompleted());
+  Run(kFrame);
+  EXPECT_FALSE(Result(never));
+  // Disconnected: false at once.
+  chat->Disconnect();
+  EXPECT_FALSE(Result(chat->SendMessageToOtherChannel(kTeam, line, false)));
+}
+
+TEST_F(ChatServiceTest, TheTicketGoesToTheServiceAndNeverToTheLog) {
+  ConnectInTeam();
+  net->refuseTcp = true;
+  net->DropLink();
+  Run(5);
+  for (const auto& e : log.entries()) EXPECT_EQ(e.text.find(me.ticket), std::string::npos) << e.text;
+}
 }  // namespace
 }  // namespace burrow
