@@ -427,7 +427,7 @@ class ChatServiceTest : public ::testing::Test {
 
   ChatServiceTest() {
     std::ofstream(folder_.path() / "server" / "backend.json")
-        << R"({"chatAppId":")" << kAppId << R"(","chatBannedWords":["darn"]})";
+        << R"({"chatAppId":")" << kAppId << R"(","chatBannedWords":["blast"]})";
     platform::LocalBackendOptions o;
     o.dataFolder = folder_.path().string();
     o.nowMs = [clock = clock_] { return clock->UtcMilliseconds(); };
@@ -693,7 +693,7 @@ TEST_F(ChatServiceTest, TheWordFilterAnswers) {
       {"empty, allowed, disconnected", false, false, "", true, 0, std::nullopt},
       {"disconnected", false, false, "hello", false, 0, "ConnectionError"},
       {"a clean text", true, false, "hello there", false, 0.1, std::nullopt},
-      {"a banned word", true, false, "well, DARN it", false, 0.1, "Profanity"},
+      {"a banned word", true, false, "well, BLAST it", false, 0.1, "Profanity"},
       {"no echo", true, true, "hello", false, 10.0, "Timeout"},
   };
   for (const Case& c : cases) {
