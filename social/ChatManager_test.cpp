@@ -512,12 +512,15 @@ TEST_F(ChatServiceTest, ALostLinkIsTriedAgainEveryTwoSecondsSwitchingTransportAf
     bool reconnecting;
     Transports connects;
   };
+  std::vector<std::pair<std::string, bool>> statuses;
+  chat->OnChannelStatusChanged.Add(this, [&statuses](const std::string& c, bool in) { statuses.emplace_back(c, in); });
   chat->Connect(me.id, {Team()});
   EXPECT_TRUE(chat->Connecting());
   Run(0.3);
   ASSERT_TRUE(chat->Connected());
   ASSERT_TRUE(chat->CanChatInChannel(kTeam));
   ASSERT_EQ(net->connects(), Transports{kTcp});
+  EXPECT_EQ(statuses, (std::vector<std::pair<std::string, bool>>{{kTeam, true}}));
 
   net->refuseTcp = true;
   net->DropLink();
@@ -536,6 +539,7 @@ TEST_F(ChatServiceTest, ALostLinkIsTriedAgainEveryTwoSecondsSwitchingTransportAf
       {"and tries no more", 30.0, true, false, false, {kTcp, kTcp, kTcp, kTcp, kUdp}},
   };
   Run(kFrame);  // the frame whose pass hears of the loss
+  EXPECT_EQ(statuses.back(), (std::pair<std::string, bool>{kTeam, false}));
   double now = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
