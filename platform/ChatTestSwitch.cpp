@@ -73,7 +73,8 @@ class ChatTestSwitch::Client final : public IChatClient, public IChatListener {
     if (inner_) inner_->SetDebugOutputOff();
   }
 
-  bool Subscribe(const std::vector<std::string>& channels, int32_t lastMessageId, int32_t messagesFromHistory) override {
+  bool Subscribe(const std::vector<std::string>& channels, int32_t lastMessageId,
+                 int32_t messagesFromHistory) override {
     return Linked() && inner_->Subscribe(channels, lastMessageId, messagesFromHistory);
   }
   bool Unsubscribe(const std::vector<std::string>& channels) override {

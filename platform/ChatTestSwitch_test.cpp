@@ -87,7 +87,9 @@ class Heard final : public IChatListener {
   void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>&) override {
     lines.push_back("joined " + channels.front());
   }
-  void OnUnsubscribed(const std::vector<std::string>& channels) override { lines.push_back("left " + channels.front()); }
+  void OnUnsubscribed(const std::vector<std::string>& channels) override {
+    lines.push_back("left " + channels.front());
+  }
   void OnStatusUpdate(const std::string& user, int32_t status, bool, const std::string&) override {
     lines.push_back("status " + user + " " + std::to_string(status));
   }
@@ -153,8 +155,8 @@ TEST_F(ChatTestSwitchTest, AConnectOnARefusedTransportFailsOnTheNextPass) {
     }
     EXPECT_EQ(client->Transport(), c.transport);
   }
-  EXPECT_EQ(switch_->connects(), (std::vector<ChatTransport>{ChatTransport::Tcp, ChatTransport::Udp,
-                                                             ChatTransport::Udp, ChatTransport::Tcp}));
+  EXPECT_EQ(switch_->connects(), (std::vector<ChatTransport>{ChatTransport::Tcp, ChatTransport::Udp, ChatTransport::Udp,
+                                                             ChatTransport::Tcp}));
 }
 
 TEST_F(ChatTestSwitchTest, ADroppedLinkDisconnectsTheInnerClientAndTellsTheListenerOnce) {
@@ -252,7 +254,7 @@ TEST_F(ChatTestSwitchTest, RecordsWhatTheClientTook) {
   EXPECT_EQ(switch_->statusesSet(), std::vector<int32_t>{2});
   // Passed on to the inner client too.
   EXPECT_EQ(fakes_[1]->calls, (std::vector<std::string>{"connect me", "publish c line", "publish c rpc",
-                                                         "private you psst", "friends you", "status 2"}));
+                                                        "private you psst", "friends you", "status 2"}));
 }
 
 }  // namespace

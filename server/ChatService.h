@@ -70,7 +70,8 @@ class ChatService {
     std::string user;     // the authenticated user
     std::string error;    // why it was refused
   };
-  // The user comes from the ticket; a `claimedUser` naming another is refused.
+  // The user comes from the ticket; a `claimedUser` naming another is refused. Errors:
+  // "wrong_app_id", "invalid_ticket", "wrong_user", "unavailable" (the check itself failed).
   Connected Connect(std::string_view appId, std::string_view ticket, std::string_view claimedUser,
                     ChatTransport transport);
   // An error text, empty when taken. Unknown sessions answer "unknown_session".
@@ -79,9 +80,11 @@ class ChatService {
   // Refused: a text over the size bound, a channel not joined, a chat line or join request
   // whose "id" is not the sender's.
   std::string Publish(std::string_view session, std::string_view channel, std::string_view text, bool forwardWebhook);
-  // To every session of `target`, and a copy to the sender's sessions, both filtered.
+  // To every session of `target`, and a copy to the sender's sessions, both filtered. An
+  // empty or overlong target is "invalid_target".
   std::string SendPrivate(std::string_view session, std::string_view target, std::string_view text);
   std::string SetStatus(std::string_view session, int32_t status);
+  // An empty or overlong user refuses the whole list ("invalid_user").
   std::string AddFriends(std::string_view session, const std::vector<std::string>& users);
   std::string RemoveFriends(std::string_view session, const std::vector<std::string>& users);
   void Disconnect(std::string_view session);

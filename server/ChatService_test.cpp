@@ -371,8 +371,8 @@ TEST_F(ChatServiceTest, AWaitingClientIsWokenOnceFromThePublishersThread) {
 TEST_F(ChatServiceTest, AdjacentMessagesOfOneChannelMerge) {
   const std::string alice = Join("alice", {"c", "d"});
   const std::string bob = Join("bob", {"c", "d"});
-  for (const auto& [channel, text] : std::vector<std::pair<std::string, std::string>>{
-           {"c", "1"}, {"c", "2"}, {"c", "3"}, {"d", "4"}, {"c", "5"}}) {
+  for (const auto& [channel, text] :
+       std::vector<std::pair<std::string, std::string>>{{"c", "1"}, {"c", "2"}, {"c", "3"}, {"d", "4"}, {"c", "5"}}) {
     service_->Publish(alice, channel, text, false);
   }
   const auto events = Take(bob);

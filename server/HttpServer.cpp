@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <deque>
 #include <functional>
+#include <future>
 #include <chrono>
 #include <limits>
 #include <list>
@@ -33,6 +34,8 @@
 
 #include "engine/Log.h"
 #include "platform/BackendHttpProtocol.h"
+#include "platform/ChatWire.h"
+#include "server/ChatService.h"
 #include "server/ClientText.h"
 
 namespace platform {
@@ -102,6 +105,110 @@ std::string BudgetSpentBody(const std::string& what, size_t budget) {
 std::string TooLargeBody() {
   return InvalidBody("the request body is larger than " + std::to_string(http::kMaxRequestBytes >> 20) + " MiB");
 }
+
+std::string ChatTooLargeBody() {
+  return chatwire::ErrorBody("the request body is larger than " + std::to_string(chatwire::kMaxChatRequestBytes >> 10) +
+                             " KiB");
+}
+
+chatwire::Event WireEvent(ChatEvent e) {
+  chatwire::Event out;
+  switch (e.kind) {
+    case ChatEvent::Kind::Messages: out.kind = chatwire::Event::Kind::Messages; break;
+    case ChatEvent::Kind::Private: out.kind = chatwire::Event::Kind::Private; break;
+    case ChatEvent::Kind::Subscribed: out.kind = chatwire::Event::Kind::Subscribed; break;
+    case ChatEvent::Kind::Unsubscribed: out.kind = chatwire::Event::Kind::Unsubscribed; break;
+    case ChatEvent::Kind::Status: out.kind = chatwire::Event::Kind::Status; break;
+    case ChatEvent::Kind::Closed: out.kind = chatwire::Event::Kind::Closed; break;
+  }
+  out.channel = std::move(e.channel);
+  out.senders = std::move(e.senders);
+  out.texts = std::move(e.texts);
+  out.channels = std::move(e.channels);
+  out.results = std::move(e.results);
+  out.user = std::move(e.user);
+  out.status = e.status;
+  out.reason = std::move(e.reason);
+  return out;
+}
+
+bool Closes(const std::vector<ChatEvent>& events) {
+  return std::any_of(events.begin(), events.end(),
+                     [](const ChatEvent& e) { return e.kind == ChatEvent::Kind::Closed; });
+}
+
+std::string EventsBody(std::vector<ChatEvent> events) {
+  std::vector<chatwire::Event> wire;
+  wire.reserve(events.size());
+  for (ChatEvent& e : events) wire.push_back(WireEvent(std::move(e)));
+  return chatwire::EncodeEvents(wire);
+}
+
+// A connect or a send, answered whole. Neither the ticket nor a text goes into `outcome`.
+ApiAnswer AnswerChatCall(ChatService& chat, std::string_view path, std::string_view ticket, std::string_view body) {
+  const auto bad = [](const std::string& why) { return ApiAnswer{400, chatwire::ErrorBody(why), "bad_request"}; };
+  if (path == chatwire::kConnectPath) {
+    auto request = chatwire::DecodeConnect(body);
+    if (!request) return bad(request.error);
+    const ChatService::Connected c = chat.Connect(request.value->appId, ticket, request.value->userId,
+                                                  request.value->transport);
+    if (c.session.empty()) {
+      return {403, chatwire::ErrorBody(c.error.empty() ? "refused" : c.error), "refused"};
+    }
+    return {200, chatwire::EncodeConnectReply({c.session, c.user, {}}), {}};
+  }
+  auto request = chatwire::DecodeSend(body);
+  if (!request) return bad(request.error);
+  const std::string& session = request.value->session;
+  std::vector<std::string> errors;
+  errors.reserve(request.value->ops.size());
+  for (const chatwire::Op& op : request.value->ops) {
+    std::string error;
+    switch (op.kind) {
+      case chatwire::Op::Kind::Subscribe: error = chat.Subscribe(session, op.names, op.history); break;
+      case chatwire::Op::Kind::Unsubscribe: error = chat.Unsubscribe(session, op.names); break;
+      case chatwire::Op::Kind::Publish: error = chat.Publish(session, op.target, op.text, op.webhook); break;
+      case chatwire::Op::Kind::Private: error = chat.SendPrivate(session, op.target, op.text); break;
+      case chatwire::Op::Kind::Status: error = chat.SetStatus(session, op.status); break;
+      case chatwire::Op::Kind::AddFriends: error = chat.AddFriends(session, op.names); break;
+      case chatwire::Op::Kind::RemoveFriends: error = chat.RemoveFriends(session, op.names); break;
+      case chatwire::Op::Kind::Disconnect: chat.Disconnect(session); break;
+    }
+    // A session that is gone takes none of the rest.
+    if (error == chatwire::kUnknownSession) {
+      return {404, chatwire::ErrorBody(chatwire::kUnknownSession), std::string(chatwire::kUnknownSession)};
+    }
+    errors.push_back(std::move(error));
+  }
+  return {200, chatwire::EncodeErrors(errors), {}};
+}
+
+// Wakes of held polls come from the chat service's threads, possibly after the run that
+// held them is gone: they reach the I/O thread only while it is there.
+class ChatWakes {
+ public:
+  explicit ChatWakes(asio::io_context& ioc) : ioc_(&ioc) {}
+  void Post(std::function<void()> f) {
+    std::lock_guard lock(mutex_);
+    if (ioc_) asio::post(*ioc_, std::move(f));
+  }
+  void Close() {
+    std::lock_guard lock(mutex_);
+    ioc_ = nullptr;
+  }
+
+ private:
+  std::mutex mutex_;
+  asio::io_context* ioc_;
+};
+
+// One poll waiting for events; touched on the I/O thread only once handed there.
+struct HeldPoll {
+  std::string session;
+  Clock::time_point started;
+  bool woken = false;
+  bool finishing = false;
+};
 
 // A whole 503 reply, for connections refused before anything of theirs is read.
 std::string RefusalReply(size_t maxConnections) {
@@ -264,6 +371,9 @@ struct ServerRun {
   // their connections while the lists are there.
   asio::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
+  std::shared_ptr<ChatWakes> chatWakes = std::make_shared<ChatWakes>(ioc);
+  // Below the request and reply limits, so that a held poll's client never gives up first.
+  const std::chrono::milliseconds chatHold = std::min(limits.chatPollHold, std::min(limits.request, limits.reply) / 2);
   asio::steady_timer tick{ioc};
   asio::steady_timer acceptRetry{ioc};
   std::thread thread;
@@ -392,6 +502,8 @@ class Session final : public std::enable_shared_from_this<Session> {
     if (!refusal_) --run_.open;
     run_.Closed();
     hold_.Reset();
+    heldPoll_.reset();
+    if (holdTimer_) holdTimer_->cancel();
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.close();
@@ -542,7 +654,8 @@ class Session final : public std::enable_shared_from_this<Session> {
                                   "); send the JSON as it is"));
       return false;
     }
-    if (method_ != bhttp::verb::post || !path_.starts_with(http::kApiPrefix)) {
+    chat_ = chatwire::IsChatPath(path_);
+    if (method_ != bhttp::verb::post || !(chat_ || path_.starts_with(http::kApiPrefix))) {
       AnswerOther();
       return false;
     }
@@ -553,8 +666,8 @@ class Session final : public std::enable_shared_from_this<Session> {
                                   (type.empty() ? std::string("of no type") : "'" + Shorten(type) + "'")));
       return false;
     }
-    if (length > http::kMaxRequestBytes) {
-      ReplyEarly(413, TooLargeBody());
+    if (length > MaxBody()) {
+      ReplyEarly(413, chat_ ? ChatTooLargeBody() : TooLargeBody());
       return false;
     }
     declared_ = static_cast<size_t>(length);
@@ -565,6 +678,8 @@ class Session final : public std::enable_shared_from_this<Session> {
     return true;
   }
 
+  size_t MaxBody() const { return chat_ ? chatwire::kMaxChatRequestBytes : http::kMaxRequestBytes; }
+
   std::string_view FieldOf(bhttp::field f) const {
     const auto value = parser_->get()[f];
     return std::string_view(value.data(), value.size());
@@ -573,8 +688,8 @@ class Session final : public std::enable_shared_from_this<Session> {
   // A chunked body grows as it comes: its count follows, and its limit holds.
   bool KeepToTheLimits() {
     const size_t have = parser_->get().body().size();
-    if (have > http::kMaxRequestBytes) {
-      ReplyEarly(413, TooLargeBody());
+    if (have > MaxBody()) {
+      ReplyEarly(413, chat_ ? ChatTooLargeBody() : TooLargeBody());
       return false;
     }
     if (have > kGameBodyBytes) hold_.Large();
@@ -609,7 +724,7 @@ class Session final : public std::enable_shared_from_this<Session> {
       WebReply reply = run_.web.Answer(path_, query_);
       run_.log.Add(methodName_ + " " + Shorten(path_) + " " + std::to_string(reply.status));
       Reply(reply.status, std::move(reply.body), unreadBody_, reply.contentType, {{"Cache-Control", "no-store"}});
-    } else if (path_.starts_with(http::kApiPrefix)) {
+    } else if (path_.starts_with(http::kApiPrefix) || chatwire::IsChatPath(path_)) {
       ReplyEarly(405, InvalidBody("method " + methodName_ + " is not allowed here; use POST"), false, {{"Allow", "POST"}});
     } else {
       ReplyEarly(404, InvalidBody("no such path: '" + Shorten(path_) + "'"));
@@ -654,6 +769,7 @@ class Session final : public std::enable_shared_from_this<Session> {
     MoveTo(run_.busy);
     ++requests_;
     unreadBody_ = false;
+    if (chat_) return DispatchChat();
     const std::string operation = path_.substr(http::kApiPrefix.size());
     if (operation.find('/') != std::string::npos) {
       return ReplyEarly(404, InvalidBody("no such path: '" + Shorten(path_) + "'"));
@@ -754,6 +870,131 @@ class Session final : public std::enable_shared_from_this<Session> {
     });
   }
 
+  // The chat's calls: parsed and answered on a worker; a poll with nothing waiting is held
+  // here, on no thread, until the service wakes it or its hold passes.
+  void DispatchChat() {
+    const auto& fields = parser_->get();
+    std::string ticket;
+    if (path_ == chatwire::kConnectPath) {
+      const auto field = fields.find(http::kTicketHeader);
+      if (field != fields.end()) ticket = std::string(field->value().data(), field->value().size());
+    }
+    std::string body = std::move(parser_->get().body());
+    parser_.reset();
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    auto hold = std::make_shared<Hold>(std::move(hold_));
+    hold->Set(body.capacity());
+    hold_.Set(buffer_.capacity());
+    asio::thread_pool& pool = body.size() > kGameBodyBytes ? run_.largePool : run_.pool;
+    asio::post(pool, [self = shared_from_this(), path = path_, ticket = std::move(ticket), body = std::move(body),
+                      hold = std::move(hold), started = Clock::now()]() mutable {
+      ServerRun& run = self->run_;
+      ChatService& chat = run.backend.Chat();
+      // Counted before it is parsed, as the API's bodies are.
+      size_t longest = 0;
+      const size_t parsed = ParsedJsonBytes(body, &longest);
+      if (!hold->TryTo(body.capacity() + parsed + 2 * (longest + 1))) {
+        std::string().swap(body);
+        hold->Set(0);
+        return self->ChatAnswered(
+            path, started,
+            {503,
+             chatwire::ErrorBody("the server is reading as many request bodies as it holds; try again in a moment"),
+             "ServiceUnavailable"});
+      }
+      if (path != chatwire::kPollPath) {
+        ApiAnswer answer;
+        try {
+          answer = AnswerChatCall(chat, path, ticket, body);
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("Chat request failed: ") + e.what());
+          answer = {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"};
+        }
+        std::string().swap(body);
+        hold->Set(0);
+        const bool live = answer.status == 200;
+        return self->ChatAnswered(path, started, std::move(answer), live);
+      }
+      auto session = chatwire::DecodePoll(body);
+      std::string().swap(body);
+      hold->Set(0);
+      if (!session) return self->ChatAnswered(path, started, {400, chatwire::ErrorBody(session.error), "bad_request"});
+      auto poll = std::make_shared<HeldPoll>();
+      poll->session = std::move(*session.value);
+      poll->started = started;
+      std::vector<ChatEvent> events;
+      std::weak_ptr<Session> weak = self;
+      auto wake = [wakes = run.chatWakes, weak, poll] {
+        wakes->Post([weak, poll] {
+          if (auto s = weak.lock()) s->PollWoken(poll);
+        });
+      };
+      try {
+        if (chat.TakeOrWait(poll->session, events, std::move(wake))) {
+          const bool live = !Closes(events);
+          return self->ChatAnswered(path, started, {200, EventsBody(std::move(events)), {}}, live);
+        }
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Chat poll failed: ") + e.what());
+        return self->ChatAnswered(path, started,
+                                  {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"});
+      }
+      asio::post(run.ioc, [self, poll] { self->HoldPoll(poll); });
+    });
+  }
+
+  // From a worker: the reply goes out on the I/O thread. A connection whose chat session is
+  // live counts as a signed-in player's when room is made.
+  void ChatAnswered(const std::string& path, Clock::time_point started, ApiAnswer answer, bool live = false) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    run_.log.Add("POST " + path + " " + std::to_string(answer.status) +
+                 (answer.outcome.empty() ? "" : " " + answer.outcome) + " (" + std::to_string(ms.count()) + " ms)");
+    asio::post(run_.ioc, [self = shared_from_this(), answer = std::move(answer), live]() mutable {
+      if (self->closed_) return;
+      self->run_.answeredSinceTick = true;
+      if (live) self->signedIn_ = true;
+      self->Reply(answer.status, std::move(answer.body), false, http::kJsonContentType, {});
+    });
+  }
+
+  void HoldPoll(const std::shared_ptr<HeldPoll>& poll) {
+    if (closed_ || run_.stopping) return;
+    if (poll->woken) return FinishPoll(poll);  // woken before it got here
+    heldPoll_ = poll;
+    if (!holdTimer_) holdTimer_.emplace(run_.ioc);
+    holdTimer_->expires_after(run_.chatHold);
+    holdTimer_->async_wait([self = shared_from_this(), poll](ErrorCode ec) {
+      if (ec || self->closed_ || self->heldPoll_ != poll) return;
+      self->FinishPoll(poll);
+    });
+  }
+
+  void PollWoken(const std::shared_ptr<HeldPoll>& poll) {
+    poll->woken = true;
+    if (!closed_ && heldPoll_ == poll) FinishPoll(poll);
+  }
+
+  // Whatever waits now, taken on a worker: a woken poll's events, or none after the hold.
+  void FinishPoll(const std::shared_ptr<HeldPoll>& poll) {
+    if (poll->finishing || run_.stopping) return;
+    poll->finishing = true;
+    heldPoll_.reset();
+    if (holdTimer_) holdTimer_->cancel();
+    asio::post(run_.pool, [self = shared_from_this(), poll] {
+      ApiAnswer answer;
+      bool live = false;
+      try {
+        std::vector<ChatEvent> events = self->run_.backend.Chat().Take(poll->session);
+        live = !Closes(events);
+        answer = {200, EventsBody(std::move(events)), {}};
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Chat poll failed: ") + e.what());
+        answer = {500, chatwire::ErrorBody("the chat service failed to answer"), "failed"};
+      }
+      self->ChatAnswered(std::string(chatwire::kPollPath), poll->started, std::move(answer), live);
+    });
+  }
+
   void Reply(int status, std::string body, bool close, std::string_view contentType,
              std::vector<std::pair<std::string, std::string>> headers) {
     phase_ = Phase::Busy;
@@ -840,6 +1081,9 @@ class Session final : public std::enable_shared_from_this<Session> {
   bool closeAfter_ = false;
   bool closed_ = false;
   bool signedIn_ = false;  // a call with a session ticket has been answered 200
+  bool chat_ = false;      // the request is one of the chat's
+  std::shared_ptr<HeldPoll> heldPoll_;
+  std::optional<asio::steady_timer> holdTimer_;
   size_t bulkRoom_ = 0;  // what its turn at reading much may read
   size_t dropped_ = 0;   // what lingering has dropped, at its turn
 };
@@ -925,6 +1169,7 @@ void ServerRun::Tick() {
 
 void ServerRun::Shutdown() {
   stopping = true;
+  chatWakes->Close();
   ErrorCode ignored;
   acceptor.close(ignored);
   tick.cancel();
@@ -1114,7 +1359,14 @@ int HttpServer::Start(const std::string& host, int port) {
 void HttpServer::Stop() {
   if (!impl_->run) return;
   ServerRun& run = *impl_->run;
-  asio::post(run.ioc, [&run] { run.Shutdown(); });
+  // Once it has run no connection hands the workers anything more, so that nothing is left
+  // queued for them when they are joined.
+  std::promise<void> shut;
+  asio::post(run.ioc, [&run, &shut] {
+    run.Shutdown();
+    shut.set_value();
+  });
+  shut.get_future().wait();
   // Calls being answered finish, their replies going nowhere; the workers stay until then,
   // since a call that waited behind another goes on on one of them.
   {

@@ -8,6 +8,8 @@
 // larger than the game's calls from workers of their own (and those bodies read a piece
 // at a time, once their data has come), so that the game's calls never queue behind them. The log line of each
 // request is kept and written with the others, once a second or when many wait, and at Stop.
+// Beside them the chat service's wire (platform/ChatWire.h): a poll with nothing to hand out
+// is held without a thread, woken by the service or answered empty when its hold passes.
 
 #include <chrono>
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ChatWire.h"
 #include "server/LocalBackend.h"
 #include "server/WebHost.h"
 
@@ -68,6 +71,9 @@ struct HttpServerLimits {
   size_t smallBytes = 32u << 10;
   size_t workers = 4;       // threads answering the calls whose bodies are small
   size_t largeWorkers = 1;  // threads parsing and answering the others, apart
+  // How long a chat poll with nothing to hand out is held; kept below `request` and
+  // `reply`. A held poll is an open connection like any other, answered when it ends.
+  std::chrono::milliseconds chatPollHold{chatwire::kChatPollHoldMs};
 };
 
 // What a JSON text holds once parsed into an engine::json::Value, heap blocks included: an

@@ -132,7 +132,7 @@ TEST(LocalChatSettings, TheShippedSettingsNameTheDeploymentsAppAndWrongTypesKeep
     o.dataFolder = BURROW_DATA_DIR;
     LocalBackend shipped(o);
     EXPECT_EQ(shipped.Chat().settings().appId, "7c1d5f0e-3b2a-4c8e-9f61-2d4b8a0c5e17");
-    EXPECT_TRUE(shipped.Chat().settings().bannedWords.empty());
+    EXPECT_EQ(shipped.Chat().settings().bannedWords, (std::vector<std::string>{"darn", "blast"}));
   }
   const fs::path dir = fs::temp_directory_path() / ("burrow-chat-settings-" + std::to_string(::getpid()));
   fs::create_directories(dir / "server");
