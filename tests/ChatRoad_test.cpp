@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/signin/MyProfile.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 #include "tests/PeerProcess.h"
@@ -101,6 +102,12 @@ class ChatRoadTest : public RoadTest {
     ChatManager::Instance()->SendChatMessage(kChannel, line, false);
   }
 
+  // A's frames until its server clock has moved on `seconds`. A's clock is the test's, set
+  // again to the server's by each time pull, so it is read rather than counted on.
+  bool PassServerSeconds(int seconds) {
+    const int64_t until = MyProfile::ServerNow() + seconds * 1000;
+    return StepUntilReal([until] { return MyProfile::ServerNow() >= until; });
+  }
   // A's frames at the real clock's pace, so that its time-outs give the other processes the
   // time they say.
   template <class T>
@@ -174,20 +181,19 @@ TEST_F(ChatRoadTest, TheWordFilterAndTheOnlineStatusAnswerForOtherPlayers) {
             std::optional<std::optional<std::string>>(std::optional<std::string>()));
 
   EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
-  // B goes to the background: offline, but A answers from its cache until 30 s have passed.
+  // B goes to the background: offline, but A answers from its cache until 30 s of server
+  // time have passed.
   ASSERT_TRUE(peer_->Send("pause"));
   ASSERT_TRUE(peer_->Send("online " + PlayerId()));  // a round trip: B's pause has been handled
   ASSERT_TRUE(WaitForPeer("online "));
   EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
-  StepSeconds(31);
+  ASSERT_TRUE(PassServerSeconds(31));
   EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(false));
-  // Back from the background: online again once the cache has passed.
+  // Back from the background: a watcher that has not asked before sees B online at once
+  // (B itself), and B sees A online.
   ASSERT_TRUE(peer_->Send("resume"));
-  ASSERT_TRUE(peer_->Send("online " + PlayerId()));
-  ASSERT_TRUE(WaitForPeer("online "));
-  StepSeconds(31);
-  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
-  // And B sees A online.
+  ASSERT_TRUE(peer_->Send("online " + b));
+  EXPECT_EQ(WaitForPeer("online "), std::optional<std::string>("online " + b + " 1"));
   ASSERT_TRUE(peer_->Send("online " + PlayerId()));
   EXPECT_EQ(WaitForPeer("online "), std::optional<std::string>("online " + PlayerId() + " 1"));
 }
