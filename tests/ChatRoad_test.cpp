@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
+#include "server/ChatService.h"
 #include "tests/PeerProcess.h"
 #include "tests/RoadTest.h"
 
@@ -224,6 +226,35 @@ TEST_F(ChatRoadTest, BothPlayersReconnectWhenTheBackendComesBack) {
   ASSERT_TRUE(WaitForPeer(std::string("joined ") + kChannel));
   ASSERT_TRUE(peer_->Send(std::string("say ") + kChannel + " back again"));
   EXPECT_TRUE(StepUntilReal([&] { return AHas(b + ": back again"); }));
+}
+
+// The client's embedded default: the chat service of the backend in this process. One
+// connection per signed-in player, through a sign-in as another player and a relaunch.
+TEST_F(ChatRoadTest, TheInProcessChatConnectsOnceAsTheSignedInPlayer) {
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(StepUntil([] { return ChatManager::Instance()->Connected(); }, 5));
+  platform::ChatService& service = backend_->Chat();
+  EXPECT_EQ(ChatManager::Instance()->userId, PlayerId());
+  EXPECT_EQ(service.sessions(), 1u);
+  EXPECT_EQ(service.StatusOf(PlayerId()), platform::kChatOnline);
+
+  // A restart that signs in as another player (another device id) leaves the first one's
+  // connection and connects as the second.
+  const std::string first = PlayerId();
+  engine::PlayerPrefs::SetString(MyProfile::kDeviceIdKey, "another-device");
+  ConnectionStatus::Instance()->Restart();
+  ASSERT_TRUE(StepUntil([this] { return initialized_ == 2; }));
+  ASSERT_NE(PlayerId(), first);
+  ASSERT_TRUE(StepUntil([] { return ChatManager::Instance()->Connected(); }, 5));
+  EXPECT_EQ(ChatManager::Instance()->userId, PlayerId());
+  EXPECT_EQ(service.sessions(), 1u);
+  EXPECT_EQ(service.StatusOf(first), platform::kChatOffline);
+  EXPECT_EQ(service.StatusOf(PlayerId()), platform::kChatOnline);
+
+  // Quitting goes offline and leaves no session behind.
+  Quit();
+  EXPECT_EQ(service.sessions(), 0u);
+  EXPECT_EQ(service.StatusOf(PlayerId()), platform::kChatOffline);
 }
 
 }  // namespace
