@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "platform/ChatClient.h"
+#include "platform/RecordingChatClient.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 
@@ -21,28 +22,6 @@ namespace {
 constexpr int kLines = 1000;
 const std::string kChannel = "team_bench";
 
-// Always connected and in every channel; keeps the listener it was made for.
-class BenchClient final : public platform::IChatClient {
- public:
-  explicit BenchClient(platform::IChatListener*& slot, platform::IChatListener& listener) { slot = &listener; }
-  bool Connect(const std::string&, const std::string&, const platform::ChatAuthValues&) override { return true; }
-  void Service() override {}
-  platform::ChatState State() const override { return platform::ChatState::ConnectedToChat; }
-  bool CanChat() const override { return true; }
-  bool CanChatInChannel(const std::string&) const override { return true; }
-  platform::ChatTransport Transport() const override { return platform::ChatTransport::Tcp; }
-  void UseBackgroundSendThread(bool) override {}
-  void SetDebugOutputOff() override {}
-  bool Subscribe(const std::vector<std::string>&, int32_t, int32_t) override { return true; }
-  bool Unsubscribe(const std::vector<std::string>&) override { return true; }
-  bool PublishMessage(const std::string&, const std::string&, bool) override { return true; }
-  bool SendPrivateMessage(const std::string&, const std::string&, bool) override { return true; }
-  bool SetOnlineStatus(int32_t) override { return true; }
-  bool AddFriends(const std::vector<std::string>&) override { return true; }
-  bool RemoveFriends(const std::vector<std::string>&) override { return true; }
-  void Disconnect() override {}
-  void SendOutgoingCommands() override {}
-};
 
 void BM_ChatReceive1000(benchmark::State& state) {
   auto previousSink = engine::Log::SetSink([](const engine::LogEntry&) {});
@@ -51,7 +30,8 @@ void BM_ChatReceive1000(benchmark::State& state) {
   platform::IChatListener* listener = nullptr;
   auto previousFactory = platform::ChatClients::SetFactory(
       [&listener](platform::IChatListener& l, platform::ChatTransport) -> std::unique_ptr<platform::IChatClient> {
-        return std::make_unique<BenchClient>(listener, l);
+        listener = &l;
+        return std::make_unique<platform::RecordingChatClient>();
       });
   burrow::ChatManager& chat = e.CreateObject("ChatManager").AddComponent<burrow::ChatManager>();
   chat.Connect("me", {});

@@ -762,6 +762,43 @@ class Session final : public std::enable_shared_from_this<Session> {
   }
 
  private:
+  // A request read whole, taken from the parser: its ticket (when asked for), its body, the
+  // item that holds them, and the workers that answer it (those of large bodies apart).
+  struct Taken {
+    std::string ticket;
+    std::string body;
+    std::shared_ptr<Hold> hold;
+    asio::thread_pool* pool = nullptr;
+  };
+  Taken TakeRequest(bool withTicket) {
+    Taken taken;
+    if (withTicket) {
+      const auto& fields = parser_->get();
+      const auto field = fields.find(http::kTicketHeader);
+      if (field != fields.end()) taken.ticket = std::string(field->value().data(), field->value().size());
+    }
+    taken.body = std::move(parser_->get().body());
+    parser_.reset();
+    // The item goes with the body; what stays here is what is pipelined behind it.
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    taken.hold = std::make_shared<Hold>(std::move(hold_));
+    taken.hold->Set(taken.body.capacity());
+    hold_.Set(buffer_.capacity());
+    taken.pool = taken.body.size() > kGameBodyBytes ? &run_.largePool : &run_.pool;
+    return taken;
+  }
+  // Takes the room parsing `body` needs (the text, what the parser builds, and its copy of
+  // the token at hand); false, the body and its room let go, when the budget is spent.
+  // `parsed` gets what the parse builds.
+  static bool HoldForParsing(Hold& hold, std::string& body, size_t& parsed) {
+    size_t longest = 0;
+    parsed = ParsedJsonBytes(body, &longest);
+    if (hold.TryTo(body.capacity() + parsed + 2 * (longest + 1))) return true;
+    std::string().swap(body);
+    hold.Set(0);
+    return false;
+  }
+
   // A request read whole: an API call goes to a worker, the body with it; one whose item is
   // large to a worker of its own, so that the game's small calls never queue behind it.
   void Dispatch() {
@@ -775,19 +812,11 @@ class Session final : public std::enable_shared_from_this<Session> {
       return ReplyEarly(404, InvalidBody("no such path: '" + Shorten(path_) + "'"));
     }
     // The ticket travels on to the backend and nowhere else.
-    const auto& fields = parser_->get();
-    const auto ticketField = fields.find(http::kTicketHeader);
-    std::string ticket = ticketField == fields.end()
-                             ? std::string()
-                             : std::string(ticketField->value().data(), ticketField->value().size());
-    std::string body = std::move(parser_->get().body());
-    parser_.reset();
-    // The item goes with the body; what stays here is what is pipelined behind it.
-    if (buffer_.size() == 0) buffer_.shrink_to_fit();
-    auto hold = std::make_shared<Hold>(std::move(hold_));
-    hold->Set(body.capacity());
-    hold_.Set(buffer_.capacity());
-    asio::thread_pool& pool = body.size() > kGameBodyBytes ? run_.largePool : run_.pool;
+    Taken taken = TakeRequest(true);
+    std::string ticket = std::move(taken.ticket);
+    std::string body = std::move(taken.body);
+    auto hold = std::move(taken.hold);
+    asio::thread_pool& pool = *taken.pool;
     {
       std::lock_guard lock(run_.answeringMutex);
       ++run_.answering;
@@ -827,11 +856,8 @@ class Session final : public std::enable_shared_from_this<Session> {
       // The parsed request is counted before it is made, and stays counted until the backend
       // answers: waiting behind the account's earlier calls, it is still held. While parsing:
       // the text, what the parser builds, and its copy of the token at hand.
-      size_t longest = 0;
-      const size_t parsed = ParsedJsonBytes(body, &longest);
-      if (!hold->TryTo(body.capacity() + parsed + 2 * (longest + 1))) {
-        std::string().swap(body);
-        hold->Set(0);
+      size_t parsed = 0;
+      if (!HoldForParsing(*hold, body, parsed)) {
         return answered({503,
                          BudgetSpentBody("reading as many request bodies as it holds", run.limits.maxBytesInFlight),
                          "ServiceUnavailable"});
@@ -873,29 +899,15 @@ class Session final : public std::enable_shared_from_this<Session> {
   // The chat's calls: parsed and answered on a worker; a poll with nothing waiting is held
   // here, on no thread, until the service wakes it or its hold passes.
   void DispatchChat() {
-    const auto& fields = parser_->get();
-    std::string ticket;
-    if (path_ == chatwire::kConnectPath) {
-      const auto field = fields.find(http::kTicketHeader);
-      if (field != fields.end()) ticket = std::string(field->value().data(), field->value().size());
-    }
-    std::string body = std::move(parser_->get().body());
-    parser_.reset();
-    if (buffer_.size() == 0) buffer_.shrink_to_fit();
-    auto hold = std::make_shared<Hold>(std::move(hold_));
-    hold->Set(body.capacity());
-    hold_.Set(buffer_.capacity());
-    asio::thread_pool& pool = body.size() > kGameBodyBytes ? run_.largePool : run_.pool;
-    asio::post(pool, [self = shared_from_this(), path = path_, ticket = std::move(ticket), body = std::move(body),
-                      hold = std::move(hold), started = Clock::now()]() mutable {
+    Taken taken = TakeRequest(path_ == chatwire::kConnectPath);
+    asio::post(*taken.pool, [self = shared_from_this(), path = path_, ticket = std::move(taken.ticket),
+                             body = std::move(taken.body), hold = std::move(taken.hold),
+                             started = Clock::now()]() mutable {
       ServerRun& run = self->run_;
       ChatService& chat = run.backend.Chat();
       // Counted before it is parsed, as the API's bodies are.
-      size_t longest = 0;
-      const size_t parsed = ParsedJsonBytes(body, &longest);
-      if (!hold->TryTo(body.capacity() + parsed + 2 * (longest + 1))) {
-        std::string().swap(body);
-        hold->Set(0);
+      size_t parsed = 0;
+      if (!HoldForParsing(*hold, body, parsed)) {
         return self->ChatAnswered(
             path, started,
             {503,

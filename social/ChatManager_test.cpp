@@ -20,6 +20,7 @@
 #include "engine/Preferences.h"
 #include "platform/ChatClient.h"
 #include "platform/ChatTestSwitch.h"
+#include "platform/RecordingChatClient.h"
 #include "server/ChatService.h"
 #include "server/LocalBackend.h"
 #include "server/LocalChatClient.h"
@@ -33,36 +34,7 @@ constexpr double kFrame = 0.1;
 
 // ---------------------------------------------------------------- a client without a service
 
-// Connected from the start and in every channel; records what is sent.
-struct RecordingClient final : platform::IChatClient {
-  struct Published {
-    std::string channel;
-    std::string text;
-    bool forward = false;
-  };
-  std::vector<Published>* published = nullptr;
-
-  bool Connect(const std::string&, const std::string&, const platform::ChatAuthValues&) override { return true; }
-  void Service() override {}
-  platform::ChatState State() const override { return platform::ChatState::ConnectedToChat; }
-  bool CanChat() const override { return true; }
-  bool CanChatInChannel(const std::string&) const override { return true; }
-  platform::ChatTransport Transport() const override { return platform::ChatTransport::Tcp; }
-  void UseBackgroundSendThread(bool) override {}
-  void SetDebugOutputOff() override {}
-  bool Subscribe(const std::vector<std::string>&, int32_t, int32_t) override { return true; }
-  bool Unsubscribe(const std::vector<std::string>&) override { return true; }
-  bool PublishMessage(const std::string& channel, const std::string& text, bool forward) override {
-    published->push_back({channel, text, forward});
-    return true;
-  }
-  bool SendPrivateMessage(const std::string&, const std::string&, bool) override { return true; }
-  bool SetOnlineStatus(int32_t) override { return true; }
-  bool AddFriends(const std::vector<std::string>&) override { return true; }
-  bool RemoveFriends(const std::vector<std::string>&) override { return true; }
-  void Disconnect() override {}
-  void SendOutgoingCommands() override {}
-};
+using RecordingClient = platform::RecordingChatClient;
 
 // The manager over the recording client, with the listener it was given, so that a test hands
 // it texts as one service pass would.

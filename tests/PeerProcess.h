@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/BackendProcess.h"
 
 namespace e2e {
 
@@ -29,17 +28,7 @@ class PeerProcess {
       close(in[1]);
       return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> all{exe};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Spawn(exe, args, in[0], out[1]);
     close(in[0]);
     close(out[1]);
     in_ = in[1];
@@ -84,29 +73,6 @@ class PeerProcess {
       if (n <= 0) return std::nullopt;
       buffer_.append(chunk, static_cast<size_t>(n));
     }
-  }
-
-  // Closes its stdin (its sign to quit) and waits for the exit; the raw status.
-  std::optional<int> Finish(std::chrono::milliseconds limit) {
-    if (in_ >= 0) {
-      close(in_);
-      in_ = -1;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      pollfd p{out_, POLLIN, 10};
-      poll(&p, 1, 10);
-      if (p.revents & POLLIN) {
-        char chunk[1024];
-        if (read(out_, chunk, sizeof chunk) > 0) continue;
-      }
-    }
-    return std::nullopt;
   }
 
  private:
