@@ -19,6 +19,7 @@ void RegisterCraftingFunctions(LocalBackend& backend);  // weapon and outfit cra
 void RegisterMissionFunctions(LocalBackend& backend);   // missions, chapters, story checkpoints, fragments
 void RegisterEventFunctions(LocalBackend& backend);     // invasions, generic location events, air drop
 void RegisterPvpFunctions(LocalBackend& backend);       // raids: own record, daily bots, settlements, leaderboards
+void RegisterAllianceFunctions(LocalBackend& backend);  // alliances: membership, search, edits, join requests, history
 
 inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterSignInFunctions(backend);
@@ -35,6 +36,7 @@ inline void RegisterGameFunctions(LocalBackend& backend) {
   RegisterMissionFunctions(backend);
   RegisterEventFunctions(backend);
   RegisterPvpFunctions(backend);
+  RegisterAllianceFunctions(backend);
 }
 
 }  // namespace platform

@@ -1185,8 +1185,146 @@ class LocalBackend::Impl::Call {
     Writes().Prepare("DELETE FROM pvp_ratings WHERE account_id = ?").Bind(1, player).Run();
   }
 
-  void DeleteAllianceMembership(const std::string& player) {
+  void DeleteAllianceMembership(std::string_view player) {
     Writes().Prepare("DELETE FROM alliance_members WHERE account_id = ?").Bind(1, player).Run();
+  }
+
+  // ---- alliances
+
+  using AllianceRow = CloudContext::AllianceRow;
+  using AllianceMember = CloudContext::AllianceMember;
+  using AllianceListing = CloudContext::AllianceListing;
+  // Every read of an alliance row names its columns in this order: id, name, signature,
+  // badge, join mode, creation time.
+  static AllianceRow AllianceAt(sqlite::Statement& st) {
+    return {st.Text(0), st.Text(1), st.Text(2), st.Int(3), static_cast<int>(st.Int(4)), st.Int(5)};
+  }
+
+  std::optional<AllianceRow> Alliance(std::string_view id) {
+    auto st = db.Prepare("SELECT a.id, a.name, a.signature, a.badge, a.join_mode, a.created_ms FROM alliances a WHERE a.id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    return AllianceAt(st);
+  }
+
+  std::optional<AllianceMember> AllianceMembershipOf(std::string_view player) {
+    auto st = db.Prepare("SELECT alliance_id, role, joined_ms FROM alliance_members WHERE account_id = ?");
+    st.Bind(1, player);
+    if (!st.Step()) return std::nullopt;
+    return AllianceMember{std::string(player), st.Text(0), static_cast<int>(st.Int(1)), st.Int(2)};
+  }
+
+  std::vector<AllianceMember> AllianceMembers(std::string_view alliance) {
+    auto st = db.Prepare(
+        "SELECT account_id, role, joined_ms FROM alliance_members WHERE alliance_id = ? "
+        "ORDER BY role, joined_ms, account_id");
+    st.Bind(1, alliance);
+    std::vector<AllianceMember> members;
+    while (st.Step()) members.push_back({st.Text(0), std::string(alliance), static_cast<int>(st.Int(1)), st.Int(2)});
+    return members;
+  }
+
+  bool AllianceNameTaken(std::string_view nameKey, std::string_view exceptId) {
+    auto st = db.Prepare("SELECT 1 FROM alliances WHERE name_key = ? AND id <> ?");
+    st.Bind(1, nameKey).Bind(2, exceptId);
+    return st.Step();
+  }
+
+  void PutAlliance(const AllianceRow& row, std::string_view nameKey) {
+    Writes()
+        .Prepare(
+            "INSERT INTO alliances (id, name, name_key, signature, badge, join_mode, created_ms) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+            "name_key = excluded.name_key, signature = excluded.signature, badge = excluded.badge, "
+            "join_mode = excluded.join_mode")
+        .Bind(1, row.id)
+        .Bind(2, row.name)
+        .Bind(3, nameKey)
+        .Bind(4, row.signature)
+        .Bind(5, row.badge)
+        .Bind(6, static_cast<int64_t>(row.joinMode))
+        .Bind(7, row.createdMs)
+        .Run();
+  }
+
+  void DeleteAlliance(std::string_view id) {
+    Writes().Prepare("DELETE FROM chat_messages WHERE channel = ?").Bind(1, id).Run();
+    Writes().Prepare("DELETE FROM alliance_requests WHERE alliance_id = ?").Bind(1, id).Run();
+    Writes().Prepare("DELETE FROM alliance_members WHERE alliance_id = ?").Bind(1, id).Run();
+    Writes().Prepare("DELETE FROM alliances WHERE id = ?").Bind(1, id).Run();
+  }
+
+  void PutAllianceMember(const AllianceMember& m) {
+    Writes()
+        .Prepare(
+            "INSERT INTO alliance_members (account_id, alliance_id, role, joined_ms) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (account_id) DO UPDATE SET alliance_id = excluded.alliance_id, role = excluded.role, "
+            "joined_ms = excluded.joined_ms")
+        .Bind(1, m.accountId)
+        .Bind(2, m.allianceId)
+        .Bind(3, static_cast<int64_t>(m.role))
+        .Bind(4, m.joinedMs)
+        .Run();
+  }
+
+  void PutAllianceRequest(std::string_view alliance, const std::string& player, int64_t atMs) {
+    Writes()
+        .Prepare(
+            "INSERT INTO alliance_requests (alliance_id, account_id, at_ms) VALUES (?, ?, ?) "
+            "ON CONFLICT (alliance_id, account_id) DO UPDATE SET at_ms = excluded.at_ms")
+        .Bind(1, alliance)
+        .Bind(2, player)
+        .Bind(3, atMs)
+        .Run();
+  }
+
+  bool HasAllianceRequest(std::string_view alliance, std::string_view player) {
+    auto st = db.Prepare("SELECT 1 FROM alliance_requests WHERE alliance_id = ? AND account_id = ?");
+    st.Bind(1, alliance).Bind(2, player);
+    return st.Step();
+  }
+
+  void DeleteAllianceRequest(std::string_view alliance, std::string_view player) {
+    Writes()
+        .Prepare("DELETE FROM alliance_requests WHERE alliance_id = ? AND account_id = ?")
+        .Bind(1, alliance)
+        .Bind(2, player)
+        .Run();
+  }
+
+  void DeleteAllianceRequestsOf(std::string_view player) {
+    Writes().Prepare("DELETE FROM alliance_requests WHERE account_id = ?").Bind(1, player).Run();
+  }
+
+  std::vector<AllianceListing> Listings(sqlite::Statement& st) {
+    std::vector<AllianceListing> rows;
+    while (st.Step()) rows.push_back({AllianceAt(st), st.Int(6)});
+    return rows;
+  }
+
+  // instr rather than LIKE: the player's text has no wildcards.
+  std::vector<AllianceListing> SearchAlliances(std::string_view text, int64_t limit) {
+    auto st = db.Prepare("SELECT a.id, a.name, a.signature, a.badge, a.join_mode, a.created_ms"
+                         ", (SELECT count(*) FROM alliance_members m WHERE m.alliance_id = a.id) AS n "
+                         "FROM alliances a WHERE instr(a.name_key, ?) > 0 ORDER BY n DESC, a.created_ms, a.id LIMIT ?");
+    st.Bind(1, text).Bind(2, limit);
+    return Listings(st);
+  }
+
+  std::vector<AllianceListing> AlliancesWithRoom(int64_t maxMembers) {
+    auto st = db.Prepare("SELECT a.id, a.name, a.signature, a.badge, a.join_mode, a.created_ms"
+                         ", (SELECT count(*) FROM alliance_members m WHERE m.alliance_id = a.id) AS n "
+                         "FROM alliances a WHERE n < ? ORDER BY a.id");
+    st.Bind(1, maxMembers);
+    return Listings(st);
+  }
+
+  std::vector<std::string> ChatHistory(std::string_view channel) {
+    auto st = db.Prepare("SELECT body FROM chat_messages WHERE channel = ? ORDER BY id");
+    st.Bind(1, channel);
+    std::vector<std::string> bodies;
+    while (st.Step()) bodies.push_back(st.Text(0));
+    return bodies;
   }
 
   std::optional<CloudContext::PvpRating> PvpRatingOf(std::string_view player) {
@@ -1518,6 +1656,49 @@ class LocalBackend::Impl::Context final : public CloudContext {
   void DeletePvpRating() override { call_.DeletePvpRating(player_); }
   void DeleteAllianceMembership() override { call_.DeleteAllianceMembership(player_); }
   std::optional<PvpRating> PvpRatingOf(std::string_view playerId) override { return call_.PvpRatingOf(playerId); }
+  std::optional<AllianceRow> Alliance(std::string_view id) override { return call_.Alliance(id); }
+  std::optional<AllianceMember> AllianceMembershipOf(std::string_view playerId) override {
+    return call_.AllianceMembershipOf(playerId);
+  }
+  std::vector<AllianceMember> AllianceMembers(std::string_view allianceId) override {
+    return call_.AllianceMembers(allianceId);
+  }
+  bool AllianceNameTaken(std::string_view nameKey, std::string_view exceptId) override {
+    return call_.AllianceNameTaken(nameKey, exceptId);
+  }
+  void PutAlliance(const AllianceRow& row) override {
+    std::string key = row.name;
+    for (char& c : key) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    call_.PutAlliance(row, key);
+  }
+  void DeleteAlliance(std::string_view id) override { call_.DeleteAlliance(id); }
+  void PutAllianceMember(const AllianceMember& member) override { call_.PutAllianceMember(member); }
+  void DeleteAllianceMember(std::string_view playerId) override {
+    call_.DeleteAllianceMembership(std::string(playerId));
+  }
+  void PutAllianceRequest(std::string_view allianceId) override {
+    call_.PutAllianceRequest(allianceId, player_, now_);
+  }
+  bool HasAllianceRequest(std::string_view allianceId, std::string_view playerId) override {
+    return call_.HasAllianceRequest(allianceId, playerId);
+  }
+  void DeleteAllianceRequest(std::string_view allianceId, std::string_view playerId) override {
+    call_.DeleteAllianceRequest(allianceId, playerId);
+  }
+  void DeleteAllianceRequestsOf(std::string_view playerId) override { call_.DeleteAllianceRequestsOf(playerId); }
+  std::vector<AllianceListing> SearchAlliances(std::string_view text, int64_t limit) override {
+    return call_.SearchAlliances(text, limit);
+  }
+  std::vector<AllianceListing> AlliancesWithRoom(int64_t maxMembers) override {
+    return call_.AlliancesWithRoom(maxMembers);
+  }
+  std::vector<std::string> ChatHistory(std::string_view channel) override { return call_.ChatHistory(channel); }
+  void SetOf(std::string_view playerId, std::string_view key, const json::Value& value) override {
+    call_.SetState(std::string(playerId), key, value);
+  }
+
   std::vector<PvpRating> RankedPvpRatings(int64_t offset, int64_t limit) override {
     return call_.RankedPvpRatings(offset, limit);
   }

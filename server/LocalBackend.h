@@ -208,6 +208,67 @@ class CloudContext {
   // How many rows with a display name rank ahead of `points` held by `id`.
   virtual int64_t PvpRatingsAhead(int64_t /*points*/, std::string_view /*id*/) { NotSupported("PvpRatingsAhead"); }
 
+  // Alliances, their members and join requests, written in the caller's transaction.
+  // Contexts that don't back them throw std::logic_error.
+  struct AllianceRow {
+    std::string id;
+    std::string name;
+    std::string signature;
+    int64_t badge = 0;
+    int joinMode = 0;  // 0 open, 1 closed, 2 permission
+    int64_t createdMs = 0;
+  };
+  struct AllianceMember {
+    std::string accountId;
+    std::string allianceId;
+    int role = 3;  // 0 leader .. 3 member
+    int64_t joinedMs = 0;
+  };
+  struct AllianceListing {
+    AllianceRow alliance;
+    int64_t members = 0;
+  };
+  virtual std::optional<AllianceRow> Alliance(std::string_view /*id*/) { NotSupported("Alliance"); }
+  virtual std::optional<AllianceMember> AllianceMembershipOf(std::string_view /*playerId*/) {
+    NotSupported("AllianceMembershipOf");
+  }
+  // By role, then join time.
+  virtual std::vector<AllianceMember> AllianceMembers(std::string_view /*allianceId*/) {
+    NotSupported("AllianceMembers");
+  }
+  // Whether an alliance other than `exceptId` has this lower-case name.
+  virtual bool AllianceNameTaken(std::string_view /*nameKey*/, std::string_view /*exceptId*/) {
+    NotSupported("AllianceNameTaken");
+  }
+  // Creates or replaces the row (its lower-case name kept with it).
+  virtual void PutAlliance(const AllianceRow& /*row*/) { NotSupported("PutAlliance"); }
+  // With its members, requests and chat history.
+  virtual void DeleteAlliance(std::string_view /*id*/) { NotSupported("DeleteAlliance"); }
+  virtual void PutAllianceMember(const AllianceMember& /*member*/) { NotSupported("PutAllianceMember"); }
+  virtual void DeleteAllianceMember(std::string_view /*playerId*/) { NotSupported("DeleteAllianceMember"); }
+  // Records or renews the caller's request.
+  virtual void PutAllianceRequest(std::string_view /*allianceId*/) { NotSupported("PutAllianceRequest"); }
+  virtual bool HasAllianceRequest(std::string_view /*allianceId*/, std::string_view /*playerId*/) {
+    NotSupported("HasAllianceRequest");
+  }
+  virtual void DeleteAllianceRequest(std::string_view /*allianceId*/, std::string_view /*playerId*/) {
+    NotSupported("DeleteAllianceRequest");
+  }
+  virtual void DeleteAllianceRequestsOf(std::string_view /*playerId*/) { NotSupported("DeleteAllianceRequestsOf"); }
+  // Alliances whose lower-case name contains `text`, most members first, at most `limit`.
+  virtual std::vector<AllianceListing> SearchAlliances(std::string_view /*text*/, int64_t /*limit*/) {
+    NotSupported("SearchAlliances");
+  }
+  // Every alliance with fewer than `maxMembers` members.
+  virtual std::vector<AllianceListing> AlliancesWithRoom(int64_t /*maxMembers*/) { NotSupported("AlliancesWithRoom"); }
+  // The stored message bodies of a channel, oldest first.
+  virtual std::vector<std::string> ChatHistory(std::string_view /*channel*/) { NotSupported("ChatHistory"); }
+  // A state value of another account, for the few writes one player makes on another's
+  // private keys (an alliance kick).
+  virtual void SetOf(std::string_view /*playerId*/, std::string_view /*key*/, const engine::json::Value& /*value*/) {
+    NotSupported("SetOf");
+  }
+
   // The game-services user whose valid auth code the caller presented last in a link
   // request, or empty: proof that the caller holds that user.
   virtual std::string provenGameServicesUser() const { return {}; }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "server/AllianceFunctions.h"
 #include "server/BattleEntry.h"
 #include "server/ClientText.h"
 #include "server/GameFunctions.h"
@@ -354,7 +355,8 @@ json::Value FtueStepCompleted(CloudContext& ctx) {
 json::Value ResetPlayer(CloudContext& ctx) {
   ctx.ClearState();
   ctx.DeletePvpRating();
-  ctx.DeleteAllianceMembership();
+  // After the clear, so that the record of the leave is what the new profile starts with.
+  server::LeaveAlliance(ctx, ctx.playerId());
   return {{"success", true}, {"error", ""}, {"result", "profile reset"}};
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Unicode.h"
+#include "server/AllianceFunctions.h"
 #include "server/GameFunctions.h"
 #include "server/LocalBackend.h"
 #include "server/ServerState.h"
@@ -168,7 +169,8 @@ json::Value ChangePlayerName(CloudContext& ctx) {
 json::Value ResetProfile(CloudContext& ctx) {
   ctx.ClearState();
   ctx.DeletePvpRating();
-  ctx.DeleteAllianceMembership();
+  // After the clear, so that the record of the leave is what the new profile starts with.
+  server::LeaveAlliance(ctx, ctx.playerId());
   return json::Value{{"success", true}, {"error", ""}, {"result", ""}};
 }
 
