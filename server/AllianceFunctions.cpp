@@ -99,7 +99,7 @@ burrow::GetMyTeamInfoResponse MyInfo(CloudContext& ctx, std::string error = {}) 
     if (const std::optional<CloudContext::AllianceRow> a = ctx.Alliance(m->allianceId)) {
       r.teamInfo.id = a->id;
       r.teamInfo.name = a->name;
-      r.teamInfo.role = static_cast<TeamRole>(m->role);
+      r.teamInfo.role = m->role;
     }
   }
   const Wallet wallet = LoadWallet(ctx);
@@ -116,7 +116,7 @@ json::Value MembersReply(CloudContext& ctx, std::string_view alliance, std::stri
   r.error = std::move(error);
   if (!alliance.empty()) {
     for (const Member& m : ctx.AllianceMembers(alliance)) {
-      r.members.push_back({m.accountId, NameOf(ctx, m.accountId), static_cast<TeamRole>(m.role)});
+      r.members.push_back({m.accountId, NameOf(ctx, m.accountId), m.role});
     }
   }
   return json::ToPlainValue(r);
@@ -195,7 +195,7 @@ std::string NewAllianceId(CloudContext& ctx) {
 burrow::TeamList::Team Listed(CloudContext& ctx, const CloudContext::AllianceListing& l) {
   const CloudContext::AllianceRow& a = l.alliance;
   return {Clamped(l.members), a.name, a.id, a.signature, Clamped(a.badge),
-          TeamScore(ctx, ctx.AllianceMembers(a.id)), static_cast<burrow::TeamJoinMode>(a.joinMode)};
+          TeamScore(ctx, ctx.AllianceMembers(a.id)), a.joinMode};
 }
 
 void Join(CloudContext& ctx, std::string_view player, std::string_view alliance) {
@@ -219,7 +219,7 @@ json::Value GetTeamInfo(CloudContext& ctx) {
   }
   const std::vector<Member> members = ctx.AllianceMembers(id);
   r.teamInfo = {{}, a->name, a->id, a->signature, Clamped(a->badge), TeamScore(ctx, members),
-                static_cast<burrow::TeamJoinMode>(a->joinMode)};
+                a->joinMode};
   if (withMembers) {
     const json::Value& gameData = Title(ctx, "gameData");
     const size_t start = static_cast<size_t>(std::min<int64_t>(from, static_cast<int64_t>(members.size())));
@@ -228,7 +228,7 @@ json::Value GetTeamInfo(CloudContext& ctx) {
       const Member& m = members[i];
       const std::optional<json::Value> rooms = ctx.GetOf(m.accountId, kStateZizerizProgressData);
       const int64_t xp = rooms ? ShelterExperience(gameData, *rooms) : 0;
-      r.teamInfo.members.push_back({m.accountId, NameOf(ctx, m.accountId), static_cast<TeamRole>(m.role), Clamped(xp), 0});
+      r.teamInfo.members.push_back({m.accountId, NameOf(ctx, m.accountId), m.role, Clamped(xp), 0});
     }
     if (end < members.size()) r.memberPosition = static_cast<int32_t>(end);
   }

@@ -2,7 +2,8 @@
 
 // The alliances' records: the player's own membership, one alliance with a page of its
 // members, search results and the replies of the alliance functions, as the server writes
-// them and the client reads them. Roles and join modes travel as numbers.
+// them and the client reads them. Roles and join modes travel as numbers, so the fields
+// hold the enumerations' values.
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ struct PlayerTeamInfo {
   int64_t lastLeave = 0;
   std::string prev;
   std::string name;
-  TeamRole role = TeamRole::member;
+  int32_t role = static_cast<int32_t>(TeamRole::member);
   BURROW_JSON_RECORD(PlayerTeamInfo, id, lastLeave, prev, name, role)
   friend bool operator==(const PlayerTeamInfo&, const PlayerTeamInfo&) = default;
 };
@@ -55,7 +56,7 @@ struct GetMyTeamInfoResponse {
 struct TeamMember {
   std::string id;
   std::string name;
-  TeamRole role = TeamRole::member;
+  int32_t role = static_cast<int32_t>(TeamRole::member);
   int32_t xp = 0;
   int32_t position = 0;  // the client ranks members itself
   BURROW_JSON_RECORD(TeamMember, id, name, role, xp, position)
@@ -69,7 +70,7 @@ struct TeamInfo {
   std::string signature;
   int32_t badge = 0;
   int32_t teamScore = 0;
-  TeamJoinMode joinMode = TeamJoinMode::open;
+  int32_t joinMode = static_cast<int32_t>(TeamJoinMode::open);
   BURROW_JSON_RECORD(TeamInfo, members, name, id, signature, badge, teamScore, joinMode)
 };
 
@@ -84,7 +85,7 @@ struct UpdateTeamMemberResponse {
   struct Member {
     std::string i;  // player id
     std::string n;  // name
-    TeamRole r = TeamRole::member;
+    int32_t r = static_cast<int32_t>(TeamRole::member);
     BURROW_JSON_RECORD(Member, i, n, r)
     friend bool operator==(const Member&, const Member&) = default;
   };
@@ -101,7 +102,7 @@ struct TeamList {
     std::string signature;
     int32_t badge = 0;
     int32_t teamScore = 0;
-    TeamJoinMode joinMode = TeamJoinMode::open;
+    int32_t joinMode = static_cast<int32_t>(TeamJoinMode::open);
     BURROW_JSON_RECORD(Team, members, name, id, signature, badge, teamScore, joinMode)
   };
   std::vector<Team> teams;
