@@ -410,5 +410,33 @@ TEST_F(AllianceTest, ChatHistoryNeedsAMembership) {
   EXPECT_EQ(r["history"], json::Value::array());
 }
 
+
+// Texts published with the forward flag by a member in its alliance's channel are kept, the
+// last 100 of them.
+TEST_F(AllianceTest, ForwardedTextsOfMembersMakeTheHistory) {
+  const Player leader = Rich("talker");
+  const std::string id = Create(leader, "Talkers");
+  const Player outsider = SignIn("eavesdropper");
+  ChatService& chat = backend_.Chat();
+  const std::string app = chat.settings().appId;
+  const auto session = [&](const Player& p) {
+    const ChatService::Connected c = chat.Connect(app, p.ticket, p.id, ChatTransport::Tcp);
+    EXPECT_EQ(c.error, "");
+    EXPECT_EQ(chat.Subscribe(c.session, {id, "world"}, 0), "");
+    return c.session;
+  };
+  const std::string mine = session(leader), theirs = session(outsider);
+  ASSERT_EQ(chat.Publish(mine, id, "first", true), "");
+  ASSERT_EQ(chat.Publish(mine, id, "not forwarded", false), "");
+  ASSERT_EQ(chat.Publish(mine, "world", "elsewhere", true), "");
+  ASSERT_EQ(chat.Publish(theirs, id, "not a member", true), "");
+  EXPECT_EQ(Call(leader, "getTeamChatHistory")["history"], json::Value::array({"first"}));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(chat.Publish(mine, id, "line " + std::to_string(i), true), "");
+  const json::Value history = Call(leader, "getTeamChatHistory")["history"];
+  ASSERT_EQ(history.size(), 100u);
+  EXPECT_EQ(history.front(), "line 0");
+  EXPECT_EQ(history.back(), "line 99");
+}
+
 }  // namespace
 }  // namespace platform

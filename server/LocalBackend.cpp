@@ -1319,6 +1319,28 @@ class LocalBackend::Impl::Call {
     return Listings(st);
   }
 
+  // A text published in an alliance's channel by one of its members joins the history,
+  // which keeps the last kChatHistory.
+  static constexpr int64_t kChatHistory = 100;
+  void AppendChat(const std::string& channel, const std::string& sender, const std::string& body, int64_t atMs) {
+    auto member = db.Prepare("SELECT 1 FROM alliance_members WHERE account_id = ? AND alliance_id = ?");
+    member.Bind(1, sender).Bind(2, channel);
+    if (!member.Step()) return;
+    Writes()
+        .Prepare("INSERT INTO chat_messages (channel, body, at_ms) VALUES (?, ?, ?)")
+        .Bind(1, channel)
+        .Bind(2, body)
+        .Bind(3, atMs)
+        .Run();
+    Writes()
+        .Prepare(
+            "DELETE FROM chat_messages WHERE channel = ?1 AND id NOT IN "
+            "(SELECT id FROM chat_messages WHERE channel = ?1 ORDER BY id DESC LIMIT ?2)")
+        .Bind(1, channel)
+        .Bind(2, kChatHistory)
+        .Run();
+  }
+
   std::vector<std::string> ChatHistory(std::string_view channel) {
     auto st = db.Prepare("SELECT body FROM chat_messages WHERE channel = ? ORDER BY id");
     st.Bind(1, channel);
@@ -2244,6 +2266,14 @@ void LocalBackend::Impl::StartChat() {
   }
   chat = std::make_unique<ChatService>(std::move(chatSettings),
                                        [this](std::string_view ticket) { return TicketAccount(ticket); });
+  // Called from the chat's threads: the write waits its turn on the writer like any call.
+  chat->SetWebhook([this](const std::string& channel, const std::string& sender, const std::string& text) {
+    try {
+      OnWriter(Job::Kind::Task, [&](Call& call) { call.AppendChat(channel, sender, text, Now()); });
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("Local backend: a chat message was not kept: ") + e.what());
+    }
+  });
 }
 
 // ---------------------------------------------------------------- the public face
