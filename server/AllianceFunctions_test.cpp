@@ -411,6 +411,27 @@ TEST_F(AllianceTest, ChatHistoryNeedsAMembership) {
 }
 
 
+TEST_F(AllianceTest, TheTeamScoreSumsTheMembersRaidPoints) {
+  const Player leader = NewPlayer("scoreLead");
+  SetWallet(leader, 10'000, 0);
+  const std::string id = Create(leader, "Scorers");
+  const Player member = NewPlayer("scoreMember");
+  Joined(member, id);
+  Joined(SignIn("scoreless"), id);  // no rating yet: counts 0
+  // The rating rows follow the raid records the players send.
+  for (const Player* p : {&leader, &member}) {
+    ASSERT_EQ(Call(*p, "UpdatePvpInfo", {{"newClientPvpData", State(*p, "pvpPlayerData")}})["success"], true);
+  }
+  const int64_t sum = State(leader, "pvpPlayerData")["pvpPoints"].get<int64_t>() +
+                      State(member, "pvpPlayerData")["pvpPoints"].get<int64_t>();
+  ASSERT_GT(sum, 0);
+  EXPECT_EQ(Info(leader, id).teamInfo.teamScore, sum);
+  const auto listed = Decoded<burrow::TeamList>(Call(leader, "searchTeam", {{"name", "scorers"}}));
+  ASSERT_EQ(listed.teams.size(), 1u);
+  EXPECT_EQ(listed.teams[0].teamScore, sum);
+  EXPECT_EQ(listed.teams[0].members, 3);
+}
+
 // Texts published with the forward flag by a member in its alliance's channel are kept, the
 // last 100 of them.
 TEST_F(AllianceTest, ForwardedTextsOfMembersMakeTheHistory) {
