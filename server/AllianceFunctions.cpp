@@ -153,6 +153,13 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// UTF-8 characters: every byte that does not continue one.
+size_t Characters(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -176,7 +183,7 @@ Edit ReadEdit(CloudContext& ctx, const Params& p, const std::string& id) {
     e.error = "invalid_name";
   } else if (ctx.AllianceNameTaken(Lower(e.row.name), id)) {
     e.error = "name_taken";
-  } else if (e.row.signature.size() > kMaxSignature || e.row.badge < 0 || e.row.joinMode < 0 || e.row.joinMode > 2) {
+  } else if (Characters(e.row.signature) > kMaxSignature || e.row.badge < 0 || e.row.joinMode < 0 || e.row.joinMode > 2) {
     e.error = "invalid_data";
   }
   return e;

@@ -129,6 +129,12 @@ TEST_F(AllianceTest, CreateChargesTheCostAndAnswersTheNewTotals) {
   EXPECT_EQ(Mine(poor).id, "");
 }
 
+std::string Repeated(const std::string& text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST_F(AllianceTest, NamesAndDataAreChecked) {
   struct Case {
     std::string name;
@@ -151,6 +157,7 @@ TEST_F(AllianceTest, NamesAndDataAreChecked) {
       {"Bad Badge", 0, -1, 0, "invalid_data"},
       {"Long Text", 0, 0, 141, "invalid_data"},
       {"Full Text", 2, 5, 140, ""},
+      {"Wide Text", 0, 0, 70, ""},  // 140 characters of two bytes each
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -158,7 +165,8 @@ TEST_F(AllianceTest, NamesAndDataAreChecked) {
     const Player p = Rich("namer" + std::to_string(n++));
     const json::Value r = Call(p, "createTeam", {{"joinMode", c.mode},
                                                  {"badge", c.badge},
-                                                 {"signature", std::string(c.signature, 'x')},
+                                                 {"signature", c.name == "Wide Text" ? Repeated("\u00e9\u00e9", c.signature)
+                                                                                     : std::string(c.signature, 'x')},
                                                  {"name", c.name}});
     EXPECT_EQ(r["error"], c.error);
     EXPECT_EQ(State(p, "virtualCurrency")["HC"], c.error.empty() ? 9'500 : 10'000);
