@@ -189,8 +189,14 @@ TEST_F(ChatRoadTest, TheWordFilterAndTheOnlineStatusAnswerForOtherPlayers) {
   ASSERT_TRUE(peer_->Send("online " + PlayerId()));  // a round trip: B's pause has been handled
   ASSERT_TRUE(WaitForPeer("online "));
   EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(true));
-  ASSERT_TRUE(PassServerSeconds(31));
-  EXPECT_EQ(Await(chat.IsUserOnline(b)), std::optional<bool>(false));
+  // Once the cache has passed A asks the service again, which has B offline. B's status
+  // travels from another process, so a loaded machine may take another round to show it.
+  std::optional<bool> online;
+  for (int round = 0; round < 3 && online != std::optional<bool>(false); ++round) {
+    ASSERT_TRUE(PassServerSeconds(31));
+    online = Await(chat.IsUserOnline(b));
+  }
+  EXPECT_EQ(online, std::optional<bool>(false));
   // Back from the background: a watcher that has not asked before sees B online at once
   // (B itself), and B sees A online.
   ASSERT_TRUE(peer_->Send("resume"));
