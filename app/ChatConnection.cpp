@@ -4,8 +4,17 @@
 #include "core/signin/PlayerProfile.h"
 #include "engine/Log.h"
 #include "social/ChatManager.h"
+#include "social/TeamManager.h"
 
 namespace burrow {
+
+namespace {
+// Whose membership the alliance layer holds; another player signing in starts it afresh.
+std::string& AlliancePlayer() {
+  static std::string id;
+  return id;
+}
+}  // namespace
 
 void ChatConnection::Awake() { GameEvents::OnInitialized.Add(this, &ChatConnection::Initialised); }
 
@@ -18,11 +27,24 @@ void ChatConnection::OnDestroy() {
   }
 }
 
+void ChatConnection::Update() {
+  if (!awaitingAlliance_) return;
+  ChatManager* chat = ChatManager::Current();
+  if (!chat || !chat->Connected()) return;
+  awaitingAlliance_ = false;
+  TeamManager::GetMyTeamInfo(/*fromLogin=*/true, /*remote=*/true).Forget();
+}
+
 void ChatConnection::Initialised() {
   if (PlayerProfile::id.empty()) {
     engine::Log::Warning("<b>Chat</b> - no signed-in player to connect as");
     return;
   }
+  if (AlliancePlayer() != PlayerProfile::id) {
+    TeamManager::Reset();
+    AlliancePlayer() = PlayerProfile::id;
+  }
+  awaitingAlliance_ = true;
   ChatManager* chat = ChatManager::Instance();
   // A second initialisation of the same scene keeps a working connection.
   if (chat->userId == PlayerProfile::id && (chat->Connected() || chat->Connecting())) return;

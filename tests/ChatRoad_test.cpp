@@ -18,69 +18,15 @@
 #include "server/ChatService.h"
 #include "tests/PeerProcess.h"
 #include "tests/RoadTest.h"
+#include "tests/TwoPlayerRoad.h"
 
 namespace burrow::tests {
 namespace {
 
 constexpr const char* kChannel = "road_team";
 
-class ChatRoadTest : public RoadTest {
+class ChatRoadTest : public TwoPlayerRoad<RoadTest> {
  protected:
-  void TearDown() override {
-    peer_.reset();
-    RoadTest::TearDown();
-  }
-
-  // burrow-backend on a free port, A signed in with the intro played, and A's chat connected.
-  bool LaunchA() {
-    if (!StartBackend("127.0.0.1:0")) return false;
-    initialized_ = 0;
-    client_ = std::make_unique<Client>(ClientOptions{.dataDir = (dir_ / "client").string(), .backendUrl = url_}, clock_);
-    return client_->Start() && StepUntilReal([this] { return initialized_ == 1; }) && PlayIntro() &&
-           StepUntilReal([] { return ChatManager::Instance()->Connected(); });
-  }
-  bool StartBackend(const std::string& listen) {
-    process_ = std::make_unique<e2e::BackendProcess>(
-        std::vector<std::string>{"--listen", listen, "--data-dir", (dir_ / "server").string()});
-    if (!process_->started()) return false;
-    const std::optional<std::string> url = process_->ListeningUrl();
-    if (!url) return false;
-    url_ = *url;
-    return true;
-  }
-  // B in its process, until it reports its chat connected; its player id.
-  std::string LaunchB() {
-    peer_ = std::make_unique<e2e::PeerProcess>(
-        BURROW_CHAT_PEER_EXE,
-        std::vector<std::string>{"--backend", url_, "--data-dir", (dir_ / "peer").string(), "--log-level", "error"});
-    const std::optional<std::string> ready = WaitForPeer("ready ");
-    if (!ready || !WaitForPeer("connected")) return {};
-    return ready->substr(6);
-  }
-
-  // A's frames run (with short real waits: B and the server are in other processes) until
-  // B reports a line starting with `prefix`; that line without "peer ". Earlier lines are
-  // kept in `seen_`.
-  std::optional<std::string> WaitForPeer(const std::string& prefix) {
-    std::optional<std::string> found;
-    StepUntilReal([&] {
-      while (const std::optional<std::string> line = peer_->TryReadLine()) {
-        if (!line->starts_with("peer ")) continue;
-        const std::string report = line->substr(5);
-        seen_.push_back(report);
-        if (report.starts_with(prefix)) {
-          found = report;
-          return true;
-        }
-      }
-      return false;
-    });
-    return found;
-  }
-  bool PeerSaw(const std::string& text) const {
-    return std::any_of(seen_.begin(), seen_.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
-  }
-
   // The chat lines of A's channel history, as "sender: text".
   static std::vector<std::string> LinesOfA() {
     std::vector<std::string> lines;
@@ -103,29 +49,6 @@ class ChatRoadTest : public RoadTest {
     line.msg = text;
     ChatManager::Instance()->SendChatMessage(kChannel, line, false);
   }
-
-  // A's frames until its server clock has moved on `seconds`. A's clock is the test's, set
-  // again to the server's by each time pull, so it is read rather than counted on.
-  bool PassServerSeconds(int seconds) {
-    const int64_t until = MyProfile::ServerNow() + seconds * 1000;
-    return StepUntilReal([until] { return MyProfile::ServerNow() >= until; });
-  }
-  // A's frames at the real clock's pace, so that its time-outs give the other processes the
-  // time they say.
-  template <class T>
-  std::optional<T> Await(engine::Task<T> task) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-    if (!task.IsCompleted()) return std::nullopt;
-    return task.GetResult();
-  }
-
-  std::string url_;
-  std::unique_ptr<e2e::PeerProcess> peer_;
-  std::vector<std::string> seen_;
 };
 
 TEST_F(ChatRoadTest, TwoPlayersChatInOneChannelUnderTheirOwnIds) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Query.h"
 #include "engine/ui/Screen.h"
+#include "tests/DrawnFrame.h"
 #include "tests/RoadTest.h"
 #include "player/PlayerData.h"
 #include "ui/services/UICallToAction.h"
@@ -35,15 +36,6 @@
 #include "zizeriz/ZizerizModule.h"
 
 namespace burrow::tests {
-
-// Where a click on a drawn thing lands.
-inline engine::Vector2 Centre(const engine::render::PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-// A text item's runs as one text.
-inline std::string PlainText(const engine::render::DrawItem& item) {
-  std::string text;
-  for (const auto& run : item.runs) text += run.text;
-  return text;
-}
 
 class OffscreenRoadTest : public RoadTest {
  protected:
@@ -78,22 +70,12 @@ class OffscreenRoadTest : public RoadTest {
   }
 
   // The centre of the top-most drawn text reading `text` whose centre a control takes.
-  std::optional<engine::Vector2> Control(std::string_view text) const {
-    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
-      if (it->kind != engine::render::DrawItem::Kind::Text || PlainText(*it) != text) continue;
-      const engine::Vector2 at = Centre(it->VisibleRect());
-      if (engine::render::HitTest(frame_, at)) return at;
-    }
-    return std::nullopt;
-  }
+  std::optional<engine::Vector2> Control(std::string_view text) const { return ControlReading(frame_, text); }
 
   // Whether a freshly drawn frame reads `text` as one whole line.
   bool Drawn(std::string_view text) {
     Draw();
-    for (const engine::render::DrawItem& item : frame_.items) {
-      if (item.kind == engine::render::DrawItem::Kind::Text && PlainText(item) == text) return true;
-    }
-    return false;
+    return Reads(frame_, text);
   }
   // Taps the control drawn reading `text` in a freshly drawn frame; fails the test when none.
   void TapText(std::string_view text) {
@@ -125,14 +107,7 @@ class OffscreenRoadTest : public RoadTest {
   }
 
   // What the frame last drawn shows, for a failure's message: its texts and labels.
-  std::string Shown() const {
-    std::string out;
-    for (const engine::render::DrawItem& item : frame_.items) {
-      const std::string text = item.kind == engine::render::DrawItem::Kind::Text ? PlainText(item) : item.label;
-      if (!text.empty()) out += "[" + text + "] ";
-    }
-    return out;
-  }
+  std::string Shown() const { return ShownOn(frame_); }
   // Why a tutorial hand drawn at `hand` does not sit beside `target`, drawn at `at`: it must
   // touch it and cover none of the words painted for it (the hand's own aside). Empty when it
   // does. Reads the frame drawn last.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/BackendProcess.h"
@@ -46,6 +47,27 @@ class PeerProcess {
   PeerProcess& operator=(const PeerProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+
+  // Closes its input, which makes it quit as a player quits, and waits for it to end; false
+  // (and it is killed) when it has not ended within `seconds`.
+  bool Close(int seconds) {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    if (pid_ <= 0) return false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= limit) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 
   bool Send(const std::string& line) {
     const std::string text = line + "\n";
