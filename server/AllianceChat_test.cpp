@@ -76,18 +76,22 @@ std::string Notice(const std::string& id, bool joins) {
 TEST_F(AllianceChatTest, TheChannelFollowsTheAllianceTables) {
   const Player lead = SignIn("lead"), recruit = SignIn("recruit"), member = SignIn("member");
   const Player asks = SignIn("asks"), stranger = SignIn("stranger"), elsewhere = SignIn("elsewhere");
+  const Player asksThere = SignIn("asks there");
   const std::string id = Create(lead, "Burrowers");
-  Create(elsewhere, "Others");
+  const std::string others = Create(elsewhere, "Others");
+  ASSERT_EQ(Call(asksThere, "canSendJoinRequest", {{"teamId", others}})["error"], "");
   Join(recruit, id);
   Join(member, id);
   ASSERT_EQ(Call(lead, "changeTeamMemberRole", {{"userId", recruit.id}, {"role", 2}})["error"], "");
   ASSERT_EQ(Call(asks, "canSendJoinRequest", {{"teamId", id}})["error"], "");
 
   std::map<std::string, std::string> session;
-  for (const Player* p : {&lead, &recruit, &member, &asks, &stranger, &elsewhere}) {
-    const auto [s, results] = Enter(*p, {id, "world"});
-    const bool in = p != &stranger && p != &elsewhere;
-    EXPECT_EQ(results, (std::vector<bool>{in, true})) << p->id;
+  // A channel named like an alliance's that names none is open too.
+  const std::string noAlliance = "team_000000000000";
+  for (const Player* p : {&lead, &recruit, &member, &asks, &stranger, &elsewhere, &asksThere}) {
+    const auto [s, results] = Enter(*p, {id, "world", noAlliance});
+    const bool in = p != &stranger && p != &elsewhere && p != &asksThere;
+    EXPECT_EQ(results, (std::vector<bool>{in, true, true})) << p->id;
     session[p->id] = s;
   }
   ChatService& chat = backend_.Chat();
@@ -135,6 +139,7 @@ TEST_F(AllianceChatTest, TheChannelFollowsTheAllianceTables) {
 
   // The world channel is no alliance's: anything goes, from anyone.
   EXPECT_EQ(chat.Publish(session[stranger.id], "world", "plain words", true), "");
+  EXPECT_EQ(chat.Publish(session[stranger.id], noAlliance, "more words", true), "");
   EXPECT_EQ(Heard(session[elsewhere.id], "world"), std::vector<std::string>{"plain words"});
 }
 

@@ -589,8 +589,11 @@ TEST_F(GuardedChatTest, JoinsFollowTheStandingAtTheJoin) {
   ASSERT_EQ(service_->Publish(lead, kTeam, Line("lead", "before"), false), "");
 
   // An applicant asking for past texts gets none, and no live ones either.
-  const auto [asks, asksIn] = Enter("asks", -1);
-  EXPECT_TRUE(asksIn);
+  const std::string asks = Join("asks");
+  ASSERT_EQ(service_->Subscribe(asks, {kTeam}, -1), "");
+  const auto joined = Take(asks);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].results, std::vector<bool>{true});
   ASSERT_EQ(service_->Publish(lead, kTeam, Line("lead", "after"), false), "");
   EXPECT_TRUE(Take(asks).empty());
   // Admitted, it joins again as a member and hears from then on.
