@@ -192,7 +192,7 @@ Edit ReadEdit(CloudContext& ctx, const Params& p, const std::string& id) {
 std::string NewAllianceId(CloudContext& ctx) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (;;) {
-    std::string id = "team_";
+    std::string id(kAllianceIdPrefix);
     const uint64_t draw = ctx.random()();
     for (int i = 0; i < 12; ++i) id.push_back(kHex[(draw >> (4 * i)) & 0xF]);
     if (!ctx.Alliance(id)) return id;
@@ -390,6 +390,9 @@ json::Value GetTeamChatHistory(CloudContext& ctx) {
 }  // namespace
 
 namespace server {
+bool MayAcceptJoinRequests(int role) { return Can(role, Right::Accept); }
+bool MayKickMembers(int role) { return Can(role, Right::Kick); }
+
 bool LeaveAlliance(CloudContext& ctx, std::string_view player) {
   const std::optional<Member> m = ctx.AllianceMembershipOf(player);
   if (!m) return false;

@@ -455,16 +455,18 @@ TEST_F(AllianceTest, ForwardedTextsOfMembersMakeTheHistory) {
     return c.session;
   };
   const std::string mine = session(leader), theirs = session(outsider);
-  ASSERT_EQ(chat.Publish(mine, id, "first", true), "");
-  ASSERT_EQ(chat.Publish(mine, id, "not forwarded", false), "");
+  // The alliance's channel carries the game's records only.
+  const auto line = [&](const std::string& msg) { return json::Value{{"type", 0}, {"id", leader.id}, {"msg", msg}}.dump(); };
+  ASSERT_EQ(chat.Publish(mine, id, line("first"), true), "");
+  ASSERT_EQ(chat.Publish(mine, id, line("not forwarded"), false), "");
   ASSERT_EQ(chat.Publish(mine, "world", "elsewhere", true), "");
-  ASSERT_EQ(chat.Publish(theirs, id, "not a member", true), "");
-  EXPECT_EQ(Call(leader, "getTeamChatHistory")["history"], json::Value::array({"first"}));
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(chat.Publish(mine, id, "line " + std::to_string(i), true), "");
+  ASSERT_EQ(chat.Publish(theirs, id, json::Value{{"type", 0}, {"id", outsider.id}}.dump(), true), "not_in_channel");
+  EXPECT_EQ(Call(leader, "getTeamChatHistory")["history"], json::Value::array({line("first")}));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(chat.Publish(mine, id, line("line " + std::to_string(i)), true), "");
   const json::Value history = Call(leader, "getTeamChatHistory")["history"];
   ASSERT_EQ(history.size(), 100u);
-  EXPECT_EQ(history.front(), "line 0");
-  EXPECT_EQ(history.back(), "line 99");
+  EXPECT_EQ(history.front(), line("line 0"));
+  EXPECT_EQ(history.back(), line("line 99"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace platform {
 namespace json = engine::json;
@@ -57,6 +58,72 @@ std::string SenderCheck(std::string_view text, const std::string& user) {
   return {};
 }
 
+// The record kinds a guarded channel carries.
+enum RecordKind : int64_t { kLine = 0, kJoinRequest = 1, kDelete = 2, kMemberNotice = 3, kProfanity = 4, kRpc = 5 };
+
+// A flag absent reads as false, as the receiving client reads it; none when it is no flag.
+std::optional<bool> Flag(const json::Value& record, const char* key) {
+  const auto it = record.find(key);
+  if (it == record.end()) return false;
+  if (!it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+// A chat line's id within its channel: its sender's id, then the digits of its time.
+bool LineOf(const json::Value& record, const std::string& user) {
+  const auto guid = record.find("guid");
+  if (guid == record.end() || !guid->is_string()) return false;
+  const std::string& text = guid->get_ref<const std::string&>();
+  if (text.size() <= user.size() || text.compare(0, user.size(), user) != 0) return false;
+  return std::all_of(text.begin() + static_cast<ptrdiff_t>(user.size()), text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `text` may go out under `user` in a guarded channel where it stands as `now`;
+// `joinedAsMember`: its session joined the channel as a member.
+bool GuardAllows(std::string_view text, const std::string& user, const ChannelStanding& now, bool joinedAsMember) {
+  json::Value record;
+  try {
+    record = json::ParseValue(text);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!record.is_object()) return false;
+  int64_t kind = kLine;
+  if (const auto type = record.find("type"); type != record.end()) {
+    if (!type->is_number_integer()) return false;
+    kind = type->get<int64_t>();
+  }
+  const auto id = record.find("id");
+  const bool aboutSelf = id != record.end() && id->is_string() && id->get_ref<const std::string&>() == user;
+  const std::optional<bool> joins = Flag(record, "j");
+  if (!now.member) {
+    if (kind == kJoinRequest) return now.requested && aboutSelf;
+    // The notice of its own leave comes after the leave.
+    if (kind == kMemberNotice) return joinedAsMember && aboutSelf && joins == false;
+    return false;
+  }
+  switch (kind) {
+    case kLine:
+    case kJoinRequest: return aboutSelf;
+    case kMemberNotice:
+      if (!joins) return false;
+      if (aboutSelf) return true;
+      return *joins ? now.mayAccept : now.mayKick;
+    case kDelete: {
+      const auto ttd = record.find("ttd");
+      const bool ofLine = ttd == record.end() || (ttd->is_number_integer() && ttd->get<int64_t>() == kLine);
+      const bool ofRequest = ttd != record.end() && ttd->is_number_integer() && ttd->get<int64_t>() == kJoinRequest;
+      if (ofRequest) return now.mayAccept;
+      if (ofLine) return now.mayKick || LineOf(record, user);
+      return now.mayKick;
+    }
+    case kProfanity:
+    case kRpc: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 struct ChatService::Impl {
@@ -70,6 +137,8 @@ struct ChatService::Impl {
     int32_t status = kChatOffline;
     uint64_t statusSeq = 0;  // 0: never set
     std::set<std::string, std::less<>> channels;
+    // The guarded ones among them: true joined as a member, false request-only.
+    std::map<std::string, bool, std::less<>> guarded;
     std::map<std::string, std::string, std::less<>> friends;  // folded id -> as added
     std::deque<ChatEvent> queue;
     std::function<void()> wake;
@@ -78,6 +147,7 @@ struct ChatService::Impl {
 
   struct Channel {
     std::set<Session*> members;
+    std::set<Session*> applicants;  // request-only: they publish but receive nothing
     std::deque<std::pair<std::string, std::string>> history;  // sender, text; oldest first
   };
 
@@ -102,6 +172,7 @@ struct ChatService::Impl {
 
   mutable std::mutex mutex;
   Webhook webhook;
+  ChannelGuard guard;
   std::random_device entropy;
   std::map<std::string, std::unique_ptr<Session>, std::less<>> sessions;
   std::map<std::string, std::set<Session*>, std::less<>> byUser;    // folded user -> live sessions
@@ -189,10 +260,14 @@ struct ChatService::Impl {
   }
 
   void Leave(Session& s, std::string_view name) {
+    if (const auto g = s.guarded.find(name); g != s.guarded.end()) s.guarded.erase(g);
     const auto it = channels.find(name);
     if (it == channels.end()) return;
     it->second.members.erase(&s);
-    if (it->second.members.empty() && it->second.history.empty()) channels.erase(it);
+    it->second.applicants.erase(&s);
+    if (it->second.members.empty() && it->second.applicants.empty() && it->second.history.empty()) {
+      channels.erase(it);
+    }
   }
 
   // Ends a live session: out of its channels and watch lists, its watchers told, its waiting
@@ -269,6 +344,11 @@ void ChatService::SetWebhook(Webhook hook) {
   impl_->webhook = std::move(hook);
 }
 
+void ChatService::SetChannelGuard(ChannelGuard guard) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->guard = std::move(guard);
+}
+
 const ChatServiceSettings& ChatService::settings() const { return impl_->settings; }
 
 ChatService::Connected ChatService::Connect(std::string_view appId, std::string_view ticket,
@@ -314,6 +394,29 @@ ChatService::Connected ChatService::Connect(std::string_view appId, std::string_
 
 std::string ChatService::Subscribe(std::string_view session, const std::vector<std::string>& channels,
                                    int32_t messagesFromHistory) {
+  // The guard reads the database: asked outside the lock, for the session's user.
+  std::string user;
+  ChannelGuard guard;
+  {
+    std::lock_guard lock(impl_->mutex);
+    Impl::Session* s = impl_->Find(session);
+    if (!s) return "unknown_session";
+    user = s->user;
+    guard = impl_->guard;
+  }
+  // None where the guard could not tell: refused.
+  std::vector<std::optional<ChannelStanding>> standings(channels.size(), ChannelStanding{});
+  if (guard) {
+    for (size_t i = 0; i < channels.size(); ++i) {
+      if (!ValidName(channels[i])) continue;
+      try {
+        standings[i] = guard(channels[i], user);
+      } catch (const std::exception& e) {
+        standings[i].reset();
+        engine::Log::Warning("Chat: a join of " + channels[i] + " could not be checked: " + e.what());
+      }
+    }
+  }
   Impl::After after;
   {
     std::lock_guard lock(impl_->mutex);
@@ -324,13 +427,30 @@ std::string ChatService::Subscribe(std::string_view session, const std::vector<s
     joined.channel = channels.empty() ? std::string() : channels.front();
     joined.channels = channels;
     std::vector<ChatEvent> pasts;
-    for (const std::string& name : channels) {
-      const bool ok = ValidName(name);
+    for (size_t i = 0; i < channels.size(); ++i) {
+      const std::string& name = channels[i];
+      const std::optional<ChannelStanding>& standing = standings[i];
+      const bool guarded = !standing || standing->guarded;
+      const bool asMember = standing && standing->guarded && standing->member;
+      const bool asApplicant = standing && standing->guarded && !standing->member && standing->requested;
+      const bool ok = ValidName(name) && (!guarded || asMember || asApplicant);
       joined.results.push_back(ok);
-      if (!ok) continue;
+      if (!ok) {
+        // A refused join ends any earlier one: the standing it had is gone.
+        if (ValidName(name) && s->channels.erase(name)) impl_->Leave(*s, name);
+        continue;
+      }
       Impl::Channel& channel = impl_->channels[name];
-      channel.members.insert(s);
       s->channels.insert(name);
+      channel.members.erase(s);
+      channel.applicants.erase(s);
+      s->guarded.erase(name);
+      if (guarded) s->guarded[name] = asMember;
+      if (asApplicant) {
+        channel.applicants.insert(s);
+        continue;  // nor any past text
+      }
+      channel.members.insert(s);
       if (messagesFromHistory == 0 || messagesFromHistory < -1 || channel.history.empty()) continue;
       const size_t count = messagesFromHistory == -1
                                ? channel.history.size()
@@ -374,19 +494,51 @@ std::string ChatService::Unsubscribe(std::string_view session, const std::vector
 
 std::string ChatService::Publish(std::string_view session, std::string_view channel, std::string_view text,
                                  bool forwardWebhook) {
-  Impl::After after;
+  const std::string name(channel);
+  std::string sender;
+  ChannelGuard guard;
+  std::optional<bool> joinedAsMember;  // none: joined while the channel was not guarded
   {
     std::lock_guard lock(impl_->mutex);
     Impl::Session* s = impl_->Find(session);
     if (!s) return "unknown_session";
     if (text.size() > impl_->settings.maxBodyBytes) return "too_large";
     if (!s->channels.count(channel)) return "not_in_channel";
-    if (std::string refused = SenderCheck(text, s->user); !refused.empty()) return refused;
+    sender = s->user;
+    guard = impl_->guard;
+    if (const auto g = s->guarded.find(channel); g != s->guarded.end()) joinedAsMember = g->second;
+    if (std::string refused = SenderCheck(text, s->user); !refused.empty()) {
+      if (joinedAsMember) engine::Log::Warning("Chat: refused a publish in " + name + " from " + sender);
+      return refused;
+    }
+  }
+  // The guard reads the database: asked outside the lock, as the web-hook is called.
+  if (guard) {
+    ChannelStanding now;
+    try {
+      now = guard(name, sender);
+    } catch (const std::exception& e) {
+      engine::Log::Warning("Chat: a publish in " + name + " from " + sender + " could not be checked: " + e.what());
+      return "unavailable";
+    }
+    if ((now.guarded || joinedAsMember) && !GuardAllows(text, sender, now, joinedAsMember.value_or(false))) {
+      engine::Log::Warning("Chat: refused a publish in " + name + " from " + sender);
+      return "wrong_sender";
+    }
+  }
+  Impl::After after;
+  {
+    std::lock_guard lock(impl_->mutex);
+    Impl::Session* s = impl_->Find(session);
+    if (!s) return "unknown_session";
+    if (!s->channels.count(channel)) return "not_in_channel";
+    // Joined again meanwhile: the text was judged by a standing that is gone.
+    const auto g = s->guarded.find(channel);
+    const std::optional<bool> joinedNow = g == s->guarded.end() ? std::nullopt : std::optional<bool>(g->second);
+    if (joinedNow != joinedAsMember) return "not_in_channel";
     const auto found = impl_->channels.find(channel);
     if (found == impl_->channels.end()) return "not_in_channel";
     Impl::Channel& room = found->second;
-    const std::string sender = s->user;
-    const std::string name(channel);
     if (impl_->settings.channelHistory > 0) {
       room.history.emplace_back(sender, std::string(text));
       while (room.history.size() > impl_->settings.channelHistory) room.history.pop_front();

@@ -49,6 +49,16 @@ struct ChatEvent {
   std::string reason;                 // Closed
 };
 
+// Where a user stands in a channel, as the guard sees it at the moment it is asked.
+struct ChannelStanding {
+  // The channel is guarded (names an existing alliance); the rest means nothing otherwise.
+  bool guarded = false;
+  bool member = false;
+  bool mayAccept = false;  // a member who may admit applicants
+  bool mayKick = false;    // a member who may remove others
+  bool requested = false;  // a non-member with a join request on record
+};
+
 class ChatService {
  public:
   // The account of a live session ticket, none for an unknown or expired one.
@@ -56,6 +66,9 @@ class ChatService {
   // A text published with the forward flag, after it went out: channel, sender, text.
   using Webhook = std::function<void(const std::string& channel, const std::string& sender, const std::string& text)>;
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // Asked outside the service's lock on every join and publish: channel, user. May throw
+  // when it cannot tell; the join or publish is then refused.
+  using ChannelGuard = std::function<ChannelStanding(const std::string& channel, const std::string& user)>;
 
   ChatService(ChatServiceSettings settings, TicketCheck tickets, Clock clock = {});
   ~ChatService();
@@ -63,6 +76,8 @@ class ChatService {
   ChatService& operator=(const ChatService&) = delete;
 
   void SetWebhook(Webhook hook);
+  // Without one, every channel is open to every session.
+  void SetChannelGuard(ChannelGuard guard);
   const ChatServiceSettings& settings() const;
 
   struct Connected {
@@ -74,11 +89,14 @@ class ChatService {
   // "wrong_app_id", "invalid_ticket", "wrong_user", "unavailable" (the check itself failed).
   Connected Connect(std::string_view appId, std::string_view ticket, std::string_view claimedUser,
                     ChatTransport transport);
-  // An error text, empty when taken. Unknown sessions answer "unknown_session".
+  // An error text, empty when taken. Unknown sessions answer "unknown_session". A guarded
+  // channel takes members, and applicants as request-only (they get none of its texts);
+  // anyone else's result is false.
   std::string Subscribe(std::string_view session, const std::vector<std::string>& channels, int32_t messagesFromHistory);
   std::string Unsubscribe(std::string_view session, const std::vector<std::string>& channels);
   // Refused: a text over the size bound, a channel not joined, a chat line or join request
-  // whose "id" is not the sender's.
+  // whose "id" is not the sender's; in a guarded channel also what the sender's standing
+  // does not allow ("wrong_sender"; "unavailable" when the guard could not tell).
   std::string Publish(std::string_view session, std::string_view channel, std::string_view text, bool forwardWebhook);
   // To every session of `target`, and a copy to the sender's sessions, both filtered. An
   // empty or overlong target is "invalid_target".

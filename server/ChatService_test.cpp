@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace platform {
 namespace {
@@ -410,6 +412,246 @@ TEST_F(ChatServiceTest, ForwardedTextsReachTheHookOutsideTheLock) {
   service_->Publish(alice, "c", "kept", true);
   service_->Publish(alice, "c", "live only", false);
   EXPECT_EQ(seen, std::vector<std::string>{"c|alice|kept|1"});
+}
+
+// An alliance channel "team_1" whose standings the test sets per user; other channels are
+// no alliance's.
+class GuardedChatTest : public ChatServiceTest {
+ protected:
+  static constexpr char kTeam[] = "team_1";
+
+  GuardedChatTest() {
+    service_->SetChannelGuard([this](const std::string& channel, const std::string& user) {
+      ++asked_;
+      // Outside the service's lock, or this waits for ever.
+      EXPECT_GE(service_->sessions(), 1u);
+      if (fails_) throw std::runtime_error("database is locked");
+      ChannelStanding s;
+      if (channel != kTeam) return s;
+      s.guarded = true;
+      if (const auto it = standings_.find(user); it != standings_.end()) s = it->second;
+      return s;
+    });
+    service_->SetWebhook([this](const std::string& channel, const std::string& sender, const std::string& text) {
+      hooked_.push_back(channel + "|" + sender + "|" + text);
+    });
+  }
+
+  static ChannelStanding Role(int role) {
+    ChannelStanding s;
+    s.guarded = s.member = true;
+    s.mayAccept = role <= 2;
+    s.mayKick = role <= 1;
+    return s;
+  }
+  static ChannelStanding Applicant() {
+    ChannelStanding s;
+    s.guarded = s.requested = true;
+    return s;
+  }
+  static ChannelStanding Stranger() {
+    ChannelStanding s;
+    s.guarded = true;
+    return s;
+  }
+
+  // A session of `user` that asked to join the alliance channel, with the result it got.
+  std::pair<std::string, bool> Enter(const std::string& user, int32_t history = 0) {
+    const std::string session = Join(user);
+    EXPECT_EQ(service_->Subscribe(session, {kTeam}, history), "");
+    const auto events = Take(session);
+    EXPECT_FALSE(events.empty());
+    if (events.empty() || events[0].kind != Kind::Subscribed) return {session, false};
+    EXPECT_EQ(events[0].results.size(), 1u);
+    return {session, events[0].results == std::vector<bool>{true}};
+  }
+
+  std::map<std::string, ChannelStanding> standings_;
+  bool fails_ = false;
+  int asked_ = 0;
+  std::vector<std::string> hooked_;
+  engine::LogCapture log_;
+};
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Who may publish what in an alliance channel. Columns: leader, co-leader, recruiter,
+// member, applicant, stranger, a member who has left since it joined. "$me" is the
+// publisher, "$other" another member.
+TEST_F(GuardedChatTest, EachStandingPublishesOnlyWhatItMay) {
+  struct Who {
+    const char* user;
+    ChannelStanding atJoin;
+    ChannelStanding atPublish;
+  };
+  const Who who[] = {
+      {"lead", Role(0), Role(0)},         {"co", Role(1), Role(1)},          {"recruit", Role(2), Role(2)},
+      {"member", Role(3), Role(3)},       {"asks", Applicant(), Applicant()}, {"nobody", Stranger(), Stranger()},
+      {"gone", Role(1), Stranger()},
+  };
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* relayed;  // one per column of `who`: + relayed, - refused
+  };
+  const Case cases[] = {
+      {"own line", R"({"type":0,"id":"$me","msg":"hi"})", "++++---"},
+      {"own line without a kind", R"({"id":"$me","msg":"hi"})", "++++---"},
+      {"line naming another", R"({"type":0,"id":"$other","msg":"hi"})", "-------"},
+      {"own join request", R"({"type":1,"id":"$me","nm":"Me","guid":"g"})", "+++++--"},
+      {"join request of another", R"({"type":1,"id":"$other","guid":"g"})", "-------"},
+      {"own join notice", R"({"type":3,"id":"$me","j":true})", "++++---"},
+      {"own leave notice", R"({"type":3,"id":"$me","j":false})", "++++--+"},
+      {"own leave notice, flag absent", R"({"type":3,"id":"$me"})", "++++--+"},
+      {"own notice, flag a text", R"({"type":3,"id":"$me","j":"false"})", "-------"},
+      {"admitting another", R"({"type":3,"id":"$other","j":true})", "+++----"},
+      {"removing another", R"({"type":3,"id":"$other","j":false,"kn":"Me"})", "++-----"},
+      {"removing another, flag absent", R"({"type":3,"id":"$other"})", "++-----"},
+      {"deleting a join request", R"({"type":2,"ttd":1,"guid":"g"})", "+++----"},
+      {"deleting an own line", R"({"type":2,"ttd":0,"guid":"$me1767225600000"})", "++++---"},
+      {"deleting an own line, kind absent", R"({"type":2,"guid":"$me17"})", "++++---"},
+      {"deleting a line of another", R"({"type":2,"ttd":0,"guid":"$other1767225600000"})", "++-----"},
+      {"deleting a line id not digits after", R"({"type":2,"ttd":0,"guid":"$me17x"})", "++-----"},
+      {"deleting a line id without time", R"({"type":2,"ttd":0,"guid":"$me"})", "++-----"},
+      {"deleting a line id without guid", R"({"type":2,"ttd":0})", "++-----"},
+      {"deleting a member notice", R"({"type":2,"ttd":3,"guid":"$me17"})", "++-----"},
+      {"deleting, kind a text", R"({"type":2,"ttd":"1","guid":"g"})", "++-----"},
+      {"word check", R"({"type":4,"msg":"x","guid":"g"})", "++++---"},
+      {"notification", R"({"type":5,"rpcType":1})", "++++---"},
+      {"unknown kind", R"({"type":6,"id":"$me"})", "-------"},
+      {"kind a text", R"({"type":"1","id":"$me"})", "-------"},
+      {"kind a fraction", R"({"type":1.0,"id":"$me"})", "-------"},
+      {"no record", "plain words", "-------"},
+      {"a list", R"([{"type":4}])", "-------"},
+  };
+  standings_["watch"] = Role(3);
+  standings_["other"] = Role(3);
+  const std::string watcher = Enter("watch").first;
+  std::vector<std::string> sessions;
+  for (const Who& w : who) {
+    standings_[w.user] = w.atJoin;
+    const auto [session, joined] = Enter(w.user);
+    EXPECT_EQ(joined, std::string(w.user) != "nobody") << w.user;
+    sessions.push_back(session);
+    standings_[w.user] = w.atPublish;
+  }
+  for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(who); ++i) {
+      SCOPED_TRACE(std::string(c.name) + " by " + who[i].user);
+      const std::string text = Replaced(Replaced(c.text, "$me", who[i].user), "$other", "other");
+      const bool relayed = c.relayed[i] == '+';
+      hooked_.clear();
+      log_.Clear();
+      const std::string error = service_->Publish(sessions[i], kTeam, text, true);
+      const bool stranger = std::string(who[i].user) == "nobody";
+      EXPECT_EQ(error, relayed ? "" : stranger ? "not_in_channel" : "wrong_sender");
+      const auto seen = Take(watcher);
+      if (relayed) {
+        ASSERT_EQ(seen.size(), 1u);
+        ExpectMessages(seen[0], kTeam, {who[i].user}, {text});
+        EXPECT_EQ(hooked_, std::vector<std::string>{std::string(kTeam) + "|" + who[i].user + "|" + text});
+      } else {
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(hooked_.empty());
+      }
+      // The request-only and the one never let in hear nothing, their own texts included.
+      if (i >= 4 && i <= 5) {
+        EXPECT_TRUE(Take(sessions[4]).empty());
+        EXPECT_TRUE(Take(sessions[5]).empty());
+      }
+      if (!relayed && !stranger) {
+        EXPECT_TRUE(log_.Contains(std::string("Chat: refused a publish in team_1 from ") + who[i].user,
+                                  engine::LogLevel::Warning));
+        for (const auto& entry : log_.entries()) EXPECT_EQ(entry.text.find(text), std::string::npos) << entry.text;
+      }
+    }
+  }
+  // The applicant heard nothing of all that, and a member joining late hears what went out.
+  EXPECT_TRUE(Take(sessions[4]).empty());
+  standings_["late"] = Role(3);
+  const auto late = Join("late");
+  ASSERT_EQ(service_->Subscribe(late, {kTeam}, -1), "");
+  const auto events = Take(late);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].kind, Kind::Messages);
+  EXPECT_FALSE(events[1].texts.empty());
+}
+
+TEST_F(GuardedChatTest, JoinsFollowTheStandingAtTheJoin) {
+  standings_["lead"] = Role(0);
+  standings_["asks"] = Applicant();
+  const std::string lead = Enter("lead").first;
+  ASSERT_EQ(service_->Publish(lead, kTeam, Line("lead", "before"), false), "");
+
+  // An applicant asking for past texts gets none, and no live ones either.
+  const std::string asks = Join("asks");
+  ASSERT_EQ(service_->Subscribe(asks, {kTeam}, -1), "");
+  const auto joined = Take(asks);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].results, std::vector<bool>{true});
+  ASSERT_EQ(service_->Publish(lead, kTeam, Line("lead", "after"), false), "");
+  EXPECT_TRUE(Take(asks).empty());
+  // Admitted, it joins again as a member and hears from then on.
+  standings_["asks"] = Role(3);
+  const auto [again, againIn] = Enter("asks", -1);
+  EXPECT_TRUE(againIn);
+  ASSERT_EQ(service_->Publish(lead, kTeam, Line("lead", "welcome"), false), "");
+  bool heard = false;
+  for (const ChatEvent& e : Take(again)) heard = heard || (e.kind == Kind::Messages && e.texts.back() == Line("lead", "welcome"));
+  EXPECT_TRUE(heard);
+
+  // A refused join, several channels at once: only the alliance's is refused, and a session
+  // in the channel before is out of it.
+  standings_["lead"] = Stranger();
+  Take(lead);
+  ASSERT_EQ(service_->Subscribe(lead, {"world", kTeam}, 0), "");
+  const auto events = Take(lead);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].results, (std::vector<bool>{true, false}));
+  EXPECT_EQ(service_->Publish(lead, kTeam, Line("lead", "still here?"), false), "not_in_channel");
+  EXPECT_EQ(service_->Publish(lead, "world", "anything at all", false), "");
+}
+
+TEST_F(GuardedChatTest, OtherChannelsStayOpen) {
+  const std::string alice = Join("alice", {"c"});
+  const std::string bob = Join("bob", {"c"});
+  const std::vector<std::string> texts = {Line("alice", "hi"), Line("bob", "{}", 5), "plain words", "[1]"};
+  for (const std::string& text : texts) EXPECT_EQ(service_->Publish(alice, "c", text, true), "");
+  EXPECT_EQ(service_->Publish(alice, "c", Line("bob", "hi"), false), "wrong_sender");
+  const auto events = Take(bob);
+  ASSERT_EQ(events.size(), 1u);
+  ExpectMessages(events[0], "c", {"alice", "alice", "alice", "alice"}, texts);
+  EXPECT_EQ(hooked_.size(), texts.size());
+  EXPECT_GT(asked_, 0);  // asked, and it said no alliance
+}
+
+TEST_F(GuardedChatTest, AGuardThatCannotTellRefuses) {
+  standings_["lead"] = Role(0);
+  const std::string lead = Enter("lead").first;
+  fails_ = true;
+  EXPECT_EQ(service_->Publish(lead, kTeam, Line("lead", "hi"), true), "unavailable");
+  EXPECT_TRUE(hooked_.empty());
+  const std::string other = Join("other");
+  ASSERT_EQ(service_->Subscribe(other, {kTeam}, 0), "");
+  const auto events = Take(other);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].results, std::vector<bool>{false});
+  EXPECT_TRUE(Take(lead).empty());
+}
+
+// The channel of an alliance that is gone (its last member left) still holds those who
+// joined it under its guard to the leave notice.
+TEST_F(GuardedChatTest, AGuardedChannelStaysGuardedForThoseWhoJoinedIt) {
+  standings_["last"] = Role(0);
+  const std::string last = Enter("last").first;
+  standings_["last"] = ChannelStanding{};  // no alliance of that name now
+  EXPECT_EQ(service_->Publish(last, kTeam, Line("last", "hello?"), false), "wrong_sender");
+  EXPECT_EQ(service_->Publish(last, kTeam, R"({"type":3,"id":"last","j":false})", false), "");
 }
 
 }  // namespace

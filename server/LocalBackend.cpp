@@ -24,6 +24,7 @@
 #include "engine/FileUtil.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "server/AllianceFunctions.h"
 #include "server/ClientText.h"
 #include "server/ServerState.h"
 #include "server/JsonMembers.h"
@@ -2267,6 +2268,25 @@ void LocalBackend::Impl::StartChat() {
   chat = std::make_unique<ChatService>(std::move(chatSettings),
                                        [this](std::string_view ticket) { return TicketAccount(ticket); });
   // Called from the chat's threads: the write waits its turn on the writer like any call.
+  // Alliance channels (named by the alliance's id) take members, and applicants for their
+  // join request only; the standing is read on the writer as the ticket check is.
+  chat->SetChannelGuard([this](const std::string& channel, const std::string& user) {
+    ChannelStanding standing;
+    if (channel.rfind(server::kAllianceIdPrefix, 0) != 0) return standing;  // no alliance's: no read
+    OnWriter(Job::Kind::Task, [&](Call& call) {
+      if (!call.Alliance(channel)) return;
+      standing.guarded = true;
+      const auto m = call.AllianceMembershipOf(user);
+      if (m && m->allianceId == channel) {
+        standing.member = true;
+        standing.mayAccept = server::MayAcceptJoinRequests(m->role);
+        standing.mayKick = server::MayKickMembers(m->role);
+      } else {
+        standing.requested = call.HasAllianceRequest(channel, user);
+      }
+    });
+    return standing;
+  });
   chat->SetWebhook([this](const std::string& channel, const std::string& sender, const std::string& text) {
     try {
       OnWriter(Job::Kind::Task, [&](Call& call) { call.AppendChat(channel, sender, text, Now()); });
