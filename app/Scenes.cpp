@@ -53,6 +53,7 @@
 #include "app/ChapterRewardScreens.h"
 #include "app/InvasionScreens.h"
 #include "app/AirDropScreens.h"
+#include "app/AllianceScreens.h"
 #include "app/DropScreens.h"
 #include "app/SquadScreens.h"
 #include "app/StartupScreens.h"
@@ -1240,6 +1241,7 @@ void BuildGameScene(engine::Engine& engine) {
   BuildNameScreens(engine);
   BuildPillageReportScreens(engine);
   BuildLeaderboardScreens(engine);
+  BuildAllianceScreens(engine);
   BuildPvpTutorialScreens(engine, pvpScreen);
   BuildMissionGuide(engine, camera);
 }

@@ -161,11 +161,14 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
   engine::ui::Button& ranking = LabelledButton(buttons, "LeaderboardButton", "RANKING");
-  // Two rows: three stacked would not fit the strip, three abreast not a narrow window.
-  Anchor(hc.gameObject(), {0, 0.5f}, {0.5f, 1}, {4, 2});
-  Anchor(settings.gameObject(), {0.5f, 0.5f}, {1, 1}, {4, 2});
-  Anchor(squad.gameObject(), {0, 0}, {0.5f, 0.5f}, {4, 2});
-  Anchor(ranking.gameObject(), {0.5f, 0}, {1, 0.5f}, {4, 2});
+  engine::ui::Button& alliance = LabelledButton(buttons, "AllianceButton", "ALLIANCE");
+  // Two columns of three rows: three abreast would not fit a narrow window.
+  const float third = 1.0f / 3;
+  Anchor(hc.gameObject(), {0, 2 * third}, {0.5f, 1}, {4, 2});
+  Anchor(settings.gameObject(), {0.5f, 2 * third}, {1, 1}, {4, 2});
+  Anchor(squad.gameObject(), {0, third}, {0.5f, 2 * third}, {4, 2});
+  Anchor(ranking.gameObject(), {0.5f, third}, {1, 2 * third}, {4, 2});
+  Anchor(alliance.gameObject(), {0, 0}, {0.5f, third}, {4, 2});
   ranking.gameObject().SetActive(false);
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
@@ -262,6 +265,7 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   OnClick(squad, self, &GameHUD::OpenTeamInventory);
   hud._btnSquad = squad.refAs<engine::ui::Button>();
   hud.openLeaderboardButton = ranking.refAs<engine::ui::Button>();
+  hud.openAllianceButton = alliance.refAs<engine::ui::Button>();
   // Both bars' capped counters open the store on their resource.
   for (ResourcesDisplayers* bar : {&headerCounters, &sideCounters}) {
     const auto bind = [&](ResourcesHUD kind, void (GameHUD::*open)()) {
@@ -477,6 +481,7 @@ void GameHUD::ScreenHasChanged(PlayerData::ScreenType screen) {
   if (!TutorialInProgress() && _btnHC) _btnHC->interactable = screen != View::BATTLE;
   ShowResourcesHUD(screen == View::NONE || screen == View::ZIZERIZ);
   SetShown(_btnSettings, screen == View::ZIZERIZ || screen == View::GLOBAL_VIEW || screen == View::INTERNAL_VIEW);
+  SetShown(openAllianceButton, screen == View::ZIZERIZ || screen == View::GLOBAL_VIEW);
 }
 
 void GameHUD::ChangeGameView() {

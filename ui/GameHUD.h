@@ -65,6 +65,8 @@ class GameHUD : public engine::Component {
   engine::Ref<engine::ui::Button> _btnSquad;
   // Opens the raids' leaderboard; the leaderboard panel shows, hides and answers it.
   engine::Ref<engine::ui::Button> openLeaderboardButton;
+  // Opens the alliance panel, which answers it.
+  engine::Ref<engine::ui::Button> openAllianceButton;
 
   // Whether each footer tab may be used now; all true when the HUD wakes.
   bool canClickMarket = true;
@@ -142,8 +144,8 @@ class GameHUD : public engine::Component {
   void ScreenHasChanged(PlayerData::ScreenType screen);
 
   // The HUD's layout under `root`: the header with the counter bars (money, food and
-  // gunpowder open their packs), the profile plate, the texts, the hard-currency, settings
-  // and squad ("SQUAD") buttons; the footer with its five labelled tabs
+  // gunpowder open their packs), the profile plate, the texts, the hard-currency, settings,
+  // squad ("SQUAD") and alliance ("ALLIANCE") buttons; the footer with its five labelled tabs
   // ("MARKET", "BUILD", "SHELTER", "MAP", "EQUIPMENT") and their badges; the tutorial's hand.
   static GameHUD& Build(engine::GameObject& root);
 
