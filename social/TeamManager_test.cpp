@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/CloudOnlyBackendClient.h"
 #include "server/LocalBackend.h"
 #include "server/LocalChatClient.h"
+#include "server/ServerTestSupport.h"
 #include "social/ChatMessages.h"
 
 namespace burrow {
@@ -61,6 +63,8 @@ class ScriptedCloud : public platform::CloudOnlyBackendClient {
   explicit ScriptedCloud(std::shared_ptr<engine::ManualClock> clock) : clock_(std::move(clock)) {}
 
   std::vector<Call> calls;
+  // Answers the functions without a scripted reply, when set.
+  std::shared_ptr<platform::LocalBackend> server;
   // By function, used in order; the last one stays. Without one: an empty object.
   std::map<std::string, std::deque<Reply>> replies;
 
@@ -84,6 +88,21 @@ class ScriptedCloud : public platform::CloudOnlyBackendClient {
     if (auto it = replies.find(req.functionName); it != replies.end() && !it->second.empty()) {
       reply = it->second.front();
       if (it->second.size() > 1) it->second.pop_front();
+    } else if (server) {
+      Value params = calls.back().params;
+      const std::string ticket = params.value("sessionTicket", "");
+      const auto answer = server->Handle(
+          "ExecuteCloudScript", {{"functionName", req.functionName}, {"functionParameter", params}}, ticket);
+      if (answer.error) {
+        onError(*answer.error);
+        return;
+      }
+      const auto error = answer.result.find("error");
+      if (error != answer.result.end() && !error->is_null()) {
+        onError(platform::MakeBackendError(platform::BackendErrorCode::Unknown, error->dump()));
+        return;
+      }
+      reply.result = answer.result.value("functionResult", Value());
     }
     if (reply.fail) {
       onError(platform::MakeBackendError(platform::BackendErrorCode::Unknown, "the server is down"));
@@ -135,15 +154,19 @@ PlayerTeamInfo Membership(const std::string& id, TeamRole role) {
 // functions come from the script.
 class TeamTest : public ::testing::Test {
  public:
-  TeamTest() {
-    std::ofstream(folder_.path() / "server" / "backend.json") << R"({"chatAppId":")" << kAppId << R"("})";
+  // The game data of `dataFolder` (with its chat application id), else none.
+  explicit TeamTest(std::string dataFolder = {}, std::string appId = kAppId) {
+    if (dataFolder.empty()) {
+      std::ofstream(folder_.path() / "server" / "backend.json") << R"({"chatAppId":")" << appId << R"("})";
+      dataFolder = folder_.path().string();
+    }
     platform::LocalBackendOptions o;
-    o.dataFolder = folder_.path().string();
+    o.dataFolder = dataFolder;
     o.nowMs = [clock = clock_] { return clock->UtcMilliseconds(); };
     backend_ = std::make_shared<platform::LocalBackend>(o);
     me = SignIn("device-me");
     other = SignIn("device-other");
-    previousAppId_ = platform::ChatClients::SetAppId(kAppId);
+    previousAppId_ = platform::ChatClients::SetAppId(appId);
     previousFactory_ = platform::ChatClients::SetFactory(net->Wrap(platform::LocalChatClientFactory(backend_)));
     previousClient_ = platform::BackendClient::Set(cloud);
     MyProfile::sessionTicket = me;
@@ -831,6 +854,137 @@ TEST_F(TeamTest, TheAllianceChannelLoadsItsHistoryFromTheServer) {
   ASSERT_TRUE(task.IsCompletedSuccessfully());
   ASSERT_EQ(task.GetResult().size(), 1u);
   EXPECT_EQ(cloud->CallsTo("getTeamChatHistory").size(), 1u);
+}
+
+// ---------------------------------------------------------------- against the in-process server
+
+// Every player may join and create; the other players act on the server directly.
+struct AllianceData {
+  static engine::json::Value Requirements() {
+    return {{"joinMinLevel", 1}, {"createMinLevel", 1}, {"createCost", 500}};
+  }
+  static std::string AppId() {
+    std::ifstream in(std::string(BURROW_DATA_DIR) + "/server/backend.json");
+    return Value::parse(in).value("chatAppId", "");
+  }
+  platform::testing::GameDataCopy data{{{"teamRequirements", Requirements()}}};
+};
+
+class TeamServerTest : protected AllianceData, public TeamTest {
+ public:
+  TeamServerTest() : TeamTest(data.path(), AppId()) {
+    cloud->server = backend_;
+    EXPECT_TRUE(backend_->SetPlayerState(myId, platform::kStateVirtualCurrency, {{"HC", 10'000}, {"SC", 7}}));
+    chat->Connect(myId, {});
+    Run(0.3);
+    EXPECT_TRUE(chat->Connected());
+  }
+  Value CallAs(const std::string& ticket, const std::string& function, Value params = Value::object()) {
+    params["version"] = "_16";
+    const auto reply = backend_->Handle(
+        "ExecuteCloudScript", {{"functionName", function}, {"functionParameter", params}}, ticket);
+    EXPECT_FALSE(reply.error);
+    return reply.result.value("functionResult", Value());
+  }
+  std::string TeamOf(const std::string& ticket) {
+    return CallAs(ticket, "getMyTeamInfo")["teamInfo"].value("id", "?");
+  }
+  template <class T>
+  T Finish(const engine::Task<T>& task) {
+    for (int i = 0; i < 20 && !task.IsCompleted(); ++i) Run(kFrame);
+    EXPECT_TRUE(task.IsCompletedSuccessfully()) << FailureOf(task);
+    if constexpr (!std::is_void_v<T>) {
+      return task.IsCompletedSuccessfully() ? task.GetResult() : T{};
+    }
+  }
+  std::string Create(TeamJoinMode mode) {
+    TeamInfo info;
+    info.name = "Burrowers";
+    info.badge = 3;
+    info.joinMode = static_cast<int32_t>(mode);
+    const TeamCurrencies paid = Finish(TeamManager::CreateOrUpdateTeam(info, true));
+    EXPECT_EQ(paid.HC, 9'500);
+    EXPECT_EQ(paid.SC, 7);
+    Run(0.5);
+    EXPECT_TRUE(chat->CanChatInChannel(TeamManager::teamInfo.id));
+    return TeamManager::teamInfo.id;
+  }
+};
+
+TEST_F(TeamServerTest, ALeaderAdmitsRemovesAndLeaves) {
+  const std::string otherTicket = other;
+
+  Finish(TeamManager::GetMyTeamInfo(true, true));
+  EXPECT_TRUE(statuses.empty());
+  const std::string team = Create(TeamJoinMode::permission);
+  ASSERT_FALSE(team.empty());
+  EXPECT_TRUE(IsLeader(TeamManager::teamInfo));
+
+  // Admitted on request.
+  EXPECT_EQ(CallAs(otherTicket, "canSendJoinRequest", {{"teamId", team}}).value("error", "?"), "");
+  published_ = net->published().size();
+  privates_ = net->privates().size();
+  Finish(TeamManager::AcceptJoinRequest(otherId, "Other", "g-1"));
+  EXPECT_EQ(Published(), (std::vector<std::string>{team + " delete g-1 kind 1 fwd", team + " joined OTHER/Other fwd"}));
+  EXPECT_EQ(Privates(), (std::vector<std::string>{"OTHER rpc 1"}));
+  EXPECT_EQ(TeamOf(otherTicket), team);
+
+  // The forwarded records come back as the channel's history, in order.
+  const auto history = Finish(TeamManager::GetChatHistory());
+  ASSERT_EQ(history.size(), 2u);
+  ASSERT_NE(history[0]->As<DeleteRequestMessage>(), nullptr);
+  EXPECT_EQ(history[0]->As<DeleteRequestMessage>()->guid, "g-1");
+  ASSERT_NE(history[1]->As<TeamMemberUpdate>(), nullptr);
+  EXPECT_EQ(history[1]->As<TeamMemberUpdate>()->id, otherId);
+
+  const std::optional<TeamInfo> info = Finish(TeamManager::GetTeamData(team, true));
+  ASSERT_TRUE(info.has_value());
+  ASSERT_EQ(info->members.size(), 2u);
+  EXPECT_EQ(info->name, "Burrowers");
+
+  // Accepting the same request again only clears it away.
+  published_ = net->published().size();
+  privates_ = net->privates().size();
+  Finish(TeamManager::AcceptJoinRequest(otherId, "Other", "g-1"));
+  EXPECT_EQ(Published(), (std::vector<std::string>{team + " delete g-1 kind 1 fwd"}));
+  EXPECT_TRUE(Privates().empty());
+
+  published_ = net->published().size();
+  privates_ = net->privates().size();
+  const auto left = Finish(TeamManager::KickTeamMember(otherId, "Other"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].i, myId);
+  EXPECT_EQ(Published(), (std::vector<std::string>{team + " left OTHER/Other by Me fwd"}));
+  EXPECT_EQ(Privates(), (std::vector<std::string>{"OTHER rpc 1"}));
+  EXPECT_EQ(TeamOf(otherTicket), "");
+
+  Finish(TeamManager::LeaveTeam());
+  EXPECT_EQ(TeamManager::teamInfo.id, "");
+  EXPECT_EQ(TeamOf(MyProfile::sessionTicket), "");
+  EXPECT_TRUE(statuses.empty());
+  Run(0.5);
+  EXPECT_FALSE(chat->CanChatInChannel(team));
+}
+
+TEST_F(TeamServerTest, AllMembersOfAFullerAllianceAreRanked) {
+  Finish(TeamManager::GetMyTeamInfo(true, true));
+  const std::string team = Create(TeamJoinMode::open);
+  for (int i = 0; i < 24; ++i) {
+    const auto joiner = backend_->Handle(
+        "LoginWithAndroidDeviceID", {{"androidDeviceId", "joiner-" + std::to_string(i)}, {"createAccount", true}}, "");
+    ASSERT_EQ(CallAs(joiner.result.value("sessionTicket", ""), "joinTeam", {{"teamId", team}}).value("error", "?"), "");
+  }
+  cloud->calls.clear();
+  const std::optional<TeamInfo> info = Finish(TeamManager::GetTeamData(team, true));
+  ASSERT_TRUE(info.has_value());
+  ASSERT_EQ(info->members.size(), 25u);
+  EXPECT_EQ(cloud->CallsTo("getTeamInfo").size(), 2u);
+  for (size_t i = 0; i < info->members.size(); ++i) {
+    EXPECT_EQ(info->members[i].position, static_cast<int>(i + 1));
+    if (i > 0) {
+      EXPECT_GE(info->members[i - 1].xp, info->members[i].xp);
+    }
+  }
 }
 
 }  // namespace
