@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/signin/ConnectionStatus.h"
 #include "core/signin/MyProfile.h"
 #include "core/signin/PlayerProfile.h"
 #include "engine/Application.h"
@@ -424,6 +425,23 @@ TEST_F(TeamTest, ASecondInitRegistersEachHandlerOnce) {
   EXPECT_EQ(TeamManager::TeamInfoUpdated.size(), 0u);
   EXPECT_EQ(chat->OnRPC.size(), 0u);
   EXPECT_EQ(TeamManager::teamInfo, PlayerTeamInfo{});
+}
+
+TEST_F(TeamTest, AResumeReloadsTheMembershipThroughTheWatchdog) {
+  ConnectionStatus& watchdog = engine_->CreateObject("ConnectionStatus").AddComponent<ConnectionStatus>();
+  ASSERT_EQ(ConnectionStatus::Instance(), &watchdog);
+  const size_t before = watchdog.OnUnpause.size();
+  TeamManager::Init();
+  TeamManager::Init();
+  EXPECT_EQ(watchdog.OnUnpause.size(), before + 1);
+  cloud->calls.clear();
+  cloud->Answer("getMyTeamInfo", Info(kTeam, TeamRole::member));
+  watchdog.OnUnpause.Invoke();
+  EXPECT_EQ(cloud->CallsTo("getMyTeamInfo").size(), 1u);
+  // A resume is the server's own change.
+  EXPECT_EQ(statuses, (std::vector<Status>{Status::accepted}));
+  TeamManager::Reset();
+  EXPECT_EQ(watchdog.OnUnpause.size(), before);
 }
 
 // ---------------------------------------------------------------- reload with the server down
