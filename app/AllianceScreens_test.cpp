@@ -537,7 +537,7 @@ TEST_F(AllianceScreensTest, TheButtonsOnOtherMembersFollowThePlayersRole) {
     EXPECT_EQ(ButtonIn(ask, "AcceptButton") != nullptr, c.accept);
     EXPECT_EQ(ButtonIn(ask, "RejectButton") != nullptr, c.accept);
     // Nobody acts on their own row, nor on a member ranked as high.
-    engine::GameObject* own = Row("MemberList", "Name", PlayerProfile::name);
+    engine::GameObject* own = Row("MemberList", "Name", PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(ButtonIn(*own, "KickButton"), nullptr);
     EXPECT_EQ(ButtonIn(*own, "RoleButton"), nullptr);
@@ -587,7 +587,7 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_TRUE(Drawn("Bob: hello <b>there</b>")) << "a player's words are drawn as typed";
   Type("ChatInput", "hi all");
   TapText("SEND");
-  const std::string mine = PlayerProfile::name + ": hi all";
+  const std::string mine = (PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name) + ": hi all";
   ASSERT_TRUE(StepUntil([&] { return Row("ChatList", "Text", mine) != nullptr; })) << Shown();
   EXPECT_EQ(ButtonIn(*Row("ChatList", "Text", mine), "MuteButton"), nullptr);
   Peer& bobs = *peers_.back();
@@ -618,7 +618,8 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   TapButton(*ButtonIn(*Row("MemberList", "Name", "Dan"), "KickButton"));
   EXPECT_TRUE(StepUntil([&] { return RoleOnServer(team, dan.id) == -1; }));
   EXPECT_TRUE(StepUntil([&] { return Row("MemberList", "Name", "Dan") == nullptr; }));
-  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan was removed by " + PlayerProfile::name) != nullptr; }))
+  const std::string me = PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name;
+  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan was removed by " + me) != nullptr; }))
       << Shown();
 
   // Leaving turns the panel back to the search.
