@@ -576,6 +576,15 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan asks to join") == nullptr; }));
   EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan joined") != nullptr; })) << Shown();
 
+  // Refusing: the request goes, nobody comes in.
+  Player& eli = NewPlayer("Eli");
+  AskToJoin(eli, team);
+  ASSERT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Eli asks to join") != nullptr; })) << Shown();
+  TapButton(*ButtonIn(*Row("ChatList", "Text", "Eli asks to join"), "RejectButton"));
+  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Eli asks to join") == nullptr; }));
+  EXPECT_EQ(RoleOnServer(team, eli.id), -1);
+  EXPECT_EQ(Rows("MemberList").size(), 2u);
+
   // Another member's line, muted away; the player's own line reaches the others.
   Await(TeamManager::AcceptJoinRequest(bob.id, bob.name, ""));
   ChatMessage hello;
@@ -628,7 +637,7 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_EQ(RoleOnServer(team, PlayerProfile::id), -1);
 }
 
-TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWithThePanelClosed) {
+TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWhetherThePanelIsOpenOrNot) {
   Player& bob = NewPlayer("Bob");
   const std::string wolves = Found(bob, "Open Wolves", TeamJoinMode::open);
   Player& cid = NewPlayer("Cid");
@@ -646,6 +655,17 @@ TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWithThePanelClosed) {
   EXPECT_EQ(ToastWords(), "You were accepted into Ask Foxes.");
   EXPECT_FALSE(Panel().IsOpen());
   Shot("alliance-hud-toast");
+
+  // Removed while looking at the alliance: the panel turns to the search.
+  OpenPanel();
+  ASSERT_EQ(Panel().view(), AlliancePanel::View::Team);
+  ASSERT_TRUE(StepUntil([&] { return Rows("MemberList").size() == 2; }));
+  client_->engine().FindObjectOfType<QuickNotificationPopup>()->Close();
+  EXPECT_EQ(Call(cid, "kickTeamMember", {{"userId", PlayerProfile::id}}).value("error", "?"), "");
+  Await(TeamManager::GetMyTeamInfo(false, true));
+  EXPECT_EQ(ToastWords(), "You were removed from your alliance.");
+  EXPECT_EQ(Panel().view(), AlliancePanel::View::Search);
+  EXPECT_TRUE(StepUntil([&] { return Row("ResultList", "Name", "Open Wolves") != nullptr; }));
 }
 
 }  // namespace
