@@ -53,6 +53,7 @@ constexpr float kGap = 6;
 constexpr int kPanelOrder = 680;
 constexpr size_t kNameChars = 22;
 constexpr size_t kLineChars = 90;
+constexpr size_t kLongestWord = 24;
 
 // Outside words drawn as typed, and cut to `limit` code points so they stay in their box.
 std::string Clipped(const std::string& text, size_t limit) {
@@ -63,6 +64,29 @@ std::string Clipped(const std::string& text, size_t limit) {
     }
   }
   return text;
+}
+
+// A line as drawn: a word too long for a row's width is broken, so that it wraps.
+std::string Breakable(const std::string& text, size_t longest) {
+  std::string out;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ') {
+      run = 0;
+    } else if ((c & 0xC0) != 0x80 && run++ == longest) {
+      out += ' ';
+      run = 1;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+size_t CodePoints(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // A player's name as shown; a player who never chose one still reads as someone.
@@ -103,12 +127,20 @@ void Clear(const engine::Ref<engine::GameObject>& list) {
 // The next row of `list`, its content grown to hold it.
 engine::GameObject& NewRow(const engine::Ref<engine::GameObject>& list, const std::string& name, float height,
                            Color color) {
-  engine::GameObject& row = ListRow(*list, name, height, kGap);
+  // Rows may differ in height: each goes under the ones before it.
+  engine::ui::RectTransform& content = Rect(*list);
+  const float top = content.sizeDelta.y;
+  engine::GameObject& row = Child(*list, name);
+  engine::ui::RectTransform& rt = Rect(row);
+  rt.anchorMin = {0, 1};
+  rt.anchorMax = {1, 1};
+  rt.pivot = {0.5f, 1};
+  rt.sizeDelta = {0, height};
+  rt.set_anchoredPosition({0, -top});
   Image& back = row.AddComponent<Image>();
   back.color = color;
   back.raycastTarget = false;  // drags on a row move the list
-  const float rows = static_cast<float>(list->children().size());
-  Rect(*list).sizeDelta = {0, rows * (height + kGap)};
+  content.sizeDelta = {0, top + height + kGap};
   return row;
 }
 
@@ -512,8 +544,12 @@ void AlliancePanel::ShowChat() {
     const ChatMessageBase& record = *shown[i];
     const auto* line = record.As<ChatMessage>();
     const auto* ask = record.As<JoinRequestMessage>();
-    engine::GameObject& row = NewRow(chat, "Record " + std::to_string(i), kChatRow, line ? kRowColor : kFieldColor);
-    RowWords(row, "Text", Clipped(RecordLine(record), kLineChars), 0.02f, 0.7f, 0, 1, 24,
+    const std::string words = Breakable(Clipped(RecordLine(record), kLineChars), kLongestWord);
+    // Taller for longer lines: about this many characters fit a line of the row.
+    const float lines = static_cast<float>(1 + CodePoints(words) / 38);
+    engine::GameObject& row = NewRow(chat, "Record " + std::to_string(i), std::max(kChatRow, lines * 34 + 24),
+                                     line ? kRowColor : kFieldColor);
+    RowWords(row, "Text", words, 0.02f, 0.7f, 0, 1, 24,
              line ? Color::white() : kNoticeColor);
     if (line && line->id != PlayerProfile::id) {
       const std::string id = line->id;

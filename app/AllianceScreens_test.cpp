@@ -249,6 +249,22 @@ class AllianceScreensTest : protected LowRequirements, public ::testing::Test {
     fs::create_directories(screens);
     std::string error;
     EXPECT_TRUE(window_->SaveScreenshot((screens / (name + ".png")).string(), error)) << error;
+    // Every line of the panel and of the HUD's buttons fits its box as painted.
+    const auto under = [](const engine::GameObject* o, const engine::GameObject* above) {
+      for (; o && above; o = o->parent()) {
+        if (o == above) return true;
+      }
+      return false;
+    };
+    const engine::GameObject* hudButtons = engine::ui::FindChild(GameHUD::Instance()->gameObject(), "Buttons");
+    for (const auto& painted : window_->paintedTexts()) {
+      if (painted.item >= frame_.items.size() || !painted.cut) continue;
+      const engine::Component* source = frame_.items[painted.item].source.get();
+      if (!source) continue;
+      const engine::GameObject* o = &source->gameObject();
+      EXPECT_FALSE(under(o, &Panel().gameObject()) || under(o, hudButtons))
+          << name << ": \"" << painted.text << "\" of " << o->name() << " does not fit";
+    }
   }
 
   // ---- the panel
@@ -606,6 +622,12 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
     }
     return false;
   }));
+  ChatMessage longLine;
+  longLine.msg = std::string(60, 'w') + " and then some more words to read through until the line runs out of room";
+  longLine.nm = bob.name;
+  longLine.id = bob.id;
+  SayIn(bob, team, longLine);
+  ASSERT_TRUE(StepUntil([&] { return Rows("ChatList").size() == 5; })) << Shown();
   Shot("alliance-team-chat");
   TapButton(*ButtonIn(*Row("ChatList", "Text", "Bob: hello <b>there</b>"), "MuteButton"));
   EXPECT_EQ(Row("ChatList", "Text", "Bob: hello <b>there</b>"), nullptr);
