@@ -46,13 +46,14 @@ constexpr Color kChosenColor{0.3f, 0.45f, 0.7f, 1};
 constexpr Color kDangerColor{0.6f, 0.22f, 0.2f, 1};
 constexpr Color kNoticeColor{0.7f, 0.75f, 0.85f, 1};
 constexpr float kResultRow = 96;
-constexpr float kMemberRow = 60;
-constexpr float kChatRow = 72;
+constexpr float kMemberRow = 64;
+constexpr float kChatRow = 80;
 constexpr float kGap = 6;
 // Above the leaderboard, under the toast (850) so that failures show over the panel.
 constexpr int kPanelOrder = 680;
 constexpr size_t kNameChars = 22;
-constexpr size_t kLineChars = 110;
+constexpr size_t kLineChars = 90;
+constexpr size_t kLongestWord = 24;
 
 // Outside words drawn as typed, and cut to `limit` code points so they stay in their box.
 std::string Clipped(const std::string& text, size_t limit) {
@@ -64,6 +65,32 @@ std::string Clipped(const std::string& text, size_t limit) {
   }
   return text;
 }
+
+// A line as drawn: a word too long for a row's width is broken, so that it wraps.
+std::string Breakable(const std::string& text, size_t longest) {
+  std::string out;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ') {
+      run = 0;
+    } else if ((c & 0xC0) != 0x80 && run++ == longest) {
+      out += ' ';
+      run = 1;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+size_t CodePoints(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// A player's name as shown; a player who never chose one still reads as someone.
+std::string Named(const std::string& name) { return name.empty() ? "(no name)" : Clipped(name, kNameChars); }
 
 Text& Plain(Text& t) {
   t.richText = false;
@@ -100,12 +127,20 @@ void Clear(const engine::Ref<engine::GameObject>& list) {
 // The next row of `list`, its content grown to hold it.
 engine::GameObject& NewRow(const engine::Ref<engine::GameObject>& list, const std::string& name, float height,
                            Color color) {
-  engine::GameObject& row = ListRow(*list, name, height, kGap);
+  // Rows may differ in height: each goes under the ones before it.
+  engine::ui::RectTransform& content = Rect(*list);
+  const float top = content.sizeDelta.y;
+  engine::GameObject& row = Child(*list, name);
+  engine::ui::RectTransform& rt = Rect(row);
+  rt.anchorMin = {0, 1};
+  rt.anchorMax = {1, 1};
+  rt.pivot = {0.5f, 1};
+  rt.sizeDelta = {0, height};
+  rt.set_anchoredPosition({0, -top});
   Image& back = row.AddComponent<Image>();
   back.color = color;
   back.raycastTarget = false;  // drags on a row move the list
-  const float rows = static_cast<float>(list->children().size());
-  Rect(*list).sizeDelta = {0, rows * (height + kGap)};
+  content.sizeDelta = {0, top + height + kGap};
   return row;
 }
 
@@ -169,12 +204,12 @@ std::string AlliancePanel::ModeWords(TeamJoinMode mode) {
 }
 
 std::string AlliancePanel::RecordLine(const ChatMessageBase& record) {
-  if (const auto* line = record.As<ChatMessage>()) return Clipped(line->nm, kNameChars) + ": " + line->msg;
-  if (const auto* ask = record.As<JoinRequestMessage>()) return Clipped(ask->nm, kNameChars) + " asks to join";
+  if (const auto* line = record.As<ChatMessage>()) return Named(line->nm) + ": " + line->msg;
+  if (const auto* ask = record.As<JoinRequestMessage>()) return Named(ask->nm) + " asks to join";
   if (const auto* move = record.As<TeamMemberUpdate>()) {
-    const std::string who = Clipped(move->nm, kNameChars);
+    const std::string who = Named(move->nm);
     if (move->j) return who + " joined";
-    if (move->kn) return who + " was removed by " + Clipped(*move->kn, kNameChars);
+    if (move->kn) return who + " was removed by " + Named(*move->kn);
     return who + " left";
   }
   return {};
@@ -466,10 +501,10 @@ void AlliancePanel::ShowTeam(const TeamInfo& team) {
     const bool own = m.id == PlayerProfile::id;
     engine::GameObject& row =
         NewRow(members, "Member " + std::to_string(m.position), kMemberRow, own ? kOwnColor : kRowColor);
-    RowWords(row, "Position", std::to_string(m.position), 0.01f, 0.08f, 0, 1, 24, kTitleColor);
-    RowWords(row, "Name", Clipped(m.name, kNameChars), 0.09f, 0.45f, 0, 1, 24);
-    RowWords(row, "Role", RoleWords(static_cast<TeamRole>(m.role)), 0.45f, 0.62f, 0, 1, 20, kNoticeColor);
-    RowWords(row, "Xp", std::to_string(m.xp) + " xp", 0.62f, 0.75f, 0, 1, 20);
+    RowWords(row, "Position", std::to_string(m.position), 0.01f, 0.08f, 0, 1, 28, kTitleColor);
+    RowWords(row, "Name", Named(m.name), 0.09f, 0.45f, 0, 1, 28);
+    RowWords(row, "Role", RoleWords(static_cast<TeamRole>(m.role)), 0.45f, 0.62f, 0, 1, 24, kNoticeColor);
+    RowWords(row, "Xp", std::to_string(m.xp) + " xp", 0.62f, 0.75f, 0, 1, 24);
     // The server lets a role act only on members ranked below it.
     if (own || m.role <= static_cast<int32_t>(mine)) continue;
     const std::string id = m.id, name = m.name;
@@ -482,7 +517,7 @@ void AlliancePanel::ShowTeam(const TeamInfo& team) {
       RowButton(row, "RoleButton", "ROLE", 0.88f, 0.99f, kChosenColor, [self, id, name] {
         if (!self) return;
         self->roleFor_ = id;
-        SetText(self->roleChooserTitle, "New role for " + Clipped(name, kNameChars));
+        SetText(self->roleChooserTitle, "New role for " + Named(name));
         SetActive(self->roleChooser, true);
       });
     }
@@ -509,8 +544,12 @@ void AlliancePanel::ShowChat() {
     const ChatMessageBase& record = *shown[i];
     const auto* line = record.As<ChatMessage>();
     const auto* ask = record.As<JoinRequestMessage>();
-    engine::GameObject& row = NewRow(chat, "Record " + std::to_string(i), kChatRow, line ? kRowColor : kFieldColor);
-    RowWords(row, "Text", Clipped(RecordLine(record), kLineChars), 0.02f, 0.7f, 0, 1, 22,
+    const std::string words = Breakable(Clipped(RecordLine(record), kLineChars), kLongestWord);
+    // Taller for longer lines: about this many characters fit a line of the row.
+    const float lines = static_cast<float>(1 + CodePoints(words) / 38);
+    engine::GameObject& row = NewRow(chat, "Record " + std::to_string(i), std::max(kChatRow, lines * 34 + 24),
+                                     line ? kRowColor : kFieldColor);
+    RowWords(row, "Text", words, 0.02f, 0.7f, 0, 1, 24,
              line ? Color::white() : kNoticeColor);
     if (line && line->id != PlayerProfile::id) {
       const std::string id = line->id;
@@ -622,12 +661,13 @@ void BuildAllianceScreens(engine::Engine& engine) {
 
   engine::GameObject& sheet = Span(Child(root, "Sheet"), 0, 1, 0, 1);
   sheet.AddComponent<Image>().color = kSheetColor;  // takes the taps meant for what lies behind
-  Caption(sheet, "Title", "ALLIANCE", 0.25f, 0.75f, 0.945f, 0.99f, 44, kTitleColor);
-  OnClick(Pressable(sheet, "CloseButton", "CLOSE", 0.76f, 0.98f, 0.948f, 0.99f, kGreyColor, 28), self,
+  // The top band is left to the toast, whose words would otherwise run over the title.
+  Caption(sheet, "Title", "ALLIANCE", 0.25f, 0.75f, 0.9f, 0.945f, 44, kTitleColor);
+  OnClick(Pressable(sheet, "CloseButton", "CLOSE", 0.76f, 0.98f, 0.9f, 0.942f, kGreyColor, 28), self,
           &AlliancePanel::Close);
 
   // Finding an alliance.
-  engine::GameObject& search = Span(Child(sheet, "SearchView"), 0, 1, 0, 0.94f);
+  engine::GameObject& search = Span(Child(sheet, "SearchView"), 0, 1, 0, 0.895f);
   panel.searchView = search.ref();
   panel.searchInput = Field(search, "SearchInput", 0.03f, 0.68f, 0.9f, 0.97f, 20).refAs<InputField>();
   OnClick(Pressable(search, "SearchButton", "SEARCH", 0.7f, 0.97f, 0.9f, 0.97f, kGoColor, 28), self,
@@ -643,7 +683,7 @@ void BuildAllianceScreens(engine::Engine& engine) {
           &AlliancePanel::ShowCreate);
 
   // Founding one.
-  engine::GameObject& create = Span(Child(sheet, "CreateView"), 0, 1, 0, 0.94f);
+  engine::GameObject& create = Span(Child(sheet, "CreateView"), 0, 1, 0, 0.895f);
   panel.createView = create.ref();
   Caption(create, "Heading", "NEW ALLIANCE", 0.05f, 0.95f, 0.92f, 0.98f, 36, kTitleColor);
   Caption(create, "NameCaption", "NAME (3 TO 20 LETTERS OR DIGITS)", 0.03f, 0.97f, 0.865f, 0.9f, 20, kNoticeColor);
@@ -672,11 +712,11 @@ void BuildAllianceScreens(engine::Engine& engine) {
   create.SetActive(false);
 
   // The player's alliance.
-  engine::GameObject& team = Span(Child(sheet, "TeamView"), 0, 1, 0, 0.94f);
+  engine::GameObject& team = Span(Child(sheet, "TeamView"), 0, 1, 0, 0.895f);
   panel.teamView = team.ref();
   panel.teamName = Plain(Caption(team, "TeamName", "", 0.03f, 0.7f, 0.935f, 0.985f, 34, kTitleColor)).refAs<Text>();
   panel.teamScore = Caption(team, "TeamScore", "", 0.7f, 0.97f, 0.935f, 0.985f, 26).refAs<Text>();
-  panel.teamSignature = Plain(Caption(team, "Signature", "", 0.03f, 0.97f, 0.885f, 0.93f, 20, kNoticeColor)).refAs<Text>();
+  panel.teamSignature = Plain(Caption(team, "Signature", "", 0.03f, 0.97f, 0.885f, 0.93f, 24, kNoticeColor)).refAs<Text>();
   panel.myRole = Caption(team, "MyRole", "", 0.03f, 0.7f, 0.84f, 0.88f, 22).refAs<Text>();
   OnClick(Pressable(team, "LeaveButton", "LEAVE", 0.75f, 0.97f, 0.84f, 0.88f, kDangerColor, 24), self,
           &AlliancePanel::Leave);

@@ -249,6 +249,22 @@ class AllianceScreensTest : protected LowRequirements, public ::testing::Test {
     fs::create_directories(screens);
     std::string error;
     EXPECT_TRUE(window_->SaveScreenshot((screens / (name + ".png")).string(), error)) << error;
+    // Every line of the panel and of the HUD's buttons fits its box as painted.
+    const auto under = [](const engine::GameObject* o, const engine::GameObject* above) {
+      for (; o && above; o = o->parent()) {
+        if (o == above) return true;
+      }
+      return false;
+    };
+    const engine::GameObject* hudButtons = engine::ui::FindChild(GameHUD::Instance()->gameObject(), "Buttons");
+    for (const auto& painted : window_->paintedTexts()) {
+      if (painted.item >= frame_.items.size() || !painted.cut) continue;
+      const engine::Component* source = frame_.items[painted.item].source.get();
+      if (!source) continue;
+      const engine::GameObject* o = &source->gameObject();
+      EXPECT_FALSE(under(o, &Panel().gameObject()) || under(o, hudButtons))
+          << name << ": \"" << painted.text << "\" of " << o->name() << " does not fit";
+    }
   }
 
   // ---- the panel
@@ -537,7 +553,7 @@ TEST_F(AllianceScreensTest, TheButtonsOnOtherMembersFollowThePlayersRole) {
     EXPECT_EQ(ButtonIn(ask, "AcceptButton") != nullptr, c.accept);
     EXPECT_EQ(ButtonIn(ask, "RejectButton") != nullptr, c.accept);
     // Nobody acts on their own row, nor on a member ranked as high.
-    engine::GameObject* own = Row("MemberList", "Name", PlayerProfile::name);
+    engine::GameObject* own = Row("MemberList", "Name", PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(ButtonIn(*own, "KickButton"), nullptr);
     EXPECT_EQ(ButtonIn(*own, "RoleButton"), nullptr);
@@ -576,6 +592,15 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan asks to join") == nullptr; }));
   EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan joined") != nullptr; })) << Shown();
 
+  // Refusing: the request goes, nobody comes in.
+  Player& eli = NewPlayer("Eli");
+  AskToJoin(eli, team);
+  ASSERT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Eli asks to join") != nullptr; })) << Shown();
+  TapButton(*ButtonIn(*Row("ChatList", "Text", "Eli asks to join"), "RejectButton"));
+  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Eli asks to join") == nullptr; }));
+  EXPECT_EQ(RoleOnServer(team, eli.id), -1);
+  EXPECT_EQ(Rows("MemberList").size(), 2u);
+
   // Another member's line, muted away; the player's own line reaches the others.
   Await(TeamManager::AcceptJoinRequest(bob.id, bob.name, ""));
   ChatMessage hello;
@@ -587,7 +612,7 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_TRUE(Drawn("Bob: hello <b>there</b>")) << "a player's words are drawn as typed";
   Type("ChatInput", "hi all");
   TapText("SEND");
-  const std::string mine = PlayerProfile::name + ": hi all";
+  const std::string mine = (PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name) + ": hi all";
   ASSERT_TRUE(StepUntil([&] { return Row("ChatList", "Text", mine) != nullptr; })) << Shown();
   EXPECT_EQ(ButtonIn(*Row("ChatList", "Text", mine), "MuteButton"), nullptr);
   Peer& bobs = *peers_.back();
@@ -597,6 +622,12 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
     }
     return false;
   }));
+  ChatMessage longLine;
+  longLine.msg = std::string(60, 'w') + " and then some more words to read through until the line runs out of room";
+  longLine.nm = bob.name;
+  longLine.id = bob.id;
+  SayIn(bob, team, longLine);
+  ASSERT_TRUE(StepUntil([&] { return Rows("ChatList").size() == 5; })) << Shown();
   Shot("alliance-team-chat");
   TapButton(*ButtonIn(*Row("ChatList", "Text", "Bob: hello <b>there</b>"), "MuteButton"));
   EXPECT_EQ(Row("ChatList", "Text", "Bob: hello <b>there</b>"), nullptr);
@@ -618,7 +649,8 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   TapButton(*ButtonIn(*Row("MemberList", "Name", "Dan"), "KickButton"));
   EXPECT_TRUE(StepUntil([&] { return RoleOnServer(team, dan.id) == -1; }));
   EXPECT_TRUE(StepUntil([&] { return Row("MemberList", "Name", "Dan") == nullptr; }));
-  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan was removed by " + PlayerProfile::name) != nullptr; }))
+  const std::string me = PlayerProfile::name.empty() ? "(no name)" : PlayerProfile::name;
+  EXPECT_TRUE(StepUntil([&] { return Row("ChatList", "Text", "Dan was removed by " + me) != nullptr; }))
       << Shown();
 
   // Leaving turns the panel back to the search.
@@ -627,7 +659,7 @@ TEST_F(AllianceScreensTest, TheLeaderAdmitsRemovesAndPromotesAndTalksFromThePane
   EXPECT_EQ(RoleOnServer(team, PlayerProfile::id), -1);
 }
 
-TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWithThePanelClosed) {
+TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWhetherThePanelIsOpenOrNot) {
   Player& bob = NewPlayer("Bob");
   const std::string wolves = Found(bob, "Open Wolves", TeamJoinMode::open);
   Player& cid = NewPlayer("Cid");
@@ -645,6 +677,17 @@ TEST_F(AllianceScreensTest, ChangesMadeByOthersAreToldWithThePanelClosed) {
   EXPECT_EQ(ToastWords(), "You were accepted into Ask Foxes.");
   EXPECT_FALSE(Panel().IsOpen());
   Shot("alliance-hud-toast");
+
+  // Removed while looking at the alliance: the panel turns to the search.
+  OpenPanel();
+  ASSERT_EQ(Panel().view(), AlliancePanel::View::Team);
+  ASSERT_TRUE(StepUntil([&] { return Rows("MemberList").size() == 2; }));
+  client_->engine().FindObjectOfType<QuickNotificationPopup>()->Close();
+  EXPECT_EQ(Call(cid, "kickTeamMember", {{"userId", PlayerProfile::id}}).value("error", "?"), "");
+  Await(TeamManager::GetMyTeamInfo(false, true));
+  EXPECT_EQ(ToastWords(), "You were removed from your alliance.");
+  EXPECT_EQ(Panel().view(), AlliancePanel::View::Search);
+  EXPECT_TRUE(StepUntil([&] { return Row("ResultList", "Name", "Open Wolves") != nullptr; }));
 }
 
 }  // namespace
