@@ -235,13 +235,12 @@ void AlliancePanel::OnDestroy() {
   if (ChatManager* chat = ChatManager::Current()) chat->OnMessageReceived.Remove(this, &AlliancePanel::MessageReceived);
 }
 
-// The membership is loaded once the game (and so the chat's connection) has started; the
-// alliance manager then follows it on its own.
+// The chat's manager is made once the game has started (the chat connection starts the
+// alliance layer on it): the channel's records reach the panel from then on.
 void AlliancePanel::GameInitialised() {
   if (PlayerProfile::id.empty()) return;
   ChatManager::Instance();
   Subscribe();
-  TeamManager::GetMyTeamInfo(true, true).Forget();
 }
 
 void AlliancePanel::LateUpdate() {

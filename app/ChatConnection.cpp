@@ -41,7 +41,7 @@ void ChatConnection::Initialised() {
     return;
   }
   if (AlliancePlayer() != PlayerProfile::id) {
-    TeamManager::Reset();
+    TeamManager::ResetMembership();
     AlliancePlayer() = PlayerProfile::id;
   }
   awaitingAlliance_ = true;

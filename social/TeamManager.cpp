@@ -343,12 +343,16 @@ void TeamManager::OnRPC(std::shared_ptr<RPCMessage> msg) {
 
 void TeamManager::OnUnpause() { GetMyTeamInfo(false, true).Forget(); }
 
-void TeamManager::Reset() {
+void TeamManager::ResetMembership() {
   teamInfo = {};
   prevInfo = {};
   TeamInfoUpdated.Remove(&TeamManager::OnTeamInfoUpdated);
   if (ChatManager* chat = ChatManager::Current()) chat->OnRPC.Remove(&TeamManager::OnRPC);
   if (ConnectionStatus* status = ConnectionStatus::Instance()) status->OnUnpause.Remove(&TeamManager::OnUnpause);
+}
+
+void TeamManager::Reset() {
+  ResetMembership();
   TeamInfoUpdated.Clear();
   OnMyTeamStatusChanged.Clear();
 }

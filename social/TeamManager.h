@@ -68,8 +68,10 @@ class TeamManager {
   static void OnRPC(std::shared_ptr<RPCMessage> msg);
   static void OnUnpause();
 
-  // Back to a blank membership with no handler registered: a new signed-in player in the
-  // same process (and tests) start from here.
+  // Back to a blank membership, with this class's own handlers taken off: a new signed-in
+  // player in the same process starts from here. The screens' listeners stay.
+  static void ResetMembership();
+  // The same with every listener gone too, for tests between cases.
   static void Reset();
 };
 
