@@ -1112,7 +1112,13 @@ void BuildSoundAndWidgets(engine::Engine& engine) {
   engine::GameObject& toast = Overlay(engine, "QuickNotificationPopup", 850);
   toast.AddComponent<engine::ui::CanvasGroup>();
   auto& quick = toast.AddComponent<QuickNotificationPopup>();
-  quick._txtMessage = Label(toast, "Message").refAs<engine::ui::Text>();
+  // A dark band of its own along the top: the words go over the HUD's, and must stand out.
+  engine::GameObject& band = Child(toast, "Band");
+  Place(band, {0.02f, 0.9f}, {0.98f, 0.99f});
+  auto& backing = band.AddComponent<engine::ui::Image>();
+  backing.color = {0.04f, 0.04f, 0.07f, 0.94f};
+  backing.raycastTarget = false;
+  quick._txtMessage = LabelAt(band, "Message", "", {0.03f, 0.08f}, {0.97f, 0.92f}, 28).refAs<engine::ui::Text>();
 
   engine::GameObject& spinner = Overlay(engine, "Spinner", 950);  // above the pop-ups, below the errors
   spinner.AddComponent<engine::ui::CanvasGroup>();
