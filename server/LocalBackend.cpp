@@ -2267,7 +2267,6 @@ void LocalBackend::Impl::StartChat() {
   }
   chat = std::make_unique<ChatService>(std::move(chatSettings),
                                        [this](std::string_view ticket) { return TicketAccount(ticket); });
-  // Called from the chat's threads: the write waits its turn on the writer like any call.
   // Alliance channels (named by the alliance's id) take members, and applicants for their
   // join request only; the standing is read on the writer as the ticket check is.
   chat->SetChannelGuard([this](const std::string& channel, const std::string& user) {
@@ -2287,6 +2286,7 @@ void LocalBackend::Impl::StartChat() {
     });
     return standing;
   });
+  // Called from the chat's threads: the write waits its turn on the writer like any call.
   chat->SetWebhook([this](const std::string& channel, const std::string& sender, const std::string& text) {
     try {
       OnWriter(Job::Kind::Task, [&](Call& call) { call.AppendChat(channel, sender, text, Now()); });

@@ -26,6 +26,7 @@
 #include "server/LocalChatClient.h"
 #include "core/signin/MyProfile.h"
 #include "social/ChatMessages.h"
+#include "social/SocialTestSupport.h"
 
 namespace burrow {
 namespace {
@@ -366,25 +367,6 @@ TEST_F(ChatReceiveTest, AFailedHistoryFetchIsLoggedAndCanBeTriedAgain) {
 
 // ---------------------------------------------------------------- over the in-process service
 
-// A folder of its own for the backend's data, gone with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> made{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("burrow-chat-manager-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_ / "server");
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The manager signed in as one account of a local backend, reaching its chat service through
 // the test switch; a second account talks to the service directly.
 class ChatServiceTest : public ::testing::Test {
@@ -455,7 +437,7 @@ class ChatServiceTest : public ::testing::Test {
     return task.IsCompleted() ? task.GetResult() : T{};
   }
 
-  TempFolder folder_;
+  social_test::TempFolder folder_{"burrow-chat-manager"};
   engine::LogCapture log;
   engine::ScopedPreferenceStore prefs;
   std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();

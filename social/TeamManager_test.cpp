@@ -35,6 +35,7 @@
 #include "server/LocalChatClient.h"
 #include "server/ServerTestSupport.h"
 #include "social/ChatMessages.h"
+#include "social/SocialTestSupport.h"
 
 namespace burrow {
 namespace {
@@ -117,25 +118,6 @@ class ScriptedCloud : public platform::CloudOnlyBackendClient {
 
  private:
   std::shared_ptr<engine::ManualClock> clock_;
-};
-
-// A folder of its own for the backend's data, gone with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> made{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("burrow-team-manager-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_ / "server");
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 std::string Info(const std::string& id, TeamRole role, const std::string& name = "Alpha") {
@@ -268,7 +250,7 @@ class TeamTest : public ::testing::Test {
     return "?";
   }
 
-  TempFolder folder_;
+  social_test::TempFolder folder_{"burrow-team-manager"};
   engine::LogCapture log;
   engine::ScopedPreferenceStore prefs;
   engine::ScopedApplicationHost host_{std::make_shared<engine::BasicApplicationHost>()};

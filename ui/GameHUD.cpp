@@ -161,14 +161,14 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   engine::ui::Button& settings = LabelledButton(buttons, "SettingsButton", "SETTINGS");
   engine::ui::Button& squad = LabelledButton(buttons, "SquadButton", "SQUAD");
   engine::ui::Button& ranking = LabelledButton(buttons, "LeaderboardButton", "RANKING");
-  engine::ui::Button& alliance = LabelledButton(buttons, "AllianceButton", "ALLIANCE");
-  // Two columns of three rows: three abreast would not fit a narrow window.
-  const float third = 1.0f / 3;
-  Anchor(hc.gameObject(), {0, 2 * third}, {0.5f, 1}, {4, 2});
-  Anchor(settings.gameObject(), {0.5f, 2 * third}, {1, 1}, {4, 2});
-  Anchor(squad.gameObject(), {0, third}, {0.5f, 2 * third}, {4, 2});
-  Anchor(ranking.gameObject(), {0.5f, third}, {1, 2 * third}, {4, 2});
-  Anchor(alliance.gameObject(), {0, 0}, {0.5f, third}, {4, 2});
+  // Two rows: three stacked would not fit the strip, three abreast not a narrow window.
+  Anchor(hc.gameObject(), {0, 0.5f}, {0.5f, 1}, {4, 2});
+  Anchor(settings.gameObject(), {0.5f, 0.5f}, {1, 1}, {4, 2});
+  Anchor(squad.gameObject(), {0, 0}, {0.5f, 0.5f}, {4, 2});
+  Anchor(ranking.gameObject(), {0.5f, 0}, {1, 0.5f}, {4, 2});
+  // Beside the plate's level and points, below its name: the grid has no room left.
+  engine::ui::Button& alliance = LabelledButton(header, "AllianceButton", "ALLIANCE");
+  Anchor(alliance.gameObject(), {0.25f, 0.5f}, {0.45f, 0.78f}, {4, 2});
   ranking.gameObject().SetActive(false);
   engine::GameObject& headerBar = Child(header, "Header Counters");
   Anchor(headerBar, {0, 0}, {1, 0.45f}, {8, 4});
