@@ -40,6 +40,7 @@
 #include "items/inventory/InventoryWidgets.h"
 #include "items/inventory/ItemInfoPopup.h"
 #include "tests/BattleRoads.h"
+#include "tests/LegibleText.h"
 #include "tests/OffscreenRoadTest.h"
 #include "market/ResourcesDisplayers.h"
 #include "market/SlotMarketLootbox.h"
@@ -55,18 +56,6 @@ namespace {
 
 using engine::render::PixelRect;
 using Painted = engine::render::SdlWindow::PaintedText;
-
-// Overlapping by more than a pixel's antialiased edge.
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  constexpr float kEdge = 1;
-  return a.x + kEdge < b.x + b.w && b.x + kEdge < a.x + a.w && a.y + kEdge < b.y + b.h && b.y + kEdge < a.y + a.h;
-}
-
-std::string Describe(const Painted& t) {
-  return "'" + t.text + "' at " + std::to_string(static_cast<int>(t.rect.x)) + "," +
-         std::to_string(static_cast<int>(t.rect.y)) + " " + std::to_string(static_cast<int>(t.rect.w)) + "x" +
-         std::to_string(static_cast<int>(t.rect.h));
-}
 
 class GameScenePictureTest : public OffscreenRoadTest {
  protected:
@@ -96,20 +85,8 @@ class GameScenePictureTest : public OffscreenRoadTest {
   void ExpectLegible(int width, int height, bool apart) {
     const std::vector<Painted>& texts = Paint(width, height);
     ASSERT_FALSE(texts.empty());
-    const PixelRect window{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    for (const Painted& t : texts) {
-      EXPECT_FALSE(t.cut) << width << "x" << height << " " << Describe(t);
-      EXPECT_TRUE(t.rect.x >= window.x && t.rect.y >= window.y && t.rect.x + t.rect.w <= window.w + 0.01f &&
-                  t.rect.y + t.rect.h <= window.h + 0.01f)
-          << width << "x" << height << " " << Describe(t);
-    }
-    if (!apart) return;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      for (size_t j = i + 1; j < texts.size(); ++j) {
-        if (texts[i].item == texts[j].item) continue;
-        EXPECT_FALSE(Overlap(texts[i].rect, texts[j].rect))
-            << width << "x" << height << " " << Describe(texts[i]) << " and " << Describe(texts[j]);
-      }
+    for (const std::string& fault : IllegibleLines(texts, width, height, apart)) {
+      ADD_FAILURE() << width << "x" << height << " " << fault;
     }
   }
 
@@ -494,17 +471,10 @@ TEST_F(GameScenePictureTest, TheInventorysRowsReadAtBothSizes) {
         }
       }
       ASSERT_GT(lines.size(), 20u);
+      for (const std::string& fault : IllegibleLines(lines, w, h, true)) ADD_FAILURE() << w << "x" << h << " " << fault;
+      // Legible to a person: no line drawn smaller than 9 pixels at the small window.
       for (const Painted& t : lines) {
-        EXPECT_FALSE(t.cut) << w << "x" << h << " " << Describe(t);
-        EXPECT_TRUE(t.rect.x >= 0 && t.rect.y >= 0 && t.rect.x + t.rect.w <= static_cast<float>(w) + 0.01f &&
-                    t.rect.y + t.rect.h <= static_cast<float>(h) + 0.01f)
-            << w << "x" << h << " " << Describe(t);
-        // Legible to a person: no line drawn smaller than 9 pixels at the small window.
         EXPECT_GE(t.rect.h * 540.0f / static_cast<float>(w), 9.0f) << w << "x" << h << " " << Describe(t);
-        for (const Painted& u : lines) {
-          if (&u <= &t || u.item == t.item) continue;
-          EXPECT_FALSE(Overlap(t.rect, u.rect)) << w << "x" << h << " " << Describe(t) << " and " << Describe(u);
-        }
       }
       Shot(std::string("inventory_rows_") + (std::string(view) == "BACKPACK" ? "backpack_" : "storage_") +
            std::to_string(w) + "x" + std::to_string(h));
