@@ -82,6 +82,9 @@ MapPointLocation& BuildPoint(engine::GameObject& map, int index, const LocationA
   point._imgLocked = Plate(face, "Locked", {0.3f, 0.3f, 0.33f, 1}, "LOCKED").ref();
   point._imgBossIndicator = Plate(face, "Boss", {0.6f, 0.15f, 0.15f, 1}, "BOSS").ref();
   point._imgBossCompletedIndicator = Plate(face, "Boss Won", {0.3f, 0.5f, 0.3f, 1}, "BOSS WON").ref();
+  // A won boss shows both plates: its word stands above the won plate's.
+  Rect(*point._imgBossCompletedIndicator).anchorMin = {0, 0.5f};
+  Rect(point._imgCompleted->GetComponentInChildren<engine::ui::Text>()->gameObject()).anchorMax = {1, 0.5f};
   point._imgDeadIndicator = Plate(face, "Dead", {0.4f, 0.1f, 0.1f, 1}, "LOST").ref();
   // Each state shows its own plates as the map loads; none shows before.
   for (auto* plate : {&point._imgIndicator, &point._imgCompleted, &point._imgLocked, &point._imgBossIndicator,

@@ -289,6 +289,8 @@ void ZizerizModuleSelectionUI::CloseInformation() {
   Sound(Sfx::GENERIC_BUTTON);
   Show(_informationPopup, false);
   GameEvents::OnZizerizInformationOptionClosed.Invoke();
+  // The sheet hid the bar: left selected, the room would keep an empty panel with no way out.
+  if (_currentModuleData) DeselectModule();
 }
 
 void ZizerizModuleSelectionUI::CancelSelection() {
