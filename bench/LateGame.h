@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -49,7 +50,12 @@ class LateGameFolder {
       const std::string id = burrow::PlayerProfile::id;
       client.Stop();
       try {
-        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id);
+        // The embedded server keeps this machine's clock: the profile's timers are set from it.
+        burrow::tests::SeedLargeProfile((dir / "backend.sqlite").string(), id, [] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+              .count();
+        });
       } catch (const std::exception&) {
         return;
       }

@@ -25,18 +25,24 @@
 #include "dwellers/DwellerManagers.h"
 #include "dwellers/DwellersManager.h"
 #include "dwellers/HealthRecoveryManager.h"
+#include "dwellers/MoodDwellersManager.h"
 #include "dwellers/SquadTeamUnitsManager.h"
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/ExplorerCards.h"
 #include "market/MarketManager.h"
 #include "market/SlotMarketCrate.h"
+#include "market/SmartPackViews.h"
+#include "market/SmartPacksManager.h"
 #include "player/PlayerData.h"
+#include "social/ChatManager.h"
+#include "zizeriz/CAssistantsManager.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
 #include "zizeriz/ZizerizModuleSelectionUI.h"
 #include "ui/GameHUD.h"
 #include "world/events/AirDropHUD.h"
 #include "world/events/AirDropManager.h"
+#include "world/missions/MissionsHUD.h"
 #include "world/missions/MissionsManager.h"
 #include "ui/services/HandIndicatorTemplate.h"
 #include "world/story/MissionIndicator.h"
@@ -183,8 +189,11 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     engine::Log::SetSink(std::move(previousSink));
     return;
   }
+  // The offer that 0 puts on stays in its own copy of the account.
+  std::optional<bench::FolderCopy> copy;
+  if (state.range(0) == 0) copy.emplace(*dir);
   Initialised initialised;
-  burrow::Client client({.dataDir = dir->string()}, std::make_shared<engine::ManualClock>());
+  burrow::Client client({.dataDir = (copy ? copy->dir : *dir).string()}, std::make_shared<engine::ManualClock>());
   if (!client.Start()) {
     state.SkipWithError("the client did not start");
     engine::Log::SetSink(std::move(previousSink));
@@ -200,6 +209,17 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
     }
   }
   const burrow::SquadTeamUnitsManager* squad = burrow::SquadTeamUnitsManager::Instance();
+  // The plain frame with an offer on: the server makes it active, its pop-up is closed, and
+  // its button counts down on the HUD.
+  if (state.range(0) == 0 && initialised.count) {
+    burrow::SmartPacksManager* packs = burrow::SmartPacksManager::Instance();
+    if (packs) {
+      packs->AddPack("com.burrow.pack.builder");
+      for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+      packs->CloseSmartPack();
+      for (int frame = 0; frame < 120; ++frame) client.engine().Step(kFrame);
+    }
+  }
   if (state.range(0) == 2 && initialised.count) {
     if (!squad || squad->AllUnits().empty() || !squad->AllUnits().front()) {
       state.SkipWithError("no squad to open");
@@ -499,6 +519,23 @@ void BM_GameSceneFrameLateGame(benchmark::State& state) {
       }
     }
     state.counters["crates_counting"] = counting;
+    // The rest that runs in every frame of the late game: the assistant, the moods, the
+    // missions' button, the air drop, the offers' buttons and the chat's connection.
+    const burrow::CAssistantsManager* assistants = burrow::CAssistantsManager::Instance();
+    state.counters["assistant"] = assistants && assistants->ActiveAssistant() ? 1 : 0;
+    const burrow::MoodDwellersManager* moods = burrow::MoodDwellersManager::Instance();
+    state.counters["moods"] = moods && moods->_isEnable ? static_cast<double>(moods->_data.dwellersMood.size()) : 0;
+    const burrow::MissionsHUD* missions = client.engine().FindObjectOfType<burrow::MissionsHUD>();
+    state.counters["missions_hud"] = missions && missions->_btnInfo && missions->_btnInfo->activeInHierarchy() ? 1 : 0;
+    const burrow::AirDropManager* drop = burrow::AirDropManager::Instance();
+    state.counters["air_drop"] = drop && drop->IsEnabled() ? 1 : 0;
+    double offers = 0;
+    for (const auto* button : client.engine().FindObjectsOfType<burrow::SmartPackButton>()) {
+      offers += button->gameObject().activeInHierarchy() ? 1 : 0;
+    }
+    state.counters["offers_shown"] = offers;
+    const burrow::ChatManager* chat = burrow::ChatManager::Current();
+    state.counters["chat_online"] = chat && chat->Connected() ? 1 : 0;
   }
   client.Stop();
   engine::Log::SetSink(std::move(previousSink));

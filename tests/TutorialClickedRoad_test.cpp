@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -416,6 +417,64 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
   // From the last resume the road goes on to the map.
   PlayThrough(S::GO_TO_GLOBAL_VIEW, shot);
   EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The same road quit after every tenth step played and launched again: each launch resumes
+// where the resume rule puts the step it was quit at, and the road goes on by clicks from
+// there to the first victory.
+TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAndStillReachesTheFirstVictory) {
+  // The step current at each quit, where the rule resumes it, and the view it restores.
+  using V = PlayerData::ScreenType;
+  struct Resume {
+    S at;
+    V view;
+  };
+  const std::map<S, Resume> resumes = {
+      // Inside the inventory: from its opening, in the shelter.
+      {S::EQUIP_WEAPON, {S::SELECT_DWELLER_TO_INVENTORY, V::ZIZERIZ}},
+      // At the pre-battle: the city's first point, inside the city.
+      {S::SELECT_BATTLE_BUTTON_FIRST_TIME, {S::SELECT_FIRST_LOCAL_POINT, V::INTERNAL_VIEW}},
+  };
+  ASSERT_TRUE(Launch(false));
+  InstallTouches();
+  ClickThroughTheIntroAndStart();
+  const auto roadPlace = [](S step) {
+    return static_cast<size_t>(std::find(std::begin(kRoad), std::end(kRoad), step) - std::begin(kRoad));
+  };
+  std::vector<S> quits;
+  int shot = 100, sinceLaunch = 0;
+  for (size_t next = 0; next < std::size(kRoad) && !HasFailure();) {
+    const S expected = kRoad[next];
+    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+      ++next;
+      continue;
+    }
+    ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
+    Play(shot++);
+    ++next;
+    if (++sinceLaunch < 10 || next == std::size(kRoad)) continue;
+    sinceLaunch = 0;
+    // Quit where the step stands, as soon as its hand or its game has started it.
+    const S at = Current();
+    SCOPED_TRACE(std::string("quit at ") + FTUEStepName(at));
+    quits.push_back(at);
+    StepSeconds(0.5);
+    Quit();
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    ASSERT_TRUE(resumes.contains(at)) << "no resume expected for " << FTUEStepName(at);
+    const Resume& resume = resumes.at(at);
+    EXPECT_TRUE(StepUntil([&] { return Current() == resume.at; }, 10))
+        << "resumed at " << FTUEStepName(Current()) << ", the rule says " << FTUEStepName(resume.at);
+    EXPECT_TRUE(StepUntil([&] { return Player().CurrentScreen() == resume.view; }, 10))
+        << "the view restored is " << static_cast<int>(Player().CurrentScreen());
+    next = roadPlace(Current());
+    ASSERT_LT(next, std::size(kRoad)) << FTUEStepName(Current()) << " is not on the road";
+  }
+  EXPECT_EQ(quits, (std::vector<S>{S::EQUIP_WEAPON, S::SELECT_BATTLE_BUTTON_FIRST_TIME}));
+  EXPECT_EQ(Current(), S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP) << "the first victory was not reached";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

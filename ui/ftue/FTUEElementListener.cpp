@@ -113,7 +113,10 @@ void FTUEElementListener::FtueEventWasCalled(FTUEStep step) {
     _callbackDisable.Invoke();
     return;
   }
+  // A hide from outside belonged to the step before: a dialog closing over this one's hand
+  // must bring it back.
   _shouldBeVisible = false;
+  _hiddenFromOutside = false;
   _currentStep = step;
   _currentPivotIndicator = row->pivotIndicator;
   if (row->pivotIndicator && _indicator) {

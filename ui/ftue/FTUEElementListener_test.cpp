@@ -152,6 +152,18 @@ TEST_F(ListenerTest, AStepAnnouncedDuringADialogShowsAfterItClosesUnlessHiddenMe
   GameEvents::OnStoryDialogClose.Invoke("last");
   EXPECT_FALSE(hand_->activeSelf());
   EXPECT_FALSE(listener.hiddenFromOutside()) << "cleared by the close";
+
+  // A hide from outside belongs to its step: the next step's hand, hidden by a dialog that
+  // opens over it, comes back when the dialog closes.
+  Announce(S::SELECT_ZIZERIZ_MODULE);
+  listener.HideIndicator();
+  Announce(S::REPAIR_FIRST_BUILDING);
+  EXPECT_FALSE(listener.hiddenFromOutside());
+  ASSERT_TRUE(hand_->activeSelf());
+  GameEvents::OnStoryDialogOpen.Invoke();
+  EXPECT_FALSE(hand_->activeSelf());
+  GameEvents::OnStoryDialogClose.Invoke("after");
+  EXPECT_TRUE(hand_->activeSelf()) << "the earlier step's hide kept the hand away";
 }
 
 TEST_F(ListenerTest, AHiddenRowRunsItsCallbacksKeepsTheHandHiddenAndTheBlockerDropsAfterASecondOfGameTime) {
