@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dwellers/CharacterBase.h"
@@ -96,7 +97,8 @@ const std::vector<ScreenSign>& Screens() {
 }
 
 // Listed screens the walk does not reach yet, each with why; they are named at the end of
-// the walk, not failed, until the walk is taught the way there.
+// the walk, not failed, until the walk is taught the way there, and one reached fails
+// until it is taken off.
 const std::map<std::string, std::string> kKnownGaps{
     {"crate info", "no opener for it is found on the market's screens"},
     {"crafting", "the workshops' room panels are not among those reached: each face shows only its top rows"},
@@ -696,8 +698,14 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
       const std::string key = " + " + where + " + ", name = " + " + std::string(sign.name);
       found = found || key.find(name + " + ") != std::string::npos || key.find(name + " ") != std::string::npos;
     }
-    if (!found && kKnownGaps.count(sign.name)) {
-      std::printf("  known gap: %s is not reached: %s\n", sign.name, kKnownGaps.at(sign.name).c_str());
+    if (kKnownGaps.count(sign.name)) {
+      // A gap the walk has closed comes off the list, as the tutorial's waiting steps do; the
+      // event comes at the server's times, so its being reached proves nothing yet.
+      if (!found) {
+        std::printf("  known gap: %s is not reached: %s\n", sign.name, kKnownGaps.at(sign.name).c_str());
+      } else if (std::string_view(sign.name) != "event") {
+        ADD_FAILURE() << sign.name << " is reached now: take it off the known gaps";
+      }
       continue;
     }
     EXPECT_TRUE(found) << sign.name << " is never reached";
