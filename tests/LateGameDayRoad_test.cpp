@@ -659,14 +659,6 @@ TEST_F(LateGameDayRoadTest, ADayOfClicksLeavesTheServerHoldingWhatTheClientShows
 
   if (!Act("travel-and-win-a-point", [&] {
     const std::set<std::string> before = ServerItemIds();
-    ASSERT_NO_FATAL_FAILURE(TapText("MAP"));
-    ASSERT_TRUE(StepUntil([&] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
-    StepSeconds(1.5);
-    // The invasion the world view announces is put off for later.
-    if (DrawnText("Later") && Control("Later")) {
-      ASSERT_NO_FATAL_FAILURE(Click("Later"));
-      StepSeconds(0.5);
-    }
     ASSERT_NO_FATAL_FAILURE(ClickAnOpenPoint(kLootLocation));
     PreBattlePopup& popup = *client_->engine().FindObjectOfType<PreBattlePopup>();
     ASSERT_TRUE(popup.Shown()) << Shown();

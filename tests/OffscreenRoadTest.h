@@ -248,12 +248,17 @@ class OffscreenRoadTest : public RoadTest {
     Tap(Centre(pad->VisibleRect()));
   }
 
-  // MAP when the shelter is shown, to the world view where the location is drawn; a click on
-  // it opens its map, and a click on its first open point the pre-battle pop-up.
+  // MAP when the shelter is shown, to the world view where the location is drawn (an invasion
+  // it announces put off for later); a click on the location opens its map, and a click on its
+  // first open point the pre-battle pop-up.
   void ClickAnOpenPoint(const std::string& uid) {
     if (PlayerData::Instance()->CurrentScreen() != PlayerData::ScreenType::GLOBAL_VIEW) {
       TapText("MAP");
       ASSERT_TRUE(StepUntil([] { return PlayerData::Instance()->CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+      StepSeconds(1.5);
+    }
+    if (Drawn("Later") && Control("Later")) {
+      TapText("Later");
       StepSeconds(0.5);
     }
     Draw();

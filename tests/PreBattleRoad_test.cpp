@@ -169,7 +169,11 @@ TEST_F(PreBattleRoadTest, AnOpenPointOpensThePopUpAndTheFirstWarningsYesStartsTh
   EXPECT_EQ(ends_.size(), 1u);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 
-  // The next battle counts on.
+  // The next battle counts on, once the way home has faded and the tabs take taps again.
+  ASSERT_TRUE(StepUntil([this] {
+    Draw();
+    return Control("MAP").has_value();
+  }, 5)) << Shown();
   ClickAnOpenPoint(kLocation);
   ASSERT_TRUE(Popup().Shown());
   Popup().StartBattle();
