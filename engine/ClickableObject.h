@@ -12,7 +12,7 @@ namespace engine {
 
 // A scene object that takes taps: a press on the boxes its renderers and its children's are
 // drawn as (Renderer::size), seen through `camera`, raises onPress; the finger leaving the
-// screen afterwards, wherever it does, raises onRelease in the next frame's update (as a
+// screen afterwards over the object raises onRelease in the next frame's update (as a
 // pointer area's release, the frame whose input shows the touch ended).
 class ClickableObject : public Component {
  public:
@@ -41,6 +41,8 @@ class ClickableObject : public Component {
   // What the window's input calls on the object pressed; nothing while it takes no taps.
   void Press();
   void Release();
+  // The press taken ends with no release: the finger left the screen elsewhere.
+  void CancelPress() { pressed_ = false; }
   // Run the press and release actions directly, whatever the flags.
   void Select() { onPress.Invoke(); }
   void ReleaseNow() { onRelease.Invoke(); }

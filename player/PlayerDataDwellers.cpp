@@ -92,6 +92,9 @@ engine::Task<void> PlayerData::StartDwellerTrainingByMovement(UnitInfoData& dwel
   const auto managers = managers_;
   const auto service = backendService_;
   const int duration = GetTrainingSettingsData(*dweller).duration;
+  // The restart pause held while the start is asked for: an idle dweller in a gym would
+  // otherwise start a second training through the restart in the meantime.
+  dweller->TimeToRestartNextLevelTraining = managers ? managers->TimeToRestartTraining() : 0.0f;
   return RunRequest(
       StartOptions(),
       [service, uid = dweller->UID, duration, level = dweller->TrainingLevel, room = dweller->ModuleUID] {

@@ -312,7 +312,9 @@ TEST_F(TrainingAndWorldTest, AStartByAMoveAsksForTheNextLevelsRowAndTrainsOnlyOn
     const auto dweller = managers->Dweller("d1");
     dweller->TrainingLevel = 2;
     cloud->Answer("startTrainingDweller", c.reply);
+    dweller->TimeToRestartNextLevelTraining = 0;  // idle: the restart would start one at once
     auto task = player->StartDwellerTrainingByMovement(*dweller);
+    EXPECT_EQ(dweller->TimeToRestartNextLevelTraining, managers->restartPause) << "held while the start is asked for";
     Run();
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_FALSE(task.IsFaulted());

@@ -6,10 +6,6 @@
 
 #if BURROW_HAS_WINDOW
 
-#include <sqlite3.h>
-
-#include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +27,7 @@
 #include "pvp/PvpLeaderboardUI.h"
 #include "pvp/PvpOpponentSelectButton.h"
 #include "pvp/PvpScreenUI.h"
+#include "tests/LeaderboardRoads.h"
 #include "tests/SeededBattleRoadTest.h"
 #include "ui/GameHUD.h"
 #include "world/map/GlobalLocation.h"
@@ -38,29 +35,6 @@
 namespace burrow::tests {
 namespace {
 namespace json = engine::json;
-
-constexpr int kAccounts = 60;
-
-// Rated accounts straight into the store: 40 far ahead of `points`, 15 just ahead, within
-// reach of one won raid, and 5 behind, so that the player is not the last of its rows.
-void SeedRatings(const std::string& path, const std::string& playerId, int points) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  std::string sql = "BEGIN;";
-  for (int i = 0; i < kAccounts; ++i) {
-    const std::string id = "RATED" + std::to_string(100 + i);
-    const int rated = i < 40 ? points + 1000 + 10 * i : i < 55 ? points + 1 + (i - 40) : points - 50 - i;
-    sql += "INSERT INTO accounts(id, created_ms) VALUES('" + id + "', 0);";
-    sql += "INSERT OR REPLACE INTO pvp_ratings(account_id, display_name, points, updated_ms) VALUES('" + id +
-           "', 'Rated" + std::to_string(i) + "FR', " + std::to_string(rated) + ", 0);";
-  }
-  sql += "INSERT OR REPLACE INTO pvp_ratings(account_id, display_name, points, updated_ms) VALUES('" + playerId +
-         "', 'Late GamerDE', " + std::to_string(points) + ", 0);COMMIT;";
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 class LeaderboardRoadTest : public SeededBattleRoadTest {
  protected:
@@ -72,15 +46,7 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
       SeedRatings((dir_ / "backend.sqlite").string(), PlayerId(), points);
       MakeBackend();
       // The server's last reply, to compare the panel with.
-      const platform::CloudFunction inner = backend_->RegisteredCloudFunction("GetPvpLeaderboard");
-      ASSERT_TRUE(inner);
-      backend_->RegisterCloudFunction("GetPvpLeaderboard", [inner, last = lastReply_](platform::CloudContext& ctx) {
-        json::Value reply = inner(ctx);
-        std::lock_guard<std::mutex> lock(last->mutex);
-        last->value = reply;
-        ++last->count;
-        return reply;
-      }, platform::FunctionAccess::ReadsOnly);
+      replies_.Capture(*backend_);
       CountCalls("ProcessPvpBattle");
     });
     InstallTouches();
@@ -89,22 +55,13 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
   }
   PvpLeaderboardUI& Panel() { return *client_->engine().FindObjectOfType<PvpLeaderboardUI>(); }
   PvpScreenUI& Screen() { return *client_->engine().FindObjectOfType<PvpScreenUI>(); }
-  int Replies() {
-    std::lock_guard<std::mutex> lock(lastReply_->mutex);
-    return lastReply_->count;
-  }
-  json::Value LastReply() {
-    std::lock_guard<std::mutex> lock(lastReply_->mutex);
-    return lastReply_->value;
-  }
+  int Replies() const { return replies_.Count(); }
+  json::Value LastReply() const { return replies_.Last(); }
   // The player's position in the server's last reply.
   int ServerPosition() {
-    const json::Value reply = LastReply();
-    for (const json::Value& row : reply["leaderboardAroundPlayer"]) {
-      if (row["PlayFabId"] == PlayerId()) return row["Position"].get<int>();
-    }
-    ADD_FAILURE() << "the player is not in the server's reply";
-    return -1;
+    const int position = replies_.PositionOf(PlayerId());
+    if (position < 0) ADD_FAILURE() << "the player is not in the server's reply";
+    return position;
   }
 
   // A finger pressed at `from`, moved to `to` over a few frames and lifted there.
@@ -170,12 +127,7 @@ class LeaderboardRoadTest : public SeededBattleRoadTest {
     StepSeconds(1.5);
   }
 
-  struct Replied {
-    std::mutex mutex;
-    json::Value value;
-    int count = 0;
-  };
-  std::shared_ptr<Replied> lastReply_ = std::make_shared<Replied>();
+  LeaderboardReplies replies_;
 };
 
 TEST_F(LeaderboardRoadTest, TheRankingShowsTheServersRanksAndAWonRaidsClimb) {

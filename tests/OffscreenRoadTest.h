@@ -31,6 +31,8 @@
 #include "ui/services/UICallToAction.h"
 #include "backend/records/GlobalLocationData.h"
 #include "world/map/GlobalLocation.h"
+#include "world/map/GlobalLocationHUD.h"
+#include "world/map/LocationMap.h"
 #include "world/story/DialogSystem.h"
 #include "zizeriz/ZizerizManager.h"
 #include "zizeriz/ZizerizModule.h"
@@ -246,6 +248,56 @@ class OffscreenRoadTest : public RoadTest {
     Tap(Centre(pad->VisibleRect()));
   }
 
+  // MAP when the shelter is shown, to the world view where the location is drawn (an invasion
+  // it announces put off for later); a click on the location opens its map, and a click on its
+  // first open point the pre-battle pop-up.
+  void ClickAnOpenPoint(const std::string& uid) {
+    if (PlayerData::Instance()->CurrentScreen() != PlayerData::ScreenType::GLOBAL_VIEW) {
+      TapText("MAP");
+      ASSERT_TRUE(StepUntil([] { return PlayerData::Instance()->CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+      StepSeconds(1.5);
+    }
+    if (Drawn("Later") && Control("Later")) {
+      TapText("Later");
+      StepSeconds(0.5);
+    }
+    Draw();
+    const GlobalLocation* location = nullptr;
+    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
+      if (l->Data() && l->Data()->UID == uid) location = l;
+    }
+    ASSERT_NE(location, nullptr) << uid;
+    ASSERT_NE(location->Hud(), nullptr) << uid;
+    // An event location's label waits for its event.
+    const GlobalLocationData& data = *location->Data();
+    EXPECT_EQ(location->Hud()->Shown(), !data.IsEvent || data.WasStarted) << uid;
+    ASSERT_TRUE(location->Model() && BoxOf(*location->Model()->GetComponent<engine::Renderer>()))
+        << uid << "'s model is not drawn";
+    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
+    ASSERT_NE(pad, nullptr) << uid << "'s tap pad is not drawn";
+    Tap(Centre(pad->VisibleRect()));
+    ASSERT_TRUE(StepUntil([this] { return client_->engine().FindObjectOfType<MapGlobalLocation>() != nullptr; }, 5))
+        << "no map for " << uid;
+    const MapGlobalLocation& map = *client_->engine().FindObjectOfType<MapGlobalLocation>();
+    const engine::ui::Button* open = nullptr;
+    for (const auto& point : map._locations) {
+      const PointLocationData* pointData = point->pointLocationData();
+      if (!open && pointData && pointData->IsMainStory && !pointData->WasCompleted && !pointData->IsLocked) {
+        open = point->_btnSelection.get();
+      }
+    }
+    ASSERT_NE(open, nullptr) << uid << "'s map offers no open point";
+    // The entering's fade goes before the point takes a click.
+    const engine::render::DrawItem* drawn = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+      Draw();
+      drawn = frame_.Find(*open);
+      return drawn && engine::render::HitTest(frame_, Centre(drawn->VisibleRect())) == open;
+    }, 3)) << "the open point is not drawn where it can be clicked; shown: " << Shown();
+    Shot("prebattle-00-map-" + uid);
+    Tap(Centre(drawn->VisibleRect()));
+    StepSeconds(0.5);  // the opening animation
+  }
   std::unique_ptr<engine::render::SdlWindow> window_;
   std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();
   engine::render::UiInput input_{touches_};

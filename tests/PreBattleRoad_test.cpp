@@ -79,48 +79,6 @@ class PreBattleRoadTest : public SeededBattleRoadTest {
     ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn where it can be clicked";
     Tap(*at);
   }
-  // From the shelter to the world view, where the location is drawn; a click on it opens its
-  // map, and a click on its open point the pre-battle pop-up.
-  void ClickAnOpenPoint(const std::string& uid) {
-    GameEvents::OnChangeGameView.Invoke();
-    StepSeconds(0.5);
-    Draw();
-    const GlobalLocation* location = nullptr;
-    for (const GlobalLocation* l : client_->engine().FindObjectsOfType<GlobalLocation>()) {
-      if (l->Data() && l->Data()->UID == uid) location = l;
-    }
-    ASSERT_NE(location, nullptr) << uid;
-    ASSERT_NE(location->Hud(), nullptr) << uid;
-    // An event location's label waits for its event.
-    const GlobalLocationData& data = *location->Data();
-    EXPECT_EQ(location->Hud()->Shown(), !data.IsEvent || data.WasStarted) << uid;
-    ASSERT_TRUE(location->Model() && BoxOf(*location->Model()->GetComponent<engine::Renderer>()))
-        << uid << "'s model is not drawn";
-    const engine::render::DrawItem* pad = BoxOf(*location->_btnSelection->GetComponent<engine::Renderer>());
-    ASSERT_NE(pad, nullptr) << uid << "'s tap pad is not drawn";
-    Tap(Centre(pad->VisibleRect()));
-    ASSERT_TRUE(StepUntil([this] { return client_->engine().FindObjectOfType<MapGlobalLocation>() != nullptr; }, 5))
-        << "no map for " << uid;
-    const MapGlobalLocation& map = *client_->engine().FindObjectOfType<MapGlobalLocation>();
-    const engine::ui::Button* open = nullptr;
-    for (const auto& point : map._locations) {
-      const PointLocationData* pointData = point->pointLocationData();
-      if (!open && pointData && pointData->IsMainStory && !pointData->WasCompleted && !pointData->IsLocked) {
-        open = point->_btnSelection.get();
-      }
-    }
-    ASSERT_NE(open, nullptr) << uid << "'s map offers no open point";
-    // The entering's fade goes before the point takes a click.
-    const engine::render::DrawItem* drawn = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-      Draw();
-      drawn = frame_.Find(*open);
-      return drawn && engine::render::HitTest(frame_, Centre(drawn->VisibleRect())) == open;
-    }, 3)) << "the open point is not drawn where it can be clicked; shown: " << Shown();
-    Shot("prebattle-00-map-" + uid);
-    Tap(Centre(drawn->VisibleRect()));
-    StepSeconds(0.5);  // the opening animation
-  }
   void LaunchOnTheMap() {
     LaunchLateGame([this] {
       EditState("playerProgressData", [](json::Value& progress) {
@@ -211,7 +169,11 @@ TEST_F(PreBattleRoadTest, AnOpenPointOpensThePopUpAndTheFirstWarningsYesStartsTh
   EXPECT_EQ(ends_.size(), 1u);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 
-  // The next battle counts on.
+  // The next battle counts on, once the way home has faded and the tabs take taps again.
+  ASSERT_TRUE(StepUntil([this] {
+    Draw();
+    return Control("MAP").has_value();
+  }, 5)) << Shown();
   ClickAnOpenPoint(kLocation);
   ASSERT_TRUE(Popup().Shown());
   Popup().StartBattle();

@@ -141,7 +141,13 @@ void UiInput::Release(Component* down, Vector2 pixel, const DrawList& frame) {
     return;
   }
   if (auto* object = dynamic_cast<ClickableObject*>(down)) {
-    object->Release();
+    // Released over it, as it was pressed: a finger dragged off it (the shelter scrolled from
+    // a dweller) taps nothing.
+    if (SceneObjectUnder(pixel, frame, HitTest(frame, pixel)) == object) {
+      object->Release();
+    } else {
+      object->CancelPress();
+    }
     return;
   }
   if (HitTest(frame, pixel) != down) return;

@@ -232,6 +232,21 @@ TEST_F(UiInputTest, AFigureInARoomTakesThePressBeforeTheRoomButNotBeforeControls
   ASSERT_EQ(HitTest(Draw(), onFigure), &room) << "the room's canvas lies over the figure";
   EXPECT_EQ(tap(onFigure), (Heard{"figure down", "figure up"}));
   EXPECT_EQ(tap(besideIt), (Heard{"room down", "room up"}));
+  // A finger pressed on the figure and lifted beside it (a drag of the scene) releases
+  // nothing; the next tap on it is whole again.
+  {
+    heard.clear();
+    UiInput input(nullptr);
+    const DrawList frame = Draw();
+    input.PointerDown(onFigure, frame);
+    engine.Step(1.0 / 60);
+    input.PointerMove(besideIt);
+    input.PointerUp(besideIt, frame);
+    engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(heard, Heard{"figure down"});
+  }
+  EXPECT_EQ(tap(onFigure), (Heard{"figure down", "figure up"}));
 
   // A button of the room's own canvas over the figure still takes its tap.
   ui::Button& build = At(canvas, "Build", {350, 0, 250, 300}).AddComponent<ui::Button>();
