@@ -101,12 +101,8 @@ const std::vector<ScreenSign>& Screens() {
 // until it is taken off.
 const std::map<std::string, std::string> kKnownGaps{
     {"crate info", "no opener for it is found on the market's screens"},
-    {"crafting", "the workshops' room panels are not among those reached: each face shows only its top rows"},
-    {"repair workshop", "the workshops' room panels are not among those reached: each face shows only its top rows"},
-    {"repair picker", "opens from the repair workshop"},
-    {"power-up lab", "the lab's room panel is not among those reached: each face shows only its top rows"},
-    {"power-up details", "opens from the power-up lab"},
-    {"pre-battle", "the location map's points are not found as controls a tap reaches"},
+    {"pre-battle", "the one location the world map's first view shows has only won points, which open nothing; "
+                   "the others lie past it, reached by a drag of the map the walk does not make"},
     {"pillage report", "comes after a raid on the player, which the late-game profile holds none of"},
     {"event", "comes by itself at the server's times, over the world map"},
 };
@@ -121,6 +117,9 @@ const std::set<std::string> kCloseWords{"X", "CLOSE", "BACK", "CANCEL", "NO"};
 // A pop-up's shade, closing it where tapped beside its sheet: no opener, and no close
 // control of its own.
 const std::set<std::string> kShadeNames{"Backdrop", "BackgroundClose", "FullscreenClose", "TapToClose"};
+// A tutorial's spotlight over the screens: it lets through only the copy of the control it
+// points at, and is left by pressing that.
+constexpr const char* kSpotlight = "UICallToAction";
 
 // Words of a control that spends, changes the profile or leaves the HUD's screens for a
 // battle: pressed, it opens nothing the walk needs.
@@ -165,11 +164,13 @@ bool Spends(const std::string& label) {
 }
 
 // One step of a way from the HUD: a tap on the control whose objects from the scene's root
-// are `path`, or with `face` set, swipes until the shelter shows that face.
+// are `path`, or with `face` set, swipes until the shelter shows that face, and drags it
+// from its top row `rows` steps down.
 struct Press {
   std::string path;
   std::string label;
   int face = -1;
+  int rows = 0;
   friend bool operator==(const Press&, const Press&) = default;
 };
 using Way = std::vector<Press>;
@@ -177,7 +178,11 @@ using Way = std::vector<Press>;
 std::string Told(const Way& way) {
   std::string out = "HUD";
   for (const Press& p : way) {
-    out += " > " + (p.face >= 0 ? "face " + std::to_string(p.face) : "\"" + p.label + "\" (" + p.path + ")");
+    if (p.face < 0) {
+      out += " > \"" + p.label + "\" (" + p.path + ")";
+    } else {
+      out += " > face " + std::to_string(p.face) + (p.rows ? ", " + std::to_string(p.rows) + " drags down" : "");
+    }
   }
   return out;
 }
@@ -413,6 +418,46 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
     StepSeconds(2);
   }
 
+  // Where the shelter's face stands in the window: the top of the first room box drawn on it.
+  std::optional<float> ShelterTop() {
+    Draw();
+    const engine::GameObject* shelter = client_->engine().Find("Zizeriz");
+    for (const DrawItem& item : frame_.items) {
+      if (item.kind != DrawItem::Kind::Box || !item.source || !Under(&item.source->gameObject(), *shelter)) continue;
+      bool dweller = false;
+      for (const engine::GameObject* o = &item.source->gameObject(); o && !dweller; o = o->parent()) {
+        dweller = o->GetComponent<CharacterBase>() != nullptr;
+      }
+      if (!dweller) return item.rect.y;
+    }
+    return std::nullopt;
+  }
+  // A finger drawn up or down the band the HUD leaves to the shelter; whether the face moved.
+  bool DragShelter(bool up) {
+    const float x = kWidth * 0.5f, high = kHeight * 0.34f, low = kHeight * (up ? 0.56f : 0.88f);
+    const Vector2 from{x, up ? low : high}, to{x, up ? high : low};
+    const std::optional<float> before = ShelterTop();
+    input_.PointerDown(from, frame_);
+    Step();
+    for (int i = 1; i <= 12; ++i) {
+      input_.PointerMove({x, from.y + (to.y - from.y) * static_cast<float>(i) / 12});
+      Step();
+    }
+    input_.PointerUp(to, frame_);
+    StepSeconds(1.5);  // the scroll runs its course
+    const std::optional<float> after = ShelterTop();
+    return before && after && std::abs(*before - *after) > 2;
+  }
+  // The shelter dragged to its top row, then `rows` steps down; whether it went that far.
+  bool ScrollShelter(int rows) {
+    for (int i = 0; i < 8 && DragShelter(false); ++i) {
+    }
+    for (int i = 0; i < rows; ++i) {
+      if (!DragShelter(true)) return false;
+    }
+    return true;
+  }
+
   // Checks the screen on top, reached by `way`, reads whole and apart, and saves its frame.
   void Read(const std::string& where, const std::string& way) {
     // The screen's own lines; a row that a list shows only in part is read scrolled.
@@ -424,12 +469,26 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
       const engine::Component* source = item.source.get();
       if (!top || !source || !Under(&source->gameObject(), *top)) continue;
       if (item.clip && t.cut && AtTheEdge(t.rect, *item.clip)) continue;
+      if (Hidden(t)) continue;
       lines.push_back(t);
     }
     for (const std::string& fault : IllegibleLines(lines, kWidth, kHeight, true)) {
       ADD_FAILURE() << where << " (" << way << "): " << fault;
     }
     Shot(ShotName("screenmap_" + where));
+  }
+  // Whether an opaque plate drawn later covers the whole line (a disabled button under the one
+  // shown in its place): the player never sees it.
+  bool Hidden(const engine::render::SdlWindow::PaintedText& t) const {
+    for (size_t i = t.item + 1; i < frame_.items.size(); ++i) {
+      const DrawItem& over = frame_.items[i];
+      if (over.kind != DrawItem::Kind::Rect || over.color.a < 0.99f) continue;
+      const engine::render::PixelRect r = over.VisibleRect();
+      if (r.x <= t.rect.x && r.y <= t.rect.y && r.x + r.w >= t.rect.x + t.rect.w && r.y + r.h >= t.rect.y + t.rect.h) {
+        return true;
+      }
+    }
+    return false;
   }
   static std::string ShotName(std::string name) {
     for (char& c : name) {
@@ -455,7 +514,7 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
   bool Take(const Press& press) {
     if (press.face >= 0) {
       for (int i = 0; i < 4 && Face() != press.face; ++i) Swipe();
-      return Face() == press.face;
+      return Face() == press.face && ScrollShelter(press.rows);
     }
     // A control may wait for a view's change to end before it takes taps again.
     for (double waited = 0; waited < 5; waited += 0.25) {
@@ -510,6 +569,27 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
       Tap(it->at);
       Settle();
       return true;
+    }
+    // A pop-up with no close control of its own is left by a tap on its shade, beside its sheet.
+    for (const Control& c : controls) {
+      if (!Under(c.object, *own) || !kShadeNames.count(c.object->name()) || !c.control) continue;
+      for (int j = 0; j < 20; ++j) {
+        for (int i = 1; i < 10; ++i) {
+          const Vector2 at{kWidth * static_cast<float>(i) / 10, kHeight * (0.01f + static_cast<float>(j) / 20)};
+          if (engine::render::HitTest(frame_, at) != c.control) continue;
+          Tap(at);
+          Settle();
+          return true;
+        }
+      }
+    }
+    if (own->name() == kSpotlight) {
+      for (const Control& c : controls) {
+        if (!Under(c.object, *own)) continue;
+        Tap(c.at);
+        Settle();
+        return true;
+      }
     }
     if (screen->sign && screen->sign->leave) {
       for (const Control& c : controls) {
@@ -595,12 +675,17 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
       queue.push_back({way, {c.path, c.label}});
     }
   };
-  // Every way starts by turning the shelter to the face whose rooms it taps.
+  // Every way starts by turning the shelter to the face whose rooms it taps, and dragging it
+  // down to their row: a face shows only its top rows at first.
   for (int face = 0; face < 4; ++face) {
-    const Way way{Press{.path = {}, .label = {}, .face = face}};
+    Way way{Press{.path = {}, .label = {}, .face = face}};
     ASSERT_TRUE(Take(way.front())) << "the shelter does not turn to face " << face;
-    Draw();
-    enqueue(way, homeWhere_);
+    for (;;) {
+      Draw();
+      enqueue(way, homeWhere_);
+      if (way.front().rows >= 12 || !DragShelter(true)) break;
+      ++way.front().rows;
+    }
   }
 
   // The walk: each queued press taken at the end of its way; a screen new to the walk is
