@@ -70,15 +70,6 @@ class CratesRoadTest : public OffscreenRoadTest {
     return json::Value();
   }
   PopupOpenCrate& Opening() { return *client_->engine().FindObjectOfType<PopupOpenCrate>(); }
-  // The counters hold the server's totals.
-  void ExpectServerTotals() {
-    const json::Value wallet = ServerState("virtualCurrency");
-    EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
-    EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
-    const json::Value progress = ServerState("playerProgressData");
-    EXPECT_EQ(Player().Food, std::floor(progress["foodAmount"].get<double>()));
-    EXPECT_EQ(Player().Gunpowder, std::floor(progress["gunpowderAmount"].get<double>()));
-  }
   // The reward tiles show the reply's amounts and one tile per received item.
   void ExpectTilesOfTheReply() {
     ASSERT_FALSE(opened_.empty());

@@ -288,7 +288,7 @@ class LateGameDayRoadTest : public ClickedShelterRoadTest {
     const ZizerizModule* room = ZizerizManager::Instance()->GetZizerizModuleByUID(slot);
     ASSERT_TRUE(room && room->UI());
     ASSERT_TRUE(room->UI()->_btnDwellerMovementConfirmation->activeInHierarchy()) << slot << " offers no move";
-    ASSERT_NO_FATAL_FAILURE(Press(*room->UI()->_btnDwellerMovementConfirmation));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*room->UI()->_btnDwellerMovementConfirmation));
   }
 
   // ---- the server's records
@@ -320,15 +320,6 @@ class LateGameDayRoadTest : public ClickedShelterRoadTest {
   }
   int ServerHC() { return ServerState("virtualCurrency")["HC"].get<int>(); }
   int ServerSC() { return ServerState("virtualCurrency")["SC"].get<int>(); }
-  // The counters hold the server's totals.
-  void ExpectServerTotals() {
-    const json::Value wallet = ServerState("virtualCurrency");
-    EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
-    EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
-    const json::Value progress = ServerState("playerProgressData");
-    EXPECT_EQ(Player().Food, std::floor(progress["foodAmount"].get<double>()));
-    EXPECT_EQ(Player().Gunpowder, std::floor(progress["gunpowderAmount"].get<double>()));
-  }
   // Every item the server holds the client holds in the same place, and no other.
   void ExpectSameItems() {
     EXPECT_EQ(ServerItemIds(), ClientItemIds());
@@ -364,28 +355,6 @@ class LateGameDayRoadTest : public ClickedShelterRoadTest {
 
   // ---- drawn controls
 
-  static bool Under(const engine::GameObject* o, const engine::GameObject& above) {
-    for (; o; o = o->parent()) {
-      if (o == &above) return true;
-    }
-    return false;
-  }
-  // Presses `target` where something of it is drawn and takes the touch.
-  void Press(const engine::GameObject& target) {
-    Draw();
-    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
-      if (!it->source || !Under(&it->source->gameObject(), target)) continue;
-      const Vector2 at = Centre(it->VisibleRect());
-      const engine::Component* hit = engine::render::HitTest(frame_, at);
-      if (hit && Under(&hit->gameObject(), target)) {
-        Tap(at);
-        StepSeconds(0.3);
-        return;
-      }
-    }
-    FAIL() << target.name() << " is not drawn where it takes a touch; shown: " << Shown();
-  }
-  void Press(const engine::Component& control) { Press(control.gameObject()); }
   bool DrawnText(std::string_view text) {
     Draw();
     return Reads(frame_, text);
@@ -594,14 +563,14 @@ TEST_F(LateGameDayRoadTest, ADayOfClicksLeavesTheServerHoldingWhatTheClientShows
 
   if (!Act("claim-a-mission-and-the-chapter", [&] {
     MissionsHUD& hud = *client_->engine().FindObjectOfType<MissionsHUD>();
-    ASSERT_NO_FATAL_FAILURE(Press(*hud._btnInfo));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*hud._btnInfo));
     MissionInfoItem* row = nullptr;
     for (const auto& r : hud._missionInfoItems) {
       if (r && r->_content && r->_content->activeInHierarchy() && r->Data().UID == kLastMission) row = r.get();
     }
     ASSERT_NE(row, nullptr) << Shown();
-    ASSERT_NO_FATAL_FAILURE(Press(*row->_button));
-    ASSERT_NO_FATAL_FAILURE(Press(*hud._btnClaim));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*row->_button));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*hud._btnClaim));
     ASSERT_TRUE(StepUntil([&] { return ServerMission(kLastMission)["status"] == "COLLECTED"; }, 5));
     StepSeconds(0.5);
     EXPECT_EQ(CallsOf("claimPlayerMissionReward"), 1);
@@ -609,8 +578,8 @@ TEST_F(LateGameDayRoadTest, ADayOfClicksLeavesTheServerHoldingWhatTheClientShows
     EXPECT_EQ(MissionsManager::Instance()->CurrentChapter().status, ChapterStatus::COMPLETED);
     ExpectServerTotals();
 
-    ASSERT_NO_FATAL_FAILURE(Press(*hud._btnChapterInfo));
-    ASSERT_NO_FATAL_FAILURE(Press(*hud._btnChapterClaim));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*hud._btnChapterInfo));
+    ASSERT_NO_FATAL_FAILURE(PressWhereDrawn(*hud._btnChapterClaim));
     ASSERT_TRUE(StepUntil([&] { return ServerChapter(kLastChapter)["status"] == "COLLECTED"; }, 5));
     EXPECT_EQ(CallsOf("claimPlayerChapterMissionsReward"), 1);
     PopupOpenChapterRewards& reveal = *client_->engine().FindObjectOfType<PopupOpenChapterRewards>();

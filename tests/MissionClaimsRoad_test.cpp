@@ -58,28 +58,6 @@ class MissionClaimsRoadTest : public ClickedShelterRoadTest {
   MissionsManager& Missions() { return *MissionsManager::Instance(); }
   PopupOpenChapterRewards& Reveal() { return *client_->engine().FindObjectOfType<PopupOpenChapterRewards>(); }
 
-  static bool Under(const engine::GameObject* o, const engine::GameObject& above) {
-    for (; o; o = o->parent()) {
-      if (o == &above) return true;
-    }
-    return false;
-  }
-  // Presses `target` where it is drawn and takes the touch; fails when nothing of it does.
-  void Press(const engine::GameObject& target) {
-    Draw();
-    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
-      if (!it->source || !Under(&it->source->gameObject(), target)) continue;
-      const Vector2 at = Centre(it->VisibleRect());
-      const engine::Component* hit = engine::render::HitTest(frame_, at);
-      if (hit && Under(&hit->gameObject(), target)) {
-        Tap(at);
-        StepSeconds(0.3);
-        return;
-      }
-    }
-    FAIL() << target.name() << " is not drawn where it takes a touch; shown: " << Shown();
-  }
-  void Press(const engine::Component& control) { Press(control.gameObject()); }
   // Whether the text is drawn in the frame drawn last.
   bool Drawn(std::string_view text) const {
     for (const DrawItem& item : frame_.items) {
@@ -174,7 +152,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   // The HUD's button opens the list: the hall's mission waits at 0 of 1, nothing to claim.
   ASSERT_TRUE(Hud().ButtonShown());
   EXPECT_FALSE(Hud()._alert->activeInHierarchy());
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   ASSERT_TRUE(Hud().PopupOpen());
   EXPECT_FALSE(builders.CounterShown()) << "the pop-up covers the builders' counter";
   Draw();
@@ -182,7 +160,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   MissionInfoItem* hallRow = Row("mission_1_1");
   ASSERT_TRUE(hallRow);
   EXPECT_EQ(hallRow->_txtProgress->text, "0/1");
-  Press(*Hud()._btnBack);
+  PressWhereDrawn(*Hud()._btnBack);
   EXPECT_FALSE(Hud().PopupOpen());
   EXPECT_TRUE(builders.CounterShown()) << "closing brings the builders' counter back";
 
@@ -208,17 +186,17 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
 
   // Claimed from its row: the server is asked with the floored capacities and pays.
   engine::LogCapture log;
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   hallRow = Row("mission_1_1");
   ASSERT_TRUE(hallRow);
   EXPECT_EQ(hallRow->_txtProgress->text, "1/1");
   EXPECT_TRUE(hallRow->_check->activeInHierarchy());
-  Press(*hallRow->_button);
+  PressWhereDrawn(*hallRow->_button);
   ASSERT_EQ(Hud().SelectedMission()->UID, "mission_1_1");
   Draw();
   Shot("mission-claims-02-completed");
   const int scBefore = ServerState("virtualCurrency")["SC"].get<int>();
-  Press(*Hud()._btnClaim);
+  PressWhereDrawn(*Hud()._btnClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_1")["status"] == "COLLECTED"; }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(Parameters(log, "claimPlayerMissionReward"),
@@ -238,7 +216,7 @@ TEST_F(MissionClaimsRoadTest, ARoomBuiltForItsMissionLightsTheBadgeAndItsClaimMe
   EXPECT_TRUE(Tracked("mission_completed"));
   EXPECT_TRUE(Tracked("mission_claim_reward"));
 
-  Press(*Hud()._btnBack);
+  PressWhereDrawn(*Hud()._btnBack);
   EXPECT_TRUE(builders.CounterShown());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -258,10 +236,10 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   const json::Value missionsAtStart = ServerMissions();
 
   engine::LogCapture log;
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   ASSERT_TRUE(Row("mission_1_4"));
-  Press(*Row("mission_1_4")->_button);
-  Press(*Hud()._btnClaim);
+  PressWhereDrawn(*Row("mission_1_4")->_button);
+  PressWhereDrawn(*Hud()._btnClaim);
   StepSeconds(0.5);
   Draw();
   Shot("mission-claims-04-storage-full");
@@ -279,8 +257,8 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   EditState("playerProgressData", [&](json::Value& progress) { progress["foodAmount"] = foodCapacity - 50; });
   Player().Food = static_cast<float>(foodCapacity - 50);
   ASSERT_TRUE(Row("mission_1_3"));
-  Press(*Row("mission_1_3")->_button);
-  Press(*Hud()._btnClaim);
+  PressWhereDrawn(*Row("mission_1_3")->_button);
+  PressWhereDrawn(*Hud()._btnClaim);
   StepSeconds(0.5);
   const auto& confirm = *client_->engine().FindObjectOfType<PopupConfirmClaimMissionRewardMaxResourceCapacity>();
   ASSERT_TRUE(confirm.IsOpen());
@@ -294,7 +272,7 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   EXPECT_FALSE(confirm.IsOpen());
   EXPECT_EQ(ServerState("playerProgressData")["foodAmount"].get<double>(), foodCapacity);
   ExpectServerTotals();
-  Press(*Hud()._btnBack);
+  PressWhereDrawn(*Hud()._btnBack);
   Quit();
 
   // A chapter with gunpowder to claim, which only the server credits.
@@ -314,10 +292,10 @@ TEST_F(MissionClaimsRoadTest, FullStorageTellsAndSendsNothingAPassedCapacityAsks
   TapText("START");
   StepSeconds(0.5);
   const double gunpowderBefore = ServerState("playerProgressData")["gunpowderAmount"].get<double>();
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   ASSERT_TRUE(Row("mission_3_3"));
-  Press(*Row("mission_3_3")->_button);
-  Press(*Hud()._btnClaim);
+  PressWhereDrawn(*Row("mission_3_3")->_button);
+  PressWhereDrawn(*Hud()._btnClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_3_3")["status"] == "COLLECTED"; }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(ServerState("playerProgressData")["gunpowderAmount"].get<double>(), gunpowderBefore + 150);
@@ -340,13 +318,13 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   TapText("START");
   StepSeconds(0.5);
 
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   Draw();
   EXPECT_TRUE(Drawn("CHAPTER 1 - 'Settling In'")) << Shown();
   EXPECT_EQ(Hud()._chapterRewardTxtProgress->text, "85%");
   ASSERT_TRUE(Row("mission_1_5"));
-  Press(*Row("mission_1_5")->_button);
-  Press(*Hud()._btnClaim);
+  PressWhereDrawn(*Row("mission_1_5")->_button);
+  PressWhereDrawn(*Hud()._btnClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_5")["status"] == "COLLECTED"; }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(ServerMissions()["chapters"][0]["status"], "COMPLETED");
@@ -358,10 +336,10 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
 
   // The chapter's reward panel, its claim, the reveal and its close.
   engine::LogCapture log;
-  Press(*Hud()._btnChapterInfo);
+  PressWhereDrawn(*Hud()._btnChapterInfo);
   Draw();
   Shot("mission-claims-06-chapter-reward");
-  Press(*Hud()._btnChapterClaim);
+  PressWhereDrawn(*Hud()._btnChapterClaim);
   EXPECT_FALSE(Hud().PopupOpen()) << "the chapter claim closes the pop-up";
   ASSERT_TRUE(StepUntil([&] { return ServerMissions()["chapters"][0]["status"] == "COLLECTED"; }, 5));
   EXPECT_EQ(Calls(log, "claimPlayerChapterMissionsReward"), 1);
@@ -390,7 +368,7 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   EXPECT_EQ(record["chapters"][1]["status"], "STARTED");
   EXPECT_EQ(Missions().CurrentChapter().uid, "chapter_1");
   EXPECT_EQ(StoryManager::Instance()->ReachedCheckpointUid, "chapter_1_collected");
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   Draw();
   Shot("mission-claims-08-next-chapter");
   EXPECT_TRUE(Drawn("CHAPTER 2 - 'Digging Deeper'")) << Shown();
@@ -403,7 +381,7 @@ TEST_F(MissionClaimsRoadTest, TheChaptersLastClaimThenItsRewardRevealedBringTheN
   InstallTouches();
   TapText("START");
   StepSeconds(0.5);
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   Draw();
   EXPECT_TRUE(Drawn("CHAPTER 2 - 'Digging Deeper'")) << Shown();
   EXPECT_TRUE(reports_.empty()) << reports_.front();
@@ -460,13 +438,13 @@ TEST_F(MissionClaimsRoadTest, ANewPlayersTutorialEndAppliesTheQueuedProgressThen
   ASSERT_TRUE(Hud().WalkthroughRuns());
   Draw();
   Shot("mission-claims-09-walkthrough");
-  Press(*Hud()._btnFirstTimeInfo);
+  PressWhereDrawn(*Hud()._btnFirstTimeInfo);
   ASSERT_TRUE(Hud().PopupOpen());
   ASSERT_EQ(Hud().SelectedMission()->UID, "mission_1_1");
   EXPECT_FALSE(Hud()._btnFirstTimeShow->gameObject().activeInHierarchy());
   Draw();
   Shot("mission-claims-10-walkthrough-claim");
-  Press(*Hud()._btnFirstTimeClaim);
+  PressWhereDrawn(*Hud()._btnFirstTimeClaim);
   ASSERT_TRUE(StepUntil([&] { return ServerMission("mission_1_1")["status"] == "COLLECTED"; }, 5));
   StepSeconds(0.5);
   EXPECT_EQ(ServerMissions()["first_time"], false);
@@ -479,7 +457,7 @@ TEST_F(MissionClaimsRoadTest, ANewPlayersTutorialEndAppliesTheQueuedProgressThen
   EXPECT_NE(shown, "mission_1_1");
   Draw();
   Shot("mission-claims-11-walkthrough-show");
-  Press(*Hud()._btnFirstTimeShow);
+  PressWhereDrawn(*Hud()._btnFirstTimeShow);
   EXPECT_EQ(helped_, std::vector<std::string>{shown});
   EXPECT_FALSE(Hud().PopupOpen());
   EXPECT_FALSE(Hud().WalkthroughRuns());
@@ -487,7 +465,7 @@ TEST_F(MissionClaimsRoadTest, ANewPlayersTutorialEndAppliesTheQueuedProgressThen
     EXPECT_TRUE(Tracked(event)) << event;
   }
   // Afterwards the HUD's own button opens the pop-up.
-  Press(*Hud()._btnInfo);
+  PressWhereDrawn(*Hud()._btnInfo);
   EXPECT_TRUE(Hud().PopupOpen());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

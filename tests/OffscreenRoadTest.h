@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -297,6 +298,38 @@ class OffscreenRoadTest : public RoadTest {
     Shot("prebattle-00-map-" + uid);
     Tap(Centre(drawn->VisibleRect()));
     StepSeconds(0.5);  // the opening animation
+  }
+  static bool Under(const engine::GameObject* o, const engine::GameObject& above) {
+    for (; o; o = o->parent()) {
+      if (o == &above) return true;
+    }
+    return false;
+  }
+  // Presses `target` where something of it is drawn and takes the touch; fails when nothing
+  // of it does.
+  void PressWhereDrawn(const engine::GameObject& target) {
+    Draw();
+    for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
+      if (!it->source || !Under(&it->source->gameObject(), target)) continue;
+      const engine::Vector2 at = Centre(it->VisibleRect());
+      const engine::Component* hit = engine::render::HitTest(frame_, at);
+      if (hit && Under(&hit->gameObject(), target)) {
+        Tap(at);
+        StepSeconds(0.3);
+        return;
+      }
+    }
+    FAIL() << target.name() << " is not drawn where it takes a touch; shown: " << Shown();
+  }
+  void PressWhereDrawn(const engine::Component& control) { PressWhereDrawn(control.gameObject()); }
+  // The counters hold the server's totals.
+  void ExpectServerTotals() {
+    const engine::json::Value wallet = ServerState("virtualCurrency");
+    EXPECT_EQ(Player().HardCurrency, wallet["HC"].get<int>());
+    EXPECT_EQ(Player().Money, wallet["SC"].get<int>());
+    const engine::json::Value progress = ServerState("playerProgressData");
+    EXPECT_EQ(Player().Food, std::floor(progress["foodAmount"].get<double>()));
+    EXPECT_EQ(Player().Gunpowder, std::floor(progress["gunpowderAmount"].get<double>()));
   }
   std::unique_ptr<engine::render::SdlWindow> window_;
   std::shared_ptr<engine::PointerTouches> touches_ = std::make_shared<engine::PointerTouches>();

@@ -187,13 +187,6 @@ std::string Told(const Way& way) {
   return out;
 }
 
-bool Under(const engine::GameObject* o, const engine::GameObject& above) {
-  for (; o; o = o->parent()) {
-    if (o == &above) return true;
-  }
-  return false;
-}
-
 std::string PathOf(const engine::GameObject& o) {
   return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
 }
