@@ -4,10 +4,7 @@
 # the market and an alliance. Uses the test build (build/test), building it when needed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBURROW_SANITIZE=ON
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source "$root/scripts/test-build.sh"
 shots="$root/build/test/screens"
 "$root/build/test/tests/burrow_e2e_tests" --gtest_brief=1 \
   --gtest_filter='GameScenePictureTest.TheLateGame*:GameScenePictureTest.PricesAndRewards*:AllianceRoadTest.TwoPlayers*' \

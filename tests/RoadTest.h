@@ -248,8 +248,8 @@ class RoadTest : public ::testing::Test {
                                        clock_);
     return client_->Start() && StepUntilReal([this] { return initialized_ == 1; }) && PlayIntro();
   }
-  bool StepUntilReal(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool StepUntilReal(const std::function<bool()>& done, std::chrono::seconds within = std::chrono::seconds(30)) {
+    const auto limit = std::chrono::steady_clock::now() + within;
     while (!done() && std::chrono::steady_clock::now() < limit) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -91,7 +91,10 @@ class TwoPlayerRoad : public Base {
   // again to the server's by each time pull, so it is read rather than counted on.
   bool PassServerSeconds(int seconds) {
     const int64_t until = MyProfile::ServerNow() + seconds * 1000;
-    return this->StepUntilReal([until] { return MyProfile::ServerNow() >= until; });
+    // A loaded machine steps the frames slower than real time: give the frames as long as
+    // the time they pass, and more.
+    return this->StepUntilReal([until] { return MyProfile::ServerNow() >= until; },
+                               std::chrono::seconds(30 + 2 * seconds));
   }
   // A's frames at the real clock's pace, so that its time-outs give the other processes the
   // time they say.
