@@ -1,0 +1,326 @@
+// The first-time tutorial played in the off-screen window by presses where the drawn hands
+// point: the fixture of the clicked tutorial roads, shared by the road from START and the
+// roads resumed further on.
+#pragma once
+
+#if BURROW_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/render/DrawList.h"
+#include "market/MarketManager.h"
+#include "player/PlayerData.h"
+#include "tests/OffscreenRoadTest.h"
+#include "ui/FTUEManager.h"
+#include "ui/ftue/FTUEElementListener.h"
+#include "world/story/DialogSystem.h"
+
+namespace burrow::tests {
+
+namespace json = engine::json;
+using engine::Vector2;
+using engine::render::DrawItem;
+using S = FTUEStep;
+
+// The steps that no press plays: the location's map loading answers the travel's, and the
+// battle counts its own.
+constexpr S kPlayedByTheGame[] = {
+    S::SELECT_RUN_FIRST_TIME,     S::SELECT_ENTER_FIRST_TIME,   S::FIRST_BATTLE_STARTED,
+    S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
+    S::SECOND_BATTLE_FINISHED,
+};
+// The steps guided through two controls: the first opens what the second, which completes the
+// step, stands in.
+constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB};
+inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
+
+class TutorialClickedRoadTest : public OffscreenRoadTest {
+ protected:
+  TutorialClickedRoadTest() { closeMomentDialogs_ = false; }
+
+  FTUEManager& Tutorial() { return *FTUEManager::Instance(); }
+
+  // Reads through every dialog the box shows now (a moment's, then whatever follows it),
+  // noting each moment's id; false when one stalls.
+  bool ReadDialogs() {
+    for (int guard = 0; guard < 10; ++guard) {
+      DialogSystem* box = DialogSystem::Instance();
+      if (!box || !box->IsDialogVisible()) return true;
+      if (!box->VisibleDialogID().empty()) dialogsRead_.push_back(box->VisibleDialogID());
+      if (!ReadDialogThrough()) return false;
+      Step();
+    }
+    return false;
+  }
+  std::vector<std::string> dialogsRead_;
+  // Each played step that has a dialog of its own showed it, once.
+  void ExpectEachStepsDialogOnce(const std::vector<S>& played) {
+    for (S step : played) {
+      const std::string id = DialogSystem::FTUEStepDialogID(step);
+      if (id.empty()) continue;
+      EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), id), 1)
+          << id << " of " << FTUEStepName(step) << "; read: " << ::testing::PrintToString(dialogsRead_);
+    }
+  }
+  int IndexOf(S step) { return Tutorial().GetStepIndex(step); }
+  S Current() { return Tutorial().CurrentStep(); }
+
+  // The first drawn item of `object`'s own components.
+  const DrawItem* DrawnOf(const engine::GameObject& object) const {
+    for (const DrawItem& item : frame_.items) {
+      if (item.source && &item.source->gameObject() == &object && item.kind != DrawItem::Kind::Text) return &item;
+    }
+    return nullptr;
+  }
+
+  // A hand the frame shows: a listener's indicator that is drawn.
+  struct Hand {
+    const FTUEElementListener* listener;
+    const DrawItem* drawn;
+  };
+  std::vector<Hand> DrawnHands() const {
+    std::vector<Hand> hands;
+    for (FTUEElementListener* listener : client_->engine().FindObjectsOfType<FTUEElementListener>()) {
+      const engine::GameObject* hand = listener->_indicator.get();
+      if (!hand || !hand->activeInHierarchy()) continue;
+      if (const DrawItem* drawn = DrawnOf(*hand)) hands.push_back({listener, drawn});
+    }
+    return hands;
+  }
+  // Where a hand points: the middle of the drawn thing it was put on (its parent, or the
+  // nearest drawn one above it: a dweller's body under its canvas).
+  std::optional<Vector2> PointedAt(const Hand& hand) const {
+    const DrawItem* target = TargetOf(hand);
+    return target ? std::optional<Vector2>(Centre(target->VisibleRect())) : std::nullopt;
+  }
+  const DrawItem* TargetOf(const Hand& hand) const {
+    for (const engine::GameObject* o = hand.listener->_indicator->parent(); o; o = o->parent()) {
+      if (const DrawItem* target = DrawnOf(*o)) return target;
+    }
+    return nullptr;
+  }
+
+  // Whether a press where `hand` points reaches the thing it points at, or one of its parts.
+  bool TakesThePress(const Hand& hand) const {
+    const DrawItem* target = TargetOf(hand);
+    const std::optional<Vector2> at = PointedAt(hand);
+    const engine::Component* hit = at ? engine::render::HitTest(frame_, *at) : nullptr;
+    if (!target || !hit) return false;
+    for (const engine::GameObject* o = &hit->gameObject(); o; o = o->parent()) {
+      if (o == &target->source->gameObject()) return true;
+    }
+    for (const engine::GameObject* o = &target->source->gameObject(); o; o = o->parent()) {
+      if (o == &hit->gameObject()) return true;
+    }
+    return false;
+  }
+
+  // A tutorial quit at `step` after the two first battles and the way home: the barracks
+  // upgraded, the server told of `told`, the last important step before it, and the rooms
+  // edited by `rooms` when given; relaunched and started. The coins the server holds.
+  int64_t ResumeAfterTheBattlesAt(S step, S told, const std::function<void(json::Value&)>& rooms = {}) {
+    EXPECT_TRUE(Launch(false));
+    InstallTouches();
+    ClickThroughTheIntroAndStart();
+    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
+    engine::PlayerPrefs::Save();
+    const int toldIndex = IndexOf(told);
+    Quit();
+    EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = toldIndex; });
+    EditState("zizerizProgressData", [&](json::Value& stored) {
+      for (json::Value& room : stored["modules"]) {
+        if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
+      }
+      if (rooms) rooms(stored);
+    });
+    const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
+    EXPECT_TRUE(Launch());
+    InstallTouches();
+    EXPECT_TRUE(ClickStart());
+    EXPECT_EQ(Current(), step) << FTUEStepName(Current());
+    return coins;
+  }
+
+  // Plays the intro's two dialogs by a click on their drawn button, then START.
+  void ClickThroughTheIntroAndStart() {
+    for (int dialog = 0; dialog < 2; ++dialog) {
+      ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 20)) << "dialog " << dialog;
+      StepSeconds(0.5);
+      Draw();
+      const auto* button = Intro()->_dialogCanvas->gameObject().GetComponentInChildren<engine::ui::Button>();
+      ASSERT_TRUE(button);
+      const DrawItem* drawn = frame_.Find(*button);
+      ASSERT_TRUE(drawn) << "the dialog's button is drawn";
+      Tap(Centre(drawn->VisibleRect()));
+    }
+    ASSERT_TRUE(StepUntil([this] { return Intro() == nullptr; }, 5));
+    ASSERT_TRUE(ClickStart()) << "no START in " << Shown();
+  }
+
+  // A swipe step shows its way ("SWIPE TO RIGHT") over the shelter: a finger drawn across the
+  // window that way, at that height. Whether the frame showed one.
+  bool SwipeAsShown(const std::string& name) {
+    std::optional<DrawItem> sign;
+    for (int wait = 0; wait < 4 && !sign; ++wait) {
+      StepSeconds(0.5);
+      EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
+      Draw();
+      for (const DrawItem& item : frame_.items) {
+        if (item.kind == DrawItem::Kind::Text && PlainText(item).starts_with("SWIPE TO ")) sign = item;
+      }
+    }
+    if (!sign) return false;
+    Shot(name);
+    const bool right = PlainText(*sign) == "SWIPE TO RIGHT";
+    const float y = Centre(sign->VisibleRect()).y + 60;
+    const Vector2 from{kWidth * (right ? 0.2f : 0.8f), y}, to{kWidth * (right ? 0.8f : 0.2f), y};
+    input_.PointerDown(from, frame_);
+    Step();
+    for (int i = 1; i <= 12; ++i) {
+      const float t = static_cast<float>(i) / 12;
+      input_.PointerMove({from.x + (to.x - from.x) * t, y});
+      Step();
+    }
+    input_.PointerUp(to, frame_);
+    Step();
+    return true;
+  }
+
+  // Presses where the current step's hand points, once it has faded in, and saves the frame
+  // as `name`; false when no hand leads anywhere.
+  bool PressTheHand(S step, const std::string& name) {
+    std::vector<Hand> hands;
+    // The hand fades in after its step is announced (some a second later).
+    for (int wait = 0; wait < 8 && hands.empty(); ++wait) {
+      StepSeconds(0.5);
+      EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
+      Draw();
+      hands = DrawnHands();
+    }
+    if (hands.empty()) {
+      std::string listeners;
+      for (FTUEElementListener* l : client_->engine().FindObjectsOfType<FTUEElementListener>()) {
+        if (!l->Row(step)) continue;
+        const engine::GameObject* hand = l->_indicator.get();
+        listeners += l->gameObject().name() +
+                     (!hand ? " (no hand); " : hand->activeInHierarchy() ? " (hand shown); " : " (hand hidden); ");
+      }
+      Shot("tutorial-missing-hand-" + std::string(FTUEStepName(step)));
+      ADD_FAILURE() << "no hand is drawn for the step; its listeners: " << listeners << "; the frame shows " << Shown();
+      return false;
+    }
+    // The picture once the hand has faded in whole.
+    StepSeconds(1.6);
+    EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
+    Draw();
+    hands = DrawnHands();
+    for (const Hand& hand : hands) {
+      EXPECT_EQ(hand.listener->GetCurrentStep(), step) << "a hand left by another step on "
+                                                       << hand.listener->gameObject().name();
+    }
+    if (hands.empty()) {
+      ADD_FAILURE() << "the hand went before it was pressed";
+      return false;
+    }
+    // Two elements may guide one step, one covered by the other's screen: the hand that counts
+    // is the one whose target takes the press.
+    const Hand* pressed = &hands.front();
+    for (const Hand& hand : hands) {
+      if (TakesThePress(hand)) {
+        pressed = &hand;
+        break;
+      }
+    }
+    const std::optional<Vector2> at = PointedAt(*pressed);
+    if (!at) {
+      Shot("tutorial-pointless-hand-" + std::string(FTUEStepName(step)));
+      ADD_FAILURE() << "the hand on " << pressed->listener->gameObject().name() << " points at nothing drawn";
+      return false;
+    }
+    Shot(name);
+    const DrawItem& target = *TargetOf(*pressed);
+    EXPECT_EQ(BesideItsTarget(pressed->drawn->VisibleRect(), *pressed->listener->_indicator,
+                              target.source->gameObject(), target.VisibleRect()),
+              "");
+    Tap(*at);
+    return true;
+  }
+
+  // Plays the current step by a press where its hand points (two for a step guided through
+  // two controls), checks what it leaves behind and saves its frames. Returns the step played.
+  S PlayStepByItsHand(int shot) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    const json::Value serverBefore = ServerState("FTUEStepsData")["currentStep"];
+    const std::string name = "tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step);
+    if (std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses)) {
+      if (!PressTheHand(step, name + "-a")) return step;
+      StepSeconds(1.0);
+      EXPECT_EQ(Tutorial().GetCurrentStepIndex(), index) << "the first control completed the step";
+    }
+    const bool swipe = std::string_view(FTUEStepName(step)).starts_with("HORIZONTAL_DRAG");
+    if (swipe ? !SwipeAsShown(name) : !PressTheHand(step, name)) {
+      if (swipe) ADD_FAILURE() << "no way to swipe is shown; the frame shows " << Shown();
+      return step;
+    }
+    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 10))
+        << "the press did not play the step: still at " << FTUEStepName(Current());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+    bool reported = false;
+    for (const json::Value& line : AnalyticsLines()) {
+      const json::Value& params = line["params"];
+      reported = reported || (line["event"].get<std::string>().starts_with("ftue") &&
+                              params["FTUEStep"] == std::to_string(index) &&
+                              params["FTUEStepDescription"] == FTUEStepName(step));
+    }
+    EXPECT_TRUE(reported) << "no \"ftue\" line for the step in " << ReadFile("analytics.jsonl");
+    if (Tutorial().CheckStepImportance(index)) {
+      EXPECT_TRUE(StepUntil([&] { return ServerState("FTUEStepsData")["currentStep"] == index; }, 5))
+          << "the server was not told";
+    } else {
+      StepSeconds(0.2);
+      // Unless the game has played the next steps meanwhile, the server still has the last it was told.
+      const json::Value now = ServerState("FTUEStepsData")["currentStep"];
+      if (Tutorial().GetCurrentStepIndex() == index + 1) {
+        EXPECT_EQ(now, serverBefore) << "the server was told of a minor step";
+      } else {
+        EXPECT_NE(now, index) << "the server was told of a minor step";
+      }
+    }
+    return step;
+  }
+
+  // Waits for the current step to be played by the game itself, with no hand drawn meanwhile.
+  S WaitForTheGameToPlayIt() {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 120))
+        << "still at " << FTUEStepName(Current()) << "; the frame shows " << Shown();
+    return step;
+  }
+  S Play(int shot) { return PlayedByTheGame(Current()) ? WaitForTheGameToPlayIt() : PlayStepByItsHand(shot); }
+
+  // Plays the steps of the shelter's road from the current one until `last` is played.
+  void PlayThrough(S last, int& shot) {
+    for (int guard = 0; guard < 30 && !HasFailure(); ++guard) {
+      if (Play(shot++) == last) return;
+    }
+  }
+};
+
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
