@@ -259,13 +259,24 @@ class BattleCameraSwitch : public engine::Component {
       _hidden = main->refAs<engine::Camera>();
     }
     own->isMainCamera = true;
+    _own = own->refAs<engine::Camera>();
   }
   void OnDestroy() override {
-    if (engine::Camera* main = _hidden.get()) main->set_enabled(true);
+    engine::Camera* main = _hidden.get();
+    if (!main) return;
+    // The way back may have handed the view to another camera (a location's map after a win).
+    for (engine::Camera* other : engine().FindObjectsOfType<engine::Camera>()) {
+      if (other != main && other != _own.get() && other->isMainCamera && other->enabled() &&
+          other->gameObject().activeInHierarchy()) {
+        return;
+      }
+    }
+    main->set_enabled(true);
   }
 
  private:
   engine::Ref<engine::Camera> _hidden;
+  engine::Ref<engine::Camera> _own;
 };
 
 // A dead enemy lies where it fell, as a soldier's or dog's death clip ends: its box flat on

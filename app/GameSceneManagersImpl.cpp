@@ -307,6 +307,14 @@ bool GameSceneManagersImpl::ItemIsAtBackpack(const std::string& instanceId) {
   const std::vector<std::string>& backpack = items->BackpackItems();
   return std::find(backpack.begin(), backpack.end(), instanceId) != backpack.end();
 }
+bool GameSceneManagersImpl::SendItemFromStorageToBackpack(const std::string& instanceId) {
+  PlayerItemsManager* items = PlayerItemsManager::Instance();
+  if (!items || items->IsBackpackFull()) return false;
+  const std::vector<std::string>& storage = items->StorageItems();
+  if (std::find(storage.begin(), storage.end(), instanceId) == storage.end()) return false;
+  items->SendItemFromStorageToBackpack(instanceId);
+  return true;
+}
 bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   return items && items->ItemDataIsAtBackpack(itemId);

@@ -91,6 +91,7 @@ class GameSceneManagersImpl : public GameSceneManagers {
   void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) override;
   bool ItemDataIsAtBackpack(const std::string& itemId) override;
   bool ItemIsAtBackpack(const std::string& instanceId) override;
+  bool SendItemFromStorageToBackpack(const std::string& instanceId) override;
   void EquippedFirstDweller() override;
   std::vector<profile::PlayerItem> PlayerItems() override;
   std::string GetNonEquippedWeaponInstanceId() override;

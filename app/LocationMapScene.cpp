@@ -182,6 +182,7 @@ void BuildMapCanvas(engine::GameObject& map, MapGlobalLocation& location, const 
   Span(squad.gameObject(), 0.81f, 1.0f, 0.135f, 0.175f);
   squad.gameObject().AddComponent<engine::ui::Image>().color = {0.3f, 0.32f, 0.38f, 1};
   OnClick(squad, self, &MapGlobalLocation::TeamInventory);
+  location._btnSquad = squad.refAs<engine::ui::Button>();
   engine::GameObject& alert = Plate(squad.gameObject(), "Alert", {0.9f, 0.2f, 0.2f, 1}, "!");
   Place(alert, {0.85f, 0.6f}, {1, 1});
   alert.SetActive(false);

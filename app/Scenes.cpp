@@ -388,14 +388,20 @@ void ListenToTutorial(MapPointLocation& point, const std::string& pointUid, engi
   Listener::Add(point.gameObject(), std::move(rows), std::move(disable), &hand)._canDebug = false;
 }
 
-// The map's back button is the guided control of the steps that leave a location.
+// The map's back button is the guided control of the steps that leave a location, its squad
+// button the way into the inventory.
 void ListenToTutorial(MapGlobalLocation& map, engine::GameObject& hand) {
   using M = MapGlobalLocation;
   engine::GameObject* back = map.BackButtonPivot();
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_INTERNAL_VIEW_BACK_BUTTON, map, &M::FTUEEnableBack, back));
   rows.push_back(Listener::Row(S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, map, &M::FTUEEnableBack, back));
-  Listener::Add(map.gameObject(), std::move(rows), engine::ui::Signal<>{}, &hand)._canDebug = false;
+  // The first loot is equipped from the squad's inventory, opened where the squad stands.
+  if (engine::GameObject* squad = map.SquadButtonPivot()) {
+    rows.push_back(Listener::Row(S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, map, &M::FTUEGuideToSquad, squad));
+  }
+  Listener::Add(map.gameObject(), std::move(rows), Listener::DisableHidingHand(map, &M::FTUEResetState, &hand), &hand)
+      ._canDebug = false;
 }
 
 // The hand a listener places: a small marker that fades in beside what it points at, taking
@@ -924,9 +930,12 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
 // 36, with the city's two battles and their loot: a resume at or below it restarts inside the
 // city, above it at the tank event. The first travel has no step of its own for the camera's
 // move to the city: the location's selection makes it. The battles count their own steps
-// (the first one three milestones and its end, the second its end); no step waits for the
-// loot objects, the back-from-battle button or the rescued dwellers, which nothing answers
-// (the battle scene goes as its victory pop-up closes).
+// (the first one three milestones and its end, the second its end). A tutorial's win leads
+// back into the location, its victory's close being the claim: the first loot, carried in the
+// backpack, is equipped from the location's squad button, and the second is sent from the
+// backpack to storage at home. No step waits for the loot objects, the loot row, the
+// back-from-battle button, the rescued dwellers or the backpack's resources, which nothing
+// answers (won loot is granted, not picked up), nor for a dialog no moment shows.
 FTUEStepGroups TutorialStepGroups() {
   using S = FTUEStep;
   FTUEStepGroups g;
@@ -949,20 +958,18 @@ FTUEStepGroups TutorialStepGroups() {
   g._firstBattleStepsEnabled = true;
   g._firstBattleSteps = {S::SELECT_FIRST_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_STARTED,
                          S::FIRST_BATTLE_FIRST_THIRD, S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
-                         S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_EQUIP_FROM_FIRST_LOOT,
-                         S::FIRST_INTERACTION_CAROUSEL, S::CLOSE_INVENTORY_FIRST_LOOT, S::FIRST_TIME_LOOT};
+                         S::FIRST_TIME_LOOT, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_EQUIP_FROM_FIRST_LOOT,
+                         S::FIRST_INTERACTION_CAROUSEL, S::CLOSE_INVENTORY_FIRST_LOOT};
   g._secondBattleStepsEnabled = true;
   g._secondBattleSteps = {S::SELECT_SECOND_LOCAL_POINT, S::SELECT_BATTLE_BUTTON_SECOND_TIME, S::SECOND_BATTLE_FINISHED,
-                          S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME,
-                          S::CLOSE_INVENTORY_SECOND_LOOT, S::SECOND_TIME_LOOT};
+                          S::SECOND_TIME_LOOT};
   g._secondTravelStepsEnabled = true;
-  g._secondTravelSteps = {S::SECOND_BATTLE_BACK, S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ,
-                          S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK,
-                          S::SELECT_RUN_SECOND_TIME, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW};
+  g._secondTravelSteps = {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_RUN_SECOND_TIME,
+                          S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW};
   g._backpackRecollectionStepsEnabled = true;
   g._backpackRecollectionSteps = {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_INVENTORY_BUTTON,
-                                  S::SELECT_RECOLLECTION_BUTTON, S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
-                                  S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE};
+                                  S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE,
+                                  S::CLOSE_INVENTORY_AFTER_RECOLLECTION};
   g._zizerizManagermentAfterBattlesStepsEnabled = true;
   g._zizerizManagementAfterBattlesSteps = {
       S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,

@@ -65,6 +65,7 @@ void GameSceneManagers::SelectZizerizModule(int) {}
 void GameSceneManagers::InstantMoveDweller(const std::string&, int, int) {}
 bool GameSceneManagers::ItemDataIsAtBackpack(const std::string&) { return false; }
 bool GameSceneManagers::ItemIsAtBackpack(const std::string&) { return false; }
+bool GameSceneManagers::SendItemFromStorageToBackpack(const std::string&) { return false; }
 void GameSceneManagers::EquippedFirstDweller() {}
 std::vector<profile::PlayerItem> GameSceneManagers::PlayerItems() { return {}; }
 std::string GameSceneManagers::GetNonEquippedWeaponInstanceId() { return {}; }

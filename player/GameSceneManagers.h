@@ -96,6 +96,8 @@ class GameSceneManagers {
   virtual profile::PlayerItem GetPlayerItemByInstanceId(const std::string& instanceId);
   // The owned item is in the backpack now (the record's flag follows only on saving).
   virtual bool ItemIsAtBackpack(const std::string& instanceId);
+  // Moves a stored item into the squad's backpack; false when it is full or the item isn't stored.
+  virtual bool SendItemFromStorageToBackpack(const std::string& instanceId);
   virtual void UpdatePlayerItemData(const profile::PlayerItem& item, bool notify);
   virtual void AddToPlayerItemsList(const profile::PlayerItem& item);
   virtual void MarkAsStorage(const std::string& instanceId);

@@ -40,6 +40,7 @@ class IBackendService;
 struct DwellerData;
 struct GlobalLocationData;
 struct PointLocationData;
+struct PlayerItemReward;
 class IconsManagerData;
 class CharacterBase;
 
@@ -479,6 +480,8 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   // Deletes the battle-loot keys and the battle's outcome (not saved here).
   static void CleanLootDataFromBattle();
   void TransitionToZizerizView(bool wonBattle);
+  void ReturnToLocationMap();
+  void CarryTutorialLoot(const std::vector<PlayerItemReward>& items);
   // Every dweller of the roster marked dead in the squad is alive again.
   void MarkDwellersAsAlive();
   // The ids joined with ","; empty for none.

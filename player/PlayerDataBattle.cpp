@@ -424,14 +424,33 @@ bool PlayerData::AskForRewardItems(const PointLocationData& point) {
        .logLine = [](const std::string& m) { return "Grant reward items from battle. Error: " + m; },
        .reportText = [](const std::string& m) { return m; }},
       [service, items, durabilities] { return service->GetBattleRewardItemsAsync(items, durabilities); },
-      [managers, uid](const BattleRewardItemsResponse& reply) {
+      [self = refAs<PlayerData>(), managers, uid](const BattleRewardItemsResponse& reply) {
         ForgetGrant(uid);
         if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
+        if (PlayerData* player = self.get()) player->CarryTutorialLoot(reply.newPlayerItems);
         std::vector<PlayerItemReward> items = reply.newPlayerItems;
         BattleRewardEvents::OnRecievedRewardItems.Invoke(items);
       })
       .Forget();
   return true;
+}
+
+// The city's first battles are the tutorial's lesson in loot: the squad carries what it won
+// in its backpack, where the next steps have it equipped and then stored. The moves are sent
+// with the next closing of the inventory, as the squad's own moves are.
+void PlayerData::CarryTutorialLoot(const std::vector<PlayerItemReward>& items) {
+  if (!FTUEInProgress() || !managers_ || items.empty()) return;
+  const FTUEStep step = managers_->TutorialCurrentStep();
+  if (!managers_->TutorialOverpassStep(step, FTUEStep::SELECT_FIRST_LOCAL_POINT) ||
+      managers_->TutorialOverpassStep(step, FTUEStep::SELECT_INTERNAL_VIEW_BACK_BUTTON)) {
+    return;
+  }
+  for (const PlayerItemReward& item : items) {
+    if (!managers_->SendItemFromStorageToBackpack(item.instanceId)) continue;
+    if (std::find(_unsavedItems.begin(), _unsavedItems.end(), item.instanceId) == _unsavedItems.end()) {
+      _unsavedItems.push_back(item.instanceId);
+    }
+  }
 }
 
 void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& point) {
@@ -452,9 +471,10 @@ bool PlayerData::AskForLootboxRewardItems(const PointLocationData& point) {
        .logLine = [](const std::string& m) { return "Grant lootbox reward items from battle. Error: " + m; },
        .reportText = [](const std::string& m) { return m; }},
       [service, rewardId] { return service->GetLootboxBattleRewardItems(rewardId); },
-      [managers, uid](const BattleRewardItemsResponse& reply) {
+      [self = refAs<PlayerData>(), managers, uid](const BattleRewardItemsResponse& reply) {
         ForgetGrant(uid);
         if (managers) managers->NewItemsFromRewards(reply.newPlayerItems);
+        if (PlayerData* player = self.get()) player->CarryTutorialLoot(reply.newPlayerItems);
         std::vector<PlayerItemReward> items = reply.newPlayerItems;
         BattleRewardEvents::OnRecievedLootboxItems.Invoke(items);
       })
@@ -523,7 +543,13 @@ std::vector<std::string> PlayerData::CheckLastWonBattleSurvivors() const {
 void PlayerData::BackFromBattle(PointLocationData&, bool won) {
   try {
     if (managers_) managers_->SetFogDistances(_fogStartDistance, _fogEndDistance);
-    TransitionToZizerizView(won);
+    // The tutorial plays on inside the location after a win: its next steps are the loot, the
+    // next point, and the map's own way out.
+    if (won && FTUEInProgress()) {
+      ReturnToLocationMap();
+    } else {
+      TransitionToZizerizView(won);
+    }
     CleanLootDataFromBattle();
     ResumeAllDwellersHealth();
     if (!won || !managers_) return;
@@ -546,6 +572,13 @@ void PlayerData::TransitionToZizerizView(bool) {
   GameEvents::ExitGlobalLocation.Invoke();
   _currentScreen = ScreenType::ZIZERIZ;
   GameEvents::OnChangeGameView.Invoke();
+  GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
+}
+
+void PlayerData::ReturnToLocationMap() {
+  if (managers_) managers_->FadeIn();
+  // The location's map takes its camera back itself; the view does not change.
+  _currentScreen = ScreenType::INTERNAL_VIEW;
   GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
 }
 

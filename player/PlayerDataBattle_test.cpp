@@ -838,5 +838,35 @@ TEST_F(BattleTest, NoPointIsSelectedAndNoBattleCameraIsSetBeforeABattle) {
   EXPECT_EQ(player->LastLocalPointSelected->UID, "local_point_0_9");
 }
 
+// The way back leads home, except after a win during the tutorial, whose next steps are
+// played inside the location: its map stays, the world is not left.
+TEST_F(BattleTest, TheWayBackLeadsHomeButATutorialsWinStaysInTheLocation) {
+  using ScreenType = PlayerData::ScreenType;
+  const struct {
+    bool won, tutorial;
+    ScreenType screen;
+  } cases[] = {
+      {true, false, ScreenType::ZIZERIZ},
+      {false, false, ScreenType::ZIZERIZ},
+      {false, true, ScreenType::ZIZERIZ},
+      {true, true, ScreenType::INTERNAL_VIEW},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.won ? "won" : "lost") + (c.tutorial ? " in the tutorial" : ""));
+    player->SetFTUEWasCompleted(!c.tutorial);
+    int exits = 0;
+    std::vector<ScreenType> screens;
+    GameEvents::ExitGlobalLocation.Add(this, [&exits] { ++exits; });
+    GameEvents::OnScreenHasChanged.Add(this, [&screens](ScreenType s) { screens.push_back(s); });
+    GameEvents::GoToBattle.Invoke(*point);
+    GameEvents::BackFromBattle.Invoke(*point, c.won);
+    GameEvents::ExitGlobalLocation.RemoveAll(this);
+    GameEvents::OnScreenHasChanged.RemoveAll(this);
+    EXPECT_EQ(player->CurrentScreen(), c.screen);
+    EXPECT_EQ(screens.back(), c.screen);
+    EXPECT_EQ(exits, c.screen == ScreenType::ZIZERIZ ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace burrow

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/render/DrawList.h"
+#include "items/PlayerItemsManager.h"
 #include "market/MarketManager.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -38,11 +39,12 @@ using S = FTUEStep;
 constexpr S kPlayedByTheGame[] = {
     S::SELECT_RUN_FIRST_TIME,     S::SELECT_ENTER_FIRST_TIME,   S::FIRST_BATTLE_STARTED,
     S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
-    S::SECOND_BATTLE_FINISHED,
+    S::SECOND_BATTLE_FINISHED,    S::SELECT_RUN_SECOND_TIME,
 };
 // The steps guided through two controls: the first opens what the second, which completes the
 // step, stands in.
-constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB};
+constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB,
+                             S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP};
 inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -312,6 +314,26 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     return step;
   }
   S Play(int shot) { return PlayedByTheGame(Current()) ? WaitForTheGameToPlayIt() : PlayStepByItsHand(shot); }
+
+  // The city's first loot worn by a dweller, and every item where the client shows it, on the
+  // server.
+  void ExpectTheCitysLootWornAndStored() {
+    std::map<std::string, json::Value> items;
+    for (const json::Value& item : ServerState("items")) items[item["instanceId"].get<std::string>()] = item;
+    std::string firstLoot;
+    for (const auto& [id, item] : items) {
+      if (item["id"] == "weapon_US_gun01_A") firstLoot = id;
+    }
+    ASSERT_FALSE(firstLoot.empty()) << "the first battle's weapon was never granted";
+    const std::string wearer = items[firstLoot]["character_equipped"].get<std::string>();
+    EXPECT_TRUE(wearer.starts_with("dweller_")) << "no dweller wears the first loot: " << json::Dump(items[firstLoot]);
+    const PlayerItemsManager& model = *PlayerItemsManager::Instance();
+    for (const auto& [id, item] : items) {
+      const std::vector<std::string>& backpack = model.BackpackItems();
+      const bool carried = std::find(backpack.begin(), backpack.end(), id) != backpack.end();
+      EXPECT_EQ(item["is_at_backpack"].get<bool>(), carried) << json::Dump(item);
+    }
+  }
 
   // Plays the steps of the shelter's road from the current one until `last` is played.
   void PlayThrough(S last, int& shot) {

@@ -22,9 +22,15 @@ constexpr S kRoad[] = {
     S::SELECT_GLOBAL_LOCATION,      S::SELECT_RUN_FIRST_TIME,          S::SELECT_ENTER_FIRST_TIME,
     S::SELECT_FIRST_LOCAL_POINT,    S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_STARTED,
     S::FIRST_BATTLE_FIRST_THIRD,    S::FIRST_BATTLE_SECOND_THIRD,      S::FIRST_BATTLE_FINISHED,
+    S::FIRST_TIME_LOOT,             S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_EQUIP_FROM_FIRST_LOOT,
+    S::FIRST_INTERACTION_CAROUSEL,  S::CLOSE_INVENTORY_FIRST_LOOT,     S::SELECT_SECOND_LOCAL_POINT,
+    S::SELECT_BATTLE_BUTTON_SECOND_TIME, S::SECOND_BATTLE_FINISHED,    S::SECOND_TIME_LOOT,
+    S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_RUN_SECOND_TIME,
+    S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_INVENTORY_BUTTON,
+    S::SELECT_ITEM_FOR_STORAGE,     S::SELECT_SEND_TO_STORAGE,         S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
 };
 
-TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheFirstBattlesAtTheHands) {
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartThroughTheCitysBattlesAndTheBackpackAtTheHands) {
   ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
   InstallTouches();
   ClickThroughTheIntroAndStart();
@@ -56,25 +62,17 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheFirstBatt
   ExpectEachStepsDialogOnce(played);
   EXPECT_NE(std::find(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsRead_.end());
 
-  // The battle was won and paid: the city's first point is the server's progress, and the
-  // victory screen shows. The first loot's steps wait for the loot that opens the inventory.
+  // Both battles were won and paid, the first loot is worn and the second is in storage: the
+  // server holds what the screens showed.
   const json::Value progress = ServerState("playerProgressData");
   int cityProgress = -1;
   for (const json::Value& entry : progress["globalLocationsProgress"]) {
     if (entry["uid"] == "global_location_0") cityProgress = entry["mainProgressAmount"].get<int>();
   }
-  EXPECT_EQ(cityProgress, 1) << json::Dump(progress);
-  EXPECT_EQ(Current(), S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP);
-  bool victory = false;
-  for (int wait = 0; wait < 20 && !victory; ++wait) {
-    StepSeconds(0.5);
-    Draw();
-    victory = Shown().find("VICTORY") != std::string::npos;
-  }
-  EXPECT_TRUE(victory) << Shown();
-  StepSeconds(2);  // its rewards slide in
-  Draw();
-  Shot("tutorial-" + std::to_string(std::size(kRoad) + 1) + "-victory");
+  EXPECT_EQ(cityProgress, 2) << json::Dump(progress);
+  ExpectTheCitysLootWornAndStored();
+  EXPECT_EQ(Current(), S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
@@ -112,7 +110,7 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
 // The same road quit after every tenth step played and launched again: each launch resumes
 // where the resume rule puts the step it was quit at, and the road goes on by clicks from
 // there to the first victory.
-TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAndStillReachesTheFirstVictory) {
+TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAndIsSentHomeAfterTheFirstLoot) {
   // The step current at each quit, where the rule resumes it, and the view it restores.
   using V = PlayerData::ScreenType;
   struct Resume {
@@ -124,6 +122,9 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
       {S::EQUIP_WEAPON, {S::SELECT_DWELLER_TO_INVENTORY, V::ZIZERIZ}},
       // At the pre-battle: the city's first point, inside the city.
       {S::SELECT_BATTLE_BUTTON_FIRST_TIME, {S::SELECT_FIRST_LOCAL_POINT, V::INTERNAL_VIEW}},
+      // After the first victory and before the market, a third dweller not yet in the money
+      // room sends the player home to move it, whatever the step.
+      {S::CLOSE_INVENTORY_FIRST_LOOT, {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, V::ZIZERIZ}},
   };
   ASSERT_TRUE(Launch(false));
   InstallTouches();
@@ -160,10 +161,12 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
     EXPECT_TRUE(StepUntil([&] { return Player().CurrentScreen() == resume.view; }, 10))
         << "the view restored is " << static_cast<int>(Player().CurrentScreen());
     next = roadPlace(Current());
-    ASSERT_LT(next, std::size(kRoad)) << FTUEStepName(Current()) << " is not on the road";
+    // A resume past this road's last step ends it there.
+    if (next == std::size(kRoad)) break;
   }
-  EXPECT_EQ(quits, (std::vector<S>{S::EQUIP_WEAPON, S::SELECT_BATTLE_BUTTON_FIRST_TIME}));
-  EXPECT_EQ(Current(), S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP) << "the first victory was not reached";
+  EXPECT_EQ(quits,
+            (std::vector<S>{S::EQUIP_WEAPON, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::CLOSE_INVENTORY_FIRST_LOOT}));
+  EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME) << "the way home was not reached";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -59,23 +59,18 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   // The first event comes only once the tutorial is over (the server's gate), so nothing yet
   // starts the tutorial's own tank event.
   constexpr const char* kEvents = "the tutorial's tank event";
-  constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
       // The forest's rescued survivor is the dweller the third move is about; no dweller or
       // room operation guides that move yet.
       {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
       {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
-      {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
-      {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
       {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
       {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
-      {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
   };
 
   const std::vector<S>& steps = FTUEManager::Instance()->MainSteps();

@@ -763,7 +763,11 @@ constexpr int kSame = -3;
 
 void InventoryManager::FTUEDisableAllExceptWeaponSlotItem() { Restrict(true, 1, kSame, kSame, true); }
 void InventoryManager::FTUEDisableAllExceptClothSlotItem() { Restrict(true, 0, kSame, kSame, true); }
-void InventoryManager::FTUEDisableAllExceptCloseButton() { Restrict(false, kNone, kNone, kNone, false); }
+void InventoryManager::FTUEDisableAllExceptCloseButton() {
+  Restrict(false, kNone, kNone, kNone, false);
+  // The step's hand is on the close button, which the footer's layout may have hidden.
+  SetShown(_btnCloseMainInventory, true);
+}
 void InventoryManager::FTUEDisableAllExceptRecollectButton() { Restrict(true, kNone, kNone, kNone, false); }
 void InventoryManager::FTUEDisableAll() { Restrict(true, kNone, kNone, kNone, false); }
 void InventoryManager::FTUEDisableAllExceptFirstBackpackSlotItem() { Restrict(true, kNone, 0, kNone, false); }

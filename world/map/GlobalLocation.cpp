@@ -249,7 +249,11 @@ void GlobalLocation::ClickSelection() {
   if (!_data || !GatesAllow() || WorldViewHooks::MarketOpen() || WorldViewHooks::PvpScreenOpen()) return;
   WorldViewHooks::Play(Sfx::ENTER_LOCATION);
   if (_data->UID == kZizerizUID) {
-    EnterZizeriz();
+    // The tutorial's run home ends on the world view, where the HUD's shelter button is the
+    // next step's.
+    const bool runHome =
+        TutorialInProgress() && _ftueState && TutorialState::CurrentStep() == FTUEStep::SELECT_ZIZERIZ_TO_TRAVEL_BACK;
+    if (!runHome) EnterZizeriz();
     // The squad's run home is the step after this tap's; it takes this moment.
     if (TutorialInProgress() && _ftueState) DelayedTutorialNotice();
   } else if (EnteringCheck()) {

@@ -458,6 +458,12 @@ void MapGlobalLocation::FTUEEnableBack() {
   if (_btnBack) _btnBack->interactable = true;
 }
 
+void MapGlobalLocation::FTUEGuideToSquad() {
+  if (_btnSquad) _btnSquad->interactable = true;
+}
+
+engine::GameObject* MapGlobalLocation::SquadButtonPivot() const { return _btnSquad ? &_btnSquad->gameObject() : nullptr; }
+
 void MapGlobalLocation::FTUEResetState() {
   _ftueState = false;
   if (_btnBack) _btnBack->interactable = true;
@@ -523,7 +529,12 @@ void InternalViewManager::BackFromBattle(PointLocationData&, bool won) {
     return;
   }
   // Leaving for the shelter already: the scene goes with the frame, its camera stays off.
-  if (!_unloading) SetCameraOn(true);
+  if (_unloading) return;
+  if (engine::Camera* before = _hiddenBeforeBattle.get()) {
+    before->set_enabled(false);
+    _hidden = _hiddenBeforeBattle;
+  }
+  SetCameraOn(true);
 }
 
 void InternalViewManager::Unload() {

@@ -114,6 +114,7 @@ class MapGlobalLocation : public engine::Component {
   std::vector<engine::Ref<MapPointLocation>> _locations;
   engine::Ref<engine::ui::Text> _txtLocationName;
   engine::Ref<engine::ui::Button> _btnBack;
+  engine::Ref<engine::ui::Button> _btnSquad;
   engine::Ref<InternalViewTargetIndicator> _targetIndicator;
   engine::Ref<engine::GameObject> _eventTimerContainer;
   engine::Ref<engine::ui::Text> _txtEventTimer;
@@ -141,6 +142,9 @@ class MapGlobalLocation : public engine::Component {
 
   // ---- tutorial
   void FTUEEnableBack();
+  // The squad's button opens the inventory where a loot step is played: it completes nothing.
+  void FTUEGuideToSquad();
+  engine::GameObject* SquadButtonPivot() const;
   void FTUEResetState();
 
   // "{0:00}:{1:00}:{2:00}" of whole hours, minutes and seconds; never below zero.
@@ -190,7 +194,10 @@ class InternalViewManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void GoToBattle(PointLocationData&) { SetCameraOn(false); }
+  void GoToBattle(PointLocationData&) {
+    _hiddenBeforeBattle = _hidden;
+    SetCameraOn(false);
+  }
   void PreBattleCancelled() { SetCameraOn(true); }
   void BackFromBattle(PointLocationData&, bool won);
   void Unload();
@@ -198,6 +205,8 @@ class InternalViewManager : public engine::Component {
 
   engine::Ref<MapGlobalLocation> _map;
   engine::Ref<engine::Camera> _hidden;  // the camera the map's took over from
+  // The camera the map hid, shown again while a battle is fought: hidden again on a win.
+  engine::Ref<engine::Camera> _hiddenBeforeBattle;
   bool _unloading = false;
 };
 
