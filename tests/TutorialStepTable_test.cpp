@@ -69,7 +69,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
-      {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
@@ -112,6 +111,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::FIRST_BATTLE_STARTED, "BattleManager"},
       {S::FIRST_TIME_LOOT, "BattleWinScreen"},
       {S::SELECT_DINNER_HALL_BUILDING, "zizeriz_module_1_2/Canvas"},
+      {S::SELECT_RECOLLECTION_FIRST_TIME, "zizeriz_module_1_0/Canvas"},
       {S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, "PopupCrateInfo"},
       // Each point's step on the object that shows it; the way out on the map itself.
       {S::SELECT_FIRST_LOCAL_POINT, "map_0(Clone)/Point 0"},
