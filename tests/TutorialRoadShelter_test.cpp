@@ -73,6 +73,12 @@ TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFrom
   // The gym's slot is on face 0, which the print shop's face left behind: the shelter turns
   // back to it for the step.
   EXPECT_TRUE(StepUntil([this] { return Player().CurrentZizerizColumn == 0; }, 3)) << Player().CurrentZizerizColumn;
+  // The dining hall finishing its build meanwhile is no build of the gym: the step waits.
+  EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 40))
+      << json::Dump(StoredRoom("zizeriz_module_1_2"));
+  StepSeconds(1);
+  EXPECT_EQ(Current(), S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM) << FTUEStepName(Current());
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
