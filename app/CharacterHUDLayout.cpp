@@ -63,10 +63,10 @@ engine::ui::Text& Caption(engine::GameObject& parent, const std::string& name, c
 // A world-space canvas over the character, `height` world units above its middle, facing the
 // camera the HUD is given.
 engine::ui::Canvas& WorldCanvas(engine::GameObject& character, const std::string& name, Vector2 size, float height,
-                                float across = 0) {
+                                float across = 0, float front = kFront) {
   engine::GameObject& o = character.engine().CreateObject(name);
   o.SetParent(&character);
-  o.transform().localPosition = {across * kRig, height * kRig, kFront};
+  o.transform().localPosition = {across * kRig, height * kRig, front};
   o.transform().localRotation = engine::Quaternion::Euler(0, 180, 0);
   o.AddComponent<engine::ui::RectTransform>();
   Rect(o, size);
@@ -139,7 +139,9 @@ void BuildCharacterHUDs(engine::GameObject& character) {
 
   // Where the tutorial's hand points at this dweller: the body's outline, the hand laid beside
   // it clear of the name tags.
-  engine::ui::Canvas& tutorial = WorldCanvas(character, kTutorialHandCanvas, {80, 140}, 0);
+  // At the body's middle: a walking dweller faces sideways, and a step in front of it would
+  // carry the outline, and the hand, off to that side.
+  engine::ui::Canvas& tutorial = WorldCanvas(character, kTutorialHandCanvas, {56, 144}, 0, 0, 0);
   layout::TapHand(tutorial.gameObject(), "FTUE Indicator").SetActive(false);
 
   // The new-dweller badge, at the head's side.

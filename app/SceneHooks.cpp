@@ -147,7 +147,10 @@ void ConnectSceneHooks() {
     progress.inProgress = true;
     const FTUEStep current = tutorial->GetStepByIndex(tutorial->GetCurrentStep());
     progress.reachedFirstMovement = tutorial->OverpassStep(current, FTUEStep::SELECT_MODULE_MOVEMENT_FIRST_TIME);
-    progress.reachedMarket = tutorial->OverpassStep(current, FTUEStep::SELECT_MARKET_FIRST_TIME);
+    // Our tutorial builds the dining hall before the second move: a player back at the market
+    // or the move's own steps still finds "dweller_2" where the move starts.
+    const int move = tutorial->GetStepIndex(FTUEStep::SELECT_MODULE_MOVEMENT_SECOND_TIME);
+    progress.secondMoveDone = move >= 0 && tutorial->GetCurrentStep() > move;
     progress.beforeFirstMovement = tutorial->GetCurrentStep() >= 0 && !progress.reachedFirstMovement;
     return progress;
   };

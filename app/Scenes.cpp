@@ -222,6 +222,10 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, &C::FTUEFirstDwellerSelection},
       {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, &C::FTUEFirstDwellerMovement},
       {S::SELECT_DINNER_HALL_BUILDING, &C::FTUEFirstBuilding},
+      // Back up from the hall's row to the top one: the second dweller waits in the command
+      // centre, and the print shop it goes to stands beside it.
+      {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, &C::FTUEFirstDwellerSelection},
+      {S::SELECT_RECOLLECTION_FIRST_TIME, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &C::FTUEGymBuilding},
       {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
@@ -285,6 +289,10 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
       {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, &U::FTUEFirstDwellerMovement, "zizeriz_module_0_1", "Movement"},
       {S::SELECT_DINNER_HALL_BUILDING, &U::FTUEFirstBuilding, "zizeriz_module_1_2", "Build"},
       {S::SELECT_MODULE_MOVEMENT_SECOND_TIME, &U::FTUESecondDwellerMovement, "zizeriz_module_1_0", "Movement"},
+      // The print shop's first output, collected at its own control once the second dweller
+      // works there; its room tap collects the next at the step with the dialog.
+      {S::SELECT_RECOLLECTION_FIRST_TIME, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
+       "Recollection"},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &U::FTUEGymBuilding, "zizeriz_module_0_2", "Build"},
       {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
        "Recollection"},

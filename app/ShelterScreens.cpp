@@ -93,6 +93,8 @@ void ConnectRotator(WorldRotator& rotator) {
   std::vector<Listener::FTUEEvent> rows;
   for (S step : kDragsLeft) rows.push_back(Listener::Row(step, rotator, &R::FTUEEnableLeftRotation, nullptr, true));
   for (S step : kDragsRight) rows.push_back(Listener::Row(step, rotator, &R::FTUEEnableRightRotation, nullptr, true));
+  // The gym's slot stands on face 0, and no drag leads back there after the print shop's.
+  rows.push_back(Listener::Row(S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, rotator, &R::FTUETurnBackToFirstFace, nullptr, true));
   auto& listener = Listener::Add(rotator, std::move(rows), &R::FTUEDisable, nullptr);
   listener._canDebug = false;
   listener._answersWithoutHand = true;  // the drag is the action; the swipe hand shows it

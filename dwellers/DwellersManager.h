@@ -90,7 +90,7 @@ class DwellersManager : public Singleton<DwellersManager> {
     bool inProgress = false;
     bool beforeFirstMovement = false;  // a stored step before the first move of a dweller
     bool reachedFirstMovement = false;
-    bool reachedMarket = false;
+    bool secondMoveDone = false;  // the step that moves "dweller_2" is behind
   };
   // The rooms the tutorial puts "dweller_0" .. "dweller_2" in; others keep their room.
   static std::string TutorialRoom(const TutorialProgress& tutorial, const std::string& uid,

@@ -172,6 +172,8 @@ TEST(DwellersManagerPlacementTest, TheTutorialPlacesTheFirstThreeDwellers) {
        {"zizeriz_module_0_0", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
       {P{true, false, false, false},
        {"zizeriz_module_0_0", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
+      {P{true, false, true, false},
+       {"zizeriz_module_0_1", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
       {P{true, false, true, true},
        {"zizeriz_module_0_1", "zizeriz_module_0_1", "zizeriz_module_1_0", stored}},
       {P{false, false, false, false}, {stored, stored, stored, stored}},

@@ -54,7 +54,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
   constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
-  constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
   // The first event comes only once the tutorial is over (the server's gate), so nothing yet
   // starts the tutorial's own tank event.
@@ -65,7 +64,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
       {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
@@ -107,6 +105,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::FIRST_BATTLE_STARTED, "BattleManager"},
       {S::FIRST_TIME_LOOT, "BattleWinScreen"},
       {S::SELECT_DINNER_HALL_BUILDING, "zizeriz_module_1_2/Canvas"},
+      {S::SELECT_RECOLLECTION_FIRST_TIME, "zizeriz_module_1_0/Canvas"},
       {S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN, "PopupCrateInfo"},
       // Each point's step on the object that shows it; the way out on the map itself.
       {S::SELECT_FIRST_LOCAL_POINT, "map_0(Clone)/Point 0"},

@@ -276,6 +276,15 @@ void WorldRotator::FTUEEnableRightRotation() {
   _canRotateLeft = false;
   _ftueState = true;
 }
+void WorldRotator::FTUETurnBackToFirstFace() {
+  FTUEDisable();
+  if (CurrentColumn() == 0) return;
+  // At once, as the world view resets the face: the game turns it, past the guards that hold
+  // a player's swipe while the market's building mode is up.
+  SetFace(0);
+  transform().localRotation = _restRotation;
+  GameEvents::OnEndZizerizRotation.Invoke();
+}
 void WorldRotator::CheckFTUEStepCompleted() {
   if (!_ftueState) return;
   if (auto* listener = gameObject().GetComponent<FTUEElementListener>()) listener->ActionApplied();

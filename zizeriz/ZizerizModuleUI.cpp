@@ -647,7 +647,9 @@ void ZizerizModuleUI::PrepareBuilding(const char* slotUID) {
   const bool named = IsThisSlot(slotUID);
   Show(_btnBuild, named);
   Lock(_btnBuild, !named);
-  _ftueState = true;
+  // Only the named slot's build plays the step: another room finishing its build meanwhile
+  // reports its level-up too, and would complete the step with nothing built.
+  _ftueState = named;
 }
 
 void ZizerizModuleUI::FTUEFirstBuilding() { PrepareBuilding(kFirstBuildingSlot); }

@@ -110,6 +110,9 @@ const FTUEElementListener::FTUEEvent* FTUEElementListener::Row(FTUEStep step) co
 void FTUEElementListener::FtueEventWasCalled(FTUEStep step) {
   FTUEEvent* row = FindRow(step);
   if (!row) {
+    // A wish for the hand from outside was the step before's: left set, the next dialog to
+    // close would bring that hand back over another element's step.
+    _shouldBeVisible = false;
     _callbackDisable.Invoke();
     return;
   }

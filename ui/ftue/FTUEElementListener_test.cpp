@@ -166,6 +166,27 @@ TEST_F(ListenerTest, AStepAnnouncedDuringADialogShowsAfterItClosesUnlessHiddenMe
   EXPECT_TRUE(hand_->activeSelf()) << "the earlier step's hide kept the hand away";
 }
 
+// A hand asked for from outside belongs to its step too: a step of another element taking
+// over drops the wish, and a dialog that closes later brings no stale hand back.
+TEST_F(ListenerTest, AHandAskedForFromOutsideIsDroppedWhenAStepNotInTheTableIsAnnounced) {
+  FTUEElementListener& listener = Listen({Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME)});
+  Announce(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME);
+  listener.ShowIndicatorFromOutside();
+  ASSERT_TRUE(listener.shouldBeVisible());
+  Announce(S::SELECT_RECOLLECTION_FIRST_TIME);
+  EXPECT_FALSE(listener.shouldBeVisible());
+  GameEvents::OnStoryDialogOpen.Invoke();
+  GameEvents::OnStoryDialogClose.Invoke("moment");
+  EXPECT_FALSE(hand_->activeSelf());
+
+  // Within its own step the wish still holds until the dialog closes.
+  Announce(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME);
+  GameEvents::OnStoryDialogOpen.Invoke();
+  listener.ShowIndicatorFromOutside();
+  GameEvents::OnStoryDialogClose.Invoke("moment");
+  EXPECT_TRUE(hand_->activeSelf());
+}
+
 TEST_F(ListenerTest, AHiddenRowRunsItsCallbacksKeepsTheHandHiddenAndTheBlockerDropsAfterASecondOfGameTime) {
   Listen({Row(S::SELECT_MARKET_FIRST_TIME, pivot_, true)});
   GameEvents::OnFTUEBlockerActive.Invoke();

@@ -1,0 +1,88 @@
+// The shelter's management after the city's two battles, played in the off-screen window by
+// presses at the drawn hands alone: the market's first building, the second dweller's move,
+// the training tab and the gym, the building's speed-up, the first collection of a room's
+// output and the world map's tab. What each act leaves is read back from the server.
+
+#if BURROW_HAS_WINDOW
+
+#include "tests/TutorialClickedRoad.h"
+
+namespace burrow::tests {
+namespace {
+
+// The steps of the shelter's management today's game plays, in the order the player meets
+// them. The gym's build comes next: with the one builder still on the dining hall, the
+// server refuses it.
+constexpr S kRoad[] = {
+    S::SELECT_MARKET_FIRST_TIME,           S::SELECT_DINNER_HALL_BUILDING,
+    S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME, S::SELECT_DWELLER_TO_MOVE_SECOND_TIME,
+    S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME,
+    S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME,
+    S::SELECT_MARKET_TRAINING_TAB,         S::SELECT_SLOT_MARKET_GYM,
+};
+
+bool Holds(const json::Value& room, std::string_view dweller) {
+  for (const json::Value& uid : room["dwellersInside"]) {
+    if (uid == dweller) return true;
+  }
+  return false;
+}
+
+TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFromTheMarketToTheGymsSlot) {
+  // The print shop has printed through the battles: a dozen coins wait in it.
+  ResumeAfterTheBattlesAt(S::SELECT_MARKET_FIRST_TIME, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, [](json::Value& rooms) {
+    Room(rooms, "zizeriz_module_1_0")["currentProductionAmount"] = 12;
+  });
+  ASSERT_FALSE(HasFailure());
+  std::vector<S> played;
+  int shot = 100;
+  for (S step : kRoad) {
+    if (HasFailure()) break;
+    ASSERT_EQ(Current(), step) << "expected " << FTUEStepName(step) << ", the tutorial is at " << FTUEStepName(Current());
+    const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
+    played.push_back(Play(shot++));
+    SCOPED_TRACE(FTUEStepName(step));
+    const auto coinsNow = [this] { return ServerState("virtualCurrency")["SC"].get<int64_t>(); };
+    switch (step) {
+      case S::SELECT_DINNER_HALL_BUILDING:
+        EXPECT_EQ(StoredRoom("zizeriz_module_1_2")["settingsDataUID"], "zizeriz_module_dinning_hall");
+        EXPECT_EQ(StoredRoom("zizeriz_module_1_2")["isBuilding"], true);
+        EXPECT_EQ(coinsNow(), coins - 150) << "the hall at the server's price";
+        break;
+      case S::SELECT_MODULE_MOVEMENT_SECOND_TIME:
+        EXPECT_TRUE(StepUntil([&] { return Holds(StoredRoom("zizeriz_module_1_0"), "dweller_2"); }, 5))
+            << json::Dump(StoredRoom("zizeriz_module_1_0"));
+        EXPECT_FALSE(Holds(StoredRoom("zizeriz_module_0_0"), "dweller_2"));
+        break;
+      case S::SELECT_RECOLLECTION_FIRST_TIME:
+        // The server credits the shop's output by its own count, and the room starts again.
+        EXPECT_TRUE(StepUntil([&] { return coinsNow() >= coins + 12; }, 5)) << coinsNow() - coins << " coins collected";
+        EXPECT_LT(StoredRoom("zizeriz_module_1_0")["currentProductionAmount"].get<double>(), 2.0) << "the room was emptied";
+        break;
+      case S::SELECT_MARKET_TRAINING_TAB:
+        EXPECT_TRUE(MarketManager::Instance()->IsOpen());
+        EXPECT_EQ(MarketManager::Instance()->CurrentPanel(), 1) << "the buildings panel";
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
+  ExpectEachStepsDialogOnce(played);
+  EXPECT_EQ(Current(), S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM);
+  // The gym's slot is on face 0, which the print shop's face left behind: the shelter turns
+  // back to it for the step.
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentZizerizColumn == 0; }, 3)) << Player().CurrentZizerizColumn;
+  // The dining hall finishing its build meanwhile is no build of the gym: the step waits.
+  EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 40))
+      << json::Dump(StoredRoom("zizeriz_module_1_2"));
+  StepSeconds(1);
+  EXPECT_EQ(Current(), S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM) << FTUEStepName(Current());
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
