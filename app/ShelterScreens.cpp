@@ -95,6 +95,9 @@ void ConnectRotator(WorldRotator& rotator) {
   for (S step : kDragsRight) rows.push_back(Listener::Row(step, rotator, &R::FTUEEnableRightRotation, nullptr, true));
   // The gym's slot stands on face 0, and no drag leads back there after the print shop's.
   rows.push_back(Listener::Row(S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, rotator, &R::FTUETurnBackToFirstFace, nullptr, true));
+  // The print shop's collection after the gym's build: face 1 again.
+  rows.push_back(
+      Listener::Row(S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, rotator, &R::FTUETurnToSecondFace, nullptr, true));
   auto& listener = Listener::Add(rotator, std::move(rows), &R::FTUEDisable, nullptr);
   listener._canDebug = false;
   listener._answersWithoutHand = true;  // the drag is the action; the swipe hand shows it

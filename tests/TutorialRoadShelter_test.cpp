@@ -10,15 +10,15 @@
 namespace burrow::tests {
 namespace {
 
-// The steps of the shelter's management today's game plays, in the order the player meets
-// them. The gym's build comes next: with the one builder still on the dining hall, the
-// server refuses it.
+// The steps of the shelter's management, in the order the player meets them.
 constexpr S kRoad[] = {
     S::SELECT_MARKET_FIRST_TIME,           S::SELECT_DINNER_HALL_BUILDING,
-    S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME, S::SELECT_DWELLER_TO_MOVE_SECOND_TIME,
-    S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME,
-    S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME,
-    S::SELECT_MARKET_TRAINING_TAB,         S::SELECT_SLOT_MARKET_GYM,
+    S::SELECT_SPEED_UP_FIRST_BUILDING,     S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME,
+    S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_DWELLER_MOVEMENT_SECOND_TIME,
+    S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME, S::SELECT_MODULE_MOVEMENT_SECOND_TIME,
+    S::SELECT_RECOLLECTION_FIRST_TIME,     S::SELECT_MARKET_TRAINING_TAB,
+    S::SELECT_SLOT_MARKET_GYM,             S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM,
+    S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME,
 };
 
 bool Holds(const json::Value& room, std::string_view dweller) {
@@ -28,7 +28,7 @@ bool Holds(const json::Value& room, std::string_view dweller) {
   return false;
 }
 
-TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFromTheMarketToTheGymsSlot) {
+TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFromTheMarketToTheWorldMap) {
   // The print shop has printed through the battles: a dozen coins wait in it.
   ResumeAfterTheBattlesAt(S::SELECT_MARKET_FIRST_TIME, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, [](json::Value& rooms) {
     Room(rooms, "zizeriz_module_1_0")["currentProductionAmount"] = 12;
@@ -59,6 +59,14 @@ TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFrom
         EXPECT_TRUE(StepUntil([&] { return coinsNow() >= coins + 12; }, 5)) << coinsNow() - coins << " coins collected";
         EXPECT_LT(StoredRoom("zizeriz_module_1_0")["currentProductionAmount"].get<double>(), 2.0) << "the room was emptied";
         break;
+      case S::SELECT_SPEED_UP_FIRST_BUILDING:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 5))
+            << "the hall's build was not sped up: " << json::Dump(StoredRoom("zizeriz_module_1_2"));
+        break;
+      case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_2")["isBuilding"] == true; }, 5));
+        EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+        break;
       case S::SELECT_MARKET_TRAINING_TAB:
         EXPECT_TRUE(MarketManager::Instance()->IsOpen());
         EXPECT_EQ(MarketManager::Instance()->CurrentPanel(), 1) << "the buildings panel";
@@ -69,16 +77,8 @@ TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFrom
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
   ExpectEachStepsDialogOnce(played);
-  EXPECT_EQ(Current(), S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM);
-  // The gym's slot is on face 0, which the print shop's face left behind: the shelter turns
-  // back to it for the step.
-  EXPECT_TRUE(StepUntil([this] { return Player().CurrentZizerizColumn == 0; }, 3)) << Player().CurrentZizerizColumn;
-  // The dining hall finishing its build meanwhile is no build of the gym: the step waits.
-  EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 40))
-      << json::Dump(StoredRoom("zizeriz_module_1_2"));
-  StepSeconds(1);
-  EXPECT_EQ(Current(), S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM) << FTUEStepName(Current());
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "");
+  EXPECT_EQ(Current(), S::FIRST_TIME_FOREST_SELECTION);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::GLOBAL_VIEW);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

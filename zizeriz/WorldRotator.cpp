@@ -285,6 +285,15 @@ void WorldRotator::FTUETurnBackToFirstFace() {
   transform().localRotation = _restRotation;
   GameEvents::OnEndZizerizRotation.Invoke();
 }
+void WorldRotator::FTUETurnToSecondFace() {
+  FTUEDisable();
+  if (CurrentColumn() == 1) return;
+  // At once, as the turn back to the first face: face 1 is a quarter turn left of the rest.
+  SetFace(1);
+  const engine::Vector3 angles = _restRotation.eulerAngles();
+  transform().localRotation = engine::Quaternion::Euler(angles.x, angles.y + 90.0f, angles.z);
+  GameEvents::OnEndZizerizRotation.Invoke();
+}
 void WorldRotator::CheckFTUEStepCompleted() {
   if (!_ftueState) return;
   if (auto* listener = gameObject().GetComponent<FTUEElementListener>()) listener->ActionApplied();

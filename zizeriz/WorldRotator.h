@@ -49,6 +49,7 @@ class WorldRotator : public Singleton<WorldRotator> {
   // A step whose room stands on face 0 while the shelter shows face 1: back to face 0 at
   // once, then no turning by the player.
   void FTUETurnBackToFirstFace();
+  void FTUETurnToSecondFace();
   void CheckFTUEStepCompleted();
   void FTUEResetState() { _ftueState = false; }
   void FTUECompleted();
