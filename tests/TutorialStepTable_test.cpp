@@ -55,7 +55,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
   constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
   constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
-  constexpr const char* kMarket = "the market screen";
   // The first event comes only once the tutorial is over (the server's gate), so nothing yet
   // starts the tutorial's own tank event.
   constexpr const char* kEvents = "the tutorial's tank event";
@@ -70,7 +69,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
       {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
-      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
