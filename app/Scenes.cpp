@@ -370,6 +370,7 @@ void ListenToTutorial(MapPointLocation& point, const std::string& pointUid, engi
       {S::SELECT_SECOND_LOCAL_POINT, &P::FTUESecondLocalPoint, "local_point_0_1"},
       {S::SELECT_THIRD_CITY_BATTLE, &P::FTUEThirdLocalPoint, "local_point_0_2"},
       {S::SELECT_FIRST_EVENT_BATTLE, &P::FTUEFirstEventLocalPoint, "local_point_2_0"},
+      {S::SELECT_SECOND_EVENT_BATTLE, &P::FTUESecondEventLocalPoint, "local_point_2_1"},
   };
   std::vector<Listener::FTUEEvent> rows;
   std::vector<S> allowed;

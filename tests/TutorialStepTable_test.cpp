@@ -72,7 +72,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
-      {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
       {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
   };
 
@@ -116,6 +115,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_SECOND_LOCAL_POINT, "map_0(Clone)/Point 1"},
       {S::SELECT_THIRD_CITY_BATTLE, "map_0(Clone)/Point 2"},
       {S::SELECT_FIRST_EVENT_BATTLE, "map_2(Clone)/Point 0"},
+      {S::SELECT_SECOND_EVENT_BATTLE, "map_2(Clone)/Point 1"},
+      // The room built after the command centre's upgrade, under the gym.
+      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, "zizeriz_module_0_3/Canvas"},
       {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, "map_0(Clone)"},
       // A travel's steps on the location it goes to, the way home on the shelter's.
       {S::SELECT_RUN_FIRST_TIME, "global_location_0"},
