@@ -327,6 +327,9 @@ MarketManager& BuildMarketScreens(engine::Engine& engine) {
                                &buildings.gameObject()));
   rows.push_back(Listener::Row(S::BACK_FROM_MARKET, market, &MarketManager::FTUEDisableAllExceptBack,
                                &close.gameObject()));
+  // The map tab of the step after the production tab lies under the market.
+  rows.push_back(Listener::Row(S::GO_TO_GLOBAL_VIEW_THIRD_TIME, market, &MarketManager::FTUEGuideBack,
+                               &close.gameObject()));
   Listener& listener =
       Listener::Add(root, std::move(rows), Listener::DisableHidingHand(market, &MarketManager::FTUEResetState, &hand), &hand);
   listener._canDebug = false;

@@ -340,8 +340,8 @@ void BuildSelectionPanel(engine::Engine& engine) {
   rows.push_back(Listener::Row(S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER, panel, &Panel::FTUEPrepareCommandCenterUpgrade,
                                &panel._btnUpgrade->gameObject()));
   rows.push_back(Listener::Row(S::CONFIRM_COMMAND_CENTER_UPGRADE, panel,
-                               &Panel::FTUEPreparePopupForCommandCenterRegularUpgrade,
-                               &panel._btnRegularUpgrade->gameObject()));
+                               &Panel::FTUEPreparePopupForCommandCenterInstantUpgrade,
+                               &panel._btnInstantUpgrade->gameObject()));
   Listener::Add(panel, std::move(rows), &Panel::FTUEDisabled, &hand)._canDebug = false;
   root.SetActive(true);
 }

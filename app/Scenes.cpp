@@ -227,6 +227,7 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, &C::FTUEFirstDwellerSelection},
       {S::SELECT_RECOLLECTION_FIRST_TIME, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &C::FTUEGymBuilding},
+      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, &C::FTUETrainingModuleBuilding},
       {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},
@@ -294,6 +295,8 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
       {S::SELECT_RECOLLECTION_FIRST_TIME, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
        "Recollection"},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &U::FTUEGymBuilding, "zizeriz_module_0_2", "Build"},
+      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, &U::FTUETrainingModuleBuilding, "zizeriz_module_0_3",
+       "Build"},
       {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
        "Recollection"},
       {S::SELECT_COMMAND_CENTER_FOR_UPGRADE, &U::FTUEPrepareCommandCenterSelection, "zizeriz_module_0_0",
@@ -375,6 +378,7 @@ void ListenToTutorial(MapPointLocation& point, const std::string& pointUid, engi
       {S::SELECT_SECOND_LOCAL_POINT, &P::FTUESecondLocalPoint, "local_point_0_1"},
       {S::SELECT_THIRD_CITY_BATTLE, &P::FTUEThirdLocalPoint, "local_point_0_2"},
       {S::SELECT_FIRST_EVENT_BATTLE, &P::FTUEFirstEventLocalPoint, "local_point_2_0"},
+      {S::SELECT_SECOND_EVENT_BATTLE, &P::FTUESecondEventLocalPoint, "local_point_2_1"},
   };
   std::vector<Listener::FTUEEvent> rows;
   std::vector<S> allowed;
@@ -998,10 +1002,12 @@ FTUEStepGroups TutorialStepGroups() {
                        S::SELECT_EVENT_LOOT, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
                        S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME};
   g._backToZizerizForSuppliesStepsEnabled = true;
+  // The command centre's upgrade button opens its upgrade sheet, not the market: no step
+  // waits for the way back from a market that is not open.
   g._backToZizerizForSuppliesSteps = {
       S::SELECT_CRATES_BUTTON_FIRST_TIME, S::SELECT_FTUE_CRATE_VIEW, S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,
       S::CLOSE_CRATE_REWARDS_POPUP, S::SELECT_COMMAND_CENTER_FOR_UPGRADE, S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER,
-      S::BACK_FROM_MARKET, S::CONFIRM_COMMAND_CENTER_UPGRADE, S::SELECT_MARKET_SECOND_TIME,
+      S::CONFIRM_COMMAND_CENTER_UPGRADE, S::SELECT_MARKET_SECOND_TIME,
       S::SELECT_TRAINING_MODULE_FROM_MARKET, S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
       S::SELECT_MARKET_PRODUCTION_TAB};
   g._backToEventStepsEnabled = true;

@@ -556,6 +556,11 @@ void MarketManager::FTUEEnableTrainingTab() { RestrictForTutorial(false); }
 void MarketManager::FTUEDisableAll() { RestrictForTutorial(false); }
 void MarketManager::FTUEEnableProductionTab() { RestrictForTutorial(false); }
 void MarketManager::FTUEDisableAllExceptBack() { RestrictForTutorial(true); }
+// A step played on the HUD under the market: the way out is guided, and leaving plays nothing.
+void MarketManager::FTUEGuideBack() {
+  RestrictForTutorial(true);
+  _ftueState = false;
+}
 
 void MarketManager::FTUEResetState() {
   if (auto* close = _btnClose.get()) close->interactable = true;

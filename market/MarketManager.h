@@ -116,6 +116,7 @@ class MarketManager : public Singleton<MarketManager> {
   void FTUEEnableProductionTab();
   void FTUEDisableAll();
   void FTUEDisableAllExceptBack();
+  void FTUEGuideBack();
   void FTUEResetState();
   void CheckFTUEStepCompleted();
 

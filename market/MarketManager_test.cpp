@@ -285,6 +285,34 @@ TEST_F(MarketManagerTest, ATapOnTheShownBuildingsTabPlaysTheTutorialsTabStep) {
   GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
 }
 
+// The way out of the market is guided at two steps: one it plays, and one played under it.
+TEST_F(MarketManagerTest, AGuidedCloseLeavesTheMarketAndPlaysOnlyTheStepThatIsItsOwn) {
+  Build();
+  using Listener = FTUEElementListener;
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(FTUEStep::BACK_FROM_MARKET, *market, &MarketManager::FTUEDisableAllExceptBack));
+  rows.push_back(Listener::Row(FTUEStep::GO_TO_GLOBAL_VIEW_THIRD_TIME, *market, &MarketManager::FTUEGuideBack));
+  Listener& listener = Listener::Add(*market, std::move(rows), &MarketManager::FTUEResetState, nullptr);
+  int completed = 0;
+  GameEvents::OnFTUEStepWasCompleted.Add(this, [&] { ++completed; });
+  const struct {
+    FTUEStep step;
+    int completions;
+  } cases[] = {{FTUEStep::BACK_FROM_MARKET, 1}, {FTUEStep::GO_TO_GLOBAL_VIEW_THIRD_TIME, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FTUEStepName(c.step));
+    completed = 0;
+    market->Open(Focus::MODULES);
+    market->_btnClose->interactable = false;
+    listener.FtueEventWasCalled(c.step);
+    EXPECT_TRUE(market->_btnClose->interactable) << "the way out is open";
+    market->Close();
+    EXPECT_FALSE(market->IsOpen());
+    EXPECT_EQ(completed, c.completions);
+  }
+  GameEvents::OnFTUEStepWasCompleted.RemoveAll(this);
+}
+
 TEST_F(MarketManagerTest, ClosingHidesThePanelAndOnlyTheOwnCloseSaysSo) {
   Build();
   int closes = 0;

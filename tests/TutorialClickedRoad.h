@@ -44,7 +44,8 @@ constexpr S kPlayedByTheGame[] = {
 // The steps guided through two controls: the first opens what the second, which completes the
 // step, stands in.
 constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB,
-                             S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP};
+                             S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_MARKET_PRODUCTION_TAB,
+                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME};
 inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {

@@ -54,7 +54,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
   constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
-  constexpr const char* kMarket = "the market screen";
   // The first event comes only once the tutorial is over (the server's gate), so nothing yet
   // starts the tutorial's own tank event.
   constexpr const char* kEvents = "the tutorial's tank event";
@@ -64,11 +63,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
       {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
       {S::SHOW_FIRST_EVENT, kEvents},
       {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
-      {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
   };
 
   const std::vector<S>& steps = FTUEManager::Instance()->MainSteps();
@@ -112,6 +109,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::SELECT_SECOND_LOCAL_POINT, "map_0(Clone)/Point 1"},
       {S::SELECT_THIRD_CITY_BATTLE, "map_0(Clone)/Point 2"},
       {S::SELECT_FIRST_EVENT_BATTLE, "map_2(Clone)/Point 0"},
+      {S::SELECT_SECOND_EVENT_BATTLE, "map_2(Clone)/Point 1"},
+      // The room built after the command centre's upgrade, under the gym.
+      {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, "zizeriz_module_0_3/Canvas"},
       {S::SELECT_INTERNAL_VIEW_BACK_BUTTON, "map_0(Clone)"},
       // A travel's steps on the location it goes to, the way home on the shelter's.
       {S::SELECT_RUN_FIRST_TIME, "global_location_0"},

@@ -614,6 +614,11 @@ void CameraController::FTUEGymBuilding() {
   MoveToPivotHeight(2);
 }
 
+void CameraController::FTUETrainingModuleBuilding() {
+  _ftueState = true;
+  MoveToPivotHeight(3);
+}
+
 void CameraController::FTUEFirstZizerizProductionRecollection() {
   _ftueState = true;
   engine::Log::Info("<b>CameraController</b> - FTUE: First Zizeriz Production Recollection");

@@ -81,6 +81,7 @@ class CameraController : public engine::Component {
   void FTUEFirstDwellerSelection();
   void FTUEFirstDwellerMovement();
   void FTUEGymBuilding();
+  void FTUETrainingModuleBuilding();
   void FTUEFirstZizerizProductionRecollection();
   void FTUEFirstBuilding();
   void FTUEFirstGlobalLocationSelection();

@@ -312,13 +312,15 @@ GameHUD& GameHUD::Build(engine::GameObject& root) {
   for (FTUEStep step : {FTUEStep::SELECT_MARKET_FIRST_TIME, FTUEStep::SELECT_MARKET_SECOND_TIME}) {
     rows.push_back(L::Row(step, hud, &H::FTUESelectMarket, build, true));
   }
-  // The training tab's step is played inside the market: the build tab opens it, guided but
-  // completing nothing.
-  L::FTUEEvent trainingTab = L::Row(FTUEStep::SELECT_MARKET_TRAINING_TAB, hud, &H::FTUESelectMarket, build, true);
-  trainingTab.callbackConfiguration.AddSceneListener(hud, [owner = hud.refAs<GameHUD>()] {
-    if (owner) owner->_ftueGuideOnly = true;
-  });
-  rows.push_back(std::move(trainingTab));
+  // The training and production tabs' steps are played inside the market: the build tab opens
+  // it, guided but completing nothing.
+  for (FTUEStep step : {FTUEStep::SELECT_MARKET_TRAINING_TAB, FTUEStep::SELECT_MARKET_PRODUCTION_TAB}) {
+    L::FTUEEvent tab = L::Row(step, hud, &H::FTUESelectMarket, build, true);
+    tab.callbackConfiguration.AddSceneListener(hud, [owner = hud.refAs<GameHUD>()] {
+      if (owner) owner->_ftueGuideOnly = true;
+    });
+    rows.push_back(std::move(tab));
+  }
   rows.push_back(L::Row(FTUEStep::SELECT_CRATES_BUTTON_FIRST_TIME, hud, &H::FTUESelectCrates, market, true));
   L::Add(hud, std::move(rows), &H::FTUEDisableButtons, &hand)._canDebug = false;
   root.SetActive(active);
@@ -701,7 +703,7 @@ void GameHUD::FTUEEnableZizerizButton() {
 void GameHUD::FTUESelectMarket() {
   SetGates(false, true, false, false, false);
   _ftueState = true;
-  _ftueGuideOnly = false;  // the training tab's row sets it again after this
+  _ftueGuideOnly = false;  // the market tabs' rows set it again after this
   ShowFtueIndicatorLater().Forget();
 }
 

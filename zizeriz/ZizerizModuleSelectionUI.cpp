@@ -700,6 +700,7 @@ void ZizerizModuleSelectionUI::ApplyInstantUpgrade() {
   WriteLevelText();
   GameEvents::OnZizerizModuleInstantUpgrade.Invoke(slot, price);
   CloseUpgrade();
+  if (_ftueState) CheckFTUEStepCompleted();
 }
 
 void ZizerizModuleSelectionUI::SpeedUp() {
@@ -807,6 +808,13 @@ void ZizerizModuleSelectionUI::FTUEPreparePopupForRegularUpgrade() {
   _ftueState = true;
 }
 void ZizerizModuleSelectionUI::FTUEPreparePopupForCommandCenterRegularUpgrade() { FTUEPreparePopupForRegularUpgrade(); }
+// The tutorial builds a room right after the command centre's upgrade, and the player has one
+// builder: the upgrade it guides is the one that is over at once.
+void ZizerizModuleSelectionUI::FTUEPreparePopupForCommandCenterInstantUpgrade() {
+  FTUEPreparePopupForRegularUpgrade();
+  Interactable(_btnInstantUpgrade, true);
+  Interactable(_btnRegularUpgrade, false);
+}
 void ZizerizModuleSelectionUI::FTUEPrepareCommandCenterUpgrade() {
   TakePress(true, true, true, true, false);
   Interactable(_btnUpgrade, true);

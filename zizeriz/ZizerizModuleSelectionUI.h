@@ -142,6 +142,7 @@ class ZizerizModuleSelectionUI : public engine::Component {
   void FTUEPreparePopupForSpeedUp();
   void FTUEPreparePopupForRegularUpgrade();
   void FTUEPreparePopupForCommandCenterRegularUpgrade();
+  void FTUEPreparePopupForCommandCenterInstantUpgrade();
   void FTUEPrepareCommandCenterUpgrade();
   void FTUEDisabled();
   void FTUEDisabledAllHideCancel();

@@ -881,6 +881,8 @@ TEST_F(RoomPanelTest, EachPreparationTakesThePressFromItsControlsOnly) {
        {0, 0, 0, 0, 1, 0, 0, 0}, true},
       {"command centre's upgrade", [](P& p) { p.FTUEPrepareCommandCenterUpgrade(); }, {0, 0, 0, 0, 1, 1, 1, 1},
        true},
+      {"command centre's instant upgrade", [](P& p) { p.FTUEPreparePopupForCommandCenterInstantUpgrade(); },
+       {0, 0, 0, 0, 1, 0, 0, 1}, true},
       {"disabled", [](P& p) { p.FTUEDisabled(); }, {0, 0, 0, 0, 0, 1, 1, 1}, false},
       {"disabled, cancel hidden", [](P& p) { p.FTUEDisabledAllHideCancel(); }, {0, 0, 0, 0, 0, 1, 1, 1}, true},
   };
@@ -896,6 +898,10 @@ TEST_F(RoomPanelTest, EachPreparationTakesThePressFromItsControlsOnly) {
     for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i]->interactable, c.pressable[i]) << i;
     EXPECT_EQ(panel->FTUEState(), c.state);
   }
+  // The instant upgrade is the command centre's only way: its regular one is shut.
+  panel->_btnRegularUpgrade->interactable = true;
+  panel->FTUEPreparePopupForCommandCenterInstantUpgrade();
+  EXPECT_FALSE(panel->_btnRegularUpgrade->interactable);
   // The upgrade comes back for the command centre's step after a lock of every button.
   panel->FTUEDisabled();
   panel->FTUEPrepareCommandCenterUpgrade();
@@ -916,7 +922,7 @@ TEST_F(RoomPanelTest, TheCommandCentresUpgradeStepsAreReportedFromTheBarAndTheSh
   rows.push_back(FTUEElementListener::Row(FTUEStep::SELECT_BUTTON_UPGRADE_COMMAND_CENTER, *panel,
                                           &P::FTUEPrepareCommandCenterUpgrade));
   rows.push_back(FTUEElementListener::Row(FTUEStep::CONFIRM_COMMAND_CENTER_UPGRADE, *panel,
-                                          &P::FTUEPreparePopupForCommandCenterRegularUpgrade));
+                                          &P::FTUEPreparePopupForCommandCenterInstantUpgrade));
   FTUEElementListener& listener = FTUEElementListener::Add(*panel, std::move(rows), &P::FTUEDisabled, nullptr);
   listener._canDebug = false;
   int completed = 0;
@@ -933,14 +939,16 @@ TEST_F(RoomPanelTest, TheCommandCentresUpgradeStepsAreReportedFromTheBarAndTheSh
   } cases[] = {
       {"upgrade in its step", FTUEStep::SELECT_BUTTON_UPGRADE_COMMAND_CENTER, false, [](P& p) { p.Upgrade(); }, 1},
       // The sheet was opened in the step before.
-      {"regular upgrade in its step", FTUEStep::CONFIRM_COMMAND_CENTER_UPGRADE, true,
-       [](P& p) { p.ApplyRegularUpgrade(); }, 1},
+      {"instant upgrade in its step", FTUEStep::CONFIRM_COMMAND_CENTER_UPGRADE, true,
+       [](P& p) { p.ApplyInstantUpgrade(); }, 1},
+      {"instant upgrade in no step", FTUEStep::NONE, true, [](P& p) { p.ApplyInstantUpgrade(); }, 0},
       {"upgrade in no step", FTUEStep::NONE, false, [](P& p) { p.Upgrade(); }, 0},
       {"regular upgrade in no step", FTUEStep::NONE, true, [](P& p) { p.ApplyRegularUpgrade(); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     room.IsBuilding = false;
+    room.CurrentLevel = 1;
     panel->FTUEResetState();
     Select(room);
     if (c.sheetFirst) panel->Upgrade();

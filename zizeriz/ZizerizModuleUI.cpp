@@ -61,6 +61,8 @@ constexpr const char* kCommandCenterSlot = "zizeriz_module_0_0";
 constexpr const char* kSecondMovementSlot = "zizeriz_module_1_0";
 constexpr const char* kFirstBuildingSlot = "zizeriz_module_1_2";
 constexpr const char* kGymBuildingSlot = "zizeriz_module_0_2";
+// The room after the command centre's upgrade goes under the gym, on the same face.
+constexpr const char* kTrainingModuleBuildingSlot = "zizeriz_module_0_3";
 constexpr const char* kFirstRecollectionSlot = "zizeriz_module_1_0";
 }  // namespace
 
@@ -654,6 +656,7 @@ void ZizerizModuleUI::PrepareBuilding(const char* slotUID) {
 
 void ZizerizModuleUI::FTUEFirstBuilding() { PrepareBuilding(kFirstBuildingSlot); }
 void ZizerizModuleUI::FTUEGymBuilding() { PrepareBuilding(kGymBuildingSlot); }
+void ZizerizModuleUI::FTUETrainingModuleBuilding() { PrepareBuilding(kTrainingModuleBuildingSlot); }
 
 void ZizerizModuleUI::FTUEFirsTimeProductionRecollection() {
   PrepareMovement("");

@@ -112,6 +112,7 @@ class ZizerizModuleUI : public engine::Component {
   void FTUESecondDwellerMovement();
   void FTUEFirstBuilding();
   void FTUEGymBuilding();
+  void FTUETrainingModuleBuilding();
   void FTUEFirsTimeProductionRecollection();
   void FTUEResetState();
 

@@ -199,6 +199,7 @@ void MapPointLocation::FTUEFirstLocalPoint() { FTUEOnly("local_point_0_0", true)
 void MapPointLocation::FTUESecondLocalPoint() { FTUEOnly("local_point_0_1", false); }
 void MapPointLocation::FTUEThirdLocalPoint() { FTUEOnly("local_point_0_2", false); }
 void MapPointLocation::FTUEFirstEventLocalPoint() { FTUEOnly("local_point_2_0", false); }
+void MapPointLocation::FTUESecondEventLocalPoint() { FTUEOnly("local_point_2_1", false); }
 
 void MapPointLocation::FTUEDisableLocalPoint() {
   if (engine::ui::Button* button = _btnSelection.get()) {

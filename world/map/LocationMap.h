@@ -81,6 +81,7 @@ class MapPointLocation : public engine::Component {
   void FTUESecondLocalPoint();
   void FTUEThirdLocalPoint();
   void FTUEFirstEventLocalPoint();
+  void FTUESecondEventLocalPoint();
   void FTUEDisableLocalPoint();
   void FTUEResetState();
 

@@ -408,9 +408,9 @@ void DialogSystem::HideBox() {
   if (_indicator) _indicator->SetActive(false);
   const std::string id = std::exchange(shownID_, {});
   OnClose.Invoke(id);
-  if (!pvpDialogWaiting_.empty() && !_dialogVisible) {
-    const std::string waiting = std::exchange(pvpDialogWaiting_, {});
-    if (ShowDialog(waiting) == DialogShowResult::Busy) pvpDialogWaiting_ = waiting;
+  if (!tutorialDialogWaiting_.empty() && !_dialogVisible) {
+    const std::string waiting = std::exchange(tutorialDialogWaiting_, {});
+    if (ShowDialog(waiting) == DialogShowResult::Busy) tutorialDialogWaiting_ = waiting;
   }
 }
 
@@ -671,13 +671,14 @@ void DialogSystem::OnBackFromBattle(PointLocationData&, bool won) {
 
 void DialogSystem::OnPvpTutorialDialog(PVPTutorialSteps step) {
   const std::string id = PvpTutorialDialogID(step);
-  if (!id.empty() && ShowDialog(id) == DialogShowResult::Busy) pvpDialogWaiting_ = id;
+  if (!id.empty() && ShowDialog(id) == DialogShowResult::Busy) tutorialDialogWaiting_ = id;
 }
 
 void DialogSystem::OnFTUEStepApplied(FTUEStep step) {
   if (!InTutorial()) return;
+  // A step's dialog may meet the one a game moment opened a frame before (an upgrade's news).
   const std::string id = FTUEStepDialogID(step);
-  if (!id.empty()) ShowDialog(id);
+  if (!id.empty() && ShowDialog(id) == DialogShowResult::Busy) tutorialDialogWaiting_ = id;
 }
 
 void DialogSystem::OnFTUECompleted() { ShowDialog("FTUE_FINALIZATION"); }

@@ -216,8 +216,9 @@ class DialogSystem : public Singleton<DialogSystem> {
   std::vector<std::string> waitingInvasions_;
   bool waitScheduled_ = false;
   std::string shownID_;
-  // A PvP tutorial dialog refused while another showed: the tutorial waits for it, so it comes next.
-  std::string pvpDialogWaiting_;
+  // A tutorial's dialog (PvP or first-time) refused while another showed: the tutorial waits
+  // for it, so it comes next.
+  std::string tutorialDialogWaiting_;
   engine::RoutineHandle reveal_;
 };
 

@@ -1,0 +1,293 @@
+// The first-time tutorial's last stretch played in the off-screen window by presses at the
+// drawn hands: back home from the tank event for the supplies (the first crate, the command
+// centre's upgrade, a new room), then out again to the event's second battle and the city's
+// third, where the tutorial ends. The end is checked as the game reports it and as the next
+// launch finds it.
+
+#if BURROW_HAS_WINDOW
+
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "tests/TutorialClickedRoad.h"
+#include "ui/GameHUD.h"
+
+namespace burrow::tests {
+namespace {
+
+// From the crates tab to the world map.
+constexpr S kSupplies[] = {
+    S::SELECT_CRATES_BUTTON_FIRST_TIME,
+    S::SELECT_FTUE_CRATE_VIEW,
+    S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,
+    S::CLOSE_CRATE_REWARDS_POPUP,
+    S::SELECT_COMMAND_CENTER_FOR_UPGRADE,
+    S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER,
+    S::CONFIRM_COMMAND_CENTER_UPGRADE,
+    S::SELECT_MARKET_SECOND_TIME,
+    S::SELECT_TRAINING_MODULE_FROM_MARKET,
+    S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
+    S::SELECT_MARKET_PRODUCTION_TAB,
+    S::GO_TO_GLOBAL_VIEW_THIRD_TIME,
+};
+// From the city on the world map to its third battle button, the tutorial's last step.
+constexpr S kCityEnd[] = {
+    S::SELECT_CITY_SECOND_TIME,
+    S::SELECT_RUN_TO_CITY_SECOND_TIME,
+    S::SELECT_ENTER_CITY_SECOND_TIME,
+    S::SELECT_THIRD_CITY_BATTLE,
+    S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME,
+};
+
+// The steps the city's map plays as it loads, right after its selection.
+constexpr S kPlayedOnTheWay[] = {S::SELECT_RUN_TO_CITY_SECOND_TIME, S::SELECT_ENTER_CITY_SECOND_TIME};
+
+class TutorialRoadEndTest : public TutorialClickedRoadTest {
+ protected:
+  void SetUp() override {
+    TutorialClickedRoadTest::SetUp();
+    DialogSystem::OnClose.Add(this, [this](std::string id) { closed_.push_back(id); });
+  }
+  void TearDown() override {
+    DialogSystem::OnClose.RemoveAll(this);
+    TutorialClickedRoadTest::TearDown();
+  }
+  // Each played step that has a dialog of its own showed it, once: counted as the box closes,
+  // since one dialog may follow another at once.
+  void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) {
+    for (S step : played) {
+      const std::string id = DialogSystem::FTUEStepDialogID(step);
+      if (id.empty()) continue;
+      EXPECT_EQ(std::count(closed_.begin(), closed_.end(), id), 1)
+          << id << " of " << FTUEStepName(step) << "; closed: " << ::testing::PrintToString(closed_);
+    }
+  }
+  std::vector<std::string> closed_;
+  // The attribution's completed-tutorial events, over every run of the data folder.
+  int AttributedCompletions() const {
+    std::istringstream lines(ReadFile("attribution.jsonl"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+      const json::Value event = json::Value::parse(line);
+      if (event.at("call") == "trackEvent" &&
+          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
+        ++count;
+      }
+    }
+    return count;
+  }
+  // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
+  int FtueLinesOf(int index) {
+    int count = 0;
+    for (const json::Value& line : AnalyticsLines()) {
+      count += line["event"].get<std::string>().starts_with("ftue") && line["params"]["FTUEStep"] == std::to_string(index);
+    }
+    return count;
+  }
+  // A player back from the tank event's first battle, the tutorial quit at `step`: the dining
+  // hall and the gym stand (and `rooms` edits the rest), the city's two first points and the
+  // forest are won, the tank event runs with its first point won. The coins the server holds.
+  int64_t ResumeBackFromTheEventAt(S step, S told, const std::function<void(json::Value&)>& rooms = {}) {
+    const int64_t coins = ResumeAfterTheBattlesAt(step, told, [&](json::Value& stored) {
+      for (json::Value& room : stored["modules"]) {
+        if (room["uid"] == "zizeriz_module_1_2") {
+          room["settingsDataUID"] = "zizeriz_module_dinning_hall";
+          room["currentLevel"] = 1;
+        }
+        if (room["uid"] == "zizeriz_module_0_2") {
+          room["settingsDataUID"] = "zizeriz_module_gym";
+          room["currentLevel"] = 1;
+        }
+      }
+      if (rooms) rooms(stored);
+    });
+    Quit();
+    EditState("playerProgressData", [now = clock_->UtcMilliseconds()](json::Value& progress) {
+      json::Value& list = progress["globalLocationsProgress"];
+      list = json::Value::array();
+      const auto location = [](const char* uid, int won, bool event, int64_t start) {
+        return json::Value{{"uid", uid},           {"mainProgressAmount", won}, {"mainProgressCompleted", false},
+                           {"isEvent", event},      {"eventStarted", event},    {"eventTimestampStart", start},
+                           {"eventDuration", event ? 86400 : 0}, {"eventFinished", false}, {"isLocked", false}};
+      };
+      list.push_back(location("global_location_0", 2, false, 0));
+      list.push_back(location("global_location_1", 1, false, 0));
+      list.push_back(location("global_location_2", 1, true, now));
+    });
+    // The two first dwellers wear a weapon and an outfit each, as the inventory's steps left them.
+    std::map<std::string, std::pair<std::string, std::string>> worn;
+    EditState("items", [&worn](json::Value& items) {
+      for (const char* dweller : {"dweller_0", "dweller_1"}) {
+        for (const char* kind : {"weapon", "cloth"}) {
+          for (json::Value& item : items) {
+            if (item["type"] != kind || item["character_equipped"] != "") continue;
+            item["character_equipped"] = dweller;
+            item["is_at_backpack"] = false;
+            item["durability"] = 5;
+            (std::string(kind) == "weapon" ? worn[dweller].first : worn[dweller].second) =
+                item["instanceId"].get<std::string>();
+            break;
+          }
+        }
+      }
+    });
+    EditState("playerDwellersData", [&worn](json::Value& record) {
+      for (json::Value& dweller : record["dwellers"]) {
+        const auto wears = worn.find(dweller["uid"].get<std::string>());
+        if (wears == worn.end()) continue;
+        dweller["weaponEquippedUID"] = wears->second.first;
+        dweller["clothEquippedUID"] = wears->second.second;
+      }
+    });
+    EXPECT_TRUE(Launch());
+    InstallTouches();
+    EXPECT_TRUE(ClickStart());
+    return coins;
+  }
+  // Plays `road` from its first step, each at its hand.
+  std::vector<S> PlayRoad(const std::vector<S>& road, int shot, const std::function<void(S, int64_t, int64_t)>& after) {
+    std::vector<S> played;
+    for (S expected : road) {
+      if (HasFailure()) break;
+      // The location's tap enters at once: its map's loading plays the travel and the entry.
+      if (Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+        EXPECT_TRUE(std::find(std::begin(kPlayedOnTheWay), std::end(kPlayedOnTheWay), expected) !=
+                    std::end(kPlayedOnTheWay))
+            << FTUEStepName(expected) << " went unplayed";
+        EXPECT_EQ(FtueLinesOf(IndexOf(expected)), 1) << FTUEStepName(expected);
+        played.push_back(expected);
+        continue;
+      }
+      EXPECT_EQ(Current(), expected) << FTUEStepName(Current());
+      if (Current() != expected) break;
+      // The crate's rewards come in one by one; the way out opens after the last.
+      if (expected == S::CLOSE_CRATE_REWARDS_POPUP) WaitForAHand(10);
+      const int64_t hc = ServerState("virtualCurrency")["HC"].get<int64_t>();
+      const int64_t sc = ServerState("virtualCurrency")["SC"].get<int64_t>();
+      if (expected == Tutorial().LastStep()) {
+        // The last step's completion ends the tutorial at once: the manager's index goes, and
+        // the saved one stands past the list.
+        SCOPED_TRACE(FTUEStepName(expected));
+        const int index = Tutorial().GetCurrentStepIndex();
+        if (!PressTheHand(expected, "tutorial-" + std::to_string(shot++) + "-" + FTUEStepName(expected))) break;
+        EXPECT_TRUE(StepUntil([&] { return !Player().FTUEInProgress(); }, 10)) << "the last press ended nothing";
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+        played.push_back(expected);
+      } else {
+        played.push_back(Play(shot++));
+      }
+      if (after) after(expected, hc, sc);
+    }
+    return played;
+  }
+  void WaitForAHand(double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.5) {
+      Draw();
+      if (!DrawnHands().empty()) return;
+      StepSeconds(0.5);
+    }
+  }
+};
+
+// Home for the supplies: the tutorial's crate, the command centre's upgrade, a new room, and
+// out to the world map again, at the hands; the server holds each act.
+TEST_F(TutorialRoadEndTest, BackFromTheEventThePlayerOpensTheCrateUpgradesTheCommandCentreAndBuildsARoom) {
+  const int64_t coins = ResumeBackFromTheEventAt(S::SELECT_CRATES_BUTTON_FIRST_TIME,
+                                                 S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Current(), S::SELECT_CRATES_BUTTON_FIRST_TIME) << FTUEStepName(Current());
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+
+  const std::vector<S> road(std::begin(kSupplies), std::end(kSupplies));
+  const std::vector<S> played = PlayRoad(road, 83, [&](S step, int64_t hcBefore, int64_t scBefore) {
+    if (step == S::CLOSE_CRATE_REWARDS_POPUP) {
+      EXPECT_GT(ServerState("virtualCurrency")["SC"].get<int64_t>(), coins) << "the crate's coins";
+    }
+    if (step == S::CONFIRM_COMMAND_CENTER_UPGRADE) {
+      EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_0")["currentLevel"] == 2; }, 5))
+          << json::Dump(StoredRoom("zizeriz_module_0_0"));
+      EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["isBuilding"], false) << "the builder is free for the next room";
+      EXPECT_LT(ServerState("virtualCurrency")["HC"].get<int64_t>(), hcBefore) << "the upgrade at once is paid in gold";
+    }
+    if (step == S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE) {
+      EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_3")["isBuilding"] == true; }, 5))
+          << json::Dump(StoredRoom("zizeriz_module_0_3"));
+      EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+      EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int64_t>(), scBefore - 150) << "at the server's price";
+      EXPECT_TRUE(Player().FTUEInProgress()) << "the room built on the way ended the tutorial";
+    }
+  });
+  EXPECT_EQ(played, road);
+  ExpectEachStepsDialogClosedOnce(played);
+  EXPECT_EQ(Current(), S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME);
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5));
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// The city's third battle, from a tutorial resumed at the city's selection: its last step
+// played at its hand ends the tutorial once, for every listener, the attribution and
+// analytics, and the next launch starts without it.
+TEST_F(TutorialRoadEndTest, TheCitysThirdBattleButtonEndsTheTutorialOnceAndTheNextLaunchHasNone) {
+  ResumeBackFromTheEventAt(S::SELECT_CITY_SECOND_TIME, S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE,
+                           [](json::Value& rooms) {
+                             for (json::Value& room : rooms["modules"]) {
+                               if (room["uid"] == "zizeriz_module_0_0") room["currentLevel"] = 2;
+                               if (room["uid"] == "zizeriz_module_0_3") {
+                                 room["settingsDataUID"] = "zizeriz_module_dinning_hall";
+                                 room["currentLevel"] = 1;
+                               }
+                             }
+                           });
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Current(), S::SELECT_CITY_SECOND_TIME) << FTUEStepName(Current());
+
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  const std::vector<S> road(std::begin(kCityEnd), std::end(kCityEnd));
+  const std::vector<S> played = PlayRoad(road, 100, [&](S step, int64_t, int64_t) {
+    if (step != S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME) {
+      EXPECT_EQ(completed, 0) << "ended before its last step";
+    }
+  });
+  EXPECT_EQ(played, road);
+  ExpectEachStepsDialogClosedOnce(played);
+
+  // The end: told once to every listener, the attribution and analytics.
+  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+  StepSeconds(2);
+  FTUEManager::OnCompleted.RemoveAll(this);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(Player().FTUEInProgress());
+  EXPECT_EQ(AttributedCompletions(), 1) << ReadFile("attribution.jsonl");
+  const int last = IndexOf(S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME);
+  EXPECT_EQ(last, static_cast<int>(Tutorial().MainSteps().size()) - 1) << "the road's last step ends the list";
+  EXPECT_EQ(FtueLinesOf(last), 1) << ReadFile("analytics.jsonl");
+  EXPECT_EQ(FtueLinesOf(last + 1), 0) << "a step past the end was reported";
+  EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], IndexOf(S::SELECT_THIRD_CITY_BATTLE));
+
+  // The next launch starts without the tutorial: no hand, the HUD's tabs open.
+  Quit();
+  ASSERT_TRUE(Launch());
+  InstallTouches();
+  ASSERT_TRUE(ClickStart());
+  StepSeconds(3);
+  Draw();
+  EXPECT_FALSE(Player().FTUEInProgress());
+  EXPECT_EQ(Tutorial().GetCurrentStepIndex(), -1);
+  EXPECT_TRUE(DrawnHands().empty()) << "a hand is drawn after the tutorial";
+  const GameHUD* hud = GameHUD::Instance();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->canClickMarket && hud->canClickBuild && hud->canClickZizeriz && hud->canClickMap &&
+              hud->canClickEquipment)
+      << "a tab stays shut";
+  EXPECT_EQ(AttributedCompletions(), 1) << "told again on the relaunch";
+  EXPECT_EQ(FtueLinesOf(last), 1) << "reported again on the relaunch";
+  Shot("tutorial-end-relaunch");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
