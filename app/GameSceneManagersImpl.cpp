@@ -61,7 +61,13 @@ FTUEStep GameSceneManagersImpl::TutorialStablePreviousStep(FTUEStep step, FTUERe
   return Required<FTUEManager>("FTUEManager").GetStablePreviousStep(step, views);
 }
 void GameSceneManagersImpl::TutorialSetCurrentStep(FTUEStep step) {
-  Required<FTUEManager>("FTUEManager").SetCurrentStep(step);
+  FTUEManager& tutorial = Required<FTUEManager>("FTUEManager");
+  // A correction to a step this tutorial leaves out would stop it: the step stays.
+  if (tutorial.GetStepIndex(step) < 0) {
+    engine::Log::Warning(std::string("FTUE: no step ") + FTUEStepName(step) + " in the tutorial; the step stays");
+    return;
+  }
+  tutorial.SetCurrentStep(step);
 }
 FTUEStep GameSceneManagersImpl::TutorialCurrentStep() { return Required<FTUEManager>("FTUEManager").CurrentStep(); }
 int GameSceneManagersImpl::TutorialCurrentIndex() {

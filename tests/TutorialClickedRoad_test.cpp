@@ -170,17 +170,17 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-// The market's first visit, from a tutorial resumed there (the road from START stops after
-// the first battle): the build tab at its hand, the dining hall's slot and then its room's
-// build control, and the swipe back, by presses alone; the server holds the hall building.
-TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands) {
+// The market's first visit, from a tutorial resumed there: the build tab at its hand, the
+// dining hall's slot and then its room's build control, and the build's free speed-up, by
+// presses alone; the server holds the hall built.
+TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAndSpeedsItUpAtTheHands) {
   const int64_t coins = ResumeAfterTheBattlesAt(S::SELECT_MARKET_FIRST_TIME, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK);
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Current(), S::SELECT_MARKET_FIRST_TIME);
 
   std::vector<S> played;
   int shot = 60;
-  for (S step : {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING, S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}) {
+  for (S step : {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING, S::SELECT_SPEED_UP_FIRST_BUILDING}) {
     if (HasFailure()) break;
     played.push_back(Play(shot++));
     if (step == S::SELECT_MARKET_FIRST_TIME) {
@@ -188,13 +188,14 @@ TEST_F(TutorialClickedRoadTest, TheFirstMarketVisitBuildsTheDiningHallAtTheHands
     }
   }
   EXPECT_EQ(played, (std::vector<S>{S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
-                                    S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME}));
+                                    S::SELECT_SPEED_UP_FIRST_BUILDING}));
   ExpectEachStepsDialogOnce(played);
   EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_MARKET"), 1);
-  EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
+  EXPECT_EQ(Current(), S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME);
+  EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 5));
   const json::Value hall = StoredRoom("zizeriz_module_1_2");
   EXPECT_EQ(hall["settingsDataUID"], "zizeriz_module_dinning_hall") << json::Dump(hall);
-  EXPECT_EQ(hall["isBuilding"], true);
+  EXPECT_EQ(hall["isBuilding"], false) << "sped up";
   EXPECT_EQ(ServerState("virtualCurrency")["SC"].get<int64_t>(), coins - 150) << "the hall at the server's price";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -231,7 +232,7 @@ TEST_F(TutorialClickedRoadTest, TheMarketsTrainingTabAndTheGymsSlotBuildTheGymAt
   EXPECT_EQ(played, std::vector<S>(std::begin(road), std::end(road)));
   ExpectEachStepsDialogOnce(played);
   EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EMPTY_BUILDING_SLOT"), 1);
-  EXPECT_EQ(Current(), S::SELECT_SPEED_UP_FIRST_BUILDING);
+  EXPECT_EQ(Current(), S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

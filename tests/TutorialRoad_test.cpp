@@ -191,11 +191,14 @@ TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReachAndIts
   // And where the resume's own corrections send a step.
   for (S corrected : {S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_ENTER_FIRST_TIME,
                       S::SELECT_SECOND_LOCAL_POINT, S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP,
-                      S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, S::SELECT_MARKET_FIRST_TIME,
+                      S::SELECT_MARKET_FIRST_TIME,
                       S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION}) {
     targets.push_back(corrected);
   }
   for (S target : targets) EXPECT_NE(indexOf(target), -1) << FTUEStepName(target);
+  // The loot row's step is left out (won loot is granted, not picked up): the resume's
+  // correction to it leaves the step where it was.
+  EXPECT_EQ(indexOf(S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME), -1);
 
   // In the game's list every step resumes at one of its steps; a resume inside a location's
   // map goes to the city's while the index is at most 36, else to the tank event's.
@@ -217,12 +220,13 @@ TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReachAndIts
       EXPECT_GT(manager.GetStepIndex(target), 36) << FTUEStepName(step);
     }
   }
-  // The server hears each of its 29 steps, once each.
+  // The server hears each of its important steps once: 29, less the backpack resources'
+  // collection, which this tutorial leaves out.
   std::vector<S> reported;
   for (int i = 0; i <= manager.LastStepIndex(); ++i) {
     if (manager.CheckStepImportance(i)) reported.push_back(manager.GetStepByIndex(i));
   }
-  EXPECT_EQ(reported.size(), 29u);
+  EXPECT_EQ(reported.size(), 28u);
   std::sort(reported.begin(), reported.end());
   EXPECT_EQ(std::unique(reported.begin(), reported.end()), reported.end());
 }
