@@ -227,7 +227,8 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},
       {S::FIRST_TIME_FOREST_SELECTION, &C::FTUEForestSelection},
-      {S::SELECT_EVENT_LOCATION, &C::FTUEEventLocationSelection},
+      // The event's location is framed by its pop-up's Show me, just before: a move to the
+      // selected location would take the camera back to the last one entered.
   };
   std::vector<Listener::FTUEEvent> rows;
   for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, camera, operation));
@@ -603,7 +604,7 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
   controller._globalViewCameraRotation = {90, 0, 0};  // straight down, north up the screen
   // Over the first location, where its pivot stands.
   controller._globalViewFirstGlobalLocationCameraPosition = {-12, 60, 20};
-  controller._globalViewFirstEventGlobalLocationCameraPosition = {14, 60, 6};
+  controller._globalViewFirstEventGlobalLocationCameraPosition = {4, 60, 20};  // over the tank event's
   controller._globalViewCameraSize = 60;
   controller._globalViewCameraOrtograficSize = 32;
   controller._speedGlobalView = 5;
@@ -971,7 +972,10 @@ FTUEStepGroups TutorialStepGroups() {
       S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME, S::SELECT_MARKET_TRAINING_TAB,
       S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, S::SELECT_SPEED_UP_FIRST_BUILDING,
       S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME};
-  g._prepartionForTankStepsEnabled = true;
+  // No trip to the forest or third dweller move before the tank event: the forest opens only
+  // with the city's third battle, further on, a location's map has no step back to the world
+  // view where the event shows, and no survivor is rescued on the way for a move to guide.
+  g._prepartionForTankStepsEnabled = false;
   g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER,
                                S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
                                S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};

@@ -53,7 +53,6 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
   constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
   // The first event comes only once the tutorial is over (the server's gate), so nothing yet
@@ -61,18 +60,11 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   constexpr const char* kEvents = "the tutorial's tank event";
   constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
-      // The forest's rescued survivor is the dweller the third move is about; no dweller or
-      // room operation guides that move yet.
-      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
-      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
       {S::SELECT_RECOLLECTION_FIRST_TIME, kBackpack},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, kMarket},
-      {S::SHOW_FIRST_EVENT, kEvents},
-      {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
       {S::SELECT_SECOND_EVENT_BATTLE, kEvents},
       {S::EXPLAIN_WHY_SHOULD_BACK_TO_ZIZERIZ, kDialogs},
@@ -125,6 +117,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::FOREST_ENTER, "global_location_1"},
       {S::SELECT_ENTER_EVENT_LOCATION, "global_location_2"},
       {S::SELECT_RUN_SECOND_TIME, "zizeriz"},
+      // The tutorial's event is asked for and shown by its pop-up.
+      {S::SHOW_FIRST_EVENT, "PopupNewEvent"},
+      {S::SELECT_SHOW_ME, "PopupNewEvent"},
   };
   for (const auto& pair : where) {
     const S step = pair.first;

@@ -280,11 +280,13 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
   // An earlier event here was won through.
   for (const auto& p : location->PointLocations) p->WasCompleted = true;
   location->BattlesWereCompleted = true;
+  location->IsLocked = true;  // an event location opens with its event
   AnswerStart("raid");
   Start("COLLECTED");
   Run(kDelay + 2);
   ASSERT_EQ(manager->CurrentInvokedEvents().size(), 1u);
   EXPECT_TRUE(location->WasStarted);
+  EXPECT_FALSE(location->IsLocked);
   EXPECT_EQ(location->EventTimeDuration, 3600);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
