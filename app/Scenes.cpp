@@ -972,18 +972,20 @@ FTUEStepGroups TutorialStepGroups() {
       S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME, S::SELECT_MARKET_TRAINING_TAB,
       S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, S::SELECT_SPEED_UP_FIRST_BUILDING,
       S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME};
-  // No trip to the forest or third dweller move before the tank event: the forest opens only
-  // with the city's third battle, further on, a location's map has no step back to the world
-  // view where the event shows, and no survivor is rescued on the way for a move to guide.
+  // No trip to the forest before the tank event: the forest opens only with the city's third
+  // battle, further on, and a location's map has no step back to the world view where the
+  // event shows.
   g._prepartionForTankStepsEnabled = false;
-  g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER,
-                               S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
-                               S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};
+  g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER};
   g._tankEventStepsEnabled = true;
+  // The third dweller move and its swipe come once the squad is home from the event: the
+  // shelter is on screen only then.
   g._tankEventSteps = {S::SHOW_FIRST_EVENT, S::SELECT_SHOW_ME, S::SELECT_EVENT_LOCATION, S::SELECT_RUN_THIRD_TIME,
                        S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_EVENT_BATTLE, S::SELECT_BATTLE_BUTTON_THIRD_TIME,
                        S::SELECT_EVENT_LOOT, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
-                       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME};
+                       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME,
+                       S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
+                       S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};
   g._backToZizerizForSuppliesStepsEnabled = true;
   g._backToZizerizForSuppliesSteps = {
       S::SELECT_CRATES_BUTTON_FIRST_TIME, S::SELECT_FTUE_CRATE_VIEW, S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN,

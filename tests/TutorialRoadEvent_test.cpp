@@ -23,6 +23,9 @@ constexpr S kRoad[] = {
     S::SELECT_FIRST_EVENT_BATTLE,
     S::SELECT_BATTLE_BUTTON_THIRD_TIME,
 };
+// The road stops at the event's loot: the event's points hold a lootbox and no loot of the
+// field, so no loot object stands for the loot's step (and the loot inventory's close, the
+// way back to the map and home) to be played.
 
 class TutorialRoadEventTest : public TutorialClickedRoadTest {
  protected:
@@ -109,7 +112,7 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
   }
 };
 
-TEST_F(TutorialRoadEventTest, TheTankEventsPopUpLocationBattleAndLootArePlayedAtTheHandsAndLeadHome) {
+TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTheHands) {
   ResumeBeforeTheEventAt(S::GO_TO_GLOBAL_VIEW_SECOND_TIME, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
@@ -140,9 +143,31 @@ TEST_F(TutorialRoadEventTest, TheTankEventsPopUpLocationBattleAndLootArePlayedAt
     }
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
-  ExpectEachStepsDialogOnce(played);
-  // The event's battle is fought: its loot is the next step.
+  // The event's battle is fought by itself; its victory is closed as any other.
+  ASSERT_EQ(Current(), S::SELECT_EVENT_LOOT);
+  bool victory = false;
+  for (int wait = 0; wait < 240 && !victory && !HasFailure(); ++wait) {
+    StepSeconds(0.5);
+    Draw();
+    victory = Shown().find("VICTORY") != std::string::npos;
+  }
+  ASSERT_TRUE(victory) << Shown();
+  StepSeconds(3);  // its rewards slide in
+  Draw();
+  Shot("tutorial-event-victory");
+  TapText(Shown().find("[OK]") != std::string::npos ? "OK" : "HOME");
+  // The event's loot is taken on the field: the close leaves the battle standing.
+  StepSeconds(2);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
   EXPECT_EQ(Current(), S::SELECT_EVENT_LOOT);
+  // The server counts the event's first battle won.
+  const json::Value progress = ServerState("playerProgressData");
+  int eventWon = -1;
+  for (const json::Value& entry : progress["globalLocationsProgress"]) {
+    if (entry["uid"] == "global_location_2") eventWon = entry["mainProgressAmount"].get<int>();
+  }
+  EXPECT_EQ(eventWon, 1) << json::Dump(progress);
+  ExpectEachStepsDialogOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

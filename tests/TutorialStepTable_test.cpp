@@ -53,13 +53,17 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
+  constexpr const char* kThirdMove = "a dweller operation that guides the third move";
   constexpr const char* kBackpack = "a filled loot row and the backpack's collection";
   constexpr const char* kMarket = "the market screen";
-  // The first event comes only once the tutorial is over (the server's gate), so nothing yet
-  // starts the tutorial's own tank event.
+  // The tutorial's event has no way back to its map after its battle, nor a second battle.
   constexpr const char* kEvents = "the tutorial's tank event";
   constexpr const char* kDialogs = "the game-moment dialogs";
   const std::map<S, const char*> waiting = {
+      // No dweller or room operation guides the third move yet.
+      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
+      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
+      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_LOOT_INVENTORY_ITEM_FIRST_TIME, kBackpack},
       {S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME, kBackpack},
       {S::SELECT_RECOLLECTION_BUTTON, kBackpack},
