@@ -312,6 +312,26 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
   EXPECT_EQ(told, (std::vector<std::string>{"invoked loc_event", "dialog DIALOG_raid"}));
 }
 
+// The tutorial asks for its own event at its step, before its missions open the gate, with
+// the first event's id; a tutorial that finds it running is told of it again, no new ask.
+TEST_F(InvasionTest, TheTutorialAsksForTheFirstEventItselfAndIsToldAgainOnceItRuns) {
+  player->SetFTUEWasCompleted(false);
+  AnswerStart("raid");
+  Start("STARTED");
+  Run(kDelay + 2);
+  EXPECT_TRUE(Requests("StartInvasionEvent").empty()) << "the gate is closed";
+  manager->FTUEShowFirstEvent();
+  Run(2);
+  EXPECT_EQ(Requests("StartInvasionEvent"), std::vector<std::string>{"raid"});
+  const std::vector<std::string> tells = {std::string("invoked ") + kLocation, "first dialog"};
+  EXPECT_EQ(told, tells);
+  told.clear();
+  manager->FTUEShowFirstEvent();
+  Run(1);
+  EXPECT_EQ(Requests("StartInvasionEvent").size(), 1u) << "a running event is asked for again";
+  EXPECT_EQ(told, tells);
+}
+
 TEST_F(InvasionTest, MoreBattlesThanPointsAreCut) {
   TitleData::invasionEventData = Configuration(6);
   manager->LoadEventGlobalLocationData(Running("raid", 100));
