@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "ui/ftue/FTUEElementListener.h"
 #include "ui/ftue/TutorialSteps.h"
 #include "world/events/PopupNewEvent.h"
 
@@ -81,6 +82,20 @@ void BuildInvasionScreens(engine::Engine& engine) {
   Place(close.gameObject(), {0.86f, 0.9f}, {0.98f, 0.99f});
   OnClick(close, self, &PopupNewEvent::Close);
   popup._btnClose = close.refAs<Button>();
+
+  // The tutorial's event: its step asks for it and is done once the pop-up shows it; the next
+  // one leaves the pop-up only through Show me.
+  using Listener = FTUEElementListener;
+  engine::GameObject& hand = TapHand(content, "FTUE Indicator");
+  hand.SetActive(false);
+  std::vector<Listener::FTUEEvent> rows;
+  rows.push_back(Listener::Row(FTUEStep::SHOW_FIRST_EVENT, popup, &PopupNewEvent::FTUEShowFirstEvent));
+  rows.push_back(
+      Listener::Row(FTUEStep::SELECT_SHOW_ME, popup, &PopupNewEvent::FTUEFirstTimeShowEvent, &showMe.gameObject()));
+  Listener& listener =
+      Listener::Add(root, std::move(rows), Listener::DisableHidingHand(popup, &PopupNewEvent::FTUEDisabled, &hand), &hand);
+  listener._canDebug = false;
+  listener._answersWithoutHand = true;  // the showing is the pop-up's own, handless
   root.SetActive(true);
 }
 

@@ -232,7 +232,8 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},
       {S::FIRST_TIME_FOREST_SELECTION, &C::FTUEForestSelection},
-      {S::SELECT_EVENT_LOCATION, &C::FTUEEventLocationSelection},
+      // The event's location is framed by its pop-up's Show me, just before: a move to the
+      // selected location would take the camera back to the last one entered.
   };
   std::vector<Listener::FTUEEvent> rows;
   for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, camera, operation));
@@ -621,7 +622,7 @@ engine::Camera& BuildCamera(engine::Engine& engine) {
   controller._globalViewCameraRotation = {90, 0, 0};  // straight down, north up the screen
   // Over the first location, where its pivot stands.
   controller._globalViewFirstGlobalLocationCameraPosition = {-12, 60, 20};
-  controller._globalViewFirstEventGlobalLocationCameraPosition = {14, 60, 6};
+  controller._globalViewFirstEventGlobalLocationCameraPosition = {4, 60, 20};  // over the tank event's
   controller._globalViewCameraSize = 60;
   controller._globalViewCameraOrtograficSize = 32;
   controller._speedGlobalView = 5;
@@ -992,15 +993,20 @@ FTUEStepGroups TutorialStepGroups() {
       S::SELECT_MODULE_MOVEMENT_SECOND_TIME, S::SELECT_RECOLLECTION_FIRST_TIME, S::SELECT_MARKET_TRAINING_TAB,
       S::SELECT_SLOT_MARKET_GYM, S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM,
       S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, S::GO_TO_GLOBAL_VIEW_SECOND_TIME};
-  g._prepartionForTankStepsEnabled = true;
-  g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER,
-                               S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
-                               S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};
+  // No trip to the forest before the tank event: the forest opens only with the city's third
+  // battle, further on, and a location's map has no step back to the world view where the
+  // event shows.
+  g._prepartionForTankStepsEnabled = false;
+  g._preparationForTanSteps = {S::FIRST_TIME_FOREST_SELECTION, S::FOREST_RUN_TRAVEL, S::FOREST_ENTER};
   g._tankEventStepsEnabled = true;
+  // The third dweller move and its swipe come once the squad is home from the event: the
+  // shelter is on screen only then.
   g._tankEventSteps = {S::SHOW_FIRST_EVENT, S::SELECT_SHOW_ME, S::SELECT_EVENT_LOCATION, S::SELECT_RUN_THIRD_TIME,
                        S::SELECT_ENTER_EVENT_LOCATION, S::SELECT_FIRST_EVENT_BATTLE, S::SELECT_BATTLE_BUTTON_THIRD_TIME,
                        S::SELECT_EVENT_LOOT, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
-                       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME};
+                       S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME,
+                       S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, S::SELECT_DWELLER_MOVEMENT_THIRD_TIME,
+                       S::SELECT_MODULE_MOVEMENT_THIRD_TIME, S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME};
   g._backToZizerizForSuppliesStepsEnabled = true;
   // The command centre's upgrade button opens its upgrade sheet, not the market: no step
   // waits for the way back from a market that is not open.

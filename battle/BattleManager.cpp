@@ -737,6 +737,9 @@ void BattleManager::WinPopupWasClosed() {
   const int all = static_cast<int>(_characters.size());
   if (_thereWasDeadDwellers >= 1 && _thereWasDeadDwellers < all) GameEvents::OnNotifyDeadDwellersOnBattle.Invoke();
   if (_willBeBrokenItemsAfterBattle) GameEvents::OnItemWasBrokenAfterBattle.Invoke();
+  // The tutorial's event loot is taken on the field: its loot inventory's close leaves.
+  const PlayerData* player = PlayerData::Instance();
+  if (player && player->FTUEInProgress() && TutorialState::CurrentStep() == FTUEStep::SELECT_EVENT_LOOT) return;
   StartWayBack();
 }
 

@@ -151,9 +151,16 @@ void OpenEventLocation(json::Value& progress, const std::string& uid, int64_t no
   }
 }
 
+// The tutorial leads the player to its own event, the first one, once its two city battles
+// are won: before its missions show, and so before the chapter gate can open.
+bool TutorialReachedItsEvent(json::Value& progress) {
+  const json::Value* city = LocationProgress(progress, "global_location_0");
+  return city && Int64(*city, "mainProgressAmount") >= 2;
+}
+
 // "StartInvasionEvent": the first event starts under the client's own gates (the first-time
-// tutorial over, which is when its missions show, and the gate chapter collected); a later
-// one past the same chapter gate, the cooldown and the maximum. The client knows one refusal
+// tutorial over, which is when its missions show, and the gate chapter collected, or the
+// tutorial at its event); a later one past the chapter gate, the cooldown and the maximum. The client knows one refusal
 // text: for the first event it ends on its error screen whatever the text, so the one it
 // handles is the one it gets.
 json::Value StartInvasionEvent(CloudContext& ctx) {
@@ -173,9 +180,10 @@ json::Value StartInvasionEvent(CloudContext& ctx) {
       ChapterCollected(LoadSlice(ctx, kStatePlayerMissionsData), Text(data, "chapterNeededToEnableEvents"));
   const bool first = invasions["currentInvokedEvents"].empty() && invasions["oldInvokedEvents"].empty();
   if (first) {
-    if (!Bool(progress, "ftueWasCompleted") || !gateOpen) {
+    const bool tutorialOver = Bool(progress, "ftueWasCompleted");
+    if (tutorialOver ? !gateOpen : !TutorialReachedItsEvent(progress)) {
       engine::Log::Info(std::string("Local backend: StartInvasionEvent refuses the first event: ") +
-                        (gateOpen ? "the first-time tutorial is not over" : "the gate chapter is not collected"));
+                        (tutorialOver ? "the gate chapter is not collected" : "the first-time tutorial is not at its event"));
       Refuse(shape, kMaxSimultaneous);
     }
     chosen = EventConfig(data, Text(data, "firstEventId"));

@@ -1,6 +1,7 @@
 // Invasions, generic location events and the air drop on the local backend, against the
 // repository's game data: invasions need the first-time tutorial over and chapter_0
-// collected, the first one ("invasion_panzer_raid", level 1, at global_location_2) too; later
+// collected, the first one ("invasion_panzer_raid", level 1, at global_location_2) too, or
+// the tutorial past its two city battles; later
 // ones wait 21 600 s between starts and
 // run at most two at a time; "invasion_scrap_war" (level 2) shares its location,
 // "invasion_harbour_landing" (level 3) and "invasion_winter_siege" (level 4) hold
@@ -179,26 +180,39 @@ TEST_F(EventFunctionsTest, TheFirstInvasionStartsPastTheClientsGatesAndOpensItsL
   EXPECT_EQ(LocationOf(p, "global_location_0"), LocationEntry("global_location_0", 4, false, false, false));
 }
 
-// The client asks for its first event only once its missions show (the first-time tutorial
-// over) and the gate chapter is collected; asked before, it is refused with the one text the
+// The client asks for its first event once its missions show (the first-time tutorial over)
+// and the gate chapter is collected, or at the tutorial's own event; asked before, it is refused with the one text the
 // client knows, and nothing changes.
 TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
   struct Case {
     const char* what;
     bool tutorialOver;
     std::string chapter;  // status of chapter_0
+    int cityWon;          // the city's main points won
     bool starts;
   };
   const Case cases[] = {
-      {"a new player", false, "STARTED", false},
-      {"the tutorial running, the chapter collected", false, "COLLECTED", false},
-      {"the tutorial over, the chapter completed but not collected", true, "COMPLETED", false},
-      {"the tutorial over, the chapter collected", true, "COLLECTED", true},
+      {"a new player", false, "STARTED", 0, false},
+      {"the tutorial running, the chapter collected", false, "COLLECTED", 1, false},
+      {"the tutorial running, one city battle won", false, "STARTED", 1, false},
+      // The tutorial's own event comes after its two city battles, chapter or not.
+      {"the tutorial at its event", false, "STARTED", 2, true},
+      {"the tutorial over, the chapter completed but not collected", true, "COMPLETED", 4, false},
+      {"the tutorial over, the chapter collected", true, "COLLECTED", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Player p = Fresh();
     OpenGates(p, c.tutorialOver, c.chapter);
+    json::Value progress = State(p, kStatePlayerProgressData);
+    bool placed = false;
+    for (json::Value& entry : progress["globalLocationsProgress"]) {
+      if (entry["uid"] != "global_location_0") continue;
+      entry["mainProgressAmount"] = c.cityWon;
+      placed = true;
+    }
+    if (!placed) progress["globalLocationsProgress"].push_back({{"uid", "global_location_0"}, {"mainProgressAmount", c.cityWon}});
+    SetState(p, kStatePlayerProgressData, progress);
     const json::Value params = {{"eventId", kFirstEvent}, {"playerLevel", 1}, {"ignoreCooldown", false}};
     if (!c.starts) {
       const auto r = ExpectRefused<burrow::PlayerInvasionProgressResponse>(p, "StartInvasionEvent", params,
@@ -212,7 +226,7 @@ TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
     EXPECT_EQ(r.playerInvasionProgress.currentInvokedEvents[0].id, kFirstEvent);
   }
   EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the first-time tutorial is "
-                            "not over"));
+                            "not at its event"));
   EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the gate chapter is not "
                             "collected"));
 }

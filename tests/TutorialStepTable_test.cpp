@@ -53,18 +53,14 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  constexpr const char* kThirdMove = "a dweller operation that guides the forest's rescued survivor";
-  // The first event comes only once the tutorial is over (the server's gate), so nothing yet
-  // starts the tutorial's own tank event.
+  constexpr const char* kThirdMove = "a dweller operation that guides the third move";
+  // The tutorial's event has no way back to its map after its battle, nor a second battle.
   constexpr const char* kEvents = "the tutorial's tank event";
   const std::map<S, const char*> waiting = {
-      // The forest's rescued survivor is the dweller the third move is about; no dweller or
-      // room operation guides that move yet.
+      // No dweller or room operation guides the third move yet.
       {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
       {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SHOW_FIRST_EVENT, kEvents},
-      {S::SELECT_SHOW_ME, kEvents},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
   };
 
@@ -119,6 +115,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
       {S::FOREST_ENTER, "global_location_1"},
       {S::SELECT_ENTER_EVENT_LOCATION, "global_location_2"},
       {S::SELECT_RUN_SECOND_TIME, "zizeriz"},
+      // The tutorial's event is asked for and shown by its pop-up.
+      {S::SHOW_FIRST_EVENT, "PopupNewEvent"},
+      {S::SELECT_SHOW_ME, "PopupNewEvent"},
   };
   for (const auto& pair : where) {
     const S step = pair.first;

@@ -138,7 +138,6 @@ void InvasionEventManager::ChapterGate() {
 }
 
 engine::Task<void> InvasionEventManager::CheckNextEventInvocation() {
-  const engine::Ref<InvasionEventManager> self = refAs<InvasionEventManager>();
   const int maximum = TitleData::invasionEventData.maxAmountCurrentEventsSimultaneously;
   if (!PlayerData::Instance() || !missionChapterCleared ||
       static_cast<int>(_currentInvokedEvents.size()) >= maximum) {
@@ -146,8 +145,36 @@ engine::Task<void> InvasionEventManager::CheckNextEventInvocation() {
   }
   const bool first =
       playerInvasionProgressData.currentInvokedEvents.empty() && playerInvasionProgressData.oldInvokedEvents.empty();
-  // The server refuses the first event until the tutorial is over, and that refusal is fatal.
+  // The tutorial asks for the first event itself, at its step; before that the server's
+  // refusal would be fatal.
   if (first && !TutorialCompleted()) co_return;
+  co_await Request(first);
+}
+
+engine::Task<void> InvasionEventManager::FTUEInvokeFirstEvent() {
+  const std::string& id = TitleData::invasionEventData.firstEventId;
+  // A tutorial resumed at its event finds it running: it is told again.
+  for (const PlayerInvasionEvent& event : _currentInvokedEvents) {
+    if (event.id != id) continue;
+    if (GlobalLocationData* location = LocationOf(event.id)) {
+      GameEvents::OnScoutingEventInvoked.Invoke(*location);
+      TellPlayer(TitleData::invasionEventData.GetInvasionEventConfig(event.id));
+    }
+    co_return;
+  }
+  const bool first =
+      playerInvasionProgressData.currentInvokedEvents.empty() && playerInvasionProgressData.oldInvokedEvents.empty();
+  if (!first || isCheckingForNewEvents) {
+    Log("The tutorial's event is not asked for: the player has had events");
+    co_return;
+  }
+  co_await Request(true);
+}
+
+void InvasionEventManager::FTUEShowFirstEvent() { FTUEInvokeFirstEvent().Forget(); }
+
+engine::Task<void> InvasionEventManager::Request(bool first) {
+  const engine::Ref<InvasionEventManager> self = refAs<InvasionEventManager>();
   isCheckingForNewEvents = true;
   const std::string eventId = first ? TitleData::invasionEventData.firstEventId : "";
   Log(std::string("Invoke a new invasion event. First event time: ") + (first ? "True" : "False"));
@@ -293,6 +320,8 @@ GlobalLocationData* InvasionEventManager::PlaceBattles(const PlayerInvasionEvent
     }
   }
   if (!resume) location->BattlesWereCompleted = false;
+  // A running event opens its location, as the server's record of it says.
+  location->IsLocked = false;
   location->WasStarted = true;
   location->WasFinished = false;
   location->EventTimeDuration = event.duration;

@@ -33,6 +33,10 @@ class InvasionEventManager : public Singleton<InvasionEventManager> {
   engine::Task<void> Init();
   engine::Task<void> FinishInvasionEvent(std::string eventId);
   engine::Task<void> CheckNextEventInvocation();
+  // The tutorial's event, the first one: asked for at its step whatever the chapter gate,
+  // which opens only once the tutorial's missions show; shown again when already running.
+  engine::Task<void> FTUEInvokeFirstEvent();
+  void FTUEShowFirstEvent();
   void AddInvasionToPlayerProgress(const PlayerInvasionProgressData& data);
   GlobalLocationData* LoadEventGlobalLocationData(const PlayerInvasionEvent& event);
   void ResumeEventGlobalLocationData(const PlayerInvasionEvent& event);
@@ -58,6 +62,8 @@ class InvasionEventManager : public Singleton<InvasionEventManager> {
  private:
   // Writes the event's battles into its location's points; `resume` keeps the stored progress.
   GlobalLocationData* PlaceBattles(const PlayerInvasionEvent& event, bool resume);
+  // Asks the server for an event: the first one by its id, with the waiting indicator.
+  engine::Task<void> Request(bool first);
   void ChapterGate();
   void ScreenHasChanged(ScreenType screen);
   void ResumeFromBackground();

@@ -280,11 +280,13 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
   // An earlier event here was won through.
   for (const auto& p : location->PointLocations) p->WasCompleted = true;
   location->BattlesWereCompleted = true;
+  location->IsLocked = true;  // an event location opens with its event
   AnswerStart("raid");
   Start("COLLECTED");
   Run(kDelay + 2);
   ASSERT_EQ(manager->CurrentInvokedEvents().size(), 1u);
   EXPECT_TRUE(location->WasStarted);
+  EXPECT_FALSE(location->IsLocked);
   EXPECT_EQ(location->EventTimeDuration, 3600);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -308,6 +310,26 @@ TEST_F(InvasionTest, AStartedEventPlacesItsBattlesAndTellsThePlayer) {
   }
   EXPECT_FALSE(location->BattlesWereCompleted);
   EXPECT_EQ(told, (std::vector<std::string>{"invoked loc_event", "dialog DIALOG_raid"}));
+}
+
+// The tutorial asks for its own event at its step, before its missions open the gate, with
+// the first event's id; a tutorial that finds it running is told of it again, no new ask.
+TEST_F(InvasionTest, TheTutorialAsksForTheFirstEventItselfAndIsToldAgainOnceItRuns) {
+  player->SetFTUEWasCompleted(false);
+  AnswerStart("raid");
+  Start("STARTED");
+  Run(kDelay + 2);
+  EXPECT_TRUE(Requests("StartInvasionEvent").empty()) << "the gate is closed";
+  manager->FTUEShowFirstEvent();
+  Run(2);
+  EXPECT_EQ(Requests("StartInvasionEvent"), std::vector<std::string>{"raid"});
+  const std::vector<std::string> tells = {std::string("invoked ") + kLocation, "first dialog"};
+  EXPECT_EQ(told, tells);
+  told.clear();
+  manager->FTUEShowFirstEvent();
+  Run(1);
+  EXPECT_EQ(Requests("StartInvasionEvent").size(), 1u) << "a running event is asked for again";
+  EXPECT_EQ(told, tells);
 }
 
 TEST_F(InvasionTest, MoreBattlesThanPointsAreCut) {

@@ -15,6 +15,7 @@
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
 #include "ui/ftue/FTUEElementListener.h"
+#include "world/events/InvasionEventManager.h"
 #include "world/map/GlobalLocationsManager.h"
 #include "world/map/WorldViewHooks.h"
 
@@ -117,6 +118,10 @@ void PopupNewEvent::LoadData(std::shared_ptr<GlobalLocationData> location) {
   _data->EventStartedTimestamp = 0;
   GameEvents::OnScoutingEventHasStarted.Invoke(*_data);
   Show();
+  if (_ftueAwaitingFirstEvent) {
+    _ftueAwaitingFirstEvent = false;
+    if (auto* listener = GetComponent<FTUEElementListener>()) listener->ActionApplied();
+  }
 }
 
 void PopupNewEvent::Show() {
@@ -208,7 +213,13 @@ void PopupNewEvent::FTUEFirstTimeShowEvent() {
   _ftueState = true;
 }
 
+void PopupNewEvent::FTUEShowFirstEvent() {
+  _ftueAwaitingFirstEvent = true;
+  if (InvasionEventManager* invasions = InvasionEventManager::Instance()) invasions->FTUEShowFirstEvent();
+}
+
 void PopupNewEvent::FTUEDisabled() {
+  _ftueAwaitingFirstEvent = false;
   SetInteractable(_btnSeeLater, false);
   SetInteractable(_btnShowMe, false);
   SetInteractable(_btnTapToClose, false);

@@ -38,6 +38,8 @@ class PopupNewEvent : public engine::Component {
   void ShowMe();
   void Close();
   void FTUEFirstTimeShowEvent();
+  // The tutorial's event is asked for; its step is done once this pop-up shows it.
+  void FTUEShowFirstEvent();
   void FTUEDisabled();
   void FTUEResetState();
 
@@ -69,6 +71,7 @@ class PopupNewEvent : public engine::Component {
   float _duration = 0;
   bool _showPopup = false;
   bool _ftueState = false;
+  bool _ftueAwaitingFirstEvent = false;
   // Pending delays: the load on game time, the buttons' on real time; below 0 when none.
   float _loadIn = -1;
   float _interactableIn = -1;

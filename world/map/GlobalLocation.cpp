@@ -372,6 +372,8 @@ void GlobalLocation::EventStarted(float seconds) {
     hud->ShowTimer(true);
   }
   SetActive(_content, true);
+  // Its event opened it.
+  if (_data && !_data->IsLocked) UnlockCommon();
 }
 
 void GlobalLocation::EndCountdown() {

@@ -498,7 +498,9 @@ void InternalViewManager::Start() {
   try {
     GlobalLocationsManager* manager = GlobalLocationsManager::Instance();
     if (!manager) throw std::runtime_error("no world map manager");
-    if (InTutorial()) {
+    // The tutorial's maps are the city's, but for its event's location while the event runs.
+    const GlobalLocationData* entered = manager->GlobalLocationSelected.get();
+    if (InTutorial() && !(entered && entered->IsEvent && entered->WasStarted)) {
       for (const auto& location : manager->GlobalLocations()) {
         if (location && location->UID == "global_location_0") manager->GlobalLocationSelected = location;
       }

@@ -1,0 +1,177 @@
+// The tutorial from the second trip to the world view, with the hall and the gym built and
+// the first production collected, through the tank event: its pop-up, its location, its first
+// battle and loot, and the way home, each step at its drawn hand in the off-screen window.
+
+#if BURROW_HAS_WINDOW
+
+#include "tests/TutorialClickedRoad.h"
+
+namespace burrow::tests {
+namespace {
+
+// The steps of this road no press plays: the event's pop-up answers its showing, the
+// location's map loading its travel's and entering's.
+constexpr S kLoadedByTheMap[] = {S::SHOW_FIRST_EVENT, S::SELECT_RUN_THIRD_TIME, S::SELECT_ENTER_EVENT_LOCATION};
+
+constexpr S kRoad[] = {
+    S::GO_TO_GLOBAL_VIEW_SECOND_TIME,
+    S::SHOW_FIRST_EVENT,
+    S::SELECT_SHOW_ME,
+    S::SELECT_EVENT_LOCATION,
+    S::SELECT_RUN_THIRD_TIME,
+    S::SELECT_ENTER_EVENT_LOCATION,
+    S::SELECT_FIRST_EVENT_BATTLE,
+    S::SELECT_BATTLE_BUTTON_THIRD_TIME,
+};
+// The road stops at the event's loot: the event's points hold a lootbox and no loot of the
+// field, so no loot object stands for the loot's step (and the loot inventory's close, the
+// way back to the map and home) to be played.
+
+class TutorialRoadEventTest : public TutorialClickedRoadTest {
+ protected:
+  bool LoadedByTheMap(S step) const {
+    return std::find(std::begin(kLoadedByTheMap), std::end(kLoadedByTheMap), step) != std::end(kLoadedByTheMap);
+  }
+  S PlayHere(int shot) { return LoadedByTheMap(Current()) ? WaitForTheGameToPlayIt() : Play(shot); }
+
+  // A tutorial quit at `step` after the road home: the hall and the gym built, the city's two
+  // first battles won, the server told of `told`.
+  void ResumeBeforeTheEventAt(S step, S told) {
+    ASSERT_TRUE(Launch(false));
+    InstallTouches();
+    ClickThroughTheIntroAndStart();
+    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
+    engine::PlayerPrefs::Save();
+    const int toldIndex = IndexOf(told);
+    Quit();
+    EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = toldIndex; });
+    EditState("zizerizProgressData", [](json::Value& stored) {
+      for (json::Value& room : stored["modules"]) {
+        if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
+      }
+      HallAndGymBuilt(stored);
+    });
+    EditState("playerProgressData", [](json::Value& progress) {
+      json::Value& list = progress["globalLocationsProgress"];
+      const auto city = std::find_if(list.begin(), list.end(), [](const json::Value& e) { return e["uid"] == "global_location_0"; });
+      json::Value won = {{"uid", "global_location_0"}, {"mainProgressAmount", 2},   {"mainProgressCompleted", false},
+                         {"isEvent", false},           {"eventStarted", false},     {"eventTimestampStart", 0},
+                         {"eventDuration", 0},         {"eventFinished", false},    {"isLocked", false}};
+      if (city == list.end()) {
+        list.push_back(std::move(won));
+      } else {
+        (*city)["mainProgressAmount"] = 2;
+      }
+    });
+    // The squad wears a weapon and an outfit each, as the first battles left it.
+    std::map<std::string, std::pair<std::string, std::string>> worn;
+    EditState("items", [&](json::Value& items) {
+      for (const char* dweller : {"dweller_0", "dweller_1"}) {
+        for (const char* type : {"weapon", "cloth"}) {
+          for (json::Value& item : items) {
+            if (item["type"] != type || item["character_equipped"] != "") continue;
+            item["character_equipped"] = dweller;
+            item["is_at_backpack"] = false;
+            (type == std::string("weapon") ? worn[dweller].first : worn[dweller].second) =
+                item["instanceId"].get<std::string>();
+            break;
+          }
+        }
+      }
+    });
+    EditState("playerDwellersData", [&](json::Value& stored) {
+      for (json::Value& dweller : stored["dwellers"]) {
+        const auto it = worn.find(dweller["uid"].get<std::string>());
+        if (it == worn.end()) continue;
+        dweller["weaponEquippedUID"] = it->second.first;
+        dweller["clothEquippedUID"] = it->second.second;
+      }
+    });
+    ASSERT_EQ(worn.size(), 2u);
+    ASSERT_EQ(CityWon(), 2);
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    ASSERT_EQ(Current(), step) << FTUEStepName(Current());
+  }
+  int CityWon() {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
+      if (entry["uid"] == "global_location_0") return entry["mainProgressAmount"].get<int>();
+    }
+    return -1;
+  }
+
+  // The shelter with the dining hall and the gym standing, as the market's visits left it.
+  static void HallAndGymBuilt(json::Value& rooms) {
+    for (json::Value& room : rooms["modules"]) {
+      if (room["uid"] == "zizeriz_module_1_2") room["settingsDataUID"] = "zizeriz_module_dinning_hall";
+      if (room["uid"] == "zizeriz_module_0_2") room["settingsDataUID"] = "zizeriz_module_gym";
+      if (room["uid"] == "zizeriz_module_1_2" || room["uid"] == "zizeriz_module_0_2") room["currentLevel"] = 1;
+    }
+  }
+};
+
+TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTheHands) {
+  ResumeBeforeTheEventAt(S::GO_TO_GLOBAL_VIEW_SECOND_TIME, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+
+  std::vector<S> played;
+  int shot = 1;
+  for (const S expected : kRoad) {
+    if (HasFailure()) break;
+    // A step the map's loading plays may be gone before its turn comes.
+    if (LoadedByTheMap(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+      played.push_back(expected);
+      continue;
+    }
+    ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
+    played.push_back(PlayHere(shot++));
+    if (played.back() == S::SHOW_FIRST_EVENT) {
+      // The server runs the first event, on the tank graveyard, and its pop-up shows it.
+      const json::Value invasions = ServerState("playerInvasionProgress");
+      ASSERT_EQ(invasions["currentInvokedEvents"].size(), 1u) << json::Dump(invasions);
+      EXPECT_EQ(invasions["currentInvokedEvents"][0]["id"], "invasion_panzer_raid");
+      Draw();
+      EXPECT_NE(Shown().find("INVASION!"), std::string::npos) << Shown();
+    }
+    if (played.back() == S::SELECT_ENTER_EVENT_LOCATION) {
+      EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
+      Draw();
+      EXPECT_NE(Shown().find("TANK GRAVEYARD"), std::string::npos) << "the event's own map: " << Shown();
+    }
+  }
+  EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
+  // The event's battle is fought by itself; its victory is closed as any other.
+  ASSERT_EQ(Current(), S::SELECT_EVENT_LOOT);
+  bool victory = false;
+  for (int wait = 0; wait < 240 && !victory && !HasFailure(); ++wait) {
+    StepSeconds(0.5);
+    Draw();
+    victory = Shown().find("VICTORY") != std::string::npos;
+  }
+  ASSERT_TRUE(victory) << Shown();
+  StepSeconds(3);  // its rewards slide in
+  Draw();
+  Shot("tutorial-event-victory");
+  TapText(Shown().find("[OK]") != std::string::npos ? "OK" : "HOME");
+  // The event's loot is taken on the field: the close leaves the battle standing.
+  StepSeconds(2);
+  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
+  EXPECT_EQ(Current(), S::SELECT_EVENT_LOOT);
+  // The server counts the event's first battle won.
+  const json::Value progress = ServerState("playerProgressData");
+  int eventWon = -1;
+  for (const json::Value& entry : progress["globalLocationsProgress"]) {
+    if (entry["uid"] == "global_location_2") eventWon = entry["mainProgressAmount"].get<int>();
+  }
+  EXPECT_EQ(eventWon, 1) << json::Dump(progress);
+  ExpectEachStepsDialogOnce(played);
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+}  // namespace
+}  // namespace burrow::tests
+
+#endif  // BURROW_HAS_WINDOW
