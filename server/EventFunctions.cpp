@@ -180,10 +180,11 @@ json::Value StartInvasionEvent(CloudContext& ctx) {
       ChapterCollected(LoadSlice(ctx, kStatePlayerMissionsData), Text(data, "chapterNeededToEnableEvents"));
   const bool first = invasions["currentInvokedEvents"].empty() && invasions["oldInvokedEvents"].empty();
   if (first) {
-    const bool tutorialOver = Bool(progress, "ftueWasCompleted");
-    if (tutorialOver ? !gateOpen : !TutorialReachedItsEvent(progress)) {
-      engine::Log::Info(std::string("Local backend: StartInvasionEvent refuses the first event: ") +
-                        (tutorialOver ? "the gate chapter is not collected" : "the first-time tutorial is not at its event"));
+    // The first room's build already marks the tutorial over here, before its event: the
+    // city's two battles won, as the tutorial has them before its event, open it too.
+    if (!gateOpen && !TutorialReachedItsEvent(progress)) {
+      engine::Log::Info("Local backend: StartInvasionEvent refuses the first event: the gate chapter is not collected "
+                        "and the city's first battles are not won");
       Refuse(shape, kMaxSimultaneous);
     }
     chosen = EventConfig(data, Text(data, "firstEventId"));

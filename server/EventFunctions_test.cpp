@@ -193,11 +193,14 @@ TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
   };
   const Case cases[] = {
       {"a new player", false, "STARTED", 0, false},
-      {"the tutorial running, the chapter collected", false, "COLLECTED", 1, false},
+      // The collected chapter opens it whatever the tutorial's flag says.
+      {"the tutorial running, the chapter collected", false, "COLLECTED", 1, true},
       {"the tutorial running, one city battle won", false, "STARTED", 1, false},
       // The tutorial's own event comes after its two city battles, chapter or not.
       {"the tutorial at its event", false, "STARTED", 2, true},
-      {"the tutorial over, the chapter completed but not collected", true, "COMPLETED", 4, false},
+      {"the tutorial over, the chapter completed but not collected, one city battle won", true, "COMPLETED", 1, false},
+      // The first room's build marks the tutorial over before its event: the battles decide.
+      {"the tutorial marked over by its first build, at its event", true, "STARTED", 2, true},
       {"the tutorial over, the chapter collected", true, "COLLECTED", 0, true},
   };
   for (const Case& c : cases) {

@@ -129,6 +129,20 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     return false;
   }
 
+  // The city's first two points won, as the server holds them after the first battles.
+  static void CityWonTwice(json::Value& progress) {
+    json::Value& list = progress["globalLocationsProgress"];
+    const auto city = std::find_if(list.begin(), list.end(), [](const json::Value& e) { return e["uid"] == "global_location_0"; });
+    json::Value won = {{"uid", "global_location_0"}, {"mainProgressAmount", 2},   {"mainProgressCompleted", false},
+                       {"isEvent", false},           {"eventStarted", false},     {"eventTimestampStart", 0},
+                       {"eventDuration", 0},         {"eventFinished", false},    {"isLocked", false}};
+    if (city == list.end()) {
+      list.push_back(std::move(won));
+    } else {
+      (*city)["mainProgressAmount"] = 2;
+    }
+  }
+
   // A tutorial quit at `step` after the two first battles and the way home: the barracks
   // upgraded, the server told of `told`, the last important step before it, and the rooms
   // edited by `rooms` when given; relaunched and started. The coins the server holds.
@@ -147,6 +161,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       }
       if (rooms) rooms(stored);
     });
+    EditState("playerProgressData", CityWonTwice);
     const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
     EXPECT_TRUE(Launch());
     InstallTouches();

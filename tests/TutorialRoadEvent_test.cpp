@@ -51,18 +51,7 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
       }
       HallAndGymBuilt(stored);
     });
-    EditState("playerProgressData", [](json::Value& progress) {
-      json::Value& list = progress["globalLocationsProgress"];
-      const auto city = std::find_if(list.begin(), list.end(), [](const json::Value& e) { return e["uid"] == "global_location_0"; });
-      json::Value won = {{"uid", "global_location_0"}, {"mainProgressAmount", 2},   {"mainProgressCompleted", false},
-                         {"isEvent", false},           {"eventStarted", false},     {"eventTimestampStart", 0},
-                         {"eventDuration", 0},         {"eventFinished", false},    {"isLocked", false}};
-      if (city == list.end()) {
-        list.push_back(std::move(won));
-      } else {
-        (*city)["mainProgressAmount"] = 2;
-      }
-    });
+    EditState("playerProgressData", CityWonTwice);
     // The squad wears a weapon and an outfit each, as the first battles left it.
     std::map<std::string, std::pair<std::string, std::string>> worn;
     EditState("items", [&](json::Value& items) {

@@ -77,8 +77,10 @@ TEST_F(TutorialClickedRoadTest, TheShelterAfterTheBattlesIsManagedAtTheHandsFrom
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
   ExpectEachStepsDialogOnce(played);
-  EXPECT_EQ(Current(), S::FIRST_TIME_FOREST_SELECTION);
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::GLOBAL_VIEW);
+  // The tutorial's event is next: the world view shows it coming.
+  EXPECT_TRUE(StepUntil([this] { return Current() == S::SHOW_FIRST_EVENT || Current() == S::SELECT_SHOW_ME; }, 5))
+      << FTUEStepName(Current());
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
