@@ -228,10 +228,8 @@ TEST_F(EventFunctionsTest, TheFirstInvasionIsRefusedBeforeTheClientsGates) {
     ASSERT_EQ(r.playerInvasionProgress.currentInvokedEvents.size(), 1u);
     EXPECT_EQ(r.playerInvasionProgress.currentInvokedEvents[0].id, kFirstEvent);
   }
-  EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the first-time tutorial is "
-                            "not at its event"));
   EXPECT_TRUE(log_.Contains("Local backend: StartInvasionEvent refuses the first event: the gate chapter is not "
-                            "collected"));
+                            "collected and the city's first battles are not won"));
 }
 
 TEST_F(EventFunctionsTest, LaterInvasionsPassTheGateTheCooldownAndTheMaximum) {
