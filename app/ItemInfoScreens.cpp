@@ -235,9 +235,6 @@ void BuildPopup(engine::Engine& engine, InventoryManager& inventory) {
   popup._btnBackpack = Pressable(content, "To Backpack", "TO BACKPACK", 0.02f, 0.98f, 0.095f, 0.135f, screen,
                                  &InventoryManager::SendToBackpack)
                            .refAs<Button>();
-  // A moved item's details have nothing more to offer: the move closes them.
-  OnClick(*popup._btnStorage, self, &ItemInfoPopup::Close);
-  OnClick(*popup._btnBackpack, self, &ItemInfoPopup::Close);
   popup._btnStorage->gameObject().SetActive(false);
   popup._btnBackpack->gameObject().SetActive(false);
   // The screen's move buttons stand on its details.

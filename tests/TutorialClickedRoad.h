@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,9 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   // A tutorial quit at `step` after the two first battles and the way home: the barracks
   // upgraded, the server told of `told`, the last important step before it, and the rooms
   // edited by `rooms` when given; relaunched and started. The coins the server holds.
-  int64_t ResumeAfterTheBattlesAt(S step, S told, const std::function<void(json::Value&)>& rooms = {}) {
+  // `more` edits the rest of the stored state before the relaunch.
+  int64_t ResumeAfterTheBattlesAt(S step, S told, const std::function<void(json::Value&)>& rooms = {},
+                                  const std::function<void()>& more = {}) {
     EXPECT_TRUE(Launch(false));
     InstallTouches();
     ClickThroughTheIntroAndStart();
@@ -162,12 +165,27 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       if (rooms) rooms(stored);
     });
     EditState("playerProgressData", CityWonTwice);
+    if (more) more();
     const int64_t coins = ServerState("virtualCurrency")["SC"].get<int64_t>();
     EXPECT_TRUE(Launch());
     InstallTouches();
     EXPECT_TRUE(ClickStart());
     EXPECT_EQ(Current(), step) << FTUEStepName(Current());
     return coins;
+  }
+
+  // The attribution's completed-tutorial events, over every run of the data folder.
+  int AttributedCompletions() const {
+    std::istringstream lines(ReadFile("attribution.jsonl"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+      const json::Value event = json::Value::parse(line);
+      if (event.at("call") == "trackEvent" &&
+          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
+        ++count;
+      }
+    }
+    return count;
   }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.

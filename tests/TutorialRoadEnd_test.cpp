@@ -64,19 +64,6 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
     }
   }
   std::vector<std::string> closed_;
-  // The attribution's completed-tutorial events, over every run of the data folder.
-  int AttributedCompletions() const {
-    std::istringstream lines(ReadFile("attribution.jsonl"));
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-      const json::Value event = json::Value::parse(line);
-      if (event.at("call") == "trackEvent" &&
-          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
-        ++count;
-      }
-    }
-    return count;
-  }
   // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
   int FtueLinesOf(int index) {
     int count = 0;

@@ -37,23 +37,14 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
   // A tutorial quit at `step` after the road home: the hall and the gym built, the city's two
   // first battles won, the server told of `told`.
   void ResumeBeforeTheEventAt(S step, S told) {
-    ASSERT_TRUE(Launch(false));
-    InstallTouches();
-    ClickThroughTheIntroAndStart();
-    engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
-    engine::PlayerPrefs::Save();
-    const int toldIndex = IndexOf(told);
-    Quit();
-    EditState("FTUEStepsData", [&](json::Value& ftue) { ftue["currentStep"] = toldIndex; });
-    EditState("zizerizProgressData", [](json::Value& stored) {
-      for (json::Value& room : stored["modules"]) {
-        if (room["settingsDataUID"] == "zizeriz_module_barracks") room["currentLevel"] = 2;
-      }
-      HallAndGymBuilt(stored);
-    });
-    EditState("playerProgressData", CityWonTwice);
-    // The squad wears a weapon and an outfit each, as the first battles left it.
     std::map<std::string, std::pair<std::string, std::string>> worn;
+    ResumeAfterTheBattlesAt(step, told, HallAndGymBuilt, [&] { WearTheFirstItems(worn); });
+    ASSERT_EQ(worn.size(), 2u);
+    ASSERT_EQ(CityWon(), 2);
+    ASSERT_FALSE(HasFailure());
+  }
+  // The squad wears a weapon and an outfit each, as the first battles left it.
+  void WearTheFirstItems(std::map<std::string, std::pair<std::string, std::string>>& worn) {
     EditState("items", [&](json::Value& items) {
       for (const char* dweller : {"dweller_0", "dweller_1"}) {
         for (const char* type : {"weapon", "cloth"}) {
@@ -76,12 +67,6 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
         dweller["clothEquippedUID"] = it->second.second;
       }
     });
-    ASSERT_EQ(worn.size(), 2u);
-    ASSERT_EQ(CityWon(), 2);
-    ASSERT_TRUE(Launch());
-    InstallTouches();
-    ASSERT_TRUE(ClickStart());
-    ASSERT_EQ(Current(), step) << FTUEStepName(Current());
   }
   int CityWon() {
     const json::Value progress = ServerState("playerProgressData");

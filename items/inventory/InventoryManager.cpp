@@ -16,6 +16,7 @@
 #include "items/PlayerItemsManager.h"
 #include "items/inventory/ExplorerCards.h"
 #include "items/inventory/InventoryWidgets.h"
+#include "items/inventory/ItemInfoPopup.h"
 #include "player/GameSceneManagers.h"
 #include "player/PlayerData.h"
 #include "player/TutorialState.h"
@@ -765,8 +766,10 @@ void InventoryManager::FTUEDisableAllExceptWeaponSlotItem() { Restrict(true, 1, 
 void InventoryManager::FTUEDisableAllExceptClothSlotItem() { Restrict(true, 0, kSame, kSame, true); }
 void InventoryManager::FTUEDisableAllExceptCloseButton() {
   Restrict(false, kNone, kNone, kNone, false);
-  // The step's hand is on the close button, which the footer's layout may have hidden.
+  // The step's hand is on the close button, which the footer's layout may have hidden and an
+  // item's details, left open by a move, may cover.
   SetShown(_btnCloseMainInventory, true);
+  if (ItemInfoPopup* details = GetItemInfoPopup(); details && details->IsOpen()) details->Close();
 }
 void InventoryManager::FTUEDisableAllExceptRecollectButton() { Restrict(true, kNone, kNone, kNone, false); }
 void InventoryManager::FTUEDisableAll() { Restrict(true, kNone, kNone, kNone, false); }
