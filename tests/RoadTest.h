@@ -72,6 +72,19 @@ class RoadTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // The attribution's completed-tutorial events, over every run of the data folder.
+  int AttributedCompletions() const {
+    std::istringstream lines(ReadFile("attribution.jsonl"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+      const engine::json::Value event = engine::json::Value::parse(line);
+      if (event.at("call") == "trackEvent" &&
+          event.at("partnerParameters") == engine::json::Value{{"success", "1"}, {"content_id", "1"}}) {
+        ++count;
+      }
+    }
+    return count;
+  }
   // The analytics events written so far, one a line.
   std::vector<engine::json::Value> AnalyticsLines() const {
     std::vector<engine::json::Value> values;

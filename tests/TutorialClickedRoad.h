@@ -174,19 +174,6 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     return coins;
   }
 
-  // The attribution's completed-tutorial events, over every run of the data folder.
-  int AttributedCompletions() const {
-    std::istringstream lines(ReadFile("attribution.jsonl"));
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-      const json::Value event = json::Value::parse(line);
-      if (event.at("call") == "trackEvent" &&
-          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
-        ++count;
-      }
-    }
-    return count;
-  }
 
   // Plays the intro's two dialogs by a click on their drawn button, then START.
   void ClickThroughTheIntroAndStart() {

@@ -47,19 +47,6 @@ class TutorialRoadTest : public RoadTest {
     ASSERT_TRUE(Launch());
     StepSeconds(0.5);
   }
-  // The attribution's completed-tutorial events, over every run of the data folder.
-  int TutorialCompletions() const {
-    std::istringstream lines(ReadFile("attribution.jsonl"));
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-      const json::Value event = json::Value::parse(line);
-      if (event.at("call") == "trackEvent" &&
-          event.at("partnerParameters") == json::Value{{"success", "1"}, {"content_id", "1"}}) {
-        ++count;
-      }
-    }
-    return count;
-  }
   std::vector<S> applied_;
 };
 
@@ -148,7 +135,7 @@ TEST_F(TutorialRoadTest, TheGymBuiltOnTheWayLeavesTheTutorialRunningUntilItsLast
   ASSERT_TRUE(Launch(false));
   EXPECT_FALSE(Player().FTUEInProgress());
   EXPECT_EQ(FTUEManager::Instance()->GetCurrentStepIndex(), -1);
-  EXPECT_EQ(TutorialCompletions(), 1);
+  EXPECT_EQ(AttributedCompletions(), 1);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
