@@ -69,12 +69,14 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   }
   std::vector<std::string> dialogsRead_;
   // Each played step that has a dialog of its own showed it, once.
-  void ExpectEachStepsDialogOnce(const std::vector<S>& played) {
+  void ExpectEachStepsDialogOnce(const std::vector<S>& played) { ExpectEachStepsDialogOnceIn(played, dialogsRead_); }
+  // The same, counted in `seen`.
+  static void ExpectEachStepsDialogOnceIn(const std::vector<S>& played, const std::vector<std::string>& seen) {
     for (S step : played) {
       const std::string id = DialogSystem::FTUEStepDialogID(step);
       if (id.empty()) continue;
-      EXPECT_EQ(std::count(dialogsRead_.begin(), dialogsRead_.end(), id), 1)
-          << id << " of " << FTUEStepName(step) << "; read: " << ::testing::PrintToString(dialogsRead_);
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), id), 1)
+          << id << " of " << FTUEStepName(step) << "; seen: " << ::testing::PrintToString(seen);
     }
   }
   int IndexOf(S step) { return Tutorial().GetStepIndex(step); }
@@ -128,6 +130,38 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       if (o == &hit->gameObject()) return true;
     }
     return false;
+  }
+
+  // Each first dweller's weapon and outfit, by uid.
+  using Worn = std::map<std::string, std::pair<std::string, std::string>>;
+  // The two first dwellers wear a free weapon and outfit each, on the stored state, at
+  // `durability` when given.
+  Worn WearTheFirstItems(std::optional<int> durability = std::nullopt) {
+    Worn worn;
+    EditState("items", [&](json::Value& items) {
+      for (const char* dweller : {"dweller_0", "dweller_1"}) {
+        for (const char* type : {"weapon", "cloth"}) {
+          for (json::Value& item : items) {
+            if (item["type"] != type || item["character_equipped"] != "") continue;
+            item["character_equipped"] = dweller;
+            item["is_at_backpack"] = false;
+            if (durability) item["durability"] = *durability;
+            (type == std::string("weapon") ? worn[dweller].first : worn[dweller].second) =
+                item["instanceId"].get<std::string>();
+            break;
+          }
+        }
+      }
+    });
+    EditState("playerDwellersData", [&](json::Value& stored) {
+      for (json::Value& dweller : stored["dwellers"]) {
+        const auto it = worn.find(dweller["uid"].get<std::string>());
+        if (it == worn.end()) continue;
+        dweller["weaponEquippedUID"] = it->second.first;
+        dweller["clothEquippedUID"] = it->second.second;
+      }
+    });
+    return worn;
   }
 
   // The city's first two points won, as the server holds them after the first battles.

@@ -55,14 +55,7 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
   }
   // Each played step that has a dialog of its own showed it, once: counted as the box closes,
   // since one dialog may follow another at once.
-  void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) {
-    for (S step : played) {
-      const std::string id = DialogSystem::FTUEStepDialogID(step);
-      if (id.empty()) continue;
-      EXPECT_EQ(std::count(closed_.begin(), closed_.end(), id), 1)
-          << id << " of " << FTUEStepName(step) << "; closed: " << ::testing::PrintToString(closed_);
-    }
-  }
+  void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) { ExpectEachStepsDialogOnceIn(played, closed_); }
   std::vector<std::string> closed_;
   // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
   int FtueLinesOf(int index) {
@@ -103,30 +96,7 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
       list.push_back(location("global_location_2", 1, true, now));
     });
     // The two first dwellers wear a weapon and an outfit each, as the inventory's steps left them.
-    std::map<std::string, std::pair<std::string, std::string>> worn;
-    EditState("items", [&worn](json::Value& items) {
-      for (const char* dweller : {"dweller_0", "dweller_1"}) {
-        for (const char* kind : {"weapon", "cloth"}) {
-          for (json::Value& item : items) {
-            if (item["type"] != kind || item["character_equipped"] != "") continue;
-            item["character_equipped"] = dweller;
-            item["is_at_backpack"] = false;
-            item["durability"] = 5;
-            (std::string(kind) == "weapon" ? worn[dweller].first : worn[dweller].second) =
-                item["instanceId"].get<std::string>();
-            break;
-          }
-        }
-      }
-    });
-    EditState("playerDwellersData", [&worn](json::Value& record) {
-      for (json::Value& dweller : record["dwellers"]) {
-        const auto wears = worn.find(dweller["uid"].get<std::string>());
-        if (wears == worn.end()) continue;
-        dweller["weaponEquippedUID"] = wears->second.first;
-        dweller["clothEquippedUID"] = wears->second.second;
-      }
-    });
+    WearTheFirstItems(5);
     EXPECT_TRUE(Launch());
     InstallTouches();
     EXPECT_TRUE(ClickStart());

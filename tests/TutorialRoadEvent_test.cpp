@@ -37,36 +37,11 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
   // A tutorial quit at `step` after the road home: the hall and the gym built, the city's two
   // first battles won, the server told of `told`.
   void ResumeBeforeTheEventAt(S step, S told) {
-    std::map<std::string, std::pair<std::string, std::string>> worn;
-    ResumeAfterTheBattlesAt(step, told, HallAndGymBuilt, [&] { WearTheFirstItems(worn); });
+    Worn worn;
+    ResumeAfterTheBattlesAt(step, told, HallAndGymBuilt, [&] { worn = WearTheFirstItems(); });
     ASSERT_EQ(worn.size(), 2u);
     ASSERT_EQ(CityWon(), 2);
     ASSERT_FALSE(HasFailure());
-  }
-  // The squad wears a weapon and an outfit each, as the first battles left it.
-  void WearTheFirstItems(std::map<std::string, std::pair<std::string, std::string>>& worn) {
-    EditState("items", [&](json::Value& items) {
-      for (const char* dweller : {"dweller_0", "dweller_1"}) {
-        for (const char* type : {"weapon", "cloth"}) {
-          for (json::Value& item : items) {
-            if (item["type"] != type || item["character_equipped"] != "") continue;
-            item["character_equipped"] = dweller;
-            item["is_at_backpack"] = false;
-            (type == std::string("weapon") ? worn[dweller].first : worn[dweller].second) =
-                item["instanceId"].get<std::string>();
-            break;
-          }
-        }
-      }
-    });
-    EditState("playerDwellersData", [&](json::Value& stored) {
-      for (json::Value& dweller : stored["dwellers"]) {
-        const auto it = worn.find(dweller["uid"].get<std::string>());
-        if (it == worn.end()) continue;
-        dweller["weaponEquippedUID"] = it->second.first;
-        dweller["clothEquippedUID"] = it->second.second;
-      }
-    });
   }
   int CityWon() {
     const json::Value progress = ServerState("playerProgressData");
