@@ -7,7 +7,9 @@
 #include "battle/screens/BattleLoseScreen.h"
 #include "battle/screens/BattleResultCards.h"
 #include "battle/screens/BattleWinScreen.h"
+#include "backend/records/UnitInfoData.h"
 #include "battle/screens/Lootables.h"
+#include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "engine/ClickableObject.h"
@@ -263,6 +265,7 @@ void RegisterTemplates(engine::Engine& engine) {
 // The tutorial claims a battle's rewards through the close button and leaves a battle
 // through the back-from-battle button, which it alone shows; at each of these steps the
 // other way out is locked, and every other step hides and locks the back-from-battle button.
+// A step whose close only leads on has its hand there too, the step being another's.
 void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine::ui::Button& back,
                       engine::GameObject& content) {
   using S = FTUEStep;
@@ -280,7 +283,11 @@ void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine
   engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
-  for (S step : {S::FIRST_TIME_LOOT, S::SECOND_TIME_LOOT}) {
+  // The event's loot is taken on the field: the close only leads to it.
+  screen._closeLeadsOn = {S::SELECT_EVENT_LOOT};
+  std::vector<S> claims = {S::FIRST_TIME_LOOT, S::SECOND_TIME_LOOT};
+  claims.insert(claims.end(), screen._closeLeadsOn.begin(), screen._closeLeadsOn.end());
+  for (S step : claims) {
     Listener::FTUEEvent row;
     row.step = step;
     row.callbackConfiguration = lockBack;
@@ -451,20 +458,24 @@ Lootable& LootObject(engine::GameObject& parent, const std::string& name, engine
   return loot;
 }
 
-// The event battle's loot is taken from the first loot object, the one holding the point's
-// first loot: a tap on it answers the step, and every other step leaves it unselectable. Its
-// hand stands over it on a canvas that faces the battle camera.
+// The event battle's loot is taken from the first loot object, the one standing for the
+// point's loot: a tap on it answers the step and shows the squad's inventory, where the won
+// items were carried; every other step leaves it unselectable. Its hand stands over it on a
+// canvas that faces the battle camera.
 void ListenToTutorial(Lootable& loot) {
   engine::GameObject& o = loot.gameObject();
   const Ref<Lootable> self = loot.refAs<Lootable>();
   if (auto* clickable = o.GetComponent<engine::ClickableObject>()) {
     clickable->onPress.Add(clickable, [self] {
-      if (self && self->IsSelectable()) self->CheckFTUEStepCompleted();
+      if (!self || !self->IsSelectable() || !self->FTUEWaiting()) return;
+      self->CheckFTUEStepCompleted();
+      UnitInfoData squad;
+      GameEvents::OnSelectedExploringTeamAtGlobalView.Invoke(squad);
     });
   }
   engine::GameObject& canvas = o.engine().CreateObject("FTUE Canvas");
   canvas.SetParent(&o);
-  canvas.transform().localPosition = {0, 2.4f, 0};
+  canvas.transform().localPosition = {0, 1.0f, 0};
   canvas.AddComponent<engine::ui::RectTransform>().sizeDelta = {100, 80};
   auto& world = canvas.AddComponent<engine::ui::Canvas>();
   world.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
@@ -490,7 +501,7 @@ void BuildLoot(engine::Engine& engine) {
   engine::GameObject& root = engine.CreateObject("Lootables");
   root.SetActive(false);
   auto& manager = root.AddComponent<LootablesManager>();
-  manager._lootables.push_back(LootObject(root, "Loot", {-6, 0.6f, 8}, kLootBox).refAs<Lootable>());
+  manager._lootables.push_back(LootObject(root, "Loot", {-4.5f, 0.6f, 8}, kLootBox).refAs<Lootable>());
   Lootable& jail = LootObject(root, "Jail", {7, 0.9f, -4}, kJail);
   jail.GetComponent<engine::Renderer>()->size = {3, 1.8f, 2};
   for (int i = 0; i < 3; ++i) {

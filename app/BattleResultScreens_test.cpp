@@ -16,6 +16,7 @@
 #include "backend/records/PointLocationData.h"
 #include "battle/screens/BattleWinScreen.h"
 #include "battle/screens/Lootables.h"
+#include "core/GameEvents.h"
 #include "engine/ClickableObject.h"
 #include "world/map/GlobalLocationsManager.h"
 
@@ -107,9 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // A claim at another step completes nothing, even one the screen was shown for.
                       VictoryCase{S::NONE, S::NONE, "hidden", "Close;", "Close", 0},
                       VictoryCase{S::FIRST_TIME_LOOT, S::SELECT_EQUIP_FROM_FIRST_LOOT, "hidden", "Close;", "Close", 0},
-                      VictoryCase{S::FIRST_BATTLE_BACK, S::SECOND_TIME_LOOT, "Close", "Close;", "Close", 1}));
+                      VictoryCase{S::FIRST_BATTLE_BACK, S::SECOND_TIME_LOOT, "Close", "Close;", "Close", 1},
+                      // The event's close only leads to its loot on the field.
+                      VictoryCase{S::SELECT_EVENT_LOOT, S::NONE, "Close", "Close;", "Close", 0}));
 
 TEST_F(BattleResultTutorialTest, TheEventLootIsTakenFromTheFirstLootObjectOnceTheVictoryIsClosed) {
+  int inventories = 0;
+  GameEvents::OnSelectedExploringTeamAtGlobalView.Add(this, [&inventories](UnitInfoData&) { ++inventories; });
   Lootable& first = Loot("Loot");
   ASSERT_TRUE(first.gameObject().activeInHierarchy());
   Announce(S::SELECT_EVENT_LOOT);
@@ -123,10 +128,13 @@ TEST_F(BattleResultTutorialTest, TheEventLootIsTakenFromTheFirstLootObjectOnceTh
   EXPECT_EQ(completions_, 0) << "the claim is not this step's";
   Loot("Jail").Clickable()->Press();
   EXPECT_EQ(completions_, 0);
+  EXPECT_EQ(inventories, 0);
   first.Clickable()->Press();
   first.Clickable()->Press();
   EXPECT_EQ(completions_, 1);
+  EXPECT_EQ(inventories, 1) << "the squad's inventory shows the loot, once";
   EXPECT_EQ(HandOn(first.gameObject()), "hidden");
+  GameEvents::OnSelectedExploringTeamAtGlobalView.RemoveAll(this);
 }
 
 TEST_F(BattleResultTutorialTest, AtAnyOtherStepTheLootIsNotSelectableAndItsTapsCompleteNothing) {

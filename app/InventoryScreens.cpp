@@ -226,7 +226,8 @@ class InventoryHeaderTabs : public engine::Component {
     PlaySceneSfx(Sfx::GENERIC_BUTTON);
     BackpackChosen(*screen);
   }
-  // The tutorial's backpack steps put their hand on the backpack's first place: it is shown.
+  // The tutorial's backpack steps put their hand on the backpack's first place, or show the
+  // loot carried there: it is shown.
   void TutorialBackpack() {
     InventoryManager* screen = InventoryManager::Instance();
     if (screen && screen->IsOpen() && OnBackpackStep()) BackpackChosen(*screen);
@@ -235,7 +236,8 @@ class InventoryHeaderTabs : public engine::Component {
     const PlayerData* player = PlayerData::Instance();
     if (!player || !player->FTUEInProgress()) return false;
     const FTUEStep step = TutorialState::CurrentStep();
-    return step == FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP || step == FTUEStep::SELECT_ITEM_FOR_STORAGE;
+    return step == FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP || step == FTUEStep::SELECT_ITEM_FOR_STORAGE ||
+           step == FTUEStep::CLOSE_EVENT_LOOT_INVENTORY;
   }
   void ShowStorage() {
     InventoryManager* screen = InventoryManager::Instance();
@@ -553,7 +555,8 @@ void BuildInventoryScreens(engine::Engine& engine) {
   inventory->_tabSelector = header.refAs<InventoryTabSelector>();
   {
     std::vector<FTUEElementListener::FTUEEvent> rows;
-    for (const FTUEStep step : {FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, FTUEStep::SELECT_ITEM_FOR_STORAGE}) {
+    for (const FTUEStep step : {FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, FTUEStep::SELECT_ITEM_FOR_STORAGE,
+                                FTUEStep::CLOSE_EVENT_LOOT_INVENTORY}) {
       rows.push_back(FTUEElementListener::Row(step, binding, &InventoryHeaderTabs::TutorialBackpack));
     }
     FTUEElementListener& listener =

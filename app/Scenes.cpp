@@ -409,12 +409,16 @@ void ListenToTutorial(MapGlobalLocation& map, engine::GameObject& hand) {
   std::vector<Listener::FTUEEvent> rows;
   rows.push_back(Listener::Row(S::SELECT_INTERNAL_VIEW_BACK_BUTTON, map, &M::FTUEEnableBack, back));
   rows.push_back(Listener::Row(S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, map, &M::FTUEEnableBack, back));
+  // The squad's way back to the event's map, once its loot is seen, is played by the map.
+  rows.push_back(Listener::Row(S::BACK_TO_EVENT_INTERNAL_VIEW, map, &M::FTUEAwaitReturnFromBattle));
   // The first loot is equipped from the squad's inventory, opened where the squad stands.
   if (engine::GameObject* squad = map.SquadButtonPivot()) {
     rows.push_back(Listener::Row(S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, map, &M::FTUEGuideToSquad, squad));
   }
-  Listener::Add(map.gameObject(), std::move(rows), Listener::DisableHidingHand(map, &M::FTUEResetState, &hand), &hand)
-      ._canDebug = false;
+  Listener& listener =
+      Listener::Add(map.gameObject(), std::move(rows), Listener::DisableHidingHand(map, &M::FTUEResetState, &hand), &hand);
+  listener._canDebug = false;
+  listener._answersWithoutHand = true;
 }
 
 // The hand a listener places: a small marker that fades in beside what it points at, taking
@@ -946,9 +950,11 @@ void BuildShelterRooms(engine::Engine& engine, ZizerizManager& shelter) {
 // (the first one three milestones and its end, the second its end). A tutorial's win leads
 // back into the location, its victory's close being the claim: the first loot, carried in the
 // backpack, is equipped from the location's squad button, and the second is sent from the
-// backpack to storage at home. No step waits for the loot objects, the loot row, the
-// back-from-battle button, the rescued dwellers or the backpack's resources, which nothing
-// answers (won loot is granted, not picked up), nor for a dialog no moment shows.
+// backpack to storage at home. The event's win is closed to its loot on the field, whose tap
+// shows the squad's inventory with the loot carried there; the inventory's close takes the
+// squad back to the event's map. No step waits for the loot row, the back-from-battle button,
+// the rescued dwellers or the backpack's resources, which nothing answers (won loot is
+// granted, not picked up), nor for a dialog no moment shows.
 FTUEStepGroups TutorialStepGroups() {
   using S = FTUEStep;
   FTUEStepGroups g;

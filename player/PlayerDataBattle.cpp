@@ -436,15 +436,15 @@ bool PlayerData::AskForRewardItems(const PointLocationData& point) {
 }
 
 // The city's first battles are the tutorial's lesson in loot: the squad carries what it won
-// in its backpack, where the next steps have it equipped and then stored. The moves are sent
-// with the next closing of the inventory, as the squad's own moves are.
+// in its backpack, where the next steps have it equipped and then stored; the event's first
+// loot is shown there too. The moves are sent with the next closing of the inventory, as the
+// squad's own moves are.
 void PlayerData::CarryTutorialLoot(const std::vector<PlayerItemReward>& items) {
   if (!FTUEInProgress() || !managers_ || items.empty()) return;
   const FTUEStep step = managers_->TutorialCurrentStep();
-  if (!managers_->TutorialOverpassStep(step, FTUEStep::SELECT_FIRST_LOCAL_POINT) ||
-      managers_->TutorialOverpassStep(step, FTUEStep::SELECT_INTERNAL_VIEW_BACK_BUTTON)) {
-    return;
-  }
+  const bool city = managers_->TutorialOverpassStep(step, FTUEStep::SELECT_FIRST_LOCAL_POINT) &&
+                    !managers_->TutorialOverpassStep(step, FTUEStep::SELECT_INTERNAL_VIEW_BACK_BUTTON);
+  if (!city && step != FTUEStep::SELECT_EVENT_LOOT) return;
   for (const PlayerItemReward& item : items) {
     if (!managers_->SendItemFromStorageToBackpack(item.instanceId)) continue;
     if (std::find(_unsavedItems.begin(), _unsavedItems.end(), item.instanceId) == _unsavedItems.end()) {

@@ -35,18 +35,18 @@ using engine::Vector2;
 using engine::render::DrawItem;
 using S = FTUEStep;
 
-// The steps that no press plays: the location's map loading answers the travel's, and the
-// battle counts its own.
+// The steps that no press plays: the location's map loading answers the travel's and the
+// return from the event's battle, and the battle counts its own.
 constexpr S kPlayedByTheGame[] = {
     S::SELECT_RUN_FIRST_TIME,     S::SELECT_ENTER_FIRST_TIME,   S::FIRST_BATTLE_STARTED,
     S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
-    S::SECOND_BATTLE_FINISHED,    S::SELECT_RUN_SECOND_TIME,
+    S::SECOND_BATTLE_FINISHED,    S::SELECT_RUN_SECOND_TIME,    S::BACK_TO_EVENT_INTERNAL_VIEW,
 };
 // The steps guided through two controls: the first opens what the second, which completes the
 // step, stands in.
 constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB,
                              S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_MARKET_PRODUCTION_TAB,
-                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME};
+                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_EVENT_LOOT};
 inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -332,9 +332,15 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       if (swipe) ADD_FAILURE() << "no way to swipe is shown; the frame shows " << Shown();
       return step;
     }
-    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 10))
-        << "the press did not play the step: still at " << FTUEStepName(Current());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+    // The game may play the next step at once (the map's taking the squad back after the
+    // inventory's close): then the step after it is where the press leads.
+    const bool gameFollows = PlayedByTheGame(Tutorial().GetStepByIndex(index + 1));
+    const auto led = [&] {
+      const int now = Tutorial().GetCurrentStepIndex();
+      return now == index + 1 || (gameFollows && now == index + 2);
+    };
+    EXPECT_TRUE(StepUntil(led, 10)) << "the press did not play the step: still at " << FTUEStepName(Current());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), Tutorial().GetCurrentStepIndex());
     bool reported = false;
     for (const json::Value& line : AnalyticsLines()) {
       const json::Value& params = line["params"];

@@ -4,6 +4,9 @@
 
 #if BURROW_HAS_WINDOW
 
+#include <set>
+
+#include "items/inventory/InventoryManager.h"
 #include "tests/TutorialClickedRoad.h"
 
 namespace burrow::tests {
@@ -23,9 +26,16 @@ constexpr S kRoad[] = {
     S::SELECT_FIRST_EVENT_BATTLE,
     S::SELECT_BATTLE_BUTTON_THIRD_TIME,
 };
-// The road stops at the event's loot: the event's points hold a lootbox and no loot of the
-// field, so no loot object stands for the loot's step (and the loot inventory's close, the
-// way back to the map and home) to be played.
+// Once the battle is won: the victory's close and the loot on the field, the squad's
+// inventory where the loot was carried, its close back to the event's map, the map's way out
+// and the HUD's way home.
+constexpr S kAfterTheBattle[] = {
+    S::SELECT_EVENT_LOOT,
+    S::CLOSE_EVENT_LOOT_INVENTORY,
+    S::BACK_TO_EVENT_INTERNAL_VIEW,
+    S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT,
+    S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME,
+};
 
 class TutorialRoadEventTest : public TutorialClickedRoadTest {
  protected:
@@ -61,10 +71,12 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
   }
 };
 
-TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTheHands) {
+TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLootSeenAndTheSquadHomeAtTheHands) {
   ResumeBeforeTheEventAt(S::GO_TO_GLOBAL_VIEW_SECOND_TIME, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  std::set<std::string> before;
+  for (const json::Value& item : ServerState("items")) before.insert(item["instanceId"].get<std::string>());
 
   std::vector<S> played;
   int shot = 1;
@@ -92,7 +104,8 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTh
     }
   }
   EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
-  // The event's battle is fought by itself; its victory is closed as any other.
+  ASSERT_FALSE(HasFailure());
+  // The event's battle is fought by itself.
   ASSERT_EQ(Current(), S::SELECT_EVENT_LOOT);
   bool victory = false;
   for (int wait = 0; wait < 240 && !victory && !HasFailure(); ++wait) {
@@ -101,14 +114,36 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTh
     victory = Shown().find("VICTORY") != std::string::npos;
   }
   ASSERT_TRUE(victory) << Shown();
-  StepSeconds(3);  // its rewards slide in
-  Draw();
-  Shot("tutorial-event-victory");
-  TapText(Shown().find("[OK]") != std::string::npos ? "OK" : "HOME");
-  // The event's loot is taken on the field: the close leaves the battle standing.
-  StepSeconds(2);
-  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
-  EXPECT_EQ(Current(), S::SELECT_EVENT_LOOT);
+  for (const S expected : kAfterTheBattle) {
+    if (HasFailure()) break;
+    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+      played.push_back(expected);
+      continue;
+    }
+    ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
+    played.push_back(Play(shot++));
+    if (played.back() == S::SELECT_EVENT_LOOT) {
+      // The loot's tap shows the squad's inventory, with the event's loot in the backpack.
+      ASSERT_TRUE(StepUntil([this] { return InventoryManager::Instance() && InventoryManager::Instance()->IsOpen(); }, 5)) << Shown();
+      EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
+      StepSeconds(0.5);
+      EXPECT_FALSE(InventoryManager::Instance()->_storagePanel->activeInHierarchy()) << "the backpack is shown, where the loot is";
+    }
+    if (played.back() == S::CLOSE_EVENT_LOOT_INVENTORY) {
+      EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 10))
+          << "the inventory's close leaves the battle for the event's map";
+    }
+  }
+  EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::ZIZERIZ; }, 10));
+  // The event's lootbox gave one new item: carried in the backpack, as the server has it.
+  std::vector<json::Value> won;
+  for (const json::Value& item : ServerState("items")) {
+    if (!before.contains(item["instanceId"].get<std::string>())) won.push_back(item);
+  }
+  ASSERT_EQ(won.size(), 1u) << json::Dump(ServerState("items"));
+  const std::vector<std::string>& backpack = PlayerItemsManager::Instance()->BackpackItems();
+  EXPECT_NE(std::find(backpack.begin(), backpack.end(), won[0]["instanceId"].get<std::string>()), backpack.end());
+  EXPECT_TRUE(won[0]["is_at_backpack"].get<bool>()) << json::Dump(won[0]);
   // The server counts the event's first battle won.
   const json::Value progress = ServerState("playerProgressData");
   int eventWon = -1;
@@ -116,6 +151,9 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredAndItsFirstBattleWonAtTh
     if (entry["uid"] == "global_location_2") eventWon = entry["mainProgressAmount"].get<int>();
   }
   EXPECT_EQ(eventWon, 1) << json::Dump(progress);
+  std::vector<S> road(std::begin(kRoad), std::end(kRoad));
+  road.insert(road.end(), std::begin(kAfterTheBattle), std::end(kAfterTheBattle));
+  EXPECT_EQ(played, road);
   ExpectEachStepsDialogOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

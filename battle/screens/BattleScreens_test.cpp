@@ -411,6 +411,22 @@ TEST_F(LootTest, OneLootShowsTheFirstObjectOnlyAndTheDeadBackpackStaysHidden) {
   EXPECT_EQ(*first.ResourceRewards, (std::map<CConstants::IconsType, int>{{CConstants::IconsType::FOOD_REWARD, 30}}));
 }
 
+TEST_F(LootTest, ALootboxPointShowsItsBoxAsTheFirstObjectHoldingNothingAndAPointWithNeitherShowsNone) {
+  LootablesManager& manager = Manager(3, 3);
+  manager.Fill();
+  for (const auto& loot : manager._lootables) EXPECT_FALSE(loot->gameObject().activeSelf()) << loot->gameObject().name();
+
+  point_->lootbox = titledata::LootboxReward{};
+  point_->lootbox->id = "reward_invasion_1";
+  manager.Fill();
+  const Lootable& box = *manager._lootables[0];
+  EXPECT_TRUE(box.gameObject().activeSelf());
+  EXPECT_EQ(box.UID, "reward_invasion_1");
+  EXPECT_TRUE(box.ItemIDs.empty()) << "the box's items go to the squad, not to the field";
+  EXPECT_FALSE(manager._lootables[1]->gameObject().activeSelf());
+  EXPECT_FALSE(manager._lootables[2]->gameObject().activeSelf());
+}
+
 TEST_F(LootTest, TwoSurvivorsStandAtTheFirstTwoOfThreePivotsAndRunOutWhenTheJailHasOpenedOnGameTime) {
   point_->LootsData.push_back({"loot_1", "Crate", {}, {}});
   point_->CharactersUIDReward = {"d1", "d2"};

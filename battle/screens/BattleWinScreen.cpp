@@ -268,7 +268,8 @@ void BattleWinScreen::CloseWinPopup() {
     // complete that step instead.
     auto* listener = GetComponent<FTUEElementListener>();
     const FTUEStep step = TutorialState::CurrentStep();
-    if (listener && listener->Row(step)) {
+    const bool leadsOn = std::find(_closeLeadsOn.begin(), _closeLeadsOn.end(), step) != _closeLeadsOn.end();
+    if (listener && listener->Row(step) && !leadsOn) {
       listener->SetCurrentStep(step);
       engine::Log::Info("<b>CLAIM REWARDS!</b>");
       listener->ActionApplied();

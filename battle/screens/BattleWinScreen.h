@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/records/DestroyedItemsData.h"
+#include "backend/records/FTUEStep.h"
 #include "backend/records/PlayerItemReward.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -54,6 +55,9 @@ class BattleWinScreen : public engine::Component {
   engine::Ref<engine::Transform> _explorersStats;
   engine::Ref<engine::Transform> _enemiesStats;
   engine::Ref<engine::GameObject> _ftueIndicatorClaim;
+  // The tutorial's steps whose hand shows the close as the way on, a later press elsewhere
+  // completing them: the close does not.
+  std::vector<FTUEStep> _closeLeadsOn;
   engine::Ref<DestroyedItemsPanel> _destroyedItemsPanel;
   engine::Ref<engine::GameObject> _rewardsPanel;
   std::vector<engine::Ref<PopupCrateRewardSlot>> rewardSlots;

@@ -231,6 +231,13 @@ void LootablesManager::Fill() {
   for (size_t i = 0; i < _lootables.size(); ++i) {
     Lootable* loot = _lootables[i].get();
     if (!loot) continue;
+    // A lootbox point's box stands on the field as its first loot object: its items are
+    // granted straight to the squad.
+    if (point && i == 0 && point->LootsData.empty() && point->lootbox) {
+      loot->UID = point->lootbox->id;
+      loot->gameObject().SetActive(true);
+      continue;
+    }
     if (!point || i >= point->LootsData.size()) {
       loot->gameObject().SetActive(false);
       continue;

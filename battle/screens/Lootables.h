@@ -92,6 +92,7 @@ class Lootable : public engine::Component {
   void FTUESelectable() { _ftueState = true; }
   void FTUEDisableSelection() { _isSelectable = false; }
   void CheckFTUEStepCompleted();
+  bool FTUEWaiting() const { return _ftueState; }
   void FTUEResetState();
 
   engine::ClickableObject* Clickable() const;

@@ -368,6 +368,8 @@ void MapGlobalLocation::GoToBattle(PointLocationData& point) {
   for (size_t i = 0; i < points.size(); ++i) {
     if (points[i] && points[i]->UID == point.UID) {
       _pointLocationSelected = static_cast<int>(i);
+      // Its buttons would stand over the battle; the return shows them again.
+      ShowCanvas(false);
       return;
     }
   }
@@ -375,6 +377,10 @@ void MapGlobalLocation::GoToBattle(PointLocationData& point) {
 
 void MapGlobalLocation::BackFromBattle(PointLocationData&, bool won) {
   ShowCanvas(true);
+  if (won && _ftueReturnAwaited) {
+    _ftueReturnAwaited = false;
+    if (FTUEElementListener* listener = GetComponent<FTUEElementListener>()) listener->ActionApplied();
+  }
   if (!won || !_data) return;
   const int selected = _pointLocationSelected;
   if (selected < 0 || selected >= PointCount()) return;
@@ -467,6 +473,7 @@ engine::GameObject* MapGlobalLocation::SquadButtonPivot() const { return _btnSqu
 
 void MapGlobalLocation::FTUEResetState() {
   _ftueState = false;
+  _ftueReturnAwaited = false;
   if (_btnBack) _btnBack->interactable = true;
 }
 

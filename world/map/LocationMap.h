@@ -146,6 +146,8 @@ class MapGlobalLocation : public engine::Component {
   // The squad's button opens the inventory where a loot step is played: it completes nothing.
   void FTUEGuideToSquad();
   engine::GameObject* SquadButtonPivot() const;
+  // The step is played by the map taking the squad back from a won battle.
+  void FTUEAwaitReturnFromBattle() { _ftueReturnAwaited = true; }
   void FTUEResetState();
 
   // "{0:00}:{1:00}:{2:00}" of whole hours, minutes and seconds; never below zero.
@@ -174,6 +176,7 @@ class MapGlobalLocation : public engine::Component {
 
   int _pointLocationSelected = -1;
   bool _ftueState = false;
+  bool _ftueReturnAwaited = false;
   bool _currentEventWasFinished = false;
   float _remainingTime = 0;
 };

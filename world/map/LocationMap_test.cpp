@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "player/PlayerData.h"
@@ -351,6 +352,7 @@ struct LocationMapSceneTest : LocationMapTest {
       map._data = city;
       for (int i = 0; i < 3; ++i) map._locations.push_back(PointObject(&root).refAs<MapPointLocation>());
       map._targetIndicator = Part(root, "marker").AddComponent<InternalViewTargetIndicator>().refAs<InternalViewTargetIndicator>();
+      map._canvas = Part(root, "canvas").AddComponent<engine::ui::Canvas>().refAs<engine::ui::Canvas>();
     });
     engine.RegisterScene(7, InternalViewManager::kScene, [](engine::Engine& e) {
       engine::GameObject& root = e.CreateObject("InternalViewManager");
@@ -382,8 +384,11 @@ TEST_F(LocationMapSceneTest, TheReturnFromAWonBattleUpdatesTheMapAsItsSceneGoesA
   ASSERT_NE(engine.FindObjectOfType<MapGlobalLocation>(), nullptr);
   EXPECT_EQ(engine::Camera::main(), engine.FindObjectOfType<InternalViewManager>()->_camera.get()) << "the map draws";
   EXPECT_FALSE(gameCamera->enabled());
+  const engine::ui::Canvas& canvas = *engine.FindObjectOfType<MapGlobalLocation>()->_canvas;
+  EXPECT_TRUE(canvas.enabled());
   GameEvents::GoToBattle.Invoke(*city->PointLocations[1]);
   EXPECT_TRUE(gameCamera->enabled()) << "the map's camera gives way to the battle";
+  EXPECT_FALSE(canvas.enabled()) << "nor are its buttons drawn over the battle";
   // The player data's handler comes first and leaves for the shelter, which unloads the map;
   // the map's own handlers still run on its objects in the same notification.
   GameEvents::BackFromBattle.Invoke(*city->PointLocations[1], true);
