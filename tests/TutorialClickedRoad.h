@@ -25,6 +25,7 @@
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
 #include "ui/FTUEManager.h"
+#include "ui/GameHUD.h"
 #include "ui/ftue/FTUEElementListener.h"
 #include "world/story/DialogSystem.h"
 
@@ -36,11 +37,14 @@ using engine::render::DrawItem;
 using S = FTUEStep;
 
 // The steps that no press plays: the location's map loading answers the travel's and the
-// return from the event's battle, and the battle counts its own.
+// return from the event's battle, the battle counts its own, and the event's pop-up answers
+// its showing.
 constexpr S kPlayedByTheGame[] = {
-    S::SELECT_RUN_FIRST_TIME,     S::SELECT_ENTER_FIRST_TIME,   S::FIRST_BATTLE_STARTED,
-    S::FIRST_BATTLE_FIRST_THIRD,  S::FIRST_BATTLE_SECOND_THIRD, S::FIRST_BATTLE_FINISHED,
-    S::SECOND_BATTLE_FINISHED,    S::SELECT_RUN_SECOND_TIME,    S::BACK_TO_EVENT_INTERNAL_VIEW,
+    S::SELECT_RUN_FIRST_TIME,          S::SELECT_ENTER_FIRST_TIME,       S::FIRST_BATTLE_STARTED,
+    S::FIRST_BATTLE_FIRST_THIRD,       S::FIRST_BATTLE_SECOND_THIRD,     S::FIRST_BATTLE_FINISHED,
+    S::SECOND_BATTLE_FINISHED,         S::SELECT_RUN_SECOND_TIME,        S::SHOW_FIRST_EVENT,
+    S::SELECT_RUN_THIRD_TIME,          S::SELECT_ENTER_EVENT_LOCATION,   S::BACK_TO_EVENT_INTERNAL_VIEW,
+    S::SELECT_RUN_TO_CITY_SECOND_TIME, S::SELECT_ENTER_CITY_SECOND_TIME,
 };
 // The steps guided through two controls: the first opens what the second, which completes the
 // step, stands in.
@@ -401,6 +405,99 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     for (int guard = 0; guard < 30 && !HasFailure(); ++guard) {
       if (Play(shot++) == last) return;
     }
+  }
+
+  // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
+  int FtueLinesOf(int index) {
+    int count = 0;
+    for (const json::Value& line : AnalyticsLines()) {
+      count += line["event"].get<std::string>().starts_with("ftue") && line["params"]["FTUEStep"] == std::to_string(index);
+    }
+    return count;
+  }
+  // Waits for a hand to be drawn, reading the dialogs that come meanwhile: a battle or a
+  // reward's sequence may stand before it.
+  void WaitForAHand(double seconds) {
+    for (double waited = 0; waited < seconds && !HasFailure(); waited += 0.5) {
+      EXPECT_TRUE(ReadDialogs()) << "a dialog stalls";
+      Draw();
+      if (!DrawnHands().empty()) return;
+      StepSeconds(0.5);
+    }
+  }
+  // Plays the last step at its hand: its completion ends the tutorial at once, the manager's
+  // index goes and the saved one stands past the list. False when it could not be pressed.
+  bool PlayTheLastStep(int shot) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    const int index = Tutorial().GetCurrentStepIndex();
+    if (!PressTheHand(step, "tutorial-" + std::to_string(shot) + "-" + FTUEStepName(step))) return false;
+    EXPECT_TRUE(StepUntil([&] { return !Player().FTUEInProgress(); }, 10)) << "the last press ended nothing";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+    return true;
+  }
+  // Plays the main list from the current step to its end, each step at its hand (a step the
+  // game plays waited for, or found played already); `after` runs after each step played.
+  // Gives the steps played, in order.
+  std::vector<S> PlayToTheEnd(int& shot, const std::function<void(S)>& after = {}) {
+    std::vector<S> played;
+    const std::vector<S> steps = Tutorial().MainSteps();
+    const S last = Tutorial().LastStep();
+    for (int i = std::max(0, Tutorial().GetCurrentStepIndex()); i < static_cast<int>(steps.size()); ++i) {
+      if (HasFailure()) break;
+      const S expected = steps[static_cast<size_t>(i)];
+      if (Tutorial().GetCurrentStepIndex() > i) {
+        EXPECT_TRUE(PlayedByTheGame(expected)) << FTUEStepName(expected) << " went unplayed";
+        played.push_back(expected);
+        continue;
+      }
+      EXPECT_EQ(Current(), expected) << FTUEStepName(Current());
+      if (Current() != expected) break;
+      if (!PlayedByTheGame(expected) && !std::string_view(FTUEStepName(expected)).starts_with("HORIZONTAL_DRAG")) {
+        WaitForAHand(240);
+      }
+      if (expected == last) {
+        if (PlayTheLastStep(shot++)) played.push_back(expected);
+      } else {
+        played.push_back(Play(shot++));
+      }
+      if (after) after(expected);
+    }
+    return played;
+  }
+  // The end as the game reports it: once to every listener (`completed` counts them), once to
+  // the attribution and to analytics, and the server at the last important step.
+  void ExpectTheEndToldOnce(int completed) {
+    EXPECT_FALSE(Player().FTUEInProgress());
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(AttributedCompletions(), 1) << ReadFile("attribution.jsonl");
+    const int last = IndexOf(Tutorial().LastStep());
+    EXPECT_EQ(last, static_cast<int>(Tutorial().MainSteps().size()) - 1);
+    EXPECT_EQ(FtueLinesOf(last), 1) << ReadFile("analytics.jsonl");
+    EXPECT_EQ(FtueLinesOf(last + 1), 0) << "a step past the end was reported";
+    EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], IndexOf(S::SELECT_THIRD_CITY_BATTLE));
+  }
+  // The next launch starts without the tutorial: no hand, the HUD's tabs open, nothing of the
+  // end told again.
+  void ExpectANextLaunchWithoutTheTutorial(const std::string& shotName) {
+    const int last = IndexOf(Tutorial().LastStep());
+    Quit();
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    StepSeconds(3);
+    Draw();
+    EXPECT_FALSE(Player().FTUEInProgress());
+    EXPECT_EQ(Tutorial().GetCurrentStepIndex(), -1);
+    EXPECT_TRUE(DrawnHands().empty()) << "a hand is drawn after the tutorial";
+    const GameHUD* hud = GameHUD::Instance();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->canClickMarket && hud->canClickBuild && hud->canClickZizeriz && hud->canClickMap &&
+                hud->canClickEquipment)
+        << "a tab stays shut";
+    EXPECT_EQ(AttributedCompletions(), 1) << "told again on the relaunch";
+    EXPECT_EQ(FtueLinesOf(last), 1) << "reported again on the relaunch";
+    Shot(shotName);
   }
 };
 

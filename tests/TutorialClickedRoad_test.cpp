@@ -11,8 +11,8 @@
 namespace burrow::tests {
 namespace {
 
-// The steps today's screens play, from the first room through the map tab, the first
-// location and its first two battles.
+// The road's first stretch, from the first room through the map tab, the first location, its
+// first two battles and the backpack, home again.
 constexpr S kRoad[] = {
     S::SELECT_ZIZERIZ_MODULE,       S::REPAIR_FIRST_BUILDING,          S::CONFIRM_REPAIR_COST,
     S::SPEED_UP_REPAIR,             S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
@@ -30,49 +30,77 @@ constexpr S kRoad[] = {
     S::SELECT_ITEM_FOR_STORAGE,     S::SELECT_SEND_TO_STORAGE,         S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
 };
 
-TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartThroughTheCitysBattlesAndTheBackpackAtTheHands) {
+// The whole tutorial from START: every step of the main list in its order, at its hand, to
+// the city's third battle, where it ends; what each act leaves on the server is read on the
+// way, and the end as the game reports it and as the next launch finds it.
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorialsEndAtTheHands) {
   ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
   InstallTouches();
   ClickThroughTheIntroAndStart();
   ASSERT_EQ(Current(), S::SELECT_ZIZERIZ_MODULE);
 
-  engine::LogCapture log;
-  std::vector<S> played;
-  for (int shot = 1; shot <= static_cast<int>(std::size(kRoad)) && !HasFailure(); ++shot) {
-    const S expected = kRoad[shot - 1];
-    // A step the game plays may be gone before its turn comes: the map loads within frames.
-    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
-      played.push_back(expected);
-      continue;
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  const auto won = [this](const char* location) {
+    for (const json::Value& entry : ServerState("playerProgressData")["globalLocationsProgress"]) {
+      if (entry["uid"] == location) return entry["mainProgressAmount"].get<int>();
     }
-    played.push_back(Play(shot));
-    if (played.back() == S::SELECT_GLOBAL_LOCATION) {
-      // The location's hand entered it: its map opens.
-      EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
-      // The two first dwellers wear what the inventory steps equipped, on the server too.
-      const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
-      for (const json::Value& dweller : dwellers) {
-        if (dweller["uid"] != "dweller_0") continue;
-        EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
-        EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
+    return 0;
+  };
+  int shot = 1;
+  const std::vector<S> played = PlayToTheEnd(shot, [&](S step) {
+    SCOPED_TRACE(FTUEStepName(step));
+    if (step != Tutorial().LastStep()) {
+      EXPECT_EQ(completed, 0) << "ended before its last step";
+    }
+    switch (step) {
+      case S::SELECT_GLOBAL_LOCATION: {
+        // The location's hand entered it: its map opens.
+        EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
+        // The two first dwellers wear what the inventory steps equipped, on the server too.
+        for (const json::Value& dweller : ServerState("playerDwellersData")["dwellers"]) {
+          if (dweller["uid"] != "dweller_0") continue;
+          EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
+          EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
+        }
+        break;
       }
+      case S::CLOSE_INVENTORY_AFTER_RECOLLECTION:
+        // Both battles were won and paid, the first loot is worn and the second is in storage.
+        EXPECT_EQ(won("global_location_0"), 2);
+        ExpectTheCitysLootWornAndStored();
+        EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+        break;
+      case S::SELECT_SPEED_UP_FIRST_BUILDING:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_1_2")["currentLevel"] == 1; }, 5));
+        EXPECT_EQ(StoredRoom("zizeriz_module_1_2")["settingsDataUID"], "zizeriz_module_dinning_hall");
+        break;
+      case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_2")["settingsDataUID"] == "zizeriz_module_gym"; }, 5));
+        break;
+      case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
+        EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
+        break;
+      case S::CONFIRM_COMMAND_CENTER_UPGRADE:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_0")["currentLevel"] == 2; }, 5));
+        break;
+      default:
+        break;
     }
-  }
-  EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
+  });
+  const std::vector<S>& steps = Tutorial().MainSteps();
+  EXPECT_EQ(played, steps);
   ExpectEachStepsDialogOnce(played);
   EXPECT_NE(std::find(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsRead_.end());
 
-  // Both battles were won and paid, the first loot is worn and the second is in storage: the
-  // server holds what the screens showed.
-  const json::Value progress = ServerState("playerProgressData");
-  int cityProgress = -1;
-  for (const json::Value& entry : progress["globalLocationsProgress"]) {
-    if (entry["uid"] == "global_location_0") cityProgress = entry["mainProgressAmount"].get<int>();
-  }
-  EXPECT_EQ(cityProgress, 2) << json::Dump(progress);
-  ExpectTheCitysLootWornAndStored();
-  EXPECT_EQ(Current(), S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME);
-  EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
+  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+  StepSeconds(2);
+  FTUEManager::OnCompleted.RemoveAll(this);
+  ExpectTheEndToldOnce(completed);
+  // The rooms and battles the tutorial's end leaves.
+  EXPECT_EQ(won("global_location_2"), 2) << "the event's second battle";
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+  ExpectANextLaunchWithoutTheTutorial("tutorial-start-to-end-relaunch");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

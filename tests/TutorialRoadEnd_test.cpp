@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "tests/TutorialClickedRoad.h"
-#include "ui/GameHUD.h"
 
 namespace burrow::tests {
 namespace {
@@ -40,9 +39,6 @@ constexpr S kCityEnd[] = {
     S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME,
 };
 
-// The steps the city's map plays as it loads, right after its selection.
-constexpr S kPlayedOnTheWay[] = {S::SELECT_RUN_TO_CITY_SECOND_TIME, S::SELECT_ENTER_CITY_SECOND_TIME};
-
 class TutorialRoadEndTest : public TutorialClickedRoadTest {
  protected:
   void SetUp() override {
@@ -57,14 +53,6 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
   // since one dialog may follow another at once.
   void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) { ExpectEachStepsDialogOnceIn(played, closed_); }
   std::vector<std::string> closed_;
-  // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
-  int FtueLinesOf(int index) {
-    int count = 0;
-    for (const json::Value& line : AnalyticsLines()) {
-      count += line["event"].get<std::string>().starts_with("ftue") && line["params"]["FTUEStep"] == std::to_string(index);
-    }
-    return count;
-  }
   // A player back from the tank event's first battle, the tutorial quit at `step`: the dining
   // hall and the gym stand (and `rooms` edits the rest), the city's two first points and the
   // forest are won, the tank event runs with its first point won. The coins the server holds.
@@ -109,9 +97,7 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
       if (HasFailure()) break;
       // The location's tap enters at once: its map's loading plays the travel and the entry.
       if (Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
-        EXPECT_TRUE(std::find(std::begin(kPlayedOnTheWay), std::end(kPlayedOnTheWay), expected) !=
-                    std::end(kPlayedOnTheWay))
-            << FTUEStepName(expected) << " went unplayed";
+        EXPECT_TRUE(PlayedByTheGame(expected)) << FTUEStepName(expected) << " went unplayed";
         EXPECT_EQ(FtueLinesOf(IndexOf(expected)), 1) << FTUEStepName(expected);
         played.push_back(expected);
         continue;
@@ -123,13 +109,7 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
       const int64_t hc = ServerState("virtualCurrency")["HC"].get<int64_t>();
       const int64_t sc = ServerState("virtualCurrency")["SC"].get<int64_t>();
       if (expected == Tutorial().LastStep()) {
-        // The last step's completion ends the tutorial at once: the manager's index goes, and
-        // the saved one stands past the list.
-        SCOPED_TRACE(FTUEStepName(expected));
-        const int index = Tutorial().GetCurrentStepIndex();
-        if (!PressTheHand(expected, "tutorial-" + std::to_string(shot++) + "-" + FTUEStepName(expected))) break;
-        EXPECT_TRUE(StepUntil([&] { return !Player().FTUEInProgress(); }, 10)) << "the last press ended nothing";
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
+        if (!PlayTheLastStep(shot++)) break;
         played.push_back(expected);
       } else {
         played.push_back(Play(shot++));
@@ -137,13 +117,6 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
       if (after) after(expected, hc, sc);
     }
     return played;
-  }
-  void WaitForAHand(double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.5) {
-      Draw();
-      if (!DrawnHands().empty()) return;
-      StepSeconds(0.5);
-    }
   }
 };
 
@@ -214,33 +187,8 @@ TEST_F(TutorialRoadEndTest, TheCitysThirdBattleButtonEndsTheTutorialOnceAndTheNe
   EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
   StepSeconds(2);
   FTUEManager::OnCompleted.RemoveAll(this);
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(Player().FTUEInProgress());
-  EXPECT_EQ(AttributedCompletions(), 1) << ReadFile("attribution.jsonl");
-  const int last = IndexOf(S::SELECT_BATTLE_BUTTON_CITY_THIRD_TIME);
-  EXPECT_EQ(last, static_cast<int>(Tutorial().MainSteps().size()) - 1) << "the road's last step ends the list";
-  EXPECT_EQ(FtueLinesOf(last), 1) << ReadFile("analytics.jsonl");
-  EXPECT_EQ(FtueLinesOf(last + 1), 0) << "a step past the end was reported";
-  EXPECT_EQ(ServerState("FTUEStepsData")["currentStep"], IndexOf(S::SELECT_THIRD_CITY_BATTLE));
-
-  // The next launch starts without the tutorial: no hand, the HUD's tabs open.
-  Quit();
-  ASSERT_TRUE(Launch());
-  InstallTouches();
-  ASSERT_TRUE(ClickStart());
-  StepSeconds(3);
-  Draw();
-  EXPECT_FALSE(Player().FTUEInProgress());
-  EXPECT_EQ(Tutorial().GetCurrentStepIndex(), -1);
-  EXPECT_TRUE(DrawnHands().empty()) << "a hand is drawn after the tutorial";
-  const GameHUD* hud = GameHUD::Instance();
-  ASSERT_TRUE(hud);
-  EXPECT_TRUE(hud->canClickMarket && hud->canClickBuild && hud->canClickZizeriz && hud->canClickMap &&
-              hud->canClickEquipment)
-      << "a tab stays shut";
-  EXPECT_EQ(AttributedCompletions(), 1) << "told again on the relaunch";
-  EXPECT_EQ(FtueLinesOf(last), 1) << "reported again on the relaunch";
-  Shot("tutorial-end-relaunch");
+  ExpectTheEndToldOnce(completed);
+  ExpectANextLaunchWithoutTheTutorial("tutorial-end-relaunch");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -12,10 +12,6 @@
 namespace burrow::tests {
 namespace {
 
-// The steps of this road no press plays: the event's pop-up answers its showing, the
-// location's map loading its travel's and entering's.
-constexpr S kLoadedByTheMap[] = {S::SHOW_FIRST_EVENT, S::SELECT_RUN_THIRD_TIME, S::SELECT_ENTER_EVENT_LOCATION};
-
 constexpr S kRoad[] = {
     S::GO_TO_GLOBAL_VIEW_SECOND_TIME,
     S::SHOW_FIRST_EVENT,
@@ -39,11 +35,6 @@ constexpr S kAfterTheBattle[] = {
 
 class TutorialRoadEventTest : public TutorialClickedRoadTest {
  protected:
-  bool LoadedByTheMap(S step) const {
-    return std::find(std::begin(kLoadedByTheMap), std::end(kLoadedByTheMap), step) != std::end(kLoadedByTheMap);
-  }
-  S PlayHere(int shot) { return LoadedByTheMap(Current()) ? WaitForTheGameToPlayIt() : Play(shot); }
-
   // A tutorial quit at `step` after the road home: the hall and the gym built, the city's two
   // first battles won, the server told of `told`.
   void ResumeBeforeTheEventAt(S step, S told) {
@@ -83,12 +74,12 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
   for (const S expected : kRoad) {
     if (HasFailure()) break;
     // A step the map's loading plays may be gone before its turn comes.
-    if (LoadedByTheMap(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
+    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
       played.push_back(expected);
       continue;
     }
     ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
-    played.push_back(PlayHere(shot++));
+    played.push_back(Play(shot++));
     if (played.back() == S::SHOW_FIRST_EVENT) {
       // The server runs the first event, on the tank graveyard, and its pop-up shows it.
       const json::Value invasions = ServerState("playerInvasionProgress");
