@@ -53,14 +53,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  constexpr const char* kThirdMove = "a dweller operation that guides the third move";
   // The tutorial's event has no way back to its map after its battle, nor a second battle.
   constexpr const char* kEvents = "the tutorial's tank event";
   const std::map<S, const char*> waiting = {
-      // No dweller or room operation guides the third move yet.
-      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
-      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
       {S::BACK_TO_EVENT_INTERNAL_VIEW, kEvents},
   };
 
