@@ -117,6 +117,8 @@ void BuildSelectionPanel(engine::Engine& engine) {
                                &equipment.gameObject()));
   rows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, panel, &P::FTUESecondTimeDwellerMovementSelection,
                                &move.gameObject()));
+  rows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, panel, &P::FTUESecondTimeDwellerMovementSelection,
+                               &move.gameObject()));
   rows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, panel, &P::FTUEUnitInventorySelectionForRecollection,
                                &equipment.gameObject()));
   Listener::Add(panel, std::move(rows), &P::FTUEDisabled, &hand)._canDebug = false;

@@ -151,6 +151,8 @@ void ConnectSceneHooks() {
     // or the move's own steps still finds "dweller_2" where the move starts.
     const int move = tutorial->GetStepIndex(FTUEStep::SELECT_MODULE_MOVEMENT_SECOND_TIME);
     progress.secondMoveDone = move >= 0 && tutorial->GetCurrentStep() > move;
+    const int thirdMove = tutorial->GetStepIndex(FTUEStep::SELECT_MODULE_MOVEMENT_THIRD_TIME);
+    progress.thirdMoveDone = thirdMove >= 0 && tutorial->GetCurrentStep() > thirdMove;
     progress.beforeFirstMovement = tutorial->GetCurrentStep() >= 0 && !progress.reachedFirstMovement;
     return progress;
   };

@@ -225,6 +225,10 @@ void ListenToTutorial(CameraController& camera) {
       // Back up from the hall's row to the top one: the second dweller waits in the command
       // centre, and the print shop it goes to stands beside it.
       {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, &C::FTUEFirstDwellerSelection},
+      // Home from the event: the print shop's worker on the top row, then the dining hall it
+      // goes to cook in.
+      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, &C::FTUEFirstDwellerSelection},
+      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, &C::FTUEFirstBuilding},
       {S::SELECT_RECOLLECTION_FIRST_TIME, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &C::FTUEGymBuilding},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, &C::FTUETrainingModuleBuilding},
@@ -291,6 +295,7 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
       {S::SELECT_MODULE_MOVEMENT_FIRST_TIME, &U::FTUEFirstDwellerMovement, "zizeriz_module_0_1", "Movement"},
       {S::SELECT_DINNER_HALL_BUILDING, &U::FTUEFirstBuilding, "zizeriz_module_1_2", "Build"},
       {S::SELECT_MODULE_MOVEMENT_SECOND_TIME, &U::FTUESecondDwellerMovement, "zizeriz_module_1_0", "Movement"},
+      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, &U::FTUEThirdDwellerMovement, "zizeriz_module_1_2", "Movement"},
       // The print shop's first output, collected at its own control once the second dweller
       // works there; its room tap collects the next at the step with the dialog.
       {S::SELECT_RECOLLECTION_FIRST_TIME, &U::FTUEFirsTimeProductionRecollection, "zizeriz_module_1_0",
@@ -313,7 +318,8 @@ void ListenToTutorial(ZizerizModuleUI& ui, const std::string& slotUID) {
 
 // The steps a tap on a dweller plays: the tutorial's gate lets taps through only then.
 constexpr std::array kDwellerTapSteps{S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY,
-                                      S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION};
+                                      S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION,
+                                      S::SELECT_DWELLER_TO_MOVE_THIRD_TIME};
 
 // A dweller answers the steps that select one: only the named dweller takes the tap, and the
 // hand floats over its head. At a move step no dweller takes taps (the panel's Move is the
@@ -338,6 +344,9 @@ void ListenToTutorial(CharacterBase& dweller) {
       {S::SELECT_DWELLER_TO_INVENTORY, &C::FTUEFirstDwellerSelectable, true},
       {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, &C::FTUESecondDwellerSelectable, true},
       {S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, &C::FTUESecondTimeDwellerMovementSelection, false},
+      // The second dweller again, from the print shop.
+      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, &C::FTUESecondDwellerSelectable, true},
+      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, &C::FTUESecondTimeDwellerMovementSelection, false},
       {S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, &C::FTUEEnableUnitForRecollection, true},
   };
   std::vector<Listener::FTUEEvent> rows;
@@ -357,6 +366,7 @@ void ListenToTutorial(CharacterBase& dweller) {
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_FIRST_TIME, *hud, &H::FTUEFirstTimeDwellerMovementSelection, &move));
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_INVENTORY, *hud, &H::FTUEFirstTimeDwellerInventorySelection, &inventory));
   hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, *hud, &H::FTUESecondTimeDwellerMovementSelection, &move));
+  hudRows.push_back(Listener::Row(S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, *hud, &H::FTUESecondTimeDwellerMovementSelection, &move));
   hudRows.push_back(Listener::Row(S::SELECT_UNIT_INVENTORY_BUTTON, *hud, &H::FTUEUnitInventorySelectionForRecollection, &inventory));
   auto& listener =
       Listener::Add(hud->_canvas->gameObject(), std::move(hudRows), Listener::DisableHidingHand(*hud, &H::FTUEDisabled, &hudHand), &hudHand);

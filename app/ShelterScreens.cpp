@@ -98,6 +98,9 @@ void ConnectRotator(WorldRotator& rotator) {
   // The print shop's collection after the gym's build: face 1 again.
   rows.push_back(
       Listener::Row(S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, rotator, &R::FTUETurnToSecondFace, nullptr, true));
+  // Home from the event, or resumed there: the third move is on face 1, from the print shop
+  // to the dining hall.
+  rows.push_back(Listener::Row(S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, rotator, &R::FTUETurnToSecondFace, nullptr, true));
   auto& listener = Listener::Add(rotator, std::move(rows), &R::FTUEDisable, nullptr);
   listener._canDebug = false;
   listener._answersWithoutHand = true;  // the drag is the action; the swipe hand shows it

@@ -167,7 +167,11 @@ std::string DwellersManager::TutorialRoom(const TutorialProgress& tutorial, cons
   }
   if (uid == "dweller_0") return tutorial.reachedFirstMovement ? "zizeriz_module_0_1" : "zizeriz_module_0_0";
   if (uid == "dweller_1") return "zizeriz_module_0_1";
-  if (uid == "dweller_2") return tutorial.secondMoveDone ? "zizeriz_module_1_0" : "zizeriz_module_0_0";
+  if (uid == "dweller_2") {
+    // Once it has left the print shop the server's record is where the move took it.
+    if (tutorial.thirdMoveDone) return storedRoom;
+    return tutorial.secondMoveDone ? "zizeriz_module_1_0" : "zizeriz_module_0_0";
+  }
   return storedRoom;
 }
 

@@ -91,6 +91,7 @@ class DwellersManager : public Singleton<DwellersManager> {
     bool beforeFirstMovement = false;  // a stored step before the first move of a dweller
     bool reachedFirstMovement = false;
     bool secondMoveDone = false;  // the step that moves "dweller_2" is behind
+    bool thirdMoveDone = false;   // its second move, out of the print shop, is behind too
   };
   // The rooms the tutorial puts "dweller_0" .. "dweller_2" in; others keep their room.
   static std::string TutorialRoom(const TutorialProgress& tutorial, const std::string& uid,

@@ -168,15 +168,17 @@ TEST(DwellersManagerPlacementTest, TheTutorialPlacesTheFirstThreeDwellers) {
   };
   const std::string stored = "zizeriz_module_3_7";
   const std::vector<Case> cases = {
-      {P{true, true, false, false},
+      {P{true, true, false, false, false},
        {"zizeriz_module_0_0", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
-      {P{true, false, false, false},
+      {P{true, false, false, false, false},
        {"zizeriz_module_0_0", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
-      {P{true, false, true, false},
+      {P{true, false, true, false, false},
        {"zizeriz_module_0_1", "zizeriz_module_0_1", "zizeriz_module_0_0", stored}},
-      {P{true, false, true, true},
+      {P{true, false, true, true, false},
        {"zizeriz_module_0_1", "zizeriz_module_0_1", "zizeriz_module_1_0", stored}},
-      {P{false, false, false, false}, {stored, stored, stored, stored}},
+      // Past its move out of the print shop "dweller_2" is where the server has it.
+      {P{true, false, true, true, true}, {"zizeriz_module_0_1", "zizeriz_module_0_1", stored, stored}},
+      {P{false, false, false, false, false}, {stored, stored, stored, stored}},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     for (size_t d = 0; d < 4; ++d) {
@@ -410,7 +412,7 @@ TEST_F(DwellersManagerTest, EquippingThroughTheRosterNamesTheInstanceInTheSlotOf
 }
 
 TEST_F(DwellersManagerTest, TheTutorialsPlacementReplacesTheStoredRoomAtLoad) {
-  DwellersManager::tutorialProgress = [] { return DwellersManager::TutorialProgress{true, true, false, false}; };
+  DwellersManager::tutorialProgress = [] { return DwellersManager::TutorialProgress{true, true, false, false, false}; };
   PlayerProfile::playerDwellersData.dwellers = {Record("dweller_0", "zizeriz_module_3_3"),
                                                 Record("dweller_1", "zizeriz_module_3_3"),
                                                 Record("dweller_3", "zizeriz_module_3_3")};

@@ -208,6 +208,14 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       GameEvents::OnResumeFTUEZizerizRotation.Invoke();
     }
 
+    // The third move done before the quit: the print shop's worker cooks in the dining hall
+    // already, and a move into its own room would hold the player there. The swipe after it
+    // is next.
+    if (step == S::SELECT_DWELLER_TO_MOVE_THIRD_TIME) {
+      const UnitInfoData* third = FindDweller("dweller_2");
+      if (third && third->ModuleUID == kRoomMarketBuilding) setStep(S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME);
+    }
+
     bool rewardCheck = true;
     if (step == S::SELECT_MARKET_FIRST_TIME || step == S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME ||
         step == S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION || step == S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME) {

@@ -318,6 +318,28 @@ TEST_F(TutorialTest, TheFirstBuildingsSpeedUpStepFollowsTheMarketRoomsLevel) {
   EXPECT_TRUE(log.Contains("Resume game based on FTUE state. Error: ", engine::LogLevel::Error));
 }
 
+TEST_F(TutorialTest, TheThirdMoveDoneBeforeTheQuitResumesAtTheSwipeAfterIt) {
+  struct Case {
+    const char* room;  // where the print shop's worker is
+    S expected;
+    int rotations;  // the swipe's face is restored; the move's own step turns the shelter itself
+  };
+  UnitInfoData& third = Dweller("dweller_2", "", true, true);
+  for (const Case& c : {Case{"zizeriz_module_1_2", S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME, 1},
+                        Case{"zizeriz_module_1_0", S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, 0}}) {
+    SCOPED_TRACE(c.room);
+    events.clear();
+    scene->resumes = 0;
+    third.ModuleUID = c.room;
+    Interrupted(S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME, S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, {.zizerizView = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.expected);
+    EXPECT_EQ(Count("Rotation"), c.rotations);
+    EXPECT_EQ(Count("ChangeGameView"), 0);
+    EXPECT_EQ(scene->resumes, 1);
+  }
+}
+
 TEST_F(TutorialTest, AMarketBuiltWithTheWrongRoomSendsThePlayerBackToTheMarket) {
   auto slot = std::make_shared<SlotMarketData>();
   slot->UID = "production_0";

@@ -53,12 +53,7 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   const std::map<S, std::set<std::string>> answers = Answers();
 
   // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  constexpr const char* kThirdMove = "a dweller operation that guides the third move";
   const std::map<S, const char*> waiting = {
-      // No dweller or room operation guides the third move yet.
-      {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kThirdMove},
-      {S::SELECT_DWELLER_MOVEMENT_THIRD_TIME, kThirdMove},
-      {S::SELECT_MODULE_MOVEMENT_THIRD_TIME, kThirdMove},
   };
 
   const std::vector<S>& steps = FTUEManager::Instance()->MainSteps();

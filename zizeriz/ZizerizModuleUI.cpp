@@ -59,6 +59,9 @@ int64_t ServerNowMs() {
 constexpr const char* kFirstSelectionSlot = "zizeriz_module_0_1";
 constexpr const char* kCommandCenterSlot = "zizeriz_module_0_0";
 constexpr const char* kSecondMovementSlot = "zizeriz_module_1_0";
+// The print shop's worker goes to cook in the dining hall beside it, on the same face: the
+// barracks keeps the squad.
+constexpr const char* kThirdMovementSlot = "zizeriz_module_1_2";
 constexpr const char* kFirstBuildingSlot = "zizeriz_module_1_2";
 constexpr const char* kGymBuildingSlot = "zizeriz_module_0_2";
 // The room after the command centre's upgrade goes under the gym, on the same face.
@@ -643,6 +646,7 @@ void ZizerizModuleUI::PrepareMovement(const char* slotUID) {
 
 void ZizerizModuleUI::FTUEFirstDwellerMovement() { PrepareMovement(kFirstSelectionSlot); }
 void ZizerizModuleUI::FTUESecondDwellerMovement() { PrepareMovement(kSecondMovementSlot); }
+void ZizerizModuleUI::FTUEThirdDwellerMovement() { PrepareMovement(kThirdMovementSlot); }
 
 void ZizerizModuleUI::PrepareBuilding(const char* slotUID) {
   PrepareMovement("");

@@ -110,6 +110,7 @@ class ZizerizModuleUI : public engine::Component {
   void FTUEPrepareCommandCenterSelection();
   void FTUEFirstDwellerMovement();
   void FTUESecondDwellerMovement();
+  void FTUEThirdDwellerMovement();
   void FTUEFirstBuilding();
   void FTUEGymBuilding();
   void FTUETrainingModuleBuilding();

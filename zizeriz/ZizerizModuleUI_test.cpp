@@ -479,38 +479,58 @@ TEST_F(ZizerizModuleUITest, TutorialPreparationsUnlockOnlyTheNamedRoomUntilTheSt
 }
 
 TEST_F(ZizerizModuleUITest, TheMoveControlShowsOnlyOnTheMoveStepsRoomAndGoesWhenTheStepCompletes) {
-  ZizerizModuleUI& named = Room("zizeriz_module_0_1", shop, 1);
-  ZizerizModuleUI& other = Room("zizeriz_module_0_0", shop, 1);
-  for (ZizerizModuleUI* ui : {&named, &other}) {
-    ui->_btnMovement = ButtonChild(ui->gameObject(), "Movement")->GetComponent<engine::ui::Button>()->refAs<engine::ui::Button>();
-    ui->_btnMovement->gameObject().SetActive(false);  // as the scene builds it
-  }
-  const auto shown = [](const ZizerizModuleUI& ui) { return ui._btnMovement->gameObject().activeSelf(); };
-  const auto confirms = [](const ZizerizModuleUI& ui) {
-    return ui._btnDwellerMovementConfirmation->GetComponent<engine::ui::Button>()->interactable;
+  // Each move's room, and a room beside it on its face or row that must stay
+  // shut.
+  struct Case {
+    const char* name;
+    void (ZizerizModuleUI::*prepare)();
+    const char* named;
+    const char* other;
   };
-  // The panel's Move offers every room before the step is announced.
-  GameEvents::OnSelectedCharacterForMovement.Invoke("dweller_0", "zizeriz_module_1_0");
-  ASSERT_TRUE(Shown(named._btnDwellerMovementConfirmation));
-  ASSERT_TRUE(Shown(other._btnDwellerMovementConfirmation));
-  named.FTUEFirstDwellerMovement();
-  other.FTUEFirstDwellerMovement();
-  EXPECT_TRUE(shown(named));
-  EXPECT_TRUE(named._btnMovement->interactable);
-  EXPECT_FALSE(shown(other));
-  // The move control stands in for the confirmation: no room's confirmation shows or takes
-  // the dweller.
-  EXPECT_FALSE(confirms(named));
-  EXPECT_FALSE(confirms(other));
-  EXPECT_FALSE(Shown(named._btnDwellerMovementConfirmation));
-  EXPECT_FALSE(Shown(other._btnDwellerMovementConfirmation));
+  const Case cases[] = {
+      {"first move, into the barracks", &ZizerizModuleUI::FTUEFirstDwellerMovement, "zizeriz_module_0_1",
+       "zizeriz_module_0_0"},
+      {"second move, into the print shop", &ZizerizModuleUI::FTUESecondDwellerMovement, "zizeriz_module_1_0",
+       "zizeriz_module_0_0"},
+      {"third move, into the dining hall", &ZizerizModuleUI::FTUEThirdDwellerMovement, "zizeriz_module_1_2",
+       "zizeriz_module_1_0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZizerizModuleUI& named = Room(c.named, shop, 1);
+    ZizerizModuleUI& other = Room(c.other, shop, 1);
+    for (ZizerizModuleUI* ui : {&named, &other}) {
+      ui->_btnMovement =
+          ButtonChild(ui->gameObject(), "Movement")->GetComponent<engine::ui::Button>()->refAs<engine::ui::Button>();
+      ui->_btnMovement->gameObject().SetActive(false);  // as the scene builds it
+    }
+    const auto shown = [](const ZizerizModuleUI& ui) { return ui._btnMovement->gameObject().activeSelf(); };
+    const auto confirms = [](const ZizerizModuleUI& ui) {
+      return ui._btnDwellerMovementConfirmation->GetComponent<engine::ui::Button>()->interactable;
+    };
+    // The panel's Move offers every room before the step is announced.
+    GameEvents::OnSelectedCharacterForMovement.Invoke("dweller_0", "zizeriz_module_1_1");
+    ASSERT_TRUE(Shown(named._btnDwellerMovementConfirmation));
+    ASSERT_TRUE(Shown(other._btnDwellerMovementConfirmation));
+    (named.*c.prepare)();
+    (other.*c.prepare)();
+    EXPECT_TRUE(shown(named));
+    EXPECT_TRUE(named._btnMovement->interactable);
+    EXPECT_FALSE(shown(other));
+    // The move control stands in for the confirmation: no room's confirmation
+    // shows or takes the dweller.
+    EXPECT_FALSE(confirms(named));
+    EXPECT_FALSE(confirms(other));
+    EXPECT_FALSE(Shown(named._btnDwellerMovementConfirmation));
+    EXPECT_FALSE(Shown(other._btnDwellerMovementConfirmation));
 
-  GameEvents::OnFTUEStepWasCompleted.Invoke();
-  EXPECT_FALSE(shown(named));
-  EXPECT_FALSE(shown(other));
-  EXPECT_TRUE(named._btnMovement->interactable);
-  EXPECT_TRUE(confirms(named));
-  EXPECT_TRUE(confirms(other));
+    GameEvents::OnFTUEStepWasCompleted.Invoke();
+    EXPECT_FALSE(shown(named));
+    EXPECT_FALSE(shown(other));
+    EXPECT_TRUE(named._btnMovement->interactable);
+    EXPECT_TRUE(confirms(named));
+    EXPECT_TRUE(confirms(other));
+  }
 }
 
 }  // namespace
