@@ -11,6 +11,7 @@
 #include "battle/screens/Lootables.h"
 #include "core/GameEvents.h"
 #include "core/PopupLayout.h"
+#include "player/TutorialState.h"
 #include "dwellers/CharacterBattleParts.h"
 #include "engine/ClickableObject.h"
 #include "engine/Effects.h"
@@ -485,7 +486,9 @@ void ListenToTutorial(Lootable& loot) {
   engine::GameObject& hand = TapHand(canvas, "FTUE Indicator");
   hand.SetActive(false);
   using Listener = FTUEElementListener;
-  Listener::FTUEEvent row = Listener::Row(FTUEStep::SELECT_EVENT_LOOT, loot, &Lootable::FTUESelectable, &canvas);
+  // The hand waits for the victory's close: the loot is not taken during the fight.
+  Listener::FTUEEvent row =
+      Listener::Row(FTUEStep::SELECT_EVENT_LOOT, loot, &Lootable::FTUESelectable, &canvas, /*hideIndicator=*/true);
   row.callbackConfiguration.AddSceneListener(billboard, [b = billboard.refAs<BillboardBehavior>()] {
     BattleManager* battle = BattleManager::Instance();
     if (b && battle) b->SetCamera(battle->_camera.get());
@@ -495,6 +498,12 @@ void ListenToTutorial(Lootable& loot) {
   Listener& listener = Listener::Add(loot.gameObject(), std::move(rows),
                                      Listener::DisableHidingHand(loot, &Lootable::FTUEDisableSelection, &hand), &hand);
   listener._canDebug = false;
+  GameEvents::OnBattleWinPopupWasClosed.Add(&loot, [guide = listener.refAs<Listener>()] {
+    if (guide && guide->GetCurrentStep() == FTUEStep::SELECT_EVENT_LOOT &&
+        TutorialState::CurrentStep() == FTUEStep::SELECT_EVENT_LOOT) {
+      guide->ShowWaitingIndicator();
+    }
+  });
 }
 
 void BuildLoot(engine::Engine& engine) {

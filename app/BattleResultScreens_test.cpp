@@ -118,14 +118,17 @@ TEST_F(BattleResultTutorialTest, TheEventLootIsTakenFromTheFirstLootObjectOnceTh
   Lootable& first = Loot("Loot");
   ASSERT_TRUE(first.gameObject().activeInHierarchy());
   Announce(S::SELECT_EVENT_LOOT);
-  EXPECT_EQ(HandOn(first.gameObject()), Path(Named(first.gameObject(), "FTUE Canvas")));
+  EXPECT_EQ(HandOn(first.gameObject()), "hidden") << "no hand on the loot during the battle";
   first.Clickable()->Press();
   EXPECT_EQ(completions_, 0) << "the loot takes no taps during the battle";
 
   PlayVictory();
+  EXPECT_EQ(HandOn(first.gameObject()), "hidden");
   ASSERT_TRUE(Close().Click());
   EXPECT_EQ(victoriesClosed_, 1);
   EXPECT_EQ(completions_, 0) << "the claim is not this step's";
+  engine_.Step(1.0);  // the hand fades in
+  EXPECT_EQ(HandOn(first.gameObject()), Path(Named(first.gameObject(), "FTUE Canvas")));
   Loot("Jail").Clickable()->Press();
   EXPECT_EQ(completions_, 0);
   EXPECT_EQ(inventories, 0);

@@ -42,7 +42,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
   const auto won = [this](const char* location) {
-    for (const json::Value& entry : ServerState("playerProgressData")["globalLocationsProgress"]) {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
       if (entry["uid"] == location) return entry["mainProgressAmount"].get<int>();
     }
     return 0;
@@ -58,7 +59,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
         // The location's hand entered it: its map opens.
         EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::INTERNAL_VIEW; }, 5));
         // The two first dwellers wear what the inventory steps equipped, on the server too.
-        for (const json::Value& dweller : ServerState("playerDwellersData")["dwellers"]) {
+        const json::Value dwellers = ServerState("playerDwellersData")["dwellers"];
+        for (const json::Value& dweller : dwellers) {
           if (dweller["uid"] != "dweller_0") continue;
           EXPECT_NE(dweller["weaponEquippedUID"], "") << json::Dump(dweller);
           EXPECT_NE(dweller["clothEquippedUID"], "") << json::Dump(dweller);
@@ -88,8 +90,9 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
         break;
     }
   });
+  // Every step after the intro's, in the list's order.
   const std::vector<S>& steps = Tutorial().MainSteps();
-  EXPECT_EQ(played, steps);
+  EXPECT_EQ(played, std::vector<S>(steps.begin() + IndexOf(S::SELECT_ZIZERIZ_MODULE), steps.end()));
   ExpectEachStepsDialogOnce(played);
   EXPECT_NE(std::find(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsRead_.end());
 

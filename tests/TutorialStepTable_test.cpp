@@ -52,9 +52,9 @@ TEST_F(TutorialStepTableTest, EveryStepIsAnsweredInTheBuiltGameOrWaitsForTheSubs
   for (const char* map : {"map_0", "map_2"}) ASSERT_NE(client_->engine().Instantiate(map), nullptr) << map;
   const std::map<S, std::set<std::string>> answers = Answers();
 
-  // The steps whose elements come with subsystems not built yet, with the one each waits for.
-  const std::map<S, const char*> waiting = {
-  };
+  // The steps whose elements come with subsystems not built yet, with the one each waits for:
+  // none today.
+  const std::map<S, const char*> waiting = {};
 
   const std::vector<S>& steps = FTUEManager::Instance()->MainSteps();
   ASSERT_FALSE(steps.empty());

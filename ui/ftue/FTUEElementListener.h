@@ -96,6 +96,14 @@ class FTUEElementListener : public engine::Component {
   void HideIndicator();
   // The hand shows once the open dialog closes.
   void ShowIndicatorFromOutside() { _shouldBeVisible = true; }
+  // The hand of a row that waits for its element shows now, or once the open dialog closes.
+  void ShowWaitingIndicator() {
+    if (_dialogSystemVisible) {
+      _shouldBeVisible = true;
+    } else {
+      ShowIndicator();
+    }
+  }
   // The hand goes to `pivot` at once, without the delayed fade.
   void ShowIndicatorWithPivot(engine::GameObject& pivot);
   void SetCurrentStep(FTUEStep step) { _currentStep = step; }
