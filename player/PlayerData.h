@@ -481,6 +481,7 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   static void CleanLootDataFromBattle();
   void TransitionToZizerizView(bool wonBattle);
   void ReturnToLocationMap();
+  void ReturnToWorldMap();
   void CarryTutorialLoot(const std::vector<PlayerItemReward>& items);
   // Every dweller of the roster marked dead in the squad is alive again.
   void MarkDwellersAsAlive();

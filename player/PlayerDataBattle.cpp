@@ -544,9 +544,14 @@ void PlayerData::BackFromBattle(PointLocationData&, bool won) {
   try {
     if (managers_) managers_->SetFogDistances(_fogStartDistance, _fogEndDistance);
     // The tutorial plays on inside the location after a win: its next steps are the loot, the
-    // next point, and the map's own way out.
+    // next point, and the map's own way out. The event's second win is the exception: the
+    // city's selection, on the world map, comes next.
     if (won && FTUEInProgress()) {
-      ReturnToLocationMap();
+      if (managers_ && managers_->TutorialCurrentStep() == FTUEStep::SELECT_CITY_SECOND_TIME) {
+        ReturnToWorldMap();
+      } else {
+        ReturnToLocationMap();
+      }
     } else {
       TransitionToZizerizView(won);
     }
@@ -580,6 +585,13 @@ void PlayerData::ReturnToLocationMap() {
   // The location's map takes its camera back itself; the view does not change.
   _currentScreen = ScreenType::INTERNAL_VIEW;
   GameEvents::OnScreenHasChanged.Invoke(_currentScreen);
+}
+
+void PlayerData::ReturnToWorldMap() {
+  if (managers_) managers_->FadeIn();
+  // Leaving the location's map shows the world map (ExitInternalView).
+  GameEvents::ExitGlobalLocation.Invoke();
+  GameEvents::OnBackFromInternalView.Invoke();
 }
 
 void PlayerData::CleanLootDataFromBattle() {

@@ -58,6 +58,8 @@ class BattleScene final : public testing::SceneManagersStub {
   int revived = 0;
   std::vector<DwellerCharacter> characters;
   std::vector<DwellerCharacter> DwellerCharacters() override { return characters; }
+  FTUEStep tutorialStep = FTUEStep::NONE;
+  FTUEStep TutorialCurrentStep() override { return tutorialStep; }
 
   bool ItemsFeatureAvailable() override { return itemsOn; }
   ZizerizModuleData* GetZizerizModuleDataByUID(const std::string& uid) override {
@@ -839,32 +841,47 @@ TEST_F(BattleTest, NoPointIsSelectedAndNoBattleCameraIsSetBeforeABattle) {
 }
 
 // The way back leads home, except after a win during the tutorial, whose next steps are
-// played inside the location: its map stays, the world is not left.
-TEST_F(BattleTest, TheWayBackLeadsHomeButATutorialsWinStaysInTheLocation) {
+// played inside the location: its map stays, the world is not left. The win before the city's
+// selection leads out to the world map instead.
+TEST_F(BattleTest, TheWayBackLeadsHomeButATutorialsWinStaysInTheLocationOrGoesToTheWorldMapForTheCity) {
   using ScreenType = PlayerData::ScreenType;
   const struct {
     bool won, tutorial;
+    FTUEStep step;  // the tutorial's step as the battle is left
     ScreenType screen;
+    int exits;  // of the location's map
   } cases[] = {
-      {true, false, ScreenType::ZIZERIZ},
-      {false, false, ScreenType::ZIZERIZ},
-      {false, true, ScreenType::ZIZERIZ},
-      {true, true, ScreenType::INTERNAL_VIEW},
+      {true, false, FTUEStep::NONE, ScreenType::ZIZERIZ, 1},
+      {false, false, FTUEStep::NONE, ScreenType::ZIZERIZ, 1},
+      {false, true, FTUEStep::SELECT_SECOND_LOCAL_POINT, ScreenType::ZIZERIZ, 1},
+      {true, true, FTUEStep::SELECT_SECOND_LOCAL_POINT, ScreenType::INTERNAL_VIEW, 0},
+      {true, true, FTUEStep::SELECT_EVENT_LOOT, ScreenType::INTERNAL_VIEW, 0},
+      {true, true, FTUEStep::SELECT_CITY_SECOND_TIME, ScreenType::GLOBAL_VIEW, 1},
+      {false, true, FTUEStep::SELECT_CITY_SECOND_TIME, ScreenType::ZIZERIZ, 1},
+      // Once the tutorial is over its step counts for nothing.
+      {true, false, FTUEStep::SELECT_CITY_SECOND_TIME, ScreenType::ZIZERIZ, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.won ? "won" : "lost") + (c.tutorial ? " in the tutorial" : ""));
+    SCOPED_TRACE(std::string(c.won ? "won" : "lost") + (c.tutorial ? " in the tutorial at " : " at ") +
+                 FTUEStepName(c.step));
     player->SetFTUEWasCompleted(!c.tutorial);
-    int exits = 0;
+    scene->tutorialStep = c.step;
+    int exits = 0, backs = 0;
     std::vector<ScreenType> screens;
     GameEvents::ExitGlobalLocation.Add(this, [&exits] { ++exits; });
+    GameEvents::OnBackFromInternalView.Add(this, [&backs] { ++backs; });
     GameEvents::OnScreenHasChanged.Add(this, [&screens](ScreenType s) { screens.push_back(s); });
     GameEvents::GoToBattle.Invoke(*point);
     GameEvents::BackFromBattle.Invoke(*point, c.won);
     GameEvents::ExitGlobalLocation.RemoveAll(this);
+    GameEvents::OnBackFromInternalView.RemoveAll(this);
     GameEvents::OnScreenHasChanged.RemoveAll(this);
     EXPECT_EQ(player->CurrentScreen(), c.screen);
+    ASSERT_FALSE(screens.empty());
     EXPECT_EQ(screens.back(), c.screen);
-    EXPECT_EQ(exits, c.screen == ScreenType::ZIZERIZ ? 1 : 0);
+    EXPECT_EQ(exits, c.exits);
+    // The world map's way out closes what the location's map had open, as its back button does.
+    EXPECT_EQ(backs, c.screen == ScreenType::GLOBAL_VIEW ? 1 : 0);
   }
 }
 

@@ -271,7 +271,8 @@ void GlobalLocation::ClickSelection() {
       GameEvents::EnterGlobalLocation.Invoke(_data->UID);
     }
   }
-  if (TutorialInProgress() && _ftueState) ReportTutorialAction();
+  // At an entering step the map's loading answers, once the map's own elements are there.
+  if (TutorialInProgress() && _ftueState && !_ftueEnters) ReportTutorialAction();
 }
 
 void GlobalLocation::EnterZizeriz() {
@@ -414,7 +415,12 @@ void GlobalLocation::CleanAll() {
 void GlobalLocation::LoadingInternalViewFinished() {
   const GlobalLocationsManager* map = GlobalLocationsManager::Instance();
   _mapOpen = _data && map && map->GlobalLocationSelected == _data;
-  if (_ftueState && _mapOpen) ReportTutorialAction();
+  // A frame later: the next step may be the map's own, whose points wake with the map.
+  if (_ftueState && _mapOpen) {
+    Invoke("TutorialNotice", [this] {
+      if (_ftueState && _mapOpen) ReportTutorialAction();
+    }, 0.0f);
+  }
 }
 
 void GlobalLocation::SetSelectionShown(bool shown) { SetActive(_btnSelection, shown); }
@@ -423,6 +429,7 @@ void GlobalLocation::SetPointer(bool shown) { SetActive(_FTUEIndicator, shown); 
 void GlobalLocation::EnableSelection(const char* uid) {
   const bool mine = _data && _data->UID == uid;
   if (mine) _ftueState = true;
+  _ftueEnters = false;
   SetPointer(mine);
   SetSelectionShown(mine);
 }
@@ -434,6 +441,7 @@ void GlobalLocation::EnableSelection(const char* uid) {
 void GlobalLocation::EnableEnter(const char* uid) {
   const bool mine = _data && _data->UID == uid;
   if (mine) _ftueState = true;
+  _ftueEnters = mine;
   SetSelectionShown(mine);
   SetPointer(mine);
   if (mine && _mapOpen) {
@@ -457,6 +465,7 @@ void GlobalLocation::FTUEDisableSelection() { SetSelectionShown(false); }
 
 void GlobalLocation::FTUEResetState() {
   _ftueState = false;
+  _ftueEnters = false;
   SetSelectionShown(true);
   SetPointer(false);
 }

@@ -132,6 +132,8 @@ class GlobalLocation : public engine::Component {
   bool _eventStarted = false;
   float _currentEventTime = 0;
   bool _ftueState = false;
+  // The guided step is an entering one: the tap enters, the map's loading answers.
+  bool _ftueEnters = false;
   bool _mapOpen = false;  // this location's map has finished loading and still shows
   bool _isDragging = false;
   bool _pressed = false;

@@ -402,9 +402,14 @@ TEST_F(GlobalLocationTest, TheEnterStepsAreAnsweredByTheGuidedLocationsMapShowin
   EXPECT_TRUE(city.button->activeSelf()) << "its pad takes the tap that enters";
   EXPECT_FALSE(forest.button->activeSelf());
   GameEvents::OnLoadingInternalViewHasFinished.Invoke();
+  engine.Frame();
+  engine.Frame();
   EXPECT_EQ(completed, 0) << "another location's map";
   map.GlobalLocationSelected = cityData;
   GameEvents::OnLoadingInternalViewHasFinished.Invoke();
+  EXPECT_EQ(completed, 0) << "the report waits a frame, for the map's own elements to wake";
+  engine.Frame();
+  engine.Frame();
   EXPECT_EQ(completed, 1) << "the city's map loaded: one report, the city's";
 
   TutorialState::OnStepApplied.Invoke(S::SELECT_ENTER_FIRST_TIME);
