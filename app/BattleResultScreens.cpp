@@ -284,8 +284,9 @@ void ListenToTutorial(BattleWinScreen& screen, engine::ui::Button& close, engine
   engine::GameObject& hand = TapHand(content, "FTUE Indicator");
   hand.SetActive(false);
   std::vector<Listener::FTUEEvent> rows;
-  // The event's loot is taken on the field: the close only leads to it.
-  screen._closeLeadsOn = {S::SELECT_EVENT_LOOT};
+  // The event's loot is taken on the field, and the city's second visit starts on the world
+  // map the event's second win leads to: the close only leads to them.
+  screen._closeLeadsOn = {S::SELECT_EVENT_LOOT, S::SELECT_CITY_SECOND_TIME};
   std::vector<S> claims = {S::FIRST_TIME_LOOT, S::SECOND_TIME_LOOT};
   claims.insert(claims.end(), screen._closeLeadsOn.begin(), screen._closeLeadsOn.end());
   for (S step : claims) {

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VictoryCase{S::FIRST_TIME_LOOT, S::SELECT_EQUIP_FROM_FIRST_LOOT, "hidden", "Close;", "Close", 0},
                       VictoryCase{S::FIRST_BATTLE_BACK, S::SECOND_TIME_LOOT, "Close", "Close;", "Close", 1},
                       // The event's close only leads to its loot on the field.
-                      VictoryCase{S::SELECT_EVENT_LOOT, S::NONE, "Close", "Close;", "Close", 0}));
+                      VictoryCase{S::SELECT_EVENT_LOOT, S::NONE, "Close", "Close;", "Close", 0},
+                      VictoryCase{S::SELECT_CITY_SECOND_TIME, S::NONE, "Close", "Close;", "Close", 0}));
 
 TEST_F(BattleResultTutorialTest, TheEventLootIsTakenFromTheFirstLootObjectOnceTheVictoryIsClosed) {
   int inventories = 0;

@@ -232,6 +232,8 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_RECOLLECTION_FIRST_TIME, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM, &C::FTUEGymBuilding},
       {S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE, &C::FTUETrainingModuleBuilding},
+      // The command centre stands in the top row, wherever the last step left the camera.
+      {S::SELECT_COMMAND_CENTER_FOR_UPGRADE, &C::FTUEFirstDwellerSelection},
       {S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, &C::FTUEFirstZizerizProductionRecollection},
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},

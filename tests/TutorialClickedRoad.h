@@ -50,7 +50,7 @@ constexpr S kPlayedByTheGame[] = {
 // step, stands in.
 constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB,
                              S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_MARKET_PRODUCTION_TAB,
-                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_EVENT_LOOT};
+                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_EVENT_LOOT, S::SELECT_CITY_SECOND_TIME};
 inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -436,16 +436,17 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
     return true;
   }
-  // Plays the main list from the current step to its end, each step at its hand (a step the
-  // game plays waited for, or found played already); `after` runs after each step played.
-  // Gives the steps played, in order.
-  std::vector<S> PlayToTheEnd(int& shot, const std::function<void(S)>& after = {}) {
+  // Plays the main list from the current step to its end, or up to `until` (NONE: the end),
+  // each step at its hand (a step the game plays waited for, or found played already); `after`
+  // runs after each step played. Gives the steps played, in order.
+  std::vector<S> PlayToTheEnd(int& shot, S until, const std::function<void(S)>& after = {}) {
     std::vector<S> played;
     const std::vector<S> steps = Tutorial().MainSteps();
     const S last = Tutorial().LastStep();
     for (int i = std::max(0, Tutorial().GetCurrentStepIndex()); i < static_cast<int>(steps.size()); ++i) {
       if (HasFailure()) break;
       const S expected = steps[static_cast<size_t>(i)];
+      if (expected == until) break;
       if (Tutorial().GetCurrentStepIndex() > i) {
         EXPECT_TRUE(PlayedByTheGame(expected)) << FTUEStepName(expected) << " went unplayed";
         played.push_back(expected);
