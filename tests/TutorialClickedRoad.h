@@ -50,7 +50,7 @@ constexpr S kPlayedByTheGame[] = {
 // step, stands in.
 constexpr S kTwoPresses[] = {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_MARKET_TRAINING_TAB,
                              S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_MARKET_PRODUCTION_TAB,
-                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_EVENT_LOOT, S::SELECT_CITY_SECOND_TIME};
+                             S::GO_TO_GLOBAL_VIEW_THIRD_TIME, S::SELECT_EVENT_LOOT};
 inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGame), std::end(kPlayedByTheGame), step) != std::end(kPlayedByTheGame); }
 
 class TutorialClickedRoadTest : public OffscreenRoadTest {
@@ -326,7 +326,10 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     const int index = Tutorial().GetCurrentStepIndex();
     const json::Value serverBefore = ServerState("FTUEStepsData")["currentStep"];
     const std::string name = "tutorial-" + std::string(shot < 10 ? "0" : "") + std::to_string(shot) + "-" + FTUEStepName(step);
-    if (std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses)) {
+    // The city's second visit starts from the event's second victory when the road comes from
+    // it: its close leads out to the world map first.
+    const bool fromAVictory = step == S::SELECT_CITY_SECOND_TIME && Player().CurrentScreen() == PlayerData::ScreenType::BATTLE;
+    if (fromAVictory || std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses)) {
       if (!PressTheHand(step, name + "-a")) return step;
       StepSeconds(1.0);
       EXPECT_EQ(Tutorial().GetCurrentStepIndex(), index) << "the first control completed the step";

@@ -99,6 +99,7 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCe
   FTUEManager::OnCompleted.RemoveAll(this);
   EXPECT_EQ(Current(), S::CONFIRM_COMMAND_CENTER_UPGRADE);
   EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
