@@ -238,8 +238,10 @@ void ListenToTutorial(CameraController& camera) {
       {S::SELECT_GLOBAL_LOCATION, &C::FTUEFirstGlobalLocationSelection},
       {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, &C::FTUEZizerizGlobalLocationSelection},
       {S::FIRST_TIME_FOREST_SELECTION, &C::FTUEForestSelection},
-      // The event's location is framed by its pop-up's Show me, just before: a move to the
-      // selected location would take the camera back to the last one entered.
+      // The event's location is framed by its pop-up's Show me, just before its first visit:
+      // a move to the selected location would take the camera back to the last one entered.
+      // Its second visit starts from the map tab.
+      {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, &C::FTUEFirstEventLocationSelection},
   };
   std::vector<Listener::FTUEEvent> rows;
   for (const auto& [step, operation] : steps) rows.push_back(Listener::Row(step, camera, operation));

@@ -346,6 +346,12 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       const int now = Tutorial().GetCurrentStepIndex();
       return now == index + 1 || (gameFollows && now == index + 2);
     };
+    // A dialog the game opens as the finger comes down (a room finished meanwhile) takes the
+    // press: the player reads it and presses the hand again.
+    if (!swipe && !StepUntil(led, 2)) {
+      DialogSystem* box = DialogSystem::Instance();
+      if (box && box->IsDialogVisible() && ReadDialogs()) PressTheHand(step, name + "-again");
+    }
     EXPECT_TRUE(StepUntil(led, 10)) << "the press did not play the step: still at " << FTUEStepName(Current());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), Tutorial().GetCurrentStepIndex());
     bool reported = false;

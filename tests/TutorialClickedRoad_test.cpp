@@ -31,9 +31,10 @@ constexpr S kRoad[] = {
 };
 
 // The tutorial from START: every step of the main list in its order, at its hand, through
-// the city's battles, the shelter, the tank event and the supplies to the command centre's
-// upgrade; what each act leaves on the server is read on the way.
-TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCentresUpgradeAtTheHands) {
+// the city's battles, the shelter, the tank event, the supplies and the command centre's
+// upgrade, out again to the event's second battle; what each act leaves on the server is
+// read on the way.
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSecondBattleAtTheHands) {
   ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
   InstallTouches();
   ClickThroughTheIntroAndStart();
@@ -41,6 +42,9 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCe
 
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  // The dialogs counted as the box closes them: one may follow another at once.
+  std::vector<std::string> closed;
+  DialogSystem::OnClose.Add(this, [&closed](std::string id) { closed.push_back(id); });
   const auto won = [this](const char* location) {
     const json::Value progress = ServerState("playerProgressData");
     for (const json::Value& entry : progress["globalLocationsProgress"]) {
@@ -49,9 +53,10 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCe
     return 0;
   };
   int shot = 1;
-  // The road stops at the upgrade's confirm: the one builder is still at the gym when the
-  // road comes this fast (the supplies' road plays on from there with the gym built).
-  const std::vector<S> played = PlayToTheEnd(shot, S::CONFIRM_COMMAND_CENTER_UPGRADE, [&](S step) {
+  // The road stops at the event's second battle button: the second dining hall's build ends
+  // as the squad reaches it, and the button takes no press then (the event's and the city's
+  // roads play on from there).
+  const std::vector<S> played = PlayToTheEnd(shot, S::SELECT_BATTLE_BUTTON_FOURTH_TIME, [&](S step) {
     SCOPED_TRACE(FTUEStepName(step));
     if (step != Tutorial().LastStep()) {
       EXPECT_EQ(completed, 0) << "ended before its last step";
@@ -85,6 +90,9 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCe
       case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
         EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
         break;
+      case S::CONFIRM_COMMAND_CENTER_UPGRADE:
+        EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_0")["currentLevel"] == 2; }, 5));
+        break;
       default:
         break;
     }
@@ -92,14 +100,16 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheCommandCe
   // Every step after the intro's, in the list's order.
   const std::vector<S>& steps = Tutorial().MainSteps();
   EXPECT_EQ(played, std::vector<S>(steps.begin() + IndexOf(S::SELECT_ZIZERIZ_MODULE),
-                                   steps.begin() + IndexOf(S::CONFIRM_COMMAND_CENTER_UPGRADE)));
-  ExpectEachStepsDialogOnce(played);
-  EXPECT_NE(std::find(dialogsRead_.begin(), dialogsRead_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsRead_.end());
+                                   steps.begin() + IndexOf(S::SELECT_BATTLE_BUTTON_FOURTH_TIME)));
+  DialogSystem::OnClose.RemoveAll(this);
+  ExpectEachStepsDialogOnceIn(played, closed);
+  EXPECT_NE(std::find(closed.begin(), closed.end(), "FIRST_TIME_EQUIP_UNITS"), closed.end());
 
   FTUEManager::OnCompleted.RemoveAll(this);
-  EXPECT_EQ(Current(), S::CONFIRM_COMMAND_CENTER_UPGRADE);
+  EXPECT_EQ(Current(), S::SELECT_BATTLE_BUTTON_FOURTH_TIME);
   EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
   EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -645,6 +645,11 @@ void CameraController::FTUEForestSelection() {
   StartCoroutine(MoveToLocationAfterDelay(kForestLocationUID));
 }
 
+void CameraController::FTUEFirstEventLocationSelection() {
+  _ftueState = true;
+  StartCoroutine(MoveAfterDelay(_globalViewFirstEventGlobalLocationCameraPosition));
+}
+
 void CameraController::FTUEEventLocationSelection() {
   _ftueState = true;
   StartCoroutine(MoveToPositionAtEndOfFrame(GameUtils::GetCurrentGlobalLocationPosition()));

@@ -88,6 +88,8 @@ class CameraController : public engine::Component {
   void FTUEZizerizGlobalLocationSelection();
   void FTUEForestSelection();
   void FTUEEventLocationSelection();
+  // The tutorial's event location, framed as its pop-up's Show me frames it.
+  void FTUEFirstEventLocationSelection();
 
   // ---- read by tests and the scene's widgets
   engine::Camera* controlledCamera() const { return _camera.get(); }

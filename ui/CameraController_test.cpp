@@ -740,6 +740,7 @@ TEST_F(CameraControllerTest, TutorialOperationsMoveAndSuspend) {
       {"first location", [](CameraController& c) { c.FTUEFirstGlobalLocationSelection(); }, true, true, {3, 50, 4}},
       {"world view", [](CameraController& c) { c.FTUEZizerizGlobalLocationSelection(); }, true, true, kWorldCamera},
       {"forest", [](CameraController& c) { c.FTUEForestSelection(); }, true, true, {-7, 20, 9}},
+      {"event location", [](CameraController& c) { c.FTUEFirstEventLocationSelection(); }, true, true, {-6, 50, 2}},
   };
   GameEvents::OnChangeGameView.Invoke();  // the world view holds x and z where the move puts them
   for (const Case& k : cases) {

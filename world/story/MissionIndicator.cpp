@@ -390,12 +390,18 @@ const MissionIndicator::StepList* MissionIndicator::BuildRoomSteps(ScreenType sc
 }
 
 void MissionIndicator::StartPath(const MissionProgressFields& mission) {
+  const PlayerData* player = PlayerData::Instance();
+  // While the first-time tutorial runs its hands guide: a path would turn and move the camera
+  // from under them (a story moment's dialog asks for one as a room is built).
+  if (player && player->FTUEInProgress()) {
+    engine::Log::Info("No path for mission '" + mission.Type.UID + "' during the tutorial");
+    return;
+  }
   // A step still waiting to show belongs to the path being replaced.
   CancelInvoke(kShowNext);
   _currentPlayerMission = mission;
   _currentStepIndex = 0;
   _currentMarketBuildingRoomAssistanceID.clear();
-  const PlayerData* player = PlayerData::Instance();
   const ScreenType screen = player ? player->CurrentScreen() : ScreenType::NONE;
   engine::Log::Info("<color=green>Generate Path...</color> for mission '" + mission.Type.UID + "' from '" +
                     ScreenName(screen) + "'");

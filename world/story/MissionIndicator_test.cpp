@@ -57,6 +57,7 @@ struct GuideTest : ::testing::Test {
     TitleData::cloudscriptVersion = -1;
     engine::Engine& e = bed.engine;
     player = &e.CreateObject("PlayerData").AddComponent<PlayerData>();
+    player->SetFTUEWasCompleted(true);
     locations = &e.CreateObject("GlobalLocationsManager").AddComponent<GlobalLocationsManager>();
     e.RegisterTemplate(kHand, [](engine::GameObject& hand) {
       hand.AddComponent<engine::ui::RectTransform>();
@@ -225,6 +226,21 @@ TEST_F(GuideTest, ABattleMissionFromTheShelterPointsAtTheWorldViewButton) {
   EXPECT_EQ(rect->anchoredPosition3D.y, 36);
   EXPECT_TRUE(log.Contains("<color=green>Generate Path...</color> for mission 'BATTLE' from 'ZIZERIZ'"));
   EXPECT_TRUE(log.Contains("<color=blue>MissionIndicator</color> - <b>Show indicator</b> at GO_TO_GLOBAL_VIEW, index: 0"));
+}
+
+// While the first-time tutorial runs, its hands guide: a mission asks for no path, whoever
+// asks (a story moment's dialog does as a room is built).
+TEST_F(GuideTest, DuringTheTutorialAMissionGuidesNothing) {
+  player->ChangeToZizerizView();
+  player->SetFTUEWasCompleted(false);
+  MissionDataProgress mission = Mission("BATTLE");
+  MissionsManager::OnAskForStoryMissionHelpAssistance.Invoke(mission);
+  Start(mission);
+  EXPECT_FALSE(guide->PathInProgress());
+  EXPECT_FALSE(guide->HandShown());
+  player->SetFTUEWasCompleted(true);
+  Start(mission);
+  EXPECT_TRUE(guide->PathInProgress()) << "once it is over, the same ask is guided";
 }
 
 // Without an event battle, a "BATTLE_EVENT" mission tells the player and guides nothing.
