@@ -416,6 +416,36 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     }
   }
 
+  // The server's locations as a player back from the tank event's first battle has them: the
+  // city's two first points and the forest's first won, the event running since `eventStart`
+  // (milliseconds) with its first point won.
+  void StoreBackFromTheEvent(int64_t eventStart) {
+    EditState("playerProgressData", [eventStart](json::Value& progress) {
+      json::Value& list = progress["globalLocationsProgress"];
+      list = json::Value::array();
+      const auto location = [](const char* uid, int won, bool event, int64_t begun) {
+        return json::Value{{"uid", uid},           {"mainProgressAmount", won}, {"mainProgressCompleted", false},
+                           {"isEvent", event},      {"eventStarted", event},    {"eventTimestampStart", begun},
+                           {"eventDuration", event ? 86400 : 0}, {"eventFinished", false}, {"isLocked", false}};
+      };
+      list.push_back(location("global_location_0", 2, false, 0));
+      list.push_back(location("global_location_1", 1, false, 0));
+      list.push_back(location("global_location_2", 1, true, eventStart));
+    });
+  }
+  // Waits for the battle's victory to be shown with its rewards in.
+  bool WaitForTheVictory() {
+    for (int wait = 0; wait < 240 && !HasFailure(); ++wait) {
+      StepSeconds(0.5);
+      Draw();
+      if (Shown().find("VICTORY") != std::string::npos) {
+        StepSeconds(3);  // its rewards slide in
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The analytics' "ftue" lines of the step at `index`: the last one is how analytics hears the end.
   int FtueLinesOf(int index) {
     int count = 0;

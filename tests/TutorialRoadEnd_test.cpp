@@ -71,18 +71,7 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
       if (rooms) rooms(stored);
     });
     Quit();
-    EditState("playerProgressData", [now = clock_->UtcMilliseconds()](json::Value& progress) {
-      json::Value& list = progress["globalLocationsProgress"];
-      list = json::Value::array();
-      const auto location = [](const char* uid, int won, bool event, int64_t start) {
-        return json::Value{{"uid", uid},           {"mainProgressAmount", won}, {"mainProgressCompleted", false},
-                           {"isEvent", event},      {"eventStarted", event},    {"eventTimestampStart", start},
-                           {"eventDuration", event ? 86400 : 0}, {"eventFinished", false}, {"isLocked", false}};
-      };
-      list.push_back(location("global_location_0", 2, false, 0));
-      list.push_back(location("global_location_1", 1, false, 0));
-      list.push_back(location("global_location_2", 1, true, now));
-    });
+    StoreBackFromTheEvent(clock_->UtcMilliseconds());
     // The two first dwellers wear a weapon and an outfit each, as the inventory's steps left them.
     WearTheFirstItems(5);
     EXPECT_TRUE(Launch());

@@ -50,18 +50,7 @@ class TutorialRoadEventAgainTest : public TutorialClickedRoadTest {
     });
     Quit();
     const int64_t start = clock_->UtcMilliseconds() - startedAgo;
-    EditState("playerProgressData", [start](json::Value& progress) {
-      json::Value& list = progress["globalLocationsProgress"];
-      list = json::Value::array();
-      const auto location = [](const char* uid, int won, bool event, int64_t begun) {
-        return json::Value{{"uid", uid},           {"mainProgressAmount", won}, {"mainProgressCompleted", false},
-                           {"isEvent", event},      {"eventStarted", event},    {"eventTimestampStart", begun},
-                           {"eventDuration", event ? 86400 : 0}, {"eventFinished", false}, {"isLocked", false}};
-      };
-      list.push_back(location("global_location_0", 2, false, 0));
-      list.push_back(location("global_location_1", 1, false, 0));
-      list.push_back(location("global_location_2", 1, true, start));
-    });
+    StoreBackFromTheEvent(start);
     // The server runs the tutorial's event, as its pop-up asked.
     EditState("playerInvasionProgress", [start](json::Value& invasions) {
       invasions["currentInvokedEvents"] = json::Value::array();
@@ -94,18 +83,6 @@ class TutorialRoadEventAgainTest : public TutorialClickedRoadTest {
     return -1;
   }
 
-  // Waits for the battle's victory to be shown with its rewards in.
-  bool WaitForTheVictory() {
-    for (int wait = 0; wait < 240 && !HasFailure(); ++wait) {
-      StepSeconds(0.5);
-      Draw();
-      if (Shown().find("VICTORY") != std::string::npos) {
-        StepSeconds(3);  // its rewards slide in
-        return true;
-      }
-    }
-    return false;
-  }
 };
 
 // The event's second battle at the hands, from the world map back to it: won, its victory's

@@ -69,9 +69,11 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
   std::set<std::string> before;
   for (const json::Value& item : ServerState("items")) before.insert(item["instanceId"].get<std::string>());
 
+  std::vector<S> road(std::begin(kRoad), std::end(kRoad));
+  road.insert(road.end(), std::begin(kAfterTheBattle), std::end(kAfterTheBattle));
   std::vector<S> played;
   int shot = 1;
-  for (const S expected : kRoad) {
+  for (const S expected : road) {
     if (HasFailure()) break;
     // A step the map's loading plays may be gone before its turn comes.
     if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
@@ -79,6 +81,10 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
       continue;
     }
     ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
+    // The event's battle is fought by itself before its loot's step.
+    if (expected == S::SELECT_EVENT_LOOT) {
+      ASSERT_TRUE(WaitForTheVictory()) << Shown();
+    }
     played.push_back(Play(shot++));
     if (played.back() == S::SHOW_FIRST_EVENT) {
       // The server runs the first event, on the tank graveyard, and its pop-up shows it.
@@ -93,26 +99,6 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
       Draw();
       EXPECT_NE(Shown().find("TANK GRAVEYARD"), std::string::npos) << "the event's own map: " << Shown();
     }
-  }
-  EXPECT_EQ(played, std::vector<S>(std::begin(kRoad), std::end(kRoad)));
-  ASSERT_FALSE(HasFailure());
-  // The event's battle is fought by itself.
-  ASSERT_EQ(Current(), S::SELECT_EVENT_LOOT);
-  bool victory = false;
-  for (int wait = 0; wait < 240 && !victory && !HasFailure(); ++wait) {
-    StepSeconds(0.5);
-    Draw();
-    victory = Shown().find("VICTORY") != std::string::npos;
-  }
-  ASSERT_TRUE(victory) << Shown();
-  for (const S expected : kAfterTheBattle) {
-    if (HasFailure()) break;
-    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
-      played.push_back(expected);
-      continue;
-    }
-    ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
-    played.push_back(Play(shot++));
     if (played.back() == S::SELECT_EVENT_LOOT) {
       // The loot's tap shows the squad's inventory, with the event's loot in the backpack.
       ASSERT_TRUE(StepUntil([this] { return InventoryManager::Instance() && InventoryManager::Instance()->IsOpen(); }, 5)) << Shown();
@@ -142,8 +128,6 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
     if (entry["uid"] == "global_location_2") eventWon = entry["mainProgressAmount"].get<int>();
   }
   EXPECT_EQ(eventWon, 1) << json::Dump(progress);
-  std::vector<S> road(std::begin(kRoad), std::end(kRoad));
-  road.insert(road.end(), std::begin(kAfterTheBattle), std::end(kAfterTheBattle));
   EXPECT_EQ(played, road);
   ExpectEachStepsDialogOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
