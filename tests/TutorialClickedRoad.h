@@ -56,6 +56,18 @@ inline bool PlayedByTheGame(S step) { return std::find(std::begin(kPlayedByTheGa
 class TutorialClickedRoadTest : public OffscreenRoadTest {
  protected:
   TutorialClickedRoadTest() { closeMomentDialogs_ = false; }
+  void SetUp() override {
+    OffscreenRoadTest::SetUp();
+    DialogSystem::OnClose.Add(this, [this](std::string id) { dialogsClosed_.push_back(id); });
+  }
+  void TearDown() override {
+    DialogSystem::OnClose.RemoveAll(this);
+    OffscreenRoadTest::TearDown();
+  }
+  // The dialogs the box closed, in order: one may follow another at once, before a read sees it.
+  std::vector<std::string> dialogsClosed_;
+  // Each played step that has a dialog of its own showed it, once, counted as the box closes.
+  void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) { ExpectEachStepsDialogOnceIn(played, dialogsClosed_); }
 
   FTUEManager& Tutorial() { return *FTUEManager::Instance(); }
 

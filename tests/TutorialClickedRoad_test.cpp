@@ -42,9 +42,6 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSec
 
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
-  // The dialogs counted as the box closes them: one may follow another at once.
-  std::vector<std::string> closed;
-  DialogSystem::OnClose.Add(this, [&closed](std::string id) { closed.push_back(id); });
   const auto won = [this](const char* location) {
     const json::Value progress = ServerState("playerProgressData");
     for (const json::Value& entry : progress["globalLocationsProgress"]) {
@@ -101,9 +98,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSec
   const std::vector<S>& steps = Tutorial().MainSteps();
   EXPECT_EQ(played, std::vector<S>(steps.begin() + IndexOf(S::SELECT_ZIZERIZ_MODULE),
                                    steps.begin() + IndexOf(S::SELECT_BATTLE_BUTTON_FOURTH_TIME)));
-  DialogSystem::OnClose.RemoveAll(this);
-  ExpectEachStepsDialogOnceIn(played, closed);
-  EXPECT_NE(std::find(closed.begin(), closed.end(), "FIRST_TIME_EQUIP_UNITS"), closed.end());
+  ExpectEachStepsDialogClosedOnce(played);
+  EXPECT_NE(std::find(dialogsClosed_.begin(), dialogsClosed_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsClosed_.end());
 
   FTUEManager::OnCompleted.RemoveAll(this);
   EXPECT_EQ(Current(), S::SELECT_BATTLE_BUTTON_FOURTH_TIME);

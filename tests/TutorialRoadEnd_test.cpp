@@ -41,18 +41,6 @@ constexpr S kCityEnd[] = {
 
 class TutorialRoadEndTest : public TutorialClickedRoadTest {
  protected:
-  void SetUp() override {
-    TutorialClickedRoadTest::SetUp();
-    DialogSystem::OnClose.Add(this, [this](std::string id) { closed_.push_back(id); });
-  }
-  void TearDown() override {
-    DialogSystem::OnClose.RemoveAll(this);
-    TutorialClickedRoadTest::TearDown();
-  }
-  // Each played step that has a dialog of its own showed it, once: counted as the box closes,
-  // since one dialog may follow another at once.
-  void ExpectEachStepsDialogClosedOnce(const std::vector<S>& played) { ExpectEachStepsDialogOnceIn(played, closed_); }
-  std::vector<std::string> closed_;
   // A player back from the tank event's first battle, the tutorial quit at `step`: the dining
   // hall and the gym stand (and `rooms` edits the rest), the city's two first points and the
   // forest are won, the tank event runs with its first point won. The coins the server holds.

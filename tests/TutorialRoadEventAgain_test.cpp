@@ -22,16 +22,6 @@ constexpr S kRoad[] = {
 
 class TutorialRoadEventAgainTest : public TutorialClickedRoadTest {
  protected:
-  void SetUp() override {
-    TutorialClickedRoadTest::SetUp();
-    DialogSystem::OnClose.Add(this, [this](std::string id) { closed_.push_back(id); });
-  }
-  void TearDown() override {
-    DialogSystem::OnClose.RemoveAll(this);
-    TutorialClickedRoadTest::TearDown();
-  }
-  std::vector<std::string> closed_;
-
   // A player back out after the supplies: the hall, the gym and the room under it built, the
   // command centre upgraded, the tutorial's crate opened; the city's two first points, the
   // forest's first and the tank event's first won, the event running since `startedAgo` ms.
@@ -121,7 +111,7 @@ TEST_F(TutorialRoadEventAgainTest, TheEventsSecondBattleIsWonAtTheHandsAndItsVic
   EXPECT_EQ(played.back(), S::SELECT_CITY_SECOND_TIME);
   EXPECT_GT(Tutorial().GetCurrentStepIndex(), IndexOf(S::SELECT_CITY_SECOND_TIME));
   EXPECT_EQ(EventWon(), 2) << "counted twice";
-  ExpectEachStepsDialogOnceIn(played, closed_);
+  ExpectEachStepsDialogClosedOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
