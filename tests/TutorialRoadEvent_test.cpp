@@ -101,7 +101,7 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
     }
     if (played.back() == S::SELECT_EVENT_LOOT) {
       // The loot's tap shows the squad's inventory, with the event's loot in the backpack.
-      ASSERT_TRUE(StepUntil([this] { return InventoryManager::Instance() && InventoryManager::Instance()->IsOpen(); }, 5)) << Shown();
+      ASSERT_TRUE(StepUntil([] { return InventoryManager::Instance() && InventoryManager::Instance()->IsOpen(); }, 5)) << Shown();
       EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::BATTLE);
       StepSeconds(0.5);
       EXPECT_FALSE(InventoryManager::Instance()->_storagePanel->activeInHierarchy()) << "the backpack is shown, where the loot is";
