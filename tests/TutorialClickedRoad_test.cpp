@@ -30,11 +30,10 @@ constexpr S kRoad[] = {
     S::SELECT_ITEM_FOR_STORAGE,     S::SELECT_SEND_TO_STORAGE,         S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
 };
 
-// The tutorial from START: every step of the main list in its order, at its hand, through
-// the city's battles, the shelter, the tank event, the supplies and the command centre's
-// upgrade, out again to the event's second battle; what each act leaves on the server is
-// read on the way.
-TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSecondBattleAtTheHands) {
+// The whole tutorial from START: every step of the main list in its order, at its hand, to
+// the city's third battle, where it ends; what each act leaves on the server is read on the
+// way, and the end as the game reports it and as the next launch finds it.
+TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorialsEndAtTheHands) {
   ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
   InstallTouches();
   ClickThroughTheIntroAndStart();
@@ -50,10 +49,7 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSec
     return 0;
   };
   int shot = 1;
-  // The road stops at the event's second battle button: the second dining hall's build ends
-  // as the squad reaches it, and the button takes no press then (the event's and the city's
-  // roads play on from there).
-  const std::vector<S> played = PlayToTheEnd(shot, S::SELECT_BATTLE_BUTTON_FOURTH_TIME, [&](S step) {
+  const std::vector<S> played = PlayToTheEnd(shot, S::NONE, [&](S step) {
     SCOPED_TRACE(FTUEStepName(step));
     if (step != Tutorial().LastStep()) {
       EXPECT_EQ(completed, 0) << "ended before its last step";
@@ -97,15 +93,20 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheEventsSec
   // Every step after the intro's, in the list's order.
   const std::vector<S>& steps = Tutorial().MainSteps();
   EXPECT_EQ(played, std::vector<S>(steps.begin() + IndexOf(S::SELECT_ZIZERIZ_MODULE),
-                                   steps.begin() + IndexOf(S::SELECT_BATTLE_BUTTON_FOURTH_TIME)));
+                                   steps.end()));
   ExpectEachStepsDialogClosedOnce(played);
   EXPECT_NE(std::find(dialogsClosed_.begin(), dialogsClosed_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsClosed_.end());
 
+  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+  StepSeconds(2);
   FTUEManager::OnCompleted.RemoveAll(this);
-  EXPECT_EQ(Current(), S::SELECT_BATTLE_BUTTON_FOURTH_TIME);
-  EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
+  ExpectTheEndToldOnce(completed);
+  // The rooms and battles the tutorial's end leaves.
+  EXPECT_EQ(won("global_location_0"), 2) << "the city's third battle is on, not won";
+  EXPECT_EQ(won("global_location_2"), 2) << "the event's second battle";
   EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
   EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+  ExpectANextLaunchWithoutTheTutorial("tutorial-start-to-end-relaunch");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -522,7 +522,9 @@ void PreBattlePopup::GoToBattle() {
     GameEvents::OnFoodIsNotEnoughForBattle.Invoke(std::fabs(left));
     return;
   }
-  if (!SkipsThisTutorialStep()) {
+  // The first-time tutorial's battles go on whatever their rewards would overflow: its locks
+  // leave no way to the capacity warning's remedies.
+  if (!SkipsThisTutorialStep() && !player->FTUEInProgress()) {
     const bool room = _data->lootbox ? CheckEnoughCapacityLootbox(*_data->lootbox) : CheckEnoughCapacity();
     if (!room) return;
   }
