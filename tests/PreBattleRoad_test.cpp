@@ -508,6 +508,15 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
          PlayerProfile::playerPowerupsData.powerupStorage = {PlayerPowerupData{"powerup_sniper_1", 0}};
        },
        {"supplies WARNING! CONTINUE/EQUIP SUPPLIES"}},
+      // The tutorial's locks leave no way to the warning's remedies: its battles go on.
+      {"a lootbox over in food during the first-time tutorial",
+       [&] {
+         titledata::LootboxReward box;
+         box.food = {1, 1000000};
+         point.lootbox = box;
+         player.SetFTUEWasCompleted(false);
+       },
+       {"break weapon"}},
   };
   for (const Case& c : cases) {
     start();
@@ -518,6 +527,7 @@ TEST_F(PreBattleRoadTest, GoRunsItsChecksInOrderAndTheFirstFailingOneWarns) {
     told.clear();
     popup.GoToBattle();
     EXPECT_EQ(told, c.told) << c.name;
+    player.SetFTUEWasCompleted(true);
   }
 
   // The supplies warning's buttons raise their events when pressed: a listener added after
