@@ -445,6 +445,14 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       list.push_back(location("global_location_2", 1, true, eventStart));
     });
   }
+  // The points of location `uid` the server counts won; -1 when it holds no progress there.
+  int PointsWon(const std::string& uid) {
+    const json::Value progress = ServerState("playerProgressData");
+    for (const json::Value& entry : progress["globalLocationsProgress"]) {
+      if (entry["uid"] == uid) return entry["mainProgressAmount"].get<int>();
+    }
+    return -1;
+  }
   // Waits for the battle's victory to be shown with its rewards in.
   bool WaitForTheVictory() {
     for (int wait = 0; wait < 240 && !HasFailure(); ++wait) {
@@ -487,17 +495,15 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerData::FtueStepKey, -1), index + 1);
     return true;
   }
-  // Plays the main list from the current step to its end, or up to `until` (NONE: the end),
-  // each step at its hand (a step the game plays waited for, or found played already); `after`
+  // Plays the main list from the current step to its end, each step at its hand (a step the game plays waited for, or found played already); `after`
   // runs after each step played. Gives the steps played, in order.
-  std::vector<S> PlayToTheEnd(int& shot, S until, const std::function<void(S)>& after = {}) {
+  std::vector<S> PlayToTheEnd(int& shot, const std::function<void(S)>& after = {}) {
     std::vector<S> played;
     const std::vector<S> steps = Tutorial().MainSteps();
     const S last = Tutorial().LastStep();
     for (int i = std::max(0, Tutorial().GetCurrentStepIndex()); i < static_cast<int>(steps.size()); ++i) {
       if (HasFailure()) break;
       const S expected = steps[static_cast<size_t>(i)];
-      if (expected == until) break;
       if (Tutorial().GetCurrentStepIndex() > i) {
         EXPECT_TRUE(PlayedByTheGame(expected)) << FTUEStepName(expected) << " went unplayed";
         played.push_back(expected);

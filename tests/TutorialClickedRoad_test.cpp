@@ -41,15 +41,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
 
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
-  const auto won = [this](const char* location) {
-    const json::Value progress = ServerState("playerProgressData");
-    for (const json::Value& entry : progress["globalLocationsProgress"]) {
-      if (entry["uid"] == location) return entry["mainProgressAmount"].get<int>();
-    }
-    return 0;
-  };
   int shot = 1;
-  const std::vector<S> played = PlayToTheEnd(shot, S::NONE, [&](S step) {
+  const std::vector<S> played = PlayToTheEnd(shot, [&](S step) {
     SCOPED_TRACE(FTUEStepName(step));
     if (step != Tutorial().LastStep()) {
       EXPECT_EQ(completed, 0) << "ended before its last step";
@@ -69,7 +62,7 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
       }
       case S::CLOSE_INVENTORY_AFTER_RECOLLECTION:
         // Both battles were won and paid, the first loot is worn and the second is in storage.
-        EXPECT_EQ(won("global_location_0"), 2);
+        EXPECT_EQ(PointsWon("global_location_0"), 2);
         ExpectTheCitysLootWornAndStored();
         EXPECT_EQ(Player().CurrentScreen(), PlayerData::ScreenType::ZIZERIZ);
         break;
@@ -81,7 +74,7 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
         EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_2")["settingsDataUID"] == "zizeriz_module_gym"; }, 5));
         break;
       case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
-        EXPECT_EQ(won("global_location_2"), 1) << "the event's first battle";
+        EXPECT_EQ(PointsWon("global_location_2"), 1) << "the event's first battle";
         break;
       case S::CONFIRM_COMMAND_CENTER_UPGRADE:
         EXPECT_TRUE(StepUntil([&] { return StoredRoom("zizeriz_module_0_0")["currentLevel"] == 2; }, 5));
@@ -102,8 +95,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
   FTUEManager::OnCompleted.RemoveAll(this);
   ExpectTheEndToldOnce(completed);
   // The rooms and battles the tutorial's end leaves.
-  EXPECT_EQ(won("global_location_0"), 2) << "the city's third battle is on, not won";
-  EXPECT_EQ(won("global_location_2"), 2) << "the event's second battle";
+  EXPECT_EQ(PointsWon("global_location_0"), 2) << "the city's third battle is on, not won";
+  EXPECT_EQ(PointsWon("global_location_2"), 2) << "the event's second battle";
   EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
   EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
   ExpectANextLaunchWithoutTheTutorial("tutorial-start-to-end-relaunch");

@@ -63,16 +63,6 @@ class TutorialRoadEventAgainTest : public TutorialClickedRoadTest {
     InstallTouches();
     EXPECT_TRUE(ClickStart());
   }
-
-  // The event location's points won, as the server holds them.
-  int EventWon() {
-    const json::Value progress = ServerState("playerProgressData");
-    for (const json::Value& entry : progress["globalLocationsProgress"]) {
-      if (entry["uid"] == "global_location_2") return entry["mainProgressAmount"].get<int>();
-    }
-    return -1;
-  }
-
 };
 
 // The event's second battle at the hands, from the world map back to it: won, its victory's
@@ -83,7 +73,7 @@ TEST_F(TutorialRoadEventAgainTest, TheEventsSecondBattleIsWonAtTheHandsAndItsVic
   ASSERT_EQ(Current(), S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME) << FTUEStepName(Current());
   EXPECT_TRUE(StepUntil([this] { return Player().CurrentScreen() == PlayerData::ScreenType::GLOBAL_VIEW; }, 5))
       << "resumed away from the world map";
-  ASSERT_EQ(EventWon(), 1);
+  ASSERT_EQ(PointsWon("global_location_2"), 1);
 
   std::vector<S> played;
   int shot = 97;
@@ -103,14 +93,14 @@ TEST_F(TutorialRoadEventAgainTest, TheEventsSecondBattleIsWonAtTheHandsAndItsVic
 
   // The battle is fought by itself and won.
   ASSERT_TRUE(WaitForTheVictory()) << Shown();
-  EXPECT_TRUE(StepUntil([this] { return EventWon() == 2; }, 5)) << json::Dump(ServerState("playerProgressData"));
+  EXPECT_TRUE(StepUntil([this] { return PointsWon("global_location_2") == 2; }, 5)) << json::Dump(ServerState("playerProgressData"));
 
   // The victory's close, at its hand, leads out to the world map without playing the city's
   // step; the city's own hand plays it there.
   played.push_back(Play(shot++));
   EXPECT_EQ(played.back(), S::SELECT_CITY_SECOND_TIME);
   EXPECT_GT(Tutorial().GetCurrentStepIndex(), IndexOf(S::SELECT_CITY_SECOND_TIME));
-  EXPECT_EQ(EventWon(), 2) << "counted twice";
+  EXPECT_EQ(PointsWon("global_location_2"), 2) << "counted twice";
   ExpectEachStepsDialogClosedOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

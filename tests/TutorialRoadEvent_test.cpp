@@ -41,15 +41,8 @@ class TutorialRoadEventTest : public TutorialClickedRoadTest {
     Worn worn;
     ResumeAfterTheBattlesAt(step, told, HallAndGymBuilt, [&] { worn = WearTheFirstItems(); });
     ASSERT_EQ(worn.size(), 2u);
-    ASSERT_EQ(CityWon(), 2);
+    ASSERT_EQ(PointsWon("global_location_0"), 2);
     ASSERT_FALSE(HasFailure());
-  }
-  int CityWon() {
-    const json::Value progress = ServerState("playerProgressData");
-    for (const json::Value& entry : progress["globalLocationsProgress"]) {
-      if (entry["uid"] == "global_location_0") return entry["mainProgressAmount"].get<int>();
-    }
-    return -1;
   }
 
   // The shelter with the dining hall and the gym standing, as the market's visits left it.
@@ -122,12 +115,7 @@ TEST_F(TutorialRoadEventTest, TheTankEventIsShownEnteredItsFirstBattleWonItsLoot
   EXPECT_NE(std::find(backpack.begin(), backpack.end(), won[0]["instanceId"].get<std::string>()), backpack.end());
   EXPECT_TRUE(won[0]["is_at_backpack"].get<bool>()) << json::Dump(won[0]);
   // The server counts the event's first battle won.
-  const json::Value progress = ServerState("playerProgressData");
-  int eventWon = -1;
-  for (const json::Value& entry : progress["globalLocationsProgress"]) {
-    if (entry["uid"] == "global_location_2") eventWon = entry["mainProgressAmount"].get<int>();
-  }
-  EXPECT_EQ(eventWon, 1) << json::Dump(progress);
+  EXPECT_EQ(PointsWon("global_location_2"), 1) << json::Dump(ServerState("playerProgressData"));
   EXPECT_EQ(played, road);
   ExpectEachStepsDialogOnce(played);
   EXPECT_TRUE(reports_.empty()) << reports_.front();
