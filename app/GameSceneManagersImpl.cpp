@@ -325,6 +325,10 @@ bool GameSceneManagersImpl::ItemDataIsAtBackpack(const std::string& itemId) {
   const PlayerItemsManager* items = PlayerItemsManager::Instance();
   return items && items->ItemDataIsAtBackpack(itemId);
 }
+bool GameSceneManagersImpl::BackpackIsEmpty() {
+  const PlayerItemsManager* items = PlayerItemsManager::Instance();
+  return !items || items->BackpackItems().empty();
+}
 void GameSceneManagersImpl::EquippedFirstDweller() {
   PlayerItemsManager* items = PlayerItemsManager::Instance();
   const DwellersManager* dwellers = DwellersManager::Instance();
@@ -352,6 +356,13 @@ void GameSceneManagersImpl::CleanPlayerItemsEquipped() {
 GlobalLocationData* GameSceneManagersImpl::CityGlobalLocation() {
   const GlobalLocationsManager* world = GlobalLocationsManager::Instance();
   return world ? world->City() : nullptr;
+}
+void GameSceneManagersImpl::SelectGlobalLocation(const std::string& uid) {
+  GlobalLocationsManager* world = GlobalLocationsManager::Instance();
+  if (!world) return;
+  for (const auto& location : world->GlobalLocations()) {
+    if (location && location->UID == uid) world->GlobalLocationSelected = location;
+  }
 }
 GlobalLocationData* GameSceneManagersImpl::TankGlobalLocation() {
   const GlobalLocationsManager* world = GlobalLocationsManager::Instance();

@@ -90,6 +90,8 @@ class GameSceneManagersImpl : public GameSceneManagers {
   void SelectZizerizModule(int index) override;
   void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex) override;
   bool ItemDataIsAtBackpack(const std::string& itemId) override;
+  bool BackpackIsEmpty() override;
+  void SelectGlobalLocation(const std::string& uid) override;
   bool ItemIsAtBackpack(const std::string& instanceId) override;
   bool SendItemFromStorageToBackpack(const std::string& instanceId) override;
   void EquippedFirstDweller() override;

@@ -425,9 +425,11 @@ void ListenToTutorial(MapGlobalLocation& map, engine::GameObject& hand) {
   rows.push_back(Listener::Row(S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, map, &M::FTUEEnableBack, back));
   // The squad's way back to the event's map, once its loot is seen, is played by the map.
   rows.push_back(Listener::Row(S::BACK_TO_EVENT_INTERNAL_VIEW, map, &M::FTUEAwaitReturnFromBattle));
-  // The first loot is equipped from the squad's inventory, opened where the squad stands.
+  // The first loot is equipped from the squad's inventory, opened where the squad stands; a
+  // launch that resumes at the inventory's close opens it there again, to be closed.
   if (engine::GameObject* squad = map.SquadButtonPivot()) {
     rows.push_back(Listener::Row(S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, map, &M::FTUEGuideToSquad, squad));
+    rows.push_back(Listener::Row(S::CLOSE_INVENTORY_FIRST_LOOT, map, &M::FTUEGuideToSquad, squad));
   }
   Listener& listener =
       Listener::Add(map.gameObject(), std::move(rows), Listener::DisableHidingHand(map, &M::FTUEResetState, &hand), &hand);

@@ -64,6 +64,7 @@ ZizerizModuleData* GameSceneManagers::ZizerizModuleDataAt(int) { return nullptr;
 void GameSceneManagers::SelectZizerizModule(int) {}
 void GameSceneManagers::InstantMoveDweller(const std::string&, int, int) {}
 bool GameSceneManagers::ItemDataIsAtBackpack(const std::string&) { return false; }
+bool GameSceneManagers::BackpackIsEmpty() { return true; }
 bool GameSceneManagers::ItemIsAtBackpack(const std::string&) { return false; }
 bool GameSceneManagers::SendItemFromStorageToBackpack(const std::string&) { return false; }
 void GameSceneManagers::EquippedFirstDweller() {}
@@ -75,5 +76,6 @@ void GameSceneManagers::ReloadDwellerCharacter(const std::string&) {}
 GlobalLocationData* GameSceneManagers::CityGlobalLocation() { return nullptr; }
 GlobalLocationData* GameSceneManagers::TankGlobalLocation() { return nullptr; }
 void GameSceneManagers::SetGlobalLocationFTUEState(const std::string&) {}
+void GameSceneManagers::SelectGlobalLocation(const std::string&) {}
 
 }  // namespace burrow

@@ -176,6 +176,7 @@ class GameSceneManagers {
   virtual void InstantMoveDweller(const std::string& dwellerUID, int toRoomIndex, int fromRoomIndex);
   // The item model's first-items operations.
   virtual bool ItemDataIsAtBackpack(const std::string& itemId);
+  virtual bool BackpackIsEmpty();
   // The game data's two first-time items go onto the second scene character.
   virtual void EquippedFirstDweller();
   virtual std::vector<profile::PlayerItem> PlayerItems();
@@ -190,6 +191,8 @@ class GameSceneManagers {
   virtual GlobalLocationData* CityGlobalLocation();
   virtual GlobalLocationData* TankGlobalLocation();
   virtual void SetGlobalLocationFTUEState(const std::string& uid);
+  // The location whose map the next entering loads.
+  virtual void SelectGlobalLocation(const std::string& uid);
 };
 
 }  // namespace burrow

@@ -216,6 +216,12 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       if (third && third->ModuleUID == kRoomMarketBuilding) setStep(S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME);
     }
 
+    // The backpack's recollection needs something in the backpack; a launch stores what the
+    // squad carried home, so there is nothing left to send and the recollection is passed.
+    if (step == S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION && managers_->BackpackIsEmpty()) {
+      setStep(S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME);
+    }
+
     bool rewardCheck = true;
     if (step == S::SELECT_MARKET_FIRST_TIME || step == S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME ||
         step == S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION || step == S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME) {
@@ -239,6 +245,8 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       GlobalLocationData* location = firstTravelCompleted ? managers_->TankGlobalLocation() : managers_->CityGlobalLocation();
       if (!location) throw std::runtime_error("the world map has no tutorial location");
       managers_->SetGlobalLocationFTUEState(location->UID);
+      // The map loaded is the selected location's: a launch has selected none.
+      managers_->SelectGlobalLocation(location->UID);
       GameEvents::OnChangeGameView.Invoke();
       GameEvents::EnterGlobalLocation.Invoke(location->UID);
       if (engine::PlayerPrefs::HasKey(BattleFinishedKey)) {
@@ -325,7 +333,10 @@ FTUEStep PlayerData::CheckServerDataBasedOnCurrentFTUEStep(FTUEStep savedStep, F
       if (SlotMarketData* slot = GetSlotMarketDataByUID("production_0")) slot->AmountBuilt = 0;
       force(S::SELECT_MARKET_FIRST_TIME);
     } else if (passed(savedStep, S::FIRST_TIME_LOOT) && !passed(savedStep, S::SELECT_MARKET_FIRST_TIME) &&
+               passed(savedStep, S::SELECT_DWELLER_TO_MOVE_SECOND_TIME) &&
                std::find(_allDwellerUIDs.begin(), _allDwellerUIDs.end(), "dweller_2") != _allDwellerUIDs.end()) {
+      // Only ever back to the move: where the list has it after the market, a player quit
+      // before the market would skip the market and the battles between.
       const UnitInfoData* third = FindDweller("dweller_2");
       if (third && third->ModuleUID != "zizeriz_module_1_0") force(S::SELECT_DWELLER_TO_MOVE_SECOND_TIME);
     }

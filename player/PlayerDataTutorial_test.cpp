@@ -52,6 +52,7 @@ class TutorialScene final : public testing::SceneManagersStub {
   std::vector<int> selected;
   GlobalLocationData city, tank;
   std::vector<std::string> guided;
+  std::vector<std::string> chosen;  // the locations selected for the map to load
   std::vector<profile::PlayerItem> items;
   std::map<std::string, float> defense;
 
@@ -110,9 +111,11 @@ class TutorialScene final : public testing::SceneManagersStub {
   bool ItemDataIsAtBackpack(const std::string& id) override {
     return std::find(backpack.begin(), backpack.end(), id) != backpack.end();
   }
+  bool BackpackIsEmpty() override { return backpack.empty(); }
   GlobalLocationData* CityGlobalLocation() override { return &city; }
   GlobalLocationData* TankGlobalLocation() override { return &tank; }
   void SetGlobalLocationFTUEState(const std::string& uid) override { guided.push_back(uid); }
+  void SelectGlobalLocation(const std::string& uid) override { chosen.push_back(uid); }
   std::vector<profile::PlayerItem> PlayerItems() override { return items; }
   std::optional<float> GetClothDefense(const std::string& id) override {
     const auto it = defense.find(id);
@@ -287,7 +290,18 @@ TEST_F(TutorialTest, ABattleStartedAndNotFinishedIsEnteredAgainInTheCity) {
   EXPECT_EQ(scene->TutorialCurrentStep(), S::SELECT_ENTER_FIRST_TIME);
   EXPECT_EQ(Count("ChangeGameView"), 1);
   EXPECT_EQ(Count("Enter global_location_0"), 1);
+  EXPECT_EQ(scene->chosen, std::vector<std::string>{"global_location_0"});
   EXPECT_EQ(Count("OpenIncompleteLoot"), 0);
+  EXPECT_EQ(scene->resumes, 1);
+}
+
+TEST_F(TutorialTest, TheEventsBattleQuitResumesInsideTheEventsLocationSelectedForItsMap) {
+  Interrupted(S::SELECT_BATTLE_BUTTON_THIRD_TIME, S::SELECT_ENTER_EVENT_LOCATION, {.internalView = true});
+  player->ResumeGameBasedOnFTUEState();
+  EXPECT_EQ(scene->TutorialCurrentStep(), S::SELECT_ENTER_EVENT_LOCATION);
+  EXPECT_EQ(scene->guided, std::vector<std::string>{"global_location_2"});
+  EXPECT_EQ(scene->chosen, std::vector<std::string>{"global_location_2"});
+  EXPECT_EQ(Count("Enter global_location_2"), 1);
   EXPECT_EQ(scene->resumes, 1);
 }
 
@@ -336,6 +350,66 @@ TEST_F(TutorialTest, TheThirdMoveDoneBeforeTheQuitResumesAtTheSwipeAfterIt) {
     EXPECT_EQ(scene->TutorialCurrentStep(), c.expected);
     EXPECT_EQ(Count("Rotation"), c.rotations);
     EXPECT_EQ(Count("ChangeGameView"), 0);
+    EXPECT_EQ(scene->resumes, 1);
+  }
+}
+
+TEST_F(TutorialTest, AThirdDwellerNotYetMovedSendsThePlayerBackToItsMoveNeverPastTheMarket) {
+  UnitInfoData& third = Dweller("dweller_2", "zizeriz_module_0_0", true, true);
+  const std::vector<S> valueOrder = scene->steps;
+  // The second move's steps before the market's, as a list may put them.
+  std::vector<S> moveFirst;
+  for (S step : valueOrder) {
+    if (step == S::SELECT_MARKET_FIRST_TIME || step == S::SELECT_DINNER_HALL_BUILDING ||
+        step == S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME) {
+      continue;
+    }
+    moveFirst.push_back(step);
+    if (step == S::SELECT_MODULE_MOVEMENT_SECOND_TIME) {
+      moveFirst.insert(moveFirst.end(), {S::SELECT_MARKET_FIRST_TIME, S::SELECT_DINNER_HALL_BUILDING,
+                                         S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME});
+    }
+  }
+  struct Case {
+    const char* name;
+    const std::vector<S>& steps;
+    S saved;
+    const char* room;
+    S expected;
+  };
+  const Case cases[] = {
+      // The market first: a quit on the way home replays from there, the market still ahead.
+      {"market first", valueOrder, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, "zizeriz_module_0_0", S::SELECT_ZIZERIZ_TO_TRAVEL_BACK},
+      {"move first, not moved", moveFirst, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME, "zizeriz_module_0_0",
+       S::SELECT_DWELLER_TO_MOVE_SECOND_TIME},
+      {"move first, moved", moveFirst, S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME, "zizeriz_module_1_0",
+       S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME},
+      {"move first, before the move", moveFirst, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, "zizeriz_module_0_0",
+       S::SELECT_ZIZERIZ_TO_TRAVEL_BACK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->steps = c.steps;
+    third.ModuleUID = c.room;
+    Interrupted(c.saved, c.saved, {.zizerizView = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.expected) << FTUEStepName(scene->TutorialCurrentStep());
+  }
+}
+
+TEST_F(TutorialTest, TheBackpacksRecollectionIsPassedWhenTheLaunchFoundNothingInTheBackpack) {
+  struct Case {
+    std::vector<std::string> backpack;
+    S expected;
+  };
+  for (const Case& c : {Case{{}, S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME},
+                        Case{{"US_armor_suit02_A"}, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION}}) {
+    SCOPED_TRACE(c.backpack.size());
+    scene->backpack = c.backpack;
+    scene->resumes = 0;
+    Interrupted(S::SELECT_UNIT_INVENTORY_BUTTON, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, {.zizerizView = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.expected) << FTUEStepName(scene->TutorialCurrentStep());
     EXPECT_EQ(scene->resumes, 1);
   }
 }

@@ -11,25 +11,6 @@
 namespace burrow::tests {
 namespace {
 
-// The road's first stretch, from the first room through the map tab, the first location, its
-// first two battles and the backpack, home again.
-constexpr S kRoad[] = {
-    S::SELECT_ZIZERIZ_MODULE,       S::REPAIR_FIRST_BUILDING,          S::CONFIRM_REPAIR_COST,
-    S::SPEED_UP_REPAIR,             S::SELECT_DWELLER_TO_MOVE_FIRST_TIME, S::SELECT_DWELLER_MOVEMENT_FIRST_TIME,
-    S::SELECT_MODULE_MOVEMENT_FIRST_TIME, S::SELECT_DWELLER_TO_INVENTORY, S::SELECT_DWELLER_INVENTORY,
-    S::SELECT_FIRST_WEAPON_AT_INVENTORY, S::EQUIP_WEAPON,              S::SELECT_FIRST_CLOTH_AT_INVENTORY,
-    S::EQUIP_CLOTH,                 S::CLOSE_INVENTORY,                S::GO_TO_GLOBAL_VIEW,
-    S::SELECT_GLOBAL_LOCATION,      S::SELECT_RUN_FIRST_TIME,          S::SELECT_ENTER_FIRST_TIME,
-    S::SELECT_FIRST_LOCAL_POINT,    S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::FIRST_BATTLE_STARTED,
-    S::FIRST_BATTLE_FIRST_THIRD,    S::FIRST_BATTLE_SECOND_THIRD,      S::FIRST_BATTLE_FINISHED,
-    S::FIRST_TIME_LOOT,             S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, S::SELECT_EQUIP_FROM_FIRST_LOOT,
-    S::FIRST_INTERACTION_CAROUSEL,  S::CLOSE_INVENTORY_FIRST_LOOT,     S::SELECT_SECOND_LOCAL_POINT,
-    S::SELECT_BATTLE_BUTTON_SECOND_TIME, S::SECOND_BATTLE_FINISHED,    S::SECOND_TIME_LOOT,
-    S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, S::SELECT_RUN_SECOND_TIME,
-    S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_INVENTORY_BUTTON,
-    S::SELECT_ITEM_FOR_STORAGE,     S::SELECT_SEND_TO_STORAGE,         S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
-};
-
 // The whole tutorial from START: every step of the main list in its order, at its hand, to
 // the city's third battle, where it ends; what each act leaves on the server is read on the
 // way, and the end as the game reports it and as the next launch finds it.
@@ -134,43 +115,56 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-// The same road quit after every tenth step played and launched again: each launch resumes
-// where the resume rule puts the step it was quit at, and the road goes on by clicks from
-// there to the first victory.
-TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAndIsSentHomeAfterTheFirstLoot) {
+// The whole road quit after every tenth step played and launched again: each launch resumes
+// where the resume rule puts the step it was quit at, in the view it restores, and the road
+// goes on by clicks from there to the tutorial's end.
+TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAndStillReachesTheEnd) {
   // The step current at each quit, where the rule resumes it, and the view it restores.
   using V = PlayerData::ScreenType;
   struct Resume {
     S at;
     V view;
+    bool reopens = false;  // the step's screen, closed by the quit, is opened again at a first hand
   };
   const std::map<S, Resume> resumes = {
       // Inside the inventory: from its opening, in the shelter.
       {S::EQUIP_WEAPON, {S::SELECT_DWELLER_TO_INVENTORY, V::ZIZERIZ}},
       // At the pre-battle: the city's first point, inside the city.
       {S::SELECT_BATTLE_BUTTON_FIRST_TIME, {S::SELECT_FIRST_LOCAL_POINT, V::INTERNAL_VIEW}},
-      // After the first victory and before the market, a third dweller not yet in the money
-      // room sends the player home to move it, whatever the step.
-      {S::CLOSE_INVENTORY_FIRST_LOOT, {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, V::ZIZERIZ}},
+      // At the first loot's inventory close, worn already: inside the city, the squad's
+      // inventory opened again to be closed.
+      {S::CLOSE_INVENTORY_FIRST_LOOT, {S::CLOSE_INVENTORY_FIRST_LOOT, V::INTERNAL_VIEW, true}},
+      // In the backpack's recollection: the launch stored what the squad carried home, so the
+      // recollection is passed for the swipe after it.
+      {S::SELECT_UNIT_INVENTORY_BUTTON, {S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, V::ZIZERIZ}},
+      // Steps with no rule of their own restart where they were, in the shelter.
+      {S::SELECT_MARKET_TRAINING_TAB, {S::SELECT_MARKET_TRAINING_TAB, V::ZIZERIZ}},
+      // At the event's pre-battle: inside the event's location, whose map's loading plays the
+      // entering step again.
+      {S::SELECT_BATTLE_BUTTON_THIRD_TIME, {S::SELECT_ENTER_EVENT_LOCATION, V::INTERNAL_VIEW}},
+      {S::SELECT_CRATES_BUTTON_FIRST_TIME, {S::SELECT_CRATES_BUTTON_FIRST_TIME, V::ZIZERIZ}},
+      {S::SELECT_MARKET_PRODUCTION_TAB, {S::SELECT_MARKET_PRODUCTION_TAB, V::ZIZERIZ}},
   };
   ASSERT_TRUE(Launch(false));
   InstallTouches();
   ClickThroughTheIntroAndStart();
-  const auto roadPlace = [](S step) {
-    return static_cast<size_t>(std::find(std::begin(kRoad), std::end(kRoad), step) - std::begin(kRoad));
-  };
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  const S last = Tutorial().LastStep();
   std::vector<S> quits;
   int shot = 100, sinceLaunch = 0;
-  for (size_t next = 0; next < std::size(kRoad) && !HasFailure();) {
-    const S expected = kRoad[next];
-    if (PlayedByTheGame(expected) && Tutorial().GetCurrentStepIndex() > IndexOf(expected)) {
-      ++next;
-      continue;
+  for (int guard = 0; guard < 300 && !HasFailure() && Player().FTUEInProgress(); ++guard) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    if (!PlayedByTheGame(step) && !std::string_view(FTUEStepName(step)).starts_with("HORIZONTAL_DRAG")) {
+      WaitForAHand(240);
     }
-    ASSERT_EQ(Current(), expected) << FTUEStepName(Current());
+    if (step == last) {
+      PlayTheLastStep(shot++);
+      break;
+    }
     Play(shot++);
-    ++next;
-    if (++sinceLaunch < 10 || next == std::size(kRoad)) continue;
+    if (++sinceLaunch < 10) continue;
     sinceLaunch = 0;
     // Quit where the step stands, as soon as its hand or its game has started it.
     const S at = Current();
@@ -181,19 +175,44 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
     ASSERT_TRUE(Launch());
     InstallTouches();
     ASSERT_TRUE(ClickStart());
-    ASSERT_TRUE(resumes.contains(at)) << "no resume expected for " << FTUEStepName(at);
+    StepSeconds(1);
+    Draw();
+    Shot("tutorial-" + std::to_string(shot++) + "-resumed-" + FTUEStepName(Current()));
+    ASSERT_TRUE(resumes.contains(at)) << "no resume expected for " << FTUEStepName(at) << "; resumed at "
+                                      << FTUEStepName(Current());
     const Resume& resume = resumes.at(at);
-    EXPECT_TRUE(StepUntil([&] { return Current() == resume.at; }, 10))
-        << "resumed at " << FTUEStepName(Current()) << ", the rule says " << FTUEStepName(resume.at);
+    // A step the game plays may be played already by the time the launch is read.
+    const int resumedAt = IndexOf(resume.at);
+    const auto resumed = [&] {
+      const int now = Tutorial().GetCurrentStepIndex();
+      return now == resumedAt || (PlayedByTheGame(resume.at) && now == resumedAt + 1);
+    };
+    EXPECT_TRUE(StepUntil(resumed, 10)) << "resumed at " << FTUEStepName(Current()) << ", the rule says "
+                                        << FTUEStepName(resume.at);
     EXPECT_TRUE(StepUntil([&] { return Player().CurrentScreen() == resume.view; }, 10))
         << "the view restored is " << static_cast<int>(Player().CurrentScreen());
-    next = roadPlace(Current());
-    // A resume past this road's last step ends it there.
-    if (next == std::size(kRoad)) break;
+    if (resume.reopens) {
+      WaitForAHand(10);
+      ASSERT_TRUE(PressTheHand(at, "tutorial-" + std::to_string(shot++) + "-reopen-" + FTUEStepName(at)));
+      StepSeconds(1);
+      EXPECT_EQ(Current(), at) << "the screen's opening played the step";
+    }
   }
-  EXPECT_EQ(quits,
-            (std::vector<S>{S::EQUIP_WEAPON, S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::CLOSE_INVENTORY_FIRST_LOOT}));
-  EXPECT_EQ(Current(), S::SELECT_DWELLER_TO_MOVE_SECOND_TIME) << "the way home was not reached";
+  std::vector<S> expectedQuits;
+  for (const auto& [at, resume] : resumes) expectedQuits.push_back(at);
+  std::sort(quits.begin(), quits.end());
+  EXPECT_EQ(quits, expectedQuits) << "a quit the table expects was never reached";
+  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+  StepSeconds(2);
+  FTUEManager::OnCompleted.RemoveAll(this);
+  ExpectTheEndToldOnce(completed);
+  // The same rooms and battles as a road played without a quit.
+  EXPECT_EQ(PointsWon("global_location_0"), 2);
+  EXPECT_EQ(PointsWon("global_location_2"), 2);
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
+  ExpectANextLaunchWithoutTheTutorial("tutorial-relaunched-to-end");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

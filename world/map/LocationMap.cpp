@@ -505,9 +505,10 @@ void InternalViewManager::Start() {
   try {
     GlobalLocationsManager* manager = GlobalLocationsManager::Instance();
     if (!manager) throw std::runtime_error("no world map manager");
-    // The tutorial's maps are the city's, but for its event's location while the event runs.
+    // The tutorial's maps are the city's, but for its event's location: entered only while the
+    // event runs, though a launch resumed inside it loads the map before the event is resumed.
     const GlobalLocationData* entered = manager->GlobalLocationSelected.get();
-    if (InTutorial() && !(entered && entered->IsEvent && entered->WasStarted)) {
+    if (InTutorial() && !(entered && entered->IsEvent)) {
       for (const auto& location : manager->GlobalLocations()) {
         if (location && location->UID == "global_location_0") manager->GlobalLocationSelected = location;
       }
