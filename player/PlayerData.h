@@ -320,10 +320,14 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   // Completes the tutorial; once: a completed tutorial is not completed (nor tracked) again.
   void MarkFTUEAsCompleted();
   void FTUECompleted();
+  // A backpack's recollection begun with nothing in the backpack is passed.
+  void PassAnEmptyRecollection(FTUEStep step);
   void FTUEDisabled();
   void FTUEEnabled();
   FTUEStep GetCurrentFTUEStep() const;
   bool FirstBattleWasFinishedDuringFTUE() const;
+  // The points of a location the server counts won; 0 without its record.
+  int PointsWonAt(const std::string& locationUID) const;
   bool IsGoingToFirstBattleAtFTUE(FTUEStep savedStep, FTUEStep step) const;
   bool IsGoingToSecondBattleAtFTUE(FTUEStep savedStep, FTUEStep step) const;
   bool ShouldReorderItemsBeforeFirstEquipment() const;
@@ -523,6 +527,7 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   bool AskForLootboxRewardItems(const PointLocationData& point);
 
   engine::Routine StartRoutine();
+  engine::Routine PassTheRecollection();
   engine::Task<void> StartGameSequence();
   engine::Routine InitializeGame(bool firstTime);
   void GetSoftCurrencyByCheat(int amount);

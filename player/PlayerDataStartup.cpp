@@ -194,6 +194,7 @@ void PlayerData::Subscribe(bool add) {
   on(InventoryEvents::OnBackItemToStorage, &PlayerData::BackItemToStorage);
   on(InventoryEvents::OnBackItemToBackpack, &PlayerData::BackItemToBackpack);
   on(TutorialState::OnCompleted, &PlayerData::FTUECompleted);
+  on(TutorialState::OnStepApplied, &PlayerData::PassAnEmptyRecollection);
   on(GameEvents::OnBuyLootbox, &PlayerData::BuyLootbox);
   on(MyProfile::OnNameChanged, &PlayerData::OnNameChanged);
   // The intro's steps complete as its battle starts and ends and as its two dialogs are accepted.

@@ -184,6 +184,22 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       step = to;
       managers_->TutorialSetCurrentStep(to);
     };
+    // Every launch starts with an empty backpack: the step that equips the first loot from it
+    // finds that loot, unworn, carried back there from storage, and its stored loot spent.
+    const auto carryFirstLootBack = [&] {
+      if (managers_->TutorialCurrentStep() != S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP) return;
+      for (const profile::PlayerItem& item : managers_->PlayerItems()) {
+        const bool worn = !item.characterEquipped.empty() && item.characterEquipped != "-";
+        if (item.id != kFirstLootWeapon || worn) continue;
+        if (!managers_->ItemIsAtBackpack(item.instanceId) && managers_->SendItemFromStorageToBackpack(item.instanceId)) {
+          if (std::find(_unsavedItems.begin(), _unsavedItems.end(), item.instanceId) == _unsavedItems.end()) {
+            _unsavedItems.push_back(item.instanceId);
+          }
+          CheckFTUEBattleRewards(step);
+        }
+        return;
+      }
+    };
     if (step == S::GO_TO_GLOBAL_VIEW && !CharacterIsFullEquipped(kFirstDweller)) setStep(S::SELECT_DWELLER_TO_INVENTORY);
 
     // A battle started but not finished is fought again from the step before it.
@@ -191,7 +207,10 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       if (step == S::SELECT_SECOND_LOCAL_POINT) {
         setStep(S::SELECT_ENTER_FIRST_TIME);
       } else if (step == S::SELECT_ZIZERIZ_TO_TRAVEL_BACK) {
+        // The city's second point is on its map, not on the world view the way home starts on.
         setStep(S::SELECT_SECOND_LOCAL_POINT);
+        views.zizerizView = views.globalView = false;
+        views.internalView = true;
       } else if (step == S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME) {
         setStep(S::SELECT_ENTER_EVENT_LOCATION);
       }
@@ -216,15 +235,10 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       if (third && third->ModuleUID == kRoomMarketBuilding) setStep(S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME);
     }
 
-    // The backpack's recollection needs something in the backpack; a launch stores what the
-    // squad carried home, so there is nothing left to send and the recollection is passed.
-    if (step == S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION && managers_->BackpackIsEmpty()) {
-      setStep(S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME);
-    }
-
     bool rewardCheck = true;
     if (step == S::SELECT_MARKET_FIRST_TIME || step == S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME ||
-        step == S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION || step == S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME) {
+        step == S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION || step == S::HORIZONTAL_DRAG_ZIZERIZ_FOURTH_TIME ||
+        step == S::SELECT_RECOLLECTION_FIRST_TIME) {
       GameEvents::OnResumeFTUEZizerizRotation.Invoke();
     } else if (step == S::SELECT_FIRST_WEAPON_AT_INVENTORY) {
       GameEvents::OnResumeFTUEOpenInventory.Invoke();
@@ -255,10 +269,11 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
           CheckWhatStepShouldFollowAfterFirstBattleLootIncomplete(savedStep);
           if (managers_->TutorialCurrentStep() == S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP) GameEvents::OnOpenIncompleteLoot.Invoke();
         } else if (won == 1) {
-          // The loot screen takes over; the step's routine is not started again.
+          // No loot pop-up takes over from here in this game: the step's routine runs, or the
+          // tutorial would wait for nothing.
           CheckFTUEBattleRewards(step);
           if (step == S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP) GameEvents::OnOpenIncompleteLoot.Invoke();
-          return;
+          rewardCheck = false;
         }
       } else if (savedStep == S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP || savedStep == S::SELECT_EQUIP_FROM_FIRST_LOOT ||
                  savedStep == S::FIRST_INTERACTION_CAROUSEL) {
@@ -269,6 +284,7 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       }
     }
 
+    carryFirstLootBack();
     UpdateFirstDwellersZizerizModuleBasedOnCurrentStep(step);
     if (rewardCheck) CheckFTUEBattleRewards(step);
     managers_->TutorialResumeFromHere();
@@ -342,6 +358,33 @@ FTUEStep PlayerData::CheckServerDataBasedOnCurrentFTUEStep(FTUEStep savedStep, F
     }
   }
   return step;
+}
+
+// The recollection sends to storage what the squad carried home. Every launch starts with the
+// backpack empty (its items stored), so a launch on the way home leaves nothing to send: the
+// player goes on from the step after the recollection.
+void PlayerData::PassAnEmptyRecollection(FTUEStep step) {
+  if (step != S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION || !managers_ || !managers_->BackpackIsEmpty()) return;
+  StartCoroutine(PassTheRecollection());
+}
+
+engine::Routine PlayerData::PassTheRecollection() {
+  // Once every element has taken the step, so none is left showing it.
+  co_await engine::NextFrame{};
+  if (!managers_ || managers_->TutorialCurrentStep() != S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION ||
+      !managers_->BackpackIsEmpty()) {
+    co_return;
+  }
+  const int last = managers_->TutorialLastStepIndex();
+  for (int i = managers_->TutorialCurrentIndex(); i < last; ++i) {
+    if (managers_->TutorialStepByIndex(i) != S::CLOSE_INVENTORY_AFTER_RECOLLECTION) continue;
+    const S next = managers_->TutorialStepByIndex(i + 1);
+    engine::Log::Info(std::string("FTUE: nothing in the backpack to recollect; on to ") + FTUEStepName(next));
+    managers_->TutorialSetCurrentStep(next);
+    managers_->TutorialSaveCurrentStep();
+    managers_->TutorialResumeFromHere();
+    co_return;
+  }
 }
 
 bool PlayerData::CharacterIsFullEquipped(const std::string& dwellerUID) const {
@@ -422,9 +465,11 @@ void PlayerData::FTUEEnabled() { _ftueEnabled = true; }
 
 FTUEStep PlayerData::GetCurrentFTUEStep() const { return managers_ ? managers_->TutorialCurrentStep() : S::NONE; }
 
-bool PlayerData::FirstBattleWasFinishedDuringFTUE() const {
-  const GlobalLocationData* location = managers_ ? managers_->GetGlobalLocationDataByUID("global_location_0") : nullptr;
-  return location && location->GetProgressData().mainProgressAmount > 0;
+bool PlayerData::FirstBattleWasFinishedDuringFTUE() const { return PointsWonAt("global_location_0") > 0; }
+
+int PlayerData::PointsWonAt(const std::string& locationUID) const {
+  const GlobalLocationData* location = managers_ ? managers_->GetGlobalLocationDataByUID(locationUID) : nullptr;
+  return location ? location->GetProgressData().mainProgressAmount : 0;
 }
 
 // --- first items

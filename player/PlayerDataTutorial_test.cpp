@@ -112,6 +112,17 @@ class TutorialScene final : public testing::SceneManagersStub {
     return std::find(backpack.begin(), backpack.end(), id) != backpack.end();
   }
   bool BackpackIsEmpty() override { return backpack.empty(); }
+  std::vector<std::string> carried;  // instance ids sent from storage to the backpack
+  bool ItemIsAtBackpack(const std::string& id) override {
+    return std::find(carried.begin(), carried.end(), id) != carried.end();
+  }
+  bool SendItemFromStorageToBackpack(const std::string& id) override {
+    carried.push_back(id);
+    for (const auto& item : items) {
+      if (item.instanceId == id) backpack.push_back(item.id);
+    }
+    return true;
+  }
   GlobalLocationData* CityGlobalLocation() override { return &city; }
   GlobalLocationData* TankGlobalLocation() override { return &tank; }
   void SetGlobalLocationFTUEState(const std::string& uid) override { guided.push_back(uid); }
@@ -255,7 +266,7 @@ TEST_F(TutorialTest, TheServersShelterAndTheDwellersCorrectTheStableStep) {
   }
 }
 
-TEST_F(TutorialTest, TheFirstLootWeaponStillInTheBackpackReopensTheWonBattlesLoot) {
+TEST_F(TutorialTest, TheFirstLootWeaponStillInTheBackpackReopensTheWonBattlesLootAndItsStep) {
   scene->backpack = {"weapon_US_gun01_A"};
   engine::PlayerPrefs::SetString(PlayerData::LocalPointBattleKey, "point_1");
   engine::PlayerPrefs::SetInt(PlayerData::BattleFinishedKey, 1);
@@ -272,14 +283,48 @@ TEST_F(TutorialTest, TheFirstLootWeaponStillInTheBackpackReopensTheWonBattlesLoo
   EXPECT_EQ(Count("OpenIncompleteLoot"), 1);
   EXPECT_EQ(scene->guided.size(), 1u);
   EXPECT_EQ(Count("Enter " + scene->guided.at(0)), 1);
-  // The loot screen takes over: the step's routine is not restarted.
-  EXPECT_EQ(scene->resumes, 0);
+  // No loot pop-up of this game takes over: the step's routine starts again, or nothing would.
+  EXPECT_EQ(scene->resumes, 1);
   for (const char* key : {PlayerData::LootItemsKey, PlayerData::LootSurvivorsKey, PlayerData::LootItemsTakenKey,
                           PlayerData::LootFoodKey}) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(key)) << key;
   }
   EXPECT_TRUE(engine::PlayerPrefs::HasKey(PlayerData::LocalPointBattleKey));
   EXPECT_TRUE(engine::PlayerPrefs::HasKey(PlayerData::BattleFinishedKey));
+}
+
+TEST_F(TutorialTest, TheFirstLootUnwornIsCarriedBackToTheBackpackForTheStepThatEquipsItFromThere) {
+  struct Case {
+    const char* name;
+    const char* wearer;
+    S saved, stable;
+    std::vector<std::string> carried;
+  };
+  const Case cases[] = {
+      {"unworn", "", S::SELECT_EQUIP_FROM_FIRST_LOOT, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, {"loot"}},
+      {"worn", "dweller_0", S::SELECT_EQUIP_FROM_FIRST_LOOT, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, {}},
+      {"past the equip", "", S::CLOSE_INVENTORY_FIRST_LOOT, S::CLOSE_INVENTORY_FIRST_LOOT, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->carried.clear();
+    scene->backpack.clear();
+    const auto owned = [](const char* id, const char* instance, const char* wearer) {
+      profile::PlayerItem item;
+      item.id = id;
+      item.instanceId = instance;
+      item.characterEquipped = wearer;
+      return item;
+    };
+    scene->items = {owned("weapon_US_knife01_A", "knife", ""), owned("weapon_US_gun01_A", "loot", c.wearer)};
+    Interrupted(c.saved, c.stable, {.internalView = true, .battleLootIncompleted = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->carried, c.carried);
+    if (!c.carried.empty()) {
+      EXPECT_EQ(player->UnsavedItems(), c.carried) << "saved at the inventory's close";
+    }
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.stable);
+  }
 }
 
 TEST_F(TutorialTest, ABattleStartedAndNotFinishedIsEnteredAgainInTheCity) {
@@ -293,6 +338,34 @@ TEST_F(TutorialTest, ABattleStartedAndNotFinishedIsEnteredAgainInTheCity) {
   EXPECT_EQ(scene->chosen, std::vector<std::string>{"global_location_0"});
   EXPECT_EQ(Count("OpenIncompleteLoot"), 0);
   EXPECT_EQ(scene->resumes, 1);
+}
+
+TEST_F(TutorialTest, TheCitysSecondBattleQuitBeforeItEndedIsFoughtAgainOnTheCitysMap) {
+  struct Case {
+    S stable;
+    bool finished;
+    S expected;
+    int entered;  // the city's map entered
+  };
+  const Case cases[] = {
+      // The second city battle: its point is on the city's map, not on the world view.
+      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, false, S::SELECT_SECOND_LOCAL_POINT, 1},
+      {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, true, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FTUEStepName(c.stable)) + (c.finished ? " finished" : " under way"));
+    events.clear();
+    engine::PlayerPrefs::SetString(PlayerData::LocalPointBattleKey, "point_2");
+    if (c.finished) {
+      engine::PlayerPrefs::SetInt(PlayerData::BattleFinishedKey, 1);
+    } else {
+      engine::PlayerPrefs::DeleteKey(PlayerData::BattleFinishedKey);
+    }
+    Interrupted(c.stable, c.stable, {.globalView = true});
+    player->ResumeGameBasedOnFTUEState();
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.expected) << FTUEStepName(scene->TutorialCurrentStep());
+    EXPECT_EQ(Count("Enter global_location_0"), c.entered);
+  }
 }
 
 TEST_F(TutorialTest, TheEventsBattleQuitResumesInsideTheEventsLocationSelectedForItsMap) {
@@ -397,20 +470,36 @@ TEST_F(TutorialTest, AThirdDwellerNotYetMovedSendsThePlayerBackToItsMoveNeverPas
   }
 }
 
-TEST_F(TutorialTest, TheBackpacksRecollectionIsPassedWhenTheLaunchFoundNothingInTheBackpack) {
+TEST_F(TutorialTest, ARecollectionBegunWithNothingInTheBackpackIsPassedOnTheNextFrame) {
+  // The game's order: the recollection sends items to storage before its close.
+  scene->steps = {S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION,
+                  S::SELECT_UNIT_INVENTORY_BUTTON, S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE,
+                  S::CLOSE_INVENTORY_AFTER_RECOLLECTION, S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME};
   struct Case {
     std::vector<std::string> backpack;
+    S applied;
     S expected;
   };
-  for (const Case& c : {Case{{}, S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME},
-                        Case{{"US_armor_suit02_A"}, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION}}) {
-    SCOPED_TRACE(c.backpack.size());
+  const Case cases[] = {
+      {{}, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME},
+      {{"US_armor_suit02_A"}, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION},
+      // Emptied by the recollection itself: its close is still the player's.
+      {{}, S::CLOSE_INVENTORY_AFTER_RECOLLECTION, S::CLOSE_INVENTORY_AFTER_RECOLLECTION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FTUEStepName(c.applied));
     scene->backpack = c.backpack;
     scene->resumes = 0;
-    Interrupted(S::SELECT_UNIT_INVENTORY_BUTTON, S::SELECT_UNIT_FOR_BACKPACK_RECOLLECTION, {.zizerizView = true});
-    player->ResumeGameBasedOnFTUEState();
+    scene->stored.clear();
+    scene->TutorialSetCurrentStep(c.applied);
+    TutorialState::OnStepApplied.Invoke(c.applied);
+    EXPECT_EQ(scene->TutorialCurrentStep(), c.applied) << "passed within the step's own announcement";
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
     EXPECT_EQ(scene->TutorialCurrentStep(), c.expected) << FTUEStepName(scene->TutorialCurrentStep());
-    EXPECT_EQ(scene->resumes, 1);
+    const bool passed = c.expected != c.applied;
+    EXPECT_EQ(scene->resumes, passed ? 1 : 0);
+    EXPECT_EQ(scene->stored, passed ? std::vector<S>{c.expected} : std::vector<S>{}) << "kept for the next launch";
   }
 }
 

@@ -390,12 +390,20 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     return step;
   }
 
-  // Waits for the current step to be played by the game itself, with no hand drawn meanwhile.
+  // Waits for the current step to be played by the game itself. A launch resumed at an
+  // entering step shows the way in by a hand instead: the player presses it.
   S WaitForTheGameToPlayIt() {
     const S step = Current();
     SCOPED_TRACE(FTUEStepName(step));
     const int index = Tutorial().GetCurrentStepIndex();
-    EXPECT_TRUE(StepUntil([&] { return Tutorial().GetCurrentStepIndex() == index + 1; }, 120))
+    const auto played = [&] { return Tutorial().GetCurrentStepIndex() == index + 1; };
+    if (!StepUntil(played, 3)) {
+      Draw();
+      const std::vector<Hand> hands = DrawnHands();
+      const bool own = std::any_of(hands.begin(), hands.end(), [&](const Hand& h) { return h.listener->GetCurrentStep() == step; });
+      if (own) PressTheHand(step, "tutorial-enter-" + std::string(FTUEStepName(step)));
+    }
+    EXPECT_TRUE(StepUntil(played, 120))
         << "still at " << FTUEStepName(Current()) << "; the frame shows " << Shown();
     return step;
   }

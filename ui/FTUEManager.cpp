@@ -53,28 +53,36 @@ bool StableStep(S step, Restart& out) {
     case S::FIRST_BATTLE_SECOND_THIRD: out = {S::SELECT_GLOBAL_LOCATION, kGlobal}; return true;
     case S::SELECT_FIRST_LOCAL_POINT:
     case S::SELECT_BATTLE_BUTTON_FIRST_TIME: out = {S::SELECT_FIRST_LOCAL_POINT, kInternal}; return true;
-    case S::FIRST_TIME_LOOT:
-    case S::SELECT_INTERNAL_VIEW_BACK_BUTTON:
-    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW: out = {S::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}; return true;
+    // This list equips the first loot right after its victory and goes home after the second
+    // battle; a restart past those would skip them.
+    case S::FIRST_TIME_LOOT: out = {S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kInternal | kLoot}; return true;
+    case S::SELECT_INTERNAL_VIEW_BACK_BUTTON: out = {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kGlobal}; return true;
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW: out = {step, kGlobal}; return true;
     case S::SELECT_SECOND_LOCAL_POINT:
     case S::SELECT_BATTLE_BUTTON_SECOND_TIME:
     case S::SECOND_BATTLE_STARTED:
     case S::SECOND_BATTLE_FIRST_THIRD:
     case S::SECOND_BATTLE_SECOND_THIRD: out = {S::CLOSE_INVENTORY_FIRST_LOOT, kInternal}; return true;
     case S::CLOSE_INVENTORY_FIRST_LOOT: out = {step, kInternal | kLoot}; return true;
+    // A victory's screen is gone at the next launch.
+    case S::SECOND_TIME_LOOT:
     case S::SECOND_BATTLE_BACK:
     case S::SELECT_ZIZERIZ_TO_TRAVEL_BACK:
     case S::SELECT_RUN_SECOND_TIME:
     case S::SELECT_LOOT_INVENTORY_ITEM_SECOND_TIME:
     case S::CLOSE_INVENTORY_SECOND_LOOT: out = {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kGlobal}; return true;
-    case S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME:
+    // In this list the first swipe leads to the market, before the second move.
+    case S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME: out = {step, kShelter}; return true;
     case S::SELECT_DWELLER_TO_MOVE_SECOND_TIME:
     case S::SELECT_DWELLER_MOVEMENT_SECOND_TIME:
     case S::HORIZONTAL_DRAG_ZIZERIZ_THIRD_TIME:
     case S::SELECT_MODULE_MOVEMENT_SECOND_TIME: out = {S::SELECT_DWELLER_TO_MOVE_SECOND_TIME, kShelter}; return true;
-    case S::SELECT_MARKET_FIRST_TIME:
+    case S::SELECT_MARKET_FIRST_TIME: out = {S::SELECT_MARKET_FIRST_TIME, kShelter}; return true;
+    // In this list the gym is built on a later visit than the dining hall, from the training tab.
     case S::SELECT_SLOT_MARKET_GYM:
-    case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM: out = {S::SELECT_MARKET_FIRST_TIME, kShelter}; return true;
+    case S::SELECT_EMPTY_MODULE_FOR_BUILDING_GYM: out = {S::SELECT_MARKET_TRAINING_TAB, kShelter}; return true;
+    // The print shop's first collection, on the face the swipe before it turned to.
+    case S::SELECT_RECOLLECTION_FIRST_TIME: out = {step, kShelter}; return true;
     case S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME:
     case S::SELECT_SPEED_UP_FIRST_BUILDING:
     case S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION:
@@ -110,18 +118,20 @@ bool StableStep(S step, Restart& out) {
     case S::SELECT_CRATES_BUTTON_FIRST_TIME:
     case S::SELECT_FTUE_CRATE_VIEW:
     case S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN: out = {S::SELECT_CRATES_BUTTON_FIRST_TIME, kShelter}; return true;
+    // In this list the crate's rewards come before the command centre's upgrade.
+    case S::CLOSE_CRATE_REWARDS_POPUP:
     case S::SELECT_COMMAND_CENTER_FOR_UPGRADE:
     case S::SELECT_BUTTON_UPGRADE_COMMAND_CENTER:
     case S::BACK_FROM_MARKET:
     case S::CONFIRM_COMMAND_CENTER_UPGRADE: out = {S::SELECT_COMMAND_CENTER_FOR_UPGRADE, kShelter}; return true;
-    case S::CLOSE_CRATE_REWARDS_POPUP:
     case S::SELECT_MARKET_SECOND_TIME:
     case S::SELECT_TRAINING_MODULE_FROM_MARKET:
     case S::SELECT_EMPTY_SLOT_FOR_BUILDING_TRAINING_MODULE: out = {S::SELECT_MARKET_SECOND_TIME, kShelter}; return true;
     case S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME:
     case S::SELECT_SECOND_EVENT_BATTLE:
     case S::SELECT_BATTLE_BUTTON_FOURTH_TIME: out = {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kGlobal}; return true;
-    case S::GO_TO_GLOBAL_VIEW_THIRD_TIME:
+    // The map tab before the event's second battle, which a restart at the city would skip.
+    case S::GO_TO_GLOBAL_VIEW_THIRD_TIME: out = {step, kShelter}; return true;
     case S::SELECT_CITY_SECOND_TIME:
     case S::SELECT_RUN_TO_CITY_SECOND_TIME: out = {S::SELECT_CITY_SECOND_TIME, kGlobal}; return true;
     case S::SELECT_ENTER_CITY_SECOND_TIME:
@@ -131,6 +141,29 @@ bool StableStep(S step, Restart& out) {
     case S::FTUE_SHOWOFF_FINISHED: out = {S::FTUE_SHOWOFF_STARTED, kShelter}; return true;
     default: return false;
   }
+}
+
+// The steps current while a battle is fought: where a launch goes on once the server counts it
+// won (`won` points of `location`), and where it is fought again.
+struct Battle {
+  S step;
+  const char* location;
+  int won;
+  Restart after, again;
+};
+constexpr Battle kBattles[] = {
+    {S::SECOND_BATTLE_FINISHED, "global_location_0", 2, {S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, kGlobal},
+     {S::CLOSE_INVENTORY_FIRST_LOOT, kInternal}},
+    {S::SELECT_EVENT_LOOT, "global_location_2", 1, {S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, kGlobal},
+     {S::SELECT_ENTER_EVENT_LOCATION, kInternal}},
+    {S::SELECT_CITY_SECOND_TIME, "global_location_2", 2, {S::SELECT_CITY_SECOND_TIME, kGlobal},
+     {S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, kGlobal}},
+};
+const Battle* BattleCurrentAt(S step) {
+  for (const Battle& battle : kBattles) {
+    if (battle.step == step) return &battle;
+  }
+  return nullptr;
 }
 
 // The steps the server is told of, by value.
@@ -332,9 +365,15 @@ FTUEManager::FTUEStep FTUEManager::GetStablePreviousStep(FTUEStep step, ResumeVi
     resume = at >= 20 ? Restart{step, kNoView} : Restart{FTUEStep::SELECT_DWELLER_TO_INVENTORY, kShelter};
   } else if (step == FTUEStep::FIRST_BATTLE_FINISHED) {
     const PlayerData* player = PlayerData::Instance();
+    // Won: the first loot, which this list equips right after the victory.
     resume = player && player->FirstBattleWasFinishedDuringFTUE()
-                 ? Restart{FTUEStep::SELECT_DWELLER_MOVEMENT_SECOND_TIME, kShelter}
+                 ? Restart{FTUEStep::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, kInternal | kLoot}
                  : Restart{FTUEStep::SELECT_GLOBAL_LOCATION, kGlobal};
+  } else if (const Battle* battle = BattleCurrentAt(step)) {
+    // In this list the step after a battle's button is current while it is fought: a launch
+    // goes on past it only once the server counts the battle won.
+    const PlayerData* player = PlayerData::Instance();
+    resume = player && player->PointsWonAt(battle->location) >= battle->won ? battle->after : battle->again;
   } else {
     StableStep(step, resume);
   }

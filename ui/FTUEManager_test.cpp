@@ -75,6 +75,8 @@ TEST_F(FTUEManagerTest, AnInterruptedStepResumesAtItsStableStepInItsView) {
       {S::SELECT_BATTLE_BUTTON_FIRST_TIME, S::SELECT_FIRST_LOCAL_POINT, {.internalView = true}},
       {S::SECOND_BATTLE_STARTED, S::CLOSE_INVENTORY_FIRST_LOOT, {.internalView = true}},
       {S::CLOSE_INVENTORY_FIRST_LOOT, S::CLOSE_INVENTORY_FIRST_LOOT, {.internalView = true, .battleLootIncompleted = true}},
+      {S::FIRST_TIME_LOOT, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, {.internalView = true, .battleLootIncompleted = true}},
+      {S::CLOSE_CRATE_REWARDS_POPUP, S::SELECT_COMMAND_CENTER_FOR_UPGRADE, {.zizerizView = true}},
       {S::FIRST_BATTLE_LOOT_FIRST_RESOURCE, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP, {.battleLootIncompleted = true}},
       {S::FIRST_INTERACTION_CAROUSEL, S::SELECT_FIRST_LOOT_ITEM_TO_EQUIP,
        {.internalView = true, .battleLootIncompleted = true}},
@@ -84,7 +86,9 @@ TEST_F(FTUEManagerTest, AnInterruptedStepResumesAtItsStableStepInItsView) {
       {S::FTUE_SHOWOFF_FINISHED, S::FTUE_SHOWOFF_STARTED, {.zizerizView = true}},
       // Steps not mapped restart at themselves with no view.
       {S::SELECT_RUN_FIRST_TIME, S::SELECT_RUN_FIRST_TIME, {}},
-      {S::SECOND_BATTLE_FINISHED, S::SECOND_BATTLE_FINISHED, {}},
+      {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_DINNER_HALL_BUILDING, {}},
+      // A victory's screen is gone at the next launch: on from where it leads.
+      {S::SECOND_TIME_LOOT, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, {.globalView = true}},
   };
   FTUEManager& manager = Manager(AllSteps());
   for (const Case& c : cases) {
