@@ -204,8 +204,9 @@ void BuildPreBattlePopup(engine::Engine& engine) {
     if (!content) return nullptr;
     engine::GameObject& hand = TapHand(*content, "Help Indicator", {0.5f, 0});
     Text& bubble = Label(hand, "Bubble", message);
-    Span(bubble.gameObject(), 0, 4, 1, 1.5f);  // beside the hand, towards the cards on its right
-    bubble.fontSize = 24;
+    // Above the hand and within the card: the cards beside it are drawn over it.
+    Span(bubble.gameObject(), -0.3f, 1.3f, 1, 2.2f);
+    bubble.fontSize = 20;
     bubble.color = kTitleColor;
     bubble.raycastTarget = false;
     return &hand;

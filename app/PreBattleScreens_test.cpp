@@ -128,7 +128,7 @@ TEST_F(PreBattleTutorialTest, AnyOtherStepFreesThePopUpAndItsBattlesCompleteNoth
 
 // Past the tutorial, before the first better weapon is worn, the first card carries the help
 // "EQUIP A BETTER WEAPON": its hand and words stand on that card, clear of the squad's tabs
-// above and of the card's own name below.
+// above, of the card's own name below and of the cards beside it, drawn over it.
 TEST_F(PreBattleTutorialTest, TheFirstEquipmentHelpStandsOnTheFirstCardClearOfTheTabs) {
   player_->SetFTUEWasCompleted(true);
   Open();
@@ -162,9 +162,10 @@ TEST_F(PreBattleTutorialTest, TheFirstEquipmentHelpStandsOnTheFirstCardClearOfTh
         EXPECT_TRUE(r.Intersect(o).Empty()) << "over " << other;
       }
     }
+    // The cards beside the first are drawn after it, over whatever of it reaches them.
+    EXPECT_GE(r.x, card.x);
+    EXPECT_LE(r.x + r.w, card.x + card.w);
   }
-  EXPECT_GE(tap.x, card.x);
-  EXPECT_LE(tap.x + tap.w, card.x + card.w);
 }
 
 }  // namespace
