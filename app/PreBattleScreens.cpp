@@ -101,7 +101,9 @@ ExplorerInformation& SquadCard(engine::GameObject& row, int i) {
   card._txtLocked = Caption(o, "Lock Text", "", 0.02f, 0.98f, 0.05f, 0.58f, 20).refAs<Text>();
   card._imgDead = Part(o, "Dead", 0.3f, 0.7f, 0.5f, 0.7f, kAlertColor).refAs<Image>();
   card._imgDead->gameObject().SetActive(false);
-  card._pivotIndicator = Span(Child(o, "Indicator"), 0.5f, 0.5f, 1, 1).ref();
+  // The help's hand stands on the portrait, its words above it: over the card's top edge they
+  // would cover the squad's tabs.
+  card._pivotIndicator = Span(Child(o, "Indicator"), 0.5f, 0.5f, 0.48f, 0.48f).ref();
   o.SetActive(true);
   return card;
 }
@@ -202,8 +204,9 @@ void BuildPreBattlePopup(engine::Engine& engine) {
     if (!content) return nullptr;
     engine::GameObject& hand = TapHand(*content, "Help Indicator", {0.5f, 0});
     Text& bubble = Label(hand, "Bubble", message);
-    Span(bubble.gameObject(), 0, 4, 1, 1.5f);  // beside the hand, towards the cards on its right
-    bubble.fontSize = 24;
+    // Above the hand and within the card: the cards beside it are drawn over it.
+    Span(bubble.gameObject(), -0.3f, 1.3f, 1, 2.2f);
+    bubble.fontSize = 20;
     bubble.color = kTitleColor;
     bubble.raycastTarget = false;
     return &hand;

@@ -15,12 +15,21 @@
 #include "backend/records/UnitInfoData.h"
 #include "battle/screens/PreBattlePopup.h"
 #include "dwellers/SquadTeamUnitsManager.h"
+#include "engine/render/DrawList.h"
 #include "items/PlayerItemsManager.h"
 
 namespace burrow {
 namespace {
 
 using S = FTUEStep;
+using engine::render::DrawItem;
+constexpr int kWidth = 540, kHeight = 960;
+
+std::string PlainText(const DrawItem& item) {
+  std::string text;
+  for (const auto& run : item.runs) text += run.text;
+  return text;
+}
 
 class PreBattleTutorialTest : public TutorialTableTest {
  protected:
@@ -114,6 +123,48 @@ TEST_F(PreBattleTutorialTest, AnyOtherStepFreesThePopUpAndItsBattlesCompleteNoth
     EXPECT_EQ(Usable(), "close backdrop card");
     PressGoAndLoad();
     EXPECT_EQ(completions_, 0);
+  }
+}
+
+// Past the tutorial, before the first better weapon is worn, the first card carries the help
+// "EQUIP A BETTER WEAPON": its hand and words stand on that card, clear of the squad's tabs
+// above, of the card's own name below and of the cards beside it, drawn over it.
+TEST_F(PreBattleTutorialTest, TheFirstEquipmentHelpStandsOnTheFirstCardClearOfTheTabs) {
+  player_->SetFTUEWasCompleted(true);
+  Open();
+  ASSERT_TRUE(The<PreBattlePopup>().Shown());
+  engine::render::DrawOptions options;
+  options.canvasScale = engine::render::CanvasScaleFor(kWidth, kHeight);
+  const engine::render::DrawList frame = engine::render::BuildDrawList(engine_, kWidth, kHeight, options);
+  const auto drawn = [&](const engine::GameObject& o) {
+    for (const DrawItem& item : frame.items) {
+      if (item.source && &item.source->gameObject() == &o) return item.VisibleRect();
+    }
+    return engine::render::PixelRect{};
+  };
+  const auto text = [&](const std::string& words) {
+    for (const DrawItem& item : frame.items) {
+      if (item.kind == DrawItem::Kind::Text && PlainText(item) == words) return item.VisibleRect();
+    }
+    return engine::render::PixelRect{};
+  };
+  const engine::render::PixelRect card = drawn(Named(Root(), "Explorer 0"));
+  const engine::render::PixelRect help = text("EQUIP A BETTER WEAPON"), tap = text("TAP");
+  ASSERT_FALSE(card.Empty());
+  ASSERT_FALSE(help.Empty()) << "no help drawn";
+  ASSERT_FALSE(tap.Empty()) << "no hand drawn";
+  for (const engine::render::PixelRect& r : {help, tap}) {
+    EXPECT_GE(r.y, card.y) << "above the card's top, over the tabs";
+    EXPECT_LE(r.y + r.h, card.y + card.h);
+    for (const char* other : {"SQUAD", "SUPPLIES", "dweller_0"}) {
+      const engine::render::PixelRect o = text(other);
+      if (!o.Empty()) {
+        EXPECT_TRUE(r.Intersect(o).Empty()) << "over " << other;
+      }
+    }
+    // The cards beside the first are drawn after it, over whatever of it reaches them.
+    EXPECT_GE(r.x, card.x);
+    EXPECT_LE(r.x + r.w, card.x + card.w);
   }
 }
 

@@ -2,7 +2,9 @@
 // the HUD each drawn button and touch area is pressed in turn, breadth first, and each screen
 // it opens is searched the same way once, then left by its own close control. Each screen of
 // the list below must be reached, read whole and apart, and be left again; its frame is
-// saved under the build's screens/ folder.
+// saved under the build's screens/ folder. The world map is dragged for the locations past
+// its first view; what comes up by itself (the raids' report at a start after the game went
+// away) is read and closed where it comes.
 
 #if BURROW_HAS_WINDOW
 
@@ -20,12 +22,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/WindowedClient.h"
 #include "dwellers/CharacterBase.h"
 #include "engine/ClickableObject.h"
+#include "engine/Preferences.h"
+#include "engine/SaveFile.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
+#include "pvp/COfflineAttacksManager.h"
 #include "tests/LegibleText.h"
 #include "tests/OffscreenRoadTest.h"
 
@@ -52,6 +58,10 @@ struct ScreenSign {
 // The HUD and what is under it at the start: shown on every way, never left.
 constexpr const char* kHud = "HUD";
 constexpr const char* kShelter = "shelter";
+// The world map shows a few of its locations at first; the others lie under a drag of it.
+constexpr const char* kWorldMap = "world map";
+constexpr const char* kLastLocation = "global_location_8";
+const std::vector<Vector2> kMapDrags{{0, -0.5f}, {0, 0.5f}, {-0.8f, 0}, {0.8f, 0}, {0, -1}, {0, 1}};
 
 const std::vector<ScreenSign>& Screens() {
   static const std::vector<ScreenSign> screens{
@@ -86,12 +96,12 @@ const std::vector<ScreenSign>& Screens() {
       {"settings", "PopupSettings"},
       {"name change", "PopupChangeDisplayName"},
       {"alliance", "AlliancePanel"},
-      {"world map", "World Map", nullptr, "MenuTabZizeriz"},
-      {"location map", "InternalViewManager"},
+      {kWorldMap, "World Map", nullptr, "MenuTabZizeriz"},
+      {"location map", "InternalViewManager", nullptr, nullptr, false, "Name"},
       {"pre-battle", "PreBattlePopup"},
       {"event", "PopupNewEvent", nullptr, nullptr, false, nullptr, true},
       {"chapter rewards", "ChapterRewardPopup"},
-      {"pillage report", "PillageReport"},
+      {"pillage report", "PillageReport", nullptr, nullptr, false, nullptr, true},
   };
   return screens;
 }
@@ -100,10 +110,6 @@ const std::vector<ScreenSign>& Screens() {
 // the walk, not failed, until the walk is taught the way there, and one reached fails
 // until it is taken off.
 const std::map<std::string, std::string> kKnownGaps{
-    {"crate info", "no opener for it is found on the market's screens"},
-    {"pre-battle", "the one location the world map's first view shows has only won points, which open nothing; "
-                   "the others lie past it, reached by a drag of the map the walk does not make"},
-    {"pillage report", "comes after a raid on the player, which the late-game profile holds none of"},
     {"event", "comes by itself at the server's times, over the world map"},
 };
 
@@ -131,8 +137,19 @@ const std::vector<std::string> kNotOpeners{
     "SAVE",     "SUBMIT",  "FREE",    "GET",    "PLAY",   "LOG",     "SIGN",   "RATE",    "MOVE",   "TRASH",
     "BUILD",    "SCRAP",   "ACTIVATE", "USE",   "CHANGE", "RENAME",  "SWAP",   "RAID",    "SCOUT",  "GO"};
 
-// Openers whose words read like such a press: the HUD's BUILD tab and the air drop's timer.
+// Openers whose words read like such a press: the HUD's BUILD tab and the air drop's timer;
+// and by the start of their name, the market's crate rows ("Crate <type>"), marked FREE and
+// holding their advert's button, whose tap shows the crate.
 const std::set<std::string> kOpenersDespiteTheirWords{"MenuTabBuild", "AirDropButton"};
+const std::vector<std::string> kOpenerNamesDespiteTheirWords{"Crate "};
+
+bool OpensDespiteItsWords(const std::string& name) {
+  if (kOpenersDespiteTheirWords.count(name)) return true;
+  for (const std::string& start : kOpenerNamesDespiteTheirWords) {
+    if (name.starts_with(start)) return true;
+  }
+  return false;
+}
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -164,13 +181,15 @@ bool Spends(const std::string& label) {
 }
 
 // One step of a way from the HUD: a tap on the control whose objects from the scene's root
-// are `path`, or with `face` set, swipes until the shelter shows that face, and drags it
-// from its top row `rows` steps down.
+// are `path`; with `face` set, swipes until the shelter shows that face, and drags it from
+// its top row `rows` steps down; with `drag` set, a finger drawn across the world map by
+// that many windows from its first view, where each opening of the map puts it.
 struct Press {
   std::string path;
   std::string label;
   int face = -1;
   int rows = 0;
+  std::optional<Vector2> drag = std::nullopt;
   friend bool operator==(const Press&, const Press&) = default;
 };
 using Way = std::vector<Press>;
@@ -178,7 +197,9 @@ using Way = std::vector<Press>;
 std::string Told(const Way& way) {
   std::string out = "HUD";
   for (const Press& p : way) {
-    if (p.face < 0) {
+    if (p.drag) {
+      out += " > the map dragged by (" + std::to_string(p.drag->x) + ", " + std::to_string(p.drag->y) + ") windows";
+    } else if (p.face < 0) {
       out += " > \"" + p.label + "\" (" + p.path + ")";
     } else {
       out += " > face " + std::to_string(p.face) + (p.rows ? ", " + std::to_string(p.rows) + " drags down" : "");
@@ -377,10 +398,14 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
     return name;
   }
 
-  // Where the frame drawn last stands: the names of what it shows.
+  // Where the frame drawn last stands: the names of what it shows. A screen named by what it
+  // shows is told apart only on top: what opens over a location's map is the same for each.
   std::string Where() const {
+    const std::optional<Seen> top = OnTop();
     std::vector<std::string> names;
-    for (const Seen& s : Showing()) names.push_back(NameOf(s));
+    for (const Seen& s : Showing()) {
+      names.push_back(s.sign && (!top || top->object != s.object) ? std::string(s.sign->name) : NameOf(s));
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string where;
@@ -451,6 +476,27 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
     return true;
   }
 
+  // Fingers drawn across the world map from the middle of the window, `by` windows in all,
+  // each stroke well inside the window; the map's glide runs its course after each.
+  void DragMap(Vector2 by) {
+    constexpr float kStroke = 0.35f;
+    const int strokes = static_cast<int>(std::ceil(std::max(std::abs(by.x), std::abs(by.y)) / kStroke));
+    for (int s = 0; s < strokes; ++s) {
+      const Vector2 from{kWidth * 0.5f, kHeight * 0.5f};
+      const Vector2 to{from.x + by.x / static_cast<float>(strokes) * kWidth,
+                       from.y + by.y / static_cast<float>(strokes) * kHeight};
+      Draw();
+      input_.PointerDown(from, frame_);
+      Step();
+      for (int i = 1; i <= 12; ++i) {
+        input_.PointerMove(from + (to - from) * (static_cast<float>(i) / 12));
+        Step();
+      }
+      input_.PointerUp(to, frame_);
+      StepSeconds(1.5);
+    }
+  }
+
   // Checks the screen on top, reached by `way`, reads whole and apart, and saves its frame.
   void Read(const std::string& where, const std::string& way) {
     // The screen's own lines; a row that a list shows only in part is read scrolled.
@@ -490,13 +536,14 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
     return name;
   }
 
-  // A pop-up that came up by itself over the screen a press led to is read once and closed.
-  void DismissWhatCameByItself(const Press& press) {
+  // A pop-up that came up by itself over the screen a press or the start led to is read once
+  // and closed.
+  void DismissWhatCameByItself(const std::string& after) {
     Draw();
     const std::optional<Seen> top = OnTop();
     if (!top || !top->sign || !top->sign->byItself) return;
     const std::string where = Where();
-    if (cameByItself_.emplace(where, press.label).second) Read(where, "after \"" + press.label + "\"");
+    if (cameByItself_.emplace(where, after).second) Read(where, "after " + after);
     std::string fault;
     if (!CloseTop(fault)) faults_.emplace(where, fault);
   }
@@ -509,6 +556,13 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
       for (int i = 0; i < 4 && Face() != press.face; ++i) Swipe();
       return Face() == press.face && ScrollShelter(press.rows);
     }
+    if (press.drag) {
+      Draw();
+      const std::optional<Seen> top = OnTop();
+      if (!top || !top->sign || top->sign->name != std::string_view(kWorldMap)) return false;
+      DragMap(*press.drag);
+      return true;
+    }
     // A control may wait for a view's change to end before it takes taps again.
     for (double waited = 0; waited < 5; waited += 0.25) {
       Draw();
@@ -516,7 +570,7 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
         if (c.path != press.path) continue;
         Tap(c.at);
         Settle();
-        DismissWhatCameByItself(press);
+        DismissWhatCameByItself("\"" + press.label + "\"");
         return true;
       }
       StepSeconds(0.25);
@@ -620,11 +674,26 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
     ASSERT_TRUE(ClickStart());
     StepSeconds(1.5);
     Draw();
-    homeCanvases_.clear();
-    for (const auto& [canvas, last] : TouchedCanvases()) homeCanvases_.insert(canvas);
-    homeWhere_ = Where();
+    // What came up by itself over the HUD at the start (a report of raids while away) is no
+    // part of it: read and closed, then the HUD is what stays.
+    std::vector<const engine::GameObject*> byItself;
     home_.clear();
-    for (const Seen& s : Recognised()) home_.push_back(s.sign->name);
+    for (const Seen& s : Recognised()) {
+      if (s.sign->byItself) {
+        byItself.push_back(s.object);
+      } else {
+        home_.push_back(s.sign->name);
+      }
+    }
+    homeCanvases_.clear();
+    for (const auto& [canvas, last] : TouchedCanvases()) {
+      if (std::none_of(byItself.begin(), byItself.end(), [&](const auto* o) { return Under(canvas, *o); })) {
+        homeCanvases_.insert(canvas);
+      }
+    }
+    DismissWhatCameByItself("the start");
+    Draw();
+    homeWhere_ = Where();
   }
 
   // What the HUD shows at the start, by the list's names.
@@ -634,16 +703,44 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
 };
 
 TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByItsOwnControl) {
-  LaunchLateGame();
+  // The late-game player has won every point; one short of the end, the last location's
+  // final fight still waits on its map, past the world map's first view.
+  LaunchLateGame([this] {
+    EditState("playerProgressData", [](engine::json::Value& progress) {
+      for (engine::json::Value& entry : progress["globalLocationsProgress"]) {
+        if (entry["uid"] != kLastLocation) continue;
+        entry["mainProgressAmount"] = entry["mainProgressAmount"].get<int>() - 1;
+        entry["mainProgressCompleted"] = false;
+      }
+    });
+  });
   ASSERT_NO_FATAL_FAILURE(StartAtTheHud());
   for (const char* start : {kHud, kShelter}) {
     ASSERT_NE(std::find(home_.begin(), home_.end(), start), home_.end()) << start << " is not shown at the start: " << Shown();
   }
 
+  // The report of raids on the shelter while away: the game's going to the background plans
+  // them, and the start after the last one is due shows it over the HUD, read there and
+  // closed. Before the walk, which may switch the notifications off, and the raids with them.
+  WindowPause away;
+  away.Follow(client_->engine(), true);
+  StepSeconds(1);
+  Quit();
+  std::vector<int64_t> raids;
+  {
+    engine::ScopedSaveFile file(std::make_shared<engine::PreferenceStore>((dir_ / "savefile.json").string()));
+    raids = engine::SaveFile::GetDateTimeList(COfflineAttacksManager::kAttacksQueueKey).value_or(std::vector<int64_t>{});
+  }
+  ASSERT_FALSE(raids.empty()) << "going away planned no raids";
+  clock_->SetUtcMilliseconds(std::max(clock_->UtcMilliseconds(), raids.back()) + 60'000);
+  ASSERT_TRUE(Launch());
+  ASSERT_NO_FATAL_FAILURE(StartAtTheHud());
+
   // (the way to a screen, the control pressed on it)
   std::deque<std::pair<Way, Press>> queue;
   std::map<std::string, Way> reached;  // where, by the first way there
   std::set<std::string> pressed;       // where + control path
+  std::set<std::string> retried;       // the ways taken again
   reached[homeWhere_] = {};
   // The HUD's own controls and the shelter's rooms are searched from the HUD alone.
   const auto ofTheHud = [&](const engine::GameObject& o) {
@@ -661,7 +758,7 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
       if (!pressed.insert(where + "|" + c.path).second) continue;
       const std::string name = c.object->name();
       if (kCloseNames.count(name) || kShadeNames.count(name) || kCloseWords.count(Upper(c.label))) continue;
-      if (Spends(c.label) && !kOpenersDespiteTheirWords.count(name)) {
+      if (Spends(c.label) && !OpensDespiteItsWords(name)) {
         std::printf("  skip on %s: \"%s\" (%s)\n", where.c_str(), c.label.c_str(), c.path.c_str());
         continue;
       }
@@ -727,6 +824,13 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
     Draw();
     const std::string before = Where();
     if (!Take(press)) {
+      // The way may have led elsewhere this time (a dweller walked in front of a room's
+      // pointer): it is taken once more, later.
+      if (retried.insert(Told(way) + " > " + press.path).second) {
+        queue.push_back({way, press});
+        at.reset();
+        continue;
+      }
       std::string all;
       for (const Control& c : Controls()) all += c.path + "; ";
       lost.push_back(Told(way) + " > \"" + press.label + "\" on " + before + " among " + all);
@@ -744,10 +848,27 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
     }
     Way next = way;
     next.push_back(press);
-    if (!reached.count(after)) {
+    if (reached.count(after)) {
+      // Another way may show more of it (the market opened at its top, not at its gold).
+      enqueue(next, after);
+    } else {
       reached[after] = next;
       Read(after, Told(next));
       enqueue(next, after);
+      // The locations past the first view of the world map, each drag from a fresh opening.
+      const std::optional<Seen> top = OnTop();
+      if (top && top->sign && top->sign->name == std::string_view(kWorldMap)) {
+        for (size_t i = 0; i < kMapDrags.size(); ++i) {
+          std::string fault;
+          if (i > 0 && (!CloseTop(fault) || !Take(press))) break;
+          Way dragged = next;
+          dragged.push_back({.path = {}, .label = {}, .drag = kMapDrags[i]});
+          if (!Take(dragged.back())) break;
+          Draw();
+          enqueue(dragged, Where());
+          Shot(ShotName("screenmap_" + after + "_dragged_" + std::to_string(i)));
+        }
+      }
     }
     std::string fault;
     if (!CloseTop(fault)) {
@@ -760,6 +881,7 @@ TEST_F(ScreenMapRoadTest, EveryListedScreenIsReachedByTapsReadsWholeAndClosesByI
     at = back == before ? std::optional<Way>(way) : back == homeWhere_ ? std::optional<Way>(Way{}) : std::nullopt;
   }
   EXPECT_TRUE(queue.empty()) << queue.size() << " presses left after " << presses;
+
 
   std::printf("The screens reached, by the first way there:\n");
   for (const auto& [where, way] : reached) std::printf("  %s: %s\n", where.c_str(), Told(way).c_str());
