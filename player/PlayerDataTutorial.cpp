@@ -220,7 +220,12 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       const ZizerizModuleData* room = managers_->GetZizerizModuleDataByUID(kRoomMarketBuilding);
       if (!room) throw std::runtime_error(std::string("the shelter has no room slot ") + kRoomMarketBuilding);
       if (room->CurrentLevel == 1) {
-        setStep(S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION);
+        // Built: on to the step after the speed-up, wherever the list has it.
+        S next = S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION;
+        for (int i = 0; i < managers_->TutorialLastStepIndex(); ++i) {
+          if (managers_->TutorialStepByIndex(i) == S::SELECT_SPEED_UP_FIRST_BUILDING) next = managers_->TutorialStepByIndex(i + 1);
+        }
+        setStep(next);
       } else {
         managers_->SelectZizerizModule(6);
       }

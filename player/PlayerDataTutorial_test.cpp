@@ -379,12 +379,17 @@ TEST_F(TutorialTest, TheEventsBattleQuitResumesInsideTheEventsLocationSelectedFo
 }
 
 TEST_F(TutorialTest, TheFirstBuildingsSpeedUpStepFollowsTheMarketRoomsLevel) {
+  // The swipe back follows the speed-up, as in the game's list.
+  std::erase(scene->steps, S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME);
+  scene->steps.insert(std::find(scene->steps.begin(), scene->steps.end(), S::SELECT_SPEED_UP_FIRST_BUILDING) + 1,
+                      S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME);
   struct Case {
     int level;
     S expected;
     std::vector<int> selected;
   };
-  for (const Case& c : {Case{1, S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION, {}},
+  // Built: the step after the speed-up; still building: the speed-up, its room selected.
+  for (const Case& c : {Case{1, S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME, {}},
                         Case{0, S::SELECT_SPEED_UP_FIRST_BUILDING, {6}}}) {
     scene->slots.clear();
     scene->selected.clear();

@@ -21,6 +21,7 @@
 #include "engine/Preferences.h"
 #include "engine/render/DrawList.h"
 #include "items/PlayerItemsManager.h"
+#include "items/inventory/InventoryManager.h"
 #include "market/MarketManager.h"
 #include "player/PlayerData.h"
 #include "tests/OffscreenRoadTest.h"
@@ -341,7 +342,15 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     // The city's second visit starts from the event's second victory when the road comes from
     // it: its close leads out to the world map first.
     const bool fromAVictory = step == S::SELECT_CITY_SECOND_TIME && Player().CurrentScreen() == PlayerData::ScreenType::BATTLE;
-    if (fromAVictory || std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses)) {
+    // The map tab after the market's last visit is pressed once the market is closed: a launch
+    // resumed there starts with it closed.
+    const bool marketClosed = step == S::GO_TO_GLOBAL_VIEW_THIRD_TIME && !MarketManager::Instance()->IsOpen();
+    const bool twoPresses =
+        !marketClosed && std::find(std::begin(kTwoPresses), std::end(kTwoPresses), step) != std::end(kTwoPresses);
+    // A launch resumed at the first loot's inventory close opens that inventory again first.
+    const InventoryManager* inventory = InventoryManager::Instance();
+    const bool reopen = step == S::CLOSE_INVENTORY_FIRST_LOOT && inventory && !inventory->IsOpen();
+    if (fromAVictory || twoPresses || reopen) {
       if (!PressTheHand(step, name + "-a")) return step;
       StepSeconds(1.0);
       EXPECT_EQ(Tutorial().GetCurrentStepIndex(), index) << "the first control completed the step";

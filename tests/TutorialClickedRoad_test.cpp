@@ -6,7 +6,10 @@
 
 #if BURROW_HAS_WINDOW
 
+#include <set>
+
 #include "tests/TutorialClickedRoad.h"
+#include "tests/TutorialRestarts.h"
 
 namespace burrow::tests {
 namespace {
@@ -124,16 +127,15 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   struct Resume {
     S at;
     V view;
-    bool reopens = false;  // the step's screen, closed by the quit, is opened again at a first hand
   };
   const std::map<S, Resume> resumes = {
       // Inside the inventory: from its opening, in the shelter.
       {S::EQUIP_WEAPON, {S::SELECT_DWELLER_TO_INVENTORY, V::ZIZERIZ}},
       // At the pre-battle: the city's first point, inside the city.
       {S::SELECT_BATTLE_BUTTON_FIRST_TIME, {S::SELECT_FIRST_LOCAL_POINT, V::INTERNAL_VIEW}},
-      // At the first loot's inventory close, worn already: inside the city, the squad's
-      // inventory opened again to be closed.
-      {S::CLOSE_INVENTORY_FIRST_LOOT, {S::CLOSE_INVENTORY_FIRST_LOOT, V::INTERNAL_VIEW, true}},
+      // At the first loot's inventory close, worn already: inside the city, where the squad's
+      // inventory is opened again to be closed.
+      {S::CLOSE_INVENTORY_FIRST_LOOT, {S::CLOSE_INVENTORY_FIRST_LOOT, V::INTERNAL_VIEW}},
       // In the backpack's recollection: the launch stored what the squad carried home, so the
       // recollection is passed for the swipe after it.
       {S::SELECT_UNIT_INVENTORY_BUTTON, {S::HORIZONTAL_DRAG_ZIZERIZ_FIRST_TIME, V::ZIZERIZ}},
@@ -191,12 +193,6 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
                                         << FTUEStepName(resume.at);
     EXPECT_TRUE(StepUntil([&] { return Player().CurrentScreen() == resume.view; }, 10))
         << "the view restored is " << static_cast<int>(Player().CurrentScreen());
-    if (resume.reopens) {
-      WaitForAHand(10);
-      ASSERT_TRUE(PressTheHand(at, "tutorial-" + std::to_string(shot++) + "-reopen-" + FTUEStepName(at)));
-      StepSeconds(1);
-      EXPECT_EQ(Current(), at) << "the screen's opening played the step";
-    }
   }
   std::vector<S> expectedQuits;
   for (const auto& [at, resume] : resumes) expectedQuits.push_back(at);
@@ -213,6 +209,76 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
   EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
   ExpectANextLaunchWithoutTheTutorial("tutorial-relaunched-to-end");
+  EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// A player who quits at every step once, the last but one excepted, and starts again each
+// time: each launch resumes at a step of the list, never past one the player has not done,
+// and the road still reaches the end by clicks with the rooms and battles of a road never quit.
+TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByClicks) {
+  ASSERT_TRUE(Launch(false));
+  InstallTouches();
+  ClickThroughTheIntroAndStart();
+  int completed = 0;
+  FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
+  const S last = Tutorial().LastStep();
+  std::set<int> quitAt;
+  int shot = 300;
+  for (int guard = 0; guard < 400 && !HasFailure() && Player().FTUEInProgress(); ++guard) {
+    const S at = Current();
+    const int index = Tutorial().GetCurrentStepIndex();
+    // Each step is quit at the first time it is current; the last step's launch would find the
+    // tutorial over by the server's rooms.
+    if (at == last || !quitAt.insert(index).second) {
+      SCOPED_TRACE(FTUEStepName(at));
+      if (!PlayedByTheGame(at) && !std::string_view(FTUEStepName(at)).starts_with("HORIZONTAL_DRAG")) {
+        WaitForAHand(240);
+      }
+      if (at == last) {
+        PlayTheLastStep(shot++);
+        break;
+      }
+      Play(shot++);
+      continue;
+    }
+    SCOPED_TRACE(std::string("quit at ") + FTUEStepName(at));
+    StepSeconds(0.5);
+    Quit();
+    ASSERT_TRUE(Launch());
+    InstallTouches();
+    ASSERT_TRUE(ClickStart());
+    StepSeconds(1);
+    ASSERT_TRUE(Player().FTUEInProgress()) << "the launch ended the tutorial";
+    const int resumed = Tutorial().GetCurrentStepIndex();
+    ASSERT_GE(resumed, 0) << "no step resumed";
+    if (!kDoneByTheLaunch.count(at) && !PlayedByTheGame(Tutorial().GetStepByIndex(resumed - 1))) {
+      EXPECT_LE(resumed, index) << "resumed past the quit, at " << FTUEStepName(Current());
+    }
+  }
+  // Every step a press plays was quit at once, the last excepted, and those an earlier launch
+  // passed: the second victory's quit resumes on the world view, past the map's back button,
+  // and the event's loot past the event map's; a recollection with nothing carried is passed;
+  // the dining hall finishing after a launch turns the shelter as its swipe would.
+  const std::set<S> passed = {S::SELECT_INTERNAL_VIEW_BACK_BUTTON,      S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT,
+                              S::SELECT_UNIT_INVENTORY_BUTTON,          S::SELECT_ITEM_FOR_STORAGE,
+                              S::SELECT_SEND_TO_STORAGE,                S::CLOSE_INVENTORY_AFTER_RECOLLECTION,
+                              S::HORIZONTAL_DRAG_ZIZERIZ_SECOND_TIME};
+  std::vector<std::string> neverQuit;
+  const std::vector<S>& steps = Tutorial().MainSteps();
+  for (size_t i = static_cast<size_t>(IndexOf(S::SELECT_ZIZERIZ_MODULE)); i + 1 < steps.size(); ++i) {
+    if (PlayedByTheGame(steps[i]) || passed.count(steps[i]) || quitAt.count(static_cast<int>(i))) continue;
+    neverQuit.emplace_back(FTUEStepName(steps[i]));
+  }
+  EXPECT_TRUE(neverQuit.empty()) << "never quit at: " << ::testing::PrintToString(neverQuit);
+  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+  StepSeconds(2);
+  FTUEManager::OnCompleted.RemoveAll(this);
+  ExpectTheEndToldOnce(completed);
+  EXPECT_EQ(PointsWon("global_location_0"), 2);
+  EXPECT_EQ(PointsWon("global_location_2"), 2);
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+  EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/Preferences.h"
 #include "player/PlayerData.h"
 #include "tests/RoadTest.h"
+#include "tests/TutorialRestarts.h"
 #include "ui/FTUEManager.h"
 
 namespace burrow::tests {
@@ -195,25 +195,11 @@ TEST(TutorialStepsTest, TheGameScenesTutorialHoldsEveryStepItsResumesReachAndIts
   manager.GetMainSteps();
   const FTUEStepGroups groups = TutorialStepGroups();
   const auto in = [](const std::vector<S>& group, S step) { return std::find(group.begin(), group.end(), step) != group.end(); };
-  // A restart never lands past a step not played yet, but for those a launch has done for
-  // the player: a screen or pop-up that is gone, a view the launch restores, or a result the
-  // server holds. Any other would skip what the player never did.
-  const std::set<S> doneByTheLaunch = {
-      S::FTUE_SHOWOFF_FIRST_DIALOG, S::FTUE_SHOWOFF_SECOND_DIALOG,  // the intro is not played again
-      S::SPEED_UP_REPAIR,                                           // the repair is the server's
-      // A victory's screen, an event's and a crate's pop-up are gone.
-      S::FIRST_TIME_LOOT, S::SECOND_BATTLE_FINISHED, S::SECOND_TIME_LOOT, S::SELECT_EVENT_LOOT,
-      S::SELECT_SHOW_ME, S::CLOSE_CRATE_REWARDS_POPUP,
-      // The view restored is the one the step leads to.
-      S::SELECT_INTERNAL_VIEW_BACK_BUTTON, S::CLOSE_EVENT_LOOT_INVENTORY, S::BACK_TO_EVENT_INTERNAL_VIEW,
-      S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT, S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME,
-      // The rest of a recollection begun.
-      S::SELECT_ITEM_FOR_STORAGE, S::SELECT_SEND_TO_STORAGE, S::CLOSE_INVENTORY_AFTER_RECOLLECTION};
   for (S step : steps) {
     FTUEResumeViews views;
     const S target = manager.GetStablePreviousStep(step, views);
     EXPECT_NE(target, S::NONE) << FTUEStepName(step);
-    if (!doneByTheLaunch.count(step)) {
+    if (!kDoneByTheLaunch.count(step)) {
       EXPECT_LE(manager.GetStepIndex(target), manager.GetStepIndex(step))
           << FTUEStepName(step) << " restarts past itself, at " << FTUEStepName(target);
     }

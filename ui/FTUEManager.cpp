@@ -113,8 +113,11 @@ bool StableStep(S step, Restart& out) {
     case S::SELECT_BATTLE_BUTTON_THIRD_TIME: out = {S::SELECT_ENTER_EVENT_LOCATION, kInternal}; return true;
     case S::CLOSE_EVENT_LOOT_INVENTORY:
     case S::BACK_TO_EVENT_INTERNAL_VIEW: out = {S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, kGlobal}; return true;
+    // In this list the squad's way home from the event leads to the third move, before the crates.
     case S::SELECT_BACK_TO_GLOBAL_VIEW_FROM_EVENT:
-    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME:
+      out = {S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME, kGlobal};
+      return true;
+    case S::SELECT_ZIZERIZ_BUTTON_FROM_GLOBAL_VIEW_SECOND_TIME: out = {S::SELECT_DWELLER_TO_MOVE_THIRD_TIME, kShelter}; return true;
     case S::SELECT_CRATES_BUTTON_FIRST_TIME:
     case S::SELECT_FTUE_CRATE_VIEW:
     case S::SELECT_FTUE_CRATE_POPUP_INFORMATION_OPEN: out = {S::SELECT_CRATES_BUTTON_FIRST_TIME, kShelter}; return true;
