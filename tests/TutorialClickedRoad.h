@@ -447,9 +447,9 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
 
   // The server's locations as a player back from the tank event's first battle has them: the
   // city's two first points and the forest's first won, the event running since `eventStart`
-  // (milliseconds) with its first point won.
-  void StoreBackFromTheEvent(int64_t eventStart) {
-    EditState("playerProgressData", [eventStart](json::Value& progress) {
+  // (milliseconds) with its first point won (or `eventWon` of them).
+  void StoreBackFromTheEvent(int64_t eventStart, int eventWon = 1) {
+    EditState("playerProgressData", [eventStart, eventWon](json::Value& progress) {
       json::Value& list = progress["globalLocationsProgress"];
       list = json::Value::array();
       const auto location = [](const char* uid, int won, bool event, int64_t begun) {
@@ -459,7 +459,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
       };
       list.push_back(location("global_location_0", 2, false, 0));
       list.push_back(location("global_location_1", 1, false, 0));
-      list.push_back(location("global_location_2", 1, true, eventStart));
+      list.push_back(location("global_location_2", eventWon, true, eventStart));
     });
   }
   // The points of location `uid` the server counts won; -1 when it holds no progress there.
@@ -540,6 +540,44 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
     }
     return played;
   }
+  // Plays the current step at its hand, as a player goes on from where the game stands (a
+  // battle or a reward's sequence before a hand waited for); true once it was the last.
+  bool PlayOn(int& shot) {
+    const S step = Current();
+    SCOPED_TRACE(FTUEStepName(step));
+    if (!PlayedByTheGame(step) && !std::string_view(FTUEStepName(step)).starts_with("HORIZONTAL_DRAG")) {
+      WaitForAHand(240);
+    }
+    if (step == Tutorial().LastStep()) {
+      PlayTheLastStep(shot++);
+      return true;
+    }
+    Play(shot++);
+    return false;
+  }
+  // Quits where the step stands, once its hand or its game has started it, and starts again.
+  bool QuitAndStartAgain() {
+    StepSeconds(0.5);
+    Quit();
+    if (!Launch()) return false;
+    InstallTouches();
+    if (!ClickStart()) return false;
+    StepSeconds(1);
+    return true;
+  }
+  // The end of a road from START, quit on the way or not: told once, and the rooms and
+  // battles it leaves on the server.
+  void ExpectTheRoadsEnd(int completed) {
+    EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
+    StepSeconds(2);
+    ExpectTheEndToldOnce(completed);
+    EXPECT_EQ(PointsWon("global_location_0"), 2) << "the city's third battle is on, not won";
+    EXPECT_EQ(PointsWon("global_location_2"), 2) << "the event's second battle";
+    EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
+    EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
+    EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
+  }
+
   // The end as the game reports it: once to every listener (`completed` counts them), once to
   // the attribution and to analytics, and the server at the last important step.
   void ExpectTheEndToldOnce(int completed) {

@@ -74,15 +74,8 @@ TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorials
   ExpectEachStepsDialogClosedOnce(played);
   EXPECT_NE(std::find(dialogsClosed_.begin(), dialogsClosed_.end(), "FIRST_TIME_EQUIP_UNITS"), dialogsClosed_.end());
 
-  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
-  StepSeconds(2);
+  ExpectTheRoadsEnd(completed);
   FTUEManager::OnCompleted.RemoveAll(this);
-  ExpectTheEndToldOnce(completed);
-  // The rooms and battles the tutorial's end leaves.
-  EXPECT_EQ(PointsWon("global_location_0"), 2) << "the city's third battle is on, not won";
-  EXPECT_EQ(PointsWon("global_location_2"), 2) << "the event's second battle";
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
   ExpectANextLaunchWithoutTheTutorial("tutorial-start-to-end-relaunch");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -152,32 +145,16 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   ClickThroughTheIntroAndStart();
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
-  const S last = Tutorial().LastStep();
   std::vector<S> quits;
   int shot = 100, sinceLaunch = 0;
   for (int guard = 0; guard < 300 && !HasFailure() && Player().FTUEInProgress(); ++guard) {
-    const S step = Current();
-    SCOPED_TRACE(FTUEStepName(step));
-    if (!PlayedByTheGame(step) && !std::string_view(FTUEStepName(step)).starts_with("HORIZONTAL_DRAG")) {
-      WaitForAHand(240);
-    }
-    if (step == last) {
-      PlayTheLastStep(shot++);
-      break;
-    }
-    Play(shot++);
+    if (PlayOn(shot)) break;
     if (++sinceLaunch < 10) continue;
     sinceLaunch = 0;
-    // Quit where the step stands, as soon as its hand or its game has started it.
     const S at = Current();
     SCOPED_TRACE(std::string("quit at ") + FTUEStepName(at));
     quits.push_back(at);
-    StepSeconds(0.5);
-    Quit();
-    ASSERT_TRUE(Launch());
-    InstallTouches();
-    ASSERT_TRUE(ClickStart());
-    StepSeconds(1);
+    ASSERT_TRUE(QuitAndStartAgain());
     Draw();
     Shot("tutorial-" + std::to_string(shot++) + "-resumed-" + FTUEStepName(Current()));
     ASSERT_TRUE(resumes.contains(at)) << "no resume expected for " << FTUEStepName(at) << "; resumed at "
@@ -198,16 +175,9 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   for (const auto& [at, resume] : resumes) expectedQuits.push_back(at);
   std::sort(quits.begin(), quits.end());
   EXPECT_EQ(quits, expectedQuits) << "a quit the table expects was never reached";
-  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
-  StepSeconds(2);
-  FTUEManager::OnCompleted.RemoveAll(this);
-  ExpectTheEndToldOnce(completed);
   // The same rooms and battles as a road played without a quit.
-  EXPECT_EQ(PointsWon("global_location_0"), 2);
-  EXPECT_EQ(PointsWon("global_location_2"), 2);
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
+  ExpectTheRoadsEnd(completed);
+  FTUEManager::OnCompleted.RemoveAll(this);
   ExpectANextLaunchWithoutTheTutorial("tutorial-relaunched-to-end");
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -221,7 +191,6 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByCl
   ClickThroughTheIntroAndStart();
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
-  const S last = Tutorial().LastStep();
   std::set<int> quitAt;
   int shot = 300;
   for (int guard = 0; guard < 400 && !HasFailure() && Player().FTUEInProgress(); ++guard) {
@@ -229,25 +198,12 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByCl
     const int index = Tutorial().GetCurrentStepIndex();
     // Each step is quit at the first time it is current; the last step's launch would find the
     // tutorial over by the server's rooms.
-    if (at == last || !quitAt.insert(index).second) {
-      SCOPED_TRACE(FTUEStepName(at));
-      if (!PlayedByTheGame(at) && !std::string_view(FTUEStepName(at)).starts_with("HORIZONTAL_DRAG")) {
-        WaitForAHand(240);
-      }
-      if (at == last) {
-        PlayTheLastStep(shot++);
-        break;
-      }
-      Play(shot++);
+    if (at == Tutorial().LastStep() || !quitAt.insert(index).second) {
+      if (PlayOn(shot)) break;
       continue;
     }
     SCOPED_TRACE(std::string("quit at ") + FTUEStepName(at));
-    StepSeconds(0.5);
-    Quit();
-    ASSERT_TRUE(Launch());
-    InstallTouches();
-    ASSERT_TRUE(ClickStart());
-    StepSeconds(1);
+    ASSERT_TRUE(QuitAndStartAgain());
     ASSERT_TRUE(Player().FTUEInProgress()) << "the launch ended the tutorial";
     const int resumed = Tutorial().GetCurrentStepIndex();
     ASSERT_GE(resumed, 0) << "no step resumed";
@@ -270,15 +226,8 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByCl
     neverQuit.emplace_back(FTUEStepName(steps[i]));
   }
   EXPECT_TRUE(neverQuit.empty()) << "never quit at: " << ::testing::PrintToString(neverQuit);
-  EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
-  StepSeconds(2);
+  ExpectTheRoadsEnd(completed);
   FTUEManager::OnCompleted.RemoveAll(this);
-  ExpectTheEndToldOnce(completed);
-  EXPECT_EQ(PointsWon("global_location_0"), 2);
-  EXPECT_EQ(PointsWon("global_location_2"), 2);
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_2")["settingsDataUID"], "zizeriz_module_gym");
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_3")["settingsDataUID"], "zizeriz_module_dinning_hall");
-  EXPECT_EQ(StoredRoom("zizeriz_module_0_0")["currentLevel"], 2) << "the command centre's upgrade";
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

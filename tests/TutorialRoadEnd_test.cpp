@@ -44,7 +44,8 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
   // A player back from the tank event's first battle, the tutorial quit at `step`: the dining
   // hall and the gym stand (and `rooms` edits the rest), the city's two first points and the
   // forest are won, the tank event runs with its first point won. The coins the server holds.
-  int64_t ResumeBackFromTheEventAt(S step, S told, const std::function<void(json::Value&)>& rooms = {}) {
+  int64_t ResumeBackFromTheEventAt(S step, S told, const std::function<void(json::Value&)>& rooms = {},
+                                   int eventWon = 1) {
     const int64_t coins = ResumeAfterTheBattlesAt(step, told, [&](json::Value& stored) {
       for (json::Value& room : stored["modules"]) {
         if (room["uid"] == "zizeriz_module_1_2") {
@@ -57,14 +58,11 @@ class TutorialRoadEndTest : public TutorialClickedRoadTest {
         }
       }
       if (rooms) rooms(stored);
+    }, [&] {
+      StoreBackFromTheEvent(clock_->UtcMilliseconds(), eventWon);
+      // The two first dwellers wear a weapon and an outfit each, as the inventory's steps left them.
+      WearTheFirstItems(5);
     });
-    Quit();
-    StoreBackFromTheEvent(clock_->UtcMilliseconds());
-    // The two first dwellers wear a weapon and an outfit each, as the inventory's steps left them.
-    WearTheFirstItems(5);
-    EXPECT_TRUE(Launch());
-    InstallTouches();
-    EXPECT_TRUE(ClickStart());
     return coins;
   }
   // Plays `road` from its first step, each at its hand.
@@ -145,7 +143,8 @@ TEST_F(TutorialRoadEndTest, TheCitysThirdBattleButtonEndsTheTutorialOnceAndTheNe
                                  room["currentLevel"] = 1;
                                }
                              }
-                           });
+                           },
+                           2);  // the event's second battle won: the city's selection is next
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Current(), S::SELECT_CITY_SECOND_TIME) << FTUEStepName(Current());
 
