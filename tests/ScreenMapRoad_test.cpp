@@ -686,7 +686,8 @@ class ScreenMapRoadTest : public OffscreenRoadTest {
       }
     }
     homeCanvases_.clear();
-    for (const auto& [canvas, last] : TouchedCanvases()) {
+    for (const auto& touched : TouchedCanvases()) {
+      const auto& canvas = touched.first;
       if (std::none_of(byItself.begin(), byItself.end(), [&](const auto* o) { return Under(canvas, *o); })) {
         homeCanvases_.insert(canvas);
       }
