@@ -567,7 +567,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   }
   // The end of a road from START, quit on the way or not: told once, and the rooms and
   // battles it leaves on the server.
-  void ExpectTheRoadsEnd(int completed) {
+  void ExpectTheRoadsEnd(const int& completed) {
     EXPECT_TRUE(StepUntil([&] { return completed > 0; }, 10)) << "the tutorial never completed";
     StepSeconds(2);
     ExpectTheEndToldOnce(completed);
