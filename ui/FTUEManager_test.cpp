@@ -89,6 +89,9 @@ TEST_F(FTUEManagerTest, AnInterruptedStepResumesAtItsStableStepInItsView) {
       {S::SELECT_DINNER_HALL_BUILDING, S::SELECT_DINNER_HALL_BUILDING, {}},
       // A victory's screen is gone at the next launch: on from where it leads.
       {S::SECOND_TIME_LOOT, S::SELECT_ZIZERIZ_TO_TRAVEL_BACK, {.globalView = true}},
+      // A battle the server does not count won (here no player data counts any) is fought again.
+      {S::SECOND_BATTLE_FINISHED, S::CLOSE_INVENTORY_FIRST_LOOT, {.internalView = true}},
+      {S::SELECT_CITY_SECOND_TIME, S::SELECT_ENTER_EVENT_LOCATION_SECOND_TIME, {.globalView = true}},
   };
   FTUEManager& manager = Manager(AllSteps());
   for (const Case& c : cases) {
