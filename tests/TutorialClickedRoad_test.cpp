@@ -182,7 +182,7 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
   EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-// A player who quits at every step once, the last but one excepted, and starts again each
+// A player who quits at every step once, the last excepted, and starts again each
 // time: each launch resumes at a step of the list, never past one the player has not done,
 // and the road still reaches the end by clicks with the rooms and battles of a road never quit.
 TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByClicks) {
