@@ -487,6 +487,9 @@ class PlayerData : public Singleton<PlayerData>, public IBackendPlayerState {
   void ReturnToLocationMap();
   void ReturnToWorldMap();
   void CarryTutorialLoot(const std::vector<PlayerItemReward>& items);
+  // Moves a stored item into the backpack, saved with the next closing of the inventory;
+  // false when it is not in storage or the backpack is full.
+  bool CarryToBackpack(const std::string& instanceId);
   // Every dweller of the roster marked dead in the squad is alive again.
   void MarkDwellersAsAlive();
   // The ids joined with ","; empty for none.

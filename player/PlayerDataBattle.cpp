@@ -445,12 +445,15 @@ void PlayerData::CarryTutorialLoot(const std::vector<PlayerItemReward>& items) {
   const bool city = managers_->TutorialOverpassStep(step, FTUEStep::SELECT_FIRST_LOCAL_POINT) &&
                     !managers_->TutorialOverpassStep(step, FTUEStep::SELECT_INTERNAL_VIEW_BACK_BUTTON);
   if (!city && step != FTUEStep::SELECT_EVENT_LOOT) return;
-  for (const PlayerItemReward& item : items) {
-    if (!managers_->SendItemFromStorageToBackpack(item.instanceId)) continue;
-    if (std::find(_unsavedItems.begin(), _unsavedItems.end(), item.instanceId) == _unsavedItems.end()) {
-      _unsavedItems.push_back(item.instanceId);
-    }
+  for (const PlayerItemReward& item : items) CarryToBackpack(item.instanceId);
+}
+
+bool PlayerData::CarryToBackpack(const std::string& instanceId) {
+  if (!managers_ || !managers_->SendItemFromStorageToBackpack(instanceId)) return false;
+  if (std::find(_unsavedItems.begin(), _unsavedItems.end(), instanceId) == _unsavedItems.end()) {
+    _unsavedItems.push_back(instanceId);
   }
+  return true;
 }
 
 void PlayerData::GrantLootboxRewardItemsFromBattle(const PointLocationData& point) {

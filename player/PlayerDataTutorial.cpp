@@ -39,6 +39,14 @@ constexpr const char* kRoomDiningHall = "zizeriz_module_dinning_hall";
 constexpr const char* kRoomGym = "zizeriz_module_gym";
 
 std::string Name(S step) { return FTUEStepName(step); }
+
+// The step the tutorial's list has after `step`; NONE when it has none.
+S StepAfter(GameSceneManagers& managers, S step) {
+  for (int i = 0; i < managers.TutorialLastStepIndex(); ++i) {
+    if (managers.TutorialStepByIndex(i) == step) return managers.TutorialStepByIndex(i + 1);
+  }
+  return S::NONE;
+}
 }  // namespace
 
 // --- start-up decisions
@@ -191,10 +199,7 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       for (const profile::PlayerItem& item : managers_->PlayerItems()) {
         const bool worn = !item.characterEquipped.empty() && item.characterEquipped != "-";
         if (item.id != kFirstLootWeapon || worn) continue;
-        if (!managers_->ItemIsAtBackpack(item.instanceId) && managers_->SendItemFromStorageToBackpack(item.instanceId)) {
-          if (std::find(_unsavedItems.begin(), _unsavedItems.end(), item.instanceId) == _unsavedItems.end()) {
-            _unsavedItems.push_back(item.instanceId);
-          }
+        if (!managers_->ItemIsAtBackpack(item.instanceId) && CarryToBackpack(item.instanceId)) {
           CheckFTUEBattleRewards(step);
         }
         return;
@@ -221,11 +226,8 @@ void PlayerData::ResumeGameBasedOnFTUEState() {
       if (!room) throw std::runtime_error(std::string("the shelter has no room slot ") + kRoomMarketBuilding);
       if (room->CurrentLevel == 1) {
         // Built: on to the step after the speed-up, wherever the list has it.
-        S next = S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION;
-        for (int i = 0; i < managers_->TutorialLastStepIndex(); ++i) {
-          if (managers_->TutorialStepByIndex(i) == S::SELECT_SPEED_UP_FIRST_BUILDING) next = managers_->TutorialStepByIndex(i + 1);
-        }
-        setStep(next);
+        const S next = StepAfter(*managers_, S::SELECT_SPEED_UP_FIRST_BUILDING);
+        setStep(next == S::NONE ? S::FIRST_TIME_MODULE_PRODUCTION_RECOLLECTION : next);
       } else {
         managers_->SelectZizerizModule(6);
       }
@@ -380,16 +382,12 @@ engine::Routine PlayerData::PassTheRecollection() {
       !managers_->BackpackIsEmpty()) {
     co_return;
   }
-  const int last = managers_->TutorialLastStepIndex();
-  for (int i = managers_->TutorialCurrentIndex(); i < last; ++i) {
-    if (managers_->TutorialStepByIndex(i) != S::CLOSE_INVENTORY_AFTER_RECOLLECTION) continue;
-    const S next = managers_->TutorialStepByIndex(i + 1);
-    engine::Log::Info(std::string("FTUE: nothing in the backpack to recollect; on to ") + FTUEStepName(next));
-    managers_->TutorialSetCurrentStep(next);
-    managers_->TutorialSaveCurrentStep();
-    managers_->TutorialResumeFromHere();
-    co_return;
-  }
+  const S next = StepAfter(*managers_, S::CLOSE_INVENTORY_AFTER_RECOLLECTION);
+  if (next == S::NONE) co_return;
+  engine::Log::Info(std::string("FTUE: nothing in the backpack to recollect; on to ") + FTUEStepName(next));
+  managers_->TutorialSetCurrentStep(next);
+  managers_->TutorialSaveCurrentStep();
+  managers_->TutorialResumeFromHere();
 }
 
 bool PlayerData::CharacterIsFullEquipped(const std::string& dwellerUID) const {
