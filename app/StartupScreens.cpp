@@ -24,30 +24,7 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using engine::ui::Text;
 
-constexpr const char* kBackHome = "General: Fall back to the shelter, all of you. Now!";
-constexpr const char* kCaptured = "Raiders: We took your friends. Your shelter is next.";
 constexpr Color kSquadColor{0.35f, 0.85f, 0.45f, 1};
-
-// The dialog's text for the story's two moments.
-class ShowoffDialogText : public engine::Component {
- public:
-  engine::Ref<Text> _txtDialog;
-
- protected:
-  void Awake() override {
-    GameEvents::OnShowoffGoBackToZizeriz.Add(this, [this] { SetDialog(kBackHome); });
-    GameEvents::OnShowoffExplorersDied.Add(this, [this] { SetDialog(kCaptured); });
-  }
-  void OnDestroy() override {
-    GameEvents::OnShowoffGoBackToZizeriz.RemoveAll(this);
-    GameEvents::OnShowoffExplorersDied.RemoveAll(this);
-  }
-
- private:
-  void SetDialog(const char* text) {
-    if (_txtDialog) _txtDialog->text = text;
-  }
-};
 
 }  // namespace
 
@@ -88,18 +65,16 @@ void BuildShowoffScene(engine::Engine& engine) {
   engine::GameObject& planes = engine.CreateObject("Plane Explosions");
   planes.SetActive(false);
 
-  // The dialog: its text and the continue button, above the battle.
+  // The dialog's words are the story box's, beneath; the intro's own canvas is its way on,
+  // since the box takes no taps during the intro: a tap anywhere, where the box's hint
+  // points too, or on Continue in the box's corner.
   engine::GameObject& dialog = Overlay(engine, "ShowoffDialog", 845);
-  engine::GameObject& box = Span(Child(dialog, "Box"), 0.06f, 0.94f, 0.12f, 0.34f);
-  box.AddComponent<Image>().color = {0.16f, 0.17f, 0.22f, 0.98f};
-  Text& message = Label(box, "Message");
-  Span(message.gameObject(), 0.05f, 0.95f, 0.45f, 0.95f);
-  message.fontSize = 28;
-  message.raycastTarget = false;
-  engine::ui::Button& next = LabelledButton(box, "Continue", "Continue");
-  Span(next.gameObject(), 0.3f, 0.7f, 0.08f, 0.38f);
+  engine::GameObject& anywhere = Child(dialog, "Tap");
+  Rect(anywhere).Stretch();
+  auto& tap = anywhere.AddComponent<engine::ui::PointerArea>();
+  engine::ui::Button& next = LabelledButton(dialog, "Continue", "Continue");
+  Place(next.gameObject(), {0.6f, 0.035f}, {0.95f, 0.08f});
   next.gameObject().AddComponent<Image>().color = {0.3f, 0.55f, 0.35f, 1};
-  dialog.AddComponent<ShowoffDialogText>()._txtDialog = message.refAs<Text>();
 
   engine::GameObject& root = engine.CreateObject("Showoff");
   auto& manager = root.AddComponent<ShowoffManager>();
@@ -110,6 +85,9 @@ void BuildShowoffScene(engine::Engine& engine) {
   manager._firstExplosion = 0.5f;
   manager._secondExplosion = 0.9f;
   manager._thirdExplosion = 1.3f;
+  tap.onPointerUp.AddListener([intro = manager.refAs<ShowoffManager>(), area = tap.refAs<engine::ui::PointerArea>()] {
+    if (intro && area && !area->ReleasedFromDrag()) intro->Next();
+  });
   OnClick(next, manager.refAs<ShowoffManager>(), &ShowoffManager::Next);
   BuildShowoffBattle(engine, manager);
 }

@@ -27,9 +27,11 @@
 #include "engine/Preferences.h"
 #include "ui/FTUEManager.h"
 #include "ui/FirstLoadingBlocker.h"
+#include "tests/LegibleText.h"
 #include "ui/GameHUD.h"
 #include "ui/ShowoffManager.h"
 #include "ui/SplashLoader.h"
+#include "world/story/DialogSystem.h"
 
 namespace burrow::tests {
 namespace {
@@ -77,11 +79,56 @@ class IntroRoadTest : public OffscreenRoadTest {
     return bar && bar->_imgFillBar && frame_.Find(*bar->_imgFillBar, DrawItem::Kind::Rect);
   }
   // Taps the intro dialog's "Continue" where it is drawn.
-  void TapContinue() {
+  // The story box tells the intro's dialog `id` in its words, whole once they are let out,
+  // and the intro's Continue stands clear of every line.
+  void ExpectIntroDialog(const std::string& id, const std::string& words) {
+    DialogSystem& box = *DialogSystem::Instance();
+    ASSERT_TRUE(box.IsDialogVisible()) << id;
+    EXPECT_EQ(box.VisibleDialogID(), id);
+    ASSERT_TRUE(StepUntil([&] { return box.CanClose(); }, 10)) << id << "'s words are let out";
     Draw();
-    const std::optional<engine::Vector2> at = Control("Continue");
-    ASSERT_TRUE(at) << "the continue button is drawn and takes the tap";
-    Tap(*at);
+    EXPECT_EQ(DrawnTextWith(words.substr(0, 8)), words);
+    ASSERT_TRUE(Control("Continue")) << "the continue button is drawn and takes the tap";
+    // The two dialogs' lines; the battle beneath is dimmed by the box's backdrop.
+    std::vector<engine::render::SdlWindow::PaintedText> lines;
+    for (const auto& t : window_->paintedTexts()) {
+      const engine::Component* source = frame_.items.at(t.item).source.get();
+      if (source && (Within(source->gameObject(), box.gameObject()) ||
+                     Within(source->gameObject(), Intro()->_dialogCanvas->gameObject()))) {
+        lines.push_back(t);
+      }
+    }
+    EXPECT_GE(lines.size(), 3u) << "the speaker, the words and Continue";
+    // Nothing of the intro's canvas, drawn later, lies over the box's words.
+    for (const auto& t : lines) {
+      const engine::Component* source = frame_.items.at(t.item).source.get();
+      if (!Within(source->gameObject(), box.gameObject())) continue;
+      for (size_t i = t.item + 1; i < frame_.items.size(); ++i) {
+        const DrawItem& over = frame_.items[i];
+        if (over.kind == DrawItem::Kind::Rect && over.color.a >= 0.5f && Overlap(over.VisibleRect(), t.rect) &&
+            over.source && Within(over.source->gameObject(), Intro()->_dialogCanvas->gameObject())) {
+          ADD_FAILURE() << id << ": " << Describe(t) << " is covered by " << over.source->gameObject().name();
+        }
+      }
+    }
+    for (const std::string& fault : IllegibleLines(lines, kWidth, kHeight, true)) ADD_FAILURE() << id << ": " << fault;
+  }
+  static bool Within(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::GameObject* at = &o; at; at = at->parent()) {
+      if (at == &root) return true;
+    }
+    return false;
+  }
+  void TapTheBoxesHint() {
+    engine::GameObject* hint = engine::ui::FindChild(DialogSystem::Instance()->gameObject(), "Indicator");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "the box shows its tap hint during the intro";
+    Draw();
+    const DrawItem* drawn = nullptr;
+    for (const DrawItem& item : frame_.items) {
+      if (item.source && Within(item.source->gameObject(), *hint)) drawn = &item;
+    }
+    ASSERT_TRUE(drawn) << "the hint is drawn";
+    Tap(Centre(drawn->VisibleRect()));
   }
 
   std::vector<std::string> told_;
@@ -187,15 +234,15 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
 
   // The general's order, continued in the window; the run, the bombing, the enemy's gloat.
   ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 5));
-  Draw();
-  EXPECT_FALSE(DrawnTextWith("General:").empty()) << "the first dialog's text";
+  ASSERT_NO_FATAL_FAILURE(ExpectIntroDialog("SHOWOFF_BACK_TO_ZIZERIZ", "Fall back to the burrow, now!"));
   Shot("intro_first_dialog");
-  TapContinue();
+  // The box's hint shows where to tap: there the intro goes on too.
+  ASSERT_NO_FATAL_FAILURE(TapTheBoxesHint());
   EXPECT_FALSE(IntroDialogShown());
+  EXPECT_FALSE(DialogSystem::Instance()->IsDialogVisible()) << "the intro's words stay after its Continue";
   ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 10));
-  Draw();
-  EXPECT_FALSE(DrawnTextWith("Raiders:").empty()) << "the second dialog's text";
-  EXPECT_TRUE(DrawnTextWith("General:").empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectIntroDialog("SHOWOFF_EXPLORERS_DIED", "We lost them. We need a real squad."));
+  EXPECT_TRUE(DrawnTextWith("Fall back").empty());
   // The bombing killed the squad after the fight: its row and the header say the same.
   EXPECT_EQ(DrawnTextWith("Squad  "), "Squad  0");
   EXPECT_EQ(DrawnTextWith("The squad"), "The squad is lost");

@@ -262,12 +262,15 @@ class RoadTest : public ::testing::Test {
     return client_->Start() && StepUntilReal([this] { return initialized_ == 1; }) && PlayIntro();
   }
   bool StepUntilReal(const std::function<bool()>& done, std::chrono::seconds within = std::chrono::seconds(30)) {
+    // `done` is asked once per round and never again after it is met: a wait may read its
+    // answer off a stream.
     const auto limit = std::chrono::steady_clock::now() + within;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
+    for (;;) {
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() >= limit) return false;
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return done();
   }
   // Quits the client, stops burrow-backend and opens the database it kept; null when it did
   // not stop.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,12 @@ class TwoPlayerRoad : public Base {
       }
       return false;
     });
+    if (!found) {
+      // Which report B gave instead says where it stopped.
+      std::string last;
+      for (size_t i = seen_.size() > 12 ? seen_.size() - 12 : 0; i < seen_.size(); ++i) last += "\n  " + seen_[i];
+      std::cerr << "no report from B starting \"" << prefix << "\"; its last reports:" << last << std::endl;
+    }
     return found;
   }
   bool PeerSaw(const std::string& text) const {
