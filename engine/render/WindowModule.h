@@ -20,6 +20,9 @@ struct WindowOptions {
   std::string title = "burrow";
   // Holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+  // Draws the letters DejaVu lacks (Chinese, Japanese, Korean names); none when empty or
+  // missing, and those letters show as boxes.
+  std::string fallbackFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
   // Rendered texts kept between frames; a steady frame renders none anew.
   size_t textCacheSize = 512;
 };
@@ -32,7 +35,7 @@ struct WindowModule {
 };
 
 // Raised whenever WindowModule, WindowOptions or what a window is handed changes shape.
-inline constexpr int kWindowModuleAbi = 1;
+inline constexpr int kWindowModuleAbi = 2;
 // extern "C" const WindowModule* burrow_window_module(void)
 inline constexpr const char* kWindowModuleEntry = "burrow_window_module";
 inline constexpr const char* kWindowModuleFile = "burrow-window.so";

@@ -134,6 +134,10 @@ struct SdlWindow::Impl {
 
   struct FontEntry {
     TTF_Font* font = nullptr;
+    // For the letters `font` lacks; opened the first time one is met, and null without one.
+    TTF_Font* fallback = nullptr;
+    bool fallbackTried = false;
+    FontKey key{};
     std::unordered_map<std::string, int> widths;  // measured words
   };
   std::map<FontKey, FontEntry> fonts;
@@ -239,7 +243,10 @@ struct SdlWindow::Impl {
   ~Impl() {
     DropTexts();
     DropPictures(true);
-    for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
+    for (auto& [key, entry] : fonts) {
+      TTF_CloseFont(entry.font);
+      if (entry.fallback) TTF_CloseFont(entry.fallback);
+    }
     fonts.clear();
     if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -358,16 +365,106 @@ struct SdlWindow::Impl {
       return nullptr;
     }
     TTF_SetFontStyle(font, key.italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
-    return &fonts.emplace(key, FontEntry{font, {}}).first->second;
+    FontEntry entry;
+    entry.font = font;
+    entry.key = key;
+    return &fonts.emplace(key, std::move(entry)).first->second;
+  }
+  TTF_Font* Fallback(FontEntry& font) {
+    if (font.fallbackTried) return font.fallback;
+    font.fallbackTried = true;
+    std::error_code ec;
+    if (options.fallbackFont.empty() || !std::filesystem::is_regular_file(options.fallbackFont, ec)) return nullptr;
+    font.fallback = TTF_OpenFont(options.fallbackFont.c_str(), font.key.size);
+    // One face only: bold and italic are made from it.
+    if (font.fallback) {
+      TTF_SetFontStyle(font.fallback, (font.key.bold ? TTF_STYLE_BOLD : 0) | (font.key.italic ? TTF_STYLE_ITALIC : 0));
+    }
+    return font.fallback;
+  }
+
+  // `text` in pieces by the face that draws them: a letter the main face lacks and the
+  // fallback has goes to the fallback.
+  std::vector<std::pair<TTF_Font*, std::string>> Faces(FontEntry& font, const std::string& text) {
+    std::vector<std::pair<TTF_Font*, std::string>> pieces;
+    size_t i = 0;
+    while (i < text.size()) {
+      const size_t from = i;
+      const char32_t c = NextCodePoint(text, i);
+      TTF_Font* face = font.font;
+      if (c >= 0x80 && !TTF_GlyphIsProvided32(font.font, c)) {
+        TTF_Font* fallback = Fallback(font);
+        if (fallback && TTF_GlyphIsProvided32(fallback, c)) face = fallback;
+      }
+      if (pieces.empty() || pieces.back().first != face) pieces.emplace_back(face, std::string());
+      pieces.back().second.append(text, from, i - from);
+    }
+    return pieces;
+  }
+  // The code point at `i`, moving `i` past it; a broken sequence reads as one byte of U+FFFD.
+  static char32_t NextCodePoint(const std::string& s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > s.size()) {
+      ++i;
+      return 0xFFFD;
+    }
+    char32_t c = length == 1 ? b : b & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+      if ((byte(i + k) >> 6) != 0x2) {
+        ++i;
+        return 0xFFFD;
+      }
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    i += length;
+    return c;
   }
 
   int Measure(FontEntry& font, const std::string& text) {
     if (auto it = font.widths.find(text); it != font.widths.end()) return it->second;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font.font, text.c_str(), &w, &h) != 0) w = 0;
+    int total = 0;
+    for (const auto& [face, piece] : Faces(font, text)) {
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(face, piece.c_str(), &w, &h) == 0) total += w;
+    }
     if (font.widths.size() > 4096) font.widths.clear();
-    font.widths.emplace(text, w);
-    return w;
+    font.widths.emplace(text, total);
+    return total;
+  }
+
+  // A white line, each piece in its face, on the main face's baseline.
+  SDL_Surface* RenderLine(FontEntry& font, const std::string& text) {
+    const auto pieces = Faces(font, text);
+    if (pieces.empty() || (pieces.size() == 1 && pieces[0].first == font.font)) {
+      return TTF_RenderUTF8_Blended(font.font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    }
+    std::vector<SDL_Surface*> parts;
+    int w = 0, h = TTF_FontHeight(font.font);
+    const int ascent = TTF_FontAscent(font.font);
+    for (const auto& [face, piece] : pieces) {
+      SDL_Surface* part = TTF_RenderUTF8_Blended(face, piece.c_str(), SDL_Color{255, 255, 255, 255});
+      parts.push_back(part);
+      if (part) w += part->w;
+    }
+    SDL_Surface* line = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int x = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      SDL_Surface* part = parts[k];
+      if (!part) continue;
+      if (line) {
+        // Glyphs rising above the main face's line are cut there rather than moving it.
+        const int y = ascent - TTF_FontAscent(pieces[k].first);
+        SDL_Rect from{0, y < 0 ? -y : 0, part->w, part->h - (y < 0 ? -y : 0)};
+        SDL_Rect to{x, y < 0 ? 0 : y, from.w, from.h};
+        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(part, &from, line, &to);
+      }
+      x += part->w;
+      SDL_FreeSurface(part);
+    }
+    return line;
   }
 
   // White text, tinted when drawn; null for empty text.
@@ -385,7 +482,7 @@ struct SdlWindow::Impl {
     }
     FontEntry* font = Font(key);
     if (!font) return nullptr;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = RenderLine(*font, text);
     if (rendered && !window && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(rendered);

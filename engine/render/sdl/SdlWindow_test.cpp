@@ -634,6 +634,58 @@ TEST_F(SdlWindowTest, TextRunsShowInTheirColoursWrappedAndClippedToTheRect) {
   EXPECT_EQ(Count(q, 40, 0, 200, 120, lit), 0);
 }
 
+// Names in Chinese, Japanese or Korean letters read, drawn by the fallback face on the main
+// face's line; without it each letter is the same empty box.
+TEST(SdlWindowFallbackTest, LettersTheMainFaceLacksAreDrawnByTheFallbackOnTheSameLine) {
+  const auto open = [](const std::string& fallback) {
+    WindowOptions options;
+    options.width = 200;
+    options.height = 60;
+    options.visible = false;
+    options.fallbackFont = fallback;
+    std::string error;
+    auto window = SdlWindow::Open(options, error);
+    EXPECT_TRUE(window) << error;
+    return window;
+  };
+  const auto paint = [](SdlWindow& window, const std::string& text) {
+    DrawList frame;
+    frame.width = 200;
+    frame.height = 60;
+    frame.background = kBackground;
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.rect = {10, 10, 180, 40};
+    item.runs = {{text, {1, 1, 1, 1}, 20}};
+    frame.items.push_back(item);
+    window.Render(frame);
+    return window.ReadPixels();
+  };
+  const auto same = [](const FramePixels& a, const FramePixels& b, int x0, int x1) {
+    for (int y = 0; y < 60; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (!Near(a.at(x, y), b.at(x, y), 0)) return false;
+    return true;
+  };
+  const auto lit = [](Color32 c) { return !IsBackground(c); };
+
+  const auto boxes = open("");
+  const auto letters = open(WindowOptions{}.fallbackFont);
+  ASSERT_TRUE(boxes && letters);
+  EXPECT_TRUE(same(paint(*boxes, "李明"), paint(*boxes, "王芳"), 0, 200)) << "without the fallback both are boxes";
+  const FramePixels li = paint(*letters, "李明");
+  EXPECT_FALSE(same(li, paint(*letters, "王芳"), 0, 200)) << "the fallback draws each letter";
+  EXPECT_GT(Count(li, 10, 10, 190, 50, lit), 40);
+  EXPECT_EQ(Count(li, 0, 0, 200, 10, lit) + Count(li, 0, 50, 200, 60, lit), 0) << "inside the text's rect";
+
+  // In a mixed line the main face's letters stay where they stand alone, and the others follow.
+  const FramePixels mixed = paint(*letters, "Li 李明");
+  const FramePixels latin = paint(*letters, "Li ");
+  EXPECT_TRUE(same(mixed, latin, 0, 30));
+  EXPECT_GT(Count(mixed, 40, 10, 190, 50, lit), 40);
+  EXPECT_EQ(Count(latin, 40, 10, 190, 50, lit), 0);
+}
+
 TEST_F(SdlWindowTest, ItemsOfAScrollListPaintOnlyInsideItsClip) {
   DrawList frame = Frame();
   const PixelRect list{40, 30, 100, 60};
