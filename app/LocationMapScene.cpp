@@ -175,11 +175,12 @@ void BuildMapCanvas(engine::GameObject& map, MapGlobalLocation& location, const 
   location._eventTimerContainer = timer.ref();
 
   engine::ui::Button& shelter = LabelledButton(root, "Shelter", "SHELTER");
-  Span(shelter.gameObject(), 0.0f, 0.19f, 0.135f, 0.175f);  // beside the points, clear of them
+  // Under the points, where a hand laid beside one of them never lies.
+  Span(shelter.gameObject(), 0.0f, 0.19f, 0.02f, 0.07f);
   shelter.gameObject().AddComponent<engine::ui::Image>().color = {0.3f, 0.32f, 0.38f, 1};
   OnClick(shelter, self, &MapGlobalLocation::OpenZizerizView);
   engine::ui::Button& squad = LabelledButton(root, "Squad", "SQUAD");
-  Span(squad.gameObject(), 0.81f, 1.0f, 0.135f, 0.175f);
+  Span(squad.gameObject(), 0.81f, 1.0f, 0.02f, 0.07f);
   squad.gameObject().AddComponent<engine::ui::Image>().color = {0.3f, 0.32f, 0.38f, 1};
   OnClick(squad, self, &MapGlobalLocation::TeamInventory);
   location._btnSquad = squad.refAs<engine::ui::Button>();
