@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEvents.h"
 #include "core/PopupLayout.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"

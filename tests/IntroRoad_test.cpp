@@ -25,9 +25,9 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "tests/LegibleText.h"
 #include "ui/FTUEManager.h"
 #include "ui/FirstLoadingBlocker.h"
-#include "tests/LegibleText.h"
 #include "ui/GameHUD.h"
 #include "ui/ShowoffManager.h"
 #include "ui/SplashLoader.h"
@@ -78,7 +78,6 @@ class IntroRoadTest : public OffscreenRoadTest {
     const auto* bar = unit.gameObject().GetComponentInChildren<EnemyHealthHUD>();
     return bar && bar->_imgFillBar && frame_.Find(*bar->_imgFillBar, DrawItem::Kind::Rect);
   }
-  // Taps the intro dialog's "Continue" where it is drawn.
   // The story box tells the intro's dialog `id` in its words, whole once they are let out,
   // and the intro's Continue stands clear of every line.
   void ExpectIntroDialog(const std::string& id, const std::string& words) {
@@ -239,7 +238,7 @@ TEST_F(IntroRoadTest, ANewPlayerSeesTheBarFillTheCoverHoldAndTheIntroPlayThenThe
   // The box's hint shows where to tap: there the intro goes on too.
   ASSERT_NO_FATAL_FAILURE(TapTheBoxesHint());
   EXPECT_FALSE(IntroDialogShown());
-  EXPECT_FALSE(DialogSystem::Instance()->IsDialogVisible()) << "the intro's words stay after its Continue";
+  EXPECT_FALSE(DialogSystem::Instance()->IsDialogVisible()) << "the intro's words stay after its tap";
   ASSERT_TRUE(StepUntil([this] { return IntroDialogShown(); }, 10));
   ASSERT_NO_FATAL_FAILURE(ExpectIntroDialog("SHOWOFF_EXPLORERS_DIED", "We lost them. We need a real squad."));
   EXPECT_TRUE(DrawnTextWith("Fall back").empty());
