@@ -201,9 +201,7 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   // `more` edits the rest of the stored state before the relaunch.
   int64_t ResumeAfterTheBattlesAt(S step, S told, const std::function<void(json::Value&)>& rooms = {},
                                   const std::function<void()>& more = {}) {
-    EXPECT_TRUE(Launch(false));
-    InstallTouches();
-    ClickThroughTheIntroAndStart();
+    StartANewPlayerByClicks();
     engine::PlayerPrefs::SetInt(PlayerData::FtueStepKey, IndexOf(step));
     engine::PlayerPrefs::Save();
     const int toldIndex = IndexOf(told);
@@ -226,6 +224,12 @@ class TutorialClickedRoadTest : public OffscreenRoadTest {
   }
 
 
+  // A new device: a new account, its intro and START played by clicks.
+  void StartANewPlayerByClicks() {
+    ASSERT_TRUE(Launch(false));
+    InstallTouches();
+    ClickThroughTheIntroAndStart();
+  }
   // Plays the intro's two dialogs by a click on their drawn button, then START.
   void ClickThroughTheIntroAndStart() {
     for (int dialog = 0; dialog < 2; ++dialog) {

@@ -18,9 +18,7 @@ namespace {
 // the city's third battle, where it ends; what each act leaves on the server is read on the
 // way, and the end as the game reports it and as the next launch finds it.
 TEST_F(TutorialClickedRoadTest, ANewPlayerClicksEveryStepFromStartToTheTutorialsEndAtTheHands) {
-  ASSERT_TRUE(Launch(false));  // a new device: a new account, the intro loaded
-  InstallTouches();
-  ClickThroughTheIntroAndStart();
+  ASSERT_NO_FATAL_FAILURE(StartANewPlayerByClicks());
   ASSERT_EQ(Current(), S::SELECT_ZIZERIZ_MODULE);
 
   int completed = 0;
@@ -89,9 +87,7 @@ TEST_F(TutorialClickedRoadTest, ATutorialQuitMidwayResumesWhereItsRuleSaysAndGoe
       {S::EQUIP_WEAPON, S::SELECT_DWELLER_TO_INVENTORY},                            // inside the inventory
       {S::GO_TO_GLOBAL_VIEW, S::GO_TO_GLOBAL_VIEW},                                 // at the map tab
   };
-  ASSERT_TRUE(Launch(false));
-  InstallTouches();
-  ClickThroughTheIntroAndStart();
+  ASSERT_NO_FATAL_FAILURE(StartANewPlayerByClicks());
   int shot = 40;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("quit at ") + FTUEStepName(c.quitAt));
@@ -140,9 +136,7 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
       {S::SELECT_CRATES_BUTTON_FIRST_TIME, {S::SELECT_CRATES_BUTTON_FIRST_TIME, V::ZIZERIZ}},
       {S::SELECT_MARKET_PRODUCTION_TAB, {S::SELECT_MARKET_PRODUCTION_TAB, V::ZIZERIZ}},
   };
-  ASSERT_TRUE(Launch(false));
-  InstallTouches();
-  ClickThroughTheIntroAndStart();
+  ASSERT_NO_FATAL_FAILURE(StartANewPlayerByClicks());
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
   std::vector<S> quits;
@@ -186,9 +180,7 @@ TEST_F(TutorialClickedRoadTest, TheRoadQuitAfterEveryTenthStepResumesByItsRuleAn
 // time: each launch resumes at a step of the list, never past one the player has not done,
 // and the road still reaches the end by clicks with the rooms and battles of a road never quit.
 TEST_F(TutorialClickedRoadTest, TheRoadQuitOnceAtEveryStepStillReachesTheEndByClicks) {
-  ASSERT_TRUE(Launch(false));
-  InstallTouches();
-  ClickThroughTheIntroAndStart();
+  ASSERT_NO_FATAL_FAILURE(StartANewPlayerByClicks());
   int completed = 0;
   FTUEManager::OnCompleted.Add(this, [&completed] { ++completed; });
   std::set<int> quitAt;
